@@ -1,0 +1,33 @@
+# corv_library(<target> [SHARED|STATIC] DIR <folder> [LINKS ...] [OUTPUT_NAME name])
+# Every .cpp of the folder (and its subfolders) goes into the target, so adding a
+# file never means editing a list. Qt headers are precompiled once per target.
+function(corv_library target)
+  cmake_parse_arguments(ARG "SHARED;STATIC" "DIR;OUTPUT_NAME" "LINKS;PRIVATE_LINKS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  if(ARG_SHARED)
+    add_library(${target} SHARED ${srcs})
+  else()
+    add_library(${target} STATIC ${srcs})
+  endif()
+  target_include_directories(${target} PUBLIC ${ARG_DIR} ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
+  if(ARG_OUTPUT_NAME)
+    set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+endfunction()
+
+# corv_test(<name> DIR <folder> LINKS ...): one test binary per source folder.
+function(corv_test name)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  if(NOT srcs)
+    return()
+  endif()
+  add_executable(${name} ${srcs})
+  target_link_libraries(${name} PRIVATE corv_testsupport ${ARG_LINKS})
+  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()

@@ -1,0 +1,1 @@
+// The common-functions object; filled in with the library.

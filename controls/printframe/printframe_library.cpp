@@ -1,0 +1,1 @@
+// The control library; its widgets are added with the controls.

@@ -1,0 +1,60 @@
+#pragma once
+#include <QHash>
+#include <QString>
+#include <vector>
+
+#include "Error.h"
+#include "Value.h"
+
+namespace base {
+
+// The keyed collection of the system: items in the order of adding, reachable by
+// a 1-based index or by a text key compared without regard to case. A key that is
+// present already fails with error 457, a key or index that is missing with 5.
+class Collection : public Object {
+public:
+    int count() const { return int(items_.size()); }
+    bool isEmpty() const { return items_.empty(); }
+
+    void add(const Value& item, const QString& key = QString());
+    // Inserts before the 1-based position.
+    void insertBefore(int index, const Value& item, const QString& key = QString());
+    void remove(int index);
+    void remove(const QString& key);
+    void clear();
+
+    const Value& item(int index) const;  // 1-based
+    const Value& item(const QString& key) const;
+    Value& item(int index);
+    Value& item(const QString& key);
+    bool contains(const QString& key) const { return index_.contains(foldKey(key)); }
+    // 1-based index of the key, 0 when missing.
+    int indexOf(const QString& key) const;
+    QString keyAt(int index) const;
+
+    // Typed reach into object items.
+    template <class T>
+    std::shared_ptr<T> objectAt(int index) const {
+        return item(index).objectAs<T>();
+    }
+    template <class T>
+    std::shared_ptr<T> object(const QString& key) const {
+        return item(key).objectAs<T>();
+    }
+
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+
+    static QString foldKey(const QString& key) { return key.toCaseFolded(); }
+
+private:
+    void reindex(int from);
+
+    std::vector<Value> items_;
+    std::vector<QString> keys_;
+    QHash<QString, int> index_;  // folded key -> 0-based position
+};
+
+using CollectionPtr = std::shared_ptr<Collection>;
+
+}  // namespace base

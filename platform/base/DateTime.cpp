@@ -1,0 +1,330 @@
+#include "DateTime.h"
+
+#include <QRegularExpression>
+#include <QTime>
+#include <cmath>
+
+namespace base {
+
+namespace {
+const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+                             "Friday", "Saturday", "Sunday"};
+const qint64 kMsPerDay = 86400000;
+
+qint64 zeroJulian() {
+    static const qint64 jd = QDate(1899, 12, 30).toJulianDay();
+    return jd;
+}
+}  // namespace
+
+QString monthAbbrev(int month) {
+    if (month < 1 || month > 12) return {};
+    return QString::fromLatin1(kMonths[month - 1], 3);
+}
+QString monthName(int month) {
+    if (month < 1 || month > 12) return {};
+    return QString::fromLatin1(kMonths[month - 1]);
+}
+QString weekdayAbbrev(int d) {
+    if (d < 1 || d > 7) return {};
+    return QString::fromLatin1(kDays[d - 1], 3);
+}
+QString weekdayName(int d) {
+    if (d < 1 || d > 7) return {};
+    return QString::fromLatin1(kDays[d - 1]);
+}
+int monthFromName(const QString& name) {
+    const QString n = name.trimmed();
+    if (n.size() < 3) return 0;
+    for (int i = 0; i < 12; ++i) {
+        const QString full = QString::fromLatin1(kMonths[i]);
+        if (full.startsWith(n, Qt::CaseInsensitive)) return i + 1;
+    }
+    // "Sept" and the like: the first three letters decide.
+    for (int i = 0; i < 12; ++i)
+        if (n.left(3).compare(QString::fromLatin1(kMonths[i], 3), Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return 0;
+}
+
+DateTime DateTime::fromQDateTime(const QDateTime& dt) {
+    if (!dt.isValid()) return zero();
+    const QTime t = dt.time();
+    return fromParts(dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(),
+                     t.second() + t.msec() / 1000.0);
+}
+
+DateTime DateTime::fromQDate(const QDate& d) {
+    if (!d.isValid()) return zero();
+    return DateTime(double(d.toJulianDay() - zeroJulian()));
+}
+
+DateTime DateTime::now() { return fromQDateTime(QDateTime::currentDateTime()); }
+DateTime DateTime::today() { return fromQDate(QDate::currentDate()); }
+
+DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, double second) {
+    // Months and days out of range roll over, as DateSerial does.
+    int y = year + (month - 1) / 12;
+    int m = (month - 1) % 12;
+    if (m < 0) {
+        m += 12;
+        --y;
+    }
+    const QDate first(y, m + 1, 1);
+    const qint64 days = first.toJulianDay() - zeroJulian() + (day - 1);
+    const double frac = (hour * 3600.0 + minute * 60.0 + second) / 86400.0;
+    if (days >= 0) return DateTime(double(days) + frac);
+    // Before the zero date the fraction counts forwards from the day while the
+    // whole part counts backwards.
+    const double whole = std::floor(frac);
+    const double f = frac - whole;
+    const double d = double(days) + whole;
+    return DateTime(d < 0 && f > 0 ? d - f : d + f);
+}
+
+void DateTime::split(qint64& days, qint64& msecs) const {
+    const double whole = std::trunc(serial_);
+    double frac = std::fabs(serial_ - whole);
+    days = qint64(whole);
+    msecs = qint64(std::llround(frac * kMsPerDay));
+    if (msecs >= kMsPerDay) {
+        msecs -= kMsPerDay;
+        days += serial_ < 0 ? -1 : 1;
+    }
+}
+
+QDate DateTime::date() const {
+    qint64 d, ms;
+    split(d, ms);
+    return QDate::fromJulianDay(zeroJulian() + d);
+}
+
+QTime DateTime::time() const {
+    qint64 d, ms;
+    split(d, ms);
+    return QTime::fromMSecsSinceStartOfDay(int(ms));
+}
+
+int DateTime::hour() const { return time().hour(); }
+int DateTime::minute() const { return time().minute(); }
+int DateTime::second() const { return time().second(); }
+
+DateTime DateTime::datePart() const {
+    qint64 d, ms;
+    split(d, ms);
+    return DateTime(double(d));
+}
+
+DateTime DateTime::addDays(double days) const { return DateTime(serial_ + days); }
+
+DateTime DateTime::wholeSeconds() const {
+    const QTime t = time();
+    const QDate dd = date();
+    return fromParts(dd.year(), dd.month(), dd.day(), t.hour(), t.minute(), t.second());
+}
+
+QString DateTime::toIso() const {
+    const QDate d = date();
+    const QTime t = time();
+    return QStringLiteral("%1-%2-%3 %4:%5:%6")
+        .arg(d.year(), 4, 10, QLatin1Char('0'))
+        .arg(d.month(), 2, 10, QLatin1Char('0'))
+        .arg(d.day(), 2, 10, QLatin1Char('0'))
+        .arg(t.hour(), 2, 10, QLatin1Char('0'))
+        .arg(t.minute(), 2, 10, QLatin1Char('0'))
+        .arg(t.second(), 2, 10, QLatin1Char('0'));
+}
+
+QString DateTime::toText() const {
+    qint64 d, ms;
+    split(d, ms);
+    const bool hasDate = d != 0;
+    const bool hasTime = ms != 0;
+    if (hasDate && !hasTime) return format(QStringLiteral("dd/mm/yyyy"));
+    if (!hasDate && hasTime) return format(QStringLiteral("hh:nn:ss"));
+    if (!hasDate && !hasTime) return format(QStringLiteral("hh:nn:ss"));
+    return format(QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+}
+
+QString DateTime::format(const QString& pattern) const {
+    // The system's date patterns: d dd ddd dddd, m mm mmm mmmm (M too), yy yyyy,
+    // h hh (H too), n nn for minutes, s ss, AM/PM and A/P, and "mm" after an
+    // hour means minutes. Quoted text and backslash escapes are copied.
+    const QDate d = date();
+    const QTime t = time();
+    QString out;
+    const int n = pattern.size();
+    bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive) ||
+                      pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    bool afterHour = false;
+    for (int i = 0; i < n;) {
+        const QChar c = pattern[i];
+        auto run = [&](QChar ch) {
+            int j = i;
+            while (j < n && pattern[j].toLower() == ch.toLower()) ++j;
+            return j - i;
+        };
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            int j = i + 1;
+            while (j < n && pattern[j] != c) out += pattern[j++];
+            i = j + 1;
+            continue;
+        }
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            out += pattern[i + 1];
+            i += 2;
+            continue;
+        }
+        if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            const bool upper = pattern[i].isUpper();
+            QString s = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+            out += upper ? s : s.toLower();
+            i += 5;
+            continue;
+        }
+        if (pattern.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            const bool upper = pattern[i].isUpper();
+            QString s = t.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
+            out += upper ? s : s.toLower();
+            i += 3;
+            continue;
+        }
+        const QChar lc = c.toLower();
+        if (lc == QLatin1Char('d')) {
+            const int k = run(c);
+            if (k == 1) out += QString::number(d.day());
+            else if (k == 2) out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
+            else if (k == 3) out += weekdayAbbrev(d.dayOfWeek());
+            else out += weekdayName(d.dayOfWeek());
+            i += k;
+            afterHour = false;
+        } else if (lc == QLatin1Char('m')) {
+            const int k = run(c);
+            // "m"/"mm" right after an hour are minutes, as in "hh:mm".
+            if (k <= 2 && afterHour) {
+                out += k == 1 ? QString::number(t.minute())
+                              : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            } else if (k == 1) out += QString::number(d.month());
+            else if (k == 2) out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
+            else if (k == 3) out += monthAbbrev(d.month());
+            else out += monthName(d.month());
+            i += k;
+            afterHour = false;
+        } else if (lc == QLatin1Char('y')) {
+            const int k = run(c);
+            if (k <= 2) out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+            else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            i += k;
+            afterHour = false;
+        } else if (lc == QLatin1Char('h')) {
+            const int k = run(c);
+            int h = t.hour();
+            if (twelveHour) {
+                h %= 12;
+                if (h == 0) h = 12;
+            }
+            out += k == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+            i += k;
+            afterHour = true;
+        } else if (lc == QLatin1Char('n')) {
+            const int k = run(c);
+            out += k == 1 ? QString::number(t.minute())
+                          : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            i += k;
+            afterHour = false;
+        } else if (lc == QLatin1Char('s')) {
+            const int k = run(c);
+            out += k == 1 ? QString::number(t.second())
+                          : QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
+            i += k;
+            afterHour = false;
+        } else {
+            if (c != QLatin1Char(':') && c != QLatin1Char(' ')) afterHour = false;
+            out += c;
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::optional<DateTime> DateTime::parse(const QString& input) {
+    QString s = input.trimmed();
+    if (s.isEmpty()) return std::nullopt;
+
+    // Split off a time part: the first token holding a colon, with an optional AM/PM.
+    static const QRegularExpression timeRe(
+        QStringLiteral("(?:^|[\\sT])(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d+))?)?\\s*([AaPp][Mm]?)?\\s*$"));
+    int hour = 0, minute = 0;
+    double second = 0;
+    bool hasTime = false;
+    const auto tm = timeRe.match(s);
+    if (tm.hasMatch()) {
+        hour = tm.captured(1).toInt();
+        minute = tm.captured(2).toInt();
+        second = tm.captured(3).toInt();
+        if (!tm.captured(4).isEmpty()) second += QStringLiteral("0.%1").arg(tm.captured(4)).toDouble();
+        const QString ap = tm.captured(5).toUpper();
+        if (!ap.isEmpty()) {
+            if (hour < 1 || hour > 12) return std::nullopt;
+            if (ap.startsWith(QLatin1Char('P')) && hour != 12) hour += 12;
+            if (ap.startsWith(QLatin1Char('A')) && hour == 12) hour = 0;
+        }
+        if (hour > 23 || minute > 59 || second >= 60) return std::nullopt;
+        hasTime = true;
+        s = s.left(tm.capturedStart(0)).trimmed();
+    }
+    if (s.isEmpty()) {
+        if (!hasTime) return std::nullopt;
+        return DateTime((hour * 3600.0 + minute * 60.0 + second) / 86400.0);
+    }
+
+    auto fixYear = [](int y, int digits) {
+        if (digits <= 2) return y < 30 ? 2000 + y : 1900 + y;
+        return y;
+    };
+    int year = 0, month = 0, day = 0;
+    static const QRegularExpression isoRe(QStringLiteral("^(\\d{4})-(\\d{1,2})-(\\d{1,2})$"));
+    static const QRegularExpression numRe(
+        QStringLiteral("^(\\d{1,4})[/\\-.](\\d{1,2})[/\\-.](\\d{1,4})$"));
+    static const QRegularExpression monRe(
+        QStringLiteral("^(\\d{1,2})[/\\-\\s]+([A-Za-z]{3,9})[/\\-\\s,]+(\\d{2,4})$"));
+    static const QRegularExpression usMonRe(
+        QStringLiteral("^([A-Za-z]{3,9})[\\s/\\-]+(\\d{1,2}),?[\\s/\\-]+(\\d{2,4})$"));
+    QRegularExpressionMatch m;
+    if ((m = isoRe.match(s)).hasMatch()) {
+        year = m.captured(1).toInt();
+        month = m.captured(2).toInt();
+        day = m.captured(3).toInt();
+    } else if ((m = numRe.match(s)).hasMatch()) {
+        const QString a = m.captured(1), b = m.captured(2), c = m.captured(3);
+        if (a.size() == 4) {  // yyyy/MM/dd
+            year = a.toInt();
+            month = b.toInt();
+            day = c.toInt();
+        } else {
+            // Day first, as the program writes dates; a "day" that cannot be a month
+            // decides the order when the two are swapped.
+            day = a.toInt();
+            month = b.toInt();
+            year = fixYear(c.toInt(), c.size());
+            if (month > 12 && day <= 12) std::swap(day, month);
+        }
+    } else if ((m = monRe.match(s)).hasMatch()) {
+        day = m.captured(1).toInt();
+        month = monthFromName(m.captured(2));
+        year = fixYear(m.captured(3).toInt(), m.captured(3).size());
+    } else if ((m = usMonRe.match(s)).hasMatch()) {
+        month = monthFromName(m.captured(1));
+        day = m.captured(2).toInt();
+        year = fixYear(m.captured(3).toInt(), m.captured(3).size());
+    } else {
+        return std::nullopt;
+    }
+    if (month < 1 || month > 12 || year < 100 || year > 9999) return std::nullopt;
+    if (!QDate::isValid(year, month, day)) return std::nullopt;
+    return fromParts(year, month, day, hour, minute, second);
+}
+
+}  // namespace base

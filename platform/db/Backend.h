@@ -1,0 +1,41 @@
+#pragma once
+// The interface each database backend implements; private to the data layer.
+#include "Connection.h"
+
+namespace db {
+
+class StatementBackend {
+public:
+    virtual ~StatementBackend() = default;
+    virtual std::int64_t execute(const Params& params) = 0;
+    virtual Recordset query(const Params& params) = 0;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual Recordset query(const QString& sql, const Params& params) = 0;
+    virtual std::int64_t execute(const QString& sql, const Params& params) = 0;
+    virtual std::unique_ptr<StatementBackend> prepare(const QString& sql) = 0;
+    virtual void begin() = 0;
+    virtual void commit() = 0;
+    virtual void rollback() = 0;
+    virtual int transactionLevel() const = 0;
+    virtual QStringList tables() = 0;
+    virtual QStringList views() = 0;
+    virtual std::vector<ColumnInfo> columns(const QString& table) = 0;
+    virtual std::vector<IndexInfo> indexes(const QString& table) = 0;
+    virtual QString defaultDatabase() const = 0;
+    virtual QString localFilePath() const { return {}; }
+    virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
+    virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
+    virtual QString integrityCheck() { return QStringLiteral("ok"); }
+};
+
+std::unique_ptr<Backend> openSqliteBackend(const QString& path, bool create);
+std::unique_ptr<Backend> openOdbcBackend(const QString& connectionString, Dialect dialect);
+
+// True when a statement's first word may change the layout of a table.
+bool isSchemaStatement(const QString& sql);
+
+}  // namespace db

@@ -1,0 +1,178 @@
+#include "Connection.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "Backend.h"
+
+namespace db {
+
+Statement::Statement() = default;
+Statement::~Statement() = default;
+Statement::Statement(Statement&&) noexcept = default;
+Statement& Statement::operator=(Statement&&) noexcept = default;
+Statement::Statement(std::unique_ptr<StatementBackend> impl) : impl_(std::move(impl)) {}
+
+std::int64_t Statement::execute(const Params& params) {
+    if (!impl_) throw DbError(ErrorKind::NotOpen, QStringLiteral("The statement is not prepared"));
+    return impl_->execute(params);
+}
+
+Recordset Statement::query(const Params& params) {
+    if (!impl_) throw DbError(ErrorKind::NotOpen, QStringLiteral("The statement is not prepared"));
+    return impl_->query(params);
+}
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+
+void Connection::openLocalFile(const QString& path, bool create) {
+    close();
+    backend_ = openSqliteBackend(path, create);
+    dialect_ = Dialect::Access;
+    connectionString_ = QStringLiteral("Data Source=%1").arg(QFileInfo(path).absoluteFilePath());
+    ++schemaGeneration_;
+}
+
+void Connection::openOdbc(const QString& connectionString, Dialect dialect) {
+    close();
+    backend_ = openOdbcBackend(connectionString, dialect);
+    dialect_ = dialect;
+    // The password stays with the driver; what the program keeps has none.
+    QString safe = connectionString;
+    safe.remove(QRegularExpression(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*=[^;]*"),
+                                   QRegularExpression::CaseInsensitiveOption));
+    connectionString_ = safe;
+    ++schemaGeneration_;
+}
+
+void Connection::close() {
+    backend_.reset();
+    ++schemaGeneration_;
+}
+
+bool Connection::isOpen() const { return backend_ != nullptr; }
+bool Connection::isLocalFile() const { return backend_ && !backend_->localFilePath().isEmpty(); }
+QString Connection::localFilePath() const { return backend_ ? backend_->localFilePath() : QString(); }
+
+QString Connection::defaultDatabase() const {
+    return backend_ ? backend_->defaultDatabase() : QString();
+}
+
+void Connection::requireOpen() const {
+    if (!backend_)
+        throw DbError(ErrorKind::NotOpen,
+                      QStringLiteral("Operation is not allowed when the object is closed."));
+}
+
+void Connection::noteStatement(const QString& sql) {
+    if (isSchemaStatement(sql)) ++schemaGeneration_;
+}
+
+Recordset Connection::query(const QString& sql, const Params& params) {
+    requireOpen();
+    noteStatement(sql);
+    return backend_->query(sql, params);
+}
+
+std::int64_t Connection::execute(const QString& sql, const Params& params) {
+    requireOpen();
+    noteStatement(sql);
+    return backend_->execute(sql, params);
+}
+
+Statement Connection::prepare(const QString& sql) {
+    requireOpen();
+    noteStatement(sql);
+    return Statement(backend_->prepare(sql));
+}
+
+void Connection::beginTransaction() {
+    requireOpen();
+    backend_->begin();
+}
+
+void Connection::commit() {
+    requireOpen();
+    backend_->commit();
+}
+
+void Connection::rollback() {
+    requireOpen();
+    backend_->rollback();
+    // A rolled-back ALTER leaves the layout as it was before; caches must re-read.
+    ++schemaGeneration_;
+}
+
+int Connection::transactionLevel() const { return backend_ ? backend_->transactionLevel() : 0; }
+
+QStringList Connection::tables() {
+    requireOpen();
+    return backend_->tables();
+}
+
+QStringList Connection::views() {
+    requireOpen();
+    return backend_->views();
+}
+
+bool Connection::tableExists(const QString& table) {
+    const QString t = table.trimmed();
+    for (const QString& name : tables())
+        if (name.compare(t, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+std::vector<ColumnInfo> Connection::columns(const QString& table) {
+    requireOpen();
+    return backend_->columns(table);
+}
+
+std::vector<IndexInfo> Connection::indexes(const QString& table) {
+    requireOpen();
+    return backend_->indexes(table);
+}
+
+QString Connection::quoteLiteral(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return QLatin1Char('\'') + s + QLatin1Char('\'');
+}
+
+// MYSQL connections run with NO_BACKSLASH_ESCAPES, so doubling quotes is the whole
+// of quoting on every database.
+QString Connection::quote(const QString& text) const { return quoteLiteral(text); }
+
+void Connection::backupTo(const QString& path) {
+    requireOpen();
+    backend_->backupTo(path);
+}
+
+void Connection::vacuum() {
+    requireOpen();
+    backend_->vacuum();
+    ++schemaGeneration_;
+}
+
+QString Connection::integrityCheck() {
+    requireOpen();
+    return backend_->integrityCheck();
+}
+
+bool isSchemaStatement(const QString& sql) {
+    int i = 0;
+    const int n = sql.size();
+    while (i < n && sql[i].isSpace()) ++i;
+    int j = i;
+    while (j < n && sql[j].isLetter()) ++j;
+    const QStringView word = QStringView(sql).mid(i, j - i);
+    // SELECT ... INTO creates a table on the local file.
+    if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
+        return sql.contains(QLatin1String(" into "), Qt::CaseInsensitive);
+    return word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("drop"), Qt::CaseInsensitive) == 0 ||
+           word.compare(QLatin1String("rename"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace db

@@ -1,0 +1,111 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "DbError.h"
+#include "Field.h"
+#include "Recordset.h"
+#include "platform/base/Value.h"
+
+namespace db {
+
+// How the SQL of a connection is written: the local file accepts the Jet forms
+// (dates between #, TOP n, brackets); the others speak their own.
+enum class Dialect { Access, SqlServer, Oracle, MySql };
+
+using Params = std::vector<base::Value>;
+
+class Backend;
+class StatementBackend;
+
+// A prepared statement: compiled once, run many times with other values.
+class Statement {
+public:
+    Statement();
+    ~Statement();
+    Statement(Statement&&) noexcept;
+    Statement& operator=(Statement&&) noexcept;
+
+    // Runs with the values in order of the "?" marks; the number of rows changed.
+    std::int64_t execute(const Params& params = {});
+    Recordset query(const Params& params = {});
+
+private:
+    friend class Connection;
+    explicit Statement(std::unique_ptr<StatementBackend> impl);
+    std::unique_ptr<StatementBackend> impl_;
+};
+
+// A connection to one database. An unopened connection exists as an object, and
+// every statement on it fails with ErrorKind::NotOpen.
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // The local database file (type ACCESS), created when missing and create is set.
+    void openLocalFile(const QString& path, bool create = true);
+    // An ODBC connection: a data source ("DSN=name;UID=..;PWD=..") or a driver string.
+    void openOdbc(const QString& connectionString, Dialect dialect);
+    void close();
+    bool isOpen() const;
+
+    Dialect dialect() const { return dialect_; }
+    bool isLocalFile() const;
+    // The local file's path, or "" for ODBC connections.
+    QString localFilePath() const;
+    // The file's path without its extension on the local file; the database's name otherwise.
+    QString defaultDatabase() const;
+    // As opened; passwords are not kept in it (see safeConnectionString).
+    QString connectionString() const { return connectionString_; }
+
+    // Runs a statement that returns rows.
+    Recordset query(const QString& sql, const Params& params = {});
+    // Runs an action statement; the number of rows it changed.
+    std::int64_t execute(const QString& sql, const Params& params = {});
+    Statement prepare(const QString& sql);
+
+    // Nested calls nest: only the outermost commit makes the changes last.
+    void beginTransaction();
+    void commit();
+    void rollback();
+    int transactionLevel() const;
+
+    // The catalogue. Table names compare without regard to case.
+    QStringList tables();
+    QStringList views();
+    bool tableExists(const QString& table);
+    std::vector<ColumnInfo> columns(const QString& table);
+    std::vector<IndexInfo> indexes(const QString& table);
+
+    // Grows whenever a statement on this connection may have changed the layout of
+    // a table, so that callers can cache what they read from the catalogue.
+    std::uint64_t schemaGeneration() const { return schemaGeneration_; }
+
+    // A text as an SQL literal for this connection: quotes doubled, between quotes.
+    QString quote(const QString& text) const;
+    static QString quoteLiteral(const QString& text);
+
+    // The local file only.
+    void backupTo(const QString& path);
+    void vacuum();
+    // "ok" when the file is sound, else the problems found.
+    QString integrityCheck();
+
+private:
+    void requireOpen() const;
+    void noteStatement(const QString& sql);
+
+    std::unique_ptr<Backend> backend_;
+    Dialect dialect_ = Dialect::Access;
+    QString connectionString_;
+    std::uint64_t schemaGeneration_ = 0;
+};
+
+using ConnectionPtr = std::shared_ptr<Connection>;
+
+}  // namespace db

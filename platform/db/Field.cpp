@@ -1,0 +1,45 @@
+#include "Field.h"
+
+#include <QRegularExpression>
+
+namespace db {
+
+TypeCode typeOfDeclaration(const QString& declared) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*([A-Za-z_ ]*?[A-Za-z_0-9]*)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
+    const auto m = re.match(declared);
+    QString word = m.captured(1).trimmed().toUpper();
+    const std::int64_t size = m.captured(2).isEmpty() ? 0 : m.captured(2).toLongLong();
+    word.remove(QStringLiteral(" UNSIGNED"));
+    if (word.isEmpty()) return {ado::VarWChar, 0};
+    auto is = [&](std::initializer_list<const char*> names) {
+        for (const char* n : names)
+            if (word == QLatin1String(n)) return true;
+        return false;
+    };
+    if (is({"VARCHAR", "NVARCHAR", "VARCHAR2", "NVARCHAR2", "CHARACTER VARYING", "TEXT"}) && size > 0)
+        return {ado::VarWChar, size};
+    if (is({"VARCHAR", "NVARCHAR", "VARCHAR2", "NVARCHAR2"})) return {ado::VarWChar, 255};
+    if (is({"CHAR", "NCHAR", "CHARACTER"})) return {ado::WChar, size > 0 ? size : 1};
+    if (is({"LONGTEXT", "MEMO", "TEXT", "NTEXT", "CLOB", "NCLOB", "MEDIUMTEXT", "TINYTEXT",
+            "LONGCHAR", "NOTE", "LONG VARCHAR"}))
+        return {ado::LongVarWChar, ado::LongTextSize};
+    if (is({"INTEGER", "INT", "LONG", "INT4", "MEDIUMINT", "COUNTER", "AUTOINCREMENT"}))
+        return {ado::Integer, 4};
+    if (is({"SMALLINT", "SHORT", "INT2"})) return {ado::SmallInt, 2};
+    if (is({"TINYINT", "BYTE"})) return {ado::UnsignedTinyInt, 1};
+    if (is({"BIGINT", "INT8"})) return {ado::BigInt, 8};
+    if (is({"DOUBLE", "FLOAT", "NUMBER", "DOUBLE PRECISION", "FLOAT8"})) return {ado::Double, 8};
+    if (is({"REAL", "SINGLE", "FLOAT4"})) return {ado::Single, 4};
+    if (is({"DECIMAL", "NUMERIC", "DEC"})) return {ado::Numeric, 19};
+    if (is({"CURRENCY", "MONEY", "SMALLMONEY"})) return {ado::Currency, 8};
+    if (is({"DATETIME", "DATE", "TIMESTAMP", "SMALLDATETIME", "DATETIME2", "TIME"}))
+        return {ado::Date, 8};
+    if (is({"BIT", "YESNO", "BOOLEAN", "LOGICAL", "BOOL"})) return {ado::Boolean, 2};
+    if (is({"BLOB", "IMAGE", "LONGBINARY", "OLEOBJECT", "GENERAL", "LONGBLOB", "MEDIUMBLOB",
+            "VARBINARY", "BINARY", "BYTEA", "RAW", "LONG RAW"}))
+        return {ado::LongVarBinary, size > 0 ? size : 2147483647};
+    return {ado::VarWChar, size > 0 ? size : 255};
+}
+
+}  // namespace db

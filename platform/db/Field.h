@@ -1,0 +1,77 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+
+namespace db {
+
+// Field type codes as the system's callers test them.
+namespace ado {
+constexpr int Empty = 0;
+constexpr int SmallInt = 2;
+constexpr int Integer = 3;
+constexpr int Single = 4;
+constexpr int Double = 5;
+constexpr int Currency = 6;
+constexpr int Date = 7;
+constexpr int Boolean = 11;
+constexpr int Decimal = 14;
+constexpr int TinyInt = 16;
+constexpr int UnsignedTinyInt = 17;
+constexpr int BigInt = 20;
+constexpr int Binary = 128;
+constexpr int Char = 129;
+constexpr int WChar = 130;
+constexpr int Numeric = 131;
+constexpr int DBDate = 133;
+constexpr int DBTime = 134;
+constexpr int DBTimeStamp = 135;
+constexpr int VarChar = 200;
+constexpr int LongVarChar = 201;
+constexpr int VarWChar = 202;
+constexpr int LongVarWChar = 203;
+constexpr int VarBinary = 204;
+constexpr int LongVarBinary = 205;
+
+// The defined size a long text reports.
+constexpr std::int64_t LongTextSize = 536870910;
+}  // namespace ado
+
+// One column of a result.
+struct Field {
+    QString name;
+    int type = ado::VarWChar;
+    std::int64_t definedSize = 0;
+    QString declaredType;  // as the table declares it, "" for computed columns
+};
+
+// One column of a table, as the catalogue reports it.
+struct ColumnInfo {
+    QString name;
+    QString declaredType;  // "VARCHAR(50)", "DATETIME", ...
+    int type = ado::VarWChar;
+    std::int64_t size = 0;
+    bool nullable = true;
+    bool primaryKey = false;
+    QString defaultValue;
+    int position = 0;  // 1-based
+};
+
+struct IndexInfo {
+    QString name;
+    QString table;
+    QStringList columns;
+    bool unique = false;
+    bool primaryKey = false;
+};
+
+// The field type and defined size of a declared type word ("varchar(50)" gives
+// 202 and 50, "memo" 203 and the long-text size). The same table serves every
+// backend, so a column reports the same type whichever database holds it.
+struct TypeCode {
+    int type;
+    std::int64_t size;
+};
+TypeCode typeOfDeclaration(const QString& declaredType);
+
+}  // namespace db

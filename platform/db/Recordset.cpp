@@ -1,0 +1,204 @@
+#include "Recordset.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <numeric>
+
+#include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
+
+namespace db {
+
+using base::Value;
+
+Recordset::Recordset(std::vector<Field> fields, std::vector<Value> cells, QString source)
+    : fields_(std::move(fields)), cells_(std::move(cells)), source_(std::move(source)), open_(true) {
+    rows_ = fields_.empty() ? 0 : int(cells_.size() / fields_.size());
+}
+
+void Recordset::close() {
+    open_ = false;
+    cells_.clear();
+    rows_ = 0;
+    pos_ = 0;
+}
+
+const Field& Recordset::field(int index) const {
+    if (index < 0 || index >= fieldCount()) throw base::Error::standard(base::err::ItemNotFound);
+    return fields_[size_t(index)];
+}
+
+int Recordset::fieldIndex(const QString& name) const {
+    const QString n = name.trimmed();
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[size_t(i)].name.compare(n, Qt::CaseInsensitive) == 0) return i;
+    // "table.column" reaches the column of that name.
+    const int dot = n.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) return fieldIndex(n.mid(dot + 1));
+    return -1;
+}
+
+int Recordset::fieldIndexOrThrow(const QString& name) const {
+    const int i = fieldIndex(name);
+    if (i < 0) throw base::Error::standard(base::err::ItemNotFound, name);
+    return i;
+}
+
+void Recordset::setAbsolutePosition(int position) {
+    if (position < 1 || position > rows_) throw base::Error::standard(base::err::NoCurrentRecord);
+    pos_ = position - 1;
+}
+
+void Recordset::moveNext() {
+    if (eof()) throw base::Error::standard(base::err::NoCurrentRecord);
+    ++pos_;
+}
+
+void Recordset::movePrevious() {
+    if (bof()) throw base::Error::standard(base::err::NoCurrentRecord);
+    --pos_;
+}
+
+const Value& Recordset::value(int field) const {
+    if (field < 0 || field >= fieldCount()) throw base::Error::standard(base::err::ItemNotFound);
+    if (eof() || bof()) throw base::Error::standard(base::err::NoCurrentRecord);
+    return cells_[size_t(pos_) * fields_.size() + size_t(field)];
+}
+
+const Value& Recordset::value(const QString& field) const { return value(fieldIndexOrThrow(field)); }
+
+void Recordset::setValue(const QString& field, const Value& v) {
+    const int f = fieldIndexOrThrow(field);
+    if (eof() || bof()) throw base::Error::standard(base::err::NoCurrentRecord);
+    cells_[size_t(pos_) * fields_.size() + size_t(f)] = v;
+}
+
+namespace {
+
+// Compares as the system compares loosely typed values: numbers by value, dates
+// by time, texts without regard to case; Null sorts first.
+int compareValues(const Value& a, const Value& b) {
+    if (a.isNullOrEmpty() || b.isNullOrEmpty()) {
+        if (a.isNullOrEmpty() && b.isNullOrEmpty()) return 0;
+        return a.isNullOrEmpty() ? -1 : 1;
+    }
+    auto numeric = [](const Value& v, double& out) {
+        if (v.isNumber() || v.isBoolean() || v.isDate()) {
+            out = v.toDouble();
+            return true;
+        }
+        return false;
+    };
+    double x, y;
+    if (numeric(a, x) && numeric(b, y)) return x < y ? -1 : (x > y ? 1 : 0);
+    if (numeric(a, x) && b.isText()) {
+        if (auto d = base::parseNumber(b.asText())) return x < *d ? -1 : (x > *d ? 1 : 0);
+        if (a.isDate()) {
+            if (auto d = base::DateTime::parse(b.asText())) return x < d->serial() ? -1 : (x > d->serial() ? 1 : 0);
+        }
+    }
+    if (numeric(b, y) && a.isText()) return -compareValues(b, a);
+    return QString::compare(a.toText(), b.toText(), Qt::CaseInsensitive);
+}
+
+bool likeMatch(const QString& text, const QString& pattern) {
+    QString re;
+    for (QChar c : pattern) {
+        if (c == QLatin1Char('*') || c == QLatin1Char('%')) re += QLatin1String(".*");
+        else if (c == QLatin1Char('?') || c == QLatin1Char('_')) re += QLatin1Char('.');
+        else re += QRegularExpression::escape(QString(c));
+    }
+    QRegularExpression rx(QStringLiteral("^") + re + QStringLiteral("$"),
+                          QRegularExpression::CaseInsensitiveOption |
+                              QRegularExpression::DotMatchesEverythingOption);
+    return rx.match(text).hasMatch();
+}
+
+}  // namespace
+
+bool Recordset::find(const QString& criterion, int skipRows, bool forward) {
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*\\[?([^\\]<>=!\\s]+)\\]?\\s*(<>|<=|>=|=|<|>|\\blike\\b)\\s*(.*?)\\s*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(criterion);
+    if (!m.hasMatch())
+        throw base::Error(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+    const int f = fieldIndexOrThrow(m.captured(1));
+    const QString op = m.captured(2).toLower();
+    QString lit = m.captured(3);
+    Value target;
+    if (lit.size() >= 2 && (lit.startsWith(QLatin1Char('\'')) || lit.startsWith(QLatin1Char('"')))) {
+        lit = lit.mid(1, lit.size() - 2);
+        lit.replace(QLatin1String("''"), QLatin1String("'"));
+        target = Value(lit);
+    } else if (lit.size() >= 2 && lit.startsWith(QLatin1Char('#'))) {
+        auto d = base::DateTime::parse(lit.mid(1, lit.size() - 2));
+        target = d ? Value(*d) : Value(lit);
+    } else if (lit.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
+        target = Value::null();
+    } else if (auto d = base::parseNumber(lit)) {
+        target = Value(*d);
+    } else {
+        target = Value(lit);
+    }
+    if (rows_ == 0) return false;
+    int start = pos_;
+    if (start < 0) start = 0;
+    if (start >= rows_) start = rows_ - 1;
+    start += forward ? skipRows : -skipRows;
+    for (int r = start; forward ? r < rows_ : r >= 0; r += forward ? 1 : -1) {
+        const Value& v = cell(r, f);
+        bool ok;
+        if (op == QLatin1String("like")) ok = !v.isNullOrEmpty() && likeMatch(v.toText(), target.toText());
+        else {
+            const int c = compareValues(v, target);
+            if (op == QLatin1String("=")) ok = c == 0;
+            else if (op == QLatin1String("<>")) ok = c != 0;
+            else if (op == QLatin1String("<")) ok = c < 0;
+            else if (op == QLatin1String(">")) ok = c > 0;
+            else if (op == QLatin1String("<=")) ok = c <= 0;
+            else ok = c >= 0;
+        }
+        if (ok) {
+            pos_ = r;
+            return true;
+        }
+    }
+    pos_ = forward ? rows_ : -1;
+    return false;
+}
+
+void Recordset::sort(const QString& order) {
+    struct Key {
+        int field;
+        bool desc;
+    };
+    std::vector<Key> keys;
+    for (const QString& part : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(QLatin1Char(' '));
+        bool desc = words.size() > 1 && words.last().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        if (words.size() > 1 && (desc || words.last().compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0))
+            words.removeLast();
+        QString name = words.join(QLatin1Char(' '));
+        name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+        keys.push_back({fieldIndexOrThrow(name), desc});
+    }
+    std::vector<int> idx(static_cast<size_t>(rows_));
+    std::iota(idx.begin(), idx.end(), 0);
+    std::stable_sort(idx.begin(), idx.end(), [&](int a, int b) {
+        for (const auto& k : keys) {
+            const int c = compareValues(cell(a, k.field), cell(b, k.field));
+            if (c != 0) return k.desc ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    std::vector<Value> sorted;
+    sorted.reserve(cells_.size());
+    const size_t w = fields_.size();
+    for (int r : idx)
+        for (size_t f = 0; f < w; ++f) sorted.push_back(cells_[size_t(r) * w + f]);
+    cells_ = std::move(sorted);
+    pos_ = 0;
+}
+
+}  // namespace db

@@ -1,0 +1,73 @@
+#pragma once
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <optional>
+
+class QWidget;
+
+namespace ui {
+
+// Message box styles, added together as the system writes them
+// (buttons + icon + default button).
+enum MsgStyle : int {
+    OkOnly = 0,
+    OkCancel = 1,
+    AbortRetryIgnore = 2,
+    YesNoCancel = 3,
+    YesNo = 4,
+    RetryCancel = 5,
+    Critical = 16,
+    Question = 32,
+    Exclamation = 48,
+    Information = 64,
+    DefaultButton2 = 256,
+    DefaultButton3 = 512,
+};
+
+enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+
+inline int buttonsOf(int style) { return style & 7; }
+inline int iconOf(int style) { return style & 0x70; }
+inline int defaultButtonOf(int style) { return (style & 0x300) >> 8; }  // 0-based
+
+// Every question and message of the system goes through one prompter, so that a
+// test can answer them from a script and no test ever waits on a modal box.
+class Prompter {
+public:
+    virtual ~Prompter() = default;
+
+    virtual Answer message(const QString& prompt, int style, const QString& title) = 0;
+    // The typed text, or nothing when the user cancelled.
+    virtual std::optional<QString> input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) = 0;
+    // Passwords: the typed text is not shown.
+    virtual std::optional<QString> password(const QString& prompt, const QString& title) = 0;
+    // A file name, or "" when cancelled. The filter is in the system's form
+    // "Text files (*.txt)|*.txt|All files|*.*" or Qt's own.
+    virtual QString openFile(const QString& title, const QString& filter, const QString& folder) = 0;
+    virtual QString saveFile(const QString& title, const QString& filter, const QString& folder,
+                             const QString& fileName) = 0;
+    virtual QString folder(const QString& title, const QString& start) = 0;
+    virtual std::optional<QFont> font(const QFont& initial) = 0;
+    virtual std::optional<QColor> colour(const QColor& initial) = 0;
+    // A printer name, or "" when cancelled.
+    virtual QString printer(const QString& current) = 0;
+};
+
+// The prompter in use; the Qt dialogs unless another was installed.
+Prompter& prompter();
+// Installs another prompter (tests); nullptr restores the Qt dialogs.
+void setPrompter(Prompter* p);
+// The prompter installed with setPrompter, or nullptr for the Qt dialogs.
+Prompter* installedPrompter();
+
+// The caption of boxes that give none.
+QString defaultTitle();
+
+// Shortcuts for the common forms.
+Answer msgBox(const QString& prompt, int style = OkOnly, const QString& title = QString());
+std::optional<QString> inputBox(const QString& prompt, const QString& title = QString(),
+                                const QString& defaultText = QString());
+
+}  // namespace ui

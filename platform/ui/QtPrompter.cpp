@@ -1,0 +1,163 @@
+#include "QtPrompter.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+
+namespace ui {
+
+namespace {
+Prompter*& installed() {
+    static Prompter* p = nullptr;
+    return p;
+}
+QWidget* parentWindow() { return QApplication::activeWindow(); }
+}  // namespace
+
+Prompter& prompter() {
+    static QtPrompter qtPrompter;
+    Prompter* p = installed();
+    return p ? *p : qtPrompter;
+}
+
+void setPrompter(Prompter* p) { installed() = p; }
+Prompter* installedPrompter() { return installed(); }
+
+QString defaultTitle() { return QStringLiteral("Corvantis"); }
+
+Answer msgBox(const QString& prompt, int style, const QString& title) {
+    return prompter().message(prompt, style, title.isEmpty() ? defaultTitle() : title);
+}
+
+std::optional<QString> inputBox(const QString& prompt, const QString& title,
+                                const QString& defaultText) {
+    return prompter().input(prompt, title.isEmpty() ? defaultTitle() : title, defaultText);
+}
+
+Answer QtPrompter::message(const QString& prompt, int style, const QString& title) {
+    QMessageBox box(parentWindow());
+    box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
+    box.setText(prompt);
+    switch (iconOf(style)) {
+        case Critical: box.setIcon(QMessageBox::Critical); break;
+        case Question: box.setIcon(QMessageBox::Question); break;
+        case Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Information: box.setIcon(QMessageBox::Information); break;
+        default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    struct B {
+        QString text;
+        Answer answer;
+        QMessageBox::ButtonRole role;
+    };
+    std::vector<B> buttons;
+    switch (buttonsOf(style)) {
+        case OkCancel:
+            buttons = {{"OK", Ok, QMessageBox::AcceptRole}, {"Cancel", Cancel, QMessageBox::RejectRole}};
+            break;
+        case AbortRetryIgnore:
+            buttons = {{"&Abort", Abort, QMessageBox::RejectRole},
+                       {"&Retry", Retry, QMessageBox::AcceptRole},
+                       {"&Ignore", Ignore, QMessageBox::AcceptRole}};
+            break;
+        case YesNoCancel:
+            buttons = {{"&Yes", Yes, QMessageBox::YesRole},
+                       {"&No", No, QMessageBox::NoRole},
+                       {"Cancel", Cancel, QMessageBox::RejectRole}};
+            break;
+        case YesNo:
+            buttons = {{"&Yes", Yes, QMessageBox::YesRole}, {"&No", No, QMessageBox::NoRole}};
+            break;
+        case RetryCancel:
+            buttons = {{"&Retry", Retry, QMessageBox::AcceptRole},
+                       {"Cancel", Cancel, QMessageBox::RejectRole}};
+            break;
+        default: buttons = {{"OK", Ok, QMessageBox::AcceptRole}}; break;
+    }
+    std::vector<QPushButton*> made;
+    for (const auto& b : buttons) made.push_back(box.addButton(b.text, b.role));
+    const int def = std::min<int>(defaultButtonOf(style), int(made.size()) - 1);
+    box.setDefaultButton(made[def]);
+    // Esc answers Cancel where there is one, else the only button.
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].answer == Cancel || buttons.size() == 1) box.setEscapeButton(made[i]);
+    box.exec();
+    for (size_t i = 0; i < made.size(); ++i)
+        if (box.clickedButton() == made[i]) return buttons[i].answer;
+    return buttons.size() == 1 ? buttons[0].answer : Cancel;
+}
+
+std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
+                                         const QString& defaultText) {
+    bool ok = false;
+    const QString t = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal,
+                                            defaultText, &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+std::optional<QString> QtPrompter::password(const QString& prompt, const QString& title) {
+    bool ok = false;
+    const QString t =
+        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return t;
+}
+
+QString QtPrompter::qtFilter(const QString& filter) {
+    if (!filter.contains(QLatin1Char('|'))) return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        QString name = parts[i];
+        if (!name.contains(QLatin1Char('('))) name += QStringLiteral(" (%1)").arg(patterns);
+        out << name;
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+QString QtPrompter::openFile(const QString& title, const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(parentWindow(), title, folder, qtFilter(filter));
+}
+
+QString QtPrompter::saveFile(const QString& title, const QString& filter, const QString& folder,
+                             const QString& fileName) {
+    const QString start = fileName.isEmpty() ? folder : folder + QLatin1Char('/') + fileName;
+    return QFileDialog::getSaveFileName(parentWindow(), title, start, qtFilter(filter));
+}
+
+QString QtPrompter::folder(const QString& title, const QString& start) {
+    return QFileDialog::getExistingDirectory(parentWindow(), title, start);
+}
+
+std::optional<QFont> QtPrompter::font(const QFont& initial) {
+    bool ok = false;
+    const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
+    if (!ok) return std::nullopt;
+    return f;
+}
+
+std::optional<QColor> QtPrompter::colour(const QColor& initial) {
+    const QColor c = QColorDialog::getColor(initial, parentWindow());
+    if (!c.isValid()) return std::nullopt;
+    return c;
+}
+
+QString QtPrompter::printer(const QString& current) {
+    QPrinter p;
+    if (!current.isEmpty()) p.setPrinterName(current);
+    QPrintDialog dlg(&p, parentWindow());
+    if (dlg.exec() != QDialog::Accepted) return QString();
+    return p.printerName();
+}
+
+}  // namespace ui

@@ -1,0 +1,56 @@
+#include "MariaDb.h"
+
+#include <QCoreApplication>
+#include <atomic>
+
+namespace testsupport {
+
+QString MariaDbDatabase::serverConnectionString(const QString& database) {
+    const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+    const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
+    if (socket.isEmpty() || driver.isEmpty()) return QString();
+    QString s = QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;").arg(driver, socket);
+    if (!database.isEmpty()) s += QStringLiteral("DATABASE=%1;").arg(database);
+    return s;
+}
+
+MariaDbDatabase::MariaDbDatabase() {
+    static std::atomic<int> counter{0};
+    name_ = QStringLiteral("corvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
+    const QString server = serverConnectionString(QString());
+    if (server.isEmpty()) {
+        reason_ = QStringLiteral("CORV_MARIADB_SOCKET / CORV_MARIADB_DRIVER not set");
+        return;
+    }
+    try {
+        db::Connection admin;
+        admin.openOdbc(server, db::Dialect::MySql);
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
+        admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name_));
+        conn_ = openAnother();
+    } catch (const std::exception& e) {
+        reason_ = QString::fromUtf8(e.what());
+        conn_.reset();
+    }
+}
+
+MariaDbDatabase::~MariaDbDatabase() {
+    if (!conn_) return;
+    conn_.reset();
+    try {
+        db::Connection admin;
+        admin.openOdbc(serverConnectionString(QString()), db::Dialect::MySql);
+        admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
+    } catch (...) {
+    }
+}
+
+QString MariaDbDatabase::connectionString() const { return serverConnectionString(name_); }
+
+db::ConnectionPtr MariaDbDatabase::openAnother() const {
+    auto c = std::make_shared<db::Connection>();
+    c->openOdbc(connectionString(), db::Dialect::MySql);
+    return c;
+}
+
+}  // namespace testsupport

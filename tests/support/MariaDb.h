@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace testsupport {
+
+// The MariaDB server that scripts/test starts for the MYSQL paths. Its socket and
+// the ODBC driver come from CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER.
+// A test without the server is skipped, unless CORV_REQUIRE_MARIADB=1 (as
+// scripts/test sets it), where the missing server fails the test.
+class MariaDbDatabase {
+public:
+    // Creates a database of its own for the test; dropped again at the end.
+    MariaDbDatabase();
+    ~MariaDbDatabase();
+
+    bool available() const { return conn_ != nullptr; }
+    // Why the server could not be reached ("" when it could).
+    const QString& reason() const { return reason_; }
+    const QString& name() const { return name_; }
+    // The ODBC connection string that reaches the test's database.
+    QString connectionString() const;
+    db::ConnectionPtr connection() const { return conn_; }
+    // Another connection to the same database.
+    db::ConnectionPtr openAnother() const;
+
+    static QString serverConnectionString(const QString& database);
+
+private:
+    QString name_;
+    QString reason_;
+    db::ConnectionPtr conn_;
+};
+
+}  // namespace testsupport
+
+// Skips the test (or fails it when the server is required) without a server.
+#define REQUIRE_MARIADB(db)                                                            \
+    do {                                                                               \
+        if (!(db).available()) {                                                       \
+            if (qEnvironmentVariable("CORV_REQUIRE_MARIADB") == QLatin1String("1"))    \
+                FAIL() << "MariaDB test server required: " << (db).reason().toStdString(); \
+            GTEST_SKIP() << "no MariaDB test server: " << (db).reason().toStdString(); \
+        }                                                                              \
+    } while (0)

@@ -1,0 +1,183 @@
+#include "ScriptedPrompter.h"
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+namespace {
+const char* kindName(ScriptedPrompter::Kind k) {
+    switch (k) {
+        case ScriptedPrompter::Kind::Message: return "message";
+        case ScriptedPrompter::Kind::Input: return "input box";
+        case ScriptedPrompter::Kind::Password: return "password box";
+        case ScriptedPrompter::Kind::OpenFile: return "open-file dialog";
+        case ScriptedPrompter::Kind::SaveFile: return "save-file dialog";
+        case ScriptedPrompter::Kind::Folder: return "folder dialog";
+        case ScriptedPrompter::Kind::Font: return "font dialog";
+        case ScriptedPrompter::Kind::Colour: return "colour dialog";
+        case ScriptedPrompter::Kind::Printer: return "printer dialog";
+    }
+    return "?";
+}
+}  // namespace
+
+ScriptedPrompter::ScriptedPrompter() {
+    previous_ = ui::installedPrompter();
+    ui::setPrompter(this);
+}
+
+ScriptedPrompter::~ScriptedPrompter() {
+    ui::setPrompter(previous_);
+    for (const auto& s : script_)
+        ADD_FAILURE() << "Expected " << kindName(s.kind) << " containing \""
+                      << s.contains.toStdString() << "\" was never shown";
+}
+
+ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& contains, ui::Answer answer) {
+    Step s;
+    s.kind = Kind::Message;
+    s.contains = contains;
+    s.answer = answer;
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectInput(const QString& contains, std::optional<QString> answer) {
+    Step s;
+    s.kind = Kind::Input;
+    s.contains = contains;
+    s.text = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectPassword(const QString& contains,
+                                                   std::optional<QString> answer) {
+    Step s;
+    s.kind = Kind::Password;
+    s.contains = contains;
+    s.text = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectFile(Kind kind, QString answer) {
+    Step s;
+    s.kind = kind;
+    s.contains = QString();
+    s.text = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectFont(std::optional<QFont> answer) {
+    Step s;
+    s.kind = Kind::Font;
+    s.contains = QString();
+    s.font = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectColour(std::optional<QColor> answer) {
+    Step s;
+    s.kind = Kind::Colour;
+    s.contains = QString();
+    s.colour = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectPrinter(QString answer) {
+    Step s;
+    s.kind = Kind::Printer;
+    s.contains = QString();
+    s.text = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+QStringList ScriptedPrompter::messages() const {
+    QStringList out;
+    for (const auto& p : asked_)
+        if (p.kind == Kind::Message) out << p.text;
+    return out;
+}
+
+const ScriptedPrompter::Step* ScriptedPrompter::next(Kind kind, const QString& text, int style,
+                                                     const QString& title) {
+    asked_.push_back({kind, text, style, title});
+    if (script_.empty() || script_.front().kind != kind ||
+        !text.contains(script_.front().contains)) {
+        if (kind == Kind::Message && anyMessage_ && (script_.empty() || script_.front().kind != kind)) {
+            current_ = Step();
+            current_.kind = kind;
+            current_.answer = *anyMessage_;
+            return &current_;
+        }
+        QString expected = script_.empty()
+                               ? QStringLiteral("nothing")
+                               : QStringLiteral("%1 containing \"%2\"")
+                                     .arg(QLatin1String(kindName(script_.front().kind)), script_.front().contains);
+        ADD_FAILURE() << "Unexpected " << kindName(kind) << ": \"" << text.toStdString()
+                      << "\" (expected " << expected.toStdString() << ")";
+        return nullptr;
+    }
+    current_ = script_.front();
+    script_.pop_front();
+    return &current_;
+}
+
+ui::Answer ScriptedPrompter::message(const QString& prompt, int style, const QString& title) {
+    const Step* s = next(Kind::Message, prompt, style, title);
+    if (s) return s->answer;
+    const int b = ui::buttonsOf(style);
+    if (b == ui::OkOnly) return ui::Ok;
+    if (b == ui::YesNo) return ui::No;
+    if (b == ui::AbortRetryIgnore) return ui::Abort;
+    return ui::Cancel;
+}
+
+std::optional<QString> ScriptedPrompter::input(const QString& prompt, const QString& title,
+                                               const QString&) {
+    const Step* s = next(Kind::Input, prompt, 0, title);
+    return s ? s->text : std::nullopt;
+}
+
+std::optional<QString> ScriptedPrompter::password(const QString& prompt, const QString& title) {
+    const Step* s = next(Kind::Password, prompt, 0, title);
+    return s ? s->text : std::nullopt;
+}
+
+QString ScriptedPrompter::openFile(const QString& title, const QString&, const QString&) {
+    const Step* s = next(Kind::OpenFile, title, 0, title);
+    return s && s->text ? *s->text : QString();
+}
+
+QString ScriptedPrompter::saveFile(const QString& title, const QString&, const QString&,
+                                   const QString&) {
+    const Step* s = next(Kind::SaveFile, title, 0, title);
+    return s && s->text ? *s->text : QString();
+}
+
+QString ScriptedPrompter::folder(const QString& title, const QString&) {
+    const Step* s = next(Kind::Folder, title, 0, title);
+    return s && s->text ? *s->text : QString();
+}
+
+std::optional<QFont> ScriptedPrompter::font(const QFont&) {
+    const Step* s = next(Kind::Font, QString(), 0, QString());
+    return s ? s->font : std::nullopt;
+}
+
+std::optional<QColor> ScriptedPrompter::colour(const QColor&) {
+    const Step* s = next(Kind::Colour, QString(), 0, QString());
+    return s ? s->colour : std::nullopt;
+}
+
+QString ScriptedPrompter::printer(const QString&) {
+    const Step* s = next(Kind::Printer, QString(), 0, QString());
+    return s && s->text ? *s->text : QString();
+}
+
+}  // namespace testsupport

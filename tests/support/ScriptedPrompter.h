@@ -1,0 +1,73 @@
+#pragma once
+#include <QString>
+#include <deque>
+#include <vector>
+
+#include "platform/ui/Prompter.h"
+
+namespace testsupport {
+
+// Answers every prompt from a script, records what was asked, and fails the test
+// on a prompt nobody expected, answering it with Cancel (or OK when that is the
+// only button) so that no test waits on a box.
+class ScriptedPrompter : public ui::Prompter {
+public:
+    enum class Kind { Message, Input, Password, OpenFile, SaveFile, Folder, Font, Colour, Printer };
+    struct Prompt {
+        Kind kind;
+        QString text;
+        int style = 0;
+        QString title;
+    };
+
+    ScriptedPrompter();   // installs itself
+    ~ScriptedPrompter() override;  // restores the previous prompter; fails on unused answers
+
+    // Expect a message whose text contains `contains`, answered with `answer`.
+    ScriptedPrompter& expectMessage(const QString& contains, ui::Answer answer = ui::Ok);
+    // Expect an input box; std::nullopt answers Cancel.
+    ScriptedPrompter& expectInput(const QString& contains, std::optional<QString> answer);
+    ScriptedPrompter& expectPassword(const QString& contains, std::optional<QString> answer);
+    ScriptedPrompter& expectFile(Kind kind, QString answer);
+    ScriptedPrompter& expectFont(std::optional<QFont> answer);
+    ScriptedPrompter& expectColour(std::optional<QColor> answer);
+    ScriptedPrompter& expectPrinter(QString answer);
+    // Answer every message with `answer` from now on without expecting it.
+    void allowAnyMessage(ui::Answer answer = ui::Ok) { anyMessage_ = answer; }
+
+    const std::vector<Prompt>& asked() const { return asked_; }
+    // Texts of the messages shown, in order.
+    QStringList messages() const;
+    bool pending() const { return !script_.empty(); }
+
+    ui::Answer message(const QString& prompt, int style, const QString& title) override;
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override;
+    std::optional<QString> password(const QString& prompt, const QString& title) override;
+    QString openFile(const QString& title, const QString& filter, const QString& folder) override;
+    QString saveFile(const QString& title, const QString& filter, const QString& folder,
+                     const QString& fileName) override;
+    QString folder(const QString& title, const QString& start) override;
+    std::optional<QFont> font(const QFont& initial) override;
+    std::optional<QColor> colour(const QColor& initial) override;
+    QString printer(const QString& current) override;
+
+private:
+    struct Step {
+        Kind kind = Kind::Message;
+        QString contains;
+        ui::Answer answer = ui::Ok;
+        std::optional<QString> text;
+        std::optional<QFont> font;
+        std::optional<QColor> colour;
+    };
+    const Step* next(Kind kind, const QString& text, int style, const QString& title);
+
+    std::deque<Step> script_;
+    Step current_;
+    std::vector<Prompt> asked_;
+    std::optional<ui::Answer> anyMessage_;
+    ui::Prompter* previous_ = nullptr;
+};
+
+}  // namespace testsupport
