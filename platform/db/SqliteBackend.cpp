@@ -65,6 +65,8 @@ Value readValue(sqlite3_stmt* st, int i, const ColumnKind& k) {
         case SQLITE_TEXT: {
             const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
             const int n = sqlite3_column_bytes(st, i);
+            if (k.isDate)
+                if (auto d = base::DateTime::fromIso(p, n)) return Value(*d);
             QString s = QString::fromUtf8(p, n);
             if (k.isDate) {
                 if (auto d = base::DateTime::parse(s)) return Value(*d);
