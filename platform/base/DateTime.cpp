@@ -262,7 +262,9 @@ QString DateTime::format(const QString& pattern) const {
             afterHour = false;
         } else if (lc == QLatin1Char('y')) {
             const int k = run(c);
-            if (k <= 2) out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
+            // A lone "y" is the day of the year.
+            if (k == 1) out += QString::number(d.dayOfYear());
+            else if (k == 2) out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
             else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
             i += k;
             afterHour = false;

@@ -12,7 +12,11 @@ QString Error::standardText(int number) {
         case err::InvalidCall: return QStringLiteral("Invalid procedure call or argument");
         case err::Overflow: return QStringLiteral("Overflow");
         case err::TypeMismatch: return QStringLiteral("Type mismatch");
+        case err::PathFileAccess: return QStringLiteral("Path/File access error");
+        case err::PathNotFound: return QStringLiteral("Path not found");
+        case err::ObjectNotSet: return QStringLiteral("Object variable or With block variable not set");
         case err::InvalidUseOfNull: return QStringLiteral("Invalid use of Null");
+        case err::NoSuchMember: return QStringLiteral("Object doesn't support this property or method");
         case err::KeyInUse:
             return QStringLiteral("This key is already associated with an element of this collection");
         case err::NoCurrentRecord:

@@ -10,7 +10,11 @@ namespace err {
 constexpr int InvalidCall = 5;      // also: a collection key that is missing
 constexpr int Overflow = 6;
 constexpr int TypeMismatch = 13;
+constexpr int PathFileAccess = 75;
+constexpr int PathNotFound = 76;
+constexpr int ObjectNotSet = 91;
 constexpr int InvalidUseOfNull = 94;
+constexpr int NoSuchMember = 438;
 constexpr int KeyInUse = 457;       // a collection key that is present already
 constexpr int NoCurrentRecord = 3021;
 constexpr int ItemNotFound = 3265;

@@ -109,7 +109,7 @@ double leadingNumber(const QString& text) {
         int j = i + 1;
         if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) exp += char(s[j++].unicode());
         bool expDigit = false;
-        while (j < n && s[j].isDigit()) {
+        while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
             exp += char(s[j++].unicode());
             expDigit = true;
         }
@@ -163,32 +163,88 @@ QString groupDigits(const QString& intPart) {
     return out;
 }
 
-QString formatSection(double d, const QString& pat) {
-    // Literal text before and after the digit placeholders is copied.
-    int first = -1, last = -1;
-    for (int i = 0; i < pat.size(); ++i) {
+// One section of a pattern split into its parts: literal text before the digit
+// placeholders, the placeholders themselves, an optional exponent ("E+00") and
+// literal text after. Quoted text and backslash escapes are literal wherever
+// they stand, so "Rs." or "nil" in quotes never act as placeholders.
+struct SectionParts {
+    QString prefix;
+    QString body;
+    QString suffix;
+    bool sci = false;
+    QChar expChar;
+    bool expPlus = false;
+    int expDigits = 0;
+    bool percent = false;
+};
+
+SectionParts splitSection(const QString& pat) {
+    SectionParts p;
+    enum { Prefix, Body, Suffix } state = Prefix;
+    const int n = int(pat.size());
+    auto literal = [&](const QString& text) {
+        if (state == Body) state = Suffix;
+        (state == Prefix ? p.prefix : p.suffix) += text;
+    };
+    for (int i = 0; i < n;) {
         const QChar c = pat[i];
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char('.') ||
-            c == QLatin1Char(',')) {
-            if (first < 0) first = i;
-            last = i;
+        if (c == QLatin1Char('"')) {
+            int j = i + 1;
+            QString text;
+            while (j < n && pat[j] != QLatin1Char('"')) text += pat[j++];
+            literal(text);
+            i = j + 1;
+            continue;
         }
+        if (c == QLatin1Char('\\') && i + 1 < n) {
+            literal(QString(pat[i + 1]));
+            i += 2;
+            continue;
+        }
+        const bool placeholder = c == QLatin1Char('0') || c == QLatin1Char('#') ||
+                                 c == QLatin1Char('.') || c == QLatin1Char(',');
+        if (placeholder && state != Suffix) {
+            state = Body;
+            p.body += c;
+            ++i;
+            continue;
+        }
+        if (state == Body && (c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 2 < n &&
+            (pat[i + 1] == QLatin1Char('+') || pat[i + 1] == QLatin1Char('-')) &&
+            (pat[i + 2] == QLatin1Char('0') || pat[i + 2] == QLatin1Char('#'))) {
+            p.sci = true;
+            p.expChar = c;
+            p.expPlus = pat[i + 1] == QLatin1Char('+');
+            int j = i + 2;
+            while (j < n && (pat[j] == QLatin1Char('0') || pat[j] == QLatin1Char('#'))) {
+                ++p.expDigits;
+                ++j;
+            }
+            state = Suffix;
+            i = j;
+            continue;
+        }
+        if (c == QLatin1Char('%')) p.percent = true;
+        literal(QString(c));
+        ++i;
     }
-    if (first < 0) return pat;
-    QString prefix = pat.left(first), body = pat.mid(first, last - first + 1), suffix = pat.mid(last + 1);
-    bool percent = suffix.contains(QLatin1Char('%')) || prefix.contains(QLatin1Char('%'));
-    if (percent) d *= 100;
-    QString expPart;
-    int eIdx = suffix.indexOf(QRegularExpression(QStringLiteral("[Ee][+-]")));
-    const bool sci = eIdx == 0;
+    return p;
+}
+
+QString formatSection(double d, const QString& pat) {
+    const SectionParts parts = splitSection(pat);
+    if (parts.body.isEmpty()) return parts.prefix + parts.suffix;
+    if (parts.percent) d *= 100;
+    const QString& body = parts.body;
     const bool grouping = body.contains(QLatin1Char(','));
-    const int point = body.indexOf(QLatin1Char('.'));
+    const int point = int(body.indexOf(QLatin1Char('.')));
     QString intPat = point >= 0 ? body.left(point) : body;
     QString fracPat = point >= 0 ? body.mid(point + 1) : QString();
     intPat.remove(QLatin1Char(','));
     fracPat.remove(QLatin1Char(','));
-    const int minInt = intPat.count(QLatin1Char('0'));
-    const int maxFrac = fracPat.size();
+    fracPat.remove(QLatin1Char('.'));
+    const int minInt = int(intPat.count(QLatin1Char('0')));
+    const int maxFrac = int(fracPat.size());
     const int minFrac = [&] {
         int k = 0;
         for (QChar c : fracPat) {
@@ -199,10 +255,9 @@ QString formatSection(double d, const QString& pat) {
     }();
     double a = std::fabs(d);
     int exponent = 0;
-    if (sci && a != 0) {
-        exponent = int(std::floor(std::log10(a)));
+    if (parts.sci && a != 0) {
         const int intDigits = std::max(1, minInt);
-        exponent -= intDigits - 1;
+        exponent = int(std::floor(std::log10(a))) - (intDigits - 1);
         a /= std::pow(10.0, exponent);
         if (roundHalfAway(a, maxFrac) >= std::pow(10.0, intDigits)) {
             a /= 10;
@@ -214,7 +269,7 @@ QString formatSection(double d, const QString& pat) {
     std::snprintf(buf, sizeof buf, "%.*f", maxFrac, a);
     QString s = QString::fromLatin1(buf);
     QString ip = s, fp;
-    const int dot = s.indexOf(QLatin1Char('.'));
+    const int dot = int(s.indexOf(QLatin1Char('.')));
     if (dot >= 0) {
         ip = s.left(dot);
         fp = s.mid(dot + 1);
@@ -226,21 +281,15 @@ QString formatSection(double d, const QString& pat) {
     QString out = ip;
     // A point in the pattern is always written, even with no digits after it ("5.").
     if (point >= 0) out += QLatin1Char('.') + fp;
-    if (sci) {
-        const QChar ec = suffix[0];
-        const QChar sign = suffix[1];
-        int expDigits = 0;
-        int k = 2;
-        while (k < suffix.size() && (suffix[k] == QLatin1Char('0') || suffix[k] == QLatin1Char('#'))) {
-            ++expDigits;
-            ++k;
-        }
+    if (parts.sci) {
         QString es = QString::number(std::abs(exponent));
-        while (es.size() < expDigits) es.prepend(QLatin1Char('0'));
-        expPart = QString(ec) + (exponent < 0 ? QStringLiteral("-") : (sign == QLatin1Char('+') ? QStringLiteral("+") : QString())) + es;
-        suffix = suffix.mid(k);
+        while (es.size() < parts.expDigits) es.prepend(QLatin1Char('0'));
+        out += parts.expChar;
+        if (exponent < 0) out += QLatin1Char('-');
+        else if (parts.expPlus) out += QLatin1Char('+');
+        out += es;
     }
-    return prefix + out + expPart + suffix;
+    return parts.prefix + out + parts.suffix;
 }
 
 }  // namespace

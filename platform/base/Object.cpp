@@ -7,7 +7,7 @@ namespace base {
 
 namespace {
 Error noMember(const QString& name) {
-    return Error(438, QStringLiteral("Object doesn't support this property or method"), name);
+    return Error::standard(err::NoSuchMember, name);
 }
 }  // namespace
 

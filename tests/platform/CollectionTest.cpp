@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "support/QStringPrinter.h"
+
+#include "platform/base/Collection.h"
+
+using base::Collection;
+using base::Value;
+
+namespace {
+int errorOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const base::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+}  // namespace
+
+TEST(Collection, KeysIgnoreLetterCase) {
+    Collection c;
+    c.add(Value("first"), QStringLiteral("SyEnableLog"));
+    c.add(Value("second"), QStringLiteral("lbrq"));
+    EXPECT_TRUE(c.contains(QStringLiteral("SYENABLELOG")));
+    EXPECT_EQ(c.item(QStringLiteral("syenablelog")).asText(), QStringLiteral("first"));
+    EXPECT_EQ(c.indexOf(QStringLiteral("LBRQ")), 2);
+    // Blanks are part of a key.
+    EXPECT_FALSE(c.contains(QStringLiteral("lbrq ")));
+}
+
+TEST(Collection, DuplicateKeyFailsWith457AndMissingWith5) {
+    Collection c;
+    c.add(Value(1), QStringLiteral("Key"));
+    EXPECT_EQ(errorOf([&] { c.add(Value(2), QStringLiteral("KEY")); }), base::err::KeyInUse);
+    EXPECT_EQ(c.count(), 1);
+    EXPECT_EQ(errorOf([&] { c.item(QStringLiteral("other")); }), base::err::InvalidCall);
+    EXPECT_EQ(errorOf([&] { c.item(0); }), base::err::InvalidCall);
+    EXPECT_EQ(errorOf([&] { c.item(2); }), base::err::InvalidCall);
+    EXPECT_EQ(errorOf([&] { c.remove(QStringLiteral("other")); }), base::err::InvalidCall);
+    // Items without a key do not collide.
+    c.add(Value(3));
+    c.add(Value(4));
+    EXPECT_EQ(c.count(), 3);
+}
+
+TEST(Collection, KeysFollowTheirItemsWhenPositionsShift) {
+    Collection c;
+    c.add(Value("a"), QStringLiteral("a"));
+    c.add(Value("c"), QStringLiteral("c"));
+    c.insertBefore(2, Value("b"), QStringLiteral("b"));
+    c.insertBefore(1, Value("z"));
+    ASSERT_EQ(c.count(), 4);
+    EXPECT_EQ(c.item(QStringLiteral("a")).asText(), QStringLiteral("a"));
+    EXPECT_EQ(c.item(QStringLiteral("B")).asText(), QStringLiteral("b"));
+    EXPECT_EQ(c.item(QStringLiteral("c")).asText(), QStringLiteral("c"));
+    EXPECT_EQ(c.indexOf(QStringLiteral("c")), 4);
+
+    c.remove(QStringLiteral("A"));
+    EXPECT_FALSE(c.contains(QStringLiteral("a")));
+    EXPECT_EQ(c.indexOf(QStringLiteral("b")), 2);
+    EXPECT_EQ(c.item(QStringLiteral("c")).asText(), QStringLiteral("c"));
+    c.remove(1);
+    EXPECT_EQ(c.item(1).asText(), QStringLiteral("b"));
+    EXPECT_EQ(c.keyAt(2), QStringLiteral("c"));
+    // A removed key can be added again.
+    c.add(Value("a2"), QStringLiteral("a"));
+    EXPECT_EQ(c.indexOf(QStringLiteral("a")), 3);
+
+    c.clear();
+    EXPECT_TRUE(c.isEmpty());
+    EXPECT_FALSE(c.contains(QStringLiteral("b")));
+}
