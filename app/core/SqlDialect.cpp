@@ -2,7 +2,9 @@
 
 #include "AppState.h"
 #include "TextUtilities.h"
-#include "detail/Nullsafe.h"
+#include "CommonFunctions.h"
+#include "Conversions.h"
+#include "detail/Blanks.h"
 
 namespace core {
 
@@ -155,7 +157,7 @@ QString SqlInList(const QStringList& values) {
 
 QString SqlInList(const base::Collection& values) {
     QStringList texts;
-    for (const base::Value& v : values) texts << detail::str(v);
+    for (const base::Value& v : values) texts << ToStr(v);
     return SqlInList(texts);
 }
 
