@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
+#include <cstdio>
 
 namespace base {
 
@@ -125,16 +126,63 @@ DateTime DateTime::wholeSeconds() const {
     return fromParts(dd.year(), dd.month(), dd.day(), t.hour(), t.minute(), t.second());
 }
 
+namespace {
+// Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
+qint64 daysFromCivil(int y, int m, int d) {
+    y -= m <= 2;
+    const qint64 era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = unsigned(y - era * 400);
+    const unsigned doy = (153 * unsigned(m + (m > 2 ? -3 : 9)) + 2) / 5 + unsigned(d) - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + qint64(doe) - 719468;
+}
+void civilFromDays(qint64 z, int& y, int& m, int& d) {
+    z += 719468;
+    const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = unsigned(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    d = int(doy - (153 * mp + 2) / 5 + 1);
+    m = int(mp < 10 ? mp + 3 : mp - 9);
+    y = int(qint64(yoe) + era * 400 + (m <= 2));
+}
+// 1899-12-30 counted from 1970-01-01.
+constexpr qint64 kZeroFromEpoch = -25569;
+}  // namespace
+
 QString DateTime::toIso() const {
-    const QDate d = date();
-    const QTime t = time();
-    return QStringLiteral("%1-%2-%3 %4:%5:%6")
-        .arg(d.year(), 4, 10, QLatin1Char('0'))
-        .arg(d.month(), 2, 10, QLatin1Char('0'))
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(t.hour(), 2, 10, QLatin1Char('0'))
-        .arg(t.minute(), 2, 10, QLatin1Char('0'))
-        .arg(t.second(), 2, 10, QLatin1Char('0'));
+    qint64 days, ms;
+    split(days, ms);
+    int y, m, d;
+    civilFromDays(days + kZeroFromEpoch, y, m, d);
+    const int secs = int(ms / 1000);
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, secs / 3600,
+                                secs / 60 % 60, secs % 60);
+    return QString::fromLatin1(buf, n);
+}
+
+std::optional<DateTime> DateTime::fromIso(const char* p, int n) {
+    auto digits = [&](int at, int count, int& out) {
+        out = 0;
+        for (int i = at; i < at + count; ++i) {
+            if (p[i] < '0' || p[i] > '9') return false;
+            out = out * 10 + (p[i] - '0');
+        }
+        return true;
+    };
+    int y, mo, d, h = 0, mi = 0, s = 0;
+    if (n != 10 && n != 19) return std::nullopt;
+    if (!digits(0, 4, y) || p[4] != '-' || !digits(5, 2, mo) || p[7] != '-' || !digits(8, 2, d)) return std::nullopt;
+    if (n == 19 && (p[10] != ' ' || !digits(11, 2, h) || p[13] != ':' || !digits(14, 2, mi) || p[16] != ':' ||
+                    !digits(17, 2, s)))
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    const qint64 days = daysFromCivil(y, mo, d) - kZeroFromEpoch;
+    const double frac = (h * 3600 + mi * 60 + s) / 86400.0;
+    if (days >= 0) return DateTime(double(days) + frac);
+    return DateTime(double(days) - frac);
 }
 
 QString DateTime::toText() const {

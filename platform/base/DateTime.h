@@ -25,6 +25,9 @@ public:
     // yyyy-MM-dd, "Jan 5, 2024", each with an optional time (H:mm[:ss] [AM|PM]);
     // a time alone lies on the zero date. Nothing else reads as a date.
     static std::optional<DateTime> parse(const QString& text);
+    // The stored form "yyyy-MM-dd HH:mm:ss" (or "yyyy-MM-dd"), read fast: every
+    // date the local database returns passes through here.
+    static std::optional<DateTime> fromIso(const char* text, int length);
 
     double serial() const { return serial_; }
     bool isZero() const { return serial_ == 0.0; }

@@ -69,16 +69,31 @@ void Connection::noteStatement(const QString& sql) {
     if (isSchemaStatement(sql)) ++schemaGeneration_;
 }
 
+namespace {
+// A failure names the statement as the caller wrote it, not as a backend rewrote it.
+[[noreturn]] void rethrowFor(const DbError& e, const QString& sql) {
+    throw DbError(e.kind(), e.description(), sql, e.sqlState(), e.nativeCode());
+}
+}  // namespace
+
 Recordset Connection::query(const QString& sql, const Params& params) {
     requireOpen();
     noteStatement(sql);
-    return backend_->query(sql, params);
+    try {
+        return backend_->query(sql, params);
+    } catch (const DbError& e) {
+        rethrowFor(e, sql);
+    }
 }
 
 std::int64_t Connection::execute(const QString& sql, const Params& params) {
     requireOpen();
     noteStatement(sql);
-    return backend_->execute(sql, params);
+    try {
+        return backend_->execute(sql, params);
+    } catch (const DbError& e) {
+        rethrowFor(e, sql);
+    }
 }
 
 Statement Connection::prepare(const QString& sql) {

@@ -1,7 +1,552 @@
+#include <sqlite3.h>
+
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include "Backend.h"
+#include "JetFunctions.h"
+#include "JetSql.h"
 
 namespace db {
-std::unique_ptr<Backend> openSqliteBackend(const QString&, bool) {
-    throw DbError(ErrorKind::Connect, QStringLiteral("not yet"));
+
+namespace {
+
+using base::Value;
+
+ErrorKind classify(int code, const QString& msg) {
+    const int primary = code & 0xff;
+    if (msg.startsWith(QLatin1String("no such table")) || msg.contains(QLatin1String("no such view")))
+        return ErrorKind::MissingTable;
+    if (msg.startsWith(QLatin1String("no such column"))) return ErrorKind::MissingColumn;
+    if (msg.contains(QLatin1String("already exists")) || msg.startsWith(QLatin1String("duplicate column name")))
+        return ErrorKind::ObjectExists;
+    if (primary == SQLITE_CONSTRAINT) {
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) return ErrorKind::DuplicateKey;
+        return ErrorKind::Constraint;
+    }
+    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
+        msg.startsWith(QLatin1String("no such function")) || msg.startsWith(QLatin1String("wrong number of arguments")) ||
+        msg.contains(QLatin1String("unrecognized token")))
+        return ErrorKind::Syntax;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN) return ErrorKind::Connect;
+    return ErrorKind::Other;
 }
+
+[[noreturn]] void fail(sqlite3* db, const QString& sql, int code = -1) {
+    const int ext = code >= 0 ? code : sqlite3_extended_errcode(db);
+    const QString msg = QString::fromUtf8(sqlite3_errmsg(db));
+    throw DbError(classify(ext, msg), msg, sql, QString(), ext);
+}
+
+// The column of a result: its type and size come from the declaration, since
+// SQLite keeps values, not types.
+struct ColumnKind {
+    Field field;
+    bool isDate = false;
+    bool isBool = false;
+    bool computed = false;
+};
+
+Value readValue(sqlite3_stmt* st, int i, const ColumnKind& k) {
+    switch (sqlite3_column_type(st, i)) {
+        case SQLITE_NULL: return Value::null();
+        case SQLITE_INTEGER: {
+            const sqlite3_int64 v = sqlite3_column_int64(st, i);
+            if (k.isBool) return Value(v != 0);
+            if (k.isDate) return Value(base::DateTime(double(v)));
+            return Value(static_cast<long long>(v));
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(st, i);
+            if (k.isDate) return Value(base::DateTime(v));
+            if (k.isBool) return Value(v != 0);
+            return Value(v);
+        }
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int n = sqlite3_column_bytes(st, i);
+            if (k.isDate)
+                if (auto d = base::DateTime::fromIso(p, n)) return Value(*d);
+            QString s = QString::fromUtf8(p, n);
+            if (k.isDate) {
+                if (auto d = base::DateTime::parse(s)) return Value(*d);
+            } else if (k.isBool) {
+                const QString t = s.trimmed();
+                if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
+                    t == QLatin1String("1"))
+                    return Value(true);
+                if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+                    return Value(false);
+            }
+            return Value(std::move(s));
+        }
+        case SQLITE_BLOB: {
+            const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
+            return Value(QByteArray(p, sqlite3_column_bytes(st, i)));
+        }
+    }
+    return Value::null();
+}
+
+void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QString& sql) {
+    const int expected = sqlite3_bind_parameter_count(st);
+    if (int(params.size()) != expected)
+        throw DbError(ErrorKind::Syntax,
+                      QStringLiteral("The statement takes %1 values, %2 were given").arg(expected).arg(params.size()),
+                      sql);
+    for (int i = 0; i < expected; ++i) {
+        const Value& v = params[size_t(i)];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+            case Value::Kind::Empty:
+            case Value::Kind::Null:
+            case Value::Kind::Object: rc = sqlite3_bind_null(st, i + 1); break;
+            case Value::Kind::Boolean: rc = sqlite3_bind_int(st, i + 1, v.asBool() ? 1 : 0); break;
+            case Value::Kind::Integer: rc = sqlite3_bind_int64(st, i + 1, v.asInteger()); break;
+            case Value::Kind::Double: rc = sqlite3_bind_double(st, i + 1, v.asDouble()); break;
+            case Value::Kind::Date: {
+                const QByteArray b = v.asDate().toIso().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case Value::Kind::Text: {
+                const QByteArray b = v.asText().toUtf8();
+                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case Value::Kind::Bytes:
+                rc = sqlite3_bind_blob(st, i + 1, v.asBytes().constData(), int(v.asBytes().size()), SQLITE_TRANSIENT);
+                break;
+        }
+        if (rc != SQLITE_OK) fail(db, sql, rc);
+    }
+}
+
+// Steps a prepared statement through; rows are collected when `rows` is given.
+Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
+    const int n = sqlite3_column_count(st);
+    std::vector<ColumnKind> kinds(static_cast<size_t>(n));
+    std::vector<Field> fields(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        ColumnKind& k = kinds[size_t(i)];
+        k.field.name = QString::fromUtf8(sqlite3_column_name(st, i));
+        const char* decl = sqlite3_column_decltype(st, i);
+        if (decl) {
+            k.field.declaredType = QString::fromUtf8(decl);
+            const TypeCode tc = typeOfDeclaration(k.field.declaredType);
+            k.field.type = tc.type;
+            k.field.definedSize = tc.size;
+            k.isDate = tc.type == ado::Date;
+            k.isBool = tc.type == ado::Boolean;
+        } else {
+            k.computed = true;
+        }
+    }
+    std::vector<Value> cells;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) cells.push_back(readValue(st, i, kinds[size_t(i)]));
+    }
+    if (rc != SQLITE_DONE) fail(db, sql);
+    // Computed columns take their type from what they hold; a column of ISO date
+    // texts (max(tdate) and the like) is a date column, as Jet would give it.
+    const size_t rows = n ? cells.size() / size_t(n) : 0;
+    for (int i = 0; i < n; ++i) {
+        ColumnKind& k = kinds[size_t(i)];
+        if (!k.computed) {
+            fields[size_t(i)] = k.field;
+            continue;
+        }
+        int type = ado::VarWChar;
+        qint64 size = 0;
+        bool sawText = false, sawInt = false, sawReal = false, sawBlob = false, allIsoDates = true;
+        static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+        for (size_t r = 0; r < rows; ++r) {
+            const Value& v = cells[r * size_t(n) + size_t(i)];
+            if (v.isText()) {
+                sawText = true;
+                size = std::max<qint64>(size, v.asText().size());
+                if (allIsoDates && !iso.match(v.asText()).hasMatch()) allIsoDates = false;
+            } else if (v.isInteger()) sawInt = true;
+            else if (v.isDouble()) sawReal = true;
+            else if (v.isBytes()) sawBlob = true;
+        }
+        if (sawText && allIsoDates && !sawInt && !sawReal && !sawBlob) {
+            type = ado::Date;
+            size = 8;
+            for (size_t r = 0; r < rows; ++r) {
+                Value& v = cells[r * size_t(n) + size_t(i)];
+                if (v.isText()) v = Value(*base::DateTime::parse(v.asText()));
+            }
+        } else if (sawText) {
+            type = ado::VarWChar;
+            size = std::max<qint64>(size, 255);
+        } else if (sawBlob) {
+            type = ado::LongVarBinary;
+            size = 2147483647;
+        } else if (sawReal) {
+            type = ado::Double;
+            size = 8;
+        } else if (sawInt) {
+            type = ado::Integer;
+            size = 4;
+        } else {
+            type = ado::VarWChar;
+            size = 255;
+        }
+        k.field.type = type;
+        k.field.definedSize = size;
+        fields[size_t(i)] = k.field;
+    }
+    return Recordset(std::move(fields), std::move(cells), sql);
+}
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
+        const QByteArray b = sql.toUtf8();
+        const char* tail = nullptr;
+        if (sqlite3_prepare_v2(db, b.constData(), int(b.size()), &st_, &tail) != SQLITE_OK) fail(db, sql);
+    }
+    ~Stmt() { sqlite3_finalize(st_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    sqlite3_stmt* get() const { return st_; }
+
+    std::int64_t execute(const Params& params) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        bindParams(db_, st_, params, sql_);
+        int rc;
+        while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) fail(db_, sql_);
+        return sqlite3_changes64(db_);
+    }
+    Recordset query(const Params& params) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        bindParams(db_, st_, params, sql_);
+        Recordset rs = collect(db_, st_, sql_);
+        sqlite3_reset(st_);
+        return rs;
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+    QString sql_;
+};
+
+class SqliteStatement : public StatementBackend {
+public:
+    SqliteStatement(sqlite3* db, const QString& sql) : stmt_(db, sql) {}
+    std::int64_t execute(const Params& params) override { return stmt_.execute(params); }
+    Recordset query(const Params& params) override { return stmt_.query(params); }
+
+private:
+    Stmt stmt_;
+};
+
+QString quoteId(const QString& name) {
+    QString n = name;
+    n.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + n + QLatin1Char('"');
+}
+
+class SqliteBackend : public Backend {
+public:
+    SqliteBackend(const QString& path, bool create) : path_(QFileInfo(path).absoluteFilePath()) {
+        if (!create && !QFileInfo::exists(path_))
+            throw DbError(ErrorKind::Connect, QStringLiteral("Could not find file '%1'.").arg(path_));
+        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DbError(ErrorKind::Connect, QStringLiteral("Could not open '%1': %2").arg(path_, msg));
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, 10000);
+        jet::registerFunctions(db_);
+        try {
+            // The first read of the schema finds a file that is no database.
+            run(QStringLiteral("PRAGMA journal_mode=WAL"));
+            run(QStringLiteral("PRAGMA foreign_keys=OFF"));
+        } catch (const DbError& e) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral("Unrecognized database format '%1'. The database file may be corrupt: %2")
+                              .arg(path_, e.description()));
+        }
+    }
+    ~SqliteBackend() override {
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    Recordset query(const QString& sql, const Params& params) override {
+        const jet::Plan p = jet::translate(sql);
+        if (p.kind != jet::Plan::Plain) {
+            runPlan(p, sql);
+            return Recordset({}, {}, sql);
+        }
+        if (p.statements.isEmpty()) return Recordset({}, {}, sql);
+        for (int i = 0; i + 1 < p.statements.size(); ++i) Stmt(db_, p.statements[i]).execute({});
+        Stmt st(db_, p.statements.last());
+        return st.query(params);
+    }
+
+    std::int64_t execute(const QString& sql, const Params& params) override {
+        const jet::Plan p = jet::translate(sql);
+        if (p.kind != jet::Plan::Plain) {
+            runPlan(p, sql);
+            return 0;
+        }
+        if (p.statements.size() > 1 && !params.empty())
+            throw DbError(ErrorKind::Syntax, QStringLiteral("Values can be bound to one statement only"), sql);
+        std::int64_t changed = 0;
+        for (const QString& s : p.statements) changed = Stmt(db_, s).execute(params);
+        return changed;
+    }
+
+    std::unique_ptr<StatementBackend> prepare(const QString& sql) override {
+        const jet::Plan p = jet::translate(sql);
+        if (p.kind != jet::Plan::Plain || p.statements.size() != 1)
+            throw DbError(ErrorKind::Syntax, QStringLiteral("Only one plain statement can be prepared"), sql);
+        return std::make_unique<SqliteStatement>(db_, p.statements.first());
+    }
+
+    void begin() override {
+        if (level_ == 0) run(QStringLiteral("BEGIN IMMEDIATE"));
+        else run(QStringLiteral("SAVEPOINT corv_level_%1").arg(level_));
+        ++level_;
+    }
+    void commit() override {
+        if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active."));
+        --level_;
+        if (level_ == 0) run(QStringLiteral("COMMIT"));
+        else run(QStringLiteral("RELEASE corv_level_%1").arg(level_));
+    }
+    void rollback() override {
+        if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active."));
+        --level_;
+        if (level_ == 0) {
+            if (!sqlite3_get_autocommit(db_)) run(QStringLiteral("ROLLBACK"));
+        } else {
+            run(QStringLiteral("ROLLBACK TO corv_level_%1").arg(level_));
+            run(QStringLiteral("RELEASE corv_level_%1").arg(level_));
+        }
+    }
+    int transactionLevel() const override { return level_; }
+
+    QStringList tables() override { return names(QStringLiteral("table")); }
+    QStringList views() override { return names(QStringLiteral("view")); }
+
+    std::vector<ColumnInfo> columns(const QString& table) override {
+        Recordset rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(jet::unquoteName(table))), {});
+        std::vector<ColumnInfo> out;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            ColumnInfo c;
+            c.position = int(rs.cell(r, 0).asInteger()) + 1;
+            c.name = rs.cell(r, 1).toText();
+            c.declaredType = rs.cell(r, 2).isNull() ? QString() : rs.cell(r, 2).toText();
+            const TypeCode tc = typeOfDeclaration(c.declaredType);
+            c.type = tc.type;
+            c.size = tc.size;
+            c.nullable = rs.cell(r, 3).asInteger() == 0;
+            c.defaultValue = rs.cell(r, 4).isNull() ? QString() : rs.cell(r, 4).toText();
+            c.primaryKey = rs.cell(r, 5).asInteger() > 0;
+            out.push_back(c);
+        }
+        if (!out.empty()) {
+            // A key added later is a unique index marked as the primary key.
+            for (const IndexInfo& ix : indexes(table))
+                if (ix.primaryKey)
+                    for (auto& c : out)
+                        if (ix.columns.contains(c.name, Qt::CaseInsensitive)) c.primaryKey = true;
+        }
+        return out;
+    }
+
+    std::vector<IndexInfo> indexes(const QString& table) override {
+        const QString t = jet::unquoteName(table);
+        Recordset list = query(QStringLiteral("PRAGMA index_list(%1)").arg(quoteId(t)), {});
+        std::vector<IndexInfo> out;
+        for (int r = 0; r < list.recordCount(); ++r) {
+            IndexInfo ix;
+            ix.name = list.cell(r, 1).toText();
+            ix.table = t;
+            ix.unique = list.cell(r, 2).asInteger() != 0;
+            const QString origin = list.cell(r, 3).toText();
+            ix.primaryKey = origin == QLatin1String("pk") || isMarkedPrimaryKey(ix.name);
+            Recordset cols = query(QStringLiteral("PRAGMA index_info(%1)").arg(quoteId(ix.name)), {});
+            for (int c = 0; c < cols.recordCount(); ++c) ix.columns << cols.cell(c, 2).toText();
+            out.push_back(ix);
+        }
+        return out;
+    }
+
+    QString defaultDatabase() const override {
+        QFileInfo fi(path_);
+        return fi.path() + QLatin1Char('/') + fi.completeBaseName();
+    }
+    QString localFilePath() const override { return path_; }
+
+    void backupTo(const QString& path) override {
+        sqlite3* dest = nullptr;
+        if (sqlite3_open_v2(path.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                            nullptr) != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
+            sqlite3_close(dest);
+            throw DbError(ErrorKind::Other, QStringLiteral("Could not create '%1': %2").arg(path, msg));
+        }
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", db_, "main");
+        int rc = SQLITE_ERROR;
+        if (b) {
+            rc = sqlite3_backup_step(b, -1);
+            sqlite3_backup_finish(b);
+        }
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
+        sqlite3_close(dest);
+        if (rc != SQLITE_DONE)
+            throw DbError(ErrorKind::Other, QStringLiteral("Backup to '%1' failed: %2").arg(path, msg));
+    }
+
+    void vacuum() override {
+        if (level_ > 0) throw DbError(ErrorKind::Other, QStringLiteral("Cannot compact inside a transaction."));
+        run(QStringLiteral("VACUUM"));
+    }
+
+    QString integrityCheck() override {
+        Recordset rs = query(QStringLiteral("PRAGMA integrity_check"), {});
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) out << rs.cell(r, 0).toText();
+        return out.join(QLatin1Char('\n'));
+    }
+
+private:
+    void run(const QString& sql) { Stmt(db_, sql).execute({}); }
+
+    QStringList names(const QString& type) {
+        Recordset rs = Stmt(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type='%1' AND name NOT "
+                                                "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                                     .arg(type))
+                           .query({});
+        QStringList out;
+        for (int r = 0; r < rs.recordCount(); ++r) out << rs.cell(r, 0).toText();
+        return out;
+    }
+
+    bool isMarkedPrimaryKey(const QString& index) {
+        Recordset rs = Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?")).query({index});
+        return rs.recordCount() > 0 && rs.cell(0, 0).isText() && rs.cell(0, 0).asText().contains(QLatin1String(kPkMark));
+    }
+
+    void runPlan(const jet::Plan& p, const QString& sql) {
+        if (p.kind == jet::Plan::AddPrimaryKey) addPrimaryKey(p, sql);
+        else if (p.kind == jet::Plan::AlterColumn) alterColumn(p, sql);
+    }
+
+    // A key added to an existing table is a unique index that says it is the key.
+    void addPrimaryKey(const jet::Plan& p, const QString& sql) {
+        if (!tableExistsCi(p.table))
+            throw DbError(ErrorKind::MissingTable, QStringLiteral("no such table: %1").arg(p.table), sql);
+        for (const ColumnInfo& c : columns(p.table))
+            if (c.primaryKey)
+                throw DbError(ErrorKind::ObjectExists,
+                              QStringLiteral("Table '%1' already has a primary key.").arg(p.table), sql);
+        QStringList cols;
+        for (const QString& c : p.columns) cols << quoteId(c);
+        run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3 %4)")
+                .arg(quoteId(p.name), quoteId(p.table), cols.join(QStringLiteral(", ")), QLatin1String(kPkMark)));
+    }
+
+    bool tableExistsCi(const QString& t) {
+        for (const QString& n : tables())
+            if (n.compare(t, Qt::CaseInsensitive) == 0) return true;
+        return false;
+    }
+
+    static QString normType(QString s) { return s.remove(QLatin1Char(' ')).toUpper(); }
+
+    // SQLite cannot change a column's type in place: the table is rebuilt with the
+    // new declaration and its rows and indexes, inside one savepoint.
+    void alterColumn(const jet::Plan& p, const QString& sql) {
+        const std::vector<ColumnInfo> cols = columns(p.table);
+        if (cols.empty()) throw DbError(ErrorKind::MissingTable, QStringLiteral("no such table: %1").arg(p.table), sql);
+        const auto toks = jet::tokenize(p.definition);
+        QString newType;
+        {
+            // The mapped type is what stands between the name and the first constraint word.
+            QString def = p.definition.trimmed();
+            const int sp = def.indexOf(QRegularExpression(QStringLiteral("\\s")));
+            newType = sp < 0 ? QString() : def.mid(sp + 1);
+            newType.remove(QRegularExpression(QStringLiteral("\\b(COLLATE\\s+NOCASE|NOT\\s+NULL|NULL|DEFAULT\\s+\\S+)\\b.*$"),
+                                              QRegularExpression::CaseInsensitiveOption));
+            newType = newType.trimmed();
+        }
+        bool found = false;
+        for (const ColumnInfo& c : cols) {
+            if (c.name.compare(p.name, Qt::CaseInsensitive) != 0) continue;
+            found = true;
+            if (normType(c.declaredType) == normType(newType)) return;  // nothing changes
+        }
+        if (!found) throw DbError(ErrorKind::MissingColumn, QStringLiteral("no such column: %1").arg(p.name), sql);
+
+        Recordset idx = Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND "
+                                                 "tbl_name=? COLLATE NOCASE AND sql IS NOT NULL"))
+                            .query({p.table});
+        QStringList defs, names;
+        for (const ColumnInfo& c : cols) {
+            names << quoteId(c.name);
+            if (c.name.compare(p.name, Qt::CaseInsensitive) == 0) {
+                defs << p.definition;
+                continue;
+            }
+            QString d = quoteId(c.name) + QLatin1Char(' ') + c.declaredType;
+            if (jet::isTextType(c.declaredType.toUpper())) d += QStringLiteral(" COLLATE NOCASE");
+            if (!c.nullable) d += QStringLiteral(" NOT NULL");
+            if (!c.defaultValue.isEmpty()) d += QStringLiteral(" DEFAULT ") + c.defaultValue;
+            defs << d;
+        }
+        QStringList pk;
+        for (const ColumnInfo& c : cols)
+            if (c.primaryKey && !isMarkedPrimaryKeyColumn(p.table, c.name)) pk << quoteId(c.name);
+        if (!pk.isEmpty()) defs << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QStringLiteral(", ")));
+        const QString tmp = QStringLiteral("corv_rebuild_%1").arg(p.table);
+        begin();
+        try {
+            run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(tmp), defs.join(QStringLiteral(", "))));
+            run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
+                    .arg(quoteId(tmp), names.join(QStringLiteral(", ")), quoteId(p.table)));
+            run(QStringLiteral("DROP TABLE %1").arg(quoteId(p.table)));
+            run(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(quoteId(tmp), quoteId(p.table)));
+            for (int r = 0; r < idx.recordCount(); ++r) run(idx.cell(r, 0).toText());
+            commit();
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+
+    bool isMarkedPrimaryKeyColumn(const QString& table, const QString& column) {
+        for (const IndexInfo& ix : indexes(table))
+            if (isMarkedPrimaryKey(ix.name) && ix.columns.contains(column, Qt::CaseInsensitive)) return true;
+        return false;
+    }
+
+    static constexpr const char* kPkMark = "/* primary key */";
+    sqlite3* db_ = nullptr;
+    QString path_;
+    int level_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> openSqliteBackend(const QString& path, bool create) {
+    return std::make_unique<SqliteBackend>(path, create);
+}
+
 }  // namespace db

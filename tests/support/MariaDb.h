@@ -2,6 +2,7 @@
 #include <QString>
 
 #include "platform/db/Connection.h"
+#include "support/QtPrint.h"
 
 namespace testsupport {
 

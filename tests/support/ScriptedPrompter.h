@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/Prompter.h"
+#include "support/QtPrint.h"
 
 namespace testsupport {
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/db/Connection.h"
+#include "support/QtPrint.h"
 
 namespace testsupport {
 

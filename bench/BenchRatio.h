@@ -1,0 +1,42 @@
+#pragma once
+// Runs the registered benchmarks and prints, for each pair named "X/layer" and
+// "X/direct", how many times the layer costs the direct way.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace benchsupport {
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void printRatios() const {
+        for (const auto& [name, t] : times_) {
+            const auto slash = name.find("/layer");
+            if (slash == std::string::npos) continue;
+            const std::string direct = name.substr(0, slash) + "/direct" + name.substr(slash + 6);
+            auto it = times_.find(direct);
+            if (it != times_.end() && it->second > 0)
+                std::printf("ratio %s: %.2f\n", name.substr(0, slash).c_str(), t / it->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+inline int runWithRatios(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
+
+}  // namespace benchsupport

@@ -1,0 +1,308 @@
+// The local database file: Jet SQL as the system writes it, run on SQLite.
+#include <gtest/gtest.h>
+
+#include "platform/db/Connection.h"
+#include "support/TempProgramFolder.h"
+
+using base::DateTime;
+using base::Value;
+using db::ErrorKind;
+
+namespace {
+
+class LocalDatabase : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = folder.openLocalDatabase();
+        conn->execute(
+            "create table labm (labno varchar(12) not null, pname varchar(40) null, tdate datetime null, "
+            "amount decimal(12,2) null, remarks memo null, qty integer null, rate float null, paid bit null, "
+            "photo image null)");
+        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+                      "('LB1','Asha',#05/Jan/2024 10:15#,100.5,'007',3,1.25)");
+        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+                      "('LB2','Ravi',#31/Jan/2024 23:59:59#,200,'x',1,2)");
+        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+                      "('LB3','Mary',#01/Feb/2024#,50,'y',2,3)");
+        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+                      "('LB4','Zed',#31/Dec/2023 08:00#,75,'z',5,4)");
+    }
+    QString scalar(const QString& sql) {
+        db::Recordset rs = conn->query(sql);
+        if (rs.eof()) return "<none>";
+        const Value& v = rs.value(0);
+        return v.isNull() ? QString("<null>") : v.toText();
+    }
+    testsupport::TempProgramFolder folder;
+    db::ConnectionPtr conn;
+};
+
+struct Case {
+    const char* sql;
+    const char* expected;
+};
+
+TEST_F(LocalDatabase, AcceptsJetStatementsWithJetResults) {
+    const Case cases[] = {
+        // date literals in both forms, ranges across months and years
+        {"select count(*) from labm where tdate >= #01/Jan/2024# and tdate <= #31/Jan/2024 23:59:59#", "2"},
+        {"select count(*) from labm where tdate >= #31/Dec/2023# and tdate < #01/Feb/2024#", "3"},
+        {"select count(*) from labm where tdate between #01/Jan/2024# and #01/Feb/2024#", "3"},
+        {"select labno from labm where tdate = #1/5/2024 10:15:00#", "LB1"},
+        {"select labno from labm where tdate = #2024-02-01#", "LB3"},
+        // TOP n, also in a subquery
+        {"select top 1 labno from labm order by amount desc", "LB2"},
+        {"select count(*) from labm where labno in (select top 2 labno from labm order by labno)", "2"},
+        {"select distinct top 1 pname from labm order by pname", "Asha"},
+        // bracketed names, Jet functions and operators
+        {"select [pname] from [labm] where [labno]='LB2'", "Ravi"},
+        {"select pname & '-' & labno from labm where labno='LB1'", "Asha-LB1"},
+        {"select iif(amount > 100, 'big', 'small') from labm where labno='LB1'", "big"},
+        {"select iif(amount > 1000, 'big') from labm where labno='LB1'", "<null>"},
+        {"select nz(null, 'none')", "none"},
+        {"select nz(pname, '') from labm where labno='LB3'", "Mary"},
+        {"select mid('Corvantis', 2, 3)", "orv"},
+        {"select left('Corvantis', 3) & right('Corvantis', 2)", "Coris"},
+        {"select len(rtrim('ab  '))", "2"},
+        {"select len(null) is null", "1"},
+        {"select ucase('ab') & lcase('CD')", "ABcd"},
+        {"select val('12.5kg')", "12.5"},
+        {"select cint(2.5) + cint(3.5)", "6"},
+        {"select format(tdate, 'dd/MMM/yyyy') from labm where labno='LB1'", "05/Jan/2024"},
+        {"select format(tdate, 'dd/mm/yyyy hh:nn') from labm where labno='LB1'", "05/01/2024 10:15"},
+        {"select format(1234.5, '#,##0.00')", "1,234.50"},
+        {"select year(tdate) * 100 + month(tdate) from labm where labno='LB4'", "202312"},
+        {"select day(dateadd('d', 1, tdate)) from labm where labno='LB2'", "1"},
+        {"select datediff('d', #30/Dec/2023#, #02/Jan/2024#)", "3"},
+        {"select datediff('m', #31/Dec/2023#, #01/Jan/2024#)", "1"},
+        {"select count(*) from labm where isnull(photo)", "4"},
+        {"select count(*) from labm where not isnull(pname)", "4"},
+        {"select max(tdate) from labm", "01/02/2024"},
+        // text compares as Jet compares: no case, no trailing blanks
+        {"select labno from labm where labno = 'lb1'", "LB1"},
+        {"select labno from labm where labno = 'LB1      '", "LB1"},
+        {"select count(*) from labm where pname like 'a%'", "1"},
+        // text stays text
+        {"select remarks from labm where labno='LB1'", "007"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            EXPECT_EQ(scalar(c.sql), QString(c.expected));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+}
+
+TEST_F(LocalDatabase, ReportsFieldTypesAndSizesFromTheDeclaration) {
+    db::Recordset rs = conn->query("select labno, tdate, amount, remarks, qty, rate, paid, photo, count(*) as n "
+                                   "from labm where 1=2 group by labno");
+    struct F {
+        const char* name;
+        int type;
+        qint64 size;
+    };
+    const F expected[] = {{"labno", 202, 12},    {"tdate", 7, 8},   {"amount", 131, 19},
+                          {"remarks", 203, 536870910}, {"qty", 3, 4}, {"rate", 5, 8},
+                          {"paid", 11, 2},        {"photo", 205, 2147483647}};
+    ASSERT_EQ(rs.fieldCount(), 9);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(rs.field(i).name, QString(expected[i].name));
+        EXPECT_EQ(rs.field(i).type, expected[i].type);
+        EXPECT_EQ(rs.field(i).definedSize, expected[i].size);
+    }
+}
+
+TEST_F(LocalDatabase, ReadsValuesBackAsTheirKinds) {
+    db::Recordset rs = conn->query("select * from labm where labno='LB2'");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_TRUE(rs["tdate"].isDate());
+    EXPECT_EQ(rs["tdate"].asDate(), DateTime::fromParts(2024, 1, 31, 23, 59, 59));
+    EXPECT_EQ(rs["amount"].toDouble(), 200.0);
+    EXPECT_TRUE(rs["photo"].isNull());
+    conn->execute("update labm set paid = 'True', photo = ? where labno='LB2'", {Value(QByteArray("\x01\x02", 2))});
+    rs = conn->query("select paid, photo from labm where labno='LB2'");
+    EXPECT_TRUE(rs["paid"].isBoolean());
+    EXPECT_TRUE(rs["paid"].asBool());
+    EXPECT_EQ(rs["photo"].asBytes(), QByteArray("\x01\x02", 2));
+}
+
+TEST_F(LocalDatabase, BindsValuesOfEveryKind) {
+    const QString nasty = "O'Brien \\ \"x\" --";
+    db::Statement st = conn->prepare("insert into labm (labno, pname, tdate, amount, qty, paid) values (?,?,?,?,?,?)");
+    st.execute({Value("LB9"), Value(nasty), Value(DateTime::fromParts(2024, 3, 1, 9, 5, 7)), Value(12.75),
+                Value::null(), Value(true)});
+    db::Recordset rs = conn->query("select * from labm where labno = ?", {Value("lb9")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["pname"].toText(), nasty);
+    EXPECT_EQ(rs["tdate"].asDate(), DateTime::fromParts(2024, 3, 1, 9, 5, 7));
+    EXPECT_EQ(rs["amount"].toDouble(), 12.75);
+    EXPECT_TRUE(rs["qty"].isNull());
+    EXPECT_TRUE(rs["paid"].asBool());
+    // The same text pasted through the one quoting routine arrives unchanged.
+    conn->execute("update labm set remarks = " + db::Connection::quoteLiteral(nasty) + " where labno='LB9'");
+    EXPECT_EQ(scalar("select remarks from labm where labno='LB9'"), nasty);
+}
+
+TEST_F(LocalDatabase, ChangesTablesWithTheJetForms) {
+    conn->execute("alter table labm add doctor varchar(30) null, visits integer default 0 not null");
+    conn->execute("alter table labm alter column pname varchar(80) null");
+    auto cols = conn->columns("LABM");
+    auto find = [&](const char* name) {
+        for (const auto& c : cols)
+            if (c.name.compare(name, Qt::CaseInsensitive) == 0) return c;
+        return db::ColumnInfo{};
+    };
+    EXPECT_EQ(find("doctor").size, 30);
+    EXPECT_EQ(find("visits").type, db::ado::Integer);
+    EXPECT_EQ(find("pname").size, 80);
+    EXPECT_EQ(scalar("select count(*) from labm where visits = 0"), "4") << "rows kept through the rebuild";
+    EXPECT_EQ(scalar("select labno from labm where labno='lb3'"), "LB3") << "text still compares without case";
+
+    conn->execute("alter table labm add constraint pk_labm_labno primary key (labno)");
+    bool hasKey = false;
+    for (const auto& ix : conn->indexes("labm")) hasKey |= ix.primaryKey && ix.columns == QStringList{"labno"};
+    EXPECT_TRUE(hasKey);
+    try {
+        conn->execute("alter table labm add constraint pk_other primary key (labno)");
+        ADD_FAILURE() << "a second primary key was accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ObjectExists);
+    }
+    try {
+        conn->execute("insert into labm (labno) values ('LB1')");
+        ADD_FAILURE() << "a duplicate key was accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::DuplicateKey);
+    }
+
+    conn->execute("create index ix_pname on labm ([pname], [tdate])");
+    conn->execute("drop index ix_pname on labm");
+    for (const auto& ix : conn->indexes("labm")) EXPECT_NE(ix.name, QString("ix_pname"));
+
+    conn->execute("select labno, pname into labcopy from labm where amount > 60");
+    EXPECT_EQ(scalar("select count(*) from labcopy"), "3");
+    conn->execute("delete * from labcopy where labno = 'LB1'");
+    EXPECT_EQ(scalar("select count(*) from labcopy"), "2");
+}
+
+TEST_F(LocalDatabase, ClassifiesFailures) {
+    struct F {
+        const char* sql;
+        ErrorKind kind;
+    };
+    const F cases[] = {
+        {"select * from nosuchtable", ErrorKind::MissingTable},
+        {"select nosuchcolumn from labm", ErrorKind::MissingColumn},
+        {"create table labm (a integer)", ErrorKind::ObjectExists},
+        {"alter table labm add pname varchar(10)", ErrorKind::ObjectExists},
+        {"selec * from labm", ErrorKind::Syntax},
+        {"insert into labm (labno) values (null)", ErrorKind::Constraint},
+    };
+    for (const F& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            conn->execute(c.sql);
+            ADD_FAILURE() << "no failure";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.kind(), c.kind) << e.description().toStdString();
+            EXPECT_EQ(e.statement(), QString(c.sql));
+        }
+    }
+    db::Connection closed;
+    try {
+        closed.query("select 1");
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::NotOpen);
+    }
+}
+
+TEST_F(LocalDatabase, ATransactionThatFailsHalfWayLeavesNothing) {
+    conn->beginTransaction();
+    conn->execute("insert into labm (labno) values ('LB10')");
+    conn->beginTransaction();
+    conn->execute("insert into labm (labno) values ('LB11')");
+    conn->rollback();  // the inner level only
+    EXPECT_EQ(scalar("select count(*) from labm where labno in ('LB10','LB11')"), "1");
+    try {
+        conn->execute("insert into labm (labno) values (null)");
+    } catch (const db::DbError&) {
+        conn->rollback();
+    }
+    EXPECT_EQ(conn->transactionLevel(), 0);
+    EXPECT_EQ(scalar("select count(*) from labm"), "4");
+
+    conn->beginTransaction();
+    conn->execute("insert into labm (labno) values ('LB12')");
+    conn->commit();
+    // A second connection to the same file sees the committed row.
+    db::Connection other;
+    other.openLocalFile(conn->localFilePath(), false);
+    EXPECT_EQ(other.query("select count(*) from labm")[QString("count(*)")].toText(), "5");
+}
+
+TEST_F(LocalDatabase, RecordsetWalksFindsAndSorts) {
+    db::Recordset rs = conn->query("select labno, amount, tdate from labm order by labno");
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_FALSE(rs.bof());
+    rs.moveLast();
+    EXPECT_EQ(rs["labno"].toText(), "LB4");
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.value(0), base::Error);
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find("labno = 'lb3'"));
+    EXPECT_EQ(rs.absolutePosition(), 3);
+    EXPECT_FALSE(rs.find("amount > 150")) << "a search runs on from the current row";
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find("amount > 150"));
+    EXPECT_EQ(rs["labno"].toText(), "LB2");
+    EXPECT_FALSE(rs.find("labno like 'X*'"));
+    EXPECT_TRUE(rs.eof());
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find("tdate < #01/Jan/2024#"));
+    EXPECT_EQ(rs["labno"].toText(), "LB4");
+    rs.sort("amount desc");
+    EXPECT_EQ(rs["labno"].toText(), "LB2");
+    try {
+        (void)rs["nosuch"];
+        ADD_FAILURE();
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), 3265);
+    }
+}
+
+TEST_F(LocalDatabase, BacksUpCompactsAndChecks) {
+    conn->backupTo(folder.file("copy.mdb"));
+    db::Connection copy;
+    copy.openLocalFile(folder.file("copy.mdb"), false);
+    EXPECT_EQ(copy.query("select count(*) as n from labm")["n"].toText(), "4");
+    conn->vacuum();
+    EXPECT_EQ(conn->integrityCheck(), "ok");
+    EXPECT_TRUE(conn->tableExists("LABM"));
+    EXPECT_FALSE(conn->tableExists("nothing"));
+}
+
+TEST(LocalDatabaseFile, RefusesAFileThatIsNoDatabase) {
+    testsupport::TempProgramFolder folder;
+    folder.write("Corvantis.mdb", QByteArray(4096, 'x'));
+    db::Connection c;
+    try {
+        c.openLocalFile(folder.file("Corvantis.mdb"), false);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Connect);
+        EXPECT_TRUE(e.description().contains("file may be corrupt"));
+    }
+    try {
+        c.openLocalFile(folder.file("missing.mdb"), false);
+        ADD_FAILURE();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Connect);
+    }
+}
+
+}  // namespace
