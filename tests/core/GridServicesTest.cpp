@@ -117,7 +117,8 @@ TEST(GridServices, RecordsetFieldIndexCountsFromOne) {
     fields[1].name = "name";
     fields[2].name = "rate";
     fields[2].type = db::ado::Double;
-    const db::Recordset rs(fields, {base::Value("T01"), base::Value("Haemoglobin"), base::Value(120.0)});
+    const db::Recordset rs(fields,
+                           {base::Value("T01"), base::Value("Haemoglobin"), base::Value(120.0)});
     EXPECT_EQ(core::RecordsetFieldIndex(rs, "NAME"), 2);
     EXPECT_EQ(core::RecordsetFieldIndex(rs, "code"), 1);
     EXPECT_EQ(core::RecordsetFieldIndex(rs, "tcode"), 0);
