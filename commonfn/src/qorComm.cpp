@@ -82,7 +82,10 @@ QString qorComm::mycstr(const Value& chkstr, const Value& chkstr1) const {
         if (s.isEmpty() && !chkstr1.isNull()) s = chkstr1.toText();
         return s;
     } catch (const Error& e) {
-        logError({}, 1, QStringLiteral("|in mycstr()"), &e);
+        // A conversion error raised here comes from the library.
+        Error handled = e;
+        if (handled.source().isEmpty()) handled.setSource(librarySource());
+        logError({}, 1, QStringLiteral("|in mycstr()"), &handled);
         return QString();
     }
 }

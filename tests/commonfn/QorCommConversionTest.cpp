@@ -57,7 +57,7 @@ TEST(QorCommConversions, ValueWithoutTextGivesEmptyTextAndAnErrorLine) {
     EXPECT_EQ(c.mycstr(Value(std::make_shared<base::Object>()), Value("x")), "");
     const QString log = folder.read(QStringLiteral("Error.txt"));
     EXPECT_TRUE(log.contains(QStringLiteral(" : anita 1:")));
-    EXPECT_TRUE(log.contains(QStringLiteral(" | 13 | Type mismatch |test 0 | |in mycstr()\r\n")))
+    EXPECT_TRUE(log.contains(QStringLiteral("QORDLL | 13 | Type mismatch |test 0 | |in mycstr()\r\n")))
         << log.toStdString();
 }
 
