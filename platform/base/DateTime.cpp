@@ -186,14 +186,23 @@ std::optional<DateTime> DateTime::fromIso(const char* p, int n) {
 }
 
 QString DateTime::toText() const {
-    qint64 d, ms;
-    split(d, ms);
-    const bool hasDate = d != 0;
-    const bool hasTime = ms != 0;
-    if (hasDate && !hasTime) return format(QStringLiteral("dd/mm/yyyy"));
-    if (!hasDate && hasTime) return format(QStringLiteral("hh:nn:ss"));
-    if (!hasDate && !hasTime) return format(QStringLiteral("hh:nn:ss"));
-    return format(QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+    // Written directly: every date shown or turned into text passes through here.
+    qint64 days, ms;
+    split(days, ms);
+    const int secs = int(ms / 1000);
+    char buf[64];
+    int n = 0;
+    if (days != 0) {
+        int y, m, d;
+        civilFromDays(days + kZeroFromEpoch, y, m, d);
+        n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+        // A date without a time of day shows the date alone.
+        if (ms == 0) return QString::fromLatin1(buf, n);
+        buf[n++] = ' ';
+    }
+    n += std::snprintf(buf + n, sizeof buf - size_t(n), "%02d:%02d:%02d", secs / 3600,
+                       secs / 60 % 60, secs % 60);
+    return QString::fromLatin1(buf, n);
 }
 
 QString DateTime::format(const QString& pattern) const {

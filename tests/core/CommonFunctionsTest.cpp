@@ -42,8 +42,9 @@ TEST_F(CommonFunctionsBridge, EveryCallHandsOverTheStateOfThatMoment) {
     s.currentUserName = QStringLiteral("ravi");
     s.sharedConnection = std::make_shared<db::Connection>();
     s.settingsCache = std::make_shared<base::Collection>();
-    s.settingsCache->add(Value(std::make_shared<syprop>(QStringLiteral("syfont"), QStringLiteral("Arial"))),
-                         QStringLiteral("syfont"));
+    s.settingsCache->add(
+        Value(std::make_shared<syprop>(QStringLiteral("syfont"), QStringLiteral("Arial"))),
+        QStringLiteral("syfont"));
     qorComm& again = core::EnsureCommonFunctions();
     EXPECT_EQ(&again, &c);
     EXPECT_EQ(again.user(), "ravi");
@@ -87,7 +88,8 @@ TEST_F(CommonFunctionsBridge, TheObjectReadsTheProgramsSettingsCache) {
         QStringLiteral("syqryrq"));
     core::EnsureCommonFunctions().LOGQUERY(QStringLiteral("select 1"));
     EXPECT_EQ(folder.read(QStringLiteral("Query.txt")), "");
-    core::SettingsCachePtr()->object<syprop>(QStringLiteral("syqryrq"))->varval = QStringLiteral("Y");
+    core::SettingsCachePtr()->object<syprop>(QStringLiteral("syqryrq"))->varval =
+        QStringLiteral("Y");
     core::EnsureCommonFunctions().LOGQUERY(QStringLiteral("select 2"));
     EXPECT_TRUE(folder.read(QStringLiteral("Query.txt")).contains(QStringLiteral("select 2")));
 }

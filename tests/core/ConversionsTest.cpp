@@ -99,9 +99,18 @@ TEST_F(Conversions, WholeNumbers) {
         int fix;
     };
     const Case cases[] = {
-        {2, 2, 2},      {2.0000001, 3, 2}, {2.1, 3, 2},    {2.5, 3, 2},     {3.5, 4, 3},
-        {-0.5, 0, 0},   {-2.5, -2, -2},    {-2.7, -2, -2}, {0, 0, 0},       {-3, -3, -3},
-        {2147483646.5, 2147483647, 2147483646}, {-2147483648.0, -2147483647 - 1, -2147483647 - 1},
+        {2, 2, 2},
+        {2.0000001, 3, 2},
+        {2.1, 3, 2},
+        {2.5, 3, 2},
+        {3.5, 4, 3},
+        {-0.5, 0, 0},
+        {-2.5, -2, -2},
+        {-2.7, -2, -2},
+        {0, 0, 0},
+        {-3, -3, -3},
+        {2147483646.5, 2147483647, 2147483646},
+        {-2147483648.0, -2147483647 - 1, -2147483647 - 1},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(core::CeilToLong(c.value), c.ceil) << c.value;
@@ -157,8 +166,8 @@ TEST_F(Conversions, ReportColumnsAndStockMovements) {
         int sign;
     };
     const Case cases[] = {
-        {Value(" s "), 1}, {Value("R"), 1},  {Value("i"), -1}, {Value("X"), 0},
-        {Value("O"), 0},   {Value::null(), 0}, {Value(""), 0}, {Value("IR"), 0},
+        {Value(" s "), 1}, {Value("R"), 1},    {Value("i"), -1}, {Value("X"), 0},
+        {Value("O"), 0},   {Value::null(), 0}, {Value(""), 0},   {Value("IR"), 0},
     };
     for (const auto& c : cases) EXPECT_EQ(core::StockMovementSign(c.code), c.sign);
 

@@ -80,8 +80,8 @@ TEST(DateTime, ParsesTheProgramsForms) {
 }
 
 TEST(DateTime, RefusesWhatIsNoDate) {
-    for (const char* text : {"", "   ", "abc", "2024", "12.5", "31/02/2026", "16/13/2026x",
-                             "25:00", "10:61", "13:00 PM", "0:30 AM", "16/Foo/2026", "1/2/3/4"})
+    for (const char* text : {"", "   ", "abc", "2024", "12.5", "31/02/2026", "16/13/2026x", "25:00",
+                             "10:61", "13:00 PM", "0:30 AM", "16/Foo/2026", "1/2/3/4"})
         EXPECT_FALSE(DateTime::parse(QString::fromUtf8(text)).has_value()) << text;
 }
 
@@ -121,7 +121,8 @@ TEST(DateTime, GeneralTextShowsWhatTheValueCarries) {
     EXPECT_EQ(DateTime::fromParts(2026, 12, 16, 0, 0, 1).toText(),
               QStringLiteral("16/12/2026 00:00:01"));
     EXPECT_EQ(DateTime::zero().toText(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(DateTime::fromParts(2026, 1, 2, 3, 4, 5).toIso(), QStringLiteral("2026-01-02 03:04:05"));
+    EXPECT_EQ(DateTime::fromParts(2026, 1, 2, 3, 4, 5).toIso(),
+              QStringLiteral("2026-01-02 03:04:05"));
 }
 
 TEST(DateTime, MonthNamesAreEnglish) {
