@@ -180,9 +180,9 @@ std::optional<DateTime> DateTime::fromIso(const char* p, int n) {
         return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
     // 31 February is no stored date; read as one it would shift to March.
-    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
-    if (d > kDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return std::nullopt;
+    if (d > kMonthDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return std::nullopt;
     const qint64 days = daysFromCivil(y, mo, d) - kZeroFromEpoch;
     const double frac = (h * 3600 + mi * 60 + s) / 86400.0;
     if (days >= 0) return DateTime(double(days) + frac);
