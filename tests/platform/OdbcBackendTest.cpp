@@ -370,6 +370,11 @@ struct Classified {
     ErrorKind kind;
 };
 
+void PrintTo(const Classified& c, std::ostream* os) {
+    const char* names[] = {"Access", "SqlServer", "Oracle", "MySql"};
+    *os << names[int(c.dialect)] << ' ' << c.state << ' ' << c.native;
+}
+
 class OdbcErrorRules : public ::testing::TestWithParam<Classified> {};
 
 TEST_P(OdbcErrorRules, KindFollowsStateAndTheDialectsNumbers) {
