@@ -44,11 +44,13 @@ void build(QTextDocument& doc, int bytes) {
     while (int(rtf::Writer::write(doc).size()) < bytes) {
         for (int k = 0; k < 8; ++k, ++n) {
             c.insertBlock(body);
-            c.insertText(QStringLiteral("Peripheral smear %1: ").arg(n), fmt("Times New Roman", 11, true));
+            c.insertText(QStringLiteral("Peripheral smear %1: ").arg(n),
+                         fmt("Times New Roman", 11, true));
             c.insertText(QStringLiteral("red cells are normocytic and normochromic, with mild "
                                         "anisocytosis;\tplatelets adequate. "),
                          fmt("Times New Roman", 11));
-            c.insertText(QStringLiteral("No abnormal cells seen."), fmt("Times New Roman", 11, false, true));
+            c.insertText(QStringLiteral("No abnormal cells seen."),
+                         fmt("Times New Roman", 11, false, true));
         }
     }
 }
@@ -104,7 +106,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            if (r.run_type == Run::RT_Iteration)
+                times_[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
     void Finalize() override {

@@ -114,15 +114,29 @@ RunState Output::stateOf(const QTextCharFormat& f) {
 }
 
 void Output::switchTo(const RunState& s) {
+    if (cur_.underline && !s.underline) {
+        // The editors put every underlined stretch in a group of its own, closed
+        // right behind \ulnone. The state is written again after it, so that the
+        // text that follows keeps its format once that group is closed.
+        word("ulnone");
+        cur_ = RunState();
+        cur_.font = -1;
+        cur_.halfPoints = -1;
+        cur_.bold = !s.bold;
+        cur_.italic = !s.italic;
+        cur_.strike = !s.strike;
+        cur_.colour = -1;
+        cur_.vertical = s.vertical == 0 ? -1 : 0;
+    }
     if (s.font != cur_.font) word("f", s.font);
     if (s.halfPoints != cur_.halfPoints) word("fs", s.halfPoints);
     if (s.bold != cur_.bold) s.bold ? word("b") : word("b", 0);
     if (s.italic != cur_.italic) s.italic ? word("i") : word("i", 0);
-    if (s.underline != cur_.underline) s.underline ? word("ul") : word("ulnone");
     if (s.strike != cur_.strike) s.strike ? word("strike") : word("strike", 0);
     if (s.colour != cur_.colour) word("cf", s.colour);
     if (s.vertical != cur_.vertical)
         s.vertical == 1 ? word("super") : s.vertical == 2 ? word("sub") : word("nosupersub");
+    if (s.underline && !cur_.underline) word("ul");
     cur_ = s;
     symbol_ = isSymbolFont(fonts_.value(s.font));
 }
@@ -267,6 +281,7 @@ QByteArray Output::run(int from, int to) {
         }
         block = block.next();
     }
+    if (cur_.underline) word("ulnone");  // every \ul has its \ulnone
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl";
     for (int i = 0; i < fonts_.size(); ++i) {

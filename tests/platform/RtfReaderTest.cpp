@@ -141,7 +141,8 @@ struct PlainCase {
     const char* plain;
 };
 
-constexpr std::array<PlainCase, 16> kPlainCases{{
+constexpr std::array<PlainCase, 17> kPlainCases{{
+    {"RawCharactersOfAStoredString", "{\\rtf1 caf\u00e9 \u20ac}", "café €"},
     {"Empty", "", ""},
     {"OnlyFormatting", R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\f0\fs20\b\par\par })", "\r\n\r\n"},
     {"NoFinalPar", R"({\rtf1 one\par two})", "one\r\ntwo"},

@@ -122,6 +122,39 @@ TEST(RtfWriter, ReadingWhatItWroteGivesTheSameDocument) {
     EXPECT_EQ(rtf::Writer::write(back).toStdString(), written.toStdString());
 }
 
+// The editors hand every text back with each underlined stretch put in a group
+// of its own: "{" before every \ul, "}" behind every \ulnone.
+QByteArray groupUnderlines(QByteArray rtf) {
+    if (!rtf.contains("\\ulnone")) return rtf;
+    return rtf.replace("\\ulnone", "\\uuulnone")
+        .replace("\\ul", "{\\ul")
+        .replace("\\uuulnone", "\\ulnone}");
+}
+
+TEST(RtfWriter, FormatSurvivesTheEditorsUnderlineGroups) {
+    QTextDocument doc;
+    buildReport(doc);
+    QTextCursor c(&doc);
+    c.movePosition(QTextCursor::End);
+    QTextCharFormat u = fmt("Arial", 10);
+    u.setFontUnderline(true);
+    c.insertText(QStringLiteral("under "), u);
+    u.setFontWeight(QFont::Bold);
+    u.setForeground(QColor(200, 0, 0));
+    c.insertText(QStringLiteral("and bold"), u);
+    QTextCharFormat b = fmt("Courier New", 12);
+    b.setFontWeight(QFont::Bold);
+    b.setForeground(QColor(200, 0, 0));
+    c.insertText(QStringLiteral(" still bold"), b);
+    c.insertText(QStringLiteral(" ends underlined"), u);
+
+    QByteArray grouped = groupUnderlines(rtf::Writer::write(doc));
+    QTextDocument back;
+    rtf::ReadResult r = rtf::Reader::read(grouped, back);
+    EXPECT_TRUE(r.ok()) << r.error.toStdString();
+    EXPECT_EQ(rtftest::runsOf(back), rtftest::runsOf(doc)) << grouped.toStdString();
+}
+
 TEST(RtfWriter, UnrtfReadsTheSameText) {
     if (!rtftest::haveUnrtf()) GTEST_SKIP() << "unrtf is not installed";
     QTextDocument doc;

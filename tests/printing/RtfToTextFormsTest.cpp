@@ -44,7 +44,8 @@ TEST(frmGetTextfromRTF, ModelessShowHasTheTextReadyAndStaysHidden) {
 
 TEST(frmGetTextfromRTF, EmptyOrFormattingOnlyTextGivesNoVisibleCharacters) {
     for (const QString& in :
-         {QString(), QStringLiteral(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\f0\fs20\b\par\par })")}) {
+         {QString(),
+          QStringLiteral(R"({\rtf1\ansi{\fonttbl{\f0 Arial;}}\pard\f0\fs20\b\par\par })")}) {
         printing::frmGetTextfromRTF form;
         form.ipRTFText = in;
         form.Show(1);
