@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QHash>
 #include <QImageReader>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -813,6 +814,14 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
     }
 }
 
+// Bytes without an RTF header: UTF-8 when they are valid UTF-8, else the
+// Western page that the system's own files are in.
+QString plainOf(const QByteArray& bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    QString s = utf8.decode(bytes);
+    return utf8.hasError() ? CodePage::decode(bytes, 1252) : s;
+}
+
 // A plain text's line ends, of whichever kind, as the document's paragraph ends.
 QString plainParagraphs(QString s) {
     s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -831,7 +840,7 @@ ReadResult Reader::read(const QByteArray& rtf, QTextDocument& doc) {
     ReadResult r;
     if (!isRtf(rtf)) {
         r.isRtf = false;
-        cursor.insertText(plainParagraphs(QString::fromUtf8(rtf)));
+        cursor.insertText(plainParagraphs(plainOf(rtf)));
     } else {
         cursor.beginEditBlock();
         r = Parser(rtf, cursor, true).run();
@@ -848,7 +857,7 @@ ReadResult Reader::insert(const QByteArray& rtf, QTextCursor& cursor) {
     ReadResult r;
     if (!isRtf(rtf)) {
         r.isRtf = false;
-        cursor.insertText(plainParagraphs(QString::fromUtf8(rtf)));
+        cursor.insertText(plainParagraphs(plainOf(rtf)));
     } else {
         r = Parser(rtf, cursor, false).run();
     }

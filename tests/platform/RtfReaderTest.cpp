@@ -177,6 +177,15 @@ TEST_P(RtfPlainText, GivesTheBoxText) {
 INSTANTIATE_TEST_SUITE_P(Cases, RtfPlainText, ::testing::ValuesIn(kPlainCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(RtfReader, BytesWithoutHeaderArePlainTextInUtf8OrWindows1252) {
+    QTextDocument doc;
+    rtf::ReadResult r = rtf::Reader::read(QByteArray("caf\xc3\xa9\r\nline"), doc);
+    EXPECT_FALSE(r.isRtf);
+    EXPECT_EQ(rtf::plainTextOf(doc), QStringLiteral(u"café\r\nline"));
+    rtf::Reader::read(QByteArray("caf\xe9 \x80"), doc);
+    EXPECT_EQ(rtf::plainTextOf(doc), QStringLiteral(u"café €"));
+}
+
 TEST(RtfReader, DamagedInputGivesTheReadableTextAndSaysWhy) {
     struct Case {
         const char* rtf;
