@@ -1,5 +1,8 @@
 #include "RichTextBox.h"
 
+#include <QFile>
+#include <QPagedPaintDevice>
+#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -275,6 +278,47 @@ void RichTextBox::setSelAlignment(int alignment) {
     f.setAlignment(a);
     QTextCursor c = textCursor();
     c.mergeBlockFormat(f);
+}
+
+bool RichTextBox::LoadFile(const QString& path, QString* error) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    QByteArray bytes = f.readAll();
+    document()->setDefaultFont(font());
+    ReadResult r = Reader::read(bytes, *document());
+    setTextCursor(QTextCursor(document()));
+    if (error) *error = r.error;
+    return true;
+}
+
+bool RichTextBox::SaveFile(const QString& path, QString* error) const {
+    // Written aside and renamed, so a failed save leaves the old file whole.
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(Writer::write(*document())) < 0 || !f.commit()) {
+        if (error) *error = f.errorString();
+        return false;
+    }
+    return true;
+}
+
+void RichTextBox::SelPrint(QPagedPaintDevice* device) const {
+    QTextCursor c = textCursor();
+    std::unique_ptr<QTextDocument> doc;
+    if (c.hasSelection()) {
+        doc = std::make_unique<QTextDocument>();
+        doc->setDefaultFont(document()->defaultFont());
+        Reader::read(Writer::write(*document(), c.selectionStart(), c.selectionEnd()), *doc);
+    } else {
+        doc.reset(document()->clone());
+    }
+    // Broken into pages of the device's printable area (in the document's units,
+    // pixels at 96 to the inch): Qt numbers the pages of a text that is not, and
+    // the box prints its text alone.
+    doc->setPageSize(device->pageLayout().paintRect(QPageLayout::Point).size() * (96.0 / 72.0));
+    doc->print(device);
 }
 
 int RichTextBox::Find(const QString& what, int start, int end, int options) {

@@ -4,6 +4,8 @@
 #include <QTextEdit>
 #include <optional>
 
+class QPagedPaintDevice;
+
 namespace rtf {
 
 // The rich-text box of the system's screens: a QTextEdit that speaks RTF.
@@ -56,6 +58,14 @@ public:
     // words only, 4 case must match. Selects the occurrence and returns its
     // position, or -1 when there is none.
     int Find(const QString& what, int start = 0, int end = -1, int options = 0);
+
+    // The box's content to and from an RTF file (a file without an RTF header is
+    // read as plain text). False, with the reason in `error`, when the file
+    // cannot be read or written; the box is then unchanged.
+    bool LoadFile(const QString& path, QString* error = nullptr);
+    bool SaveFile(const QString& path, QString* error = nullptr) const;
+    // Prints the selection, or the whole text when nothing is selected.
+    void SelPrint(QPagedPaintDevice* device) const;
 
     // Conversions between positions in Text and in the document.
     int textPosition(int documentPosition) const;

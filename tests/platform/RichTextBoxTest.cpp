@@ -2,7 +2,11 @@
 // Text coordinates, and the selection's formats.
 #include <gtest/gtest.h>
 
+#include <QPdfWriter>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "platform/rtf/RichTextBox.h"
@@ -118,6 +122,49 @@ TEST(RichTextBox, SelChangeFollowsTheCaret) {
     box.setSelStart(4);
     box.setSelLength(2);
     EXPECT_GE(spy.count(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RichTextBox, SavesAndLoadsRtfFiles) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.rtf"));
+    rtf::RichTextBox box;
+    box.setTextRTF(kReport);
+    ASSERT_TRUE(box.SaveFile(path));
+    rtf::RichTextBox other;
+    QString error;
+    ASSERT_TRUE(other.LoadFile(path, &error));
+    EXPECT_TRUE(error.isEmpty());
+    EXPECT_EQ(other.TextRTF(), box.TextRTF());
+    EXPECT_FALSE(other.LoadFile(dir.filePath(QStringLiteral("missing.rtf")), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(other.Text(), box.Text());
+}
+
+TEST(RichTextBox, PrintsOnlyTheSelection) {
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    QTemporaryDir dir;
+    auto printed = [&](rtf::RichTextBox& box, const QString& name) {
+        const QString pdf = dir.filePath(name);
+        {
+            QPdfWriter writer(pdf);
+            box.SelPrint(&writer);
+        }
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    };
+    rtf::RichTextBox box;
+    box.setTextRTF(kReport);
+    EXPECT_EQ(printed(box, QStringLiteral("all.pdf")), QStringLiteral("Hb 12.5 low iron"));
+    box.setSelStart(int(box.Text().indexOf(QLatin1String("low"))));
+    box.setSelLength(3);
+    EXPECT_EQ(printed(box, QStringLiteral("part.pdf")), QStringLiteral("low"));
 }
 
 }  // namespace
