@@ -142,6 +142,7 @@ private:
     void endParagraph();
     void applyBlockFormat();
     void finishFontEntry();
+    QString fontNameSoFar();
     void finishPicture();
     int codePageOfCurrentFont() const;
     QTextCharFormat charFormat() const;
@@ -168,7 +169,8 @@ private:
     int defaultFont_ = -1;
     QHash<int, Font> fonts_;
     int fontEntry_ = -1;
-    QByteArray fontName_;
+    QByteArray fontName_;   // bytes of the font name not yet decoded
+    QString fontNameText_;  // the font name decoded so far
     QList<QColor> colours_;
     int red_ = -1, green_ = -1, blue_ = -1;
     Picture pict_;
@@ -442,15 +444,25 @@ void Parser::endParagraph() {
     cur_.insertBlock(cur_.blockFormat(), charFormat());
 }
 
+QString Parser::fontNameSoFar() {
+    if (!fontName_.isEmpty() && fontEntry_ >= 0) {
+        const Font& f = fonts_[fontEntry_];
+        int cp = CodePage::ofCharset(f.charset);
+        fontNameText_ +=
+            CodePage::decode(fontName_, f.charset == 2 || cp == 0 ? ansiCodePage_ : cp);
+    }
+    fontName_.clear();
+    return fontNameText_;
+}
+
 void Parser::finishFontEntry() {
     if (fontEntry_ < 0) return;
-    QByteArray name = fontName_.trimmed();
-    if (name.endsWith(';')) name.chop(1);
-    Font& f = fonts_[fontEntry_];
-    int cp = CodePage::ofCharset(f.charset);
-    f.name = CodePage::decode(name.trimmed(), f.charset == 2 || cp == 0 ? ansiCodePage_ : cp);
+    QString name = fontNameSoFar().trimmed();
+    if (name.endsWith(QLatin1Char(';'))) name.chop(1);
+    fonts_[fontEntry_].name = name.trimmed();
     fontEntry_ = -1;
     fontName_.clear();
+    fontNameText_.clear();
 }
 
 void Parser::finishPicture() {
@@ -498,6 +510,7 @@ void Parser::textByte(char c) {
             }
             return;
         case Dest::FontTable:
+            if (consumeSkip()) return;
             if (fontEntry_ >= 0) {
                 fontName_.append(c);
                 if (c == ';') finishFontEntry();
@@ -544,8 +557,8 @@ void Parser::unicodeChar(int n) {
         if (it != fonts_.constEnd() && it->charset == 2 && n >= 0xF000 && n <= 0xF0FF) n -= 0xF000;
         appendText(QString(QChar(char16_t(n))));
     } else if (g().dest == Dest::FontTable && fontEntry_ >= 0) {
-        // A font name in Unicode: rare, and kept as UTF-8 bytes for the name.
-        fontName_.append(QString(QChar(char16_t(n))).toUtf8());
+        fontNameSoFar();
+        fontNameText_ += QChar(char16_t(n));
     }
     skipChars_ = g().uc;
 }
@@ -577,7 +590,7 @@ void Parser::controlSymbol(char c) {
         if (gr.dest == Dest::Text) {
             if (consumeSkip()) return;
             bytes_.append(char(v));
-        } else if (gr.dest == Dest::FontTable && fontEntry_ >= 0) {
+        } else if (gr.dest == Dest::FontTable && fontEntry_ >= 0 && !consumeSkip()) {
             fontName_.append(char(v));
         }
         return;
@@ -660,6 +673,10 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
             fonts_[param] = Font();
         } else if (w == "fcharset" && fontEntry_ >= 0) {
             fonts_[fontEntry_].charset = param;
+        } else if (w == "u" && hasParam) {
+            unicodeChar(param);
+        } else if (w == "uc") {
+            gr.uc = std::clamp(param, 0, 16);
         }
         return;
     }

@@ -186,6 +186,17 @@ TEST(RtfReader, BytesWithoutHeaderArePlainTextInUtf8OrWindows1252) {
     EXPECT_EQ(rtf::plainTextOf(doc), QStringLiteral(u"café €"));
 }
 
+TEST(RtfReader, FontNamesInTheirCodePageOrUnicode) {
+    QTextDocument doc;
+    rtf::Reader::read(QByteArray(R"({\rtf1\ansi{\fonttbl{\f0\fcharset204 \'c0\'f0\'e8\'e0\'eb;})"
+                                 R"({\f1 M\u252?nchen Sans;}}\f0 a\f1 b})"),
+                      doc);
+    std::vector<rtftest::Run> runs = rtftest::runsOf(doc);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].font, QStringLiteral(u"Ариал"));
+    EXPECT_EQ(runs[1].font, QStringLiteral(u"München Sans"));
+}
+
 TEST(RtfReader, DamagedInputGivesTheReadableTextAndSaysWhy) {
     struct Case {
         const char* rtf;
