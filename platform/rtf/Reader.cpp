@@ -56,8 +56,8 @@ struct Font {
 struct Picture {
     enum Kind { None, Png, Jpeg, Other } kind = None;
     QByteArray data;
-    int hexHigh = -1;  // first nibble of a pending hex pair
-    int w = 0, h = 0, goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;
+    int hexHigh = -1;                                      // first nibble of a pending hex pair
+    int goalW = 0, goalH = 0, scaleX = 100, scaleY = 100;  // the size is the image's own
 };
 
 // Destinations whose content is never text of the document.
@@ -178,7 +178,6 @@ private:
     QByteArray bytes_;  // 8-bit text not yet decoded
     QString text_;      // decoded text not yet in the document
     QString error_;
-    bool sawParagraphText_ = false;
 };
 
 ReadResult Parser::run() {
@@ -415,7 +414,6 @@ void Parser::flushText() {
     if (text_.isEmpty()) return;
     if (g().dest == Dest::Text) {
         cur_.insertText(text_, charFormat());
-        sawParagraphText_ = true;
     }
     text_.clear();
 }
@@ -495,7 +493,6 @@ void Parser::finishPicture() {
     f.setWidth(w * std::clamp(p.scaleX, 1, 1000) / 100.0);
     f.setHeight(h * std::clamp(p.scaleY, 1, 1000) / 100.0);
     cur_.insertImage(f);
-    sawParagraphText_ = true;
 }
 
 void Parser::textByte(char c) {
@@ -697,10 +694,6 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
         else if (w == "emfblip" || w == "wmetafile" || w == "dibitmap" || w == "wbitmap" ||
                  w == "macpict" || w == "pmmetafile")
             pict_.kind = Picture::Other;
-        else if (w == "picw")
-            pict_.w = param;
-        else if (w == "pich")
-            pict_.h = param;
         else if (w == "picwgoal")
             pict_.goalW = param;
         else if (w == "pichgoal")
