@@ -58,6 +58,8 @@ struct FixtureCase {
     const char* plain;
 };
 
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file; }
+
 class RtfProducerFixture : public ::testing::TestWithParam<FixtureCase> {};
 
 TEST_P(RtfProducerFixture, ReadsTextAndFormattingRuns) {
@@ -163,6 +165,8 @@ constexpr std::array<PlainCase, 17> kPlainCases{{
     {"SpecialWords", R"({\rtf1 a\tab b\emdash\endash\bullet\lquote\rquote\ldblquote\rdblquote})",
      "a\tb—–•‘’“”"},
 }};
+
+void PrintTo(const PlainCase& c, std::ostream* os) { *os << c.name; }
 
 class RtfPlainText : public ::testing::TestWithParam<PlainCase> {};
 
