@@ -19,6 +19,7 @@
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/MachineInfo.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/RowSave.h"
 #include "app/core/Settings.h"
@@ -57,11 +58,6 @@ const char* const fourInchCodes[] = {"BSliptop",   "BSlipbtm",   "BSliplft",  "B
 
 QString tagOf(const QWidget* w) {
     return w->property("Tag").toString();
-}
-
-bool isManager() {
-    const QString role = app().currentUserRole.trimmed().toUpper();
-    return role == QLatin1String("MANAGER") || role == QLatin1String("ADMIN");
 }
 
 }  // namespace
@@ -617,10 +613,7 @@ void frmLabtunset::fourInchOk() {
 }
 
 void frmLabtunset::setCounterClicked() {
-    if (!isManager()) {
-        ui::msgBox(QStringLiteral("You need Manager password to access this option"));
-        return;
-    }
+    if (!RequireManager(true)) return;
     if (ui::msgBox(
             QStringLiteral(
                 "This Is a Very Command and can affect Proper Functioning of software,Have You "
