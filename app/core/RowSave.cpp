@@ -1,0 +1,420 @@
+#include "RowSave.h"
+
+#include <QHash>
+#include <unordered_map>
+
+#include "AppState.h"
+#include "CommonFunctions.h"
+#include "Conversions.h"
+#include "Logs.h"
+#include "QueryError.h"
+#include "Statements.h"
+#include "TextUtilities.h"
+#include "ValueTests.h"
+#include "detail/Blanks.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/Prompter.h"
+#include "updateData.h"
+
+namespace core {
+
+namespace {
+
+QString keyOf(const QString& name) {
+    return detail::trimBlanks(name).toUpper();
+}
+
+struct ColumnType {
+    double size = 0;
+    int type = 0;
+};
+
+// The sizes and types read for one table on one connection, valid while the
+// connection's layout generation stays the same.
+struct TableSizes {
+    const db::Connection* conn = nullptr;
+    QString connectionString;
+    std::uint64_t generation = 0;
+    QHash<QString, ColumnType> columns;  // by upper-cased name
+};
+
+// Node-based, so that the last table used stays reachable by pointer.
+std::unordered_map<QString, TableSizes>& sizeCache() {
+    static std::unordered_map<QString, TableSizes> cache;
+    return cache;
+}
+struct LastTable {
+    TableSizes* sizes = nullptr;
+    QString table;
+};
+LastTable& lastTable() {
+    static LastTable last;
+    return last;
+}
+
+QString cacheKey(const db::Connection& c, const QString& table) {
+    return QString::number(quintptr(&c), 16) + QLatin1Char('|') + table.trimmed().toUpper();
+}
+
+bool current(const TableSizes& t, const db::Connection& c) {
+    return t.conn == &c && t.generation == c.schemaGeneration();
+}
+
+TableSizes* cachedSizes(db::Connection& c, const QString& table) {
+    LastTable& last = lastTable();
+    if (last.sizes && last.table == table && current(*last.sizes, c)) return last.sizes;
+    auto it = sizeCache().find(cacheKey(c, table));
+    if (it == sizeCache().end() || !current(it->second, c)) return nullptr;
+    last.sizes = &it->second;
+    last.table = table;
+    return last.sizes;
+}
+
+QString dateText(const base::DateTime& d) {
+    if (IsMySql()) return QLatin1Char('\'') + d.toIso() + QLatin1Char('\'');
+    const QString t = d.format(QStringLiteral("dd/MMM/yyyy H:mm:ss"));
+    return IsAccess() ? QLatin1Char('#') + t + QLatin1Char('#')
+                      : QLatin1Char('\'') + t + QLatin1Char('\'');
+}
+
+QString valueText(const updateData& e) {
+    if (IsNumericType(e.datatype)) return base::numberText(ToDbl(e.colval));
+    if (IsDateType(e.datatype)) return dateText(ToDate(e.colval).wholeSeconds());
+    if (e.datatype == db::ado::Boolean && (IsMySql() || IsAccess())) {
+        // A Boolean column of these databases holds numbers; True is stored as the
+        // number the database itself uses for it.
+        const base::Value& v = e.colval;
+        bool b = false;
+        if (v.isBoolean())
+            b = v.asBool();
+        else if (v.isNumber())
+            b = ToDbl(v) != 0;
+        else
+            b = ToStr(v).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+        return b ? (IsAccess() ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
+    }
+    QString s = ToStr(e.colval, QString());
+    if (e.Maxlength > 0 && detail::trimBlanks(s).size() > e.Maxlength)
+        s = s.left(qsizetype(e.Maxlength));
+    return QLatin1Char('\'') + EscapeQuotes(s) + QLatin1Char('\'');
+}
+
+// The value as it is bound on the local file: stored exactly as its literal form
+// would store it.
+base::Value boundValue(const updateData& e) {
+    if (IsNumericType(e.datatype)) return ToDbl(e.colval);
+    if (IsDateType(e.datatype)) return ToDate(e.colval).wholeSeconds();
+    if (e.datatype == db::ado::Boolean) {
+        const QString t = valueText(e);
+        return t == QLatin1String("0") ? 0 : -1;
+    }
+    QString s = ToStr(e.colval, QString());
+    if (e.Maxlength > 0 && detail::trimBlanks(s).size() > e.Maxlength)
+        s = s.left(qsizetype(e.Maxlength));
+    return s;
+}
+
+// A where text made only of "name = literal" parts joined by "and" becomes the
+// same condition with bound values, so that updates by key share one prepared
+// statement; anything else is used as it stands.
+bool bindWhere(const QString& where, QString& shape, db::Params& values) {
+    const qsizetype n = where.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && where[i].isSpace()) ++i;
+    };
+    QString out;
+    db::Params found;
+    for (;;) {
+        skipBlanks();
+        const qsizetype nameStart = i;
+        if (i < n && where[i] == QLatin1Char('[')) {
+            while (i < n && where[i] != QLatin1Char(']')) ++i;
+            if (i >= n) return false;
+            ++i;
+        } else {
+            while (i < n && (where[i].isLetterOrNumber() || where[i] == QLatin1Char('_') ||
+                             where[i] == QLatin1Char('.')))
+                ++i;
+        }
+        if (i == nameStart) return false;
+        const QString name = where.mid(nameStart, i - nameStart);
+        skipBlanks();
+        if (i >= n || where[i] != QLatin1Char('=')) return false;
+        ++i;
+        skipBlanks();
+        if (i < n && where[i] == QLatin1Char('\'')) {
+            QString text;
+            ++i;
+            for (;;) {
+                if (i >= n) return false;
+                if (where[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && where[i + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += where[i++];
+            }
+            found.push_back(text);
+        } else {
+            const qsizetype numStart = i;
+            while (i < n && (where[i].isDigit() || where[i] == QLatin1Char('.') ||
+                             where[i] == QLatin1Char('-')))
+                ++i;
+            const auto num = base::parseNumber(where.mid(numStart, i - numStart));
+            if (!num) return false;
+            found.push_back(*num);
+        }
+        out += name + QStringLiteral(" = ?");
+        skipBlanks();
+        if (i >= n) break;
+        if (where.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) != 0 || i + 3 >= n ||
+            !where[i + 3].isSpace())
+            return false;
+        i += 3;
+        out += QStringLiteral(" and ");
+    }
+    shape = out;
+    values.insert(values.end(), found.begin(), found.end());
+    return true;
+}
+
+// The statement head of the last save, by collection, columns, table and mode.
+struct ShapeMemo {
+    const void* cols = nullptr;
+    std::vector<const updateData*> entries;
+    QStringList colnames;  // a collection made again at the same place has other columns
+    QString table, mode, head;
+    bool matches(const ColumnValues& c, const std::vector<std::shared_ptr<updateData>>& e,
+                 const QString& t, const QString& m) const {
+        if (cols != &c || entries.size() != e.size() || table != t || mode != m) return false;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (entries[i] != e[i].get() || colnames[qsizetype(i)] != e[i]->colname) return false;
+        return true;
+    }
+    void remember(const ColumnValues& c, const std::vector<std::shared_ptr<updateData>>& e,
+                  const QString& t, const QString& m) {
+        cols = &c;
+        entries.clear();
+        colnames.clear();
+        for (const auto& x : e) {
+            entries.push_back(x.get());
+            colnames << x->colname;
+        }
+        table = t;
+        mode = m;
+    }
+};
+
+// Prepared statements of the local file, by connection, layout generation and
+// statement.
+struct PreparedCache {
+    const db::Connection* conn = nullptr;
+    std::uint64_t generation = 0;
+    QHash<QString, std::shared_ptr<db::Statement>> statements;
+};
+
+db::Statement& preparedFor(db::Connection& c, const QString& sql) {
+    static PreparedCache cache;
+    if (cache.conn != &c || cache.generation != c.schemaGeneration()) {
+        cache.statements.clear();
+        cache.conn = &c;
+        cache.generation = c.schemaGeneration();
+    }
+    auto it = cache.statements.find(sql);
+    if (it == cache.statements.end()) {
+        if (cache.statements.size() > 200) cache.statements.clear();
+        it = cache.statements.insert(sql, std::make_shared<db::Statement>(c.prepare(sql)));
+    }
+    return **it;
+}
+
+}  // namespace
+
+void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
+    EnsureCommonFunctions();
+    const QString key = keyOf(name);
+    if (cols.contains(key))
+        ui::msgBox(QStringLiteral("Error: Following code is duplicatd in updation ") + name,
+                   ui::OkOnly);
+    // The name is stored trimmed, so "code " beside "code" is the same column and
+    // the collection refuses it (457) rather than naming the column twice.
+    cols.add(std::make_shared<updateData>(key, v), key);
+}
+
+void SetColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
+    EnsureCommonFunctions();
+    // The collection compares keys without case: the trimmed name finds the entry.
+    if (const int i = cols.indexOf(detail::trimBlanks(name)); i > 0) {
+        if (auto e = cols.item(i).objectAs<updateData>()) {
+            e->colval = v;
+            return;
+        }
+    }
+    AddColumnValue(cols, name, v);
+}
+
+void SetColumnMaxLength(ColumnValues& cols, const QString& name, double maxLength, int fieldType) {
+    EnsureCommonFunctions().setupdatedata(cols, keyOf(name), maxLength, fieldType);
+}
+
+void ForgetColumnSizes(const QString& table) {
+    lastTable() = LastTable{};
+    if (table.isEmpty()) {
+        sizeCache().clear();
+        return;
+    }
+    const QString suffix = QLatin1Char('|') + table.trimmed().toUpper();
+    for (auto it = sizeCache().begin(); it != sizeCache().end();)
+        it = it->first.endsWith(suffix) ? sizeCache().erase(it) : std::next(it);
+}
+
+bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, const QString& where,
+                db::Connection* conn) {
+    db::Connection& c = ConnOr(conn);
+    QString probe, statement;
+    try {
+        const bool brackets = IsAccess() || IsSqlServer();
+        std::vector<std::shared_ptr<updateData>> entries;
+        entries.reserve(size_t(cols.count()));
+        for (const base::Value& item : cols) {
+            auto e = item.objectAs<updateData>();
+            if (!e) throw base::Error::standard(base::err::TypeMismatch);
+            entries.push_back(std::move(e));
+        }
+        QStringList names;
+        QString columnList;
+        auto needNames = [&] {
+            if (!names.isEmpty() || entries.empty()) return;
+            for (const auto& e : entries)
+                names << (brackets ? QLatin1Char('[') + e->colname + QLatin1Char(']') : e->colname);
+            columnList = names.join(QLatin1Char(','));
+        };
+        auto makeProbe = [&] {
+            return QStringLiteral("select ") + columnList + QStringLiteral(" from ") + table +
+                   QStringLiteral(" where 1=2 ");
+        };
+
+        // The sizes and types of a table change only with its layout: read them once
+        // per table and connection, and again only for a column not seen yet.
+        TableSizes* known = cachedSizes(c, table);
+        bool complete = known != nullptr;
+        for (size_t i = 0; complete && i < entries.size(); ++i)
+            complete = known->columns.contains(entries[i]->colname);
+        if (!complete) {
+            db::Recordset rs;
+            needNames();
+            probe = makeProbe();
+            OpenRecordset(rs, probe, 3, 1, &c);
+            TableSizes fresh;
+            if (known) fresh = *known;
+            fresh.conn = &c;
+            fresh.connectionString = c.connectionString();
+            fresh.generation = c.schemaGeneration();
+            for (const db::Field& f : rs.fields())
+                fresh.columns.insert(f.name.toUpper(), ColumnType{double(f.definedSize), f.type});
+            rs.close();
+            lastTable() = LastTable{};
+            known = &(sizeCache()[cacheKey(c, table)] = std::move(fresh));
+        }
+        for (const auto& e : entries) {
+            const auto it = known->columns.constFind(e->colname);
+            if (it != known->columns.constEnd()) {
+                e->Maxlength = it->size;
+                e->datatype = it->type;
+            }
+        }
+
+        if (mode == QLatin1String("U") && detail::trimBlanks(where).isEmpty())
+            throw base::Error(
+                base::err::QueryFailed,
+                QStringLiteral("An update of %1 needs a where condition; nothing was saved")
+                    .arg(table));
+
+        if (c.isLocalFile()) {
+            // The local file runs one prepared statement per shape of save, with the
+            // values bound: a save costs about what a hand-written statement costs.
+            db::Params bound;
+            bound.reserve(entries.size() + 2);
+            for (const auto& e : entries) bound.push_back(boundValue(*e));
+            // A caller saving the same collection again gets the statement it had.
+            static ShapeMemo memo;
+            if (!memo.matches(cols, entries, table, mode)) {
+                needNames();
+                memo.remember(cols, entries, table, mode);
+                if (mode == QLatin1String("U")) {
+                    QStringList sets;
+                    for (const QString& name : names) sets << name + QStringLiteral(" = ?");
+                    memo.head = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                                sets.join(QLatin1Char(',')) + QStringLiteral(" where ");
+                } else {
+                    QStringList marks;
+                    for (size_t i = 0; i < entries.size(); ++i) marks << QStringLiteral("?");
+                    memo.head = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                                columnList + QStringLiteral(") values ( ") +
+                                marks.join(QLatin1Char(',')) + QStringLiteral(" )");
+                }
+            }
+            QString sql = memo.head;
+            if (mode == QLatin1String("U")) {
+                QString whereShape;
+                sql += bindWhere(where, whereShape, bound) ? whereShape : where;
+            }
+            if (QueryAnalysisOn()) LogLongQuery(StatementText(sql, bound), 0, 0);
+            RememberQuery(sql, bound);
+            try {
+                preparedFor(c, sql).execute(bound);
+            } catch (const base::Error&) {
+                statement = StatementText(sql, bound);
+                throw;
+            }
+            return true;
+        }
+
+        needNames();
+        QStringList values;
+        values.reserve(qsizetype(entries.size()));
+        for (const auto& e : entries) values << valueText(*e);
+
+        if (mode == QLatin1String("U")) {
+            QStringList sets;
+            for (qsizetype i = 0; i < values.size(); ++i)
+                sets << names[i] + QStringLiteral(" = ") + values[i];
+            statement = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                        sets.join(QLatin1Char(',')) + QStringLiteral(" where ") + where;
+        } else {
+            statement = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columnList +
+                        QStringLiteral(") values ( ") + values.join(QLatin1Char(',')) +
+                        QStringLiteral(" )");
+        }
+        if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
+        RememberQuery(statement);
+        c.execute(statement);
+        return true;
+    } catch (const base::Error& e) {
+        const base::Error failure = e;
+        if (probe.isEmpty()) {
+            QStringList names;
+            for (const base::Value& item : cols)
+                if (auto u = item.objectAs<updateData>())
+                    names << (IsAccess() || IsSqlServer()
+                                  ? QLatin1Char('[') + u->colname + QLatin1Char(']')
+                                  : u->colname);
+            probe = QStringLiteral("select ") + names.join(QLatin1Char(',')) +
+                    QStringLiteral(" from ") + table + QStringLiteral(" where 1=2 ");
+        }
+        ReportQueryError(statement, failure.description(), &failure);
+        LogError(QStringLiteral("Error inside updatedatatable ") + probe +
+                     QStringLiteral(" ::updtquery ") + statement,
+                 false, 1, &failure);
+        throw QueryError(base::err::QueryFailed,
+                         failure.description() + QLatin1Char(' ') + statement,
+                         failure.description(), statement);
+    }
+}
+
+}  // namespace core
