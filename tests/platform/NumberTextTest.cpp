@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
+#include "support/QtPrint.h"
 
 #include <cmath>
 
@@ -14,20 +14,20 @@ TEST(NumberText, ParsesTheSystemsNumberForms) {
         double value;
     };
     const Case cases[] = {
-        {"12.5", 12.5},       {" 12.5 ", 12.5},     {"1,234,567.25", 1234567.25},
-        {"1,2", 12},          {"-5", -5},           {"+5", 5},
-        {"- 5", -5},          {".5", 0.5},          {"5.", 5},
-        {"1E3", 1000},        {"1e+3", 1000},       {"2.5E-3", 0.0025},
-        {"1D3", 1000},        {"-1.5d2", -150},     {"&HFF", 255},
-        {"&h1f", 31},         {"&O17", 15},         {"0", 0},
+        {"12.5", 12.5}, {" 12.5 ", 12.5}, {"1,234,567.25", 1234567.25},
+        {"1,2", 12},    {"-5", -5},       {"+5", 5},
+        {"- 5", -5},    {".5", 0.5},      {"5.", 5},
+        {"1E3", 1000},  {"1e+3", 1000},   {"2.5E-3", 0.0025},
+        {"1D3", 1000},  {"-1.5d2", -150}, {"&HFF", 255},
+        {"&h1f", 31},   {"&O17", 15},     {"0", 0},
     };
     for (const auto& c : cases) {
         const auto v = parseNumber(QString::fromUtf8(c.text));
         ASSERT_TRUE(v.has_value()) << c.text;
         EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
     }
-    for (const char* text : {"", " ", "12a", "a12", "1e", "1e+", ".", "-", "1.2.3", "1 000",
-                             ",5", "1.5,3", "&H", "&HZZ", "1e999", "True"})
+    for (const char* text : {"", " ", "12a", "a12", "1e", "1e+", ".", "-", "1.2.3", "1 000", ",5",
+                             "1.5,3", "&H", "&HZZ", "1e999", "True"})
         EXPECT_FALSE(parseNumber(QString::fromUtf8(text)).has_value()) << text;
 }
 
@@ -37,9 +37,9 @@ TEST(NumberText, LeadingNumberReadsAsFarAsItCan) {
         double value;
     };
     const Case cases[] = {
-        {"12abc", 12},   {" 1 2 3", 123}, {"1.5e2x", 150}, {"1,000", 1},    {"-.5", -0.5},
-        {"abc", 0},      {"", 0},         {"&H1F", 31},    {"&O17z", 15},   {"1.2.3", 1.2},
-        {"1e", 1},       {"3D2", 300},    {"+7 kg", 7},    {"\t4\n2", 42},
+        {"12abc", 12}, {" 1 2 3", 123}, {"1.5e2x", 150}, {"1,000", 1},   {"-.5", -0.5},
+        {"abc", 0},    {"", 0},         {"&H1F", 31},    {"&O17z", 15},  {"1.2.3", 1.2},
+        {"1e", 1},     {"3D2", 300},    {"+7 kg", 7},    {"\t4\n2", 42},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -77,10 +77,10 @@ TEST(NumberText, HalvesRoundToEvenOrAwayFromZero) {
         double away;
     };
     const Case cases[] = {
-        {0.5, 0, 0, 1},      {1.5, 0, 2, 2},         {2.5, 0, 2, 3},    {-2.5, 0, -2, -3},
-        {-0.5, 0, 0, -1},    {2.4, 0, 2, 2},         {2.6, 0, 3, 3},    {0.125, 2, 0.12, 0.13},
-        {0.375, 2, 0.38, 0.38}, {1.005, 2, 1, 1.01}, {-1.005, 2, -1, -1.01},
-        {1234.5678, 2, 1234.57, 1234.57},
+        {0.5, 0, 0, 1},      {1.5, 0, 2, 2},         {2.5, 0, 2, 3},
+        {-2.5, 0, -2, -3},   {-0.5, 0, 0, -1},       {2.4, 0, 2, 2},
+        {2.6, 0, 3, 3},      {0.125, 2, 0.12, 0.13}, {0.375, 2, 0.38, 0.38},
+        {1.005, 2, 1, 1.01}, {-1.005, 2, -1, -1.01}, {1234.5678, 2, 1234.57, 1234.57},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(roundHalfEven(c.value, c.digits), c.even) << c.value;
