@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "CommonFunctions.h"
+#include "Conversions.h"
 #include "TextUtilities.h"
-#include "detail/Nullsafe.h"
+#include "detail/Blanks.h"
 #include "platform/base/NumberText.h"
 
 namespace core {
@@ -61,7 +63,7 @@ QString FormatAmount(const base::Value& value, int form, bool showDrCr, bool sho
                      bool threeDecimals, std::optional<bool> lakhGrouping, int decimals,
                      bool noGrouping, bool keepDecimalForm) {
     const bool lakhs = lakhGrouping.value_or(!g_millionCommaStyle);
-    double x = base::roundHalfAway(detail::dbl(value), 7);
+    double x = base::roundHalfAway(ToDbl(value), 7);
     if (form != DecimalForm && form != DozensForm) form = WholeNumberForm;
 
     int d = decimals;

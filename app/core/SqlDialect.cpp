@@ -1,8 +1,10 @@
 #include "SqlDialect.h"
 
 #include "AppState.h"
+#include "CommonFunctions.h"
+#include "Conversions.h"
 #include "TextUtilities.h"
-#include "detail/Nullsafe.h"
+#include "detail/Blanks.h"
 
 namespace core {
 
@@ -12,6 +14,11 @@ const QString& type() {
 }
 
 QString dateLiteral(const base::DateTime& v, bool seconds) {
+    // MariaDB reads no month names in a date literal: it gets the ISO form.
+    if (IsMySql()) {
+        const QString iso = v.toIso();
+        return QLatin1Char('\'') + (seconds ? iso : iso.left(16)) + QLatin1Char('\'');
+    }
     const QDate d = v.date();
     const QTime t = v.time();
     QString text = QStringLiteral("%1/%2/%3 %4:%5")
@@ -155,7 +162,7 @@ QString SqlInList(const QStringList& values) {
 
 QString SqlInList(const base::Collection& values) {
     QStringList texts;
-    for (const base::Value& v : values) texts << detail::str(v);
+    for (const base::Value& v : values) texts << ToStr(v);
     return SqlInList(texts);
 }
 

@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "detail/Nullsafe.h"
+#include "CommonFunctions.h"
+#include "Conversions.h"
+#include "detail/Blanks.h"
 #include "platform/base/Error.h"
 
 namespace core {
@@ -13,11 +15,6 @@ constexpr int kMaxShortText = 32767;
 
 void refuseLong(const QString& text) {
     if (text.size() > kMaxShortText) throw base::Error::standard(base::err::Overflow);
-}
-
-// A half to the even neighbour, on halves only.
-int roundHalfEvenInt(double x) {
-    return int(std::nearbyint(x));
 }
 
 QString tokenWalk(int n, const QString& text, const QString& sep, bool lastFieldAtEnd) {
@@ -79,32 +76,24 @@ bool wrapStep(const QString& text, int pos, int width, WrapStep& out) {
 }  // namespace
 
 QString Spaces(int count) {
-    return count > 0 ? QString(count, QLatin1Char(' ')) : QString();
+    return EnsureCommonFunctions().Spac(count);
 }
 
 QString LeftJustify(const base::Value& value, int width) {
-    if (width <= 0) return QString();
-    if (width > 32757) throw base::Error::standard(base::err::Overflow);
-    const QString t = detail::str(value);
-    return (t + Spaces(width)).left(width);
+    return EnsureCommonFunctions().padl(value, width);
 }
 
 QString RightJustify(const base::Value& value, int width) {
-    if (width < 1) return QString();
-    return (Spaces(width) + detail::str(value)).right(width);
+    const QString text = ToStr(value);
+    return EnsureCommonFunctions().padr(text, width);
 }
 
 QString CentreJustify(const base::Value& value, int width) {
-    if (width <= 0) return QString();
-    if (value.isNull()) throw base::Error::standard(base::err::InvalidUseOfNull);
-    const QString t = value.toText();
-    const int n = roundHalfEvenInt(width / 2.0) - roundHalfEvenInt(t.size() / 2.0);
-    return LeftJustify(Spaces(n) + t + Spaces(n), width);
+    return EnsureCommonFunctions().padc(value, width);
 }
 
 QString EscapeQuotes(const QString& text) {
-    QString s = text;
-    return s.replace(QLatin1Char('\''), QLatin1String("''"));
+    return EnsureCommonFunctions().replapwithap(text);
 }
 
 QString Replicate(const QString& text, int count) {
@@ -130,13 +119,13 @@ QString TokenAt(int n, const QString& text, const QString& separator) {
 }
 
 int CountLines(const base::Value& value) {
-    const QString t = detail::str(value);
+    const QString t = ToStr(value);
     refuseLong(t);
     return 1 + int(t.count(QLatin1Char('\r')));
 }
 
 QString LineOfText(const base::Value& value, int n) {
-    return TokenAt(n, detail::str(value) + QLatin1String("\r\n"), QStringLiteral("\r\n"));
+    return TokenAt(n, ToStr(value) + QLatin1String("\r\n"), QStringLiteral("\r\n"));
 }
 
 QString RemoveLineBreaks(const QString& text) {
@@ -145,7 +134,7 @@ QString RemoveLineBreaks(const QString& text) {
 }
 
 int TrimLen(const base::Value& value) {
-    return int(detail::trimBlanks(detail::str(value)).size());
+    return int(detail::trimBlanks(ToStr(value)).size());
 }
 
 int CountWrappedLines(int textLength, int width, const QString& text, bool wordWrap) {
