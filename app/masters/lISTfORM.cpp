@@ -14,20 +14,22 @@
 #include "Conversions.h"
 #include "HookRegistry.h"
 #include "ListLayoutMemory.h"
+#include "Logs.h"
 #include "RecordsetModel.h"
+#include "Statements.h"
 #include "TextUtilities.h"
-#include "Twips.h"
 #include "ValueTests.h"
-#include "detail/DataBridge.h"
+#include "detail/ErrorText.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
 namespace {
 
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
+    return QRect(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
+                 ui::twipsToPixels(height));
 }
 
 template <class W>
@@ -70,7 +72,7 @@ lISTfORM::lISTfORM(QWidget* parent) : QDialog(parent) {
 lISTfORM::~lISTfORM() = default;
 
 void lISTfORM::buildControls() {
-    setFixedSize(TwipsToPixels(12300), TwipsToPixels(6900));
+    setFixedSize(ui::twipsToPixels(12300), ui::twipsToPixels(6900));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 192, 192));
@@ -82,7 +84,7 @@ void lISTfORM::buildControls() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(TwipsToPixels(285));
+    grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     model_ = new RecordsetModel(RS1, this);
     grid_->setModel(model_);
@@ -119,7 +121,7 @@ void lISTfORM::buildControls() {
     orderArea_->viewport()->setAutoFillBackground(false);
     orderStrip_ = new QWidget;
     orderStrip_->setObjectName(QStringLiteral("ordersStrip"));
-    orderStrip_->resize(TwipsToPixels(12300), TwipsToPixels(375));
+    orderStrip_->resize(ui::twipsToPixels(12300), ui::twipsToPixels(375));
     orderArea_->setWidget(orderStrip_);
     template_ = place<QPushButton>(orderStrip_, "Command0", 240, 0, 1335, 375);
     template_->setText(QStringLiteral("Command1"));
@@ -195,8 +197,8 @@ void lISTfORM::load() {
         restoreRememberedState();
     } catch (const std::exception& e) {
         // A broken remembered layout must not keep the list from opening.
-        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("list layout of ") + TAGNAME, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
     try {
         positionAtStartingText();
@@ -207,7 +209,7 @@ void lISTfORM::load() {
 
 void lISTfORM::applyDefaultWidths() {
     for (int f = 0; f < RS1->fieldCount(); ++f)
-        grid_->setColumnWidth(f, TwipsToPixels(defaultColumnTwips(RS1->field(f).definedSize)));
+        grid_->setColumnWidth(f, ui::twipsToPixels(defaultColumnTwips(RS1->field(f).definedSize)));
     if (deflens.trimmed().isEmpty()) return;
     const int pairs = int(core::ToDbl(core::Token(1, deflens, QLatin1Char('~'))));
     const QStringList fields = deflens.split(QLatin1Char('~'));
@@ -217,7 +219,7 @@ void lISTfORM::applyDefaultWidths() {
         const int column = int(core::ToDbl(fields[at]));
         const int width = int(core::ToDbl(fields[at + 1]));
         if (column < 0 || width <= 0 || column >= RS1->fieldCount()) continue;
-        grid_->setColumnWidth(column, TwipsToPixels(width));
+        grid_->setColumnWidth(column, ui::twipsToPixels(width));
     }
 }
 
@@ -242,14 +244,14 @@ void lISTfORM::buildOrderButtons() {
         b->setText(QLatin1Char('&') + orders_.entries[i].name);
         b->setProperty("tag", orders_.entries[i].name);
         b->setAutoDefault(false);
-        b->setGeometry(TwipsToPixels(100 + 1335 * int(i)), t.top(), t.width(), t.height());
+        b->setGeometry(ui::twipsToPixels(100 + 1335 * int(i)), t.top(), t.width(), t.height());
         b->show();
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { orderButtonClicked(int(i)); });
         orderButtons_.push_back(b);
     }
     const int right = orderButtons_.empty() ? 0 : orderButtons_.back()->geometry().right() + 8;
-    orderStrip_->resize(qMax(TwipsToPixels(12300), right), t.height());
+    orderStrip_->resize(qMax(ui::twipsToPixels(12300), right), t.height());
 }
 
 QString lISTfORM::getOredrCOlName(const QString& orderName) const {
@@ -267,9 +269,9 @@ bool lISTfORM::REDRAWGRID() {
     }
     auto fresh = std::make_shared<db::Recordset>();
     try {
-        detail::OpenList(
+        core::OpenRecordset(
             *fresh,
-            sqlquery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + ordtype,
+            sqlquery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + ordtype, 3, 1,
             tmpConn);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
@@ -364,7 +366,7 @@ void lISTfORM::restoreRememberedState() {
     }
     for (const auto& [column, twips] : memory.rememberedWidths())
         if (column < model_->columnCount() && twips > 0)
-            grid_->setColumnWidth(column, TwipsToPixels(twips));
+            grid_->setColumnWidth(column, ui::twipsToPixels(twips));
 }
 
 void lISTfORM::rememberState() {
@@ -373,7 +375,7 @@ void lISTfORM::rememberState() {
     memory.rememberOrder(corder);
     std::map<int, int> widths;
     for (int c = 0; c < model_->columnCount(); ++c)
-        widths[c] = PixelsToTwips(grid_->columnWidth(c));
+        widths[c] = qRound(ui::pixelsToTwips(grid_->columnWidth(c)));
     memory.rememberWidths(widths);
 }
 
@@ -457,8 +459,8 @@ void lISTfORM::addnew_Click() {
         HookRegistry::callEither(funccall, args);
         newadd = true;
     } catch (const std::exception& e) {
-        detail::LogListError(QStringLiteral("Add New ") + funccall,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("Add New ") + funccall, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
 }
 
@@ -529,8 +531,8 @@ void lISTfORM::done(int result) {
     try {
         rememberState();
     } catch (const std::exception& e) {
-        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("list layout of ") + TAGNAME, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
     QDialog::done(result);
 }
