@@ -83,6 +83,7 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
     grid_->setItemDelegate(new DigitsDelegate(grid_));
@@ -461,9 +462,6 @@ void MULSEL::showHelp() {
 void MULSEL::restoreRememberedState() {
     ListLayoutMemory memory(TAGNAME, tmpConn);
     if (!memory.active()) return;
-    for (const auto& [column, twips] : memory.rememberedWidths())
-        if (column < model_->columnCount() && twips > 0)
-            grid_->setColumnWidth(column, ui::twipsToPixels(twips));
     // A remembered order is taken only when the window offers it.
     const int index = orders_.indexOf(memory.rememberedOrder());
     if (index >= 0 && !sameText(orders_.entries[size_t(index)].expression, corder)) {
@@ -471,6 +469,9 @@ void MULSEL::restoreRememberedState() {
         corder = orders_.entries[size_t(index)].expression;
         if (!REDRAWGRID()) corder = previous;
     }
+    for (const auto& [column, twips] : memory.rememberedWidths())
+        if (column < model_->columnCount() && twips > 0)
+            grid_->setColumnWidth(column, ui::twipsToPixels(twips));
 }
 
 void MULSEL::rememberState() {

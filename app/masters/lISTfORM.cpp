@@ -86,6 +86,7 @@ void lISTfORM::buildControls() {
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
     model_ = new RecordsetModel(RS1, this);
     grid_->setModel(model_);
     connect(grid_, &QTableView::doubleClicked, this, [this] { OK_Click(); });
