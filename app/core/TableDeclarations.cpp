@@ -82,6 +82,9 @@ QString RewriteDefinition(const QString& definition, const QString& type) {
         // FLOAT is single precision on MariaDB; the declarations mean the double of
         // the other databases.
         s = replaceWord(s, QStringLiteral("FLOAT"), QStringLiteral("DOUBLE"));
+        // Reserved words are bracketed in the declarations; MariaDB quotes with backticks.
+        static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
+        s.replace(bracketed, QStringLiteral("`\\1`"));
     }
     return s;
 }
