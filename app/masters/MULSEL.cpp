@@ -20,6 +20,7 @@
 #include "ListLayoutMemory.h"
 #include "Logs.h"
 #include "MultiSelectModel.h"
+#include "ScreenMemory.h"
 #include "Statements.h"
 #include "TextUtilities.h"
 #include "detail/ErrorText.h"
@@ -178,7 +179,7 @@ void MULSEL::load() {
     atOpening_ = *RETCOLL;
     if (!rs2) rs2 = std::make_shared<db::Recordset>();
     searchOn_->clear();
-    grid_->setProperty("tag", TAGNAME);
+    grid_->setProperty("Tag", TAGNAME);
     corder = currord;
     if (!addfunc.trimmed().isEmpty()) add_->show();
 
@@ -460,7 +461,7 @@ void MULSEL::showHelp() {
 }
 
 void MULSEL::restoreRememberedState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
     // A remembered order is taken only when the window offers it.
     const int index = orders_.indexOf(memory.rememberedOrder());
@@ -469,18 +470,13 @@ void MULSEL::restoreRememberedState() {
         corder = orders_.entries[size_t(index)].expression;
         if (!REDRAWGRID()) corder = previous;
     }
-    for (const auto& [column, twips] : memory.rememberedWidths())
-        if (column < model_->columnCount() && twips > 0)
-            grid_->setColumnWidth(column, ui::twipsToPixels(twips));
+    core::LoadGridLayout(this);
 }
 
 void MULSEL::rememberState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
-    std::map<int, int> widths;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        widths[c] = qRound(ui::pixelsToTwips(grid_->columnWidth(c)));
-    memory.rememberWidths(widths);
+    core::SaveGridLayout(this);
     memory.rememberOrder(corder);
 }
 

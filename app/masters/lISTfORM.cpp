@@ -16,6 +16,7 @@
 #include "ListLayoutMemory.h"
 #include "Logs.h"
 #include "RecordsetModel.h"
+#include "ScreenMemory.h"
 #include "Statements.h"
 #include "TextUtilities.h"
 #include "ValueTests.h"
@@ -168,7 +169,7 @@ void lISTfORM::load() {
     if (!RS1) RS1 = std::make_shared<db::Recordset>();
     if (RS1->recordCount() > 0) RS1->moveFirst();
     model_->setRecordset(RS1);
-    grid_->setProperty("tag", TAGNAME);
+    grid_->setProperty("Tag", TAGNAME);
 
     list1_->clear();
     for (int f = 0; f < RS1->fieldCount(); ++f) list1_->addItem(RS1->field(f).name);
@@ -352,7 +353,7 @@ void lISTfORM::positionAtStartingText() {
 }
 
 void lISTfORM::restoreRememberedState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
     const QString remembered = memory.rememberedOrder();
     // Only an order the window offers may come back from the table: a stored
@@ -365,19 +366,14 @@ void lISTfORM::restoreRememberedState() {
         corder = orders_.entries[size_t(index)].name;
         if (!REDRAWGRID()) corder = previous;
     }
-    for (const auto& [column, twips] : memory.rememberedWidths())
-        if (column < model_->columnCount() && twips > 0)
-            grid_->setColumnWidth(column, ui::twipsToPixels(twips));
+    core::LoadGridLayout(this);
 }
 
 void lISTfORM::rememberState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
     memory.rememberOrder(corder);
-    std::map<int, int> widths;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        widths[c] = qRound(ui::pixelsToTwips(grid_->columnWidth(c)));
-    memory.rememberWidths(widths);
+    core::SaveGridLayout(this);
 }
 
 void lISTfORM::refreshCount() {
