@@ -11,7 +11,9 @@ std::shared_ptr<qorComm>& slot() {
 }
 }  // namespace
 
-std::shared_ptr<qorComm> CommonFunctions() { return slot(); }
+std::shared_ptr<qorComm> CommonFunctions() {
+    return slot();
+}
 
 qorComm& EnsureCommonFunctions() {
     auto& object = slot();

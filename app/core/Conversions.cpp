@@ -13,11 +13,17 @@ QString ToStr(const base::Value& value, const base::Value& fallback) {
     return EnsureCommonFunctions().mycstr(value, fallback);
 }
 
-double ToDbl(const base::Value& value) { return EnsureCommonFunctions().myCdbl(value); }
+double ToDbl(const base::Value& value) {
+    return EnsureCommonFunctions().myCdbl(value);
+}
 
-bool ToBooleanValue(const base::Value& value) { return EnsureCommonFunctions().myCbool(value); }
+bool ToBooleanValue(const base::Value& value) {
+    return EnsureCommonFunctions().myCbool(value);
+}
 
-bool ToBool(QString& text) { return EnsureCommonFunctions().mycboolean(text); }
+bool ToBool(QString& text) {
+    return EnsureCommonFunctions().mycboolean(text);
+}
 
 base::DateTime ToDate(const base::Value& value, base::DateTime fallback) {
     return EnsureCommonFunctions().mycdate(value, fallback);
@@ -38,7 +44,9 @@ std::int32_t CeilToLong(double value) {
     return toLong(value - r > 0 ? r + 1 : r);
 }
 
-std::int32_t FixToLong(double value) { return toLong(std::trunc(value)); }
+std::int32_t FixToLong(double value) {
+    return toLong(std::trunc(value));
+}
 
 double MaxOf(const base::Value& a, const base::Value& b) {
     const double x = ToDbl(a), y = ToDbl(b);

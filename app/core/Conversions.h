@@ -20,11 +20,12 @@ bool ToBooleanValue(const base::Value& value);
 // Replaces the caller's own text by itself upper-cased and trimmed; True when it
 // is then "Y", "YES" or "TRUE".
 bool ToBool(QString& text);
-inline bool ToBool(QString&& text) { return ToBool(text); }
+inline bool ToBool(QString&& text) {
+    return ToBool(text);
+}
 // A date, or text that reads as a date (with its time); anything else, Null
 // included, gives the fallback, by default the zero date 30/12/1899 00:00.
-base::DateTime ToDate(const base::Value& value,
-                      base::DateTime fallback = base::DateTime::zero());
+base::DateTime ToDate(const base::Value& value, base::DateTime fallback = base::DateTime::zero());
 
 // The smallest whole number not below the value; error 6 outside 32 bits.
 std::int32_t CeilToLong(double value);

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "TextUtilities.h"
 #include "CommonFunctions.h"
 #include "Conversions.h"
+#include "TextUtilities.h"
 #include "detail/Blanks.h"
 #include "platform/base/NumberText.h"
 

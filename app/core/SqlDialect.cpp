@@ -1,9 +1,9 @@
 #include "SqlDialect.h"
 
 #include "AppState.h"
-#include "TextUtilities.h"
 #include "CommonFunctions.h"
 #include "Conversions.h"
+#include "TextUtilities.h"
 #include "detail/Blanks.h"
 
 namespace core {
@@ -14,6 +14,11 @@ const QString& type() {
 }
 
 QString dateLiteral(const base::DateTime& v, bool seconds) {
+    // MariaDB reads no month names in a date literal: it gets the ISO form.
+    if (IsMySql()) {
+        const QString iso = v.toIso();
+        return QLatin1Char('\'') + (seconds ? iso : iso.left(16)) + QLatin1Char('\'');
+    }
     const QDate d = v.date();
     const QTime t = v.time();
     QString text = QStringLiteral("%1/%2/%3 %4:%5")

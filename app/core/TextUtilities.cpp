@@ -75,7 +75,9 @@ bool wrapStep(const QString& text, int pos, int width, WrapStep& out) {
 
 }  // namespace
 
-QString Spaces(int count) { return EnsureCommonFunctions().Spac(count); }
+QString Spaces(int count) {
+    return EnsureCommonFunctions().Spac(count);
+}
 
 QString LeftJustify(const base::Value& value, int width) {
     return EnsureCommonFunctions().padl(value, width);
@@ -90,7 +92,9 @@ QString CentreJustify(const base::Value& value, int width) {
     return EnsureCommonFunctions().padc(value, width);
 }
 
-QString EscapeQuotes(const QString& text) { return EnsureCommonFunctions().replapwithap(text); }
+QString EscapeQuotes(const QString& text) {
+    return EnsureCommonFunctions().replapwithap(text);
+}
 
 QString Replicate(const QString& text, int count) {
     return count > 0 ? text.repeated(count) : QString();

@@ -14,9 +14,13 @@ QString trimBlanks(const QString& s) {
 }
 }  // namespace
 
-bool IsNumericType(int fieldType) { return EnsureCommonFunctions().isnumtype(fieldType); }
+bool IsNumericType(int fieldType) {
+    return EnsureCommonFunctions().isnumtype(fieldType);
+}
 
-bool IsFloatType(int fieldType) { return EnsureCommonFunctions().isFloattype(fieldType); }
+bool IsFloatType(int fieldType) {
+    return EnsureCommonFunctions().isFloattype(fieldType);
+}
 
 bool IsDateType(int fieldType) {
     // The library knows only the time stamp; the other date kinds are dates too.
@@ -43,7 +47,9 @@ int StockMovementSign(const base::Value& movementCode) {
     return 0;
 }
 
-int AlignCode(int showDecimals) { return showDecimals != 0 ? 2 : 1; }
+int AlignCode(int showDecimals) {
+    return showDecimals != 0 ? 2 : 1;
+}
 
 int MapAlignment(int amountType) {
     if (amountType == 1) return 1;

@@ -280,13 +280,21 @@ void qorComm::addupdatedata(base::Collection& COLL, const QString& colname,
 
 QString qorComm::updateValueText(const updateData& entry) const {
     if (isnumtype(entry.datatype)) return base::numberText(myCdbl(entry.colval));
-    if (isDatetype(entry.datatype)) {
+    // Every date kind is written as a date literal. Written as text, a date reached
+    // the old database as text that the database turned into a date; the local
+    // database keeps text as it is given, so a text form would store a date that
+    // no longer sorts or compares as one.
+    if (isDatetype(entry.datatype) || entry.datatype == 7 || entry.datatype == 133 ||
+        entry.datatype == 134) {
         const QString d = mycdate(entry.colval).format(QStringLiteral("dd/MMM/yyyy H:mm"));
         return isAccess(dbtype_) ? QLatin1Char('#') + d + QLatin1Char('#')
                                  : QLatin1Char('\'') + d + QLatin1Char('\'');
     }
     QString s = mycstr(entry.colval, QString());
-    if (trimmedLength(s) > entry.Maxlength) s = padl(s, shortWidth(entry.Maxlength));
+    // The defined size of a Boolean column counts bytes, not characters: cutting
+    // "True" to it would write "Tr".
+    if (entry.datatype != db::ado::Boolean && trimmedLength(s) > entry.Maxlength)
+        s = padl(s, shortWidth(entry.Maxlength));
     return QLatin1Char('\'') + replapwithap(s) + QLatin1Char('\'');
 }
 

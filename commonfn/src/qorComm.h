@@ -100,7 +100,8 @@ public:
                                 const QString& message);
     static QString queryLogLine(const QString& user, const QString& query, const QString& note);
     // The SQL text of one column's value as updateDataTable writes it, by the
-    // entry's field type.
+    // entry's field type: numbers as number text, dates as date literals between
+    // "#" (ACCESS) or quotes, everything else as quoted text cut to the column size.
     QString updateValueText(const updateData& entry) const;
 
 private:

@@ -1,9 +1,326 @@
-#include "Backend.h"
+#include "OdbcBackend.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+#include "OdbcStatement.h"
+#include "OdbcTypes.h"
 
 namespace db {
 
-std::unique_ptr<Backend> openOdbcBackend(const QString&, Dialect) {
-    throw DbError(ErrorKind::Connect, QStringLiteral("ODBC connections are not available yet"));
+using base::Value;
+
+namespace {
+
+// Whether a connection string names a key already ("OPTION=3;...").
+bool hasKey(const QString& connectionString, const QString& key) {
+    const QRegularExpression re(QStringLiteral("(^|;)\\s*%1\\s*=").arg(key),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(connectionString).hasMatch();
+}
+
+QString textOf(const Value& v) {
+    return v.isText() ? v.asText() : v.isNull() ? QString() : v.toText();
+}
+std::int64_t integerOf(const Value& v) {
+    return v.isNumber() ? v.toInteger() : 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> openOdbcBackend(const QString& connectionString, Dialect dialect) {
+    return std::make_unique<OdbcBackend>(connectionString, dialect);
+}
+
+OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dialect_(dialect) {
+    QString cs = connectionString;
+    if (dialect == Dialect::MySql && !hasKey(cs, QStringLiteral("OPTIONS?"))) {
+        // Rows met, not rows changed: an UPDATE that writes the values a row has
+        // already counts it, as on the other databases, so "update, else insert"
+        // never inserts a second copy.
+        if (!cs.isEmpty() && !cs.endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
+        cs += QStringLiteral("OPTION=2;");
+    }
+    link_ = std::make_shared<OdbcLink>(cs, dialect);
+    if (dialect == Dialect::MySql) {
+        // Doubling quotes is the whole of quoting for this system: a backslash in a
+        // text must stay a backslash.
+        execute(
+            QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"),
+            {});
+    }
+}
+
+OdbcBackend::~OdbcBackend() {
+    // What an unfinished transaction did is undone, as the server would on a lost
+    // connection; some drivers refuse to disconnect in the middle of one.
+    if (level_ > 0) {
+        SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), SQL_ROLLBACK);
+        level_ = 0;
+    }
+    link_->disconnect();
+}
+
+Recordset OdbcBackend::query(const QString& sql, const Params& params) {
+    OdbcStatement st(link_, sql);
+    return st.query(params);
+}
+
+std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
+    OdbcStatement st(link_, sql);
+    return st.execute(params);
+}
+
+std::unique_ptr<StatementBackend> OdbcBackend::prepare(const QString& sql) {
+    auto st = std::make_unique<OdbcStatement>(link_, sql);
+    st->prepare();
+    return st;
+}
+
+void OdbcBackend::setAutoCommit(bool on) {
+    link_->check(SQLSetConnectAttrW(
+                     link_->dbc(), SQL_ATTR_AUTOCOMMIT,
+                     reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
+                     SQL_IS_UINTEGER),
+                 SQL_HANDLE_DBC, link_->dbc());
+}
+
+QString OdbcBackend::savepoint() const {
+    return QStringLiteral("corv_level%1").arg(level_);
+}
+
+void OdbcBackend::begin() {
+    link_->requireConnected();
+    if (level_ == 0) {
+        setAutoCommit(false);
+        level_ = 1;
+        return;
+    }
+    ++level_;
+    try {
+        execute((dialect_ == Dialect::SqlServer ? QStringLiteral("SAVE TRANSACTION ")
+                                                : QStringLiteral("SAVEPOINT ")) +
+                    savepoint(),
+                {});
+    } catch (...) {
+        --level_;
+        throw;
+    }
+}
+
+void OdbcBackend::endTransaction(SQLSMALLINT completion) {
+    const SQLRETURN rc = SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), completion);
+    if (!SQL_SUCCEEDED(rc)) {
+        DbError e = link_->error(
+            SQL_HANDLE_DBC, link_->dbc(),
+            completion == SQL_COMMIT ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        // A commit that failed leaves nothing half done.
+        if (completion == SQL_COMMIT) SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), SQL_ROLLBACK);
+        level_ = 0;
+        setAutoCommit(true);
+        throw e;
+    }
+    level_ = 0;
+    setAutoCommit(true);
+}
+
+void OdbcBackend::commit() {
+    link_->requireConnected();
+    if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active"));
+    if (level_ == 1) return endTransaction(SQL_COMMIT);
+    // The inner level's changes join the enclosing one; Oracle and SQL Server keep
+    // a savepoint until the transaction ends and have nothing to release.
+    if (dialect_ == Dialect::MySql) execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(), {});
+    --level_;
+}
+
+void OdbcBackend::rollback() {
+    link_->requireConnected();
+    if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active"));
+    if (level_ == 1) return endTransaction(SQL_ROLLBACK);
+    const QString name = savepoint();
+    --level_;
+    execute((dialect_ == Dialect::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION ")
+                                            : QStringLiteral("ROLLBACK TO SAVEPOINT ")) +
+                name,
+            {});
+}
+
+QString OdbcBackend::defaultDatabase() const {
+    link_->requireConnected();
+    SQLWCHAR name[512] = {};
+    SQLINTEGER length = 0;
+    if (SQL_SUCCEEDED(SQLGetConnectAttrW(link_->dbc(), SQL_ATTR_CURRENT_CATALOG, name, sizeof(name),
+                                         &length)) &&
+        name[0] != 0)
+        return OdbcLink::fromWide(name);
+    SQLSMALLINT shortLength = 0;
+    if (SQL_SUCCEEDED(
+            SQLGetInfoW(link_->dbc(), SQL_DATABASE_NAME, name, sizeof(name), &shortLength)))
+        return OdbcLink::fromWide(name);
+    return {};
+}
+
+QString OdbcBackend::catalogName() const {
+    return dialect_ == Dialect::MySql ? defaultDatabase() : QString();
+}
+
+QString OdbcBackend::schemaName() const {
+    if (dialect_ != Dialect::Oracle) return {};
+    SQLWCHAR name[256] = {};
+    SQLSMALLINT length = 0;
+    if (SQL_SUCCEEDED(SQLGetInfoW(link_->dbc(), SQL_USER_NAME, name, sizeof(name), &length)))
+        return OdbcLink::fromWide(name).toUpper();
+    return {};
+}
+
+namespace {
+
+// A catalogue argument: NULL for "any", else the text.
+SQLWCHAR* argument(const QString& s) {
+    return s.isNull() ? nullptr : OdbcLink::wide(s);
+}
+
+}  // namespace
+
+QStringList OdbcBackend::tablesOfType(const QString& type) {
+    const QString catalog = catalogName();
+    const QString schema = schemaName();
+    const QString all = QStringLiteral("%");
+    OdbcStatement st(link_, QStringLiteral("SQLTables"));
+    st.check(SQLTablesW(st.handle(), argument(catalog), SQL_NTS, argument(schema), SQL_NTS,
+                        OdbcLink::wide(all), SQL_NTS, OdbcLink::wide(type), SQL_NTS));
+    const Recordset rs = st.readResult();
+    QStringList names;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        // SQL Server lists its own catalogue views with the user's.
+        const QString owner = textOf(rs.cell(r, 1));
+        if (dialect_ == Dialect::SqlServer &&
+            (owner.compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0 ||
+             owner.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0))
+            continue;
+        names << textOf(rs.cell(r, 2));
+    }
+    return names;
+}
+
+QStringList OdbcBackend::tables() {
+    return tablesOfType(QStringLiteral("TABLE"));
+}
+QStringList OdbcBackend::views() {
+    return tablesOfType(QStringLiteral("VIEW"));
+}
+
+QString OdbcBackend::catalogueName(const QString& table) {
+    const QString t = table.trimmed();
+    for (const QString& name : tables())
+        if (name.compare(t, Qt::CaseInsensitive) == 0) return name;
+    for (const QString& name : views())
+        if (name.compare(t, Qt::CaseInsensitive) == 0) return name;
+    return {};
+}
+
+Recordset OdbcBackend::primaryKey(const QString& table) {
+    const QString catalog = catalogName();
+    const QString schema = schemaName();
+    OdbcStatement st(link_, QStringLiteral("SQLPrimaryKeys"));
+    st.check(SQLPrimaryKeysW(st.handle(), argument(catalog), SQL_NTS, argument(schema), SQL_NTS,
+                             OdbcLink::wide(table), SQL_NTS));
+    return st.readResult();
+}
+
+std::vector<ColumnInfo> OdbcBackend::columns(const QString& table) {
+    const QString name = catalogueName(table);
+    if (name.isEmpty()) return {};
+    const QString catalog = catalogName();
+    const QString schema = schemaName();
+    const QString all = QStringLiteral("%");
+    OdbcStatement st(link_, QStringLiteral("SQLColumns"));
+    st.check(SQLColumnsW(st.handle(), argument(catalog), SQL_NTS, argument(schema), SQL_NTS,
+                         OdbcLink::wide(name), SQL_NTS, OdbcLink::wide(all), SQL_NTS));
+    const Recordset rs = st.readResult();
+
+    const Recordset pk = primaryKey(name);
+    QStringList keyColumns;
+    for (int r = 0; r < pk.recordCount(); ++r) keyColumns << textOf(pk.cell(r, 3));
+
+    std::vector<ColumnInfo> out;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        // The name is a search pattern, where "_" stands for any character.
+        if (textOf(rs.cell(r, 2)).compare(name, Qt::CaseInsensitive) != 0) continue;
+        ColumnInfo c;
+        c.name = textOf(rs.cell(r, 3));
+        const QString typeName = textOf(rs.cell(r, 5));
+        c.type = adoTypeOfSqlType(int(integerOf(rs.cell(r, 4))), typeName);
+        const std::int64_t size = integerOf(rs.cell(r, 6));
+        c.size = definedSizeOf(c.type, std::min<std::int64_t>(size, INT32_MAX));
+        c.declaredType = declaredTypeOf(typeName, c.type, size, int(integerOf(rs.cell(r, 8))));
+        c.nullable = integerOf(rs.cell(r, 10)) != SQL_NO_NULLS;
+        // The default as an SQL expression ('text', 0, CURRENT_TIMESTAMP); none is "".
+        c.defaultValue = textOf(rs.cell(r, 12));
+        if (c.defaultValue.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
+            c.defaultValue.clear();
+        c.position = int(integerOf(rs.cell(r, 16)));
+        c.primaryKey = keyColumns.contains(c.name, Qt::CaseInsensitive);
+        out.push_back(std::move(c));
+    }
+    std::sort(out.begin(), out.end(),
+              [](const ColumnInfo& a, const ColumnInfo& b) { return a.position < b.position; });
+    return out;
+}
+
+std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
+    const QString name = catalogueName(table);
+    if (name.isEmpty()) return {};
+    const QString catalog = catalogName();
+    const QString schema = schemaName();
+    OdbcStatement st(link_, QStringLiteral("SQLStatistics"));
+    st.check(SQLStatisticsW(st.handle(), argument(catalog), SQL_NTS, argument(schema), SQL_NTS,
+                            OdbcLink::wide(name), SQL_NTS, SQL_INDEX_ALL, SQL_QUICK));
+    const Recordset rs = st.readResult();
+
+    const Recordset pk = primaryKey(name);
+    QString keyName;
+    QStringList keyColumns;
+    for (int r = 0; r < pk.recordCount(); ++r) {
+        keyColumns << textOf(pk.cell(r, 3));
+        keyName = textOf(pk.cell(r, 5));
+    }
+
+    struct Part {
+        int position;
+        QString column;
+    };
+    std::vector<IndexInfo> out;
+    std::map<QString, std::vector<Part>> parts;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (integerOf(rs.cell(r, 6)) == SQL_TABLE_STAT) continue;
+        const QString index = textOf(rs.cell(r, 5));
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&](const IndexInfo& i) { return i.name == index; });
+        if (it == out.end()) {
+            IndexInfo info;
+            info.name = index;
+            info.table = name;
+            info.unique = integerOf(rs.cell(r, 3)) == 0;
+            out.push_back(info);
+        }
+        parts[index].push_back({int(integerOf(rs.cell(r, 7))), textOf(rs.cell(r, 8))});
+    }
+    for (IndexInfo& info : out) {
+        auto& p = parts[info.name];
+        std::stable_sort(p.begin(), p.end(),
+                         [](const Part& a, const Part& b) { return a.position < b.position; });
+        for (const Part& part : p) info.columns << part.column;
+        // The key's index carries the key's name where the server names it, else
+        // it is the unique index over exactly the key's columns.
+        info.primaryKey =
+            !keyColumns.isEmpty() &&
+            (keyName.isEmpty() ? info.unique && info.columns == keyColumns
+                               : info.name.compare(keyName, Qt::CaseInsensitive) == 0);
+    }
+    return out;
 }
 
 }  // namespace db

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "support/QStringPrinter.h"
+#include "support/QtPrint.h"
 
 #include "platform/base/Collection.h"
 

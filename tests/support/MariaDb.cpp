@@ -26,7 +26,9 @@ MariaDbDatabase::MariaDbDatabase() {
         db::Connection admin;
         admin.openOdbc(server, db::Dialect::MySql);
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
-        admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name_));
+        // The server's own default (latin1) cannot hold every letter a result may
+        // carry; a laboratory's server stores Unicode.
+        admin.execute(QStringLiteral("CREATE DATABASE %1 CHARACTER SET utf8mb4").arg(name_));
         conn_ = openAnother();
     } catch (const std::exception& e) {
         reason_ = QString::fromUtf8(e.what());
@@ -45,7 +47,9 @@ MariaDbDatabase::~MariaDbDatabase() {
     }
 }
 
-QString MariaDbDatabase::connectionString() const { return serverConnectionString(name_); }
+QString MariaDbDatabase::connectionString() const {
+    return serverConnectionString(name_);
+}
 
 db::ConnectionPtr MariaDbDatabase::openAnother() const {
     auto c = std::make_shared<db::Connection>();

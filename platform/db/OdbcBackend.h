@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+
+#include "Backend.h"
+#include "OdbcLink.h"
+
+namespace db {
+
+class OdbcStatement;
+
+// A database reached through an ODBC driver (SQL Server, Oracle, MariaDB). Results
+// are buffered on the client; nested transactions use savepoints.
+class OdbcBackend : public Backend {
+public:
+    OdbcBackend(const QString& connectionString, Dialect dialect);
+    ~OdbcBackend() override;
+
+    Recordset query(const QString& sql, const Params& params) override;
+    std::int64_t execute(const QString& sql, const Params& params) override;
+    std::unique_ptr<StatementBackend> prepare(const QString& sql) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    int transactionLevel() const override { return level_; }
+    QStringList tables() override;
+    QStringList views() override;
+    std::vector<ColumnInfo> columns(const QString& table) override;
+    std::vector<IndexInfo> indexes(const QString& table) override;
+    QString defaultDatabase() const override;
+
+private:
+    void setAutoCommit(bool on);
+    void endTransaction(SQLSMALLINT completion);
+    QString savepoint() const;
+    // The catalogue is asked for the current database (MySQL) or the user's own
+    // schema (Oracle), where a driver would otherwise list every one it can see.
+    QString catalogName() const;
+    QString schemaName() const;
+    QStringList tablesOfType(const QString& type);
+    // The table's name as the catalogue spells it, "" when there is none.
+    QString catalogueName(const QString& table);
+    Recordset primaryKey(const QString& table);
+
+    std::shared_ptr<OdbcLink> link_;
+    Dialect dialect_;
+    int level_ = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,78 @@
+#include "OdbcErrors.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace db {
+
+namespace {
+
+struct NativeKind {
+    int code;
+    ErrorKind kind;
+};
+
+// The servers' own numbers for the cases whose SQLSTATE some drivers leave generic.
+constexpr NativeKind kMySql[] = {
+    {1146, ErrorKind::MissingTable}, {1054, ErrorKind::MissingColumn},
+    {1050, ErrorKind::ObjectExists}, {1060, ErrorKind::ObjectExists},
+    {1061, ErrorKind::ObjectExists}, {1068, ErrorKind::ObjectExists},
+    {1062, ErrorKind::DuplicateKey}, {1586, ErrorKind::DuplicateKey},
+    {1064, ErrorKind::Syntax},
+};
+constexpr NativeKind kSqlServer[] = {
+    {208, ErrorKind::MissingTable},  {207, ErrorKind::MissingColumn},
+    {2714, ErrorKind::ObjectExists}, {1913, ErrorKind::ObjectExists},
+    {2705, ErrorKind::ObjectExists}, {1779, ErrorKind::ObjectExists},
+    {2627, ErrorKind::DuplicateKey}, {2601, ErrorKind::DuplicateKey},
+    {102, ErrorKind::Syntax},        {156, ErrorKind::Syntax},
+};
+constexpr NativeKind kOracle[] = {
+    {942, ErrorKind::MissingTable},  {904, ErrorKind::MissingColumn},
+    {955, ErrorKind::ObjectExists},  {957, ErrorKind::ObjectExists},
+    {1430, ErrorKind::ObjectExists}, {2260, ErrorKind::ObjectExists},
+    {1, ErrorKind::DuplicateKey},    {900, ErrorKind::Syntax},
+    {933, ErrorKind::Syntax},
+};
+
+template <size_t N>
+ErrorKind lookup(const NativeKind (&table)[N], int code) {
+    const auto it = std::find_if(std::begin(table), std::end(table),
+                                 [code](const NativeKind& n) { return n.code == code; });
+    return it == std::end(table) ? ErrorKind::Other : it->kind;
+}
+
+}  // namespace
+
+ErrorKind classifyOdbcError(Dialect dialect, const QString& sqlState, int nativeCode) {
+    ErrorKind native = ErrorKind::Other;
+    switch (dialect) {
+        case Dialect::MySql:
+            native = lookup(kMySql, nativeCode);
+            break;
+        case Dialect::SqlServer:
+            native = lookup(kSqlServer, nativeCode);
+            break;
+        case Dialect::Oracle:
+            native = lookup(kOracle, nativeCode);
+            break;
+        case Dialect::Access:
+            break;
+    }
+    const QString s = sqlState.toUpper();
+    auto is = [&](std::initializer_list<const char*> states) {
+        return std::any_of(states.begin(), states.end(),
+                           [&](const char* st) { return s == QLatin1String(st); });
+    };
+    if (is({"42S02"}) || native == ErrorKind::MissingTable) return ErrorKind::MissingTable;
+    if (is({"42S22"}) || native == ErrorKind::MissingColumn) return ErrorKind::MissingColumn;
+    if (is({"42S01", "42S11", "42S21"}) || native == ErrorKind::ObjectExists)
+        return ErrorKind::ObjectExists;
+    if (native == ErrorKind::DuplicateKey) return ErrorKind::DuplicateKey;
+    if (s.startsWith(QLatin1String("23"))) return ErrorKind::Constraint;
+    if (is({"42000", "37000"}) || native == ErrorKind::Syntax) return ErrorKind::Syntax;
+    if (s.startsWith(QLatin1String("08"))) return ErrorKind::Connect;
+    return ErrorKind::Other;
+}
+
+}  // namespace db

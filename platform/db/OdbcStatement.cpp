@@ -1,0 +1,360 @@
+#include "OdbcStatement.h"
+
+#include <cmath>
+
+#include "OdbcTypes.h"
+
+namespace db {
+
+using base::Value;
+
+namespace {
+
+// How a column's values are read.
+enum class Reader { Integer, Double, Bit, Date, Time, Timestamp, Text, Bytes };
+
+Reader readerOf(int adoType) {
+    switch (adoType) {
+        case ado::UnsignedTinyInt:
+        case ado::SmallInt:
+        case ado::Integer:
+        case ado::BigInt:
+            return Reader::Integer;
+        case ado::Single:
+        case ado::Double:
+        case ado::Numeric:
+            return Reader::Double;
+        case ado::Boolean:
+            return Reader::Bit;
+        case ado::DBDate:
+            return Reader::Date;
+        case ado::DBTime:
+            return Reader::Time;
+        case ado::DBTimeStamp:
+            return Reader::Timestamp;
+        case ado::Binary:
+        case ado::VarBinary:
+        case ado::LongVarBinary:
+            return Reader::Bytes;
+        default:
+            return Reader::Text;
+    }
+}
+
+// The server's zero date ("0000-00-00") is no date at all.
+Value dateValue(int year, int month, int day, int hour, int minute, double second) {
+    if (year <= 0 || month <= 0 || day <= 0) return Value::null();
+    return Value(base::DateTime::fromParts(year, month, day, hour, minute, second));
+}
+
+QString columnText(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field) {
+    SQLWCHAR text[512] = {};
+    SQLSMALLINT length = 0;
+    if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, column, field, text, sizeof(text), &length, nullptr)))
+        return {};
+    return OdbcLink::fromWide(text);
+}
+
+}  // namespace
+
+OdbcStatement::OdbcStatement(std::shared_ptr<OdbcLink> link, QString sql)
+    : link_(std::move(link)), sql_(std::move(sql)) {
+    link_->requireConnected();
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, link_->dbc(), &stmt_)))
+        throw link_->error(SQL_HANDLE_DBC, link_->dbc(), sql_);
+}
+
+OdbcStatement::~OdbcStatement() {
+    // Disconnecting freed the handle already.
+    if (link_->isConnected()) SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+}
+
+void OdbcStatement::check(SQLRETURN rc) const {
+    if (!SQL_SUCCEEDED(rc)) throw link_->error(SQL_HANDLE_STMT, stmt_, sql_);
+}
+
+void OdbcStatement::prepare() {
+    check(SQLPrepareW(stmt_, OdbcLink::wide(sql_), SQL_NTS));
+    prepared_ = true;
+}
+
+void OdbcStatement::closeCursor() {
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+}
+
+void OdbcStatement::bind(const Params& params) {
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    bound_.clear();
+    // The driver keeps the addresses until the statement has run: no reallocation.
+    bound_.reserve(params.size());
+    for (size_t i = 0; i < params.size(); ++i) {
+        const Value& v = params[i];
+        Bound& b = bound_.emplace_back();
+        const auto number = SQLUSMALLINT(i + 1);
+        SQLSMALLINT cType = SQL_C_WCHAR;
+        SQLSMALLINT sqlType = SQL_WVARCHAR;
+        SQLULEN columnSize = 1;
+        SQLSMALLINT digits = 0;
+        SQLPOINTER data = nullptr;
+        SQLLEN bufferLength = 0;
+        switch (v.kind()) {
+            case Value::Kind::Empty:
+            case Value::Kind::Null: {
+                // A typed NULL where the driver can tell the column's type, so that
+                // servers that refuse to convert a text NULL to binary take it.
+                SQLSMALLINT described = 0;
+                SQLULEN describedSize = 0;
+                SQLSMALLINT nullable = 0;
+                if (prepared_ &&
+                    SQL_SUCCEEDED(SQLDescribeParam(stmt_, number, &described, &describedSize,
+                                                   &digits, &nullable))) {
+                    sqlType = described;
+                    columnSize = describedSize;
+                } else {
+                    sqlType = SQL_VARCHAR;
+                    digits = 0;
+                }
+                cType = SQL_C_DEFAULT;
+                b.indicator = SQL_NULL_DATA;
+                break;
+            }
+            case Value::Kind::Boolean:
+                b.bit = v.asBool() ? 1 : 0;
+                cType = SQL_C_BIT;
+                sqlType = SQL_BIT;
+                data = &b.bit;
+                break;
+            case Value::Kind::Integer:
+                b.integer = v.asInteger();
+                cType = SQL_C_SBIGINT;
+                sqlType = SQL_BIGINT;
+                columnSize = 19;
+                data = &b.integer;
+                break;
+            case Value::Kind::Double:
+                b.number = v.asDouble();
+                cType = SQL_C_DOUBLE;
+                sqlType = SQL_DOUBLE;
+                columnSize = 15;
+                data = &b.number;
+                break;
+            case Value::Kind::Date: {
+                const QDateTime dt = v.asDate().toQDateTime();
+                const QDate d = dt.date();
+                const QTime t = dt.time();
+                b.timestamp.year = SQLSMALLINT(d.year());
+                b.timestamp.month = SQLUSMALLINT(d.month());
+                b.timestamp.day = SQLUSMALLINT(d.day());
+                b.timestamp.hour = SQLUSMALLINT(t.hour());
+                b.timestamp.minute = SQLUSMALLINT(t.minute());
+                b.timestamp.second = SQLUSMALLINT(t.second());
+                b.timestamp.fraction = SQLUINTEGER(t.msec()) * 1000000u;
+                cType = SQL_C_TYPE_TIMESTAMP;
+                sqlType = SQL_TYPE_TIMESTAMP;
+                columnSize = t.msec() ? 23 : 19;
+                digits = t.msec() ? 3 : 0;
+                data = &b.timestamp;
+                bufferLength = sizeof(b.timestamp);
+                break;
+            }
+            case Value::Kind::Text:
+                b.text = v.asText();
+                cType = SQL_C_WCHAR;
+                sqlType = b.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
+                columnSize = SQLULEN(std::max<qsizetype>(b.text.size(), 1));
+                data = OdbcLink::wide(b.text);
+                bufferLength = SQLLEN(b.text.size() * sizeof(SQLWCHAR));
+                b.indicator = bufferLength;
+                break;
+            case Value::Kind::Bytes:
+                b.bytes = v.asBytes();
+                cType = SQL_C_BINARY;
+                sqlType = b.bytes.size() > 8000 ? SQL_LONGVARBINARY : SQL_VARBINARY;
+                columnSize = SQLULEN(std::max<qsizetype>(b.bytes.size(), 1));
+                data = b.bytes.data();
+                bufferLength = SQLLEN(b.bytes.size());
+                b.indicator = bufferLength;
+                break;
+            case Value::Kind::Object:
+                throw DbError(ErrorKind::Other,
+                              QStringLiteral("An object cannot be a value of a statement"), sql_);
+        }
+        check(SQLBindParameter(stmt_, number, SQL_PARAM_INPUT, cType, sqlType, columnSize, digits,
+                               data, bufferLength, &b.indicator));
+    }
+}
+
+void OdbcStatement::run(const Params& params) {
+    link_->requireConnected();
+    closeCursor();
+    bind(params);
+    const SQLRETURN rc =
+        prepared_ ? SQLExecute(stmt_) : SQLExecDirectW(stmt_, OdbcLink::wide(sql_), SQL_NTS);
+    // SQL_NO_DATA: a searched UPDATE or DELETE that met no row.
+    if (rc != SQL_NO_DATA) check(rc);
+}
+
+std::int64_t OdbcStatement::execute(const Params& params) {
+    run(params);
+    SQLLEN rows = 0;
+    if (!SQL_SUCCEEDED(SQLRowCount(stmt_, &rows)) || rows < 0) rows = 0;
+    closeCursor();
+    return std::int64_t(rows);
+}
+
+Recordset OdbcStatement::query(const Params& params) {
+    run(params);
+    return readResult();
+}
+
+Recordset OdbcStatement::readResult() {
+    SQLSMALLINT columnCount = 0;
+    check(SQLNumResultCols(stmt_, &columnCount));
+    std::vector<Field> fields;
+    std::vector<Reader> readers;
+    fields.reserve(size_t(columnCount));
+    for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
+        SQLWCHAR name[512] = {};
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLSMALLINT digits = 0;
+        SQLSMALLINT nullable = 0;
+        check(SQLDescribeColW(stmt_, c, name, SQLSMALLINT(std::size(name)), &nameLength, &sqlType,
+                              &columnSize, &digits, &nullable));
+        const QString typeName = columnText(stmt_, c, SQL_DESC_TYPE_NAME);
+        Field f;
+        f.name = OdbcLink::fromWide(name);
+        f.type = adoTypeOfSqlType(sqlType, typeName);
+        // SQLULEN: a driver may say "no limit" with the largest value.
+        const auto size =
+            columnSize > SQLULEN(INT32_MAX) ? std::int64_t(INT32_MAX) : std::int64_t(columnSize);
+        f.definedSize = definedSizeOf(f.type, size);
+        // A computed column belongs to no table and has no declaration.
+        if (!columnText(stmt_, c, SQL_DESC_BASE_TABLE_NAME).isEmpty() ||
+            !columnText(stmt_, c, SQL_DESC_TABLE_NAME).isEmpty())
+            f.declaredType = declaredTypeOf(typeName, f.type, size, digits);
+        readers.push_back(readerOf(f.type));
+        fields.push_back(std::move(f));
+    }
+    std::vector<Value> cells;
+    if (columnCount == 0) {
+        closeCursor();
+        return Recordset({}, {}, sql_);
+    }
+
+    std::vector<SQLWCHAR> wbuf(4096);
+    std::vector<char> bbuf(16384);
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(stmt_);
+        if (rc == SQL_NO_DATA) break;
+        check(rc);
+        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
+            SQLLEN ind = 0;
+            switch (readers[c - 1]) {
+                case Reader::Integer: {
+                    SQLBIGINT n = 0;
+                    check(SQLGetData(stmt_, c, SQL_C_SBIGINT, &n, 0, &ind));
+                    cells.push_back(ind == SQL_NULL_DATA ? Value::null() : Value(qint64(n)));
+                    break;
+                }
+                case Reader::Double: {
+                    double d = 0;
+                    check(SQLGetData(stmt_, c, SQL_C_DOUBLE, &d, 0, &ind));
+                    cells.push_back(ind == SQL_NULL_DATA ? Value::null() : Value(d));
+                    break;
+                }
+                case Reader::Bit: {
+                    unsigned char bit = 0;
+                    check(SQLGetData(stmt_, c, SQL_C_BIT, &bit, 0, &ind));
+                    cells.push_back(ind == SQL_NULL_DATA ? Value::null() : Value(bit != 0));
+                    break;
+                }
+                case Reader::Date: {
+                    SQL_DATE_STRUCT d{};
+                    check(SQLGetData(stmt_, c, SQL_C_TYPE_DATE, &d, sizeof d, &ind));
+                    cells.push_back(ind == SQL_NULL_DATA
+                                        ? Value::null()
+                                        : dateValue(d.year, d.month, d.day, 0, 0, 0));
+                    break;
+                }
+                case Reader::Time: {
+                    SQL_TIME_STRUCT t{};
+                    check(SQLGetData(stmt_, c, SQL_C_TYPE_TIME, &t, sizeof t, &ind));
+                    cells.push_back(ind == SQL_NULL_DATA
+                                        ? Value::null()
+                                        : Value(base::DateTime::fromParts(1899, 12, 30, t.hour,
+                                                                          t.minute, t.second)));
+                    break;
+                }
+                case Reader::Timestamp: {
+                    SQL_TIMESTAMP_STRUCT t{};
+                    check(SQLGetData(stmt_, c, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &ind));
+                    // Milliseconds are as fine as a date of the system counts.
+                    const double second = t.second + std::round(t.fraction / 1e6) / 1000.0;
+                    cells.push_back(ind == SQL_NULL_DATA ? Value::null()
+                                                         : dateValue(t.year, t.month, t.day, t.hour,
+                                                                     t.minute, second));
+                    break;
+                }
+                case Reader::Text: {
+                    // Long texts come in pieces: each call returns what fits and the
+                    // rest is there for the next one.
+                    QString text;
+                    bool isNull = false;
+                    const SQLLEN bytes = SQLLEN(wbuf.size() * sizeof(SQLWCHAR));
+                    for (;;) {
+                        const SQLRETURN r =
+                            SQLGetData(stmt_, c, SQL_C_WCHAR, wbuf.data(), bytes, &ind);
+                        if (r == SQL_NO_DATA) break;
+                        check(r);
+                        if (ind == SQL_NULL_DATA) {
+                            isNull = true;
+                            break;
+                        }
+                        const bool more =
+                            r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bytes);
+                        if (more) {
+                            text += OdbcLink::fromWide(wbuf.data(), qsizetype(wbuf.size()) - 1);
+                            continue;
+                        }
+                        text += ind == SQL_NO_TOTAL
+                                    ? OdbcLink::fromWide(wbuf.data())
+                                    : OdbcLink::fromWide(wbuf.data(),
+                                                         qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))));
+                        break;
+                    }
+                    cells.push_back(isNull ? Value::null() : Value(std::move(text)));
+                    break;
+                }
+                case Reader::Bytes: {
+                    QByteArray data;
+                    bool isNull = false;
+                    const SQLLEN bytes = SQLLEN(bbuf.size());
+                    for (;;) {
+                        const SQLRETURN r =
+                            SQLGetData(stmt_, c, SQL_C_BINARY, bbuf.data(), bytes, &ind);
+                        if (r == SQL_NO_DATA) break;
+                        check(r);
+                        if (ind == SQL_NULL_DATA) {
+                            isNull = true;
+                            break;
+                        }
+                        if (r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > bytes)) {
+                            data.append(bbuf.data(), bytes);
+                            continue;
+                        }
+                        data.append(bbuf.data(), qsizetype(ind));
+                        break;
+                    }
+                    cells.push_back(isNull ? Value::null() : Value(data));
+                    break;
+                }
+            }
+        }
+    }
+    closeCursor();
+    return Recordset(std::move(fields), std::move(cells), sql_);
+}
+
+}  // namespace db

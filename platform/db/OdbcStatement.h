@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "Backend.h"
+#include "OdbcLink.h"
+
+namespace db {
+
+// One statement handle of an ODBC connection: run once with values bound to its
+// "?" marks, or prepared once and run many times. Every result is read whole
+// into a Recordset.
+class OdbcStatement : public StatementBackend {
+public:
+    OdbcStatement(std::shared_ptr<OdbcLink> link, QString sql);
+    ~OdbcStatement() override;
+    OdbcStatement(const OdbcStatement&) = delete;
+    OdbcStatement& operator=(const OdbcStatement&) = delete;
+
+    // Compiles the statement once for the runs that follow.
+    void prepare();
+
+    std::int64_t execute(const Params& params) override;
+    Recordset query(const Params& params) override;
+
+    // For the catalogue functions, which fill the handle's result themselves.
+    SQLHSTMT handle() const { return stmt_; }
+    // Reads the current result of the handle, then closes its cursor.
+    Recordset readResult();
+    void check(SQLRETURN rc) const;
+
+private:
+    // A bound value, kept in place until the statement has run.
+    struct Bound {
+        std::int64_t integer = 0;
+        double number = 0;
+        unsigned char bit = 0;
+        SQL_TIMESTAMP_STRUCT timestamp{};
+        QString text;
+        QByteArray bytes;
+        SQLLEN indicator = 0;
+    };
+
+    void run(const Params& params);
+    void bind(const Params& params);
+    void closeCursor();
+
+    std::shared_ptr<OdbcLink> link_;
+    QString sql_;
+    SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+    bool prepared_ = false;
+    std::vector<Bound> bound_;
+};
+
+}  // namespace db

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include "support/QtPrint.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+#include "qorComm.h"
+#include "syprop.h"
+
+using base::Value;
+
+namespace {
+
+// The general date-and-time form that starts both kinds of line; at midnight
+// exactly the time of day is left out.
+const QString kStamp = QStringLiteral("\\d\\d/\\d\\d/\\d{4}(?: \\d\\d:\\d\\d:\\d\\d)?");
+
+bool matchesWhole(const QString& text, const QString& pattern) {
+    return QRegularExpression(QLatin1Char('^') + pattern + QLatin1Char('$'),
+                              QRegularExpression::DotMatchesEverythingOption)
+        .match(text)
+        .hasMatch();
+}
+
+class QorCommLog : public ::testing::Test {
+protected:
+    QorCommLog() {
+        comm.setLogfile(folder.file(QStringLiteral("Error.txt")));
+        comm.setQueryfile(folder.file(QStringLiteral("Query.txt")));
+        comm.setUser(QStringLiteral("anita"));
+        comm.setSysvars(cache);
+    }
+    void setSetting(const char* code, const char* value) {
+        cache->add(Value(std::make_shared<syprop>(QString::fromUtf8(code), QString::fromUtf8(value))),
+                   QString::fromUtf8(code));
+    }
+    QString errorLog() const { return folder.read(QStringLiteral("Error.txt")); }
+    QString queryLog() const { return folder.read(QStringLiteral("Query.txt")); }
+
+    testsupport::TempProgramFolder folder;
+    testsupport::ScriptedPrompter prompter;
+    std::shared_ptr<base::Collection> cache = std::make_shared<base::Collection>();
+    qorComm comm;
+};
+
+}  // namespace
+
+TEST_F(QorCommLog, ErrorLineCarriesTheHandledError) {
+    const base::Error failure(3265, QStringLiteral("Item not found\nin collection"),
+                              QStringLiteral("frmbook"));
+    comm.logError({}, 1, QStringLiteral("while saving"), &failure);
+    comm.logError(Value(QStringLiteral("screen")), 2, QStringLiteral("second"));
+    const QString log = errorLog();
+    EXPECT_TRUE(matchesWhole(log, kStamp +
+                                      QStringLiteral(" : anita 1:frmbook \\| 3265 \\| Item not "
+                                                     "found\nin collection \\|test 0 \\| while "
+                                                     "saving\r\n") +
+                                      kStamp +
+                                      QStringLiteral(" : anita 2: \\| 0 \\|  \\|test 0 \\| second\r\n")))
+        << log.toStdString();
+}
+
+TEST_F(QorCommLog, ErrorLineIsWrittenWhateverTheSettingsSay) {
+    setSetting("syenablelog", "N");
+    comm.logError({}, 1, QStringLiteral("forced or not"));
+    EXPECT_TRUE(errorLog().endsWith(QStringLiteral("|test 0 | forced or not\r\n")));
+}
+
+TEST_F(QorCommLog, UnwritableErrorLogIsShownWithoutIcon) {
+    comm.setLogfile(folder.file(QStringLiteral("no such folder/Error.txt")));
+    prompter.expectMessage(QStringLiteral(
+        "Error while writing to logfile [76] Path not found:frmx | 5 | bad call | the message"));
+    const base::Error failure(5, QStringLiteral("bad call"), QStringLiteral("frmx"));
+    comm.logError({}, 1, QStringLiteral("the message"), &failure);
+    ASSERT_EQ(prompter.asked().size(), 1u);
+    EXPECT_EQ(prompter.asked()[0].style, ui::OkOnly);
+}
+
+TEST_F(QorCommLog, QueryLineLayout) {
+    EXPECT_EQ(comm.LOGQUERY(QStringLiteral("select * from labm"), QStringLiteral(" Time Taken 0.5")),
+              "select * from labm");
+    comm.LOGQUERY(QStringLiteral("delete from t"));
+    const QString log = queryLog();
+    EXPECT_TRUE(matchesWhole(
+        log, kStamp + QStringLiteral(" : anita : select \\* from labm \\|  Time Taken 0.5\r\n") +
+                 kStamp + QStringLiteral(" : anita : delete from t \\| \r\n")))
+        << log.toStdString();
+}
+
+TEST_F(QorCommLog, QueryLogFollowsItsOwnSwitchOnly) {
+    setSetting("syenablelog", "N");
+    comm.LOGQUERY(QStringLiteral("select 1"));
+    EXPECT_TRUE(queryLog().contains(QStringLiteral(" : select 1 | ")));
+
+    setSetting("syqryrq", " n ");
+    comm.LOGQUERY(QStringLiteral("select 2"));
+    EXPECT_FALSE(queryLog().contains(QStringLiteral("select 2")));
+
+    cache->item(QStringLiteral("SYQRYRQ")).objectAs<syprop>()->varval = QStringLiteral("Y");
+    comm.LOGQUERY(QStringLiteral("select 3"));
+    EXPECT_TRUE(queryLog().contains(QStringLiteral("select 3")));
+}
+
+TEST_F(QorCommLog, QueryLogFailuresPassSilently) {
+    comm.setQueryfile(folder.file(QStringLiteral("missing/Query.txt")));
+    EXPECT_EQ(comm.LOGQUERY(QStringLiteral("select 1"), QStringLiteral("note")), "select 1");
+    // A cache item that is no object cannot be read: nothing is written, nothing raised.
+    comm.setQueryfile(folder.file(QStringLiteral("Query.txt")));
+    cache->add(Value(QStringLiteral("N")), QStringLiteral("syqryrq"));
+    EXPECT_EQ(comm.LOGQUERY(QStringLiteral("select 2")), "select 2");
+    EXPECT_EQ(queryLog(), "");
+    EXPECT_TRUE(prompter.asked().empty());
+}

@@ -1,0 +1,359 @@
+// The ODBC backend against the real MariaDB test server.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "platform/db/Connection.h"
+#include "platform/db/OdbcErrors.h"
+#include "support/MariaDb.h"
+
+using base::DateTime;
+using base::Value;
+using db::ErrorKind;
+
+namespace {
+
+class OdbcBackendTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_MARIADB(server);
+        conn = server.connection();
+    }
+    std::int64_t count(const QString& sql) {
+        db::Recordset rs = conn->query(sql);
+        return rs.value(0).toInteger();
+    }
+    ErrorKind kindOf(const QString& sql) {
+        try {
+            conn->execute(sql);
+        } catch (const db::DbError& e) {
+            return e.kind();
+        }
+        ADD_FAILURE() << "no error from " << sql.toStdString();
+        return ErrorKind::Other;
+    }
+
+    testsupport::MariaDbDatabase server;
+    db::ConnectionPtr conn;
+};
+
+// A text that breaks any quoting short of doubling quotes with backslashes taken literally.
+const QString kAwkward = QStringLiteral("O'Brien \\ C:\\lab\\ 'quoted' \\' end\\");
+
+TEST_F(OdbcBackendTest, EveryValueKindSurvivesPastedSqlAndBoundParameters) {
+    conn->execute(QStringLiteral(
+        "CREATE TABLE Vals (id int PRIMARY KEY, txt varchar(100), memo longtext, n int, "
+        "big bigint, d double, amount decimal(10,2), taken datetime, flag bit(1), pic blob)"));
+    const DateTime taken = DateTime::fromParts(2024, 3, 5, 14, 7, 9);
+    // Longer than one piece of the reader, with letters outside Latin-1.
+    const QString memo = QString(QStringLiteral("Müller ± 5 µl, Ω; ")).repeated(600);
+    QByteArray pic(40000, '\0');
+    for (int i = 0; i < pic.size(); ++i) pic[i] = char(i * 7 % 256);
+
+    conn->execute(
+        QStringLiteral("INSERT INTO Vals (id, txt, memo, n, big, d, amount, taken, flag) "
+                       "VALUES (1, %1, %2, -42, 9000000000, 2.5, 1234.56, "
+                       "'2024-03-05 14:07:09', 1)")
+            .arg(db::Connection::quoteLiteral(kAwkward), db::Connection::quoteLiteral(memo)));
+    EXPECT_EQ(
+        1, conn->execute(QStringLiteral("INSERT INTO Vals VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                         {2, kAwkward, memo, -42, 9000000000LL, 2.5, 1234.56, taken, true, pic}));
+    conn->execute(QStringLiteral("INSERT INTO Vals VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                  {3, Value::null(), Value::null(), Value::null(), Value::null(), Value::null(),
+                   Value::null(), Value::null(), Value::null(), Value::null()});
+
+    db::Recordset rs = conn->query(QStringLiteral("SELECT * FROM Vals ORDER BY id"));
+    ASSERT_EQ(3, rs.recordCount());
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row + 1);
+        EXPECT_EQ(kAwkward, rs["txt"].asText());
+        EXPECT_EQ(memo, rs["memo"].asText());
+        EXPECT_EQ(Value(-42), rs["n"]);
+        EXPECT_EQ(Value(9000000000LL), rs["big"]);
+        EXPECT_EQ(Value(2.5), rs["d"]);
+        EXPECT_EQ(Value(1234.56), rs["amount"]);
+        EXPECT_EQ(Value(taken), rs["taken"]);
+        EXPECT_EQ(Value(true), rs["flag"]);
+        rs.moveNext();
+    }
+    rs.movePrevious();
+    EXPECT_EQ(Value(pic), rs["pic"]);
+    rs.moveLast();
+    for (int f = 1; f < rs.fieldCount(); ++f) EXPECT_TRUE(rs.value(f).isNull()) << f;
+
+    // The pasted literal finds the row again, so a search by a typed text works.
+    EXPECT_EQ(2, count(QStringLiteral("SELECT COUNT(*) FROM Vals WHERE txt = %1")
+                           .arg(db::Connection::quoteLiteral(kAwkward))));
+    EXPECT_EQ(2, conn->query(QStringLiteral("SELECT COUNT(*) FROM Vals WHERE txt = ?"), {kAwkward})
+                     .value(0)
+                     .toInteger());
+}
+
+TEST_F(OdbcBackendTest, FieldsReportTypeSizeAndDeclaration) {
+    conn->execute(
+        QStringLiteral("CREATE TABLE Shapes (code varchar(12), note text, "
+                       "body longtext, n int, d double, at datetime)"));
+    db::Recordset rs = conn->query(
+        QStringLiteral("SELECT code, note, body, n, d, at, n + 1 AS nextn FROM Shapes"));
+    struct Expected {
+        const char* name;
+        int type;
+        std::int64_t size;
+        const char* declared;
+    };
+    const std::array<Expected, 7> cases{{
+        {"code", db::ado::VarWChar, 12, "varchar(12)"},
+        {"note", db::ado::LongVarWChar, 65535, "text"},
+        {"body", db::ado::LongVarWChar, -1, "text"},
+        {"n", db::ado::Integer, 4, "integer"},
+        {"d", db::ado::Double, 8, "double"},
+        {"at", db::ado::DBTimeStamp, 8, "datetime"},
+        {"nextn", db::ado::BigInt, 8, ""},  // computed: no declaration
+    }};
+    ASSERT_EQ(int(cases.size()), rs.fieldCount());
+    EXPECT_TRUE(rs.isOpen());
+    EXPECT_TRUE(rs.eof());
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const db::Field& f = rs.field(int(i));
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(QLatin1String(cases[i].name), f.name);
+        EXPECT_EQ(cases[i].type, f.type);
+        if (cases[i].size > 0)
+            EXPECT_EQ(cases[i].size, f.definedSize);
+        else
+            EXPECT_GE(f.definedSize, 65535);
+        EXPECT_EQ(QLatin1String(cases[i].declared), f.declaredType);
+    }
+}
+
+TEST_F(OdbcBackendTest, ActionStatementsCountRowsMetAndGiveEmptyRecordsets) {
+    conn->execute(QStringLiteral("CREATE TABLE Cnt (id int PRIMARY KEY, v int)"));
+    db::Statement ins = conn->prepare(QStringLiteral("INSERT INTO Cnt VALUES (?, ?)"));
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(1, ins.execute({i, i % 2}));
+    // A row that already holds the value still counts: "update, else insert" relies on it.
+    EXPECT_EQ(3, conn->execute(QStringLiteral("UPDATE Cnt SET v = 1 WHERE v = 1")));
+    EXPECT_EQ(0, conn->execute(QStringLiteral("DELETE FROM Cnt WHERE id > 99")));
+
+    db::Recordset none = conn->query(QStringLiteral("UPDATE Cnt SET v = 0 WHERE id = 1"));
+    EXPECT_TRUE(none.isOpen());
+    EXPECT_EQ(0, none.fieldCount());
+    EXPECT_TRUE(none.eof());
+
+    db::Statement sel = conn->prepare(QStringLiteral("SELECT id FROM Cnt WHERE v = ? ORDER BY id"));
+    EXPECT_EQ(3, sel.query({0}).recordCount());
+    EXPECT_EQ(2, sel.query({1}).recordCount());
+}
+
+TEST_F(OdbcBackendTest, StatementOutlivingItsConnectionFailsAsNotOpen) {
+    conn->execute(QStringLiteral("CREATE TABLE Gone (id int)"));
+    db::Statement st = conn->prepare(QStringLiteral("INSERT INTO Gone VALUES (?)"));
+    conn->close();
+    try {
+        st.execute({1});
+        FAIL() << "ran on a closed connection";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(ErrorKind::NotOpen, e.kind());
+    }
+}
+
+TEST_F(OdbcBackendTest, TransactionFailingHalfWayLeavesNothing) {
+    conn->execute(QStringLiteral("CREATE TABLE Pay (id int PRIMARY KEY, amount double)"));
+    conn->beginTransaction();
+    conn->execute(QStringLiteral("INSERT INTO Pay VALUES (1, 10)"));
+    conn->execute(QStringLiteral("INSERT INTO Pay VALUES (2, 20)"));
+    try {
+        conn->execute(QStringLiteral("INSERT INTO Pay VALUES (1, 30)"));
+        FAIL() << "duplicate key accepted";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(ErrorKind::DuplicateKey, e.kind());
+        conn->rollback();
+    }
+    EXPECT_EQ(0, conn->transactionLevel());
+    EXPECT_EQ(0, count(QStringLiteral("SELECT COUNT(*) FROM Pay")));
+    // Autocommit is back: a later statement lasts without a commit.
+    conn->execute(QStringLiteral("INSERT INTO Pay VALUES (3, 30)"));
+    EXPECT_EQ(1, server.openAnother()->query(QStringLiteral("SELECT * FROM Pay")).recordCount());
+}
+
+TEST_F(OdbcBackendTest, NestedTransactionsLastOnlyWithTheOutermostCommit) {
+    conn->execute(QStringLiteral("CREATE TABLE Nest (id int PRIMARY KEY)"));
+    db::ConnectionPtr other = server.openAnother();
+    auto othersSee = [&] {
+        return other->query(QStringLiteral("SELECT id FROM Nest")).recordCount();
+    };
+
+    conn->beginTransaction();
+    conn->execute(QStringLiteral("INSERT INTO Nest VALUES (1)"));
+    conn->beginTransaction();
+    EXPECT_EQ(2, conn->transactionLevel());
+    conn->execute(QStringLiteral("INSERT INTO Nest VALUES (2)"));
+    conn->rollback();  // undoes 2 only
+    conn->beginTransaction();
+    conn->execute(QStringLiteral("INSERT INTO Nest VALUES (3)"));
+    conn->commit();
+    EXPECT_EQ(1, conn->transactionLevel());
+    EXPECT_EQ(0, othersSee());
+    conn->commit();
+    EXPECT_EQ(0, conn->transactionLevel());
+    db::Recordset rs = conn->query(QStringLiteral("SELECT id FROM Nest ORDER BY id"));
+    ASSERT_EQ(2, rs.recordCount());
+    EXPECT_EQ(Value(1), rs.cell(0, 0));
+    EXPECT_EQ(Value(3), rs.cell(1, 0));
+    EXPECT_EQ(2, othersSee());
+
+    // An inner commit does not outlast the outer rollback.
+    conn->beginTransaction();
+    conn->beginTransaction();
+    conn->execute(QStringLiteral("INSERT INTO Nest VALUES (4)"));
+    conn->commit();
+    conn->rollback();
+    EXPECT_EQ(2, count(QStringLiteral("SELECT COUNT(*) FROM Nest")));
+    EXPECT_THROW(conn->commit(), db::DbError);
+}
+
+TEST_F(OdbcBackendTest, CatalogueListsTablesColumnsAndIndexes) {
+    conn->execute(
+        QStringLiteral("CREATE TABLE LabTest (TCode varchar(10) NOT NULL, Seq int NOT NULL, "
+                       "TName varchar(60) DEFAULT 'none', Rate double, PRIMARY KEY (TCode, Seq))"));
+    conn->execute(QStringLiteral("CREATE UNIQUE INDEX ix_tname ON LabTest (TName)"));
+    conn->execute(QStringLiteral("CREATE INDEX ix_seq_rate ON labtest (Rate, Seq)"));
+    // "_" is a wildcard to the driver's catalogue: Lab_X must not pick up LabYX.
+    conn->execute(QStringLiteral("CREATE TABLE Lab_X (a int)"));
+    conn->execute(QStringLiteral("CREATE TABLE LabYX (b int, c int)"));
+    conn->execute(QStringLiteral("CREATE VIEW vLabTest AS SELECT TCode FROM LabTest"));
+
+    QStringList tables = conn->tables();
+    tables.sort();
+    EXPECT_EQ(QStringList({"lab_x", "labtest", "labyx"}), tables);
+    EXPECT_EQ(QStringList({"vlabtest"}), conn->views());
+    EXPECT_TRUE(conn->tableExists(QStringLiteral("LABTEST")));
+    EXPECT_FALSE(conn->tableExists(QStringLiteral("LabTests")));
+    EXPECT_EQ(server.name(), conn->defaultDatabase());
+
+    const std::vector<db::ColumnInfo> cols = conn->columns(QStringLiteral("LABTEST"));
+    ASSERT_EQ(4u, cols.size());
+    EXPECT_EQ(QStringLiteral("TCode"), cols[0].name);
+    EXPECT_EQ(QStringLiteral("varchar(10)"), cols[0].declaredType);
+    EXPECT_EQ(db::ado::VarWChar, cols[0].type);
+    EXPECT_EQ(10, cols[0].size);
+    EXPECT_FALSE(cols[0].nullable);
+    EXPECT_TRUE(cols[0].primaryKey);
+    EXPECT_TRUE(cols[1].primaryKey);
+    EXPECT_EQ(db::ado::Integer, cols[1].type);
+    EXPECT_EQ(QStringLiteral("TName"), cols[2].name);
+    EXPECT_EQ(60, cols[2].size);
+    EXPECT_TRUE(cols[2].nullable);
+    EXPECT_FALSE(cols[2].primaryKey);
+    EXPECT_EQ(QStringLiteral("'none'"), cols[2].defaultValue);
+    EXPECT_EQ(QString(), cols[3].defaultValue);
+    EXPECT_EQ(4, cols[3].position);
+    EXPECT_EQ(1u, conn->columns(QStringLiteral("lab_x")).size());
+    EXPECT_TRUE(conn->columns(QStringLiteral("NoSuchTable")).empty());
+
+    std::vector<db::IndexInfo> idx = conn->indexes(QStringLiteral("labTEST"));
+    std::sort(idx.begin(), idx.end(), [](auto& a, auto& b) { return a.name < b.name; });
+    ASSERT_EQ(3u, idx.size());
+    EXPECT_EQ(QStringLiteral("PRIMARY"), idx[0].name);
+    EXPECT_TRUE(idx[0].primaryKey);
+    EXPECT_TRUE(idx[0].unique);
+    EXPECT_EQ(QStringList({"TCode", "Seq"}), idx[0].columns);
+    EXPECT_EQ(QStringLiteral("ix_seq_rate"), idx[1].name);
+    EXPECT_FALSE(idx[1].unique);
+    EXPECT_FALSE(idx[1].primaryKey);
+    EXPECT_EQ(QStringList({"Rate", "Seq"}), idx[1].columns);
+    EXPECT_EQ(QStringLiteral("labtest"), idx[1].table);
+    EXPECT_TRUE(idx[2].unique);
+    EXPECT_FALSE(idx[2].primaryKey);
+}
+
+TEST_F(OdbcBackendTest, FailuresAreClassifiedWithTheDriversOwnReport) {
+    conn->execute(
+        QStringLiteral("CREATE TABLE Err (id int PRIMARY KEY, name varchar(10) NOT NULL)"));
+    conn->execute(QStringLiteral("CREATE INDEX ix_name ON Err (name)"));
+    conn->execute(QStringLiteral("INSERT INTO Err VALUES (1, 'a')"));
+    struct Case {
+        const char* sql;
+        ErrorKind kind;
+    };
+    const std::array<Case, 10> cases{{
+        {"SELECT * FROM NoSuch", ErrorKind::MissingTable},
+        {"SELECT nosuch FROM Err", ErrorKind::MissingColumn},
+        {"INSERT INTO Err VALUES (1, 'b')", ErrorKind::DuplicateKey},
+        {"INSERT INTO Err VALUES (2, NULL)", ErrorKind::Constraint},
+        {"CREATE INDEX ix_name ON Err (name)", ErrorKind::ObjectExists},
+        {"CREATE TABLE ERR (x int)", ErrorKind::ObjectExists},
+        {"ALTER TABLE Err ADD name int", ErrorKind::ObjectExists},
+        {"ALTER TABLE Err ADD PRIMARY KEY (name)", ErrorKind::ObjectExists},
+        {"SELEC * FROM Err", ErrorKind::Syntax},
+        // A failure of no known kind is never taken for an existing object.
+        {"SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'lab says no'", ErrorKind::Other},
+    }};
+    for (const Case& c : cases) EXPECT_EQ(c.kind, kindOf(QLatin1String(c.sql))) << c.sql;
+
+    try {
+        conn->query(QStringLiteral("SELECT * FROM NoSuch"));
+        FAIL();
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(QStringLiteral("42S02"), e.sqlState());
+        EXPECT_EQ(1146, e.nativeCode());
+        EXPECT_TRUE(e.description().contains(QLatin1String("nosuch"), Qt::CaseInsensitive));
+        EXPECT_EQ(QStringLiteral("SELECT * FROM NoSuch"), e.statement());
+        EXPECT_EQ(db::hr::NoTable, e.number());
+    }
+
+    db::Connection bad;
+    try {
+        bad.openOdbc(QStringLiteral("DRIVER={%1};SOCKET=/nonexistent/mysql.sock;UID=root;")
+                         .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER")),
+                     db::Dialect::MySql);
+        FAIL() << "connected to no server";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(ErrorKind::Connect, e.kind());
+        EXPECT_FALSE(e.description().isEmpty());
+    }
+    EXPECT_FALSE(bad.isOpen());
+}
+
+TEST_F(OdbcBackendTest, TableNamesAndTextsCompareWithoutCase) {
+    // The server folds table names (lower_case_table_names=1), as statements spell
+    // one table in several ways.
+    conn->execute(QStringLiteral("CREATE TABLE LabM (code varchar(10))"));
+    conn->execute(QStringLiteral("INSERT INTO labm VALUES ('lb1')"));
+    EXPECT_EQ(1, count(QStringLiteral("SELECT COUNT(*) FROM LABM")));
+    EXPECT_TRUE(conn->tableExists(QStringLiteral("LaBm")));
+    // MariaDB's default collation compares texts without case: 'lb1' meets 'LB1'.
+    EXPECT_EQ(1, count(QStringLiteral("SELECT COUNT(*) FROM LabM WHERE code = 'LB1'")));
+}
+
+struct Classified {
+    db::Dialect dialect;
+    const char* state;
+    int native;
+    ErrorKind kind;
+};
+
+class OdbcErrorRules : public ::testing::TestWithParam<Classified> {};
+
+TEST_P(OdbcErrorRules, KindFollowsStateAndTheDialectsNumbers) {
+    const Classified& c = GetParam();
+    EXPECT_EQ(c.kind, db::classifyOdbcError(c.dialect, QLatin1String(c.state), c.native));
+}
+
+using db::Dialect;
+INSTANTIATE_TEST_SUITE_P(
+    Drivers, OdbcErrorRules,
+    ::testing::Values(Classified{Dialect::MySql, "HY000", 1146, ErrorKind::MissingTable},
+                      Classified{Dialect::MySql, "HY000", 1068, ErrorKind::ObjectExists},
+                      Classified{Dialect::MySql, "23000", 1062, ErrorKind::DuplicateKey},
+                      Classified{Dialect::MySql, "23000", 1048, ErrorKind::Constraint},
+                      Classified{Dialect::MySql, "08S01", 2013, ErrorKind::Connect},
+                      Classified{Dialect::MySql, "HY000", 1205, ErrorKind::Other},
+                      Classified{Dialect::SqlServer, "42S02", 208, ErrorKind::MissingTable},
+                      Classified{Dialect::SqlServer, "23000", 2627, ErrorKind::DuplicateKey},
+                      Classified{Dialect::SqlServer, "23000", 547, ErrorKind::Constraint},
+                      // Another server's number means nothing here.
+                      Classified{Dialect::SqlServer, "HY000", 1050, ErrorKind::Other},
+                      Classified{Dialect::Oracle, "23000", 1, ErrorKind::DuplicateKey},
+                      Classified{Dialect::Oracle, "HY000", 955, ErrorKind::ObjectExists}));
+
+}  // namespace
