@@ -1,5 +1,7 @@
 #include "OdbcBackend.h"
 
+#include <odbcinst.h>
+
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -13,11 +15,46 @@ using base::Value;
 
 namespace {
 
-// Whether a connection string names a key already ("OPTION=3;...").
-bool hasKey(const QString& connectionString, const QString& key) {
-    const QRegularExpression re(QStringLiteral("(^|;)\\s*%1\\s*=").arg(key),
-                                QRegularExpression::CaseInsensitiveOption);
-    return re.match(connectionString).hasMatch();
+// The value of a key of a connection string ("DSN=lab;OPTION=3"); null when absent.
+QString keyValue(const QString& connectionString, const QString& key,
+                 QRegularExpressionMatch* where = nullptr) {
+    const QRegularExpression re(
+        QStringLiteral("(?:^|;)\\s*%1\\s*=\\s*(\\{[^}]*\\}|[^;]*)").arg(key),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(connectionString);
+    if (!m.hasMatch()) return {};
+    if (where) *where = m;
+    QString v = m.captured(1).trimmed();
+    if (v.startsWith(QLatin1Char('{')) && v.endsWith(QLatin1Char('}'))) v = v.mid(1, v.size() - 2);
+    return v.isNull() ? QStringLiteral("") : v;
+}
+
+// The MariaDB driver counts the rows an UPDATE changed unless told to count the
+// rows it met (option flag 2). The other databases count rows met, and "update,
+// else insert" relies on it: an update that writes the values a row holds already
+// must not look like a missing row. The flag joins whatever options the string or
+// its data source set.
+QString withMatchedRows(const QString& connectionString) {
+    constexpr qulonglong kFoundRows = 2;
+    QString cs = connectionString;
+    QRegularExpressionMatch m;
+    const QString given = keyValue(cs, QStringLiteral("OPTIONS?"), &m);
+    if (!given.isNull()) {
+        const qulonglong flags = given.toULongLong() | kFoundRows;
+        return cs.replace(m.capturedStart(1), m.capturedLength(1), QString::number(flags));
+    }
+    qulonglong flags = kFoundRows;
+    const QString dsn = keyValue(cs, QStringLiteral("DSN"));
+    if (!dsn.isEmpty()) {
+        for (const char* entry : {"OPTION", "OPTIONS"}) {
+            char value[64] = {};
+            SQLGetPrivateProfileString(dsn.toUtf8().constData(), entry, "", value, sizeof(value),
+                                       "odbc.ini");
+            flags |= QByteArray(value).trimmed().toULongLong();
+        }
+    }
+    if (!cs.isEmpty() && !cs.trimmed().endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
+    return cs + QStringLiteral("OPTION=%1;").arg(flags);
 }
 
 QString textOf(const Value& v) {
@@ -34,15 +71,8 @@ std::unique_ptr<Backend> openOdbcBackend(const QString& connectionString, Dialec
 }
 
 OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dialect_(dialect) {
-    QString cs = connectionString;
-    if (dialect == Dialect::MySql && !hasKey(cs, QStringLiteral("OPTIONS?"))) {
-        // Rows met, not rows changed: an UPDATE that writes the values a row has
-        // already counts it, as on the other databases, so "update, else insert"
-        // never inserts a second copy.
-        if (!cs.isEmpty() && !cs.endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
-        cs += QStringLiteral("OPTION=2;");
-    }
-    link_ = std::make_shared<OdbcLink>(cs, dialect);
+    link_ = std::make_shared<OdbcLink>(
+        dialect == Dialect::MySql ? withMatchedRows(connectionString) : connectionString, dialect);
     if (dialect == Dialect::MySql) {
         // Doubling quotes is the whole of quoting for this system: a backslash in a
         // text must stay a backslash.

@@ -82,6 +82,21 @@ void OdbcStatement::closeCursor() {
     SQLFreeStmt(stmt_, SQL_CLOSE);
 }
 
+void OdbcStatement::finishResults() {
+    // The later statements of a batch run as their results are asked for, and a
+    // failure among them is the batch's failure; until then the connection is busy.
+    for (;;) {
+        const SQLRETURN rc = SQLMoreResults(stmt_);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            DbError e = link_->error(SQL_HANDLE_STMT, stmt_, sql_);
+            closeCursor();
+            throw e;
+        }
+    }
+    closeCursor();
+}
+
 void OdbcStatement::bind(const Params& params) {
     SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
     bound_.clear();
@@ -196,9 +211,10 @@ void OdbcStatement::run(const Params& params) {
 
 std::int64_t OdbcStatement::execute(const Params& params) {
     run(params);
+    // A batch reports the rows of its first statement, as the old data layer did.
     SQLLEN rows = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(stmt_, &rows)) || rows < 0) rows = 0;
-    closeCursor();
+    finishResults();
     return std::int64_t(rows);
 }
 
@@ -239,7 +255,7 @@ Recordset OdbcStatement::readResult() {
     }
     std::vector<Value> cells;
     if (columnCount == 0) {
-        closeCursor();
+        finishResults();
         return Recordset({}, {}, sql_);
     }
 
@@ -353,7 +369,7 @@ Recordset OdbcStatement::readResult() {
             }
         }
     }
-    closeCursor();
+    finishResults();
     return Recordset(std::move(fields), std::move(cells), sql_);
 }
 

@@ -25,7 +25,7 @@ public:
 
     // For the catalogue functions, which fill the handle's result themselves.
     SQLHSTMT handle() const { return stmt_; }
-    // Reads the current result of the handle, then closes its cursor.
+    // Reads the current result of the handle, then finishes the handle's batch.
     Recordset readResult();
     void check(SQLRETURN rc) const;
 
@@ -44,6 +44,8 @@ private:
     void run(const Params& params);
     void bind(const Params& params);
     void closeCursor();
+    // Runs the rest of a batch, raising its first failure, and closes the cursor.
+    void finishResults();
 
     std::shared_ptr<OdbcLink> link_;
     QString sql_;

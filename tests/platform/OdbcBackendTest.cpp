@@ -1,6 +1,8 @@
 // The ODBC backend against the real MariaDB test server.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <array>
 
 #include "platform/db/Connection.h"
@@ -142,6 +144,42 @@ TEST_F(OdbcBackendTest, ActionStatementsCountRowsMetAndGiveEmptyRecordsets) {
     db::Statement sel = conn->prepare(QStringLiteral("SELECT id FROM Cnt WHERE v = ? ORDER BY id"));
     EXPECT_EQ(3, sel.query({0}).recordCount());
     EXPECT_EQ(2, sel.query({1}).recordCount());
+}
+
+TEST_F(OdbcBackendTest, RowsMetAreCountedWithoutLosingTheSitesOwnOptions) {
+    conn->execute(QStringLiteral("CREATE TABLE Opt (id int PRIMARY KEY, v int)"));
+    conn->execute(QStringLiteral("INSERT INTO Opt VALUES (1, 5)"));
+    // A data source of the site's own, with options of its own (several statements
+    // in one call), as the connection strings of the program name them.
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QStringLiteral("[corvlab]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\nOPTION=67108864\n")
+                .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
+                     qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name())
+                .toUtf8());
+    f.close();
+    const QByteArray oldIni = qgetenv("ODBCINI");
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    const QString viaDsn = QStringLiteral("DSN=corvlab;UID=root");
+    const QString viaDriver = server.connectionString() + QStringLiteral("OPTION=67108864");
+    for (const QString& cs : {viaDsn, viaDriver}) {
+        SCOPED_TRACE(cs.toStdString());
+        db::Connection c;
+        c.openOdbc(cs, db::Dialect::MySql);
+        EXPECT_EQ(1, c.execute(QStringLiteral("UPDATE Opt SET v = 5 WHERE id = 1")));
+        c.execute(QStringLiteral("DELETE FROM Opt WHERE id > 1; INSERT INTO Opt VALUES (2, 0)"));
+        EXPECT_EQ(2, c.query(QStringLiteral("SELECT COUNT(*) FROM Opt")).value(0).toInteger());
+        // A later statement of a batch that fails fails the batch.
+        EXPECT_THROW(
+            c.execute(QStringLiteral("DELETE FROM Opt WHERE id > 5; UPDATE NoSuch SET x = 1")),
+            db::DbError);
+    }
+    if (oldIni.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", oldIni);
 }
 
 TEST_F(OdbcBackendTest, StatementOutlivingItsConnectionFailsAsNotOpen) {
@@ -331,6 +369,11 @@ struct Classified {
     int native;
     ErrorKind kind;
 };
+
+void PrintTo(const Classified& c, std::ostream* os) {
+    const char* names[] = {"Access", "SqlServer", "Oracle", "MySql"};
+    *os << names[int(c.dialect)] << ' ' << c.state << ' ' << c.native;
+}
 
 class OdbcErrorRules : public ::testing::TestWithParam<Classified> {};
 
