@@ -65,7 +65,9 @@ bool appendLine(const QString& path, const QString& line, Error* failure) {
     return true;
 }
 
-QString nowText() { return base::DateTime::now().wholeSeconds().toText(); }
+QString nowText() {
+    return base::DateTime::now().wholeSeconds().toText();
+}
 
 }  // namespace
 
@@ -82,7 +84,10 @@ QString qorComm::mycstr(const Value& chkstr, const Value& chkstr1) const {
         if (s.isEmpty() && !chkstr1.isNull()) s = chkstr1.toText();
         return s;
     } catch (const Error& e) {
-        logError({}, 1, QStringLiteral("|in mycstr()"), &e);
+        // A conversion error raised here comes from the library.
+        Error handled = e;
+        if (handled.source().isEmpty()) handled.setSource(librarySource());
+        logError({}, 1, QStringLiteral("|in mycstr()"), &handled);
         return QString();
     }
 }
@@ -92,8 +97,10 @@ double qorComm::myCdbl(const Value& num) const {
         case Value::Kind::Null:
         case Value::Kind::Empty:
         case Value::Kind::Boolean:  // "True" and "False" are no numbers
-        case Value::Kind::Date: return 0;
-        case Value::Kind::Integer: return double(num.asInteger());
+        case Value::Kind::Date:
+            return 0;
+        case Value::Kind::Integer:
+            return double(num.asInteger());
         case Value::Kind::Double: {
             // Read back from its 15-digit text form, so that binary noise such as
             // 0.1 + 0.2 comes back as the 0.3 that the text shows.
@@ -104,8 +111,10 @@ double qorComm::myCdbl(const Value& num) const {
             std::snprintf(buf, sizeof buf, "%.15G", d);
             return std::strtod(buf, nullptr);
         }
-        case Value::Kind::Text: return base::parseNumber(num.asText()).value_or(0);
-        default: return base::parseNumber(num.toText()).value_or(0);
+        case Value::Kind::Text:
+            return base::parseNumber(num.asText()).value_or(0);
+        default:
+            return base::parseNumber(num.toText()).value_or(0);
     }
 }
 
@@ -134,9 +143,13 @@ bool qorComm::isnumtype(int t) const {
     return (t >= 2 && t <= 6) || t == 131;
 }
 
-bool qorComm::isFloattype(int t) const { return t >= 4 && t <= 6; }
+bool qorComm::isFloattype(int t) const {
+    return t >= 4 && t <= 6;
+}
 
-bool qorComm::isDatetype(int t) const { return t == 135; }
+bool qorComm::isDatetype(int t) const {
+    return t == 135;
+}
 
 bool qorComm::isAccess(const QString& type) const {
     return type.compare(QLatin1String("ACCESS"), Qt::CaseInsensitive) == 0;
@@ -243,9 +256,9 @@ void qorComm::logError(const Value& /*callForm*/, int severity, const QString& e
     const QString num = QString::number(handled ? handled->number() : 0);
     const QString desc = handled ? handled->description() : QString();
     ui::msgBox(QStringLiteral("Error while writing to logfile [") +
-                   QString::number(failure.number()) + QLatin1String("] ") +
-                   failure.description() + QLatin1Char(':') + src + QLatin1String(" | ") + num +
-                   QLatin1String(" | ") + desc + QLatin1String(" | ") + errtxt,
+                   QString::number(failure.number()) + QLatin1String("] ") + failure.description() +
+                   QLatin1Char(':') + src + QLatin1String(" | ") + num + QLatin1String(" | ") +
+                   desc + QLatin1String(" | ") + errtxt,
                ui::OkOnly);
 }
 
@@ -342,9 +355,9 @@ bool qorComm::updateDataTable(const QString& tabName, const QString& updtype,
                         sets.join(QLatin1Char(','));
             if (trimmedLength(wherecond) > 0) statement += QLatin1String(" where ") + wherecond;
         } else {
-            statement = QLatin1String("insert into ") + tabName + QLatin1String(" (") +
-                        columnList + QLatin1String(") values ( ") +
-                        values.join(QLatin1Char(',')) + QLatin1String(" )");
+            statement = QLatin1String("insert into ") + tabName + QLatin1String(" (") + columnList +
+                        QLatin1String(") values ( ") + values.join(QLatin1Char(',')) +
+                        QLatin1String(" )");
         }
 
         LOGQUERY(statement, QStringLiteral("Final Query Of UpdatedataTable"));
@@ -355,9 +368,9 @@ bool qorComm::updateDataTable(const QString& tabName, const QString& updtype,
                  QLatin1String("Error inside updatedatatable ") + probe +
                      QLatin1String(" ::updtquery ") + statement,
                  &e);
-        ui::msgBox(QLatin1String("Error in saving ") + e.description() + QLatin1Char(' ') +
-                       statement,
-                   ui::OkOnly);
+        ui::msgBox(
+            QLatin1String("Error in saving ") + e.description() + QLatin1Char(' ') + statement,
+            ui::OkOnly);
         return false;
     }
 }

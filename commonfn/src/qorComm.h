@@ -19,22 +19,22 @@ class qorComm {
 public:
     // Connection used by updateDataTable when the caller gives none.
     const db::ConnectionPtr& conn() const { return conn_; }
-    void setConn(const db::ConnectionPtr& c) { conn_ = c; }
+    void setConn(const db::ConnectionPtr& c) { assign(conn_, c); }
     // Path of the error log written by logError.
     const QString& logfile() const { return logfile_; }
-    void setLogfile(const QString& path) { logfile_ = path; }
+    void setLogfile(const QString& path) { assign(logfile_, path); }
     // User name written into both kinds of log line.
     const QString& user() const { return user_; }
-    void setUser(const QString& name) { user_ = name; }
+    void setUser(const QString& name) { assign(user_, name); }
     // "ACCESS", "SQL", "ORACLE" or "MYSQL".
     const QString& dbtype() const { return dbtype_; }
-    void setDbtype(const QString& type) { dbtype_ = type; }
+    void setDbtype(const QString& type) { assign(dbtype_, type); }
     // Path of the query log written by LOGQUERY.
     const QString& queryfile() const { return queryfile_; }
-    void setQueryfile(const QString& path) { queryfile_ = path; }
+    void setQueryfile(const QString& path) { assign(queryfile_, path); }
     // The settings cache: objects with a readable "varval", keyed by setting code.
     const base::CollectionPtr& sysvars() const { return sysvars_; }
-    void setSysvars(const base::CollectionPtr& cache) { sysvars_ = cache; }
+    void setSysvars(const base::CollectionPtr& cache) { assign(sysvars_, cache); }
 
     // Text of a value; Null and the empty text give the fallback's text. A value
     // with no text form gives "" and an error-log line, never an error.
@@ -105,6 +105,16 @@ public:
     QString updateValueText(const updateData& entry) const;
 
 private:
+    // The program hands the same state over before every call; handing over what
+    // the object holds already costs no reference counting.
+    static void assign(QString& to, const QString& from) {
+        if (!to.isSharedWith(from)) to = from;
+    }
+    template <class T>
+    static void assign(std::shared_ptr<T>& to, const std::shared_ptr<T>& from) {
+        if (to != from) to = from;
+    }
+
     db::ConnectionPtr conn_;
     QString logfile_;
     QString user_;

@@ -16,8 +16,12 @@ base::Value syprop::member(const QString& name) const {
 }
 
 void syprop::setMember(const QString& name, const base::Value& value) {
-    if (is(name, QLatin1String("varval"))) varval = value.toText();
-    else if (is(name, QLatin1String("varname"))) varname = value.toText();
-    else if (is(name, QLatin1String("varcap"))) varcap = value.toText();
-    else Object::setMember(name, value);
+    if (is(name, QLatin1String("varval")))
+        varval = value.toText();
+    else if (is(name, QLatin1String("varname")))
+        varname = value.toText();
+    else if (is(name, QLatin1String("varcap")))
+        varcap = value.toText();
+    else
+        Object::setMember(name, value);
 }

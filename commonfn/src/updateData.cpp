@@ -15,9 +15,14 @@ base::Value updateData::member(const QString& name) const {
 }
 
 void updateData::setMember(const QString& name, const base::Value& value) {
-    if (is(name, QLatin1String("colname"))) colname = value.toText();
-    else if (is(name, QLatin1String("colval"))) colval = value;
-    else if (is(name, QLatin1String("Maxlength"))) Maxlength = value.toDouble();
-    else if (is(name, QLatin1String("datatype"))) datatype = int(value.toInteger());
-    else Object::setMember(name, value);
+    if (is(name, QLatin1String("colname")))
+        colname = value.toText();
+    else if (is(name, QLatin1String("colval")))
+        colval = value;
+    else if (is(name, QLatin1String("Maxlength")))
+        Maxlength = value.toDouble();
+    else if (is(name, QLatin1String("datatype")))
+        datatype = int(value.toInteger());
+    else
+        Object::setMember(name, value);
 }

@@ -9,7 +9,8 @@
 class updateData : public base::Object {
 public:
     updateData() = default;
-    updateData(QString name, base::Value value) : colname(std::move(name)), colval(std::move(value)) {}
+    updateData(QString name, base::Value value)
+        : colname(std::move(name)), colval(std::move(value)) {}
 
     base::Value member(const QString& name) const override;
     void setMember(const QString& name, const base::Value& value) override;

@@ -178,7 +178,11 @@ std::optional<DateTime> DateTime::fromIso(const char* p, int n) {
     if (n == 19 && (p[10] != ' ' || !digits(11, 2, h) || p[13] != ':' || !digits(14, 2, mi) || p[16] != ':' ||
                     !digits(17, 2, s)))
         return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    // 31 February is no stored date; read as one it would shift to March.
+    static const int kMonthDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    if (d > kMonthDays[mo - 1] || (mo == 2 && d == 29 && !leap)) return std::nullopt;
     const qint64 days = daysFromCivil(y, mo, d) - kZeroFromEpoch;
     const double frac = (h * 3600 + mi * 60 + s) / 86400.0;
     if (days >= 0) return DateTime(double(days) + frac);
@@ -186,14 +190,23 @@ std::optional<DateTime> DateTime::fromIso(const char* p, int n) {
 }
 
 QString DateTime::toText() const {
-    qint64 d, ms;
-    split(d, ms);
-    const bool hasDate = d != 0;
-    const bool hasTime = ms != 0;
-    if (hasDate && !hasTime) return format(QStringLiteral("dd/mm/yyyy"));
-    if (!hasDate && hasTime) return format(QStringLiteral("hh:nn:ss"));
-    if (!hasDate && !hasTime) return format(QStringLiteral("hh:nn:ss"));
-    return format(QStringLiteral("dd/mm/yyyy hh:nn:ss"));
+    // Written directly: every date shown or turned into text passes through here.
+    qint64 days, ms;
+    split(days, ms);
+    const int secs = int(ms / 1000);
+    char buf[64];
+    int n = 0;
+    if (days != 0) {
+        int y, m, d;
+        civilFromDays(days + kZeroFromEpoch, y, m, d);
+        n = std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d, m, y);
+        // A date without a time of day shows the date alone.
+        if (ms == 0) return QString::fromLatin1(buf, n);
+        buf[n++] = ' ';
+    }
+    n += std::snprintf(buf + n, sizeof buf - size_t(n), "%02d:%02d:%02d", secs / 3600,
+                       secs / 60 % 60, secs % 60);
+    return QString::fromLatin1(buf, n);
 }
 
 QString DateTime::format(const QString& pattern) const {

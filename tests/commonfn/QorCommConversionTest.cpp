@@ -57,7 +57,8 @@ TEST(QorCommConversions, ValueWithoutTextGivesEmptyTextAndAnErrorLine) {
     EXPECT_EQ(c.mycstr(Value(std::make_shared<base::Object>()), Value("x")), "");
     const QString log = folder.read(QStringLiteral("Error.txt"));
     EXPECT_TRUE(log.contains(QStringLiteral(" : anita 1:")));
-    EXPECT_TRUE(log.contains(QStringLiteral(" | 13 | Type mismatch |test 0 | |in mycstr()\r\n")))
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("QORDLL | 13 | Type mismatch |test 0 | |in mycstr()\r\n")))
         << log.toStdString();
 }
 
@@ -68,10 +69,18 @@ TEST(QorCommConversions, NumbersReadFromTheirTextOrGiveZero) {
         double expected;
     };
     const Case cases[] = {
-        {Value(" 12.5 "), 12.5},  {Value("12a"), 0},       {Value::null(), 0},
-        {Value(true), 0},          {Value(false), 0},       {Value(), 0},
-        {Value(""), 0},            {Value("1,234.5"), 1234.5}, {Value("-1E3"), -1000},
-        {Value(7), 7},             {Value(-2.25), -2.25},   {Value(DateTime::fromParts(2026, 1, 1)), 0},
+        {Value(" 12.5 "), 12.5},
+        {Value("12a"), 0},
+        {Value::null(), 0},
+        {Value(true), 0},
+        {Value(false), 0},
+        {Value(), 0},
+        {Value(""), 0},
+        {Value("1,234.5"), 1234.5},
+        {Value("-1E3"), -1000},
+        {Value(7), 7},
+        {Value(-2.25), -2.25},
+        {Value(DateTime::fromParts(2026, 1, 1)), 0},
         {Value(QByteArray("42")), 42},
     };
     for (const auto& cs : cases) EXPECT_DOUBLE_EQ(c.myCdbl(cs.value), cs.expected);
@@ -101,8 +110,13 @@ TEST(QorCommConversions, FlagTextIsNormalisedInPlace) {
         const char* after;
     };
     const Case cases[] = {
-        {"  yes ", true, "YES"}, {"y", true, "Y"},   {"True", true, "TRUE"}, {"N", false, "N"},
-        {"", false, ""},         {"1", false, "1"},  {"no", false, "NO"},
+        {"  yes ", true, "YES"},
+        {"y", true, "Y"},
+        {"True", true, "TRUE"},
+        {"N", false, "N"},
+        {"", false, ""},
+        {"1", false, "1"},
+        {"no", false, "NO"},
         // Only blanks are trimmed: a tab is part of the value.
         {"Y\t", false, "Y\t"},
     };
@@ -196,8 +210,9 @@ TEST(QorCommSettings, LookupGivesStoredValueOrDefault) {
     qorComm c;
     auto cache = std::make_shared<base::Collection>();
     auto add = [&](const char* code, const char* value) {
-        cache->add(Value(std::make_shared<syprop>(QString::fromUtf8(code), QString::fromUtf8(value))),
-                   QString::fromUtf8(code));
+        cache->add(
+            Value(std::make_shared<syprop>(QString::fromUtf8(code), QString::fromUtf8(value))),
+            QString::fromUtf8(code));
     };
     add("syblank", "  ");
     add("syenablelog", "N");

@@ -33,8 +33,9 @@ protected:
         comm.setSysvars(cache);
     }
     void setSetting(const char* code, const char* value) {
-        cache->add(Value(std::make_shared<syprop>(QString::fromUtf8(code), QString::fromUtf8(value))),
-                   QString::fromUtf8(code));
+        cache->add(
+            Value(std::make_shared<syprop>(QString::fromUtf8(code), QString::fromUtf8(value))),
+            QString::fromUtf8(code));
     }
     QString errorLog() const { return folder.read(QStringLiteral("Error.txt")); }
     QString queryLog() const { return folder.read(QStringLiteral("Query.txt")); }
@@ -53,12 +54,12 @@ TEST_F(QorCommLog, ErrorLineCarriesTheHandledError) {
     comm.logError({}, 1, QStringLiteral("while saving"), &failure);
     comm.logError(Value(QStringLiteral("screen")), 2, QStringLiteral("second"));
     const QString log = errorLog();
-    EXPECT_TRUE(matchesWhole(log, kStamp +
-                                      QStringLiteral(" : anita 1:frmbook \\| 3265 \\| Item not "
-                                                     "found\nin collection \\|test 0 \\| while "
-                                                     "saving\r\n") +
-                                      kStamp +
-                                      QStringLiteral(" : anita 2: \\| 0 \\|  \\|test 0 \\| second\r\n")))
+    EXPECT_TRUE(matchesWhole(
+        log, kStamp +
+                 QStringLiteral(" : anita 1:frmbook \\| 3265 \\| Item not "
+                                "found\nin collection \\|test 0 \\| while "
+                                "saving\r\n") +
+                 kStamp + QStringLiteral(" : anita 2: \\| 0 \\|  \\|test 0 \\| second\r\n")))
         << log.toStdString();
 }
 
@@ -79,8 +80,9 @@ TEST_F(QorCommLog, UnwritableErrorLogIsShownWithoutIcon) {
 }
 
 TEST_F(QorCommLog, QueryLineLayout) {
-    EXPECT_EQ(comm.LOGQUERY(QStringLiteral("select * from labm"), QStringLiteral(" Time Taken 0.5")),
-              "select * from labm");
+    EXPECT_EQ(
+        comm.LOGQUERY(QStringLiteral("select * from labm"), QStringLiteral(" Time Taken 0.5")),
+        "select * from labm");
     comm.LOGQUERY(QStringLiteral("delete from t"));
     const QString log = queryLog();
     EXPECT_TRUE(matchesWhole(

@@ -160,9 +160,10 @@ TEST_F(QorCommUpdate, InsertStoresEveryValueInItsColumnsForm) {
               1);
 
     const QString log = folder.read(QStringLiteral("Query.txt"));
-    EXPECT_TRUE(log.contains(QStringLiteral(
-        " : anita : select [PCODE],[PNAME],[AGE],[RATE],[NOTES],[REGDATE] from patient where 1=2  | "
-        "\r\n")))
+    EXPECT_TRUE(log.contains(
+        QStringLiteral(" : anita : select [PCODE],[PNAME],[AGE],[RATE],[NOTES],[REGDATE] from "
+                       "patient where 1=2  | "
+                       "\r\n")))
         << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral(
         " : anita : insert into patient ([PCODE],[PNAME],[AGE],[RATE],[NOTES],[REGDATE]) values ( "
@@ -200,7 +201,8 @@ TEST_F(QorCommUpdate, UpdateTouchesTheWhereRowsOrEveryRow) {
     coll.object<updateData>(QStringLiteral("PNAME"))->colval = Value("all");
     ASSERT_TRUE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("U"), coll,
                                      QStringLiteral("   ")));
-    EXPECT_EQ(names(), (QStringList{QStringLiteral("all"), QStringLiteral("all"), QStringLiteral("all")}));
+    EXPECT_EQ(names(),
+              (QStringList{QStringLiteral("all"), QStringLiteral("all"), QStringLiteral("all")}));
 }
 
 TEST_F(QorCommUpdate, MissingColumnIsLoggedShownAndAnsweredFalse) {
@@ -246,7 +248,8 @@ TEST_F(QorCommUpdate, FailingStatementNamesItInTheMessage) {
 TEST_F(QorCommUpdate, GivenConnectionWinsAndOtherTypesGetNoBrackets) {
     testsupport::TempProgramFolder other;
     auto otherConn = other.openLocalDatabase();
-    otherConn->execute(QStringLiteral("create table patient (pcode varchar(10), pname varchar(10))"));
+    otherConn->execute(
+        QStringLiteral("create table patient (pcode varchar(10), pname varchar(10))"));
     comm.setDbtype(QStringLiteral("MYSQL"));
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P9"));
@@ -262,6 +265,7 @@ TEST_F(QorCommUpdate, NoConnectionAtAllIsAFailureNotACrash) {
     comm.setConn(nullptr);
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
-    prompter.expectMessage(QStringLiteral("Error in saving Object variable or With block variable not set"));
+    prompter.expectMessage(
+        QStringLiteral("Error in saving Object variable or With block variable not set"));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
 }

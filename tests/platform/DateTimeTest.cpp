@@ -80,8 +80,8 @@ TEST(DateTime, ParsesTheProgramsForms) {
 }
 
 TEST(DateTime, RefusesWhatIsNoDate) {
-    for (const char* text : {"", "   ", "abc", "2024", "12.5", "31/02/2026", "16/13/2026x",
-                             "25:00", "10:61", "13:00 PM", "0:30 AM", "16/Foo/2026", "1/2/3/4"})
+    for (const char* text : {"", "   ", "abc", "2024", "12.5", "31/02/2026", "16/13/2026x", "25:00",
+                             "10:61", "13:00 PM", "0:30 AM", "16/Foo/2026", "1/2/3/4"})
         EXPECT_FALSE(DateTime::parse(QString::fromUtf8(text)).has_value()) << text;
 }
 
@@ -121,7 +121,8 @@ TEST(DateTime, GeneralTextShowsWhatTheValueCarries) {
     EXPECT_EQ(DateTime::fromParts(2026, 12, 16, 0, 0, 1).toText(),
               QStringLiteral("16/12/2026 00:00:01"));
     EXPECT_EQ(DateTime::zero().toText(), QStringLiteral("00:00:00"));
-    EXPECT_EQ(DateTime::fromParts(2026, 1, 2, 3, 4, 5).toIso(), QStringLiteral("2026-01-02 03:04:05"));
+    EXPECT_EQ(DateTime::fromParts(2026, 1, 2, 3, 4, 5).toIso(),
+              QStringLiteral("2026-01-02 03:04:05"));
 }
 
 TEST(DateTime, MonthNamesAreEnglish) {
@@ -131,4 +132,25 @@ TEST(DateTime, MonthNamesAreEnglish) {
     EXPECT_EQ(base::monthFromName(QStringLiteral("JUNE")), 6);
     EXPECT_EQ(base::monthFromName(QStringLiteral("Ju")), 0);
     EXPECT_EQ(base::monthFromName(QStringLiteral("Foo")), 0);
+}
+
+TEST(DateTime, StoredFormReadsBackExactly) {
+    for (const DateTime d :
+         {DateTime::zero(), DateTime::fromParts(2024, 2, 29, 23, 59, 59),
+          DateTime::fromParts(1899, 12, 29, 6), DateTime::fromParts(1752, 9, 14, 12, 30, 1),
+          DateTime::fromParts(9999, 12, 31, 23, 59, 59)}) {
+        const QByteArray iso = d.toIso().toLatin1();
+        const auto back = DateTime::fromIso(iso.constData(), int(iso.size()));
+        ASSERT_TRUE(back.has_value()) << iso.constData();
+        EXPECT_EQ(back->toIso(), d.toIso());
+        EXPECT_NEAR(back->serial(), d.serial(), 1e-9) << iso.constData();
+    }
+    const auto dateOnly = DateTime::fromIso("2026-12-16", 10);
+    ASSERT_TRUE(dateOnly.has_value());
+    EXPECT_EQ(*dateOnly, DateTime::fromParts(2026, 12, 16));
+    for (const char* bad :
+         {"2026-02-31", "2025-02-29", "2026-04-31", "2026-13-01", "2026-12-16 24:00:00",
+          "2026-12-16 10:15", "16/12/2026", "2026-12-16T10:15:00"})
+        EXPECT_FALSE(DateTime::fromIso(bad, int(strlen(bad))).has_value()) << bad;
+    EXPECT_TRUE(DateTime::fromIso("2000-02-29", 10).has_value());
 }

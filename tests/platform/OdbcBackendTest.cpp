@@ -132,6 +132,8 @@ TEST_F(OdbcBackendTest, ActionStatementsCountRowsMetAndGiveEmptyRecordsets) {
     conn->execute(QStringLiteral("CREATE TABLE Cnt (id int PRIMARY KEY, v int)"));
     db::Statement ins = conn->prepare(QStringLiteral("INSERT INTO Cnt VALUES (?, ?)"));
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(1, ins.execute({i, i % 2}));
+    EXPECT_EQ(1, ins.execute({6, Value::null()}));
+    EXPECT_TRUE(conn->query(QStringLiteral("SELECT v FROM Cnt WHERE id = 6")).value(0).isNull());
     // A row that already holds the value still counts: "update, else insert" relies on it.
     EXPECT_EQ(3, conn->execute(QStringLiteral("UPDATE Cnt SET v = 1 WHERE v = 1")));
     EXPECT_EQ(0, conn->execute(QStringLiteral("DELETE FROM Cnt WHERE id > 99")));
