@@ -58,11 +58,10 @@ db::Dialect dialectOfType() {
 // any transaction of the shared connection.
 std::unique_ptr<db::Connection> openSeparateConnection(const QString& connectionString) {
     auto c = std::make_unique<db::Connection>();
-    if (IsAccess()) {
-        QString path = connectionString;
-        static const QString prefix = QStringLiteral("Data Source=");
-        if (path.startsWith(prefix, Qt::CaseInsensitive)) path = path.mid(prefix.size());
-        c->openLocalFile(path.trimmed(), false);
+    // The local file is named by its path; everything else is an ODBC string.
+    static const QString prefix = QStringLiteral("Data Source=");
+    if (connectionString.startsWith(prefix, Qt::CaseInsensitive)) {
+        c->openLocalFile(connectionString.mid(prefix.size()).trimmed(), false);
     } else {
         c->openOdbc(connectionString, dialectOfType());
     }

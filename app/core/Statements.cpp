@@ -68,8 +68,12 @@ void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType, int lo
         // Keep the failure itself: the recording below must not replace it.
         const base::Error failure = e;
         LogError(failure.description() + QStringLiteral("\r\nQuery ") + sql, true, 1, &failure);
-        ReportQueryError(sql, failure.description(), &failure);
-        LogLongQuery(sql, 333333, 0);
+        try {
+            ReportQueryError(sql, failure.description(), &failure);
+            LogLongQuery(sql, 333333, 0);
+        } catch (const base::Error& r) {
+            LogError(QStringLiteral("Error while recording the failed query ") + sql, true, 1, &r);
+        }
         throw;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;

@@ -79,6 +79,12 @@ QString RewriteDefinition(const QString& definition, const QString& type) {
         s = replaceWord(s, QStringLiteral("MEMO"), QStringLiteral("TEXT"));
         s = replaceWord(s, QStringLiteral("DATE"), QStringLiteral("DateTime"));
         s = replaceWord(s, QStringLiteral("IMAGE"), QStringLiteral("BLOB"));
+        // FLOAT is single precision on MariaDB; the declarations mean the double of
+        // the other databases.
+        s = replaceWord(s, QStringLiteral("FLOAT"), QStringLiteral("DOUBLE"));
+        // Reserved words are bracketed in the declarations; MariaDB quotes with backticks.
+        static const QRegularExpression bracketed(QStringLiteral("\\[([^\\]]*)\\]"));
+        s.replace(bracketed, QStringLiteral("`\\1`"));
     }
     return s;
 }
