@@ -55,6 +55,13 @@ void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
         swallowClickOf_ = button;
         button->installEventFilter(this);
     }
+    // The check may have put the focus where it wants it in the field.
+    QWidget* f = QApplication::focusWidget();
+    if (contains(f)) {
+        inside_ = true;
+        lastInside_ = f;
+        return;
+    }
     QWidget* back = lastInside_ ? lastInside_.data() : field_.data();
     back->setFocus(Qt::OtherFocusReason);
 }
