@@ -10,6 +10,7 @@
 
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -219,6 +220,24 @@ TEST(zvDate, TakesEnterAsTabAndKeepsItsClosedHeight) {
     EXPECT_EQ(h.date->height(), h.date->findChild<QLabel*>("lblBorder")->height());
     EXPECT_LT(h.date->height(), 40);
     EXPECT_EQ(h.date->findChild<QLabel*>("lblBorder")->width(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zvDate, EnterMovesThroughTheBoxesOnAScreenThatTakesEnterAsTab) {
+    Host h;
+    ui::FocusKeyLayer::install(&h.w)->setEnterAsTab(true);
+    h.startTyping();
+    h.type("9");
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    EXPECT_EQ(h.focused(), h.date->box(2));
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), h.next);
+    EXPECT_EQ(h.boxes(), "09|03|2024");
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 9));
 }
 
 }  // namespace

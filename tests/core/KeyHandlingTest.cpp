@@ -15,9 +15,11 @@
 #include "app/core/AppState.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/QorNum.h"
+#include "app/core/QorText.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/FocusKeyLayer.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -182,6 +184,32 @@ TEST(ExpandKeyMacro, ADatabaseWithoutTheTableInsertsNothing) {
     EXPECT_FALSE(core::ExpandKeyMacro(&f.w, 'H', 2));
     EXPECT_EQ(f.text1->text().left(3), "abc");
     core::app().sharedConnection.reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EnterAsTab, MovesOnFromAYesNoFieldWithoutComplaining) {
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* urgent = new core::QorText(&w);
+    urgent->setFormat(1);
+    auto* next = new QLineEdit(&w);
+    lay->addWidget(urgent);
+    lay->addWidget(next);
+    ui::FocusKeyLayer::install(&w)->setKeyDown([&](int& code, int) { core::EnterAsTab(&w, code); });
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    testsupport::ScriptedPrompter prompts;  // any message would fail the test
+    urgent->textBox()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(urgent->textBox(), Qt::Key_N);
+    QTest::keyClick(urgent->textBox(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+    EXPECT_EQ(urgent->text(), "NO");
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 }  // namespace
