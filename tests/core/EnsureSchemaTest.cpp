@@ -241,12 +241,15 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
         QStringLiteral("create table USERROLE (username varchar(10) null, role varchar(10) null, "
                        "lpass varchar(10) null)"));
     conn().execute(QStringLiteral("insert into USERROLE values ('ANNA', 'USER', 'SECRET')"));
+    conn().execute(QStringLiteral(
+        "create table LabM (labno char(10) not null primary key, canceluser char(8) null)"));
+    conn().execute(QStringLiteral("insert into LabM values ('L00000001', 'ANNA')"));
 
     EnsureSchema();
 
-    const SchemaCatalogue after(
-        conn(), {QStringLiteral("testlib"), QStringLiteral("minilabel"),
-                 QStringLiteral("Corvantis_LabCounter"), QStringLiteral("USERROLE")});
+    const SchemaCatalogue after(conn(), {QStringLiteral("testlib"), QStringLiteral("minilabel"),
+                                         QStringLiteral("Corvantis_LabCounter"),
+                                         QStringLiteral("USERROLE"), QStringLiteral("LabM")});
     for (const char* column : {"PRESAMPLE", "method", "wordFile10"})
         EXPECT_NE(after.column(QStringLiteral("testlib"), QString::fromLatin1(column)), nullptr)
             << column;
@@ -259,6 +262,11 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
               10);
     ASSERT_NE(after.column(QStringLiteral("USERROLE"), QStringLiteral("lpass")), nullptr);
     EXPECT_EQ(after.column(QStringLiteral("USERROLE"), QStringLiteral("lpass"))->size, 255);
+
+    ASSERT_NE(after.column(QStringLiteral("LabM"), QStringLiteral("canceluser")), nullptr);
+    EXPECT_EQ(after.column(QStringLiteral("LabM"), QStringLiteral("canceluser"))->size, 10);
+    EXPECT_NE(after.column(QStringLiteral("LabM"), QStringLiteral("CMarkdate")), nullptr);
+    EXPECT_EQ(rows(QStringLiteral("LabM")), 1);
 
     db::Recordset t = conn().query(QStringLiteral("select code, name, method from testlib"));
     ASSERT_EQ(t.recordCount(), 1);

@@ -1,13 +1,16 @@
 #include "PatientView.h"
 
+#include "app/core/AppState.h"
 #include "app/core/Statements.h"
 
 namespace core {
 
 bool PatientViewExists() {
+    // Straight on the connection: a missing view is the expected answer here, not a
+    // failed query for the error log and the error report.
     try {
-        db::Recordset rs;
-        OpenRecordset(rs, QStringLiteral("select * from  VIEWLABPATIENTS  where 1=2 "));
+        db::Recordset rs =
+            SharedConnection().query(QStringLiteral("select * from  VIEWLABPATIENTS  where 1=2 "));
         rs.close();
         return true;
     } catch (const base::Error&) {
