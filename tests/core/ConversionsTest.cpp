@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorOf.h"
+
 #include "support/QtPrint.h"
 #include "support/TempProgramFolder.h"
 
@@ -14,14 +16,7 @@ using base::Value;
 
 namespace {
 
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 
 class Conversions : public ::testing::Test {
 protected:

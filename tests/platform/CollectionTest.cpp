@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/ErrorOf.h"
+
 #include "support/QtPrint.h"
 
 #include "platform/base/Collection.h"
@@ -8,14 +10,7 @@ using base::Collection;
 using base::Value;
 
 namespace {
-int errorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const base::Error& e) {
-        return e.number();
-    }
-    return 0;
-}
+using testsupport::errorOf;
 }  // namespace
 
 TEST(Collection, KeysIgnoreLetterCase) {
