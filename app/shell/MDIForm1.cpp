@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -10,6 +11,7 @@
 #include <QUrl>
 
 #include "Rights.h"
+#include "frmGoodBye.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -35,7 +37,7 @@ void MDIForm1::registerMenuAction(const QString& control, MenuAction action) {
 }
 
 std::function<bool(QWidget*)>& MDIForm1::goodByeDialog() {
-    static std::function<bool(QWidget*)> dialog;
+    static std::function<bool(QWidget*)> dialog = AskGoodBye;
     return dialog;
 }
 
@@ -208,11 +210,12 @@ void MDIForm1::closeEvent(QCloseEvent* e) {
         return;
     }
     closing_ = true;
-    bool backup = false;
-    if (goodByeDialog()) backup = goodByeDialog()(this);
+    const bool backup = goodByeDialog() ? goodByeDialog()(this) : false;
     if (backup) core::BackupDatabase();
     area_->closeAllSubWindows();
     e->accept();
+    // Closing the main window ends the program, whichever way it was closed.
+    QCoreApplication::quit();
 }
 
 }  // namespace shell

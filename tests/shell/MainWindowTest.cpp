@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/core/AppState.h"
+#include "app/core/Settings.h"
+#include "app/core/schema/EnsureSchema.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/MainMenu.h"
+#include "app/shell/frmGoodBye.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        core::app().sharedConnection = folder.openLocalDatabase();
+        core::app().databaseType = "ACCESS";
+        core::EnsureSchema();
+        core::LoadSettings();
+        core::app().currentUserName = "KESTRAL7";
+        core::app().currentUserRole = "MANAGER";
+    }
+    void TearDown() override {
+        core::app().sharedConnection.reset();
+        core::app().currentUserRole.clear();
+    }
+    // Clicks a button of the good-bye dialog once it shows.
+    static void answerGoodBye(const char* button, bool* backupOffered) {
+        QTimer::singleShot(50, [button, backupOffered] {
+            for (int i = 0; i < 100; ++i) {
+                if (auto* dlg = qobject_cast<shell::frmGoodBye*>(QApplication::activeModalWidget())) {
+                    EXPECT_EQ(dlg->findChild<QLabel*>("Label1")->text(), "Hope You Enjoyed Working With Corvantis");
+                    *backupOffered = dlg->findChild<QPushButton*>("cmdBackUp")->isVisible();
+                    QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
+                    return;
+                }
+                QTest::qWait(20);
+            }
+            ADD_FAILURE() << "the good-bye dialog did not show";
+        });
+    }
+    testsupport::TempProgramFolder folder;
+};
+
+TEST_F(MainWindow, MenuHasItsGroupsInOrderWithTheirControlNames) {
+    shell::MDIForm1 w;
+    QStringList groups;
+    for (QAction* a : w.menuBar()->actions()) groups << a->text();
+    EXPECT_EQ(groups, (QStringList{"&Masters", "B&ooking", "Test Per&form", "P&rinting", "Transact&ion", "La&b Reports",
+                                   "Settings", "&Utilities", "&Window", "Help"}));
+    QSet<QString> names;
+    for (const auto& e : shell::MainMenuEntries()) {
+        EXPECT_FALSE(names.contains(e.control)) << e.control;
+        names.insert(e.control);
+        EXPECT_NE(w.menuAction(e.control), nullptr) << e.control;
+    }
+    EXPECT_EQ(w.menuAction("mnuquit")->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(w.menuAction("mnuCalc")->shortcut(), QKeySequence("Ctrl+F5"));
+    EXPECT_EQ(w.menuAction("mnuqryanaly")->shortcut(), QKeySequence("Ctrl+Shift+F12"));
+    EXPECT_EQ(w.menuAction("mmubackup")->text(), "Back Up ");
+    EXPECT_EQ(w.menuAction("mnudeptrevrap")->text(), "Department wise  Revenue Report");
+    // Entries whose screens are not in this version say so.
+    EXPECT_FALSE(w.menuAction("mnuaccpttest")->isEnabled());
+    EXPECT_EQ(w.menuAction("mnuaccpttest")->toolTip(), "Not available in this version");
+    EXPECT_TRUE(w.menuAction("mnuquit")->isEnabled());
+    // Load rules.
+    EXPECT_FALSE(w.menuAction("mnugrpmast")->isVisible());
+    EXPECT_FALSE(w.menuAction("Mnureffconsrep")->isVisible());
+    EXPECT_TRUE(w.menuAction("Mnusett")->isVisible());
+}
+
+TEST_F(MainWindow, SettingsGroupOnlyForManager) {
+    core::app().currentUserRole = "ADMIN";
+    shell::MDIForm1 w;
+    EXPECT_FALSE(w.menuAction("Mnusett")->isVisible());
+}
+
+TEST_F(MainWindow, ManagerOnlyEntriesRefuseAPlainUser) {
+    core::app().currentUserRole = "USER";
+    bool ran = false;
+    shell::MDIForm1::registerMenuAction("MNUCAM", [&](shell::MDIForm1*) { ran = true; });
+    shell::MDIForm1 w;
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("You need Manager password to access this option");
+    w.runMenu("MNUCAM");
+    EXPECT_FALSE(ran);
+    core::app().currentUserRole = "MANAGER";
+    w.runMenu("MNUCAM");
+    EXPECT_TRUE(ran);
+    shell::MDIForm1::menuActions().remove("MNUCAM");
+}
+
+TEST_F(MainWindow, QuitGoesThroughTheGoodByeDialogAndItsBackupButtonBacksUp) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.allowAnyMessage();
+    auto* w = new shell::MDIForm1;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    bool offered = false;
+    answerGoodBye("cmdBackUp", &offered);
+    w->runMenu("mnuquit");
+    EXPECT_TRUE(offered);
+    // The backup lands in the backup folder of the settings (the program folder by default).
+    QStringList copies;
+    QDir dir(folder.path());
+    for (const QString& f : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time))
+        if (f != "Corvantis.mdb" && f.contains("Corvantis", Qt::CaseInsensitive) && !f.endsWith("-wal") &&
+            !f.endsWith("-shm") && !f.endsWith(".key"))
+            copies << f;
+    for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) copies << sub + "/";
+    EXPECT_FALSE(copies.isEmpty()) << "no backup made";
+}
+
+TEST_F(MainWindow, AnAdminIsNotOfferedTheBackup) {
+    core::app().currentUserRole = "ADMIN";
+    auto* w = new shell::MDIForm1;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    bool offered = true;
+    answerGoodBye("Command1", &offered);
+    w->close();
+    EXPECT_FALSE(offered);
+}
+
+}  // namespace
