@@ -13,7 +13,9 @@ db::ConnectionPtr SharedConnectionPtr() {
     return s.sharedConnection;
 }
 
-db::Connection& SharedConnection() { return *SharedConnectionPtr(); }
+db::Connection& SharedConnection() {
+    return *SharedConnectionPtr();
+}
 
 base::CollectionPtr SettingsCachePtr() {
     auto& s = app();

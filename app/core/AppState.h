@@ -39,6 +39,8 @@ db::ConnectionPtr SharedConnectionPtr();
 base::CollectionPtr SettingsCachePtr();
 
 // Connection to use: the given one, or the shared one.
-inline db::Connection& ConnOr(db::Connection* conn) { return conn ? *conn : SharedConnection(); }
+inline db::Connection& ConnOr(db::Connection* conn) {
+    return conn ? *conn : SharedConnection();
+}
 
 }  // namespace core

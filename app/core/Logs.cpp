@@ -1,0 +1,251 @@
+#include "Logs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTime>
+#include <cmath>
+#include <memory>
+
+#include "AppState.h"
+#include "CommonFunctions.h"
+#include "Conversions.h"
+#include "QueryError.h"
+#include "RowSave.h"
+#include "SqlDialect.h"
+#include "Statements.h"
+#include "TableDeclarations.h"
+#include "TextUtilities.h"
+#include "detail/Blanks.h"
+#include "platform/base/NumberText.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/ui/Prompter.h"
+
+namespace core {
+
+namespace {
+
+bool g_queryAnalysisOn = false;
+std::int32_t g_queryAnalysisCount = 0;
+std::function<void()>& analysisHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// One absolute path per log: a bare name lives in the program folder.
+QString logPath(const QString& configured, const QString& fallbackName) {
+    const QString name = configured.isEmpty() ? fallbackName : configured;
+    if (QFileInfo(name).isAbsolute()) return name;
+    return base::ProgramFolder::file(name);
+}
+
+bool settingsLoaded() {
+    return !SettingsCachePtr()->isEmpty();
+}
+
+bool logsEnabled() {
+    return ToBool(
+        EnsureCommonFunctions().gettunvar(QStringLiteral("syenablelog"), QStringLiteral("Y")));
+}
+
+db::Dialect dialectOfType() {
+    if (IsSqlServer()) return db::Dialect::SqlServer;
+    if (IsOracle()) return db::Dialect::Oracle;
+    if (IsMySql()) return db::Dialect::MySql;
+    return db::Dialect::Access;
+}
+
+// A connection of its own for the error records, so that the row stands outside
+// any transaction of the shared connection.
+std::unique_ptr<db::Connection> openSeparateConnection(const QString& connectionString) {
+    auto c = std::make_unique<db::Connection>();
+    // The local file is named by its path; everything else is an ODBC string.
+    static const QString prefix = QStringLiteral("Data Source=");
+    if (connectionString.startsWith(prefix, Qt::CaseInsensitive)) {
+        c->openLocalFile(connectionString.mid(prefix.size()).trimmed(), false);
+    } else {
+        c->openOdbc(connectionString, dialectOfType());
+    }
+    if (IsOracle())
+        c->execute(QStringLiteral("alter session set nls_date_format = 'DD/MM/YYYY HH24:MI:SS'"));
+    return c;
+}
+
+// The day of the record as a literal of the database type.
+QString dayLiteral(const base::DateTime& day) {
+    if (IsMySql()) return QLatin1Char('\'') + day.date().toString(Qt::ISODate) + QLatin1Char('\'');
+    const QString text = QStringLiteral("%1/%2/%3")
+                             .arg(day.day(), 2, 10, QLatin1Char('0'))
+                             .arg(base::monthAbbrev(day.month()))
+                             .arg(day.year());
+    return IsAccess() ? QLatin1Char('#') + text + QLatin1Char('#')
+                      : QLatin1Char('\'') + text + QLatin1Char('\'');
+}
+
+}  // namespace
+
+QStringList ErrorReportDeclarations() {
+    return {QStringLiteral("QryDateTime,QryDateTime datetime null"),
+            QStringLiteral("ErrDescription,ErrDescription memo null"),
+            QStringLiteral("qryText,qryText memo null"),
+            QStringLiteral("qryUser,qryUser varchar(50) null"),
+            QStringLiteral("qryProgram,qryProgram varchar(50) null"),
+            QStringLiteral("qryVersion,qryVersion varchar(50) null"),
+            QStringLiteral("qrySessionId,qrySessionId varchar(50) null")};
+}
+
+QStringList LongQueryDeclarations() {
+    return {QStringLiteral("qry,qry memo null"), QStringLiteral("lastmod,lastmod DateTime null"),
+            QStringLiteral("timetaken_sec,timetaken_sec float null"),
+            QStringLiteral("sessionid,sessionid varchar(20) null")};
+}
+
+QStringList QueryAnalysisDeclarations() {
+    return {QStringLiteral("qryId,qryId float null"),
+            QStringLiteral("qry,qry memo null"),
+            QStringLiteral("qryTime,qryTime float null"),
+            QStringLiteral("qorcmdtype,qorcmdtype integer null"),
+            QStringLiteral("qorQueryEndTime,qorQueryEndTime DateTime null"),
+            QStringLiteral("qorQueryTimer,qorQueryTimer float null")};
+}
+
+void LogError(const QString& message, bool forced, int level, const base::Error* err,
+              const QString& source) {
+    (void)source;  // the calling screen is not written into the line
+    if (!forced && !(settingsLoaded() && logsEnabled())) return;
+    std::unique_ptr<base::Error> shown;
+    if (auto q = dynamic_cast<const QueryError*>(err)) {
+        shown = std::make_unique<base::Error>(q->number(), q->logDescription(), q->source());
+        err = shown.get();
+    }
+    const QString line = qorComm::errorLogLine(app().currentUserName, level, err, message);
+    QFile f(logPath(app().errorLogFile, QStringLiteral("Error.txt")));
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    if (ok) {
+        const QByteArray bytes = (line + QLatin1String("\r\n")).toUtf8();
+        ok = f.write(bytes) == bytes.size();
+        f.close();
+    }
+    if (!ok) {
+        ui::msgBox(QStringLiteral("Error while writing to logfile [") +
+                       QString::number(int(f.error())) + QStringLiteral("] ") + f.errorString() +
+                       QLatin1Char(':') + (err ? err->source() : QString()) +
+                       QStringLiteral(" | ") + QString::number(err ? err->number() : 0) +
+                       QStringLiteral(" | ") + (err ? err->description() : QString()) +
+                       QStringLiteral(" | ") + message,
+                   ui::OkOnly + ui::Critical);
+    }
+}
+
+QString LogQuery(const QString& sql, const QString& note) {
+    qorComm& cf = EnsureCommonFunctions();
+    if (!settingsLoaded()) return sql;
+    if (!g_queryAnalysisOn && !logsEnabled()) return sql;
+    // The library resolves nothing itself: hand it the path in the program folder.
+    const QString configured = cf.queryfile();
+    cf.setQueryfile(logPath(configured, QStringLiteral("Query.txt")));
+    cf.LOGQUERY(sql, note);
+    cf.setQueryfile(configured);
+    return sql;
+}
+
+void ReportQueryError(const QString& sql, const QString& description, const base::Error* err) {
+    // Reading the server time below may fail on the same broken connection and
+    // come back here through the failure steps of the select: that inner call only
+    // writes its log line.
+    static bool reporting = false;
+    const base::Error reported = err ? *err : base::Error(0, description);
+    LogError(QStringLiteral("Error in Query ") + sql, true, 1, &reported);
+    if (reporting) return;
+    const QString cs = app().savedConnectionString.trimmed();
+    if (cs.isEmpty()) return;
+    reporting = true;
+    try {
+        auto c = openSeparateConnection(cs);
+        EnsureTable(ErrorReportDeclarations(), QStringLiteral("QOR_ERROR_REPORT"), c.get());
+        base::DateTime day;
+        try {
+            day = ServerNow();
+        } catch (const base::Error&) {
+            day = base::DateTime::now();
+        }
+        auto text = [](const QString& v) { return QLatin1Char('\'') + EscapeQuotes(v); };
+        const AppState& s = app();
+        const QString stmt = QStringLiteral(" insert into QOR_ERROR_REPORT ") +
+                             QStringLiteral(" (QryDateTime,ErrDescription,qryText,qryUser,") +
+                             QStringLiteral(" qryProgram,qryVersion,qrySessionId) values ( ") +
+                             dayLiteral(day.datePart()) + QLatin1Char(',') + text(description) +
+                             QStringLiteral(" ',") + text(sql) + QStringLiteral(" ',") +
+                             text(s.currentUserName) + QStringLiteral(" ',") + text(s.packageCode) +
+                             QStringLiteral(" ',") + text(s.versionText) + QStringLiteral(" ',") +
+                             text(s.sessionId) + QStringLiteral(" ')");
+        c->execute(stmt);
+        c->close();
+    } catch (const base::Error& e) {
+        // The failure being reported matters more than its record: keep it going.
+        LogError(QStringLiteral("Error while recording the failed query ") + sql, true, 1, &e);
+    }
+    reporting = false;
+}
+
+void LogLongQuery(const QString& sql, double seconds, int kind) {
+    // Saving the record runs a select of its own, which comes back here.
+    static bool recording = false;
+    if (recording) return;
+    recording = true;
+    struct Reset {
+        ~Reset() { recording = false; }
+    } reset;
+    if (seconds > 4 && (IsSqlServer() || IsOracle())) {
+        EnsureTable(LongQueryDeclarations(), QStringLiteral("COMM_LONG_Query"));
+        ColumnValues cols;
+        AddColumnValue(cols, QStringLiteral("qry"), sql);
+        AddColumnValue(cols, QStringLiteral("lastmod"), ServerNow());
+        AddColumnValue(cols, QStringLiteral("timetaken_sec"), seconds);
+        AddColumnValue(cols, QStringLiteral("sessionid"), app().sessionId);
+        SaveRecord(QStringLiteral("COMM_LONG_Query"), QStringLiteral("I"), cols);
+    }
+    if (g_queryAnalysisOn) {
+        ++g_queryAnalysisCount;
+        const float timer = float(QTime::currentTime().msecsSinceStartOfDay() / 1000.0);
+        const double rounded = base::roundHalfEven(double(timer), 4);
+        const QString stmt = QStringLiteral(
+                                 "insert into qorQueryAnalyse "
+                                 "(qryId,qry,qrytime,qorcmdtype,qorQueryEndTime,qorQueryTimer)  ") +
+                             QStringLiteral(" values ") + QStringLiteral(" (") +
+                             QString::number(g_queryAnalysisCount) + QStringLiteral(",'") +
+                             EscapeQuotes(sql) + QStringLiteral("',") + base::numberText(seconds) +
+                             QLatin1Char(',') + QString::number(kind) + QStringLiteral(", ") +
+                             SqlDateTimeSeconds(base::DateTime::now()) + QLatin1Char(',') +
+                             base::numberText(rounded) + QStringLiteral(" )");
+        SharedConnection().execute(stmt);
+    }
+}
+
+bool QueryAnalysisOn() {
+    return g_queryAnalysisOn;
+}
+
+void ToggleQueryAnalysis() {
+    if (g_queryAnalysisOn) {
+        g_queryAnalysisOn = false;
+        ShowQueryAnalysis();
+        return;
+    }
+    EnsureTable(QueryAnalysisDeclarations(), QStringLiteral("qorQueryAnalyse"));
+    db::Recordset rs =
+        SharedConnection().query(QStringLiteral("Select count(1) from qorQueryAnalyse "));
+    if (!rs.eof() && std::round(ToDbl(rs.value(0))) > 0) ShowQueryAnalysis();
+    rs.close();
+    SharedConnection().execute(QStringLiteral("delete from qorQueryAnalyse"));
+    g_queryAnalysisOn = true;
+}
+
+void ShowQueryAnalysis() {
+    if (analysisHook()) analysisHook()();
+}
+
+void SetQueryAnalysisWindowHook(std::function<void()> show) {
+    analysisHook() = std::move(show);
+}
+
+}  // namespace core

@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+#include "platform/base/Error.h"
+#include "platform/db/Connection.h"
+
+namespace core {
+
+// One line in the error log (Error.txt). Unforced lines are written only while the
+// setting syenablelog is on; err is the error being handled (none: number 0).
+// source names the calling screen and is not written.
+void LogError(const QString& message, bool forced = false, int level = 1,
+              const base::Error* err = nullptr, const QString& source = {});
+// One line in the query log (Query.txt); gives the SQL back unchanged.
+QString LogQuery(const QString& sql, const QString& note);
+// Records a failed select or save in QOR_ERROR_REPORT on a connection of its own.
+// Never re-enters itself and never raises: a failure while recording is logged.
+void ReportQueryError(const QString& sql, const QString& description,
+                      const base::Error* err = nullptr);
+// Slow statements (over 4 s on SQL Server and Oracle) into COMM_LONG_Query, and
+// every statement into qorQueryAnalyse while the query analysis is on.
+void LogLongQuery(const QString& sql, double seconds, int kind);
+
+bool QueryAnalysisOn();
+void ToggleQueryAnalysis();
+void ShowQueryAnalysis();
+// The query analysis window registers how it is shown.
+void SetQueryAnalysisWindowHook(std::function<void()> show);
+
+// The declarations of the three query tables.
+QStringList ErrorReportDeclarations();
+QStringList LongQueryDeclarations();
+QStringList QueryAnalysisDeclarations();
+
+}  // namespace core

@@ -1,0 +1,73 @@
+#include "Lookups.h"
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "Logs.h"
+#include "Statements.h"
+#include "TextUtilities.h"
+#include "detail/Blanks.h"
+
+namespace core {
+
+QString LookupByCode(const QString& code, const QString& table, db::Connection* conn,
+                     db::Recordset* rs, const QString& field) {
+    db::Recordset own;
+    db::Recordset& r = rs ? *rs : own;
+    OpenRecordset(r,
+                  QStringLiteral("select ") + field + QStringLiteral(" from ") + table +
+                      QStringLiteral(" where code='") + EscapeQuotes(code) + QLatin1Char('\''),
+                  3, 1, conn);
+    const QString result = r.eof() ? code : ToStr(r.value(field));
+    r.close();
+    return result;
+}
+
+QString LookupWhere(const QString& firstField, const QString& firstValue, const QString& table,
+                    const QString& resultField, const QString& secondField,
+                    const QString& secondValue, db::Connection* conn, const QString& thirdField,
+                    const QString& thirdValue, const QString& extraCondition) {
+    QString cond = QLatin1Char(' ') + firstField + QStringLiteral(" = '") +
+                   EscapeQuotes(firstValue) + QLatin1Char('\'');
+    if (!detail::trimBlanks(secondField).isEmpty())
+        cond += QStringLiteral("  and  ") + secondField + QStringLiteral(" = '") +
+                EscapeQuotes(secondValue) + QLatin1Char('\'');
+    if (!detail::trimBlanks(thirdField).isEmpty())
+        cond += QStringLiteral("  and  ") + thirdField + QStringLiteral(" = '") +
+                EscapeQuotes(thirdValue) + QLatin1Char('\'');
+    if (!detail::trimBlanks(extraCondition).isEmpty())
+        cond += QStringLiteral(" and ") + extraCondition;
+    db::Recordset rs;
+    OpenRecordset(rs,
+                  QStringLiteral("select ") + resultField + QStringLiteral("  from ") + table +
+                      QStringLiteral(" where ") + cond,
+                  3, 1, conn);
+    const QString result = rs.eof() ? QString() : ToStr(rs.value(resultField));
+    rs.close();
+    return result;
+}
+
+double CountWhere(const QString& field, const QString& table, const QString& condition,
+                  db::Connection* conn) {
+    QString sql =
+        QStringLiteral("select Count(") + field + QStringLiteral(") as sumfld from ") + table;
+    if (!detail::trimBlanks(condition).isEmpty()) sql += QStringLiteral(" where ") + condition;
+    db::Recordset rs;
+    OpenRecordset(rs, sql, 3, 1, conn);
+    const double n = rs.eof() ? 0 : ToDbl(rs.value(QStringLiteral("sumfld")));
+    rs.close();
+    return n;
+}
+
+QString NextCodeAfterMax(const QString& field, const QString& table, const QString& firstCode,
+                         const QString& condition, db::Connection* conn) {
+    QString sql = QStringLiteral("sELECT MAX(") + field + QStringLiteral(")AS MAXNO FROM ") + table;
+    if (!detail::trimBlanks(condition).isEmpty()) sql += QStringLiteral(" Where ") + condition;
+    LogQuery(sql, QString());
+    db::Recordset rs = ConnOr(conn).query(sql);
+    const QString max =
+        rs.eof() ? QString() : detail::trimBlanks(ToStr(rs.value(QStringLiteral("MAXNO"))));
+    rs.close();
+    return max.isEmpty() ? firstCode : NextCode(max);
+}
+
+}  // namespace core

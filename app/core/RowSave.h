@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+
+#include "ColumnValues.h"
+#include "SqlDialect.h"
+#include "platform/base/Value.h"
+#include "platform/db/Connection.h"
+
+namespace core {
+
+// Adds a column; a name already present (blanks and letter case aside) shows
+// "Error: Following code is duplicatd in updation " and fails with error 457.
+void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v);
+// Changes the value of a column, adding it when missing.
+void SetColumnValue(ColumnValues& cols, const QString& name, const base::Value& v);
+// Stores a column's defined size and field type (error 5 when the column is missing).
+void SetColumnMaxLength(ColumnValues& cols, const QString& name, double maxLength, int fieldType);
+
+// Writes the columns as one INSERT (mode other than "U") or UPDATE (mode "U", which
+// needs a where text) of the table. Values take the form of their column's type:
+// numbers as number text, dates with their seconds, texts quoted and cut to the
+// column's length. Null is written as 0, the zero date or '' as the stored rows
+// have always held it. True when the statement ran; a failure raises error 1122
+// with the database's description and the statement.
+bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols,
+                const QString& where = {}, db::Connection* conn = nullptr);
+
+// Forgets the column sizes read for a table (all tables when empty).
+void ForgetColumnSizes(const QString& table = {});
+
+}  // namespace core

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/base/Collection.h"
+#include "platform/base/DateTime.h"
+
+namespace core {
+
+// Database-type tests, of core::app().databaseType unless a type is given. The
+// Oracle and MySQL tests trim the type, the Access and SQL Server ones do not.
+bool IsAccess();
+bool IsSqlServer();
+bool IsOracle();
+bool IsMySql();
+bool IsAccess(const QString& databaseType);
+bool IsSqlServer(const QString& databaseType);
+bool IsOracle(const QString& databaseType);
+bool IsMySql(const QString& databaseType);
+
+// The fragments that differ between the database types. Their leading and
+// trailing blanks are part of what callers rely on. On ACCESS the fragments are
+// written in the local file's own forms where the Jet form cannot be translated
+// (text concatenation, null tests, a conditional without an else part).
+QString SqlDateTime(const base::DateTime& value);
+QString SqlDateTimeSeconds(const base::DateTime& value);
+QString SqlDateFormat(const QString& expression, const QString& alias);
+QString SqlIif(const QString& condition, const QString& thenPart, const QString& elsePart);
+QString SqlNvl(const QString& expression, const QString& replacement);
+QString SqlTrimLen(const QString& expression);
+QString SqlRTrim(const QString& expression);
+QString SqlConcatOperator();
+QString SqlConcat(const QString& first, const QString& second, const QString& separator = {},
+                  const QString& e3 = {}, const QString& e4 = {}, const QString& e5 = {},
+                  const QString& e6 = {}, const QString& e7 = {}, const QString& e8 = {},
+                  const QString& e9 = {}, const QString& e10 = {});
+// ('a','b','O''Neil'); "" for no values.
+QString SqlInList(const QStringList& values);
+QString SqlInList(const base::Collection& values);
+
+// An identifier quoted for the database type: [name] on ACCESS and SQL, "NAME" on
+// ORACLE, unchanged otherwise.
+QString SqlQuoteName(const QString& name);
+
+}  // namespace core

@@ -1,0 +1,175 @@
+#include "Statements.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "Logs.h"
+#include "QueryError.h"
+#include "SqlDialect.h"
+#include "TextUtilities.h"
+#include "detail/Blanks.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/Prompter.h"
+
+namespace core {
+
+namespace {
+
+QStringList& recent() {
+    static QStringList list;
+    return list;
+}
+
+// The first word, up to any white space (a select written over several lines
+// starts with "select" and a line break).
+QString firstWord(const QString& sql) {
+    const QString t = sql.trimmed();
+    static const QRegularExpression space(QStringLiteral("\\s"));
+    const qsizetype end = t.indexOf(space);
+    return (end < 0 ? t : t.left(end)).toUpper();
+}
+
+QString secondsText(double s) {
+    return base::numberText(s);
+}
+
+// A value given for a numeric comparison, written as the number it reads as.
+QString numericLiteral(const QString& value) {
+    const auto n = base::parseNumber(value.trimmed());
+    if (!n)
+        throw base::Error(base::err::TypeMismatch,
+                          QStringLiteral("The value %1 is not a number").arg(value));
+    return base::numberText(*n);
+}
+
+}  // namespace
+
+void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType, int lockType,
+                   db::Connection* conn, bool allowNonSelect, bool track) {
+    // The buffered recordsets serve every cursor and lock type the callers ask for.
+    (void)cursorType;
+    (void)lockType;
+    QElapsedTimer timer;
+    timer.start();
+    if (firstWord(sql) != QLatin1String("SELECT") && !allowNonSelect) {
+        ui::msgBox(QStringLiteral("Only Select commands are allowed in open recordset"),
+                   ui::OkOnly);
+        throw base::Error(
+            base::err::QueryFailed,
+            QStringLiteral("Error in open Recordset. Only select commands are allowed"));
+    }
+    if (track) RememberQuery(sql);
+    if (QueryAnalysisOn()) LogQuery(QStringLiteral("Query to RUN ") + sql, QString());
+    try {
+        rs = ConnOr(conn).query(sql);
+    } catch (const base::Error& e) {
+        // Keep the failure itself: the recording below must not replace it.
+        const base::Error failure = e;
+        LogError(failure.description() + QStringLiteral("\r\nQuery ") + sql, true, 1, &failure);
+        try {
+            ReportQueryError(sql, failure.description(), &failure);
+            LogLongQuery(sql, 333333, 0);
+        } catch (const base::Error& r) {
+            LogError(QStringLiteral("Error while recording the failed query ") + sql, true, 1, &r);
+        }
+        throw;
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    LogQuery(sql, QStringLiteral(" Time Taken ") + secondsText(seconds));
+    if (track) LogLongQuery(sql, seconds, 0);
+}
+
+bool ExecuteSql(const QString& sql, db::Connection* conn, bool silent) {
+    QElapsedTimer timer;
+    timer.start();
+    RememberQuery(sql);
+    try {
+        ConnOr(conn).execute(sql);
+    } catch (const base::Error& e) {
+        if (!silent) ui::msgBox(e.description(), ui::OkOnly);
+        throw QueryError(base::err::QueryFailed,
+                         QStringLiteral("Error has ocurred in execution query "), e.description(),
+                         sql);
+    }
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    LogQuery(sql, QStringLiteral(" Time Taken ") + secondsText(seconds));
+    LogLongQuery(sql, seconds, 0);
+    return true;
+}
+
+void RememberQuery(const QString& sql) {
+    QStringList& list = recent();
+    if (list.size() > 50) list.removeFirst();
+    list.append(sql);
+}
+
+const QStringList& RecentQueries() {
+    return recent();
+}
+
+base::DateTime ServerNow(db::Connection* conn) {
+    base::DateTime now;
+    if (IsOracle() || IsSqlServer()) {
+        db::Recordset rs;
+        OpenRecordset(rs,
+                      IsOracle() ? QStringLiteral("SELECT SYSDATE AS MYDATE FROM DUAL")
+                                 : QStringLiteral("SELECT getDATE() AS MYDATE "),
+                      3, 1, conn, false, false);
+        if (rs.eof()) return base::DateTime::zero();
+        now = ToDate(rs.value(0));
+        rs.close();
+    } else {
+        now = base::DateTime::now();
+    }
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return base::DateTime::fromParts(d.year(), d.month(), d.day(), t.hour(), t.minute(),
+                                     t.second());
+}
+
+bool IsValueAbsent(const QString& mode, QString& value, const QString& field, const QString& table,
+                   const QString& extraCondition, db::Connection* conn) {
+    value = QuoteToBacktick(value);
+    QString sql =
+        QStringLiteral("Select count(1) from ") + table + QStringLiteral(" where ") + field;
+    db::Params params;
+    if (mode.toUpper() == QLatin1String("S")) {
+        sql += QStringLiteral(" = ? ");
+        params.push_back(value);
+    } else {
+        sql += QStringLiteral(" = ") + numericLiteral(value) + QLatin1Char(' ');
+    }
+    if (!detail::trimBlanks(extraCondition).isEmpty())
+        sql += QStringLiteral(" and ") + extraCondition;
+    db::Recordset rs = ConnOr(conn).query(sql, params);
+    const bool absent = rs.eof() || ToDbl(rs.value(0)) <= 0;
+    rs.close();
+    return absent;
+}
+
+QString LookupWhereValue(const QString& mode, const QString& value, const QString& field,
+                         const QString& table, const QString& extraCondition,
+                         db::Connection* conn) {
+    QString sql = QStringLiteral("Select ") + field + QStringLiteral(" from ") + table +
+                  QStringLiteral(" where ") + field;
+    db::Params params;
+    if (mode == QLatin1String("S")) {
+        // The value comes ready for a literal; bound, it is searched as it reads.
+        QString plain = value;
+        plain.replace(QLatin1String("''"), QLatin1String("'"));
+        sql += QStringLiteral(" = ? ");
+        params.push_back(plain);
+    } else {
+        sql += QStringLiteral(" = ") + numericLiteral(value) + QLatin1Char(' ');
+    }
+    if (!detail::trimBlanks(extraCondition).isEmpty())
+        sql += QStringLiteral(" and ") + extraCondition;
+    db::Recordset rs = ConnOr(conn).query(sql, params);
+    const QString result = rs.eof() ? value : ToStr(rs.value(0));
+    rs.close();
+    return result;
+}
+
+}  // namespace core

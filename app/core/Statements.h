@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+namespace core {
+
+// Cursor and lock types as callers pass them; the buffered recordsets of the data
+// layer behave as static read-only ones whatever is asked.
+enum CursorType : int { KeysetCursor = 1, StaticCursor = 3 };
+enum LockType : int { ReadOnlyLock = 1, OptimisticLock = 3 };
+
+// Opens a select into rs (anything else is refused unless allowNonSelect), timed,
+// logged, and remembered when track is set. A failing select is logged and
+// recorded, then raised again with the database's own number and description.
+void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType = 3, int lockType = 1,
+                   db::Connection* conn = nullptr, bool allowNonSelect = false, bool track = true);
+// Runs an action statement; a failure shows the database's text (unless silent)
+// and raises error 1122 (a QueryError that still carries the database's text).
+bool ExecuteSql(const QString& sql, db::Connection* conn = nullptr, bool silent = false);
+
+// The last 51 statements, oldest first.
+void RememberQuery(const QString& sql);
+const QStringList& RecentQueries();
+
+// The database server's clock on SQL Server and Oracle, the workstation's
+// elsewhere; whole seconds.
+base::DateTime ServerNow(db::Connection* conn = nullptr);
+
+// True when no row of the table has the value in the field. Mode "S" (any case)
+// compares as text, after single quotes became back-quotes (the caller's variable
+// receives the changed text); other modes compare as a number and refuse a value
+// that is not one (error 13).
+bool IsValueAbsent(const QString& mode, QString& value, const QString& field, const QString& table,
+                   const QString& extraCondition = {}, db::Connection* conn = nullptr);
+// The value as the table stores it (its stored letter case ...), or the value as
+// given when no row has it. Mode "S" (upper case only) compares as text; the caller
+// passes the value with its quotes doubled, as for a literal.
+QString LookupWhereValue(const QString& mode, const QString& value, const QString& field,
+                         const QString& table, const QString& extraCondition = {},
+                         db::Connection* conn = nullptr);
+
+}  // namespace core

@@ -1,0 +1,104 @@
+#include <QRegularExpression>
+
+#include "CoreFixture.h"
+#include "app/core/Logs.h"
+#include "app/core/Statements.h"
+
+using namespace core;
+using coretest::CoreTest;
+using coretest::setSetting;
+
+class Logs : public CoreTest {};
+
+TEST_F(Logs, ErrorLineHasTheFieldsInOrder) {
+    base::Error e(5, "Invalid procedure call", "frmBook");
+    LogError("the message", true, 1, &e);
+    LogError("no error", true, 3);
+    const QStringList lines = errorLog().split("\r\n");
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_TRUE(lines[2].isEmpty());
+    const QString stamp = "\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d";
+    EXPECT_TRUE(
+        QRegularExpression(
+            "^" + stamp +
+            " : tester 1:frmBook \\| 5 \\| Invalid procedure call \\|test 0 \\| the message$")
+            .match(lines[0])
+            .hasMatch())
+        << lines[0].toStdString();
+    EXPECT_TRUE(QRegularExpression("^" + stamp + " : tester 3: \\| 0 \\|  \\|test 0 \\| no error$")
+                    .match(lines[1])
+                    .hasMatch())
+        << lines[1].toStdString();
+}
+
+TEST_F(Logs, UnforcedLinesFollowTheLogSwitch) {
+    LogError("before the settings", false);
+    EXPECT_TRUE(errorLog().isEmpty());
+    setSetting("syenablelog", "Y");
+    LogError("on", false);
+    setSetting("syenablelog", "N");
+    LogError("off", false);
+    LogError("forced", true);
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains("| on\r\n"));
+    EXPECT_FALSE(log.contains("| off\r\n"));
+    EXPECT_TRUE(log.contains("| forced\r\n"));
+}
+
+TEST_F(Logs, QueryLineLayoutAndSwitches) {
+    useLocal();
+    db::Recordset rs;
+    OpenRecordset(rs, "select 1");
+    EXPECT_TRUE(queryLog().isEmpty()) << "no settings loaded yet";
+    setSetting("syenablelog", "Y");
+    OpenRecordset(rs, "select 2");
+    const QString log = queryLog();
+    EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d : tester : select 2 "
+                                   "\\|  Time Taken [0-9.E-]+\r\n$")
+                    .match(log)
+                    .hasMatch())
+        << log.toStdString();
+    setSetting("syqryrq", "N");
+    OpenRecordset(rs, "select 3");
+    EXPECT_FALSE(queryLog().contains("select 3"));
+    setSetting("syqryrq", "Y");
+    setSetting("syenablelog", "N");
+    OpenRecordset(rs, "select 4");
+    EXPECT_FALSE(queryLog().contains("select 4"));
+}
+
+TEST_F(Logs, QueryAnalysisRecordsStatementsAndShowsThePreviousRun) {
+    db::Connection& c = useLocal();
+    int shown = 0;
+    SetQueryAnalysisWindowHook([&] { ++shown; });
+    ToggleQueryAnalysis();
+    EXPECT_TRUE(QueryAnalysisOn());
+    EXPECT_EQ(shown, 0);
+    c.execute("create table t (code varchar(10))");
+    ExecuteSql("insert into t values ('it''s')");
+    db::Recordset rs;
+    OpenRecordset(rs, "select * from t");
+    db::Recordset rows = c.query(
+        "select qryId, qry, qorcmdtype, qorQueryEndTime from qorQueryAnalyse order by qryId");
+    ASSERT_EQ(rows.recordCount(), 2);
+    EXPECT_EQ(ToStr(rows.value("qry")), "insert into t values ('it''s')");
+    rows.moveNext();
+    EXPECT_EQ(ToStr(rows.value("qry")), "select * from t");
+    EXPECT_EQ(ToDbl(rows.value("qorcmdtype")), 0);
+    EXPECT_GT(ToDate(rows.value("qorQueryEndTime")).serial(), base::DateTime::today().serial());
+
+    ToggleQueryAnalysis();  // off: the window shows what was recorded
+    EXPECT_FALSE(QueryAnalysisOn());
+    EXPECT_EQ(shown, 1);
+    ToggleQueryAnalysis();  // on again: the previous rows are shown first, then emptied
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(c.query("select * from qorQueryAnalyse").recordCount(), 0);
+    ToggleQueryAnalysis();
+    SetQueryAnalysisWindowHook({});
+}
+
+TEST_F(Logs, SlowStatementsAreRecordedOnlyOnServerTypes) {
+    db::Connection& c = useLocal();
+    LogLongQuery("select 1", 4.5, 0);  // ACCESS: never
+    EXPECT_FALSE(c.tableExists("COMM_LONG_Query"));
+}

@@ -1,0 +1,163 @@
+#include "CoreFixture.h"
+#include "app/core/QueryError.h"
+#include "app/core/RowSave.h"
+#include "app/core/Statements.h"
+#include "app/core/TableDeclarations.h"
+
+using namespace core;
+using coretest::CoreTest;
+
+namespace {
+
+const QStringList kDeclaration{"code,code varchar(12) not null", "descr,descr varchar(10) null",
+                               "amount,amount float null",       "qty,qty integer null",
+                               "tdate,tdate datetime null",      "flag,flag bit null",
+                               "remarks,remarks memo null"};
+
+struct Row {
+    base::Value descr, amount, qty, tdate, flag, remarks;
+};
+
+}  // namespace
+
+class RowSave : public CoreTest {
+protected:
+    // Inserts a row of every kind of value, updates it by key, and reads both back.
+    void roundTrip(db::Connection& c) {
+        EnsureTable(kDeclaration, "saverows");
+        const auto when = base::DateTime::fromParts(2024, 3, 9, 10, 15, 59);
+        ColumnValues cols;
+        AddColumnValue(cols, "code", "K'1");
+        AddColumnValue(cols, "descr", R"(O'Ne\il)");
+        AddColumnValue(cols, "amount", 1234.5678);
+        AddColumnValue(cols, "qty", 42);
+        AddColumnValue(cols, "tdate", when);
+        AddColumnValue(cols, "flag", true);
+        AddColumnValue(cols, "remarks", QString("line 1\r\nline 'two' \\n"));
+        ASSERT_TRUE(SaveRecord("saverows", "I", cols));
+
+        db::Recordset rs = c.query("select * from saverows where code = 'K''1'");
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(ToStr(rs.value("descr")), R"(O'Ne\il)");
+        EXPECT_DOUBLE_EQ(ToDbl(rs.value("amount")), 1234.5678);
+        EXPECT_EQ(ToDbl(rs.value("qty")), 42);
+        EXPECT_EQ(ToDate(rs.value("tdate")), when) << "seconds are kept";
+        EXPECT_TRUE(ToBooleanValue(rs.value("flag")));
+        EXPECT_EQ(ToStr(rs.value("remarks")), "line 1\r\nline 'two' \\n");
+
+        // Null is stored as the rows have always held it: 0, the zero date, ''.
+        for (const char* col : {"descr", "amount", "qty", "tdate", "flag", "remarks"})
+            SetColumnValue(cols, col, base::Value::null());
+        ASSERT_TRUE(SaveRecord("saverows", "U", cols, "code = 'K''1'"));
+        rs = c.query("select * from saverows where code = 'K''1'");
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(ToStr(rs.value("descr")), "");
+        EXPECT_FALSE(rs.value("descr").isNull());
+        EXPECT_EQ(ToDbl(rs.value("amount")), 0);
+        EXPECT_EQ(ToDbl(rs.value("qty")), 0);
+        EXPECT_EQ(ToDate(rs.value("tdate"), base::DateTime(5.0)), base::DateTime::zero());
+        EXPECT_FALSE(ToBooleanValue(rs.value("flag")));
+    }
+
+    void cutsTextsToTheColumn(db::Connection& c) {
+        EnsureTable(kDeclaration, "saverows");
+        ColumnValues cols;
+        AddColumnValue(cols, "code", "A");
+        AddColumnValue(cols, "descr", "abcdefghi'kl");
+        SaveRecord("saverows", "I", cols);
+        SetColumnValue(cols, "code", "B");
+        SetColumnValue(cols, "descr", "abcdefghij   ");
+        SaveRecord("saverows", "I", cols);
+        db::Recordset rs = c.query("select descr from saverows order by code");
+        EXPECT_EQ(ToStr(rs.value(0)), "abcdefghi'");
+        rs.moveNext();
+        EXPECT_TRUE(ToStr(rs.value(0)).startsWith("abcdefghij"));
+    }
+};
+
+TEST_F(RowSave, EveryValueKindRoundTripsOnTheLocalFile) {
+    roundTrip(useLocal());
+}
+
+TEST_F(RowSave, EveryValueKindRoundTripsOnMariaDb) {
+    REQUIRE_MARIADB(mariaDb());
+    roundTrip(useMariaDb());
+}
+
+TEST_F(RowSave, TextsAreCutToTheColumnLength) {
+    cutsTextsToTheColumn(useLocal());
+}
+
+TEST_F(RowSave, TextsAreCutToTheColumnLengthOnMariaDb) {
+    REQUIRE_MARIADB(mariaDb());
+    cutsTextsToTheColumn(useMariaDb());
+}
+
+TEST_F(RowSave, UpdateWithoutConditionIsRefused) {
+    db::Connection& c = useLocal();
+    EnsureTable(kDeclaration, "saverows");
+    c.execute("insert into saverows (code, descr) values ('A', 'one')");
+    c.execute("insert into saverows (code, descr) values ('B', 'two')");
+    ColumnValues cols;
+    AddColumnValue(cols, "descr", "all");
+    try {
+        SaveRecord("saverows", "U", cols, "   ");
+        FAIL();
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), 1122);
+    }
+    EXPECT_EQ(c.query("select * from saverows where descr = 'all'").recordCount(), 0);
+}
+
+TEST_F(RowSave, ADuplicateColumnIsRefusedEvenWithATrailingBlank) {
+    ColumnValues cols;
+    AddColumnValue(cols, "code", "A");
+    prompts.expectMessage("Error: Following code is duplicatd in updation code ");
+    try {
+        AddColumnValue(cols, "code ", "B");
+        FAIL();
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), base::err::KeyInUse);
+    }
+    EXPECT_EQ(cols.count(), 1);
+    SetColumnValue(cols, " CODE", "C");
+    EXPECT_EQ(cols.count(), 1);
+}
+
+TEST_F(RowSave, AFailedSaveRaisesTheDatabaseTextAndTheStatement) {
+    useLocal();
+    coretest::setSetting("syenablelog", "Y");
+    EnsureTable(kDeclaration, "saverows");
+    ColumnValues cols;
+    AddColumnValue(cols, "nosuchcol", "x");
+    try {
+        SaveRecord("saverows", "I", cols);
+        FAIL();
+    } catch (const QueryError& e) {
+        EXPECT_EQ(e.number(), 1122);
+        EXPECT_TRUE(e.description().contains("nosuchcol", Qt::CaseInsensitive))
+            << e.description().toStdString();
+    }
+    EXPECT_TRUE(errorLog().contains(
+        "Error inside updatedatatable select [NOSUCHCOL] from saverows where 1=2 "))
+        << errorLog().toStdString();
+}
+
+TEST_F(RowSave, ColumnSizesAreReadOncePerTableUntilItsLayoutChanges) {
+    db::Connection& c = useLocal();
+    EnsureTable(kDeclaration, "saverows");
+    ColumnValues cols;
+    AddColumnValue(cols, "code", "A");
+    const qsizetype before = RecentQueries().filter("where 1=2").size();
+    SaveRecord("saverows", "I", cols);
+    SetColumnValue(cols, "code", "B");
+    SaveRecord("saverows", "I", cols);
+    EXPECT_EQ(RecentQueries().filter("where 1=2").size() - before, 1);
+
+    // A column added by a declaration is seen, with its size, at the next save.
+    EnsureTable(QStringList(kDeclaration) << "extra,extra varchar(3) null", "saverows");
+    AddColumnValue(cols, "extra", "abcdef");
+    SetColumnValue(cols, "code", "C");
+    SaveRecord("saverows", "I", cols);
+    EXPECT_EQ(ToStr(c.query("select extra from saverows where code = 'C'").value(0)), "abc");
+}

@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "app/core/AppState.h"
+#include "app/core/SqlDialect.h"
+
+using namespace core;
+
+namespace {
+struct TypeGuard {
+    explicit TypeGuard(const char* t) : old(app().databaseType) {
+        app().databaseType = QString::fromUtf8(t);
+    }
+    ~TypeGuard() { app().databaseType = old; }
+    QString old;
+};
+const auto kDate = base::DateTime::fromParts(2024, 1, 5, 9, 7, 45);
+const auto kMidnight = base::DateTime::fromParts(2024, 1, 5);
+}  // namespace
+
+TEST(SqlDialect, TypeTestsTrimOnlyForOracleAndMySql) {
+    EXPECT_FALSE(IsAccess(QStringLiteral(" ACCESS")));
+    EXPECT_TRUE(IsOracle(QStringLiteral(" ORACLE")));
+    EXPECT_TRUE(IsMySql(QStringLiteral("mysql ")));
+    EXPECT_TRUE(IsSqlServer(QStringLiteral("sql")));
+    EXPECT_FALSE(IsSqlServer(QStringLiteral("SQL ")));
+    TypeGuard t("access");
+    EXPECT_TRUE(IsAccess());
+}
+
+TEST(SqlDialect, SqlServerForms) {
+    TypeGuard t("SQL");
+    EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("'05/Jan/2024 9:07'"));
+    EXPECT_EQ(SqlDateTime(kMidnight), QStringLiteral("'05/Jan/2024 0:00'"));
+    EXPECT_EQ(SqlDateTimeSeconds(kDate), QStringLiteral("'05/Jan/2024 9:07:45'"));
+    EXPECT_EQ(SqlDateFormat("d", "x"), QStringLiteral(" convert( varchar(11),d,106) as x"));
+    EXPECT_EQ(SqlIif("a=1", "2", "3"), QStringLiteral(" CASE WHEN a=1 THEN 2 ELSE 3 END "));
+    EXPECT_EQ(SqlIif("a=1", "2", "  "), QStringLiteral(" CASE WHEN a=1 THEN 2 END "));
+    EXPECT_EQ(SqlNvl("a", "0"), QStringLiteral(" isnull( a,0) "));
+    EXPECT_EQ(SqlTrimLen("a"), QStringLiteral(" len(rtrim(isnull(a,''))) "));
+    EXPECT_EQ(SqlRTrim("a"), QStringLiteral("  rtrim (a) "));
+    EXPECT_EQ(SqlConcatOperator(), QStringLiteral(" + "));
+    EXPECT_EQ(
+        SqlConcat("Patient.pre", "patient.name", "' '"),
+        QStringLiteral(
+            "  rtrim ( isnull( Patient.pre,'') )  + ' ' +   rtrim ( isnull( patient.name,'') ) "));
+    EXPECT_EQ(SqlConcat("a", "b", "", "   ", "c"),
+              QStringLiteral("  rtrim ( isnull( a,'') )  +   rtrim ( isnull( b,'') )  +   rtrim ( "
+                             "isnull( c,'') ) "));
+    EXPECT_EQ(SqlQuoteName("labno"), QStringLiteral("[labno]"));
+}
+
+TEST(SqlDialect, OracleForms) {
+    TypeGuard t("ORACLE");
+    EXPECT_EQ(SqlDateFormat("d", "x"), QStringLiteral(" to_char(d,'DD-MON-YYYY') as x"));
+    EXPECT_EQ(SqlNvl("a", "0"), QStringLiteral(" NVL( a,0) "));
+    EXPECT_EQ(SqlTrimLen("a"), QStringLiteral(" NVL(length(Trim(NVL(a,''))),0) "));
+    EXPECT_EQ(SqlConcatOperator(), QStringLiteral(" || "));
+    EXPECT_EQ(SqlConcat("a", "b"),
+              QStringLiteral("  rtrim ( NVL( a,'') )  ||   rtrim ( NVL( b,'') ) "));
+    EXPECT_EQ(SqlQuoteName(" labno "), QStringLiteral("\"LABNO\""));
+    EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("'05/Jan/2024 9:07'"));
+}
+
+TEST(SqlDialect, AccessAndOtherForms) {
+    {
+        TypeGuard t("ACCESS");
+        EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("#05/Jan/2024 9:07#"));
+        EXPECT_EQ(SqlDateFormat("d", "x"), QStringLiteral(" format(d,'dd/MMM/yyyy') as x"));
+        EXPECT_EQ(SqlIif("a=1", "2", "3"), QStringLiteral(" iif(a=1,2,3 ) "));
+    }
+    {
+        TypeGuard t("MYSQL");
+        EXPECT_EQ(SqlQuoteName("labno"), QStringLiteral("labno"));
+        EXPECT_EQ(SqlInList(QStringList{"a", "b", "O'Neil"}),
+                  QStringLiteral("('a','b','O''Neil')"));
+        EXPECT_EQ(SqlInList(QStringList{}), QString());
+    }
+    TypeGuard t("DB2");
+    EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("'05/Jan/2024 9:07'"));
+    EXPECT_EQ(SqlIif("c", "1", "2"), QStringLiteral(" CASE WHEN c THEN 1 ELSE 2 END "));
+    EXPECT_EQ(SqlConcatOperator(), QStringLiteral(" + "));
+    base::Collection numbers;
+    numbers.add(1);
+    numbers.add(2.5);
+    EXPECT_EQ(SqlInList(numbers), QStringLiteral("('1','2.5')"));
+}
