@@ -27,9 +27,15 @@ enum MsgStyle : int {
 
 enum Answer : int { Ok = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
 
-inline int buttonsOf(int style) { return style & 7; }
-inline int iconOf(int style) { return style & 0x70; }
-inline int defaultButtonOf(int style) { return (style & 0x300) >> 8; }  // 0-based
+inline int buttonsOf(int style) {
+    return style & 7;
+}
+inline int iconOf(int style) {
+    return style & 0x70;
+}
+inline int defaultButtonOf(int style) {
+    return (style & 0x300) >> 8;
+}  // 0-based
 
 // Every question and message of the system goes through one prompter, so that a
 // test can answer them from a script and no test ever waits on a modal box.
@@ -45,7 +51,8 @@ public:
     virtual std::optional<QString> password(const QString& prompt, const QString& title) = 0;
     // A file name, or "" when cancelled. The filter is in the system's form
     // "Text files (*.txt)|*.txt|All files|*.*" or Qt's own.
-    virtual QString openFile(const QString& title, const QString& filter, const QString& folder) = 0;
+    virtual QString openFile(const QString& title, const QString& filter,
+                             const QString& folder) = 0;
     virtual QString saveFile(const QString& title, const QString& filter, const QString& folder,
                              const QString& fileName) = 0;
     virtual QString folder(const QString& title, const QString& start) = 0;

@@ -18,7 +18,9 @@ Prompter*& installed() {
     static Prompter* p = nullptr;
     return p;
 }
-QWidget* parentWindow() { return QApplication::activeWindow(); }
+QWidget* parentWindow() {
+    return QApplication::activeWindow();
+}
 }  // namespace
 
 Prompter& prompter() {
@@ -27,10 +29,16 @@ Prompter& prompter() {
     return p ? *p : qtPrompter;
 }
 
-void setPrompter(Prompter* p) { installed() = p; }
-Prompter* installedPrompter() { return installed(); }
+void setPrompter(Prompter* p) {
+    installed() = p;
+}
+Prompter* installedPrompter() {
+    return installed();
+}
 
-QString defaultTitle() { return QStringLiteral("Corvantis"); }
+QString defaultTitle() {
+    return QStringLiteral("Corvantis");
+}
 
 Answer msgBox(const QString& prompt, int style, const QString& title) {
     return prompter().message(prompt, style, title.isEmpty() ? defaultTitle() : title);
@@ -46,11 +54,21 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
     box.setWindowTitle(title.isEmpty() ? defaultTitle() : title);
     box.setText(prompt);
     switch (iconOf(style)) {
-        case Critical: box.setIcon(QMessageBox::Critical); break;
-        case Question: box.setIcon(QMessageBox::Question); break;
-        case Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Information: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
+        case Critical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case Question:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case Exclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case Information:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            box.setIcon(QMessageBox::NoIcon);
+            break;
     }
     struct B {
         QString text;
@@ -60,7 +78,8 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
     std::vector<B> buttons;
     switch (buttonsOf(style)) {
         case OkCancel:
-            buttons = {{"OK", Ok, QMessageBox::AcceptRole}, {"Cancel", Cancel, QMessageBox::RejectRole}};
+            buttons = {{"OK", Ok, QMessageBox::AcceptRole},
+                       {"Cancel", Cancel, QMessageBox::RejectRole}};
             break;
         case AbortRetryIgnore:
             buttons = {{"&Abort", Abort, QMessageBox::RejectRole},
@@ -79,7 +98,9 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
             buttons = {{"&Retry", Retry, QMessageBox::AcceptRole},
                        {"Cancel", Cancel, QMessageBox::RejectRole}};
             break;
-        default: buttons = {{"OK", Ok, QMessageBox::AcceptRole}}; break;
+        default:
+            buttons = {{"OK", Ok, QMessageBox::AcceptRole}};
+            break;
     }
     std::vector<QPushButton*> made;
     for (const auto& b : buttons) made.push_back(box.addButton(b.text, b.role));
@@ -97,8 +118,8 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
                                          const QString& defaultText) {
     bool ok = false;
-    const QString t = QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal,
-                                            defaultText, &ok);
+    const QString t =
+        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok) return std::nullopt;
     return t;
 }

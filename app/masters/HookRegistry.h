@@ -1,0 +1,48 @@
+#pragma once
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+namespace masters {
+
+// What a field hook is handed: the calling screen, the edited control and, for
+// validate hooks, the text after "{" in the stored hook name. A hook run from a
+// list window (Add New) also gets that window, which it may accept or close.
+struct HookArgs {
+    QPointer<QWidget> form;
+    QPointer<QWidget> control;
+    QString parameter;
+    QPointer<QWidget> listWindow;
+};
+
+using Hook = std::function<bool(HookArgs&)>;
+
+// The hooks that screens name in their definitions, found by name without regard
+// to case. Only registered functions can be reached: a stored name never calls
+// anything else. Two tables, as the screens try Globalfn first and commfunc
+// after it.
+class HookRegistry {
+public:
+    static HookRegistry& globalfn();
+    static HookRegistry& commfunc();
+
+    void add(const QString& name, Hook hook);
+    void remove(const QString& name);
+    void clear();
+    bool contains(const QString& name) const;
+
+    // The hook's answer, or nothing when no hook has the name.
+    std::optional<bool> call(const QString& name, HookArgs& args) const;
+
+    // Globalfn, then commfunc: nothing when neither has the name.
+    static std::optional<bool> callEither(const QString& name, HookArgs& args);
+
+private:
+    static QString keyOf(const QString& name) { return name.trimmed().toCaseFolded(); }
+    QHash<QString, Hook> hooks_;
+};
+
+}  // namespace masters

@@ -1,0 +1,54 @@
+#pragma once
+#include <QAbstractTableModel>
+#include <QHash>
+#include <memory>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+
+namespace masters {
+
+// The rows of the multi-select list: the recordset's fields, then (when asked
+// for) an edit column of numbers per code, then the mark column, "*" on each
+// chosen row. Chosen rows are drawn bold in pink.
+class MultiSelectModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit MultiSelectModel(QObject* parent = nullptr);
+
+    void setRecordset(std::shared_ptr<db::Recordset> rs, int codeField, bool editColumn,
+                      int shownFields = 0);
+    const db::Recordset& recordset() const { return *rs_; }
+
+    int dataColumns() const { return dataColumns_; }
+    int editColumn() const { return editColumn_ ? dataColumns_ : -1; }
+    int markColumn() const { return dataColumns_ + (editColumn_ ? 1 : 0); }
+    int codeField() const { return codeField_; }
+
+    QString code(int row) const;
+    QString cellText(int row, int column) const;
+    bool isMarked(int row) const { return marks_[size_t(row)]; }
+    void setMarked(int row, bool marked);
+    void clearMarks();
+    // Edited values, by code.
+    QString editValue(const QString& code) const { return edits_.value(code.toCaseFolded()); }
+    void setEditValue(const QString& code, const QString& value);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+
+private:
+    std::shared_ptr<db::Recordset> rs_;
+    std::vector<bool> marks_;
+    QHash<QString, QString> edits_;
+    int codeField_ = 0;
+    int dataColumns_ = 0;
+    bool editColumn_ = false;
+};
+
+}  // namespace masters

@@ -1,0 +1,538 @@
+#include "lISTfORM.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTableView>
+
+#include "Conversions.h"
+#include "HookRegistry.h"
+#include "ListLayoutMemory.h"
+#include "RecordsetModel.h"
+#include "TextUtilities.h"
+#include "Twips.h"
+#include "ValueTests.h"
+#include "detail/DataBridge.h"
+#include "platform/ui/Prompter.h"
+
+namespace masters {
+
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
+                 TwipsToPixels(height));
+}
+
+template <class W>
+W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(twipsRect(left, top, width, height));
+    return w;
+}
+
+QFont boldFont() {
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    return f;
+}
+
+void darkRedBold(QLabel* l) {
+    l->setFont(boldFont());
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+    l->setPalette(p);
+}
+
+// The width a column of that defined size gets, in twips.
+int defaultColumnTwips(std::int64_t size) {
+    if (size > 40) return 4500;
+    if (size < 4) return 400;
+    return int(size) * 120;
+}
+
+}  // namespace
+
+lISTfORM::lISTfORM(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("lISTfORM"));
+    setWindowTitle(QStringLiteral("Search Form"));
+    RS1 = std::make_shared<db::Recordset>();
+    buildControls();
+}
+
+lISTfORM::~lISTfORM() = default;
+
+void lISTfORM::buildControls() {
+    setFixedSize(TwipsToPixels(12300), TwipsToPixels(6900));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(255, 192, 192));
+    setPalette(pal);
+
+    grid_ = place<QTableView>(this, "DataGrid1", 240, 120, 11775, 4575);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setTabKeyNavigation(false);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid_->verticalHeader()->setDefaultSectionSize(TwipsToPixels(285));
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    model_ = new RecordsetModel(RS1, this);
+    grid_->setModel(model_);
+    connect(grid_, &QTableView::doubleClicked, this, [this] { OK_Click(); });
+
+    label1_ = place<QLabel>(this, "Label1", 240, 4920, 3735, 255);
+    darkRedBold(label1_);
+    ok_ = place<QPushButton>(this, "OK", 6120, 4920, 1215, 375);
+    ok_->setText(QStringLiteral("&Ok"));
+    connect(ok_, &QPushButton::clicked, this, [this] { OK_Click(); });
+    addnew_ = place<QPushButton>(this, "addnew", 7440, 4920, 1095, 375);
+    addnew_->setText(QStringLiteral("&Add New"));
+    addnew_->hide();
+    connect(addnew_, &QPushButton::clicked, this, [this] { addnew_Click(); });
+    list1_ = place<QListWidget>(this, "List1", 8640, 4800, 1455, 645);
+    auto* eq = place<QLabel>(this, "Label2", 10080, 4920, 375, 375);
+    eq->setText(QStringLiteral("="));
+    text1_ = place<QLineEdit>(this, "Text1", 10560, 4920, 1335, 375);
+    seek_ = place<QPushButton>(this, "seek", 10080, 5400, 1095, 375);
+    seek_->setText(QStringLiteral("&Find"));
+    connect(seek_, &QPushButton::clicked, this, [this] { findrecord(true); });
+    next_ = place<QPushButton>(this, "cmdnext", 11160, 5400, 975, 375);
+    next_->setText(QStringLiteral("Ne&xt"));
+    connect(next_, &QPushButton::clicked, this, [this] { findrecord(false); });
+    label3_ = place<QLabel>(this, "Label3", 360, 5400, 5415, 255);
+    label3_->setText(QStringLiteral("Viewing in Order"));
+    darkRedBold(label3_);
+
+    // The order buttons sit in a strip that scrolls, so any number of orders fits.
+    orderArea_ = place<QScrollArea>(this, "ordersArea", 0, 5760, 12300, 480);
+    orderArea_->setFrameShape(QFrame::NoFrame);
+    orderArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    orderArea_->setWidgetResizable(false);
+    orderArea_->viewport()->setAutoFillBackground(false);
+    orderStrip_ = new QWidget;
+    orderStrip_->setObjectName(QStringLiteral("ordersStrip"));
+    orderStrip_->resize(TwipsToPixels(12300), TwipsToPixels(375));
+    orderArea_->setWidget(orderStrip_);
+    template_ = place<QPushButton>(orderStrip_, "Command0", 240, 0, 1335, 375);
+    template_->setText(QStringLiteral("Command1"));
+    template_->hide();
+
+    auto* frame = place<QWidget>(this, "Picture1", 600, 6240, 3495, 375);
+    opasc_ = place<QRadioButton>(frame, "opasc", 240, 50, 1215, 255);
+    opasc_->setText(QStringLiteral("A&scending"));
+    opasc_->setChecked(true);
+    opdesc_ = place<QRadioButton>(frame, "opdesc", 1560, 50, 1695, 255);
+    opdesc_->setText(QStringLiteral("&Descending"));
+    connect(opasc_, &QRadioButton::clicked, this, [this] { setDirection(QStringLiteral("ASC")); });
+    connect(opdesc_, &QRadioButton::clicked, this,
+            [this] { setDirection(QStringLiteral("DESC")); });
+
+    auto* help = place<QLabel>(this, "Labelhlp", 5640, 6480, 1575, 375);
+    help->setText(QStringLiteral("F1:Help  Esc:Quit"));
+    recCount_ = place<QLabel>(this, "lblreccount", 7440, 6480, 2655, 375);
+    newval_ = place<QLineEdit>(this, "newval", 0, 6120, 150, 285);
+
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
+    watchKeys(this);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current) {
+                if (!syncing_ && current.isValid()) RS1->setAbsolutePosition(current.row() + 1);
+            });
+}
+
+void lISTfORM::watchKeys(QWidget* w) {
+    w->installEventFilter(this);
+    for (QWidget* child : w->findChildren<QWidget*>()) child->installEventFilter(this);
+}
+
+void lISTfORM::showEvent(QShowEvent* event) {
+    load();
+    QDialog::showEvent(event);
+    grid_->setFocus();
+}
+
+void lISTfORM::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    if (!RS1) RS1 = std::make_shared<db::Recordset>();
+    if (RS1->recordCount() > 0) RS1->moveFirst();
+    model_->setRecordset(RS1);
+    grid_->setProperty("tag", TAGNAME);
+
+    list1_->clear();
+    for (int f = 0; f < RS1->fieldCount(); ++f) list1_->addItem(RS1->field(f).name);
+    applyDefaultWidths();
+    if (list1_->count() > 0) list1_->setCurrentRow(0);
+
+    prkey.clear();
+    label1_->clear();
+    if (!funccall.trimmed().isEmpty()) addnew_->show();
+
+    // The current order is always one of the offered ones, under its name, so
+    // that its expression can be found whenever the list is re-opened.
+    orders_ = OfferOrders(ordstr, corder, true);
+    if (const OfferedOrder* o = orders_.currentOrder()) corder = o->name;
+    buildOrderButtons();
+
+    const bool descending =
+        ordtype.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    ordtype = descending ? QStringLiteral("DESC") : QStringLiteral("ASC");
+    (descending ? opdesc_ : opasc_)->setChecked(true);
+
+    label3_->setText(QStringLiteral("Current Order  ") + corder);
+    refreshCount();
+    if (RS1->recordCount() > 0) setCurrentRow(0);
+
+    try {
+        restoreRememberedState();
+    } catch (const std::exception& e) {
+        // A broken remembered layout must not keep the list from opening.
+        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
+                             dynamic_cast<const base::Error*>(&e));
+    }
+    try {
+        positionAtStartingText();
+    } catch (const std::exception& e) {
+        ui::msgBox(detail::DescriptionOf(e));
+    }
+}
+
+void lISTfORM::applyDefaultWidths() {
+    for (int f = 0; f < RS1->fieldCount(); ++f)
+        grid_->setColumnWidth(f, TwipsToPixels(defaultColumnTwips(RS1->field(f).definedSize)));
+    if (deflens.trimmed().isEmpty()) return;
+    const int pairs = int(core::ToDbl(core::Token(1, deflens, QLatin1Char('~'))));
+    const QStringList fields = deflens.split(QLatin1Char('~'));
+    for (int i = 0; i < pairs; ++i) {
+        const int at = 1 + 2 * i;
+        if (at + 1 >= fields.size()) break;
+        const int column = int(core::ToDbl(fields[at]));
+        const int width = int(core::ToDbl(fields[at + 1]));
+        if (column < 0 || width <= 0 || column >= RS1->fieldCount()) continue;
+        grid_->setColumnWidth(column, TwipsToPixels(width));
+    }
+}
+
+std::vector<int> lISTfORM::columnWidths() const {
+    std::vector<int> w;
+    for (int c = 0; c < model_->columnCount(); ++c) w.push_back(grid_->columnWidth(c));
+    return w;
+}
+
+void lISTfORM::applyColumnWidths(const std::vector<int>& pixels) {
+    for (int c = 0; c < int(pixels.size()) && c < model_->columnCount(); ++c)
+        grid_->setColumnWidth(c, pixels[size_t(c)]);
+}
+
+void lISTfORM::buildOrderButtons() {
+    for (QPushButton* b : orderButtons_) delete b;
+    orderButtons_.clear();
+    const QRect t = template_->geometry();
+    for (size_t i = 0; i < orders_.entries.size(); ++i) {
+        auto* b = new QPushButton(orderStrip_);
+        b->setObjectName(QStringLiteral("Command0(%1)").arg(i + 1));
+        b->setText(QLatin1Char('&') + orders_.entries[i].name);
+        b->setProperty("tag", orders_.entries[i].name);
+        b->setAutoDefault(false);
+        b->setGeometry(TwipsToPixels(100 + 1335 * int(i)), t.top(), t.width(), t.height());
+        b->show();
+        b->installEventFilter(this);
+        connect(b, &QPushButton::clicked, this, [this, i] { orderButtonClicked(int(i)); });
+        orderButtons_.push_back(b);
+    }
+    const int right = orderButtons_.empty() ? 0 : orderButtons_.back()->geometry().right() + 8;
+    orderStrip_->resize(qMax(TwipsToPixels(12300), right), t.height());
+}
+
+QString lISTfORM::getOredrCOlName(const QString& orderName) const {
+    for (const OfferedOrder& o : orders_.entries)
+        if (o.name.trimmed().compare(orderName.trimmed(), Qt::CaseInsensitive) == 0)
+            return o.expression;
+    return {};
+}
+
+bool lISTfORM::REDRAWGRID() {
+    const QString expression = getOredrCOlName(corder);
+    if (expression.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("No order named ") + corder);
+        return false;
+    }
+    auto fresh = std::make_shared<db::Recordset>();
+    try {
+        detail::OpenList(
+            *fresh,
+            sqlquery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + ordtype,
+            tmpConn);
+    } catch (const std::exception& e) {
+        ui::msgBox(detail::DescriptionOf(e));
+        return false;
+    }
+    const std::vector<int> widths = columnWidths();
+    grid_->hide();
+    // The recordset object stays the one the caller shares; only its rows change.
+    *RS1 = std::move(*fresh);
+    if (RS1->recordCount() > 0) RS1->moveFirst();
+    model_->refresh();
+    applyColumnWidths(widths);
+    search_ = ColumnSearch();
+    searchColumn_.clear();
+    if (RS1->recordCount() > 0) setCurrentRow(0);
+    label3_->setText(QStringLiteral("Current Order ") + corder);
+    grid_->show();
+    prkey.clear();
+    label1_->clear();
+    refreshCount();
+    if (grid_->isVisible()) grid_->setFocus();
+    return true;
+}
+
+void lISTfORM::orderButtonClicked(int index) {
+    const QString previous = corder;
+    corder = orders_.entries[size_t(index)].name;
+    if (!REDRAWGRID()) corder = previous;
+}
+
+void lISTfORM::setDirection(const QString& direction) {
+    const QString previous = ordtype;
+    ordtype = direction;
+    if (!REDRAWGRID()) {
+        ordtype = previous;
+        (previous == QLatin1String("DESC") ? opdesc_ : opasc_)->setChecked(true);
+    }
+}
+
+int lISTfORM::currentRow() const {
+    if (RS1->recordCount() == 0) return -1;
+    const int pos = RS1->absolutePosition();
+    return pos > 0 ? pos - 1 : -1;
+}
+
+void lISTfORM::setCurrentRow(int row) {
+    if (row < 0 || row >= RS1->recordCount()) return;
+    RS1->setAbsolutePosition(row + 1);
+    syncing_ = true;
+    const QModelIndex idx = model_->index(row, qMax(0, grid_->currentIndex().column()));
+    grid_->selectionModel()->setCurrentIndex(
+        idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    grid_->scrollTo(idx);
+    syncing_ = false;
+}
+
+const ColumnSearch& lISTfORM::searchOf(const QString& column) {
+    if (!search_.isValid() || searchColumn_.compare(column, Qt::CaseInsensitive) != 0) {
+        search_ = ColumnSearch(*RS1, RS1->fieldIndex(column));
+        searchColumn_ = column;
+    }
+    return search_;
+}
+
+void lISTfORM::positionAtStartingText() {
+    if (prevvalue.trimmed().isEmpty() || RS1->recordCount() == 0) return;
+    const QString column = SearchColumnOfOrder(getOredrCOlName(corder));
+    if (column.isEmpty()) return;
+    const int row = searchOf(column).find(prevvalue);
+    if (row >= 0) {
+        setCurrentRow(row);
+        prkey = prevvalue;
+        label1_->setText(prkey);
+    } else {
+        setCurrentRow(0);
+    }
+}
+
+void lISTfORM::restoreRememberedState() {
+    ListLayoutMemory memory(TAGNAME, tmpConn);
+    if (!memory.active()) return;
+    const QString remembered = memory.rememberedOrder();
+    // Only an order the window offers may come back from the table: a stored
+    // text never reaches the statement by itself.
+    const int index = orders_.indexOf(remembered);
+    if (!remembered.trimmed().isEmpty() && index >= 0 &&
+        orders_.entries[size_t(index)].name.trimmed().compare(corder.trimmed(),
+                                                              Qt::CaseInsensitive) != 0) {
+        const QString previous = corder;
+        corder = orders_.entries[size_t(index)].name;
+        if (!REDRAWGRID()) corder = previous;
+    }
+    for (const auto& [column, twips] : memory.rememberedWidths())
+        if (column < model_->columnCount() && twips > 0)
+            grid_->setColumnWidth(column, TwipsToPixels(twips));
+}
+
+void lISTfORM::rememberState() {
+    ListLayoutMemory memory(TAGNAME, tmpConn);
+    if (!memory.active()) return;
+    memory.rememberOrder(corder);
+    std::map<int, int> widths;
+    for (int c = 0; c < model_->columnCount(); ++c)
+        widths[c] = PixelsToTwips(grid_->columnWidth(c));
+    memory.rememberWidths(widths);
+}
+
+void lISTfORM::refreshCount() {
+    recCount_->setText(QStringLiteral("Total Entries: ") + QString::number(RS1->recordCount()));
+}
+
+void lISTfORM::showTypedKey() {
+    label1_->setText(prkey);
+}
+
+void lISTfORM::typeSearchKey(QChar ch) {
+    const QString expression = getOredrCOlName(corder);
+    const QString column = SearchColumnOfOrder(expression);
+    if (column.isEmpty() || RS1->fieldIndex(column) < 0) return;
+    if (ch == QLatin1Char('\b')) {
+        prkey.chop(1);
+    } else if (ch.unicode() >= 32 && ch.unicode() <= 126) {
+        const QString candidate = (prkey + ch).trimmed();
+        const int row = searchOf(column).find(candidate);
+        if (row >= 0) {
+            prkey += ch;
+            setCurrentRow(row);
+        }
+    }
+    showTypedKey();
+    refreshCount();
+}
+
+void lISTfORM::findrecord(bool fromFirst) {
+    if (text1_->text().trimmed().isEmpty() || RS1->recordCount() == 0) return;
+    seek_->setEnabled(false);
+    next_->setEnabled(false);
+    try {
+        const int field = qMax(0, list1_->currentRow());
+        const int remembered = currentRow();
+        const int type = RS1->field(field).type;
+        int start = fromFirst ? 0 : remembered + 1;
+        if (start >= RS1->recordCount()) start = remembered;
+        int found = -1;
+        if (!core::IsDateType(type)) {
+            const bool numeric = core::IsNumericType(type);
+            const double number = core::ToDbl(text1_->text());
+            const QString text = ColumnSearch::fold(text1_->text());
+            for (int r = qMax(0, start); r < RS1->recordCount() && found < 0; ++r) {
+                const base::Value& v = RS1->cell(r, field);
+                if (numeric ? (!v.isNull() && core::ToDbl(v) == number)
+                            : ColumnSearch::fold(core::ToStr(v)).startsWith(text))
+                    found = r;
+            }
+        }
+        if (found >= 0) {
+            setCurrentRow(found);
+        } else if (!core::IsDateType(type)) {
+            ui::msgBox(QStringLiteral("Value not found"));
+            setCurrentRow(remembered);
+        }
+    } catch (const std::exception& e) {
+        ui::msgBox(QStringLiteral("Error has occured ") + detail::DescriptionOf(e));
+    }
+    seek_->setEnabled(true);
+    next_->setEnabled(true);
+}
+
+void lISTfORM::formloadx() {
+    if (!funccall.trimmed().isEmpty()) {
+        addnew_->show();
+        newval_->hide();
+    }
+}
+
+void lISTfORM::OK_Click() {
+    isEscapePress = false;
+    accept();
+}
+
+void lISTfORM::addnew_Click() {
+    if (funccall.trimmed().isEmpty()) return;
+    HookArgs args{CALLFORM, retcontrol, QString(), this};
+    try {
+        HookRegistry::callEither(funccall, args);
+        newadd = true;
+    } catch (const std::exception& e) {
+        detail::LogListError(QStringLiteral("Add New ") + funccall,
+                             dynamic_cast<const base::Error*>(&e));
+    }
+}
+
+void lISTfORM::showHelp() {
+    const QStringList lines = {
+        QStringLiteral("You can search for the required data in this screen "),
+        QStringLiteral("Some Tips for using"),
+        QStringLiteral("There are few buttons at the bottom end of this screen showing the "
+                       "available orders in "
+                       "which you can search in this screen, and the currently selected order is "
+                       "also displayed "
+                       "in pink colour ahead of current order. For eg:"),
+        QStringLiteral("If you have the list of client and you want to search according to Name, "
+                       "Please press the "
+                       "Name button (if available) at the bottom"),
+        QStringLiteral("Now start entering the first few alphbets in name(For eg if you want to "
+                       "search name Amit "
+                       "start typing A then M etc.. as sson as you start typing"),
+        QStringLiteral("you will see that in the list shown above a cursor moves to the position "
+                       "indicating the "
+                       "currently typed alphabets"),
+        QString(),
+        QString(),
+        QStringLiteral("Press Esc oe Enter to come out of this screen"),
+    };
+    ui::msgBox(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), ui::OkOnly);
+}
+
+bool lISTfORM::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+    // The widget the key was sent to; the keys handled here never travel on to
+    // the parents, so none is handled twice.
+    auto* focus = qobject_cast<QWidget*>(watched);
+    if (!focus) return QDialog::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+        case Qt::Key_Escape:
+            // Leaving the list chooses nothing.
+            isEscapePress = true;
+            reject();
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OK_Click();
+            return true;
+        case Qt::Key_F1:
+            showHelp();
+            return true;
+        default:
+            break;
+    }
+    if (qobject_cast<QLineEdit*>(focus)) return false;
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    if (key->key() == Qt::Key_Backspace) {
+        typeSearchKey(QLatin1Char('\b'));
+        return true;
+    }
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126) {
+        typeSearchKey(text[0]);
+        return true;
+    }
+    return false;
+}
+
+void lISTfORM::done(int result) {
+    if (result == QDialog::Rejected) isEscapePress = true;
+    try {
+        rememberState();
+    } catch (const std::exception& e) {
+        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
+                             dynamic_cast<const base::Error*>(&e));
+    }
+    QDialog::done(result);
+}
+
+}  // namespace masters

@@ -1,0 +1,126 @@
+#pragma once
+#include <QDialog>
+#include <QPointer>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ColumnSearch.h"
+#include "ListOrders.h"
+#include "platform/db/Connection.h"
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QScrollArea;
+class QTableView;
+
+namespace masters {
+
+class RecordsetModel;
+
+// The single-select list: one row of an open recordset is chosen. The recordset
+// is shared with the caller, so the row current when the window closes is the
+// choice. The caller sets the public members, then shows the window modally
+// (exec) or opens it (open) and waits for finished(); Accepted means a row was
+// taken, Rejected (Esc or the closing box) that nothing was chosen.
+class lISTfORM : public QDialog {
+    Q_OBJECT
+public:
+    explicit lISTfORM(QWidget* parent = nullptr);
+    ~lISTfORM() override;
+
+    // Set by the caller before the window loads.
+    std::shared_ptr<db::Recordset> RS1;
+    QString ordstr;
+    QString sqlquery;
+    QString RSETTYPE = QStringLiteral("U");
+    QString deflens;
+    QString ordtype = QStringLiteral("ASC");
+    QString funccall;
+    bool inchkfl = false;
+    QPointer<QWidget> CALLFORM;
+    QPointer<QWidget> retcontrol;
+    bool FROMMASTERFORM = false;
+    QString corder;
+    db::Connection* tmpConn = nullptr;
+    QString prevvalue;
+    QString TAGNAME;
+
+    // The window's own state, read by the caller afterwards.
+    bool newadd = false;
+    bool isEscapePress = false;
+    QString prkey;
+
+    // Lays the window out from the members; runs once, at the latest when shown.
+    void load();
+    bool isLoaded() const { return loaded_; }
+    // Re-opens the list in the current order and direction; on failure the list
+    // and the order stay as they were and the error is shown.
+    bool REDRAWGRID();
+    // The expression of an offered order ("" when none has that name).
+    QString getOredrCOlName(const QString& orderName) const;
+    void findrecord(bool fromFirst);
+    void formloadx();
+    void OK_Click();
+    void addnew_Click();
+    void showHelp();
+    // One typed character (or Backspace, '\b') of the incremental search.
+    void typeSearchKey(QChar ch);
+
+    const OrderOffer& orders() const { return orders_; }
+    QTableView* grid() const { return grid_; }
+    // 0-based current row of the list; -1 without rows.
+    int currentRow() const;
+    void setCurrentRow(int row);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void buildControls();
+    void buildOrderButtons();
+    void applyDefaultWidths();
+    void applyColumnWidths(const std::vector<int>& pixels);
+    std::vector<int> columnWidths() const;
+    void orderButtonClicked(int index);
+    void setDirection(const QString& direction);
+    void positionAtStartingText();
+    void restoreRememberedState();
+    void rememberState();
+    void refreshCount();
+    void showTypedKey();
+    const ColumnSearch& searchOf(const QString& column);
+    void watchKeys(QWidget* w);
+
+    bool loaded_ = false;
+    bool syncing_ = false;
+    OrderOffer orders_;
+    RecordsetModel* model_ = nullptr;
+    ColumnSearch search_;
+    QString searchColumn_;
+
+    QTableView* grid_ = nullptr;
+    QLabel* label1_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* recCount_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* addnew_ = nullptr;
+    QListWidget* list1_ = nullptr;
+    QLineEdit* text1_ = nullptr;
+    QLineEdit* newval_ = nullptr;
+    QPushButton* seek_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* template_ = nullptr;
+    QScrollArea* orderArea_ = nullptr;
+    QWidget* orderStrip_ = nullptr;
+    std::vector<QPushButton*> orderButtons_;
+    QRadioButton* opasc_ = nullptr;
+    QRadioButton* opdesc_ = nullptr;
+};
+
+}  // namespace masters

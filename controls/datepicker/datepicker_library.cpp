@@ -1,1 +1,0 @@
-// The control library; its widgets are added with the controls.

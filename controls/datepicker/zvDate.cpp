@@ -1,0 +1,509 @@
+#include "zvDate.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QToolButton>
+#include <cmath>
+
+#include "platform/base/NumberText.h"
+#include "platform/ui/FieldValidator.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
+
+namespace {
+
+constexpr int kClosedWidth = 1575;  // twips
+constexpr int kClosedHeight = 285;
+constexpr int kOpenSize = 2500;
+const QColor kMarkColour(255, 255, 0);  // yellow
+
+std::optional<QString>& patternOverride() {
+    static std::optional<QString> p;
+    return p;
+}
+
+int px(double twips) {
+    return ui::twipsToPixels(twips);
+}
+double pxf(double twips) {
+    return twips / ui::kTwipsPerPixel;
+}
+
+int numberOf(const QString& t) {
+    return int(base::leadingNumber(t));
+}
+
+QString twoDigits(int n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+}  // namespace
+
+zvDate::zvDate(QWidget* parent) : QWidget(parent) {
+    setProperty(ui::kEnterAsTabProperty, true);
+    border_ = new QLabel(this);
+    border_->setObjectName(QStringLiteral("lblBorder"));
+    border_->setFrameShape(QFrame::Box);
+    border_->setAutoFillBackground(true);
+    QPalette white = border_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::Base, Qt::white);
+    border_->setPalette(white);
+    border_->setGeometry(0, 0, px(kClosedWidth), px(kClosedHeight));
+
+    QFont small = font();
+    small.setPixelSize(11);
+    const int lefts[4] = {0, 120, 480, 840};
+    for (int pos = 1; pos <= 3; ++pos) {
+        auto* b = new QLineEdit(this);
+        b->setObjectName(QStringLiteral("txtDate"));
+        b->setProperty("Index", pos);
+        b->setFrame(false);
+        b->setFont(small);
+        b->setPalette(white);
+        b->setTextMargins(0, 0, 0, 0);
+        b->setMaxLength(pos == 3 ? 4 : 2);
+        b->setText(pos == 3 ? QStringLiteral("2000") : QStringLiteral("01"));
+        b->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), b));
+        b->setGeometry(px(lefts[pos]), px(45), px(pos == 3 ? 375 : 195), px(195));
+        b->installEventFilter(this);
+        connect(b, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        boxes_[size_t(pos)] = b;
+    }
+    for (int i = 1; i <= 2; ++i) {
+        auto* slash = new QLabel(QStringLiteral("/"), this);
+        slash->setObjectName(QStringLiteral("lblSlash%1").arg(i));
+        slash->setFont(small);
+        slash->setAutoFillBackground(true);
+        slash->setPalette(white);
+        slash->setAlignment(Qt::AlignCenter);
+        slash->setGeometry(px(i == 1 ? 360 : 720), px(45), px(135), px(195));
+    }
+    setTabOrder(boxes_[1], boxes_[2]);
+    setTabOrder(boxes_[2], boxes_[3]);
+    setFocusProxy(boxes_[1]);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto makeButton = [this](const char* name, int left, int top, int width, int height) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoRaise(true);
+        b->setGeometry(px(left), px(top), px(width), px(height));
+        return b;
+    };
+    cmdOpen_ = makeButton("cmdOpen", 1320, 30, 225, 225);
+    cmdOpen_->setArrowType(Qt::DownArrow);
+    connect(cmdOpen_, &QToolButton::clicked, this, &zvDate::dropDown);
+    auto* leftYear = makeButton("cmdLeftYear", 45, 360, 225, 195);
+    leftYear->setText(QStringLiteral("<<"));
+    connect(leftYear, &QToolButton::clicked, this, &zvDate::showPreviousYear);
+    auto* leftMonth = makeButton("cmdLeftMonth", 255, 360, 225, 195);
+    leftMonth->setArrowType(Qt::LeftArrow);
+    connect(leftMonth, &QToolButton::clicked, this, &zvDate::showPreviousMonth);
+    auto* rightMonth = makeButton("cmdRightMonth", 2010, 360, 225, 195);
+    rightMonth->setArrowType(Qt::RightArrow);
+    connect(rightMonth, &QToolButton::clicked, this, &zvDate::showNextMonth);
+    auto* rightYear = makeButton("cmdRightYear", 2235, 360, 225, 195);
+    rightYear->setText(QStringLiteral(">>"));
+    connect(rightYear, &QToolButton::clicked, this, &zvDate::showNextYear);
+
+    resizing_ = true;
+    resize(closedSize());
+    resizing_ = false;
+
+    setValue(base::DateTime::today());
+    applyDateOrder();
+    new ui::FieldValidator(this, [this](bool strict) { return leaveControl(strict); });
+}
+
+// ---- the order of the boxes ----
+
+void zvDate::setShortDatePattern(const QString& pattern) {
+    patternOverride() = pattern;
+}
+
+QString zvDate::shortDatePattern() {
+    if (patternOverride()) return *patternOverride();
+    return QLocale::system().dateFormat(QLocale::ShortFormat);
+}
+
+void zvDate::applyDateOrder() {
+    const QString p = shortDatePattern().trimmed();
+    monthFirst_ = !p.isEmpty() && p.at(0).toUpper() == QLatin1Char('M');
+    dayPos_ = monthFirst_ ? 2 : 1;
+    monthPos_ = monthFirst_ ? 1 : 2;
+    const base::DateTime keep = value_;
+    setValue(keep);
+}
+
+QLineEdit* zvDate::box(int position) const {
+    return position >= 1 && position <= 3 ? boxes_[size_t(position)] : nullptr;
+}
+
+int zvDate::positionOf(const QObject* b) const {
+    for (int pos = 1; pos <= 3; ++pos)
+        if (boxes_[size_t(pos)] == b) return pos;
+    return 0;
+}
+
+// ---- value ----
+
+base::DateTime zvDate::value() const {
+    if (edited_)
+        if (auto d = dateFromBoxes()) return *d;
+    return value_;
+}
+
+void zvDate::setValue(const base::DateTime& v) {
+    value_ = v;
+    showDate(v.day(), v.month(), v.year());
+    edited_ = false;
+    if (droppedDown_) {
+        fillCalendar();
+        update();
+    }
+}
+
+void zvDate::showDate(int day, int month, int year) {
+    dayBox()->setText(twoDigits(day));
+    monthBox()->setText(twoDigits(month));
+    yearBox()->setText(QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0')));
+    shownDay_ = day;
+    shownMonth_ = month;
+    shownYear_ = year;
+}
+
+QString zvDate::expandYear(const QString& t) {
+    switch (t.size()) {
+        case 0:
+            return QStringLiteral("2000");
+        case 1:
+            return QStringLiteral("200") + t;
+        case 2:
+            return (numberOf(t) < 50 ? QStringLiteral("20") : QStringLiteral("19")) + t;
+        case 3:
+            return t + QLatin1Char('0');
+        default:
+            return t;
+    }
+}
+
+std::optional<base::DateTime> zvDate::dateFromBoxes() const {
+    const int day = std::clamp(numberOf(dayBox()->text()), 1, 31);
+    const int month = std::clamp(numberOf(monthBox()->text()), 1, 12);
+    const int year = numberOf(expandYear(yearBox()->text()));
+    const QDate d(year, month, day);
+    if (!d.isValid() || year < 100) return std::nullopt;
+    return base::DateTime::fromQDate(d);
+}
+
+void zvDate::normaliseBox(QLineEdit* b) {
+    const int pos = positionOf(b);
+    if (pos == 0) return;
+    const QString t = b->text();
+    if (pos == 3) {
+        b->setText(expandYear(t));
+        return;
+    }
+    const int v = numberOf(t);
+    const int most = (pos == dayPos_) ? 31 : 12;
+    if (v > most)
+        b->setText(QString::number(most));
+    else if (v < 1)
+        b->setText(QStringLiteral("1"));
+}
+
+bool zvDate::leaveControl(bool strict) {
+    for (int pos = 1; pos <= 3; ++pos) normaliseBox(boxes_[size_t(pos)]);
+    closeUp();
+    if (auto d = dateFromBoxes()) {
+        setValue(*d);
+        return true;
+    }
+    if (!strict) {
+        setValue(value_);
+        return true;
+    }
+    const QString typed =
+        box(1)->text() + QLatin1Char('/') + box(2)->text() + QLatin1Char('/') + box(3)->text();
+    ui::msgBox(QStringLiteral("The date %1 does not exist. Please enter a valid date.").arg(typed),
+               ui::OkOnly | ui::Exclamation);
+    dayBox()->setFocus(Qt::OtherFocusReason);
+    dayBox()->selectAll();
+    return false;
+}
+
+// ---- typing ----
+
+void zvDate::focusBox(int position) {
+    if (position > 3) position = 1;
+    if (position < 1) position = 3;
+    boxes_[size_t(position)]->setFocus(Qt::TabFocusReason);
+}
+
+void zvDate::typeCharacter(QLineEdit* b, QChar c) {
+    const int pos = positionOf(b);
+    if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-')) {
+        focusBox(pos + 1);
+        return;
+    }
+    if (c == QChar(8)) {
+        // Backspace takes back the last digit (or the selected ones).
+        if (b->hasSelectedText())
+            b->del();
+        else
+            b->setText(b->text().chopped(b->text().isEmpty() ? 0 : 1));
+        edited_ = true;
+        return;
+    }
+    if (!c.isDigit() || c.unicode() > '9') return;
+    if (b->hasSelectedText())
+        b->setText(QString(c));
+    else if (b->text().size() < b->maxLength())
+        b->setText(b->text() + c);
+    else
+        return;
+    b->setCursorPosition(int(b->text().size()));
+    edited_ = true;
+    if (b->text().size() == b->maxLength()) focusBox(pos + 1);
+}
+
+bool zvDate::eventFilter(QObject* watched, QEvent* event) {
+    auto* b = qobject_cast<QLineEdit*>(watched);
+    const int pos = positionOf(watched);
+    if (!b || pos == 0) return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Left && key->modifiers() == Qt::NoModifier) {
+                focusBox(pos - 1);
+                return true;
+            }
+            if (key->key() == Qt::Key_Right && key->modifiers() == Qt::NoModifier) {
+                focusBox(pos + 1);
+                return true;
+            }
+            const QString t = key->text();
+            // Tab, Enter, Esc and shortcuts keep their own meaning; only typed
+            // characters (and Backspace) edit the box here.
+            if (t.isEmpty() || key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier) ||
+                key->key() == Qt::Key_Delete ||
+                (t.at(0).category() == QChar::Other_Control && t.at(0) != QChar(8)))
+                return false;
+            typeCharacter(b, t.at(0));
+            return true;
+        }
+        case QEvent::FocusIn:
+            QTimer::singleShot(0, b, [b] {
+                if (b->hasFocus()) b->selectAll();
+            });
+            b->selectAll();
+            return false;
+        case QEvent::FocusOut:
+            normaliseBox(b);
+            return false;
+        default:
+            return QWidget::eventFilter(watched, event);
+    }
+}
+
+// ---- the calendar ----
+
+QSize zvDate::closedSize() const {
+    return border_->size();
+}
+
+void zvDate::dropDown() {
+    if (droppedDown_)
+        closeCalendar();
+    else
+        openCalendar();
+}
+
+void zvDate::closeUp() {
+    if (droppedDown_) closeCalendar();
+}
+
+void zvDate::openCalendar() {
+    resizing_ = true;
+    resize(px(kOpenSize), px(kOpenSize));
+    raise();
+    droppedDown_ = true;
+    fillCalendar();
+    update();
+    resizing_ = false;
+}
+
+void zvDate::closeCalendar() {
+    resizing_ = true;
+    resize(closedSize());
+    droppedDown_ = false;
+    resizing_ = false;
+    update();
+}
+
+void zvDate::fillCalendar() {
+    for (auto& row : grid_) row.fill(-1);
+    QDate d(shownYear_, shownMonth_, 1);
+    if (!d.isValid()) return;
+    int row = 1;
+    while (d.month() == shownMonth_ && row <= 6) {
+        const int w = d.dayOfWeek() % 7 + 1;  // Sunday 1 .. Saturday 7
+        if (w == 1) ++row;  // also for the 1st: a month that begins on a Sunday leaves row 1 empty
+        if (row > 6) break;
+        grid_[size_t(row)][size_t(w)] = d.day();
+        d = d.addDays(1);
+    }
+}
+
+void zvDate::moveShown(int months) {
+    int m = shownMonth_ - 1 + months;
+    int y = shownYear_ + (m < 0 ? (m - 11) / 12 : m / 12);
+    m = ((m % 12) + 12) % 12;
+    shownMonth_ = m + 1;
+    shownYear_ = y;
+    fillCalendar();
+    update();
+}
+
+void zvDate::showPreviousMonth() {
+    moveShown(-1);
+}
+void zvDate::showNextMonth() {
+    moveShown(1);
+}
+void zvDate::showPreviousYear() {
+    moveShown(-12);
+}
+void zvDate::showNextYear() {
+    moveShown(12);
+}
+
+void zvDate::pressCalendarAt(double x, double y) {
+    if (!droppedDown_) return;
+    if (y >= 800 && y <= 2240) {
+        const int column = int(base::roundHalfEven((x - 25 + 175) / 350));
+        const int row = int(base::roundHalfEven((y - 800 + 120) / 240));
+        if (row < 1 || row > 6 || column < 1 || column > 7) return;
+        const int day = grid_[size_t(row)][size_t(column)];
+        if (day < 0) return;
+        showDate(day, shownMonth_, shownYear_);
+        edited_ = true;
+        closeUp();
+    } else if (y >= 2240) {
+        const QDate today = QDate::currentDate();
+        showDate(today.day(), today.month(), today.year());
+        edited_ = true;
+        closeUp();
+    }
+}
+
+void zvDate::mousePressEvent(QMouseEvent* event) {
+    if (droppedDown_) {
+        const QPointF p = event->position();
+        pressCalendarAt(ui::pixelsToTwips(1) * p.x(), ui::pixelsToTwips(1) * p.y());
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void zvDate::paintEvent(QPaintEvent*) {
+    if (!droppedDown_) return;
+    QPainter p(this);
+    const double h = kClosedHeight;
+    auto rect = [](double x1, double y1, double x2, double y2) {
+        return QRectF(pxf(x1), pxf(y1), pxf(x2 - x1), pxf(y2 - y1));
+    };
+    const QColor face = palette().color(QPalette::Button);
+    p.fillRect(rect(0, h, 2470, 800), face);
+    p.fillRect(rect(0, 800, 2500, 2500), Qt::white);
+    p.fillRect(rect(0, 2240, 2470, 2500), face);
+    p.setPen(Qt::black);
+    p.drawRect(rect(0, h, 2470, 2470));
+    p.drawLine(QPointF(pxf(15), pxf(2485)), QPointF(pxf(2485), pxf(2485)));
+    p.drawLine(QPointF(pxf(2485), pxf(h + 15)), QPointF(pxf(2485), pxf(2485)));
+    p.drawLine(QPointF(0, pxf(800)), QPointF(pxf(2485), pxf(800)));
+    p.drawLine(QPointF(0, pxf(2240)), QPointF(pxf(2485), pxf(2240)));
+
+    QFont f = font();
+    f.setPixelSize(11);
+    const double textH = QFontMetricsF(f).height() * ui::kTwipsPerPixel;
+    QFont bold = f;
+    bold.setBold(true);
+    p.setFont(bold);
+    p.drawText(rect(0, 350, 2500, 350 + textH), Qt::AlignHCenter | Qt::AlignTop,
+               base::monthName(shownMonth_) + QLatin1Char(' ') + QString::number(shownYear_));
+    p.setFont(f);
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    for (int i = 1; i <= 7; ++i) {
+        const double x = (i - 1) * 350 + 25;
+        p.drawText(rect(x, 600, x + 350, 600 + textH), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromLatin1(days[i - 1]));
+    }
+    const QDate today = QDate::currentDate();
+    p.drawText(rect(0, 2240 + (240 - textH) / 2, 2500, 2240 + (240 + textH) / 2),
+               Qt::AlignHCenter | Qt::AlignTop,
+               QStringLiteral("%1 %2 %3")
+                   .arg(today.day())
+                   .arg(base::monthName(today.month()))
+                   .arg(today.year(), 4, 10, QLatin1Char('0')));
+
+    const bool marked =
+        numberOf(monthBox()->text()) == shownMonth_ && numberOf(yearBox()->text()) == shownYear_;
+    for (int r = 1; r <= 6; ++r) {
+        const double y = (r - 1) * 240 + 800 + (240 - textH) / 2;
+        for (int c = 1; c <= 7; ++c) {
+            const int day = grid_[size_t(r)][size_t(c)];
+            if (day < 0) continue;
+            if (marked && day == shownDay_) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kMarkColour);
+                p.drawEllipse(QPointF(pxf((c - 1) * 350 + 200), pxf((r - 1) * 240 + 920)), pxf(120),
+                              pxf(120));
+                p.setPen(Qt::black);
+                p.setBrush(Qt::NoBrush);
+            }
+            const double x = (c - 1) * 350 + 25;
+            p.drawText(rect(x, y, x + 350, y + textH), Qt::AlignHCenter | Qt::AlignTop,
+                       QString::number(day));
+        }
+    }
+}
+
+// ---- size ----
+
+void zvDate::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (resizing_) return;
+    border_->resize(width(), border_->height());
+    cmdOpen_->move(width() - cmdOpen_->width() - px(30), cmdOpen_->y());
+    if (height() != border_->height()) {
+        resizing_ = true;
+        resize(width(), border_->height());
+        resizing_ = false;
+    }
+}
+
+void zvDate::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!resizing_ && !droppedDown_) {
+        resizing_ = true;
+        resize(closedSize());
+        resizing_ = false;
+    }
+}
+
+void zvDate::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) closeUp();
+}

@@ -1,0 +1,103 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <array>
+
+#include "platform/base/DateTime.h"
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+// One date typed as day, month and year boxes (in the order of the short-date
+// pattern: month first when it begins with M, else day first; the year is always
+// last), with a month calendar that drops down over the screen.
+//
+// Value is the date the boxes show: read while the focus is still in the control
+// it already gives what was typed or picked. When the focus leaves, the boxes are
+// checked; a date that does not exist (31 April) is reported and the focus stays
+// in the control, unless it leaves for a control that causes no validation (a
+// Cancel button), in which case the boxes return to the last good date.
+class zvDate : public QWidget {
+    Q_OBJECT
+public:
+    enum DateFormatType { DMYFormat = 0, MDYFormat = 1 };
+
+    explicit zvDate(QWidget* parent = nullptr);
+
+    base::DateTime value() const;
+    // Keeps the time part until the date is next rebuilt from the boxes.
+    void setValue(const base::DateTime& value);
+
+    bool droppedDown() const { return droppedDown_; }
+    // Opens the calendar, or closes it when open.
+    void dropDown();
+    void closeUp();
+
+    // The short-date pattern that decides the order of the boxes for every date
+    // control; by default the system's. Controls made afterwards, and those that
+    // call applyDateOrder, follow it.
+    static void setShortDatePattern(const QString& pattern);
+    static QString shortDatePattern();
+    void applyDateOrder();
+    bool monthFirst() const { return monthFirst_; }
+
+    // The boxes by position from the left (1 to 3), and by meaning.
+    QLineEdit* box(int position) const;
+    QLineEdit* dayBox() const { return box(dayPos_); }
+    QLineEdit* monthBox() const { return box(monthPos_); }
+    QLineEdit* yearBox() const { return box(3); }
+
+    // The month the calendar shows.
+    int shownMonth() const { return shownMonth_; }
+    int shownYear() const { return shownYear_; }
+    // The day in a calendar cell (row 1-6, column 1-7 Sunday to Saturday), -1 for none.
+    int calendarDay(int row, int column) const { return grid_[size_t(row)][size_t(column)]; }
+    // A press on the open calendar at a point in twips from the control's top-left.
+    void pressCalendarAt(double xTwips, double yTwips);
+    void showPreviousMonth();
+    void showNextMonth();
+    void showPreviousYear();
+    void showNextYear();
+
+    // The year a typed year text stands for: "" 2000, "5" 2005, "49" 2049, "50"
+    // 1950, "199" 1990.
+    static QString expandYear(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void showDate(int day, int month, int year);
+    int positionOf(const QObject* box) const;
+    void focusBox(int position);
+    void typeCharacter(QLineEdit* box, QChar c);
+    void normaliseBox(QLineEdit* box);
+    // The date the boxes spell after the checks of leaving each box; none when that
+    // day does not exist in that month.
+    std::optional<base::DateTime> dateFromBoxes() const;
+    bool leaveControl(bool strict);
+    void fillCalendar();
+    void openCalendar();
+    void closeCalendar();
+    void moveShown(int months);
+    QSize closedSize() const;
+
+    QLabel* border_;
+    std::array<QLineEdit*, 4> boxes_{};  // 1 to 3 by position
+    QToolButton* cmdOpen_;
+    base::DateTime value_;
+    int shownDay_ = 1, shownMonth_ = 1, shownYear_ = 2000;
+    int dayPos_ = 1, monthPos_ = 2;
+    bool monthFirst_ = false;
+    bool droppedDown_ = false;
+    bool resizing_ = false;
+    // Typed or picked since the date was last shown: Value then reads the boxes.
+    bool edited_ = false;
+    std::array<std::array<int, 8>, 7> grid_{};
+};

@@ -1,0 +1,94 @@
+#include "FocusKeyLayer.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "Focus.h"
+#include "KeyCodes.h"
+
+namespace ui {
+
+FocusKeyLayer::FocusKeyLayer(QWidget* screen) : QObject(screen), screen_(screen) {
+    setObjectName(QStringLiteral("FocusKeyLayer"));
+    // Keys go to the focus widget; only an application filter sees them before it.
+    qApp->installEventFilter(this);
+}
+
+FocusKeyLayer* FocusKeyLayer::install(QWidget* screen) {
+    if (!screen) return nullptr;
+    if (auto* layer = of(screen)) return layer;
+    return new FocusKeyLayer(screen);
+}
+
+FocusKeyLayer* FocusKeyLayer::of(const QWidget* screen) {
+    if (!screen) return nullptr;
+    return screen->findChild<FocusKeyLayer*>(QStringLiteral("FocusKeyLayer"),
+                                             Qt::FindDirectChildrenOnly);
+}
+
+void FocusKeyLayer::setValidator(QWidget* field, FieldValidator::Check check) {
+    if (!field) return;
+    for (auto* v : field->findChildren<FieldValidator*>(Qt::FindDirectChildrenOnly)) {
+        if (v->field() != field) continue;
+        if (check) {
+            v->setCheck(std::move(check));
+            return;
+        }
+        delete v;
+        return;
+    }
+    if (check) new FieldValidator(field, std::move(check));
+}
+
+QWidget* FocusKeyLayer::activeControl() const {
+    return focusWidgetIn(screen_);
+}
+
+bool FocusKeyLayer::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || resending_ || !screen_) return false;
+    // A key that the focus widget ignores travels up to its parents; the preview
+    // takes it once, at the focus widget.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (!target || target != QApplication::focusWidget()) return false;
+    if (target != screen_ && !screen_->isAncestorOf(target)) return false;
+    return handleKeyPress(target, static_cast<QKeyEvent*>(event));
+}
+
+bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
+    int code = vbKeyCode(*event);
+    const int shift = vbShiftState(event->modifiers());
+    if (keyDown_ && code != 0) {
+        QPointer<QWidget> alive(target);
+        keyDown_(code, shift);
+        if (code == 0 || !alive) return true;
+    }
+    if (enterAsTab_ && code == vbKey::Return && shift == 0 && takesEnterAsTab(target)) {
+        focusNextField(target);
+        return true;
+    }
+    if (keyPress_ && !event->text().isEmpty()) {
+        const int typed = event->text().at(0).unicode();
+        int ascii = typed;
+        QPointer<QWidget> alive(target);
+        keyPress_(ascii);
+        if (!alive || ascii == 0) return true;
+        if (ascii != typed) {
+            // Another character in place of the typed one, delivered as if typed.
+            const QString text = QString(QChar(char16_t(ascii)));
+            const int key = ascii == vbKey::Return ? int(Qt::Key_Return)
+                            : ascii == vbKey::Back ? int(Qt::Key_Backspace)
+                            : QChar(char16_t(ascii)).isLetterOrNumber()
+                                ? int(QChar(char16_t(ascii)).toUpper().unicode())
+                                : 0;
+            QKeyEvent replaced(QEvent::KeyPress, key, event->modifiers(), text);
+            resending_ = true;
+            QApplication::sendEvent(target, &replaced);
+            resending_ = false;
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace ui

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+namespace ui {
+
+// The printer the program prints on: the system's default until a screen picks one
+// by name, from then on that one.
+class ProgramPrinter {
+public:
+    // "" while the program follows the default printer.
+    static QString name();
+    static bool followsDefault();
+    // The printer to open: the chosen one, else the system's default ("" when none).
+    static QString effectiveName();
+    static void select(const QString& printerName);
+    static void followDefault();
+
+    // Installed printers' names, in the system's order.
+    static QStringList installed();
+    // Picks, among `installed`, the printers whose name equals `wanted` without regard
+    // to case and surrounding blanks; the last such stays selected. False (and
+    // nothing changed) when none matches.
+    static bool selectByName(const QString& wanted, const QStringList& installed);
+};
+
+}  // namespace ui

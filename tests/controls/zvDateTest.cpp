@@ -1,0 +1,222 @@
+// The date picker on a small host form, typed into and picked from as a person does.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "controls/datepicker/zvDate.h"
+#include "platform/ui/Focus.h"
+#include "support/ScriptedPrompter.h"
+
+namespace {
+
+struct Host {
+    QWidget w;
+    zvDate* date;
+    QLineEdit* next;
+    QPushButton* cancel;
+    explicit Host(const QString& pattern = "dd/MM/yyyy") {
+        zvDate::setShortDatePattern(pattern);
+        w.resize(400, 300);
+        date = new zvDate(&w);
+        date->setObjectName("dtpFrom");
+        date->move(10, 10);
+        next = new QLineEdit(&w);
+        next->setObjectName("Text1");
+        next->move(10, 250);
+        cancel = new QPushButton("Cancel", &w);
+        cancel->setObjectName("cmdCancel");
+        cancel->move(200, 250);
+        ui::setCausesValidation(cancel, false);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+        date->setValue(base::DateTime::fromParts(2024, 3, 15));
+    }
+    ~Host() { zvDate::setShortDatePattern("dd/MM/yyyy"); }
+    QLineEdit* focused() { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }
+    void type(const QString& keys) {
+        for (QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    }
+    void startTyping() {
+        date->box(1)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    void leave() {
+        next->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    QString boxes() {
+        return date->box(1)->text() + "|" + date->box(2)->text() + "|" + date->box(3)->text();
+    }
+};
+
+TEST(zvDate, TypedDigitsFillTheBoxesAndValueIsCurrentBeforeLeaving) {
+    Host h;
+    h.startTyping();
+    h.type("05062024");
+    EXPECT_EQ(h.boxes(), "05|06|2024");
+    EXPECT_EQ(h.focused(), h.date->dayBox()) << "after the year the focus goes back to the day";
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 6, 5)) << "read while still inside";
+    h.leave();
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 6, 5));
+}
+
+TEST(zvDate, SeparatorsMoveOnAndBackspaceTakesBackADigit) {
+    Host h;
+    h.startTyping();
+    h.type("7/");
+    EXPECT_EQ(h.focused(), h.date->monthBox());
+    h.type("12");
+    QTest::keyClick(h.focused(), Qt::Key_Backspace);
+    EXPECT_EQ(h.date->yearBox()->text(), "") << "the year box was selected whole";
+    QTest::keyClick(h.date->yearBox(), Qt::Key_Left);
+    EXPECT_EQ(h.focused(), h.date->monthBox());
+    h.type("1");
+    QTest::keyClick(h.focused(), Qt::Key_Backspace);
+    h.type("9");
+    QTest::keyClick(h.focused(), Qt::Key_Right);
+    h.type("x24");
+    h.leave();
+    EXPECT_EQ(h.boxes(), "07|09|2024");
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 9, 7));
+}
+
+TEST(zvDate, ADayThatDoesNotExistIsReportedNotMovedIntoTheNextMonth) {
+    Host h;
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("31/04/2024 does not exist");
+    h.startTyping();
+    h.type("31042024");
+    QTest::keyClick(h.focused(), Qt::Key_Tab);  // day -> month
+    QTest::keyClick(h.focused(), Qt::Key_Tab);  // month -> year
+    QTest::keyClick(h.focused(), Qt::Key_Tab);  // out of the control
+    QApplication::processEvents();
+    EXPECT_EQ(h.focused(), h.date->dayBox()) << "the focus stays to mend the day";
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 15));
+    EXPECT_EQ(h.boxes(), "31|04|2024");
+    EXPECT_FALSE(prompts.pending());
+    // Cancel takes the focus without a check; the boxes return to the last good date.
+    QTest::mouseClick(h.cancel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), h.cancel);
+    EXPECT_EQ(h.boxes(), "15|03|2024");
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 15));
+}
+
+TEST(zvDate, LeavingABoxBringsItsTextIntoRange) {
+    struct Case {
+        int position;
+        const char* typed;
+        const char* left;
+    };
+    const std::array<Case, 10> cases{{{1, "45", "31"},
+                                      {1, "0", "01"},
+                                      {1, "", "01"},
+                                      {2, "13", "12"},
+                                      {2, "00", "01"},
+                                      {3, "", "2000"},
+                                      {3, "5", "2005"},
+                                      {3, "49", "2049"},
+                                      {3, "50", "1950"},
+                                      {3, "199", "1990"}}};
+    for (const auto& c : cases) {
+        Host h;
+        h.date->setValue(base::DateTime::fromParts(2024, 1, 10));
+        QLineEdit* b = h.date->box(c.position);
+        b->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        b->selectAll();
+        QTest::keyClick(b, Qt::Key_Backspace);
+        h.type(c.typed);
+        h.leave();
+        EXPECT_EQ(h.date->box(c.position)->text(), c.left) << c.position << " " << c.typed;
+    }
+}
+
+TEST(zvDate, OrderFollowsTheShortDatePattern) {
+    struct Case {
+        const char* pattern;
+        bool monthFirst;
+    };
+    for (const Case& c : {Case{"M/d/yyyy", true}, Case{"dd.MM.yyyy", false},
+                          Case{"yyyy-MM-dd", false}, Case{"", false}}) {
+        Host h(c.pattern);
+        EXPECT_EQ(h.date->monthFirst(), c.monthFirst) << c.pattern;
+        EXPECT_EQ(h.date->box(1)->text(), c.monthFirst ? "03" : "15") << c.pattern;
+        EXPECT_EQ(h.date->box(1)->property("Index").toInt(), 1);
+    }
+    Host us("M/d/yyyy");
+    us.startTyping();
+    us.type("1225");
+    us.type("24");
+    us.leave();
+    EXPECT_EQ(us.date->value(), base::DateTime::fromParts(2024, 12, 25));
+}
+
+TEST(zvDate, TimePartLastsUntilTheFocusLeaves) {
+    Host h;
+    const auto withTime = base::DateTime::fromParts(2024, 2, 29, 14, 30);
+    h.date->setValue(withTime);
+    EXPECT_EQ(h.date->value(), withTime);
+    h.startTyping();
+    EXPECT_EQ(h.date->value(), withTime);
+    h.leave();
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 2, 29));
+}
+
+TEST(zvDate, CalendarLaysOutTheMonthAndPicksADay) {
+    Host h;
+    h.date->setValue(base::DateTime::fromParts(2015, 2, 10));
+    QTest::mouseClick(h.date->findChild<QToolButton*>("cmdOpen"), Qt::LeftButton);
+    ASSERT_TRUE(h.date->droppedDown());
+    EXPECT_GT(h.date->height(), 150);
+    for (int c = 1; c <= 7; ++c)
+        EXPECT_EQ(h.date->calendarDay(1, c), -1) << "February 2015 begins on a Sunday";
+    EXPECT_EQ(h.date->calendarDay(2, 1), 1);
+    EXPECT_EQ(h.date->calendarDay(5, 7), 28);
+    // Margins pick nothing.
+    h.date->pressCalendarAt(2480, 1000);
+    h.date->pressCalendarAt(10, 1000);
+    EXPECT_TRUE(h.date->droppedDown());
+    // Row 3 (y 1280 .. 1520), column 4 (x 1075 .. 1425): Wednesday the 11th; clicked as pixels.
+    QTest::mouseClick(h.date, Qt::LeftButton, {}, QPoint(1200 / 15, 1400 / 15));
+    EXPECT_FALSE(h.date->droppedDown());
+    EXPECT_EQ(h.boxes(), "11|02|2015");
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2015, 2, 11));
+    EXPECT_LT(h.date->height(), 25);
+}
+
+TEST(zvDate, MonthButtonsMoveOnlyTheShownMonth) {
+    Host h;
+    h.date->setValue(base::DateTime::fromParts(2024, 12, 31));
+    h.date->dropDown();
+    QTest::mouseClick(h.date->findChild<QToolButton*>("cmdRightMonth"), Qt::LeftButton);
+    EXPECT_EQ(h.date->shownMonth(), 1);
+    EXPECT_EQ(h.date->shownYear(), 2025);
+    QTest::mouseClick(h.date->findChild<QToolButton*>("cmdLeftYear"), Qt::LeftButton);
+    EXPECT_EQ(h.date->shownYear(), 2024);
+    EXPECT_EQ(h.boxes(), "31|12|2024");
+    h.date->dropDown();
+    EXPECT_FALSE(h.date->droppedDown());
+    h.date->dropDown();
+    EXPECT_EQ(h.date->shownMonth(), 1) << "opens again on the month last shown";
+    h.date->pressCalendarAt(1200, 2300);  // the today line
+    EXPECT_EQ(h.date->value(), base::DateTime::today());
+    h.date->dropDown();
+    h.date->setEnabled(false);
+    EXPECT_FALSE(h.date->droppedDown());
+}
+
+TEST(zvDate, TakesEnterAsTabAndKeepsItsClosedHeight) {
+    Host h;
+    EXPECT_TRUE(ui::takesEnterAsTab(h.date->dayBox()));
+    h.date->resize(200, 60);
+    EXPECT_EQ(h.date->height(), 19);
+    EXPECT_EQ(h.date->findChild<QLabel*>("lblBorder")->width(), 200);
+}
+
+}  // namespace

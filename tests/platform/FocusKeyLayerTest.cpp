@@ -1,0 +1,209 @@
+// The key and focus layer driven as a person uses a screen: keys typed with QTest
+// into a small form, the focus moving between its fields.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "platform/ui/Focus.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/KeyCodes.h"
+
+namespace {
+
+struct Form {
+    QWidget w;
+    QLineEdit* text1;
+    QPlainTextEdit* memo;
+    QComboBox* combo;
+    QCheckBox* check;
+    QLineEdit* text2;
+    QPushButton* ok;
+    QPushButton* cancel;
+    Form() {
+        auto* lay = new QVBoxLayout(&w);
+        text1 = new QLineEdit(&w);
+        text1->setObjectName("Text1");
+        memo = new QPlainTextEdit(&w);
+        memo->setObjectName("txtMemo");
+        combo = new QComboBox(&w);
+        combo->setObjectName("Combo1");
+        combo->addItems({"A", "B"});
+        check = new QCheckBox("Check", &w);
+        check->setObjectName("Check1");
+        text2 = new QLineEdit(&w);
+        text2->setObjectName("Text2");
+        ok = new QPushButton("OK", &w);
+        ok->setObjectName("cmdOK");
+        cancel = new QPushButton("Cancel", &w);
+        cancel->setObjectName("cmdCancel");
+        for (QWidget* c :
+             std::initializer_list<QWidget*>{text1, memo, combo, check, text2, ok, cancel})
+            lay->addWidget(c);
+        w.show();
+        w.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+    void focus(QWidget* c) {
+        c->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+TEST(FocusKeyLayer, KeyPreviewSeesSystemCodesAndShiftMaskBeforeTheControl) {
+    Form f;
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    EXPECT_EQ(keys, ui::FocusKeyLayer::install(&f.w));
+    std::vector<std::pair<int, int>> seen;
+    keys->setKeyDown([&](int& code, int shift) {
+        // The modifier keys come as key downs of their own (16 Shift, 18 Alt).
+        if (code == ui::vbKey::Shift || code == ui::vbKey::Menu) return;
+        seen.emplace_back(code, shift);
+        if (code == ui::vbKey::F1) code = 0;  // the screen takes F1 itself
+        if (code == 'X' && shift == ui::vbShift::Ctrl) code = 0;
+    });
+    f.focus(f.text1);
+    QTest::keyClick(f.text1, Qt::Key_F1);
+    QTest::keyClick(f.text1, Qt::Key_A, Qt::ShiftModifier | Qt::AltModifier);
+    QTest::keyClick(f.text1, Qt::Key_Escape);
+    QTest::keyClick(f.text1, Qt::Key_Return);
+    QTest::keyClick(f.text1, Qt::Key_7);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], std::make_pair(112, 0));
+    EXPECT_EQ(seen[1], std::make_pair(65, 1 + 4));
+    EXPECT_EQ(seen[2], std::make_pair(27, 0));
+    EXPECT_EQ(seen[3], std::make_pair(13, 0));
+    EXPECT_EQ(seen[4], std::make_pair(55, 0));
+    EXPECT_TRUE(f.text1->text().endsWith("7"));
+}
+
+TEST(FocusKeyLayer, KeyPressCanDropOrReplaceTheTypedCharacter) {
+    Form f;
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    keys->setKeyPress([](int& ascii) {
+        if (ascii == '\'')
+            ascii = 0;
+        else if (ascii >= 'a' && ascii <= 'z')
+            ascii -= 32;
+    });
+    f.focus(f.text1);
+    QTest::keyClicks(f.text1, "ab'c");
+    EXPECT_EQ(f.text1->text(), "ABC");
+}
+
+TEST(FocusKeyLayer, EnterMovesOnOutsideMultiLineBoxesOnly) {
+    Form f;
+    ui::FocusKeyLayer::install(&f.w)->setEnterAsTab(true);
+    f.focus(f.text1);
+    QTest::keyClick(f.text1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.memo);
+    // Enter stays a new line in the memo.
+    QTest::keyClicks(f.memo, "a");
+    QTest::keyClick(f.memo, Qt::Key_Return);
+    QTest::keyClicks(f.memo, "b");
+    EXPECT_EQ(QApplication::focusWidget(), f.memo);
+    EXPECT_EQ(f.memo->toPlainText(), "a\nb");
+    f.focus(f.combo);
+    QTest::keyClick(f.combo, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.check);
+    // A check box and a button are left alone.
+    QTest::keyClick(f.check, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.check);
+    int clicks = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++clicks; });
+    f.focus(f.ok);
+    QTest::keyClick(f.ok, Qt::Key_Space);
+    EXPECT_EQ(QApplication::focusWidget(), f.ok);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST(FocusKeyLayer, EnterSkipsDisabledAndHiddenFields) {
+    Form f;
+    ui::FocusKeyLayer::install(&f.w)->setEnterAsTab(true);
+    f.memo->setEnabled(false);
+    f.combo->hide();
+    f.check->setEnabled(false);
+    f.focus(f.text1);
+    QTest::keyClick(f.text1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), f.text2);
+}
+
+TEST(FocusKeyLayer, ValidatorKeepsTheFocusUnlessCancelIsPressed) {
+    Form f;
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    ui::setCausesValidation(f.cancel, false);
+    int checks = 0;
+    keys->setValidator(f.text1, [&](bool strict) {
+        ++checks;
+        return !strict || !f.text1->text().isEmpty();
+    });
+    int okClicks = 0, cancelClicks = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++okClicks; });
+    QObject::connect(f.cancel, &QPushButton::clicked, [&] { ++cancelClicks; });
+
+    f.focus(f.text1);
+    QTest::keyClick(f.text1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.text1) << "an empty field keeps the focus";
+    EXPECT_EQ(checks, 1);
+
+    QTest::mouseClick(f.ok, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f.text1);
+    EXPECT_EQ(okClicks, 0) << "the click that failed validation does not press the button";
+
+    QTest::mouseClick(f.cancel, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), f.cancel);
+    EXPECT_EQ(cancelClicks, 1);
+
+    f.focus(f.text1);
+    QTest::keyClicks(f.text1, "x");
+    QTest::keyClick(f.text1, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), f.memo);
+}
+
+TEST(FocusKeyLayer, CompositeControlsSayHowTheyTakeEnter) {
+    QWidget w;
+    auto* composite = new QWidget(&w);
+    composite->setProperty(ui::kEnterAsTabProperty, true);
+    auto* inner = new QLineEdit(composite);
+    auto* plain = new QLineEdit(&w);
+    auto* memo = new QPlainTextEdit(&w);
+    auto* optOut = new QWidget(&w);
+    optOut->setProperty(ui::kEnterAsTabProperty, false);
+    auto* innerOut = new QLineEdit(optOut);
+    EXPECT_TRUE(ui::takesEnterAsTab(inner));
+    EXPECT_FALSE(ui::isStandardTextBox(inner));
+    EXPECT_TRUE(ui::isStandardTextBox(plain));
+    EXPECT_FALSE(ui::takesEnterAsTab(memo));
+    EXPECT_FALSE(ui::takesEnterAsTab(innerOut));
+}
+
+TEST(KeyCodes, MapQtKeysToTheSystemsCodesAndBack) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        int code;
+    };
+    const std::array<Case, 9> cases{{{Qt::Key_Return, {}, 13},
+                                     {Qt::Key_Enter, Qt::KeypadModifier, 13},
+                                     {Qt::Key_Escape, {}, 27},
+                                     {Qt::Key_F1, {}, 112},
+                                     {Qt::Key_F12, {}, 123},
+                                     {Qt::Key_5, {}, 53},
+                                     {Qt::Key_5, Qt::KeypadModifier, 101},
+                                     {Qt::Key_Z, {}, 90},
+                                     {Qt::Key_Right, {}, 39}}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(ui::vbKeyCode(c.key, c.mods), c.code) << c.code;
+        EXPECT_EQ(ui::qtKeyOf(c.code), c.code == 13 ? Qt::Key_Return : c.key) << c.code;
+    }
+    EXPECT_EQ(ui::vbShiftState(Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier), 7);
+}
+
+}  // namespace
