@@ -152,10 +152,12 @@ bool zvTextBox::eventFilter(QObject* watched, QEvent* event) {
                 !acceptsCharacter(t.at(0)))
                 return true;
         } else if (event->type() == QEvent::FocusIn) {
-            // Selected after the click that brought the focus has placed the caret.
-            QTimer::singleShot(0, box_, [b = box_] {
-                if (b->hasFocus()) b->selectAll();
-            });
+            box_->selectAll();
+            // A click places the caret after the focus came; select again after it.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box_, [b = box_] {
+                    if (b->hasFocus()) b->selectAll();
+                });
         }
     }
     return QWidget::eventFilter(watched, event);

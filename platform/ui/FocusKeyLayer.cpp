@@ -61,7 +61,8 @@ bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
     if (keyDown_ && code != 0) {
         QPointer<QWidget> alive(target);
         keyDown_(code, shift);
-        if (code == 0 || !alive) return true;
+        // A key that moved the focus (Enter as Tab) belongs to that move.
+        if (code == 0 || !alive || QApplication::focusWidget() != target) return true;
     }
     if (enterAsTab_ && code == vbKey::Return && shift == 0 && takesEnterAsTab(target)) {
         focusNextField(target);
