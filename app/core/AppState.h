@@ -25,6 +25,23 @@ struct AppState {
     QString errorLogFile;
     QString queryLogFile;
     QStringList settingsTableList;
+
+    // Set by the start-up and read across the system.
+    QString productName;
+    QString productCode;
+    QString dataSourceName;
+    QString lastDataSourceName;
+    QString accessDatabasePath;
+    // The connection the start-up opened, as text without any password.
+    QString connectionText;
+    bool debugTraceOn = false;
+    bool clientMode = false;
+    bool restartRequested = false;
+    double databaseSizeMB = 0;
+    double freeDiskSpaceMB = 0;
+    // The second connection, to the hospital administration database, open only
+    // while the hospital link setting is on and the link succeeded.
+    db::ConnectionPtr hospitalConnection;
     // Every systun row as a syprop record, keyed by code; filled by the settings store.
     base::CollectionPtr settingsCache;
 };

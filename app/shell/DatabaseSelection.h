@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace shell {
+
+// The dialect in which SQL is written for a database type word.
+db::Dialect DialectOf(const QString& databaseType);
+
+// Opens `conn` with an ODBC connection string, or, for the Access form
+// "Driver={Microsoft Access Driver (*.mdb)};DBQ=<path>", the local database file.
+void OpenDatabase(db::Connection& conn, const QString& connectionString, const QString& databaseType);
+
+// Connects the shared connection from a connection file of the program folder
+// (LabConn.txt). False after the failure has been shown.
+bool ConnectFromLabConnFile(const QString& fileName);
+
+// Reads the login of the data source from QVINFO through the bootstrap login:
+// "user~password"; the local file's path when the data source cannot be opened;
+// "EXIT" when neither can; "" when QVINFO had no row.
+QString ReadQvInfo();
+
+// Opens the shared connection on the data source with the login of ReadQvInfo.
+void ConnectWithQvInfo(const QString& login);
+
+QString PasswordPassThrough(const QString& text);
+
+}  // namespace shell

@@ -1,0 +1,196 @@
+#include "LoginFrm.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/KeyHandling.h"
+#include "app/core/LoginStatistics.h"
+#include "app/core/Logs.h"
+#include "app/core/MachineInfo.h"
+#include "app/core/RowSave.h"
+#include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/ui/Prompter.h"
+
+namespace shell {
+
+bool PasswordMatches(const QString& typed, const QString& stored) {
+    const QString t = typed.trimmed().toUpper();
+    if (crypto::isPasswordHash(stored)) return crypto::verifyPassword(stored, t);
+    return stored.trimmed().toUpper() == t;
+}
+
+QString PasswordHash(const QString& typed) { return crypto::hashPassword(typed.trimmed().toUpper()); }
+
+std::function<void(QWidget*)>& LoginFrm::databaseInfoOpener() {
+    static std::function<void(QWidget*)> opener;
+    return opener;
+}
+
+LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("LoginFrm"));
+    setWindowTitle(QStringLiteral("Logon Information"));
+    // No close box: the user leaves with Quit.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    auto* grid = new QGridLayout;
+    auto* Label1 = new QLabel(QStringLiteral("User Name"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    auto* Label2 = new QLabel(QStringLiteral("Password"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setEchoMode(QLineEdit::Password);
+    Command1 = new QPushButton(QStringLiteral("&Login"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setAutoDefault(false);
+    Command2 = new QPushButton(QStringLiteral("&Quit"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setAutoDefault(false);
+    cmdconninfo = new QPushButton(QStringLiteral("&Info"), this);
+    cmdconninfo->setObjectName(QStringLiteral("cmdconninfo"));
+    cmdconninfo->setAutoDefault(false);
+    Label3 = new QLabel(QStringLiteral("Welcome to Halvermed"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setAlignment(Qt::AlignCenter);
+    lblVersion = new QLabel(this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion->setAlignment(Qt::AlignCenter);
+    Label6 = new QLabel(this);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label5 = new QLabel(QStringLiteral("Run Video Demo on Youtube  online"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+
+    grid->addWidget(Label3, 0, 0, 1, 3);
+    grid->addWidget(lblVersion, 1, 0, 1, 3);
+    grid->addWidget(Label1, 2, 0);
+    grid->addWidget(Text1, 2, 1, 1, 2);
+    grid->addWidget(Label2, 3, 0);
+    grid->addWidget(Text2, 3, 1, 1, 2);
+    grid->addWidget(Command1, 4, 0);
+    grid->addWidget(Command2, 4, 1);
+    grid->addWidget(cmdconninfo, 4, 2);
+    grid->addWidget(Label6, 5, 0, 1, 3);
+    grid->addWidget(Label5, 6, 0, 1, 3);
+    setLayout(grid);
+    setTabOrder(Text1, Text2);
+    setTabOrder(Text2, Command1);
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, cmdconninfo);
+
+    core::EnterAsTab(this);
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        if (tryLogin()) accept();
+    });
+    connect(Command2, &QPushButton::clicked, this, &LoginFrm::onQuit);
+    connect(cmdconninfo, &QPushButton::clicked, this, [this] {
+        if (databaseInfoOpener()) databaseInfoOpener()(this);
+    });
+    loadForm();
+}
+
+void LoginFrm::loadForm() {
+    const auto& app = core::app();
+    // The default-login hint and the demonstration link only help on a new database.
+    bool fewBookings = true;
+    try {
+        db::Recordset rs = core::SharedConnection().query(QStringLiteral("select count(*) from labm"));
+        fewBookings = rs.eof() || core::ToDbl(rs.value(0)) <= 5;
+    } catch (const base::Error&) {
+        fewBookings = true;
+    }
+    Label6->setText(QStringLiteral("Default User Name : QOR Password: JUX"));
+    Label6->setVisible(fewBookings);
+    Label5->setVisible(fewBookings);
+    if (app.versionText.trimmed().isEmpty())
+        throw base::Error(1025, QStringLiteral("Version not set"), QStringLiteral("LoginFrm"));
+    lblVersion->setText(QStringLiteral("(Version ") + app.versionText + QLatin1Char(')'));
+    if (!app.productName.trimmed().isEmpty())
+        Label3->setText(QStringLiteral("Welcome To ") + app.productName.trimmed());
+    quit = false;
+}
+
+void LoginFrm::onQuit() {
+    quit = true;
+    hide();
+    done(QDialog::Rejected);
+}
+
+void LoginFrm::reject() { onQuit(); }
+
+void LoginFrm::closeEvent(QCloseEvent* e) {
+    quit = true;
+    e->accept();
+}
+
+bool LoginFrm::tryLogin() {
+    quit = false;
+    try {
+        db::Recordset rs = core::SharedConnection().query(
+            QStringLiteral("select * from userrole where username = ? and (notinuse is null or notinuse = 0)"),
+            {base::Value(Text1->text())});
+        if (rs.eof()) {
+            ui::msgBox(QStringLiteral("No User exists"), ui::Exclamation);
+            Text1->setFocus();
+            Text1->selectAll();
+            return false;
+        }
+        if (!PasswordMatches(Text2->text(), core::ToStr(rs.value(QStringLiteral("lpass"))))) {
+            ui::msgBox(QStringLiteral("Password doesnot match"), ui::Exclamation);
+            Text2->setFocus();
+            Text2->selectAll();
+            return false;
+        }
+        const int fromHH = int(core::ToDbl(rs.value(QStringLiteral("fromHH"))));
+        const int fromMM = int(core::ToDbl(rs.value(QStringLiteral("fromMM"))));
+        const int toHH = int(core::ToDbl(rs.value(QStringLiteral("toHH"))));
+        const int toMM = int(core::ToDbl(rs.value(QStringLiteral("toMM"))));
+        const QString fromStatus = core::ToStr(rs.value(QStringLiteral("fromStatus")));
+        const QString toStatus = core::ToStr(rs.value(QStringLiteral("toStatus")));
+        if (!core::IsWithinTimeWindow(fromHH, fromMM, fromStatus, toHH, toMM, toStatus)) {
+            ui::msgBox(QStringLiteral("User is Restricted from %1 : %2 To %3 : %4")
+                           .arg(fromHH)
+                           .arg(fromMM)
+                           .arg(toHH)
+                           .arg(toMM),
+                       ui::Exclamation);
+            return false;
+        }
+        recordLogin();
+        hide();
+        return true;
+    } catch (const base::Error& e) {
+        ui::msgBox(QStringLiteral("No connection,Either User Name or Password is incorrect, Please try again ") +
+                   e.description());
+        return false;
+    }
+}
+
+void LoginFrm::recordLogin() {
+    auto& app = core::app();
+    core::EnsureLoginLogTable();
+    db::Recordset rs = core::SharedConnection().query(QStringLiteral("select max(code) from progLoginStat"));
+    const QString last = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+    const QString code = core::NextCode(last.isEmpty() ? QStringLiteral("S0000001") : last);
+    app.sessionId = code;
+    core::ColumnValues cols;
+    core::AddColumnValue(cols, QStringLiteral("Code"), code);
+    core::AddColumnValue(cols, QStringLiteral("ProgLogID"), Text1->text());
+    core::AddColumnValue(cols, QStringLiteral("progLoginTime"), core::ServerNow());
+    core::AddColumnValue(cols, QStringLiteral("progName"),
+                         app.productName.trimmed().isEmpty() ? QStringLiteral("Halvermed") : app.productName);
+    core::AddColumnValue(cols, QStringLiteral("progver"), app.versionText);
+    core::AddColumnValue(cols, QStringLiteral("machineName"), core::LocalHostName());
+    core::AddColumnValue(cols, QStringLiteral("machineID"), core::LocalIpAddress());
+    core::SaveRecord(QStringLiteral("progLoginStat"), QStringLiteral("I"), cols);
+}
+
+}  // namespace shell

@@ -1,0 +1,218 @@
+#include "MDIForm1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+#include "Rights.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/MachineInfo.h"
+#include "app/core/Maintenance.h"
+#include "app/core/Settings.h"
+#include "app/core/SqlDialect.h"
+#include "platform/ui/Prompter.h"
+
+namespace shell {
+
+namespace {
+const char* kNotAvailable = "Not available in this version";
+}
+
+QHash<QString, MDIForm1::MenuAction>& MDIForm1::menuActions() {
+    static QHash<QString, MenuAction> actions;
+    return actions;
+}
+
+void MDIForm1::registerMenuAction(const QString& control, MenuAction action) {
+    menuActions().insert(control, std::move(action));
+}
+
+std::function<bool(QWidget*)>& MDIForm1::goodByeDialog() {
+    static std::function<bool(QWidget*)> dialog;
+    return dialog;
+}
+
+MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Corvantis"));
+    area_ = new QMdiArea(this);
+    area_->setObjectName(QStringLiteral("mdiArea"));
+    area_->setBackground(QColor(255, 224, 192));
+    setCentralWidget(area_);
+    registerOwnActions();
+    buildMenu();
+    applyLoadRules();
+}
+
+void MDIForm1::registerOwnActions() {
+    auto& a = menuActions();
+    auto own = [&](const char* name, MenuAction act) {
+        if (!a.contains(QLatin1String(name))) a.insert(QLatin1String(name), std::move(act));
+    };
+    own("mnuquit", [](MDIForm1* w) { w->close(); });
+    own("Mnucascade", [](MDIForm1* w) { w->area_->cascadeSubWindows(); });
+    own("mnutilehorizontal", [](MDIForm1* w) {
+        // One above the other, each as wide as the frame.
+        const auto subs = w->area_->subWindowList();
+        if (subs.isEmpty()) return;
+        const QRect r = w->area_->viewport()->rect();
+        const int h = r.height() / int(subs.size());
+        for (int i = 0; i < subs.size(); ++i) subs[i]->setGeometry(0, i * h, r.width(), h);
+    });
+    own("mnutilevert", [](MDIForm1* w) {
+        const auto subs = w->area_->subWindowList();
+        if (subs.isEmpty()) return;
+        const QRect r = w->area_->viewport()->rect();
+        const int wd = r.width() / int(subs.size());
+        for (int i = 0; i < subs.size(); ++i) subs[i]->setGeometry(i * wd, 0, wd, r.height());
+    });
+    own("mnuqryanaly", [](MDIForm1*) { core::ToggleQueryAnalysis(); });
+    own("mnulogfile", [](MDIForm1*) { QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().errorLogFile)); });
+    own("mnuqryfile", [](MDIForm1*) { QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().queryLogFile)); });
+    // These two entries do nothing when picked.
+    own("mnulabsync", [](MDIForm1*) {});
+    own("mnufilltestcode", [](MDIForm1*) {});
+    own("mmubackup", [](MDIForm1*) { core::BackupDatabase(); });
+    own("mnucompact", [](MDIForm1* w) {
+        if (!core::IsAccess()) {
+            ui::msgBox(QStringLiteral("This option can be used only with ACCESS database (.mdb)"));
+            return;
+        }
+        if (core::CompactDatabase(QStringLiteral("Corvantis.mdb"))) w->close();
+    });
+}
+
+void MDIForm1::buildMenu() {
+    std::vector<QMenu*> stack;
+    for (const MenuEntry& e : MainMenuEntries()) {
+        const QString control = QLatin1String(e.control);
+        entries_.insert(control, &e);
+        stack.resize(size_t(e.depth));
+        QMenu* parentMenu = e.depth == 0 ? nullptr : stack.back();
+        if (e.group) {
+            QMenu* m = parentMenu ? parentMenu->addMenu(QString::fromUtf8(e.caption))
+                                  : menuBar()->addMenu(QString::fromUtf8(e.caption));
+            m->setObjectName(control);
+            m->menuAction()->setObjectName(control);
+            groups_.insert(control, m);
+            actions_.insert(control, m->menuAction());
+            stack.push_back(m);
+            if (control == QLatin1String("mnuwind")) windowMenu_ = m;
+            continue;
+        }
+        QAction* a;
+        if (QLatin1String(e.caption) == QLatin1String("-")) {
+            a = parentMenu->addSeparator();
+        } else {
+            a = parentMenu->addAction(QString::fromUtf8(e.caption));
+            if (*e.shortcut) {
+                a->setShortcut(QKeySequence(QLatin1String(e.shortcut)));
+                a->setShortcutContext(Qt::ApplicationShortcut);
+            }
+            if (!menuActions().contains(control)) {
+                a->setEnabled(false);
+                a->setToolTip(QLatin1String(kNotAvailable));
+            }
+            connect(a, &QAction::triggered, this, [this, control] { runMenu(control); });
+        }
+        a->setObjectName(control);
+        actions_.insert(control, a);
+    }
+    if (windowMenu_) connect(windowMenu_, &QMenu::aboutToShow, this, &MDIForm1::refreshWindowList);
+    for (QMenu* m : groups_) m->setToolTipsVisible(true);
+}
+
+void MDIForm1::applyLoadRules() {
+    if (core::GetSetting(QStringLiteral("syqryrq"), QString()).toUpper() != QLatin1String("Y"))
+        actions_.value(QStringLiteral("mnuqryfile"))->setVisible(false);
+    actions_.value(QStringLiteral("mnugrpmast"))->setVisible(false);
+    actions_.value(QStringLiteral("Mnureffconsrep"))->setVisible(false);
+    if (core::app().currentUserRole != QLatin1String("MANAGER"))
+        actions_.value(QStringLiteral("Mnusett"))->setVisible(false);
+}
+
+QAction* MDIForm1::menuAction(const QString& control) const { return actions_.value(control); }
+QMenu* MDIForm1::menuGroup(const QString& control) const { return groups_.value(control); }
+
+bool MDIForm1::passesCheck(const MenuEntry& e) {
+    auto allowed = [&](int area) {
+        if (IsActionAllowed(area, View)) return true;
+        ui::msgBox(QString::fromUtf8(e.refused));
+        return false;
+    };
+    switch (e.check) {
+        case MenuCheck::None:
+        case MenuCheck::InAction: return true;
+        case MenuCheck::MastersView: return allowed(Masters);
+        case MenuCheck::TestLibraryView: return allowed(TestLibrary);
+        case MenuCheck::AcceptTestView: return allowed(AcceptTest);
+        case MenuCheck::Manager: return core::RequireManager(true);
+        case MenuCheck::ManagerRole: return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
+        case MenuCheck::Confirm:
+            return ui::msgBox(QStringLiteral("This Is a Very Command and can affect Proper Functioning of software,Have "
+                                             "You Consulted Your Vendor"),
+                              ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
+    }
+    return true;
+}
+
+void MDIForm1::runMenu(const QString& control) {
+    const MenuEntry* e = entries_.value(control);
+    auto it = menuActions().constFind(control);
+    if (!e || it == menuActions().constEnd()) return;
+    try {
+        if (!passesCheck(*e)) return;
+        (*it)(this);
+    } catch (const base::Error& err) {
+        // The main window stays open whatever a screen raises while it opens.
+        core::LogError(QString(), false, 1, &err);
+        ui::msgBox(QStringLiteral("%1 : %2").arg(err.number()).arg(err.description()), ui::Critical);
+    }
+}
+
+void MDIForm1::addChild(QWidget* screen, bool maximised) {
+    QMdiSubWindow* sub = area_->addSubWindow(screen);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (maximised) sub->showMaximized();
+    else sub->show();
+}
+
+void MDIForm1::refreshWindowList() {
+    for (QAction* a : windowListActions_) {
+        windowMenu_->removeAction(a);
+        delete a;
+    }
+    windowListActions_.clear();
+    const auto subs = area_->subWindowList();
+    if (!subs.isEmpty()) windowListActions_ << windowMenu_->addSeparator();
+    int n = 0;
+    for (QMdiSubWindow* s : subs) {
+        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(s->windowTitle()));
+        a->setCheckable(true);
+        a->setChecked(s == area_->activeSubWindow());
+        connect(a, &QAction::triggered, this, [this, s] { area_->setActiveSubWindow(s); });
+        windowListActions_ << a;
+    }
+}
+
+void MDIForm1::closeEvent(QCloseEvent* e) {
+    if (closing_) {
+        e->accept();
+        return;
+    }
+    closing_ = true;
+    bool backup = false;
+    if (goodByeDialog()) backup = goodByeDialog()(this);
+    if (backup) core::BackupDatabase();
+    area_->closeAllSubWindows();
+    e->accept();
+}
+
+}  // namespace shell

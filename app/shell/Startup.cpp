@@ -1,0 +1,298 @@
+#include "Startup.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QStorageInfo>
+
+#include "CommandLine.h"
+#include "DatabaseSelection.h"
+#include "LoginFrm.h"
+#include "Rights.h"
+#include "app/core/AppState.h"
+#include "app/core/CommonFunctions.h"
+#include "app/core/Conversions.h"
+#include "app/core/Counters.h"
+#include "app/core/Indexes.h"
+#include "app/core/Logs.h"
+#include "app/core/Maintenance.h"
+#include "app/core/MachineInfo.h"
+#include "app/core/Settings.h"
+#include "app/core/SettingsCatalogue.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+#include "app/core/schema/Schema.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/ui/Prompter.h"
+
+namespace shell {
+
+namespace {
+QMainWindow*& mainWindowRef() {
+    static QMainWindow* w = nullptr;
+    return w;
+}
+
+QMainWindow* defaultMainWindow() {
+    auto* w = new QMainWindow;
+    w->setObjectName(QStringLiteral("MDIForm1"));
+    w->setWindowTitle(QStringLiteral("Corvantis"));
+    w->setCentralWidget(new QMdiArea(w));
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    return w;
+}
+
+// The error path's choice of a backup copy: the database files and backups of the
+// program folder, newest first; the one chosen is copied over the database.
+void chooseExistingDatabase() {
+    const QString picked = ui::prompter().openFile(
+        QStringLiteral(" these are the existing backup files, double Click to select database which you want to use.."),
+        QStringLiteral("Database files (*.mdb *.bak *.old)|*.mdb;*.bak;*.old|All files|*"), base::ProgramFolder::path());
+    if (picked.isEmpty()) return;
+    const QString target = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
+    if (QFileInfo(picked).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return;
+    core::SharedConnection().close();
+    QFile::remove(target + QStringLiteral(".replaced"));
+    if (QFile::exists(target)) QFile::rename(target, target + QStringLiteral(".replaced"));
+    if (!QFile::copy(picked, target)) {
+        ui::msgBox(QStringLiteral("Could not copy ") + picked);
+        return;
+    }
+    ui::msgBox(QStringLiteral("New Database Selected for Corvantis ") + picked);
+    core::app().restartRequested = true;
+}
+
+bool errorPath(const base::Error& e) {
+    if (e.number() == int(0x80004005)) ui::msgBox(e.description());
+    ui::msgBox(e.description());
+    const QString d = e.description();
+    const bool damaged = d.contains(QLatin1String("Not a valid password"), Qt::CaseInsensitive) ||
+                         d.contains(QLatin1String("file may be corrupt"), Qt::CaseInsensitive);
+    if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb")) || !damaged) return false;
+    if (ui::msgBox(QStringLiteral("may be your database is corrupt , do you want to repair"), ui::YesNo) == ui::Yes) {
+        if (core::CompactDatabase(QStringLiteral("Corvantis.mdb"))) return false;
+        if (ui::msgBox(QStringLiteral("database repaired failed ,do you want to select existing database"), ui::YesNo) !=
+            ui::Yes)
+            return false;
+    } else if (ui::msgBox(QStringLiteral("do you want to select existing database"), ui::YesNo) != ui::Yes) {
+        return false;
+    }
+    chooseExistingDatabase();
+    return core::app().restartRequested;
+}
+
+bool chooseDatabase() {
+    auto& app = core::app();
+    for (;;) {
+        if (app.clientMode && !base::ProgramFolder::exists(QStringLiteral("LabConn.txt"))) {
+            // The client dialog that writes LabConn.txt belongs to the connection editors.
+            if (!startupWindows().createMainWindow) {}
+        }
+        if (base::ProgramFolder::exists(QStringLiteral("LabConn.txt"))) {
+            if (ConnectFromLabConnFile(QStringLiteral("LabConn.txt"))) return true;
+            ui::msgBox(QStringLiteral("No connection can be made on the basis of the ") + base::ProgramFolder::path() +
+                       QStringLiteral("\\LabConn.txt"));
+            return false;
+        }
+        if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
+            // A new installation starts on a new local database; linking with a
+            // multi-user database is done by writing LabConn.txt.
+            core::SharedConnection().openLocalFile(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb")), true);
+            app.databaseType = QStringLiteral("ACCESS");
+            app.accessDatabasePath = core::SharedConnection().localFilePath();
+            app.connectionText = QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + app.accessDatabasePath;
+            app.savedConnectionString = core::SharedConnection().connectionString();
+            return true;
+        }
+        const QString mdb = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
+        app.databaseSizeMB = double(QFileInfo(mdb).size()) / 1024 / 1024;
+        if (app.databaseSizeMB > 1536) {
+            ui::msgBox(QStringLiteral("Your database Size is ") + core::ToStr(app.databaseSizeMB / 1024) +
+                       QStringLiteral(" GB and after 2 GB it may be corrupt.."));
+            if (ui::msgBox(QStringLiteral("Do you want to take backup And Compress your database ?"), ui::YesNo) ==
+                ui::Yes) {
+                core::CompactDatabase(QStringLiteral("Corvantis.mdb"));
+                ui::msgBox(QStringLiteral("restart Your Corvantis"));
+                return false;
+            }
+        }
+        app.freeDiskSpaceMB = double(QStorageInfo(base::ProgramFolder::path()).bytesAvailable()) / 1024 / 1024;
+        const QString login = ReadQvInfo().trimmed();
+        if (login.isEmpty()) {
+            ui::msgBox(QStringLiteral(" Please enter appropriate values in QVINFO table "));
+            return false;
+        }
+        if (login == QLatin1String("EXIT")) return false;
+        if (!app.accessDatabasePath.trimmed().isEmpty()) {
+            app.connectionText = QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + app.accessDatabasePath;
+            core::SharedConnection().openLocalFile(app.accessDatabasePath, false);
+            app.savedConnectionString = core::SharedConnection().connectionString();
+        } else {
+            ConnectWithQvInfo(login);
+        }
+        return true;
+    }
+}
+}  // namespace
+
+StartupWindows& startupWindows() {
+    static StartupWindows w;
+    return w;
+}
+
+QMainWindow* MainWindow() { return mainWindowRef(); }
+
+QString RegionalLanguageName() {
+    const QLocale sys = QLocale::system();
+    if (sys.language() == QLocale::C) return QStringLiteral("C");
+    return QLocale::languageToString(sys.language()) + QStringLiteral(" (") + QLocale::territoryToString(sys.territory()) +
+           QLatin1Char(')');
+}
+
+bool RegionalLanguageIsEnglish(const QString& name) {
+    const QString n = name.trimmed();
+    // A C/POSIX locale writes the program's English forms too.
+    return n.contains(QLatin1String("English"), Qt::CaseInsensitive) || n == QLatin1String("C") ||
+           n.compare(QLatin1String("POSIX"), Qt::CaseInsensitive) == 0;
+}
+
+void InitAfterConnect() {
+    auto& app = core::app();
+    app.errorLogFile = base::ProgramFolder::file(QStringLiteral("Error.txt"));
+    app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
+    core::SeedDefaultRows();
+    core::EnsureReportingType(QStringLiteral("L"), QStringLiteral("Tabular Type"));
+    core::EnsureReportingType(QStringLiteral("X"), QStringLiteral("Paragraph Type"));
+    core::SetMissingDepartmentTypes();
+    struct Key {
+        const char* table;
+        const char* column;
+        const char* message;
+    };
+    const Key keys[] = {{"TESTLIB", "CODE", "Primary key not set on Test Library"},
+                        {"TESTLIBHEAD", "CODE", "Primary key not set on Test Library HEADS"},
+                        {"DEPT", "CODE", "Primary key not set on Departments"},
+                        {"LABM", "LABNO", "Primary key not set on LAB bookings"},
+                        {"LABITEMMAST", "CODE", "Primary key not set on LAB Items"},
+                        {"LABBILL", "BILLNO", "Primary key not LAB Bill - Billno"}};
+    for (const Key& k : keys)
+        if (!core::AddPrimaryKey(QLatin1String(k.table), QLatin1String(k.column))) ui::msgBox(QLatin1String(k.message));
+    core::DefineGeneralSettings();
+    core::DefinePrintSettings();
+    core::EnsureDefaultCounters();
+    core::LoadCurrencySettings();
+}
+
+bool CheckProgramVersion(const QString& version) {
+    db::Recordset rs;
+    core::OpenRecordset(rs, QStringLiteral("SELECT VER FROM VERTAB"));
+    if (rs.eof()) {
+        core::SharedConnection().execute(QStringLiteral("INSERT INTO VERTAB(VER) VALUES(?)"), {base::Value(version)});
+        return true;
+    }
+    const QString stored = core::ToStr(rs.value(0));
+    // Compared as texts, character by character, as the versions were always compared.
+    const int c = QString::compare(version, stored, Qt::CaseSensitive);
+    if (c > 0) {
+        core::SharedConnection().execute(QStringLiteral("UPDATE VERTAB SET VER = ?"), {base::Value(version)});
+    } else if (c < 0) {
+        ui::msgBox(QStringLiteral("YOU ARE USING AN OLD EXE KINDLY COPY A NEW EXE WITH VERSION ") + stored,
+                   ui::Critical, QStringLiteral("OLD EXE ERROR"));
+        return false;
+    }
+    return true;
+}
+
+void CheckTempTables() {
+    int count = 0;
+    if (core::IsSqlServer()) {
+        db::Recordset rs;
+        core::OpenRecordset(rs, QStringLiteral("select count(1) from sys.tables where name like 'XT%' "));
+        count = rs.eof() ? 0 : int(core::ToDbl(rs.value(0)));
+    } else if (core::IsAccess()) {
+        count = 1;
+        for (const QString& t : core::SharedConnection().tables()) {
+            if (t.startsWith(QLatin1String("XT"))) ++count;
+            if (count > 50) break;
+        }
+    }
+    if (count > 50)
+        ui::msgBox(QStringLiteral("Database require some cleanup, Do you want to do it now. It will take some time"),
+                   ui::YesNo);
+}
+
+bool StartupMain(const QString& commandLine) {
+    auto& app = core::app();
+    for (;;) {
+        app.restartRequested = false;
+        app.versionText = QStringLiteral("31.8");
+        app.productName = QStringLiteral("Corvantis");
+        app.packageCode = QStringLiteral("CORVANTIS");
+        core::SetLogFilePaths();
+        app.databaseType = QStringLiteral("ACCESS");
+        core::ResetCommonFunctions();
+
+        const QString language = RegionalLanguageName();
+        if (!RegionalLanguageIsEnglish(language)) {
+            ui::msgBox(QStringLiteral("Your Current Regional language is ") + language +
+                       QStringLiteral(",that it is not English "));
+            ui::msgBox(QStringLiteral("Sorry Cannot Continue! ,Regional language must be English "));
+            return false;
+        }
+        app.debugTraceOn = base::ProgramFolder::exists(QStringLiteral("StartDebug.txt"));
+        app.settingsTableList = {QStringLiteral("systun"),   QStringLiteral("reposettings"),
+                                 QStringLiteral("WebReportSettings"), QStringLiteral("rformat"),
+                                 QStringLiteral("BookSlipFormat"),    QStringLiteral("LabSlipDosformat")};
+        app.productCode = QStringLiteral("LABM");
+        app.clientMode = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().trimmed().toUpper() ==
+                         QLatin1String("ZUZORADADADEVOR");
+        bool mainShown = false;
+        try {
+            ParseCommandLine(commandLine.trimmed());
+            if (!chooseDatabase()) return false;
+            core::EnsureSchema();
+            core::DefineLabSettings();
+            core::LoadSettings();
+            InitAfterConnect();
+            LoginFrm login;
+            login.exec();
+            if (login.quit) return false;
+            app.currentUserName = login.Text1->text();
+            db::Recordset rs = core::SharedConnection().query(QStringLiteral("select role from userrole where username = ?"),
+                                                              {base::Value(app.currentUserName)});
+            if (rs.eof()) {
+                ui::msgBox(QStringLiteral("No role defined for user in userrole table"));
+                return false;
+            }
+            app.currentUserRole = core::ToStr(rs.value(0)).trimmed().toUpper();
+
+            QMainWindow* w = startupWindows().createMainWindow ? startupWindows().createMainWindow() : defaultMainWindow();
+            mainWindowRef() = w;
+            QObject::connect(w, &QObject::destroyed, [] { mainWindowRef() = nullptr; });
+            w->showMaximized();
+            mainShown = true;
+            if (startupWindows().showWelcome) startupWindows().showWelcome(w);
+            if (!core::RequireManager(false)) ApplyMenuRights(w);
+            if (core::ToBool(core::GetSetting(QStringLiteral("SYCHKVERSION"), QString())) &&
+                !CheckProgramVersion(app.versionText)) {
+                delete w;
+                return false;
+            }
+            core::ResetCommonFunctions();
+            CheckTempTables();
+            return true;
+        } catch (const base::Error& e) {
+            if (mainShown) {
+                ui::msgBox(e.description());
+                return true;
+            }
+            if (!errorPath(e)) return false;
+        }
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <functional>
+
+class QMainWindow;
+
+namespace shell {
+
+// The program's entry: program-wide values, the language guard, the command line,
+// the database choice, the schema and settings, the login, the main window. True
+// when the program lives on in its windows; false when it is to end.
+bool StartupMain(const QString& commandLine = QString());
+
+// The post-connection initialisation.
+void InitAfterConnect();
+
+// Offers the clean-up of leftover temporary tables when more than 50 are found.
+void CheckTempTables();
+
+// The regional-language guard: an English or C/POSIX locale passes.
+bool RegionalLanguageIsEnglish(const QString& languageName);
+QString RegionalLanguageName();
+
+// The main window the start-up opened (nullptr before).
+QMainWindow* MainWindow();
+
+// The version check against VERTAB; false when this program is older than the
+// database's last one (the message has been shown).
+bool CheckProgramVersion(const QString& version);
+
+// Hooks for the windows that other parts of the program build: the main window
+// and the welcome screen are created through them.
+struct StartupWindows {
+    std::function<QMainWindow*()> createMainWindow;
+    std::function<void(QMainWindow*)> showWelcome;
+};
+StartupWindows& startupWindows();
+
+}  // namespace shell

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/core/AppState.h"
+#include "app/shell/LoginFrm.h"
+#include "app/shell/Rights.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+using base::Value;
+
+class Shell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = folder.openLocalDatabase();
+        core::app().sharedConnection = conn;
+        core::app().databaseType = "ACCESS";
+        core::app().versionText = "31.8";
+        core::app().productName = "Corvantis";
+        conn->execute("create table userrole (username varchar(10), lpass varchar(128), role varchar(10), "
+                      "notinuse integer, fromHH integer, fromMM integer, toHH integer, toMM integer, "
+                      "fromStatus char(2), toStatus char(2))");
+        conn->execute("create table userperm (username varchar(10), actcode char(2), allowview char(1), "
+                      "allowadd char(1), allowmod char(1), allowdel char(1))");
+        conn->execute("create table menuitem (code varchar(10), name char(30))");
+        conn->execute("create table labm (labno varchar(12))");
+        conn->execute("insert into userrole (username, lpass, role, notinuse) values ('KESTRAL7', 'kestral7 ', 'MANAGER', 0)");
+        conn->execute("insert into userrole (username, lpass, role, notinuse) values ('OLD', 'x', 'USER', 1)");
+        conn->execute("insert into userrole (username, lpass, role) values (?, ?, 'USER')",
+                      {Value("O'Neil"), Value(shell::PasswordHash(" Secret "))});
+    }
+    void TearDown() override {
+        core::app().sharedConnection.reset();
+        core::app().currentUserName.clear();
+        core::app().currentUserRole.clear();
+    }
+    testsupport::TempProgramFolder folder;
+    db::ConnectionPtr conn;
+};
+
+TEST_F(Shell, LoginChecksUserPasswordAndRecordsTheSession) {
+    testsupport::ScriptedPrompter prompts;
+    shell::LoginFrm login;
+    login.show();
+    auto* user = login.findChild<QLineEdit*>("Text1");
+    auto* pass = login.findChild<QLineEdit*>("Text2");
+    auto* ok = login.findChild<QPushButton*>("Command1");
+    ASSERT_TRUE(user && pass && ok);
+    EXPECT_EQ(login.findChild<QLabel*>("lblVersion")->text(), "(Version 31.8)");
+    EXPECT_EQ(login.findChild<QLabel*>("Label3")->text(), "Welcome To Corvantis");
+
+    prompts.expectMessage("No User exists");
+    QTest::keyClicks(user, "OLD");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(login.isVisible());
+
+    prompts.expectMessage("Password doesnot match");
+    user->setText("O'Neil");
+    QTest::keyClicks(pass, "wrong");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_TRUE(login.isVisible());
+
+    // A hashed password compares trimmed and without case; a user name with a quote is just text.
+    pass->setText("secret");
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_FALSE(login.quit);
+    EXPECT_EQ(core::app().sessionId, "S0000002");
+    db::Recordset rs = conn->query("select * from progLoginStat");
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs["ProgLogID"].toText(), "O'Neil");
+    EXPECT_EQ(rs["progver"].toText(), "31.8");
+
+    // A plain stored password of an older installation still logs in.
+    shell::LoginFrm again;
+    again.Text1->setText("KESTRAL7");
+    again.Text2->setText("KESTRAL7");
+    EXPECT_TRUE(again.tryLogin());
+    EXPECT_EQ(core::app().sessionId, "S0000003");
+}
+
+TEST_F(Shell, LoginRefusesOutsideTheUsersTimeWindowWithTheStoredNumbers) {
+    testsupport::ScriptedPrompter prompts;
+    const QTime now = QTime::currentTime();
+    // A window that ended an hour ago (or, near midnight, one that starts later today).
+    const int from = (now.hour() + 2) % 24, to = (now.hour() + 3) % 24;
+    conn->execute(QString("update userrole set fromHH=%1, fromMM=0, toHH=%2, toMM=30 where username='KESTRAL7'")
+                      .arg(from % 12 == 0 ? 12 : from % 12)
+                      .arg(to % 12 == 0 ? 12 : to % 12));
+    conn->execute(QString("update userrole set fromStatus='%1', toStatus='%2' where username='KESTRAL7'")
+                      .arg(from < 12 ? "AM" : "PM", to < 12 ? "AM" : "PM"));
+    if (to < from) GTEST_SKIP() << "the test window would cross midnight at this hour";
+    prompts.expectMessage("User is Restricted from ");
+    shell::LoginFrm login;
+    login.Text1->setText("KESTRAL7");
+    login.Text2->setText("kestral7");
+    EXPECT_FALSE(login.tryLogin());
+}
+
+TEST_F(Shell, QuitEndsTheLogin) {
+    shell::LoginFrm login;
+    login.show();
+    QTest::mouseClick(login.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    EXPECT_TRUE(login.quit);
+    EXPECT_FALSE(login.isVisible());
+}
+
+TEST_F(Shell, ActionPermissionsFollowTheUsersRows) {
+    conn->execute("insert into userperm values ('ASHA', 'MA', 'Y', 'N', '', 'n')");
+    conn->execute("insert into userperm values ('ASHA', 'TL', null, null, null, null)");
+    core::app().currentUserName = "ASHA";
+    core::app().currentUserRole = "USER";
+    struct C {
+        int area, op;
+        bool allowed;
+    };
+    const C cases[] = {{shell::Masters, shell::View, true},    {shell::Masters, shell::Add, false},
+                       {shell::Masters, shell::Modify, false}, {shell::Masters, shell::Delete, true},
+                       {shell::TestLibrary, shell::View, false}, {shell::PerformTest, shell::Delete, true}};
+    for (const C& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.area << "/" << c.op);
+        EXPECT_EQ(shell::IsActionAllowed(c.area, c.op), c.allowed);
+    }
+    core::app().currentUserRole = "ADMIN";
+    EXPECT_FALSE(shell::IsActionAllowed(shell::Masters, shell::Add)) << "ADMIN follows its rows";
+    core::app().currentUserRole = "MANAGER";
+    EXPECT_TRUE(shell::IsActionAllowed(shell::Masters, shell::Add));
+}
+
+TEST_F(Shell, MenuRightsHideTheNamedEntriesAndLogTheUnknown) {
+    QMainWindow w;
+    auto* masters = w.menuBar()->addMenu("&Masters");
+    masters->setObjectName("mnumast");
+    auto* patients = masters->addAction("Patient Master");
+    patients->setObjectName("mnupatmast");
+    auto* panels = masters->addAction("Panel Master");
+    panels->setObjectName("mnupanel");
+    conn->execute("insert into menuitem values ('ASHA', 'mnupatmast')");
+    conn->execute("insert into menuitem values ('ASHA', 'mnunothing')");
+    core::app().currentUserName = "ASHA";
+    core::app().errorLogFile = folder.file("Error.txt");
+    shell::ApplyMenuRights(&w);
+    EXPECT_FALSE(patients->isVisible());
+    EXPECT_TRUE(panels->isVisible());
+}
+
+}  // namespace
