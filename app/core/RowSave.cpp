@@ -1,6 +1,7 @@
 #include "RowSave.h"
 
 #include <QHash>
+#include <unordered_map>
 
 #include "AppState.h"
 #include "CommonFunctions.h"
@@ -37,22 +38,36 @@ struct TableSizes {
     QHash<QString, ColumnType> columns;  // by upper-cased name
 };
 
-QHash<QString, TableSizes>& sizeCache() {
-    static QHash<QString, TableSizes> cache;
+// Node-based, so that the last table used stays reachable by pointer.
+std::unordered_map<QString, TableSizes>& sizeCache() {
+    static std::unordered_map<QString, TableSizes> cache;
     return cache;
+}
+struct LastTable {
+    TableSizes* sizes = nullptr;
+    QString table;
+};
+LastTable& lastTable() {
+    static LastTable last;
+    return last;
 }
 
 QString cacheKey(const db::Connection& c, const QString& table) {
     return QString::number(quintptr(&c), 16) + QLatin1Char('|') + table.trimmed().toUpper();
 }
 
+bool current(const TableSizes& t, const db::Connection& c) {
+    return t.conn == &c && t.generation == c.schemaGeneration();
+}
+
 TableSizes* cachedSizes(db::Connection& c, const QString& table) {
+    LastTable& last = lastTable();
+    if (last.sizes && last.table == table && current(*last.sizes, c)) return last.sizes;
     auto it = sizeCache().find(cacheKey(c, table));
-    if (it == sizeCache().end()) return nullptr;
-    if (it->conn != &c || it->generation != c.schemaGeneration() ||
-        it->connectionString != c.connectionString())
-        return nullptr;
-    return &*it;
+    if (it == sizeCache().end() || !current(it->second, c)) return nullptr;
+    last.sizes = &it->second;
+    last.table = table;
+    return last.sizes;
 }
 
 QString dateText(const base::DateTime& d) {
@@ -84,6 +99,140 @@ QString valueText(const updateData& e) {
     return QLatin1Char('\'') + EscapeQuotes(s) + QLatin1Char('\'');
 }
 
+// The value as it is bound on the local file: stored exactly as its literal form
+// would store it.
+base::Value boundValue(const updateData& e) {
+    if (IsNumericType(e.datatype)) return ToDbl(e.colval);
+    if (IsDateType(e.datatype)) return ToDate(e.colval).wholeSeconds();
+    if (e.datatype == db::ado::Boolean) {
+        const QString t = valueText(e);
+        return t == QLatin1String("0") ? 0 : -1;
+    }
+    QString s = ToStr(e.colval, QString());
+    if (e.Maxlength > 0 && detail::trimBlanks(s).size() > e.Maxlength)
+        s = s.left(qsizetype(e.Maxlength));
+    return s;
+}
+
+// A where text made only of "name = literal" parts joined by "and" becomes the
+// same condition with bound values, so that updates by key share one prepared
+// statement; anything else is used as it stands.
+bool bindWhere(const QString& where, QString& shape, db::Params& values) {
+    const qsizetype n = where.size();
+    qsizetype i = 0;
+    auto skipBlanks = [&] {
+        while (i < n && where[i].isSpace()) ++i;
+    };
+    QString out;
+    db::Params found;
+    for (;;) {
+        skipBlanks();
+        const qsizetype nameStart = i;
+        if (i < n && where[i] == QLatin1Char('[')) {
+            while (i < n && where[i] != QLatin1Char(']')) ++i;
+            if (i >= n) return false;
+            ++i;
+        } else {
+            while (i < n && (where[i].isLetterOrNumber() || where[i] == QLatin1Char('_') ||
+                             where[i] == QLatin1Char('.')))
+                ++i;
+        }
+        if (i == nameStart) return false;
+        const QString name = where.mid(nameStart, i - nameStart);
+        skipBlanks();
+        if (i >= n || where[i] != QLatin1Char('=')) return false;
+        ++i;
+        skipBlanks();
+        if (i < n && where[i] == QLatin1Char('\'')) {
+            QString text;
+            ++i;
+            for (;;) {
+                if (i >= n) return false;
+                if (where[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && where[i + 1] == QLatin1Char('\'')) {
+                        text += QLatin1Char('\'');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                text += where[i++];
+            }
+            found.push_back(text);
+        } else {
+            const qsizetype numStart = i;
+            while (i < n && (where[i].isDigit() || where[i] == QLatin1Char('.') ||
+                             where[i] == QLatin1Char('-')))
+                ++i;
+            const auto num = base::parseNumber(where.mid(numStart, i - numStart));
+            if (!num) return false;
+            found.push_back(*num);
+        }
+        out += name + QStringLiteral(" = ?");
+        skipBlanks();
+        if (i >= n) break;
+        if (where.mid(i, 3).compare(QLatin1String("and"), Qt::CaseInsensitive) != 0 || i + 3 >= n ||
+            !where[i + 3].isSpace())
+            return false;
+        i += 3;
+        out += QStringLiteral(" and ");
+    }
+    shape = out;
+    values.insert(values.end(), found.begin(), found.end());
+    return true;
+}
+
+// The statement head of the last save, by collection, columns, table and mode.
+struct ShapeMemo {
+    const void* cols = nullptr;
+    std::vector<const updateData*> entries;
+    QStringList colnames;  // a collection made again at the same place has other columns
+    QString table, mode, head;
+    bool matches(const ColumnValues& c, const std::vector<std::shared_ptr<updateData>>& e,
+                 const QString& t, const QString& m) const {
+        if (cols != &c || entries.size() != e.size() || table != t || mode != m) return false;
+        for (size_t i = 0; i < e.size(); ++i)
+            if (entries[i] != e[i].get() || colnames[qsizetype(i)] != e[i]->colname) return false;
+        return true;
+    }
+    void remember(const ColumnValues& c, const std::vector<std::shared_ptr<updateData>>& e,
+                  const QString& t, const QString& m) {
+        cols = &c;
+        entries.clear();
+        colnames.clear();
+        for (const auto& x : e) {
+            entries.push_back(x.get());
+            colnames << x->colname;
+        }
+        table = t;
+        mode = m;
+    }
+};
+
+// Prepared statements of the local file, by connection, layout generation and
+// statement.
+struct PreparedCache {
+    const db::Connection* conn = nullptr;
+    std::uint64_t generation = 0;
+    QHash<QString, std::shared_ptr<db::Statement>> statements;
+};
+
+db::Statement& preparedFor(db::Connection& c, const QString& sql) {
+    static PreparedCache cache;
+    if (cache.conn != &c || cache.generation != c.schemaGeneration()) {
+        cache.statements.clear();
+        cache.conn = &c;
+        cache.generation = c.schemaGeneration();
+    }
+    auto it = cache.statements.find(sql);
+    if (it == cache.statements.end()) {
+        if (cache.statements.size() > 200) cache.statements.clear();
+        it = cache.statements.insert(sql, std::make_shared<db::Statement>(c.prepare(sql)));
+    }
+    return **it;
+}
+
 }  // namespace
 
 void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
@@ -99,9 +248,9 @@ void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& 
 
 void SetColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
     EnsureCommonFunctions();
-    const QString key = keyOf(name);
-    if (cols.contains(key)) {
-        if (auto e = cols.object<updateData>(key)) {
+    // The collection compares keys without case: the trimmed name finds the entry.
+    if (const int i = cols.indexOf(detail::trimBlanks(name)); i > 0) {
+        if (auto e = cols.item(i).objectAs<updateData>()) {
             e->colval = v;
             return;
         }
@@ -114,13 +263,14 @@ void SetColumnMaxLength(ColumnValues& cols, const QString& name, double maxLengt
 }
 
 void ForgetColumnSizes(const QString& table) {
+    lastTable() = LastTable{};
     if (table.isEmpty()) {
         sizeCache().clear();
         return;
     }
     const QString suffix = QLatin1Char('|') + table.trimmed().toUpper();
     for (auto it = sizeCache().begin(); it != sizeCache().end();)
-        it = it.key().endsWith(suffix) ? sizeCache().erase(it) : std::next(it);
+        it = it->first.endsWith(suffix) ? sizeCache().erase(it) : std::next(it);
 }
 
 bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, const QString& where,
@@ -131,16 +281,23 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         const bool brackets = IsAccess() || IsSqlServer();
         std::vector<std::shared_ptr<updateData>> entries;
         entries.reserve(size_t(cols.count()));
-        QStringList names;
         for (const base::Value& item : cols) {
             auto e = item.objectAs<updateData>();
             if (!e) throw base::Error::standard(base::err::TypeMismatch);
-            entries.push_back(e);
-            names << (brackets ? QLatin1Char('[') + e->colname + QLatin1Char(']') : e->colname);
+            entries.push_back(std::move(e));
         }
-        const QString columnList = names.join(QLatin1Char(','));
-        probe = QStringLiteral("select ") + columnList + QStringLiteral(" from ") + table +
-                QStringLiteral(" where 1=2 ");
+        QStringList names;
+        QString columnList;
+        auto needNames = [&] {
+            if (!names.isEmpty() || entries.empty()) return;
+            for (const auto& e : entries)
+                names << (brackets ? QLatin1Char('[') + e->colname + QLatin1Char(']') : e->colname);
+            columnList = names.join(QLatin1Char(','));
+        };
+        auto makeProbe = [&] {
+            return QStringLiteral("select ") + columnList + QStringLiteral(" from ") + table +
+                   QStringLiteral(" where 1=2 ");
+        };
 
         // The sizes and types of a table change only with its layout: read them once
         // per table and connection, and again only for a column not seen yet.
@@ -150,6 +307,8 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             complete = known->columns.contains(entries[i]->colname);
         if (!complete) {
             db::Recordset rs;
+            needNames();
+            probe = makeProbe();
             OpenRecordset(rs, probe, 3, 1, &c);
             TableSizes fresh;
             if (known) fresh = *known;
@@ -159,6 +318,7 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             for (const db::Field& f : rs.fields())
                 fresh.columns.insert(f.name.toUpper(), ColumnType{double(f.definedSize), f.type});
             rs.close();
+            lastTable() = LastTable{};
             known = &(sizeCache()[cacheKey(c, table)] = std::move(fresh));
         }
         for (const auto& e : entries) {
@@ -169,16 +329,58 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             }
         }
 
+        if (mode == QLatin1String("U") && detail::trimBlanks(where).isEmpty())
+            throw base::Error(
+                base::err::QueryFailed,
+                QStringLiteral("An update of %1 needs a where condition; nothing was saved")
+                    .arg(table));
+
+        if (c.isLocalFile()) {
+            // The local file runs one prepared statement per shape of save, with the
+            // values bound: a save costs about what a hand-written statement costs.
+            db::Params bound;
+            bound.reserve(entries.size() + 2);
+            for (const auto& e : entries) bound.push_back(boundValue(*e));
+            // A caller saving the same collection again gets the statement it had.
+            static ShapeMemo memo;
+            if (!memo.matches(cols, entries, table, mode)) {
+                needNames();
+                memo.remember(cols, entries, table, mode);
+                if (mode == QLatin1String("U")) {
+                    QStringList sets;
+                    for (const QString& name : names) sets << name + QStringLiteral(" = ?");
+                    memo.head = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                                sets.join(QLatin1Char(',')) + QStringLiteral(" where ");
+                } else {
+                    QStringList marks;
+                    for (size_t i = 0; i < entries.size(); ++i) marks << QStringLiteral("?");
+                    memo.head = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                                columnList + QStringLiteral(") values ( ") +
+                                marks.join(QLatin1Char(',')) + QStringLiteral(" )");
+                }
+            }
+            QString sql = memo.head;
+            if (mode == QLatin1String("U")) {
+                QString whereShape;
+                sql += bindWhere(where, whereShape, bound) ? whereShape : where;
+            }
+            if (QueryAnalysisOn()) LogLongQuery(StatementText(sql, bound), 0, 0);
+            RememberQuery(sql, bound);
+            try {
+                preparedFor(c, sql).execute(bound);
+            } catch (const base::Error&) {
+                statement = StatementText(sql, bound);
+                throw;
+            }
+            return true;
+        }
+
+        needNames();
         QStringList values;
         values.reserve(qsizetype(entries.size()));
         for (const auto& e : entries) values << valueText(*e);
 
         if (mode == QLatin1String("U")) {
-            if (detail::trimBlanks(where).isEmpty())
-                throw base::Error(
-                    base::err::QueryFailed,
-                    QStringLiteral("An update of %1 needs a where condition; nothing was saved")
-                        .arg(table));
             QStringList sets;
             for (qsizetype i = 0; i < values.size(); ++i)
                 sets << names[i] + QStringLiteral(" = ") + values[i];
@@ -195,6 +397,16 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         return true;
     } catch (const base::Error& e) {
         const base::Error failure = e;
+        if (probe.isEmpty()) {
+            QStringList names;
+            for (const base::Value& item : cols)
+                if (auto u = item.objectAs<updateData>())
+                    names << (IsAccess() || IsSqlServer()
+                                  ? QLatin1Char('[') + u->colname + QLatin1Char(']')
+                                  : u->colname);
+            probe = QStringLiteral("select ") + names.join(QLatin1Char(',')) +
+                    QStringLiteral(" from ") + table + QStringLiteral(" where 1=2 ");
+        }
         ReportQueryError(statement, failure.description(), &failure);
         LogError(QStringLiteral("Error inside updatedatatable ") + probe +
                      QStringLiteral(" ::updtquery ") + statement,

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
+#include <deque>
 
 #include "AppState.h"
 #include "Conversions.h"
@@ -17,9 +18,35 @@ namespace core {
 
 namespace {
 
-QStringList& recent() {
-    static QStringList list;
+struct Remembered {
+    QString sql;
+    db::Params values;  // none: sql is the text itself
+};
+
+std::deque<Remembered>& recent() {
+    static std::deque<Remembered> list;
     return list;
+}
+
+QString literalOf(const base::Value& v) {
+    switch (v.kind()) {
+        case base::Value::Kind::Empty:
+        case base::Value::Kind::Null:
+            return QStringLiteral("NULL");
+        case base::Value::Kind::Boolean:
+            return v.asBool() ? QStringLiteral("-1") : QStringLiteral("0");
+        case base::Value::Kind::Integer:
+        case base::Value::Kind::Double:
+            return base::numberText(v.toDouble());
+        case base::Value::Kind::Date: {
+            if (IsMySql()) return QLatin1Char('\'') + v.asDate().toIso() + QLatin1Char('\'');
+            const QString t = v.asDate().format(QStringLiteral("dd/MMM/yyyy H:mm:ss"));
+            return IsAccess() ? QLatin1Char('#') + t + QLatin1Char('#')
+                              : QLatin1Char('\'') + t + QLatin1Char('\'');
+        }
+        default:
+            return db::Connection::quoteLiteral(ToStr(v));
+    }
 }
 
 // The first word, up to any white space (a select written over several lines
@@ -100,13 +127,37 @@ bool ExecuteSql(const QString& sql, db::Connection* conn, bool silent) {
 }
 
 void RememberQuery(const QString& sql) {
-    QStringList& list = recent();
-    if (list.size() > 50) list.removeFirst();
-    list.append(sql);
+    RememberQuery(sql, {});
+}
+
+void RememberQuery(const QString& sql, const db::Params& values) {
+    auto& list = recent();
+    if (list.size() > 50) list.pop_front();
+    list.push_back(Remembered{sql, values});
 }
 
 const QStringList& RecentQueries() {
-    return recent();
+    static QStringList texts;
+    texts.clear();
+    for (const Remembered& r : recent())
+        texts << (r.values.empty() ? r.sql : StatementText(r.sql, r.values));
+    return texts;
+}
+
+QString StatementText(const QString& sql, const db::Params& values) {
+    QString out;
+    out.reserve(sql.size() + 16 * qsizetype(values.size()));
+    size_t next = 0;
+    bool quoted = false;
+    for (QChar ch : sql) {
+        if (ch == QLatin1Char('\'')) quoted = !quoted;
+        if (ch == QLatin1Char('?') && !quoted && next < values.size()) {
+            out += literalOf(values[next++]);
+            continue;
+        }
+        out += ch;
+    }
+    return out;
 }
 
 base::DateTime ServerNow(db::Connection* conn) {

@@ -23,7 +23,13 @@ bool ExecuteSql(const QString& sql, db::Connection* conn = nullptr, bool silent 
 
 // The last 51 statements, oldest first.
 void RememberQuery(const QString& sql);
+// Remembers a statement run with bound values; its text, with the values written
+// in as literals, is made only when the list is read.
+void RememberQuery(const QString& sql, const db::Params& values);
 const QStringList& RecentQueries();
+// A statement with its "?" marks (outside quoted texts) replaced by the values as
+// SQL literals of the database type.
+QString StatementText(const QString& sql, const db::Params& values);
 
 // The database server's clock on SQL Server and Oracle, the workstation's
 // elsewhere; whole seconds.

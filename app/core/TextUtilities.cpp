@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "detail/Blanks.h"
 #include "platform/base/Error.h"
+#include "platform/rtf/Rtf.h"
 
 namespace core {
 
@@ -232,6 +233,10 @@ QString CompactUpperText(const QString& text) {
     for (QChar c : s)
         if (!drop.contains(c)) out += c;
     return out;
+}
+
+QString RtfToText(const QString& richText) {
+    return rtf::toPlainText(richText);
 }
 
 QString DateTimeText(const base::DateTime& date) {

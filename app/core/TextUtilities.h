@@ -50,6 +50,8 @@ int CountPrinterBoldCodes(const QString& line, const QString& boldOnCode = Defau
 QString NextCode(const QString& code);
 QString JoinWrapped(const QStringList& items);
 QString CompactUpperText(const QString& text);
+// The plain text of a rich text, with its line breaks.
+QString RtfToText(const QString& richText);
 // "05/Jan/2024 09:07": the date as the program writes it into statements.
 QString DateTimeText(const base::DateTime& date);
 

@@ -2,10 +2,20 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <atomic>
 
 #include "Backend.h"
 
 namespace db {
+
+namespace {
+// Generations are unique across connections, so that a cache keyed by connection
+// and generation never takes a new connection for an old one.
+std::uint64_t nextSchemaGeneration() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+}  // namespace
 
 Statement::Statement() = default;
 Statement::~Statement() = default;
@@ -31,7 +41,7 @@ void Connection::openLocalFile(const QString& path, bool create) {
     backend_ = openSqliteBackend(path, create);
     dialect_ = Dialect::Access;
     connectionString_ = QStringLiteral("Data Source=%1").arg(QFileInfo(path).absoluteFilePath());
-    ++schemaGeneration_;
+    schemaGeneration_ = nextSchemaGeneration();
 }
 
 void Connection::openOdbc(const QString& connectionString, Dialect dialect) {
@@ -43,12 +53,12 @@ void Connection::openOdbc(const QString& connectionString, Dialect dialect) {
     safe.remove(QRegularExpression(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*=[^;]*"),
                                    QRegularExpression::CaseInsensitiveOption));
     connectionString_ = safe;
-    ++schemaGeneration_;
+    schemaGeneration_ = nextSchemaGeneration();
 }
 
 void Connection::close() {
     backend_.reset();
-    ++schemaGeneration_;
+    schemaGeneration_ = nextSchemaGeneration();
 }
 
 bool Connection::isOpen() const { return backend_ != nullptr; }
@@ -66,7 +76,7 @@ void Connection::requireOpen() const {
 }
 
 void Connection::noteStatement(const QString& sql) {
-    if (isSchemaStatement(sql)) ++schemaGeneration_;
+    if (isSchemaStatement(sql)) schemaGeneration_ = nextSchemaGeneration();
 }
 
 namespace {
@@ -116,7 +126,7 @@ void Connection::rollback() {
     requireOpen();
     backend_->rollback();
     // A rolled-back ALTER leaves the layout as it was before; caches must re-read.
-    ++schemaGeneration_;
+    schemaGeneration_ = nextSchemaGeneration();
 }
 
 int Connection::transactionLevel() const { return backend_ ? backend_->transactionLevel() : 0; }
@@ -166,7 +176,7 @@ void Connection::backupTo(const QString& path) {
 void Connection::vacuum() {
     requireOpen();
     backend_->vacuum();
-    ++schemaGeneration_;
+    schemaGeneration_ = nextSchemaGeneration();
 }
 
 QString Connection::integrityCheck() {

@@ -83,7 +83,8 @@ public:
     std::vector<IndexInfo> indexes(const QString& table);
 
     // Grows whenever a statement on this connection may have changed the layout of
-    // a table, so that callers can cache what they read from the catalogue.
+    // a table, so that callers can cache what they read from the catalogue. Values
+    // are never shared by two connections.
     std::uint64_t schemaGeneration() const { return schemaGeneration_; }
 
     // A text as an SQL literal for this connection: quotes doubled, between quotes.

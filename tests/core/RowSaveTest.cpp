@@ -161,3 +161,35 @@ TEST_F(RowSave, ColumnSizesAreReadOncePerTableUntilItsLayoutChanges) {
     SaveRecord("saverows", "I", cols);
     EXPECT_EQ(ToStr(c.query("select extra from saverows where code = 'C'").value(0)), "abc");
 }
+
+TEST_F(RowSave, RememberedStatementsReadAsWritten) {
+    db::Connection& c = useLocal();
+    EnsureTable(kDeclaration, "saverows");
+    ColumnValues cols;
+    AddColumnValue(cols, "code", "O'1");
+    AddColumnValue(cols, "qty", 5);
+    AddColumnValue(cols, "tdate", base::DateTime::fromParts(2024, 1, 5, 9, 7, 45));
+    SaveRecord("saverows", "I", cols);
+    EXPECT_EQ(
+        RecentQueries().last(),
+        "insert into saverows ([CODE],[QTY],[TDATE]) values ( 'O''1',5,#05/Jan/2024 9:07:45# )");
+    SetColumnValue(cols, "qty", 6);
+    SaveRecord("saverows", "U", cols, "code = 'O''1' and qty = 5");
+    EXPECT_EQ(RecentQueries().last(),
+              "update saverows set [CODE] = 'O''1',[QTY] = 6,[TDATE] = #05/Jan/2024 9:07:45# where "
+              "code = 'O''1' and "
+              "qty = 5");
+    // A condition of another form is used as it stands.
+    SetColumnValue(cols, "qty", 7);
+    SaveRecord("saverows", "U", cols, "code like 'O%' and qty in (6)");
+    EXPECT_EQ(ToDbl(c.query("select qty from saverows").value(0)), 7);
+    // A new collection at the same place with other columns gets its own statement.
+    for (const char* col : {"qty", "descr"}) {
+        ColumnValues other;
+        AddColumnValue(other, "code", col);
+        AddColumnValue(other, col, "9");
+        SaveRecord("saverows", "I", other);
+    }
+    EXPECT_EQ(ToStr(c.query("select descr from saverows where code = 'descr'").value(0)), "9");
+    EXPECT_EQ(ToDbl(c.query("select qty from saverows where code = 'qty'").value(0)), 9);
+}

@@ -139,6 +139,8 @@ TEST(TextUtilities, SmallTexts) {
     EXPECT_EQ(CompactUpperText(QStringLiteral(" c:\\a b/c.d_e,f ")), QStringLiteral("C:ABCDEF"));
     const QString esc = DefaultBoldOnCode();
     EXPECT_EQ(CountPrinterBoldCodes(esc + QStringLiteral("Total") + esc + QStringLiteral("x")), 2);
+    EXPECT_EQ(RtfToText(QStringLiteral("{\\rtf1\\ansi Hb {\\b high}\\par next}")).trimmed(),
+              QStringLiteral("Hb high\r\nnext"));
     EXPECT_EQ(DateTimeText(base::DateTime::fromParts(2024, 1, 5, 9, 7, 45)),
               QStringLiteral("05/Jan/2024 09:07"));
 }

@@ -1,0 +1,138 @@
+#include "CodePage.h"
+
+#include <QHash>
+#include <QStringDecoder>
+#include <array>
+#include <memory>
+
+namespace rtf {
+
+namespace {
+
+// 0x80..0x9F of Windows-1252; the rest of the page is Latin-1. 0 marks the five
+// bytes the page leaves undefined, which are read as the C1 controls they are in
+// Latin-1.
+constexpr std::array<char16_t, 32> k1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+QString decode1252(const QByteArray& bytes) {
+    QString out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        auto b = static_cast<unsigned char>(ch);
+        char16_t c = b;
+        if (b >= 0x80 && b <= 0x9F && k1252High[b - 0x80] != 0) c = k1252High[b - 0x80];
+        out.append(QChar(c));
+    }
+    return out;
+}
+
+const char* nameOf(int codePage) {
+    switch (codePage) {
+        case 437:
+            return "IBM437";
+        case 850:
+            return "IBM850";
+        case 874:
+            return "windows-874";
+        case 932:
+            return "Shift_JIS";
+        case 936:
+            return "GBK";
+        case 949:
+            return "windows-949";
+        case 950:
+            return "Big5";
+        case 1250:
+            return "windows-1250";
+        case 1251:
+            return "windows-1251";
+        case 1253:
+            return "windows-1253";
+        case 1254:
+            return "windows-1254";
+        case 1255:
+            return "windows-1255";
+        case 1256:
+            return "windows-1256";
+        case 1257:
+            return "windows-1257";
+        case 1258:
+            return "windows-1258";
+        case 10000:
+            return "macintosh";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
+int CodePage::ofCharset(int charset) {
+    switch (charset) {
+        case 77:
+            return 10000;
+        case 128:
+            return 932;
+        case 129:
+            return 949;
+        case 134:
+            return 936;
+        case 136:
+            return 950;
+        case 161:
+            return 1253;
+        case 162:
+            return 1254;
+        case 163:
+            return 1258;
+        case 177:
+            return 1255;
+        case 178:
+            return 1256;
+        case 186:
+            return 1257;
+        case 204:
+            return 1251;
+        case 222:
+            return 874;
+        case 238:
+            return 1250;
+        case 254:
+            return 437;
+        case 255:
+            return 850;
+        default:
+            return 0;
+    }
+}
+
+QString CodePage::decode(const QByteArray& bytes, int codePage) {
+    if (codePage == 1252 || codePage == 0) return decode1252(bytes);
+    // One converter per page for the life of the program: building one costs far
+    // more than a short run of text.
+    static QHash<int, std::shared_ptr<QStringDecoder>> decoders;
+    auto it = decoders.find(codePage);
+    if (it == decoders.end()) {
+        std::shared_ptr<QStringDecoder> d;
+        if (const char* name = nameOf(codePage)) {
+            d = std::make_shared<QStringDecoder>(name, QStringConverter::Flag::Stateless);
+            if (!d->isValid()) d.reset();
+        }
+        it = decoders.insert(codePage, d);
+    }
+    if (!*it) return decode1252(bytes);
+    return (**it).decode(bytes);
+}
+
+int CodePage::encode1252(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+    for (int i = 0; i < 32; ++i) {
+        if (k1252High[i] == c && c != 0) return 0x80 + i;
+    }
+    return -1;
+}
+
+}  // namespace rtf
