@@ -78,7 +78,8 @@ void QorNum::setText(const base::Value& value) {
 
 void QorNum::setBoxText(const QString& t, int caret) {
     box_->setText(t);
-    box_->setCursorPosition(std::clamp(caret, 0, int(box_->text().size())));
+    // An empty text has become "0" meanwhile, with its own caret.
+    if (box_->text() == t) box_->setCursorPosition(std::clamp(caret, 0, int(t.size())));
 }
 
 void QorNum::onBoxChanged() {

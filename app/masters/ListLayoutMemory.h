@@ -1,15 +1,13 @@
 #pragma once
 #include <QString>
-#include <map>
 
 #include "platform/db/Connection.h"
 
 namespace masters {
 
-// What a list window remembers under its layout tag in table tagmemo: the last
-// order (row tagname = tag) and its column widths in twips (rows tag, a
-// back-quote and the 0-based column index). Without a tag, or without the
-// table, nothing is read or written.
+// The order a list window remembers under its layout tag in table tagmemo (row
+// tagname = tag; the column widths sit beside it, kept by the grid layout
+// routines). Without a tag, or without the table, nothing is read or written.
 class ListLayoutMemory {
 public:
     ListLayoutMemory(QString tag, db::Connection* conn);
@@ -17,9 +15,6 @@ public:
     bool active() const { return active_; }
     QString rememberedOrder() const;
     void rememberOrder(const QString& order) const;
-    // Column index -> width in twips.
-    std::map<int, int> rememberedWidths() const;
-    void rememberWidths(const std::map<int, int>& twips) const;
 
 private:
     void put(const QString& name, const QString& value) const;

@@ -5,8 +5,10 @@
 #include "AppState.h"
 #include "Conversions.h"
 #include "HookRegistry.h"
+#include "Logs.h"
 #include "MULSEL.h"
-#include "detail/DataBridge.h"
+#include "Statements.h"
+#include "detail/ErrorText.h"
 #include "lISTfORM.h"
 #include "platform/base/NumberText.h"
 
@@ -126,10 +128,10 @@ QString LookupOrPick(PickRequest& r) {
     }
     if (r.direction.trimmed().isEmpty()) r.direction = QStringLiteral(" ASC ");
     auto list = std::make_shared<db::Recordset>();
-    detail::OpenList(
+    core::OpenRecordset(
         *list,
-        r.listQuery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + r.direction,
-        r.conn);
+        r.listQuery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + r.direction, 3,
+        1, r.conn);
 
     if (list->recordCount() == 0) {
         if (r.addNewHook.trimmed().isEmpty()) return {};
@@ -144,8 +146,8 @@ QString LookupOrPick(PickRequest& r) {
                 }
             }
         } catch (const std::exception& e) {
-            detail::LogListError(QStringLiteral("Add New ") + r.addNewHook,
-                                 dynamic_cast<const base::Error*>(&e));
+            core::LogError(QStringLiteral("Add New ") + r.addNewHook, false, 1,
+                           dynamic_cast<const base::Error*>(&e));
         }
         return {};
     }

@@ -18,12 +18,15 @@
 #include "Conversions.h"
 #include "HookRegistry.h"
 #include "ListLayoutMemory.h"
+#include "Logs.h"
 #include "MultiSelectModel.h"
+#include "ScreenMemory.h"
+#include "Statements.h"
 #include "TextUtilities.h"
-#include "Twips.h"
-#include "detail/DataBridge.h"
+#include "detail/ErrorText.h"
 #include "frmShortList.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
@@ -33,8 +36,8 @@ template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                   TwipsToPixels(height));
+    w->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
+                   ui::twipsToPixels(height));
     return w;
 }
 
@@ -64,7 +67,7 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("MULSEL"));
     setWindowTitle(QStringLiteral("Multiple Select ..."));
     setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    setFixedSize(TwipsToPixels(10665), TwipsToPixels(8175));
+    setFixedSize(ui::twipsToPixels(10665), ui::twipsToPixels(8175));
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(9.75);
     font.setBold(true);
@@ -81,8 +84,9 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     grid_->setEditTriggers(QAbstractItemView::AnyKeyPressed);
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->hide();
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(TwipsToPixels(285));
+    grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
     grid_->setItemDelegate(new DigitsDelegate(grid_));
     QPalette gp = grid_->palette();
     gp.setColor(QPalette::Highlight, QColor(196, 200, 227));
@@ -130,7 +134,7 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     orderStrip_ = new QWidget;
     orderStrip_->setObjectName(QStringLiteral("ordersStrip"));
-    orderStrip_->resize(TwipsToPixels(9500), TwipsToPixels(375));
+    orderStrip_->resize(ui::twipsToPixels(9500), ui::twipsToPixels(375));
     area->setWidget(orderStrip_);
     template_ = place<QPushButton>(orderStrip_, "Command0", 360, 0, 1215, 375);
     template_->hide();
@@ -175,7 +179,7 @@ void MULSEL::load() {
     atOpening_ = *RETCOLL;
     if (!rs2) rs2 = std::make_shared<db::Recordset>();
     searchOn_->clear();
-    grid_->setProperty("tag", TAGNAME);
+    grid_->setProperty("Tag", TAGNAME);
     corder = currord;
     if (!addfunc.trimmed().isEmpty()) add_->show();
 
@@ -210,10 +214,11 @@ void MULSEL::load() {
 
 void MULSEL::applyColumnWidths() {
     const int columns = model_->columnCount();
-    for (int c = 0; c < columns; ++c) grid_->setColumnWidth(c, TwipsToPixels(1200));
-    if (columns > 1) grid_->setColumnWidth(1, TwipsToPixels(3500));
-    if (model_->editColumn() >= 0) grid_->setColumnWidth(model_->editColumn(), TwipsToPixels(400));
-    grid_->setColumnWidth(model_->markColumn(), TwipsToPixels(300));
+    for (int c = 0; c < columns; ++c) grid_->setColumnWidth(c, ui::twipsToPixels(1200));
+    if (columns > 1) grid_->setColumnWidth(1, ui::twipsToPixels(3500));
+    if (model_->editColumn() >= 0)
+        grid_->setColumnWidth(model_->editColumn(), ui::twipsToPixels(400));
+    grid_->setColumnWidth(model_->markColumn(), ui::twipsToPixels(300));
     if (deflens.trimmed().isEmpty()) return;
     // Here the columns of the width list count from 1.
     const int pairs = int(core::ToDbl(core::Token(1, deflens, QLatin1Char('~'))));
@@ -221,7 +226,7 @@ void MULSEL::applyColumnWidths() {
         const int column = int(core::ToDbl(core::Token(2 + 2 * i, deflens, QLatin1Char('~'))));
         const int width = int(core::ToDbl(core::Token(3 + 2 * i, deflens, QLatin1Char('~'))));
         if (column <= 0 || width <= 0 || column > columns) continue;
-        grid_->setColumnWidth(column - 1, TwipsToPixels(width));
+        grid_->setColumnWidth(column - 1, ui::twipsToPixels(width));
     }
 }
 
@@ -235,7 +240,7 @@ void MULSEL::buildOrderButtons() {
         b->setText(QLatin1Char('&') + orders_.entries[k].name);
         b->setProperty("tag", orders_.entries[k].expression);
         b->setAutoDefault(false);
-        b->setGeometry(TwipsToPixels(100 + 1215 * int(k)), t.top(), t.width(), t.height());
+        b->setGeometry(ui::twipsToPixels(100 + 1215 * int(k)), t.top(), t.width(), t.height());
         b->installEventFilter(this);
         b->show();
         connect(b, &QPushButton::clicked, this, [this, k] {
@@ -246,7 +251,7 @@ void MULSEL::buildOrderButtons() {
         orderButtons_.push_back(b);
     }
     const int right = orderButtons_.empty() ? 0 : orderButtons_.back()->geometry().right() + 8;
-    orderStrip_->resize(qMax(TwipsToPixels(9500), right), t.height());
+    orderStrip_->resize(qMax(ui::twipsToPixels(9500), right), t.height());
 }
 
 int MULSEL::currentRow() const {
@@ -344,7 +349,7 @@ void MULSEL::remarkChosen() {
 bool MULSEL::REDRAWGRID() {
     auto fresh = std::make_shared<db::Recordset>();
     try {
-        detail::OpenList(*fresh, Query + QStringLiteral(" order by ") + corder, tmpConn);
+        core::OpenRecordset(*fresh, Query + QStringLiteral(" order by ") + corder, 3, 1, tmpConn);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
         return false;
@@ -435,7 +440,8 @@ void MULSEL::addClicked() {
     try {
         HookRegistry::globalfn().call(addfunc, args);
     } catch (const std::exception& e) {
-        detail::LogListError(QStringLiteral("in ADD Button"), dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("in ADD Button"), false, 1,
+                       dynamic_cast<const base::Error*>(&e));
         return;
     }
     REDRAWGRID();
@@ -455,11 +461,8 @@ void MULSEL::showHelp() {
 }
 
 void MULSEL::restoreRememberedState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
-    for (const auto& [column, twips] : memory.rememberedWidths())
-        if (column < model_->columnCount() && twips > 0)
-            grid_->setColumnWidth(column, TwipsToPixels(twips));
     // A remembered order is taken only when the window offers it.
     const int index = orders_.indexOf(memory.rememberedOrder());
     if (index >= 0 && !sameText(orders_.entries[size_t(index)].expression, corder)) {
@@ -467,15 +470,13 @@ void MULSEL::restoreRememberedState() {
         corder = orders_.entries[size_t(index)].expression;
         if (!REDRAWGRID()) corder = previous;
     }
+    core::LoadGridLayout(this);
 }
 
 void MULSEL::rememberState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
-    std::map<int, int> widths;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        widths[c] = PixelsToTwips(grid_->columnWidth(c));
-    memory.rememberWidths(widths);
+    core::SaveGridLayout(this);
     memory.rememberOrder(corder);
 }
 
@@ -559,8 +560,8 @@ void MULSEL::done(int result) {
     try {
         rememberState();
     } catch (const std::exception& e) {
-        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("list layout of ") + TAGNAME, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
     QDialog::done(result);
 }

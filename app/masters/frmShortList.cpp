@@ -5,8 +5,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "Twips.h"
 #include "platform/base/NumberText.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
@@ -15,8 +15,8 @@ template <class W>
 W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
     auto* w = new W(parent);
     w->setObjectName(QLatin1String(name));
-    w->setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                   TwipsToPixels(height));
+    w->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
+                   ui::twipsToPixels(height));
     return w;
 }
 
@@ -35,7 +35,7 @@ frmShortList::frmShortList(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmShortList"));
     setWindowTitle(QStringLiteral("ShortList"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
-    setFixedSize(TwipsToPixels(6180), TwipsToPixels(3645));
+    setFixedSize(ui::twipsToPixels(6180), ui::twipsToPixels(3645));
     auto* caption = place<QLabel>(this, "Label1", 1320, 480, 2895, 255);
     caption->setText(QStringLiteral("ShortList the values"));
     txtfld_ = place<QComboBox>(this, "txtfld", 720, 1200, 1935, 315);

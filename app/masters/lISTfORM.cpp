@@ -14,20 +14,23 @@
 #include "Conversions.h"
 #include "HookRegistry.h"
 #include "ListLayoutMemory.h"
+#include "Logs.h"
 #include "RecordsetModel.h"
+#include "ScreenMemory.h"
+#include "Statements.h"
 #include "TextUtilities.h"
-#include "Twips.h"
 #include "ValueTests.h"
-#include "detail/DataBridge.h"
+#include "detail/ErrorText.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
 namespace {
 
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(width),
-                 TwipsToPixels(height));
+    return QRect(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
+                 ui::twipsToPixels(height));
 }
 
 template <class W>
@@ -70,7 +73,7 @@ lISTfORM::lISTfORM(QWidget* parent) : QDialog(parent) {
 lISTfORM::~lISTfORM() = default;
 
 void lISTfORM::buildControls() {
-    setFixedSize(TwipsToPixels(12300), TwipsToPixels(6900));
+    setFixedSize(ui::twipsToPixels(12300), ui::twipsToPixels(6900));
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(255, 192, 192));
@@ -82,8 +85,9 @@ void lISTfORM::buildControls() {
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setTabKeyNavigation(false);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(TwipsToPixels(285));
+    grid_->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->horizontalHeader()->setMinimumSectionSize(1);
     model_ = new RecordsetModel(RS1, this);
     grid_->setModel(model_);
     connect(grid_, &QTableView::doubleClicked, this, [this] { OK_Click(); });
@@ -119,7 +123,7 @@ void lISTfORM::buildControls() {
     orderArea_->viewport()->setAutoFillBackground(false);
     orderStrip_ = new QWidget;
     orderStrip_->setObjectName(QStringLiteral("ordersStrip"));
-    orderStrip_->resize(TwipsToPixels(12300), TwipsToPixels(375));
+    orderStrip_->resize(ui::twipsToPixels(12300), ui::twipsToPixels(375));
     orderArea_->setWidget(orderStrip_);
     template_ = place<QPushButton>(orderStrip_, "Command0", 240, 0, 1335, 375);
     template_->setText(QStringLiteral("Command1"));
@@ -165,7 +169,7 @@ void lISTfORM::load() {
     if (!RS1) RS1 = std::make_shared<db::Recordset>();
     if (RS1->recordCount() > 0) RS1->moveFirst();
     model_->setRecordset(RS1);
-    grid_->setProperty("tag", TAGNAME);
+    grid_->setProperty("Tag", TAGNAME);
 
     list1_->clear();
     for (int f = 0; f < RS1->fieldCount(); ++f) list1_->addItem(RS1->field(f).name);
@@ -195,8 +199,8 @@ void lISTfORM::load() {
         restoreRememberedState();
     } catch (const std::exception& e) {
         // A broken remembered layout must not keep the list from opening.
-        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("list layout of ") + TAGNAME, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
     try {
         positionAtStartingText();
@@ -207,7 +211,7 @@ void lISTfORM::load() {
 
 void lISTfORM::applyDefaultWidths() {
     for (int f = 0; f < RS1->fieldCount(); ++f)
-        grid_->setColumnWidth(f, TwipsToPixels(defaultColumnTwips(RS1->field(f).definedSize)));
+        grid_->setColumnWidth(f, ui::twipsToPixels(defaultColumnTwips(RS1->field(f).definedSize)));
     if (deflens.trimmed().isEmpty()) return;
     const int pairs = int(core::ToDbl(core::Token(1, deflens, QLatin1Char('~'))));
     const QStringList fields = deflens.split(QLatin1Char('~'));
@@ -217,7 +221,7 @@ void lISTfORM::applyDefaultWidths() {
         const int column = int(core::ToDbl(fields[at]));
         const int width = int(core::ToDbl(fields[at + 1]));
         if (column < 0 || width <= 0 || column >= RS1->fieldCount()) continue;
-        grid_->setColumnWidth(column, TwipsToPixels(width));
+        grid_->setColumnWidth(column, ui::twipsToPixels(width));
     }
 }
 
@@ -242,14 +246,14 @@ void lISTfORM::buildOrderButtons() {
         b->setText(QLatin1Char('&') + orders_.entries[i].name);
         b->setProperty("tag", orders_.entries[i].name);
         b->setAutoDefault(false);
-        b->setGeometry(TwipsToPixels(100 + 1335 * int(i)), t.top(), t.width(), t.height());
+        b->setGeometry(ui::twipsToPixels(100 + 1335 * int(i)), t.top(), t.width(), t.height());
         b->show();
         b->installEventFilter(this);
         connect(b, &QPushButton::clicked, this, [this, i] { orderButtonClicked(int(i)); });
         orderButtons_.push_back(b);
     }
     const int right = orderButtons_.empty() ? 0 : orderButtons_.back()->geometry().right() + 8;
-    orderStrip_->resize(qMax(TwipsToPixels(12300), right), t.height());
+    orderStrip_->resize(qMax(ui::twipsToPixels(12300), right), t.height());
 }
 
 QString lISTfORM::getOredrCOlName(const QString& orderName) const {
@@ -267,9 +271,9 @@ bool lISTfORM::REDRAWGRID() {
     }
     auto fresh = std::make_shared<db::Recordset>();
     try {
-        detail::OpenList(
+        core::OpenRecordset(
             *fresh,
-            sqlquery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + ordtype,
+            sqlquery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + ordtype, 3, 1,
             tmpConn);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
@@ -349,7 +353,7 @@ void lISTfORM::positionAtStartingText() {
 }
 
 void lISTfORM::restoreRememberedState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
     const QString remembered = memory.rememberedOrder();
     // Only an order the window offers may come back from the table: a stored
@@ -362,19 +366,14 @@ void lISTfORM::restoreRememberedState() {
         corder = orders_.entries[size_t(index)].name;
         if (!REDRAWGRID()) corder = previous;
     }
-    for (const auto& [column, twips] : memory.rememberedWidths())
-        if (column < model_->columnCount() && twips > 0)
-            grid_->setColumnWidth(column, TwipsToPixels(twips));
+    core::LoadGridLayout(this);
 }
 
 void lISTfORM::rememberState() {
-    ListLayoutMemory memory(TAGNAME, tmpConn);
+    ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
     memory.rememberOrder(corder);
-    std::map<int, int> widths;
-    for (int c = 0; c < model_->columnCount(); ++c)
-        widths[c] = PixelsToTwips(grid_->columnWidth(c));
-    memory.rememberWidths(widths);
+    core::SaveGridLayout(this);
 }
 
 void lISTfORM::refreshCount() {
@@ -457,8 +456,8 @@ void lISTfORM::addnew_Click() {
         HookRegistry::callEither(funccall, args);
         newadd = true;
     } catch (const std::exception& e) {
-        detail::LogListError(QStringLiteral("Add New ") + funccall,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("Add New ") + funccall, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
 }
 
@@ -529,8 +528,8 @@ void lISTfORM::done(int result) {
     try {
         rememberState();
     } catch (const std::exception& e) {
-        detail::LogListError(QStringLiteral("list layout of ") + TAGNAME,
-                             dynamic_cast<const base::Error*>(&e));
+        core::LogError(QStringLiteral("list layout of ") + TAGNAME, false, 1,
+                       dynamic_cast<const base::Error*>(&e));
     }
     QDialog::done(result);
 }

@@ -30,10 +30,14 @@ std::optional<QString>& patternOverride() {
 }
 
 int px(double twips) {
-    return ui::twipsToPixels(twips);
+    return ui::controlPixels(twips);
 }
 double pxf(double twips) {
-    return twips / ui::kTwipsPerPixel;
+    return twips * ui::kControlScale / ui::kTwipsPerPixel;
+}
+// Twips of the control's own layout at a pixel position.
+double layoutTwips(double pixels) {
+    return pixels * ui::kTwipsPerPixel / ui::kControlScale;
 }
 
 int numberOf(const QString& t) {
@@ -410,7 +414,7 @@ void zvDate::pressCalendarAt(double x, double y) {
 void zvDate::mousePressEvent(QMouseEvent* event) {
     if (droppedDown_) {
         const QPointF p = event->position();
-        pressCalendarAt(ui::pixelsToTwips(1) * p.x(), ui::pixelsToTwips(1) * p.y());
+        pressCalendarAt(layoutTwips(p.x()), layoutTwips(p.y()));
         event->accept();
         return;
     }
@@ -437,7 +441,7 @@ void zvDate::paintEvent(QPaintEvent*) {
 
     QFont f = font();
     f.setPixelSize(11);
-    const double textH = QFontMetricsF(f).height() * ui::kTwipsPerPixel;
+    const double textH = layoutTwips(QFontMetricsF(f).height());
     QFont bold = f;
     bold.setBold(true);
     p.setFont(bold);

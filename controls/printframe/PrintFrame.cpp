@@ -14,14 +14,14 @@
 namespace {
 
 QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                 ui::twipsToPixels(height));
+    return QRect(ui::controlPixels(left), ui::controlPixels(top), ui::controlPixels(width),
+                 ui::controlPixels(height));
 }
 
 }  // namespace
 
 PrintFrame::PrintFrame(QWidget* parent) : QWidget(parent) {
-    resize(ui::twipsToPixels(5805), ui::twipsToPixels(1185));
+    resize(ui::controlPixels(5805), ui::controlPixels(1185));
 
     auto* shape = new QFrame(this);
     shape->setObjectName(QStringLiteral("Shape1"));

@@ -13,3 +13,11 @@ double pixelsToTwips(int pixels) {
 }
 
 }  // namespace ui
+
+namespace ui {
+
+int controlPixels(double twips) {
+    return twipsToPixels(twips * kControlScale);
+}
+
+}  // namespace ui

@@ -9,9 +9,16 @@ constexpr int kTwipsPerInch = 1440;
 constexpr int kDesignDpi = 96;
 constexpr double kTwipsPerPixel = double(kTwipsPerInch) / kDesignDpi;  // 15
 
+// The control libraries were laid out in twips for the old 8-point system font;
+// Linux's fonts are wider, so their inner layout is drawn this much larger to keep
+// digits and captions readable.
+constexpr double kControlScale = 1.5;
+
 // Pixels of a length in twips, rounded to the nearest pixel.
 int twipsToPixels(double twips);
 // Twips of a length in pixels.
 double pixelsToTwips(int pixels);
+// Pixels of a length in a control's own layout (see kControlScale).
+int controlPixels(double twips);
 
 }  // namespace ui

@@ -10,6 +10,7 @@
 
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -182,12 +183,13 @@ TEST(zvDate, CalendarLaysOutTheMonthAndPicksADay) {
     h.date->pressCalendarAt(2480, 1000);
     h.date->pressCalendarAt(10, 1000);
     EXPECT_TRUE(h.date->droppedDown());
-    // Row 3 (y 1280 .. 1520), column 4 (x 1075 .. 1425): Wednesday the 11th; clicked as pixels.
-    QTest::mouseClick(h.date, Qt::LeftButton, {}, QPoint(1200 / 15, 1400 / 15));
+    // Row 3 (y 1280 .. 1520), column 4 (x 1075 .. 1425): Wednesday the 11th; clicked as
+    // pixels of the control's layout (10 of its twips to a pixel).
+    QTest::mouseClick(h.date, Qt::LeftButton, {}, QPoint(1200 / 10, 1400 / 10));
     EXPECT_FALSE(h.date->droppedDown());
     EXPECT_EQ(h.boxes(), "11|02|2015");
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2015, 2, 11));
-    EXPECT_LT(h.date->height(), 25);
+    EXPECT_EQ(h.date->height(), h.date->findChild<QLabel*>("lblBorder")->height());
 }
 
 TEST(zvDate, MonthButtonsMoveOnlyTheShownMonth) {
@@ -215,8 +217,27 @@ TEST(zvDate, TakesEnterAsTabAndKeepsItsClosedHeight) {
     Host h;
     EXPECT_TRUE(ui::takesEnterAsTab(h.date->dayBox()));
     h.date->resize(200, 60);
-    EXPECT_EQ(h.date->height(), 19);
+    EXPECT_EQ(h.date->height(), h.date->findChild<QLabel*>("lblBorder")->height());
+    EXPECT_LT(h.date->height(), 40);
     EXPECT_EQ(h.date->findChild<QLabel*>("lblBorder")->width(), 200);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(zvDate, EnterMovesThroughTheBoxesOnAScreenThatTakesEnterAsTab) {
+    Host h;
+    ui::FocusKeyLayer::install(&h.w)->setEnterAsTab(true);
+    h.startTyping();
+    h.type("9");
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    EXPECT_EQ(h.focused(), h.date->box(2));
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), h.next);
+    EXPECT_EQ(h.boxes(), "09|03|2024");
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 9));
 }
 
 }  // namespace

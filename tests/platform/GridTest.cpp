@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
@@ -178,5 +179,28 @@ INSTANTIATE_TEST_SUITE_P(Pages, GridWheel,
                                            PageCase{100, 3, -120, 13},  // towards: down a page
                                            PageCase{100, 13, 120, 3},
                                            PageCase{10, 1, -120, 1}));  // all rows fit: no scroll
+
+}  // namespace
+
+namespace {
+
+TEST(Grid, WheelScrollsAPageWhenAsked) {
+    GridForm f(100, 3);
+    auto* fg = f.fg;
+    for (int r = 1; r < fg->rows(); ++r) fg->setRowHeight(r, 300);
+    fg->setRowHeight(0, 300);
+    QApplication::processEvents();
+    fg->setTopRow(20);
+    QApplication::processEvents();
+    const int before = fg->topRow();
+    fg->setWheelScrollsPage(true);
+    const QPointF at(50, 50);
+    QWheelEvent away(at, fg->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                     Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(fg->viewport(), &away);
+    QApplication::processEvents();
+    EXPECT_LT(fg->topRow(), before - 5) << "a page up, not three rows";
+    EXPECT_GE(fg->topRow(), 1);
+}
 
 }  // namespace
