@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+
+#include "CoreSchema.h"
+#include "app/core/AppState.h"
+#include "app/core/Backup.h"
+#include "app/core/Conversions.h"
+#include "app/core/LoginLog.h"
+#include "app/core/Settings.h"
+#include "platform/base/ProgramFolder.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class Maintenance : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base::ProgramFolder::setPath(folder.path());
+        conn = folder.openLocalDatabase();
+        coretest::createSettingsTables(*conn);
+        conn->execute(QStringLiteral("create table patient (code varchar(10), name varchar(50))"));
+        for (int i = 0; i < 200; ++i)
+            conn->execute(QStringLiteral("insert into patient values (?, ?)"),
+                          {QStringLiteral("P%1").arg(i), QString(40, QLatin1Char('x'))});
+        core::app().sharedConnection = conn;
+        core::app().databaseType = QStringLiteral("ACCESS");
+        core::app().currentUserName = QStringLiteral("ADMIN");
+        core::SettingsCachePtr()->clear();
+    }
+    void TearDown() override {
+        core::app().sharedConnection.reset();
+        core::app().databaseType = QStringLiteral("ACCESS");
+        core::SettingsCachePtr()->clear();
+        base::ProgramFolder::reset();
+    }
+    int backupRows() {
+        if (!conn->tableExists(QStringLiteral("Data_Backup_Info"))) return 0;
+        return int(core::ToDbl(
+            conn->query(QStringLiteral("select count(*) from Data_Backup_Info")).value(0)));
+    }
+    testsupport::TempProgramFolder folder;
+    db::ConnectionPtr conn;
+};
+
+}  // namespace
+
+TEST(BackupNames, BaseNamesAndPaths) {
+    EXPECT_EQ(core::BackupFileName(QStringLiteral(" C:\\Lab\\Corvantis ")),
+              QStringLiteral("Corvantis"));
+    EXPECT_EQ(core::BackupFileName(QStringLiteral("/srv/lab/Corvantis")),
+              QStringLiteral("Corvantis"));
+    EXPECT_EQ(core::BackupFileName(QStringLiteral("labdb")), QStringLiteral("labdb"));
+    testsupport::TempProgramFolder f;
+    const base::DateTime at = base::DateTime::fromParts(2026, 12, 15, 14, 5);
+    const QString first = core::BackupPath(
+        f.path() + QStringLiteral("/"), QStringLiteral("/x/Corvantis"), at, QStringLiteral(".mdb"));
+    EXPECT_EQ(first, f.file(QStringLiteral("Corvantis_15-Dec(14_05).mdb")));
+    f.write(QStringLiteral("Corvantis_15-Dec(14_05).mdb"), "x");
+    // A second backup within the same minute does not overwrite the first.
+    EXPECT_EQ(core::BackupPath(f.path(), QStringLiteral("Corvantis"), at, QStringLiteral(".mdb")),
+              f.file(QStringLiteral("Corvantis_15-Dec(14_05)_2.mdb")));
+    EXPECT_EQ(
+        core::SqlServerBackupStatement(QStringLiteral("lab]db"), QStringLiteral("D:\\it's.bak")),
+        QStringLiteral("BACKUP DATABASE [lab]]db] TO DISK = N'D:\\it''s.bak' WITH FORMAT"));
+}
+
+TEST_F(Maintenance, BackupOfTheOpenLocalFileIsAConsistentRecordedCopy) {
+    testsupport::ScriptedPrompter prompter;
+    conn->execute(QStringLiteral("insert into systun (code, value) values ('sybakdir', ?)"),
+                  {folder.file(QStringLiteral("backups"))});
+    core::LoadSettings();
+    // The rows written so far may still stand in the write-ahead file beside the
+    // database, which a copy of the file alone would miss.
+    ASSERT_TRUE(QFileInfo(conn->localFilePath() + QStringLiteral("-wal")).size() > 0);
+    prompter.expectMessage(QStringLiteral("Backup File name is "));
+    ASSERT_TRUE(core::BackupDatabase());
+
+    const QStringList files =
+        QDir(folder.file(QStringLiteral("backups"))).entryList({QStringLiteral("*.mdb")});
+    ASSERT_EQ(files.size(), 1);
+    EXPECT_TRUE(files[0].startsWith(QStringLiteral("Corvantis_"))) << files[0].toStdString();
+    db::Connection copy;
+    copy.openLocalFile(folder.file(QStringLiteral("backups/")) + files[0], false);
+    EXPECT_EQ(copy.integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(core::ToDbl(copy.query(QStringLiteral("select count(*) from patient")).value(0)),
+              200);
+    EXPECT_EQ(backupRows(), 1);
+    db::Recordset rs =
+        conn->query(QStringLiteral("select Backup_User, Backup_Path from Data_Backup_Info"));
+    EXPECT_EQ(core::ToStr(rs.value(0)), QStringLiteral("ADMIN"));
+    EXPECT_TRUE(core::ToStr(rs.value(1)).endsWith(files[0]));
+}
+
+TEST_F(Maintenance, NoBackupIsReportedOrRecordedWhereNoneIsMade) {
+    testsupport::ScriptedPrompter prompter;
+    core::app().databaseType = QStringLiteral("MYSQL");
+    prompter.expectMessage(QStringLiteral("cannot take a backup of a MYSQL database"));
+    EXPECT_FALSE(core::BackupDatabase());
+    core::app().databaseType = QStringLiteral("ACCESS");
+    EXPECT_EQ(backupRows(), 0);
+}
+
+TEST_F(Maintenance, CompactionAsksThreeTimesAndReportsWhatItDid) {
+    testsupport::ScriptedPrompter prompter;
+    // The file open in the program is refused.
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+        .expectMessage(QStringLiteral("is open in this program"));
+    EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+
+    conn->execute(QStringLiteral("delete from patient where code <> 'P1'"));
+    core::app().sharedConnection.reset();
+    conn->close();
+    // No to the third question ends it without a word.
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::No);
+    EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Corvantis.mdc"))));
+
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    EXPECT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+    const QString report = prompter.messages().last();
+    EXPECT_TRUE(report.contains(QStringLiteral("Integrity check: ok"))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("BeforeRepair"))) << report.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("Corvantis.mdc"))));
+    const QStringList old =
+        QDir(folder.path()).entryList({QStringLiteral("CorvantisBeforeRepair*.old")});
+    ASSERT_EQ(old.size(), 1);
+    EXPECT_EQ(old[0].size(), QStringLiteral("CorvantisBeforeRepair1512.old").size());
+
+    db::Connection reopened;
+    reopened.openLocalFile(folder.file(QStringLiteral("Corvantis.mdb")), false);
+    EXPECT_EQ(reopened.integrityCheck(), QStringLiteral("ok"));
+    EXPECT_EQ(core::ToDbl(reopened.query(QStringLiteral("select count(*) from patient")).value(0)),
+              1);
+}
+
+TEST_F(Maintenance, LoginTableAndErpNames) {
+    core::EnsureLoginLogTable();
+    ASSERT_TRUE(conn->tableExists(QStringLiteral("progLoginStat")));
+    EXPECT_EQ(conn->columns(QStringLiteral("progLoginStat")).size(), 10u);
+    conn->execute(QStringLiteral("drop table progLoginStat"));
+    conn->execute(QStringLiteral(
+        "create table progLoginStat (code char(10) not null, progLogID varchar(20))"));
+    conn->execute(QStringLiteral("insert into progLoginStat values ('S0000001', 'ADMIN')"));
+    core::EnsureLoginLogTable();
+    EXPECT_EQ(conn->columns(QStringLiteral("progLoginStat")).size(), 10u);
+    EXPECT_EQ(
+        core::ToStr(conn->query(QStringLiteral("select progLogID from progLoginStat")).value(0)),
+        QStringLiteral("ADMIN"));
+
+    EXPECT_EQ(core::ToStr(core::ErpTableName(0)), QStringLiteral("ERP_LEDGERS"));
+    EXPECT_EQ(core::ToStr(core::ErpTableName(15)), QStringLiteral("ERP_store_itemmaster"));
+    EXPECT_EQ(core::ToStr(core::ErpTableName(17)), QStringLiteral("ERP_costcentermast"));
+    for (int i : {3, 18, -1}) EXPECT_TRUE(core::ErpTableName(i).isEmpty()) << i;
+}

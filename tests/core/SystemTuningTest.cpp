@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include "CoreSchema.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Settings.h"
+#include "app/core/settings/systune.h"
+#include "platform/base/ProgramFolder.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+class SystemTuning : public ::testing::Test {
+protected:
+    void SetUp() override {
+        base::ProgramFolder::setPath(folder.path());
+        conn = folder.openLocalDatabase();
+        coretest::createSettingsTables(*conn);
+        core::app().sharedConnection = conn;
+        core::app().currentUserRole = QStringLiteral("MANAGER");
+        core::SettingsCachePtr()->clear();
+        core::EnsureSettings({QStringLiteral("syenablelog`Enable Logs`Y`C`20"),
+                              QStringLiteral("lbdayno`Require Lab No. On Day Basis`N`C`0"),
+                              QStringLiteral("lbchlabno`Allow Changing Lab No.`Y`C`0"),
+                              QStringLiteral("sysetpwd`Password for Settings`TEMVOK`C`9"),
+                              QStringLiteral("sypass`Password`secret`C`9")});
+        core::LoadSettings();
+    }
+    void TearDown() override {
+        core::app().sharedConnection.reset();
+        core::app().currentUserRole.clear();
+        core::SettingsCachePtr()->clear();
+        base::ProgramFolder::reset();
+    }
+    QString stored(const QString& code) {
+        return core::ToStr(
+            conn->query(QStringLiteral("select value from systun where code=?"), {code}).value(0));
+    }
+    // A new value in the value cell, as the grid's editor hands it over.
+    static void edit(core::systune& w, int row, const QString& text) {
+        QAbstractItemModel* model = w.grid()->model();
+        const QModelIndex index = model->index(row, 2);
+        ASSERT_TRUE(model->flags(index) & Qt::ItemIsEditable);
+        w.grid()->setCurrentIndex(index);
+        ASSERT_TRUE(model->setData(index, text, Qt::EditRole));
+    }
+    static QString cell(core::systune& w, int row, int column) {
+        return w.grid()->model()->index(row, column).data().toString();
+    }
+    testsupport::TempProgramFolder folder;
+    db::ConnectionPtr conn;
+};
+
+}  // namespace
+
+TEST_F(SystemTuning, ListsNoPasswordAndFindsWithoutRegardToCase) {
+    testsupport::ScriptedPrompter prompter;
+    core::systune w;
+    w.loadRows(true);
+    w.show();
+    ASSERT_EQ(w.rowCount(), 3);  // the two passwords are not listed
+    for (int r = 0; r < w.rowCount(); ++r)
+        EXPECT_FALSE(cell(w, r, 0).startsWith(QStringLiteral("sy")) &&
+                     cell(w, r, 0).contains(QStringLiteral("pass")));
+    // Ordered by caption: Allow..., Enable Logs, Require...
+    EXPECT_EQ(cell(w, 0, 0), QStringLiteral("lbchlabno"));
+    auto* text = w.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    auto* find = w.findChild<QPushButton*>(QStringLiteral("fnd"));
+    auto* next = w.findChild<QPushButton*>(QStringLiteral("nxt"));
+    QTest::keyClicks(text, QStringLiteral("LBDAY"));
+    QTest::mouseClick(find, Qt::LeftButton);
+    EXPECT_EQ(w.currentRow(), 2);
+    // At the last match Next says so and stays.
+    prompter.expectMessage(QStringLiteral("Value not found"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(w.currentRow(), 2);
+    // An empty text stops at each row in turn.
+    text->clear();
+    QTest::mouseClick(find, Qt::LeftButton);
+    EXPECT_EQ(w.currentRow(), 0);
+    QTest::mouseClick(next, Qt::LeftButton);
+    EXPECT_EQ(w.currentRow(), 1);
+    // Only the value column can be edited.
+    EXPECT_FALSE(w.grid()->model()->flags(w.grid()->model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(w.grid()->model()->flags(w.grid()->model()->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(w.grid()->model()->flags(w.grid()->model()->index(0, 2)) & Qt::ItemIsEditable);
+}
+
+TEST_F(SystemTuning, ChangesLandOnlyWithOkAndTheCacheIsReloaded) {
+    testsupport::ScriptedPrompter prompter;
+    {
+        core::systune w;
+        w.loadRows(false);
+        w.show();
+        EXPECT_TRUE(w.grid()->isColumnHidden(0));
+        edit(w, 2, QStringLiteral("Y"));
+        EXPECT_EQ(cell(w, 2, 2), QStringLiteral("Y"));
+        w.reject();  // the close box
+    }
+    EXPECT_EQ(stored(QStringLiteral("lbdayno")), QStringLiteral("N"));
+
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<core::systune*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        edit(*w, 0, QStringLiteral("N"));
+        EXPECT_EQ(cell(*w, 0, 2), QStringLiteral("N"));
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("OK")), Qt::LeftButton);
+    });
+    core::ShowSettingsEditor(QStringLiteral("lb%"));
+    EXPECT_EQ(stored(QStringLiteral("lbchlabno")), QStringLiteral("N"));
+    EXPECT_EQ(core::GetSetting(QStringLiteral("lbchlabno")), QStringLiteral("N"));
+
+    // A list of codes shows just those; quotes in it stay values.
+    QTimer::singleShot(0, [] {
+        auto* w = qobject_cast<core::systune*>(QApplication::activeModalWidget());
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->rowCount(), 1);
+        w->reject();
+    });
+    core::ShowSettingsEditor(
+        QStringList{QStringLiteral("syenablelog"), QStringLiteral("x') or ('1'='1")});
+}
+
+TEST_F(SystemTuning, ExportWritesTheTableUnderTheNameSystun) {
+    testsupport::ScriptedPrompter prompter;
+    core::systune w;
+    w.loadRows(true);
+    prompter.expectMessage(QStringLiteral("Data exported to ") +
+                           folder.file(QStringLiteral("Systun.xml")));
+    core::app().settingsTableList = {QStringLiteral("systun")};
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+    core::app().settingsTableList.clear();
+    const QString xml = folder.read(QStringLiteral("Systun.xml"));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<Table Name='Systun'>")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("TEMVOK")));
+    EXPECT_FALSE(xml.contains(QStringLiteral("secret")));
+}
