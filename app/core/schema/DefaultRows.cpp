@@ -1,0 +1,57 @@
+#include "DefaultRows.h"
+
+#include "SeedValues.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Statements.h"
+
+namespace core {
+
+namespace {
+
+bool isEmpty(const QString& sql) {
+    db::Recordset rs;
+    OpenRecordset(rs, sql);
+    const bool empty = rs.recordCount() == 0;
+    rs.close();
+    return empty;
+}
+
+double countOf(const QString& sql) {
+    db::Recordset rs = SharedConnection().query(sql);
+    const double n = rs.eof() ? 0 : ToDbl(rs.value(0));
+    rs.close();
+    return n;
+}
+
+void insertUser(const QString& name, const QString& password, const QString& role) {
+    ExecuteSql(QStringLiteral("insert into userrole(username,lpass,role) values (") +
+               db::Connection::quoteLiteral(name) + QLatin1Char(',') +
+               db::Connection::quoteLiteral(password) + QLatin1Char(',') +
+               db::Connection::quoteLiteral(role) + QLatin1Char(')'));
+}
+
+}  // namespace
+
+void SeedDefaultRows() {
+    if (isEmpty(QStringLiteral("Select * from rformat")))
+        ExecuteSql(QStringLiteral("INSERT INTO RFORMAT(RepWnHD) VALUES('')"));
+    if (isEmpty(QStringLiteral("Select * from DOSFORMAT")))
+        ExecuteSql(QStringLiteral("INSERT INTO DOSFORMAT(DOSHEAD) VALUES('')"));
+
+    const SeedValues& v = seedValues();
+    if (countOf(QStringLiteral("select count(1) from userrole")) == 0) {
+        insertUser(v.managerUser, v.managerPassword, QStringLiteral("MANAGER"));
+        insertUser(v.plainUser, v.plainPassword, QStringLiteral("USER"));
+    }
+    if (countOf(QStringLiteral("select count(1) from userrole WHERE ROLE='MANAGER'")) == 0)
+        insertUser(v.managerUser, v.managerPassword, QStringLiteral("MANAGER"));
+
+    if (countOf(QStringLiteral("select count(1) from prefixmas")) == 0) {
+        for (const char* prefix : {"Mr.", "Mrs.", "Ms.", "Miss", "Mast.", "Baby", "Master"})
+            ExecuteSql(QStringLiteral("insert into Prefixmas(code) values ('") +
+                       QLatin1String(prefix) + QStringLiteral("')"));
+    }
+}
+
+}  // namespace core

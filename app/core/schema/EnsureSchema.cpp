@@ -1,0 +1,165 @@
+#include "EnsureSchema.h"
+
+#include <functional>
+
+#include "PatientView.h"
+#include "PermanentTables.h"
+#include "SchemaCatalogue.h"
+#include "SeedValues.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+#include "app/core/TableDeclarations.h"
+#include "platform/ui/Prompter.h"
+
+namespace core {
+
+namespace {
+
+const QString kSource = QStringLiteral("EnsureSchema");
+
+// Columns that an older layout declared too narrow for what the program stores
+// in them: department codes are 10 characters, the users' names are up to 10
+// (the cancelling user's name was cut to 8), and a password hash needs far more
+// than the 10 characters of a plain password.
+const NarrowColumn kNarrowColumns[] = {
+    {QStringLiteral("Corvantis_LabCounter"), QStringLiteral("Dcode"), 10,
+     QStringLiteral("varchar(10)")},
+    {QStringLiteral("USERROLE"), QStringLiteral("lpass"), 255, QStringLiteral("varchar(255)")},
+    {QStringLiteral("LabM"), QStringLiteral("canceluser"), 10, QStringLiteral("char(10)")},
+};
+
+// Runs one step of the schema; a failure is logged and shown (a failing
+// ExecuteSql has shown the database's message already) and the run goes on.
+void runStep(const QString& what, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const base::Error& e) {
+        LogError(what + QStringLiteral(": ") + e.description(), true, 1, &e, kSource);
+        if (e.number() != 1122)
+            ui::msgBox(
+                QStringLiteral("Unable to change   ") + e.description() + QLatin1Char('\n') + what,
+                ui::Critical);
+    }
+}
+
+void ensureRange(const std::vector<TableDeclaration>& tables, size_t from, size_t to,
+                 const SchemaCatalogue& catalogue) {
+    for (size_t i = from; i < to && i < tables.size(); ++i)
+        runStep(QStringLiteral("table ") + tables[i].name,
+                [&] { EnsureDeclaredTable(tables[i], catalogue); });
+}
+
+void widenNarrowColumns(const SchemaCatalogue& catalogue) {
+    for (const NarrowColumn& c : kNarrowColumns) {
+        const db::ColumnInfo* info = catalogue.column(c.table, c.column);
+        if (!info || info->size >= c.size) continue;
+        const QString sql = WidenColumnSql(c);
+        runStep(sql, [&] { ExecuteSql(sql); });
+    }
+}
+
+void ensureSmsUrlRow() {
+    db::Recordset rs;
+    OpenRecordset(rs, QStringLiteral("SELECT * FROM SMS_URL"));
+    const bool empty = rs.recordCount() == 0;
+    rs.close();
+    if (!empty) return;
+    const SeedValues& v = seedValues();
+    ExecuteSql(QStringLiteral("INSERT INTO SMS_URL VALUES(") +
+               db::Connection::quoteLiteral(v.smsServiceUrl) + QLatin1Char(',') +
+               db::Connection::quoteLiteral(v.smsSiteUrl) + QLatin1Char(')'));
+}
+
+void ensureFirstCounters() {
+    db::Recordset rs = SharedConnection().query(QStringLiteral("select * from COUNTER"));
+    QString names;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        names +=
+            QLatin1Char('{') + ToStr(rs.value(QStringLiteral("Name"))).toUpper() + QLatin1Char('}');
+    rs.close();
+    if (!names.contains(QLatin1String("{LNO}")))
+        runStep(QStringLiteral("counter LNO"), [] {
+            ExecuteSql(QStringLiteral("insert into COUNTER values ('LNO','L00000001')"));
+        });
+    if (!names.contains(QLatin1String("{PNO}")))
+        runStep(QStringLiteral("counter PNO"), [] {
+            ExecuteSql(QStringLiteral("insert into COUNTER values ('PNO','P00000001')"));
+        });
+}
+
+// InnoDB refuses a CREATE TABLE whose longest possible row, counted at four bytes
+// a character, passes its page limit, and testlib's many text columns do. Real
+// rows are far shorter, and one that is not is still refused when written, so the
+// schema step relaxes that check for its own session while it runs.
+class RelaxedRowSizeCheck {
+public:
+    RelaxedRowSizeCheck() {
+        if (!IsMySql()) return;
+        try {
+            SharedConnection().execute(
+                QStringLiteral("SET @corv_strict = @@SESSION.innodb_strict_mode"));
+            SharedConnection().execute(QStringLiteral("SET SESSION innodb_strict_mode = 0"));
+            active_ = true;
+        } catch (const base::Error& e) {
+            LogError(QStringLiteral("innodb_strict_mode: ") + e.description(), false, 1, &e,
+                     kSource);
+        }
+    }
+    ~RelaxedRowSizeCheck() {
+        if (!active_) return;
+        try {
+            SharedConnection().execute(
+                QStringLiteral("SET SESSION innodb_strict_mode = @corv_strict"));
+        } catch (const base::Error& e) {
+            LogError(QStringLiteral("innodb_strict_mode: ") + e.description(), false, 1, &e,
+                     kSource);
+        }
+    }
+    RelaxedRowSizeCheck(const RelaxedRowSizeCheck&) = delete;
+    RelaxedRowSizeCheck& operator=(const RelaxedRowSizeCheck&) = delete;
+
+private:
+    bool active_ = false;
+};
+
+}  // namespace
+
+QString WidenColumnSql(const NarrowColumn& c) {
+    const QString head = QStringLiteral("alter table ") + c.table;
+    if (IsMySql())
+        return head + QStringLiteral(" modify ") + c.column + QLatin1Char(' ') + c.type +
+               QStringLiteral(" null");
+    if (IsOracle())
+        return head + QStringLiteral(" modify (") + c.column + QLatin1Char(' ') + c.type +
+               QLatin1Char(')');
+    return head + QStringLiteral(" alter column ") + c.column + QLatin1Char(' ') + c.type +
+           QStringLiteral(" null");
+}
+
+bool EnsureDeclaredTable(const TableDeclaration& table, const SchemaCatalogue& catalogue) {
+    if (catalogue.hasTable(table.name) && catalogue.missingFields(table).isEmpty()) return false;
+    EnsureTable(table.fields, table.name);
+    return true;
+}
+
+void EnsureSchema() {
+    const std::vector<TableDeclaration> tables = PermanentTables();
+    QStringList names;
+    for (const TableDeclaration& t : tables) names << t.name;
+    const SchemaCatalogue catalogue(SharedConnection(), names);
+    const RelaxedRowSizeCheck relaxed;
+
+    ensureRange(tables, 0, 15, catalogue);
+    widenNarrowColumns(catalogue);
+    ensureRange(tables, 15, 89, catalogue);
+    runStep(QStringLiteral("SMS_URL"), ensureSmsUrlRow);
+    ensureRange(tables, 89, 90, catalogue);
+    runStep(QStringLiteral("VIEWLABPATIENTS"), CreatePatientView);
+    ensureRange(tables, 90, tables.size(), catalogue);
+    runStep(QStringLiteral("COUNTER"), ensureFirstCounters);
+}
+
+}  // namespace core

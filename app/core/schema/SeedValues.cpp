@@ -1,0 +1,10 @@
+#include "SeedValues.h"
+
+namespace core {
+
+SeedValues& seedValues() {
+    static SeedValues values;
+    return values;
+}
+
+}  // namespace core
