@@ -1,5 +1,7 @@
 #include "MasterServices.h"
 
+#include "app/core/Settings.h"
+
 namespace masters {
 
 MasterServices& masterServices() {
@@ -13,8 +15,7 @@ bool MasterActionAllowed(int operation) {
 }
 
 QString MasterSetting(const QString& code, const QString& defaultValue) {
-    const auto& get = masterServices().getSetting;
-    return get ? get(code, defaultValue) : defaultValue;
+    return core::GetSetting(base::Value(code), defaultValue);
 }
 
 }  // namespace masters

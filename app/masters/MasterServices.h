@@ -17,17 +17,10 @@ struct MasterServices {
     // Whether the user may do an operation (0 view, 1 add, 2 modify, 3 delete)
     // in an area (3 = masters). Default: allowed.
     std::function<bool(int area, int operation)> isActionAllowed;
-    // A setting's value, or the default when missing or blank. Default: the default.
-    std::function<QString(const QString& code, const QString& defaultValue)> getSetting;
     // A report setting's value. Default: "".
     std::function<QString(const QString& code)> getReportValue;
     // Shows a freshly built master screen. Default: a window of its own.
     std::function<void(dbformgrid* screen)> showScreen;
-    // Sealing of a password that must be read back (the consultant's web
-    // password). Without both, such a password is refused rather than stored
-    // in the clear.
-    std::function<QString(const QString& clear)> sealSecret;
-    std::function<std::optional<QString>(const QString& sealed)> openSecret;
     // The master report designer of the Print button.
     std::function<void(const QString& query, const dbformgrid& screen)> showReportDesigner;
 };

@@ -32,6 +32,7 @@
 #include "frmdbformHelp.h"
 #include "lISTfORM.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/crypto/SecretBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Focus.h"
@@ -613,8 +614,15 @@ void dbformgrid::showValue(txprops& f, const base::Value& v) {
             break;
         case EditorKind::TextBox: {
             QString text = core::ToStr(v);
-            if (f.masked && !text.isEmpty() && masterServices().openSecret) {
-                if (auto clear = masterServices().openSecret(text)) text = *clear;
+            if (f.masked && crypto::isSealed(text)) {
+                try {
+                    text = crypto::open(text);
+                } catch (const base::Error& e) {
+                    // Sealed with another installation's key: it cannot be shown.
+                    core::LogError(QStringLiteral("Opening a stored password of ") + tabname, false,
+                                   1, &e);
+                    text.clear();
+                }
             }
             text_[size_t(f.sno - 1)]->setText(text);
             if (!f.mtable.isEmpty()) {
@@ -1232,13 +1240,15 @@ bool dbformgrid::writeRow(QString& savedKey) {
         base::Value v = editorValue(f);
         if (f.masked && v.isText() && !v.asText().isEmpty()) {
             // A password that must be read back is kept sealed, never in the clear.
-            if (!masterServices().sealSecret) {
+            try {
+                v = base::Value(crypto::seal(v.asText()));
+            } catch (const base::Error& e) {
+                core::LogError(QStringLiteral("Sealing a password of ") + tabname, false, 1, &e);
                 ui::msgBox(QStringLiteral("The password cannot be stored safely on this "
                                           "workstation; the record was not saved."),
                            ui::Critical);
                 return false;
             }
-            v = base::Value(masterServices().sealSecret(v.asText()));
         } else if (v.isText() && f.lenc > 0 && v.asText().size() > f.lenc) {
             v = base::Value(v.asText().left(f.lenc));
         }

@@ -10,6 +10,7 @@
 #include "app/masters/HookRegistry.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/dbformgrid.h"
+#include "platform/crypto/SecretBox.h"
 #include "platform/db/Connection.h"
 #include "support/QtPrint.h"
 #include "support/ScriptedPrompter.h"
@@ -95,18 +96,13 @@ protected:
             masters::HookRegistry::globalfn().add(QString::fromUtf8(name),
                                                   [](masters::HookArgs&) { return true; });
         masters::masterServices() = {};
-        masters::masterServices().sealSecret = [](const QString& clear) {
-            return QStringLiteral("sealed:") + QString::fromLatin1(clear.toUtf8().toBase64());
-        };
-        masters::masterServices().openSecret = [](const QString& sealed) -> std::optional<QString> {
-            if (!sealed.startsWith(QLatin1String("sealed:"))) return std::nullopt;
-            return QString::fromUtf8(QByteArray::fromBase64(sealed.mid(7).toLatin1()));
-        };
+        crypto::setKeyFilePath(folder.file("Corvantis.key"));
     }
     void TearDown() override {
         masters::HookRegistry::globalfn().clear();
         masters::HookRegistry::commfunc().clear();
         masters::masterServices() = {};
+        crypto::setKeyFilePath({});
         core::app().sharedConnection.reset();
     }
 

@@ -8,6 +8,7 @@
 #include "app/masters/Twips.h"
 #include "app/masters/frmMultiupdate.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -176,6 +177,7 @@ TEST_F(MasterTest, ConsultantEditSetsModifiedFlagsAndFindsAPaddedKey) {
     EXPECT_EQ(value("select isModified from CONSMAST where code = 'D2'"), "0");
     const QString stored = value("select Passwd from CONSMAST where code = 'D2'");
     EXPECT_FALSE(stored.contains("web123")) << "the web password is kept sealed";
+    EXPECT_EQ(crypto::open(stored), "web123");
     EXPECT_EQ(pass->text(), "web123") << "and read back for the editor";
     // The list masks the password column too.
     auto* model = s->listGrid()->model();
@@ -191,7 +193,7 @@ TEST_F(MasterTest, ConsultantEditSetsModifiedFlagsAndFindsAPaddedKey) {
 }
 
 TEST_F(MasterTest, APasswordIsNotStoredWhenItCannotBeSealed) {
-    masters::masterServices().sealSecret = nullptr;
+    folder.write("Corvantis.key", "bad");  // a damaged key cannot seal
     ScriptedPrompter prompts;
     dbformgrid* s = masters::ShowConsultantMaster();
     click(s, "New");
@@ -364,7 +366,7 @@ TEST_F(MasterTest, ProMasterSavesItsConsultantsTogetherAndDeletesThem) {
 TEST_F(MasterTest, BulkEditWritesChangedRowsAndFindReportsNoMatch) {
     conn->execute(
         "insert into CONSMAST (code, Name, Passwd, isUploaded, isModified) values ('A', 'Dr A', "
-        "'sealed:eA==', 1, 0)");
+        "'x', 1, 0)");
     conn->execute(
         "insert into CONSMAST (code, Name, isUploaded, isModified) values ('B', 'Dr B', 1, 0)");
     ScriptedPrompter prompts;
@@ -390,7 +392,7 @@ TEST_F(MasterTest, BulkEditWritesChangedRowsAndFindReportsNoMatch) {
     mu.cmdok_Click();
     EXPECT_EQ(value("select Name from CONSMAST where code = 'B'"), "Dr Bee");
     EXPECT_EQ(value("select isModified from CONSMAST where code = 'B'"), "1");
-    EXPECT_EQ(value("select Passwd from CONSMAST where code = 'A'"), "sealed:eA==");
+    EXPECT_EQ(value("select Passwd from CONSMAST where code = 'A'"), "x");
     EXPECT_EQ(value("select isModified from CONSMAST where code = 'A'"), "0");
     s->close();
 }
