@@ -18,7 +18,6 @@
 #include "MasterRecordHooks.h"
 #include "MasterServices.h"
 #include "RecordsetModel.h"
-#include "Twips.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
@@ -40,6 +39,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
@@ -49,7 +49,7 @@ const QColor kBack(196, 200, 227);
 const QString kSorry = QStringLiteral("Sorry there is some error, Pls try later");
 
 int px(double twips) {
-    return TwipsToPixels(int(twips));
+    return ui::twipsToPixels(int(twips));
 }
 
 void place(QWidget* w, double left, double top, double width, double height) {
@@ -297,7 +297,7 @@ bool dbformgrid::build() {
         if (hasGrid) {
             const int top = y + 400;
             const int height =
-                gridht ? std::max(400, PixelsToTwips(this->height()) - top - 400) : 2000;
+                gridht ? std::max(400, int(ui::pixelsToTwips(this->height())) - top - 400) : 2000;
             grid_->move(grid_->x(), px(top));
             grid_->resize(grid_->width(), px(height));
             grid_->show();
@@ -1448,7 +1448,7 @@ void dbformgrid::showEvent(QShowEvent* e) {
 
 void dbformgrid::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    const int h = PixelsToTwips(height()), w = PixelsToTwips(width());
+    const int h = int(ui::pixelsToTwips(height())), w = int(ui::pixelsToTwips(width()));
     if (h <= 8670 || w <= 12120) return;
     place(shape2_, 0, h - 975, w, 975);
     place(statusCaption_, 120, h - 975 + 50, 1575, 255);

@@ -7,7 +7,6 @@
 
 #include "MasterRecordHooks.h"
 #include "RecordsetModel.h"
-#include "Twips.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
@@ -27,35 +27,36 @@ const QString kMask = QStringLiteral("********");
 frmMultiupdate::frmMultiupdate(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMultiupdate"));
     setWindowTitle(QStringLiteral("Update"));
-    resize(TwipsToPixels(11880), TwipsToPixels(8490));
+    resize(ui::twipsToPixels(11880), ui::twipsToPixels(8490));
     grid_ = new ui::Grid(this);
     grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
-    grid_->setGeometry(TwipsToPixels(360), 0, TwipsToPixels(11175), TwipsToPixels(5775));
+    grid_->setGeometry(ui::twipsToPixels(360), 0, ui::twipsToPixels(11175),
+                       ui::twipsToPixels(5775));
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     auto* frame = new QWidget(this);
-    frame->setGeometry(TwipsToPixels(480), TwipsToPixels(5880), TwipsToPixels(11055),
-                       TwipsToPixels(1815));
+    frame->setGeometry(ui::twipsToPixels(480), ui::twipsToPixels(5880), ui::twipsToPixels(11055),
+                       ui::twipsToPixels(1815));
     auto* l2 = new QLabel(QStringLiteral("Search for"), frame);
     l2->setObjectName(QStringLiteral("Label2"));
-    l2->setGeometry(TwipsToPixels(3480), TwipsToPixels(240), TwipsToPixels(1710),
-                    TwipsToPixels(600));
+    l2->setGeometry(ui::twipsToPixels(3480), ui::twipsToPixels(240), ui::twipsToPixels(1710),
+                    ui::twipsToPixels(600));
     text2_ = new QLineEdit(frame);
     text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(TwipsToPixels(5280), TwipsToPixels(240), TwipsToPixels(2055),
-                        TwipsToPixels(375));
+    text2_->setGeometry(ui::twipsToPixels(5280), ui::twipsToPixels(240), ui::twipsToPixels(2055),
+                        ui::twipsToPixels(375));
     find_ = new QPushButton(QStringLiteral("Find"), frame);
     find_->setObjectName(QStringLiteral("Command1"));
-    find_->setGeometry(TwipsToPixels(6360), TwipsToPixels(720), TwipsToPixels(975),
-                       TwipsToPixels(360));
+    find_->setGeometry(ui::twipsToPixels(6360), ui::twipsToPixels(720), ui::twipsToPixels(975),
+                       ui::twipsToPixels(360));
     ok_ = new QPushButton(QStringLiteral("&Ok"), frame);
     ok_->setObjectName(QStringLiteral("cmdok"));
-    ok_->setGeometry(TwipsToPixels(2040), TwipsToPixels(1320), TwipsToPixels(1455),
-                     TwipsToPixels(375));
+    ok_->setGeometry(ui::twipsToPixels(2040), ui::twipsToPixels(1320), ui::twipsToPixels(1455),
+                     ui::twipsToPixels(375));
     cancel_ = new QPushButton(QStringLiteral("&Cancel"), frame);
     cancel_->setObjectName(QStringLiteral("cmdcancel"));
-    cancel_->setGeometry(TwipsToPixels(3495), TwipsToPixels(1320), TwipsToPixels(1455),
-                         TwipsToPixels(375));
+    cancel_->setGeometry(ui::twipsToPixels(3495), ui::twipsToPixels(1320), ui::twipsToPixels(1455),
+                         ui::twipsToPixels(375));
     connect(find_, &QPushButton::clicked, this, [this] { find(text2_->text()); });
     connect(ok_, &QPushButton::clicked, this, &frmMultiupdate::cmdok_Click);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -2,11 +2,11 @@
 
 #include <QLabel>
 
-#include "Twips.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/ValueTests.h"
 #include "platform/db/Connection.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
@@ -31,7 +31,7 @@ void txprops::refreshDecrip(db::Connection* conn) {
         if (!rs.eof()) text = core::ToStr(rs.value(0)).trimmed();
     }
     if (!descrpcont) return;
-    descrpcont->setFixedWidth(TwipsToPixels(int(text.size()) * 125));
+    descrpcont->setFixedWidth(ui::twipsToPixels(int(text.size()) * 125));
     QFont f = descrpcont->font();
     f.setBold(false);
     descrpcont->setFont(f);

@@ -5,11 +5,11 @@
 #include "MasterFixture.h"
 #include "app/masters/MasterDefinition.h"
 #include "app/masters/MasterDefinitions.h"
-#include "app/masters/Twips.h"
 #include "app/masters/frmMultiupdate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ TEST_F(MasterTest, EditorsAreSizedAndChosenByTheColumn) {
     ASSERT_TRUE(s.build());
     const int twips[] = {600, 1500, 3900, 4000, 4000, 5000};
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ(s.textBox(i + 1)->width(), masters::TwipsToPixels(twips[i])) << i;
+        EXPECT_EQ(s.textBox(i + 1)->width(), ui::twipsToPixels(twips[i])) << i;
     EXPECT_EQ(s.textBox(1)->maxLength(), 3);
     EXPECT_EQ(s.textBox(6)->maxLength(), 32767);  // a memo takes any length
     EXPECT_EQ(s.numberBox(1)->decimalPlaces(), 6);
@@ -82,8 +82,8 @@ TEST_F(MasterTest, EditorsAreSizedAndChosenByTheColumn) {
     EXPECT_NE(s.datePicker(1), nullptr);
     EXPECT_EQ(s.richTextBox(1), nullptr);
     // Stacked rows 400 twips apart from 1000.
-    EXPECT_EQ(s.textBox(1)->y(), masters::TwipsToPixels(1000));
-    EXPECT_EQ(s.textBox(2)->y(), masters::TwipsToPixels(1400));
+    EXPECT_EQ(s.textBox(1)->y(), ui::twipsToPixels(1000));
+    EXPECT_EQ(s.textBox(2)->y(), ui::twipsToPixels(1400));
 }
 
 TEST_F(MasterTest, PanelMasterListsAddsEditsAndRefusesBlankOrDuplicateCodes) {
