@@ -2,10 +2,13 @@
 #include <QLabel>
 #include <QTableView>
 
+#include <QPlainTextEdit>
+#include <QTimer>
 #include "MasterFixture.h"
 #include "app/masters/MasterDefinition.h"
 #include "app/masters/MasterDefinitions.h"
 #include "app/masters/frmMultiupdate.h"
+#include "app/masters/frmdbformHelp.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
@@ -472,6 +475,57 @@ TEST_F(MasterTest, RightsHideButtonsExceptOnTheCollectionCentreMaster) {
     dbformgrid* c = masters::ShowCollectionCentreMaster();
     EXPECT_FALSE(c->findChild<QPushButton*>("New")->isHidden());
     c->close();
+}
+
+}  // namespace
+
+namespace {
+
+using masters::dbformgrid;
+using testsupport::MasterTest;
+
+TEST_F(MasterTest, AnEditedRowKeepsItsEmptyDateAndBrowsingStopsAtTheEnds) {
+    conn->execute("create table visits (code varchar(10), seen datetime)");
+    conn->execute("insert into visits (code, seen) values ('V1', null)");
+    conn->execute("insert into visits (code, seen) values ('V2', '2024-03-05')");
+    testsupport::ScriptedPrompter prompts;
+    dbformgrid s;
+    s.tabname = "visits";
+    s.deforder = "code";
+    masters::AddListColumn(s.rsFields, "*");
+    masters::FldProps code;
+    code.FLDNAME = "code";
+    code.Key = true;
+    masters::AddFieldDef(s.fldcoll, code);
+    masters::FldProps seen;
+    seen.FLDNAME = "seen";
+    masters::AddFieldDef(s.fldcoll, seen);
+    ASSERT_TRUE(s.build());
+    s.show();
+    prompts.expectMessage("This is First record");
+    click(&s, "Back");
+    EXPECT_EQ(s.textBox(1)->text(), "V1");
+    click(&s, "Edit");
+    click(&s, "OK");
+    EXPECT_TRUE(conn->query("select seen from visits where code = 'V1'").value(0).isNull());
+    click(&s, "Next");
+    EXPECT_EQ(s.textBox(1)->text(), "V2");
+    prompts.expectMessage("This is last record");
+    click(&s, "Next");
+    EXPECT_EQ(s.textBox(1)->text(), "V2");
+
+    QTimer::singleShot(0, [] {
+        auto* help = qobject_cast<masters::frmdbformHelp*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(help);
+        EXPECT_TRUE(help->text()->toPlainText().startsWith(
+            "This screen is used to enter the required data "));
+        EXPECT_TRUE(
+            help->text()->toPlainText().endsWith("Press Esc: to come out of this screen\nextra"));
+        help->reject();
+    });
+    s.hlp = "extra";
+    s.showHelp();
+    s.close();
 }
 
 }  // namespace
