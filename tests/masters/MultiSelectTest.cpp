@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "HookRegistry.h"
 #include "MULSEL.h"
 #include "MultiSelectModel.h"
 #include "PickListTesting.h"
@@ -289,4 +290,35 @@ TEST_F(MultiSelectTest, RemembersWidthsAndAnOfferedOrderOnly) {
     conn->execute("update tagmemo set tagval = 'code desc, (select 1)' where tagname = 'MULPAT'");
     auto guarded = reopen();
     EXPECT_EQ(guarded->corder, "name");
+}
+
+TEST_F(MultiSelectTest, AddRunsTheGlobalHookAndReReadsTheList) {
+    int calls = 0;
+    masters::HookRegistry::globalfn().add("addPatient", [&](masters::HookArgs& a) {
+        ++calls;
+        EXPECT_NE(a.listWindow.data(), nullptr);
+        conn->execute("insert into patient (code, name, rate) values ('P006', 'Fresh Entry', 5)");
+        return true;
+    });
+    masters::HookRegistry::commfunc().add("onlyInCommfunc", [&](masters::HookArgs&) {
+        ADD_FAILURE() << "the multi-select list tries Globalfn only";
+        return true;
+    });
+    auto w = std::make_unique<MULSEL>();
+    w->rs2 = std::make_shared<db::Recordset>(
+        conn->query("select code, name from patient order by code"));
+    w->Query = "select code, name from patient";
+    w->currord = "code";
+    w->addfunc = "ADDPATIENT";
+    w->formuse();
+    w->show();
+    auto* add = w->findChild<QPushButton*>("CMDADD");
+    EXPECT_TRUE(add->isVisible());
+    add->click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(w->model()->rowCount(), 6);
+    w->addfunc = "onlyInCommfunc";
+    add->click();
+    masters::HookRegistry::globalfn().remove("addPatient");
+    masters::HookRegistry::commfunc().remove("onlyInCommfunc");
 }
