@@ -156,14 +156,38 @@ void LoadSettings() {
     LoadReportHeaderSettings();
 }
 
+namespace {
+
+// The query analysis records every settings read while it is on; a password's
+// stored value is not written there.
+void noteSettingRead(const QString& code, const QString& result) {
+    const QString shown = IsSecretSetting(code) ? QStringLiteral("****") : result;
+    base::CollectionPtr cache = SettingsCachePtr();
+    if (auto item = cache->contains(code) ? cache->object<syprop>(code) : nullptr)
+        LogLongQuery(QStringLiteral("Tunning ") + code + QLatin1Char(' ') + item->varcap +
+                         QStringLiteral("  value ") + shown,
+                     0, 1);
+    else
+        LogLongQuery(QStringLiteral("Tunning ") + code +
+                         QStringLiteral(" Not Found in tunnig    value ") + shown,
+                     0, 1);
+}
+
+}  // namespace
+
 QString GetSetting(const base::Value& code, const QString& defaultValue,
                    base::Collection* shownCodes, db::Connection* conn) {
     const QString name = ToStr(code, QString());
-    if (!conn) return EnsureCommonFunctions().gettunvar(name, defaultValue, shownCodes);
-    db::Recordset rs =
-        conn->query(QStringLiteral("Select value from systun where ") + codeWhere(*conn), {name});
-    if (rs.eof()) return defaultValue;
-    return ToStr(rs.value(0));
+    QString result;
+    if (!conn) {
+        result = EnsureCommonFunctions().gettunvar(name, defaultValue, shownCodes);
+    } else {
+        db::Recordset rs = conn->query(
+            QStringLiteral("Select value from systun where ") + codeWhere(*conn), {name});
+        result = rs.eof() ? defaultValue : ToStr(rs.value(0));
+    }
+    if (QueryAnalysisOn()) noteSettingRead(name, result);
+    return result;
 }
 
 void SaveSetting(const QString& code, const base::Value& value) {

@@ -8,6 +8,7 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "platform/crypto/PasswordHash.h"
+#include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -346,4 +347,29 @@ TEST_F(Catalogues, ASecondStartInsertsNothingAndKeepsTheUsersValues) {
     rs = conn->query(QStringLiteral("select value from systun where code='UseCounter'"));
     ASSERT_FALSE(rs.eof());
     EXPECT_EQ(core::ToStr(rs.value(0)), QStringLiteral("N"));
+}
+
+TEST(CataloguesOnMariaDb, StoreEveryRowWithinTheColumnWidths) {
+    testsupport::MariaDbDatabase maria;
+    REQUIRE_MARIADB(maria);
+    db::ConnectionPtr c = maria.connection();
+    c->execute(QStringLiteral(
+        "create table systun (code varchar(12) not null primary key, descr varchar(50), "
+        "type varchar(1), pos integer, isUploaded integer, value varchar(100), remarks text)"));
+    core::app().sharedConnection = c;
+    core::app().databaseType = QStringLiteral("MYSQL");
+    testsupport::ScriptedPrompter prompter;  // any message fails the test
+    core::DefineLabSettings();
+    core::DefineGeneralSettings();
+    core::DefinePrintSettings();
+    core::LoadSettings();
+    EXPECT_EQ(core::SettingsCachePtr()->count(), 73 + 44 + 126 - 6);
+    EXPECT_EQ(core::GetSetting(QStringLiteral("sybkssepbs")), QStringLiteral("Y"));
+    core::SaveSetting(QStringLiteral("syhead1"), QStringLiteral("O'Brien Labs"));
+    EXPECT_EQ(core::GetSetting(QStringLiteral("syhead1"), {}, nullptr, c.get()),
+              QStringLiteral("O'Brien Labs"));
+    EXPECT_TRUE(core::CheckSettingsPassword(QStringLiteral("temvok")));
+    core::app().sharedConnection.reset();
+    core::app().databaseType = QStringLiteral("ACCESS");
+    core::SettingsCachePtr()->clear();
 }

@@ -11,6 +11,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
 #include "app/core/SettingsExport.h"
 #include "platform/ui/Prompter.h"
@@ -21,11 +22,6 @@ namespace {
 
 const int codeColumn = 0, captionColumn = 1, valueColumn = 2;
 const int valueWidth = 100;
-
-bool isManager() {
-    const QString role = app().currentUserRole.trimmed().toUpper();
-    return role == QLatin1String("MANAGER") || role == QLatin1String("ADMIN");
-}
 
 void runEditor(bool showCode, const QString& condition, const db::Params& params) {
     systune editor;
@@ -200,18 +196,12 @@ void systune::exportClicked() {
 }
 
 void OpenGeneralTuning() {
-    if (!isManager()) {
-        ui::msgBox(QStringLiteral("You need Manager password to access this option"));
-        return;
-    }
+    if (!RequireManager(true)) return;
     runEditor(true, {}, {});
 }
 
 void OpenLabTuning() {
-    if (!isManager()) {
-        ui::msgBox(QStringLiteral("You need Manager password to access this option"));
-        return;
-    }
+    if (!RequireManager(true)) return;
     runEditor(true, QStringLiteral("code like 'lb%' or code like 'LB%'"), {});
 }
 

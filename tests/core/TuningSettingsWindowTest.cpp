@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "CoreSchema.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/ProgramValues.h"
+#include "app/core/SettingCatalogues.h"
+#include "app/core/Settings.h"
+#include "app/core/settings/frmLabtunset.h"
+#include "platform/rtf/RichTextBox.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+#include "zvTextBox.h"
+
+namespace {
+
+class TuningWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = folder.openLocalDatabase();
+        coretest::createSettingsTables(*conn);
+        conn->execute(
+            QStringLiteral("create table BookSlipFormat (Header memo null, Footer memo null)"));
+        conn->execute(
+            QStringLiteral("create table Companysetting (refno char(10), accountno memo, "
+                           "accountname memo, branchcode memo, "
+                           "bankname memo, branchname memo, add1 memo, add2 memo, telno char(20), "
+                           "adminno char(20), fax char(20), "
+                           "vatregno char(20), email memo)"));
+        core::app().sharedConnection = conn;
+        core::app().currentUserRole = QStringLiteral("MANAGER");
+        core::SettingsCachePtr()->clear();
+        core::DefineLabSettings();
+        core::DefineGeneralSettings();
+        core::DefinePrintSettings();
+        core::LoadSettings();
+    }
+    void TearDown() override {
+        core::app().sharedConnection.reset();
+        core::app().currentUserRole.clear();
+        core::SettingsCachePtr()->clear();
+        core::frmLabtunset::setRichTextEditorHook({});
+        core::frmLabtunset::setCountersWindowHook({});
+    }
+    QString stored(const QString& code) {
+        return core::ToStr(
+            conn->query(QStringLiteral("select value from systun where code=?"), {code}).value(0));
+    }
+    void click(QWidget& w, const char* name) {
+        auto* b = w.findChild<QPushButton*>(QString::fromUtf8(name));
+        ASSERT_NE(b, nullptr) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    testsupport::TempProgramFolder folder;
+    db::ConnectionPtr conn;
+};
+
+}  // namespace
+
+TEST_F(TuningWindow, LoadsTheStoredSettingsAndSavesThemBack) {
+    conn->execute(QStringLiteral("update systun set value='Z' where code='lbrcprnstyl'"));
+    conn->execute(QStringLiteral("update systun set value='Y' where code='lbdno'"));
+    conn->execute(
+        QStringLiteral("update systun set value='NoSuchFace', descr=descr where code='gsfont'"));
+    conn->execute(QStringLiteral("update systun set value='0' where code='gssize'"));
+    core::LoadSettings();
+    testsupport::ScriptedPrompter prompter;
+    core::frmLabtunset w;
+    w.show();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Tunnig Settings"));
+    EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("lbchlabno"))->isChecked());  // default Y
+    EXPECT_FALSE(w.findChild<QCheckBox*>(QStringLiteral("lbdayno"))->isChecked());   // default N
+    EXPECT_FALSE(
+        w.findChild<QCheckBox*>(QStringLiteral("LBRQMRDNO"))->isHidden());  // matched without case
+    EXPECT_EQ(w.findChild<QLineEdit*>(QStringLiteral("sybkshead"))->text(),
+              QStringLiteral("BOOKING SLIP"));
+    EXPECT_EQ(w.findChild<zvTextBox*>(QStringLiteral("BSliptop"))->text(), QStringLiteral("0.1"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbRcptStyle"))->currentText(),
+              QStringLiteral("Windows"));
+    EXPECT_EQ(w.findChild<QComboBox*>(QStringLiteral("cmbCommaStyle"))->currentText(),
+              QStringLiteral("Lakhs Style"));
+    auto* gs = w.findChild<QLabel*>(QStringLiteral("gsfont"));
+    EXPECT_EQ(gs->font().family(), QStringLiteral("Arial"));
+    EXPECT_EQ(gs->font().pointSizeF(), 10.0);
+
+    auto* dayno = w.findChild<QCheckBox*>(QStringLiteral("lbdayno"));
+    QTest::mouseClick(dayno, Qt::LeftButton, {},
+                      QPoint(6, dayno->height() / 2));  // on the tick box
+    EXPECT_TRUE(dayno->isChecked());
+    w.findChild<QComboBox*>(QStringLiteral("cmbCommaStyle"))
+        ->setCurrentText(QStringLiteral("Million Style"));
+    w.findChild<QComboBox*>(QStringLiteral("cmbRcptStyle"))->setCurrentIndex(5);
+    w.findChild<QLineEdit*>(QStringLiteral("txtrefno"))->setText(QStringLiteral("  R1  "));
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    ASSERT_TRUE(w.savedata());
+    EXPECT_EQ(stored(QStringLiteral("lbdayno")), QStringLiteral("Y"));
+    EXPECT_EQ(stored(QStringLiteral("sycurrcomm")), QStringLiteral("N"));
+    EXPECT_FALSE(core::programValues().LakhCommaStyle);
+    EXPECT_EQ(stored(QStringLiteral("lbrcprnstyl")), QStringLiteral("F"));
+    EXPECT_EQ(stored(QStringLiteral("gsfont")), QStringLiteral("Arial"));
+    // A switch the window does not show is left as it was.
+    EXPECT_EQ(stored(QStringLiteral("lbdno")), QStringLiteral("Y"));
+    EXPECT_EQ(core::GetSetting(QStringLiteral("lbdayno")), QStringLiteral("Y"));
+    db::Recordset rs = conn->query(QStringLiteral("select refno, add2 from Companysetting"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(core::ToStr(rs.value(0)).trimmed(), QStringLiteral("R1"));
+    EXPECT_EQ(core::ToStr(rs.value(1)), QString());
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    ASSERT_TRUE(w.savedata());
+    EXPECT_EQ(
+        core::ToDbl(conn->query(QStringLiteral("select count(*) from Companysetting")).value(0)),
+        1);
+}
+
+TEST_F(TuningWindow, AMissingCodeIsReportedAndItsControlHidden) {
+    conn->execute(QStringLiteral("delete from systun where code='srchemail'"));
+    core::LoadSettings();
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectMessage(
+        QStringLiteral("Tunning with Code srchemail does not exists in Masters"));
+    core::frmLabtunset w;
+    EXPECT_TRUE(w.findChild<QCheckBox*>(QStringLiteral("srchemail"))->isHidden());
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    EXPECT_TRUE(w.savedata());
+}
+
+TEST_F(TuningWindow, TheApprovalSchemesExcludeEachOtherButMayBothBeOff) {
+    testsupport::ScriptedPrompter prompter;
+    core::frmLabtunset w;
+    auto* comp = w.findChild<QCheckBox*>(QStringLiteral("compapprove"));
+    auto* head = w.findChild<QCheckBox*>(QStringLiteral("theadapprove"));
+    comp->setChecked(true);
+    EXPECT_FALSE(head->isChecked());
+    head->setChecked(true);
+    EXPECT_FALSE(comp->isChecked());
+    head->setChecked(false);
+    EXPECT_FALSE(comp->isChecked());
+    EXPECT_FALSE(head->isChecked());
+}
+
+TEST_F(TuningWindow, SlipHeaderAndFooterAreStoredAtOnce) {
+    testsupport::ScriptedPrompter prompter;
+    core::frmLabtunset::setRichTextEditorHook([](const QString&, const QString& caption) {
+        EXPECT_EQ(caption, QStringLiteral("Rich Text Box"));
+        return QStringLiteral("{\\rtf1\\ansi Edited text\\par}");
+    });
+    core::frmLabtunset w;
+    click(w, "cmdUpdateFooter");
+    db::Recordset rs = conn->query(QStringLiteral("select Header, Footer from BookSlipFormat"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_TRUE(core::ToStr(rs.value(1)).contains(QStringLiteral("Edited text")));
+    EXPECT_EQ(core::ToStr(rs.value(0)), QString());
+    click(w, "cmdUpdateHeader");
+    rs = conn->query(QStringLiteral("select Header, Footer from BookSlipFormat"));
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_TRUE(core::ToStr(rs.value(0)).contains(QStringLiteral("Edited text")));
+
+    // The 4-inch frame writes its boxes at once, as numbers.
+    w.findChild<zvTextBox*>(QStringLiteral("BSliptop"))->setText(QStringLiteral("0.25"));
+    click(w, "cmdFourInchOk");
+    EXPECT_EQ(stored(QStringLiteral("BSliptop")), QStringLiteral("0.25"));
+}
+
+TEST_F(TuningWindow, SetCounterAsksFirstAndOnlyOpensTheCountersOnYes) {
+    testsupport::ScriptedPrompter prompter;
+    int opened = 0;
+    core::frmLabtunset::setCountersWindowHook([&] { ++opened; });
+    core::frmLabtunset w;
+    prompter.expectMessage(QStringLiteral("Have You Consulted Your Vendor"), ui::No);
+    click(w, "cmdSetCounter");
+    EXPECT_EQ(opened, 0);
+    prompter.expectMessage(QStringLiteral("Have You Consulted Your Vendor"), ui::Yes);
+    click(w, "cmdSetCounter");
+    EXPECT_EQ(opened, 1);
+    core::app().currentUserRole = QStringLiteral("USER");
+    prompter.expectMessage(QStringLiteral("You need Manager password"));
+    click(w, "cmdSetCounter");
+    EXPECT_EQ(opened, 1);
+}
