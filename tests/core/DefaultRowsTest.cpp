@@ -5,6 +5,7 @@
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
 #include "app/core/schema/SeedValues.h"
+#include "platform/crypto/PasswordHash.h"
 
 using namespace core;
 using schematest::Backend;
@@ -38,11 +39,14 @@ TEST_P(DefaultRowsTest, NewDatabaseGetsBlankFormatsDefaultUsersAndPrefixes) {
         conn().query(QStringLiteral("select username, lpass, role from USERROLE"));
     ASSERT_EQ(users.recordCount(), 2);
     EXPECT_EQ(users.value(0).toText(), seedValues().managerUser);
-    EXPECT_EQ(users.value(1).toText(), seedValues().managerPassword);
+    EXPECT_NE(users.value(1).toText(), seedValues().managerPassword)
+        << "a password stored in clear";
+    EXPECT_TRUE(crypto::verifyPassword(seedValues().managerPassword, users.value(1).toText()));
     EXPECT_EQ(users.value(2).toText(), QStringLiteral("MANAGER"));
     users.moveNext();
     EXPECT_EQ(users.value(0).toText(), seedValues().plainUser);
     EXPECT_EQ(users.value(2).toText(), QStringLiteral("USER"));
+    EXPECT_TRUE(crypto::verifyPassword(seedValues().plainPassword, users.value(1).toText()));
     EXPECT_EQ(column(QStringLiteral("select code from PrefixMas")),
               QStringList({"Mr.", "Mrs.", "Ms.", "Miss", "Mast.", "Baby", "Master"}));
 
@@ -79,7 +83,8 @@ TEST_P(DefaultRowsTest, TheSeededValuesAreTheInstallationsNotTheProgramsOwn) {
         conn().query(QStringLiteral("select username, lpass from USERROLE where role='MANAGER'"));
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value(0).toText(), QStringLiteral("O'HARA"));
-    EXPECT_EQ(rs.value(1).toText(), QStringLiteral("x'); drop table USERROLE; --"));
+    EXPECT_TRUE(crypto::verifyPassword(QStringLiteral("X'); DROP TABLE USERROLE; --"),
+                                       rs.value(1).toText()));
 }
 
 TEST_P(DefaultRowsTest, ReportingTypesAreAddedOnlyWhenMissing) {

@@ -4,6 +4,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Statements.h"
+#include "platform/crypto/PasswordHash.h"
 
 namespace core {
 
@@ -24,10 +25,14 @@ double countOf(const QString& sql) {
     return n;
 }
 
+// The password goes in as the login stores one: a salted hash of the trimmed,
+// upper-cased text, so the default password works at the first login without
+// standing in the table in clear.
 void insertUser(const QString& name, const QString& password, const QString& role) {
+    const QString stored = crypto::hashPassword(password.trimmed().toUpper());
     ExecuteSql(QStringLiteral("insert into userrole(username,lpass,role) values (") +
                db::Connection::quoteLiteral(name) + QLatin1Char(',') +
-               db::Connection::quoteLiteral(password) + QLatin1Char(',') +
+               db::Connection::quoteLiteral(stored) + QLatin1Char(',') +
                db::Connection::quoteLiteral(role) + QLatin1Char(')'));
 }
 

@@ -11,9 +11,8 @@ struct SeedValues {
     // and of its site, each ending in "/".
     QString smsServiceUrl = QStringLiteral("http://localhost/smsservice/");
     QString smsSiteUrl = QStringLiteral("http://localhost/");
-    // The two users written into an empty users table. Their passwords are
-    // written in the plain stored form that the login still accepts, so a first
-    // login works; the users editor stores a hash once a password is changed.
+    // The two users written into an empty users table; their passwords are stored
+    // hashed, as the login checks them.
     QString managerUser = QStringLiteral("KESTRAL7");
     QString managerPassword = QStringLiteral("KESTRAL7");
     QString plainUser = QStringLiteral("PIKO4");
