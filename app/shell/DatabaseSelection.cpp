@@ -10,7 +10,8 @@
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/ProgramFolder.h"
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/PasswordHash.h"
+#include "platform/crypto/SecretBox.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -92,13 +93,20 @@ QString ReadQvInfo() {
     } catch (const base::Error&) {
         app.accessDatabasePath = base::ProgramFolder::path() + QStringLiteral("/Corvantis.MDB");
         app.databaseType = QStringLiteral("ACCESS");
-        if (base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
-            app.accessDatabasePath = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
-            return app.accessDatabasePath;
+        if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
+            // A new installation starts on a new local database of its own, which the
+            // schema step then brings to the current layout.
+            try {
+                db::Connection fresh;
+                fresh.openLocalFile(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb")), true);
+            } catch (const base::Error& e) {
+                ui::msgBox(QStringLiteral("The dataBase file Corvantis.Mdb does not exists at the following path ") +
+                           base::ProgramFolder::path() + QStringLiteral("\n") + e.description());
+                return QStringLiteral("EXIT");
+            }
         }
-        ui::msgBox(QStringLiteral("The dataBase file Corvantis.Mdb does not exists at the following path ") +
-                   base::ProgramFolder::path());
-        return QStringLiteral("EXIT");
+        app.accessDatabasePath = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
+        return app.accessDatabasePath;
     }
     const QString login = InstallationConfig::defaultLogin();
     const QString type = app.databaseType.trimmed();
@@ -123,7 +131,7 @@ QString ReadQvInfo() {
     const QString user = core::ToStr(rs.value(QStringLiteral("luser")));
     QString pass = core::ToStr(rs.value(QStringLiteral("lpass")));
     // A sealed password is opened here; a plain one of an older database is taken as stored.
-    if (auto opened = crypto::openSecret(pass)) pass = *opened;
+    if (crypto::isSealed(pass)) pass = crypto::open(pass);
     app.databaseType = core::ToStr(rs.value(QStringLiteral("dbtype")));
     return user + QLatin1Char('~') + pass;
 }

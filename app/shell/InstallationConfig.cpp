@@ -3,7 +3,8 @@
 #include <QSettings>
 
 #include "platform/base/ProgramFolder.h"
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/PasswordHash.h"
+#include "platform/crypto/SecretBox.h"
 
 namespace shell {
 
@@ -17,13 +18,16 @@ QString readSecret(const char* key, const QString& fallback) {
     QSettings s(InstallationConfig::fileName(), QSettings::IniFormat);
     const QString sealed = s.value(QLatin1String(key)).toString();
     if (sealed.isEmpty()) return fallback;
-    if (auto plain = crypto::openSecret(sealed)) return *plain;
-    return fallback;
+    try {
+        return crypto::isSealed(sealed) ? crypto::open(sealed) : sealed;
+    } catch (const std::exception&) {
+        return fallback;
+    }
 }
 
 void writeSecret(const char* key, const QString& value) {
     QSettings s(InstallationConfig::fileName(), QSettings::IniFormat);
-    s.setValue(QLatin1String(key), crypto::sealSecret(value));
+    s.setValue(QLatin1String(key), crypto::seal(value));
     s.sync();
 }
 }  // namespace

@@ -10,20 +10,22 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
-#include "app/core/LoginStatistics.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "app/core/LoginLog.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
-#include "platform/crypto/Crypto.h"
+#include "platform/crypto/PasswordHash.h"
+#include "platform/crypto/SecretBox.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 bool PasswordMatches(const QString& typed, const QString& stored) {
     const QString t = typed.trimmed().toUpper();
-    if (crypto::isPasswordHash(stored)) return crypto::verifyPassword(stored, t);
+    if (crypto::isPasswordHash(stored)) return crypto::verifyPassword(t, stored);
     return stored.trimmed().toUpper() == t;
 }
 
@@ -86,7 +88,11 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, cmdconninfo);
 
-    core::EnterAsTab(this);
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([this](int& key, int shift) {
+        if (core::ExpandKeyMacro(this, key, shift)) key = 0;
+    });
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (tryLogin()) accept();
     });
@@ -153,9 +159,10 @@ bool LoginFrm::tryLogin() {
         const int fromMM = int(core::ToDbl(rs.value(QStringLiteral("fromMM"))));
         const int toHH = int(core::ToDbl(rs.value(QStringLiteral("toHH"))));
         const int toMM = int(core::ToDbl(rs.value(QStringLiteral("toMM"))));
+        int h1 = fromHH, m1 = fromMM, h2 = toHH, m2 = toMM;
         const QString fromStatus = core::ToStr(rs.value(QStringLiteral("fromStatus")));
         const QString toStatus = core::ToStr(rs.value(QStringLiteral("toStatus")));
-        if (!core::IsWithinTimeWindow(fromHH, fromMM, fromStatus, toHH, toMM, toStatus)) {
+        if (!core::IsWithinTimeWindow(h1, m1, h2, m2, fromStatus, toStatus, core::ServerNow())) {
             ui::msgBox(QStringLiteral("User is Restricted from %1 : %2 To %3 : %4")
                            .arg(fromHH)
                            .arg(fromMM)

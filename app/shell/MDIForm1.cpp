@@ -14,7 +14,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
-#include "app/core/Maintenance.h"
+#include "app/core/Backup.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "platform/ui/Prompter.h"

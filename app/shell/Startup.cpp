@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -19,13 +20,15 @@
 #include "app/core/Counters.h"
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
-#include "app/core/Maintenance.h"
+#include "app/core/Backup.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
-#include "app/core/SettingsCatalogue.h"
+#include "app/core/SettingCatalogues.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
-#include "app/core/schema/Schema.h"
+#include "app/core/schema/DefaultRows.h"
+#include "app/core/schema/EnsureSchema.h"
+#include "app/core/schema/ReportingTypes.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
 
@@ -88,9 +91,10 @@ bool errorPath(const base::Error& e) {
 bool chooseDatabase() {
     auto& app = core::app();
     for (;;) {
-        if (app.clientMode && !base::ProgramFolder::exists(QStringLiteral("LabConn.txt"))) {
-            // The client dialog that writes LabConn.txt belongs to the connection editors.
-            if (!startupWindows().createMainWindow) {}
+        if (app.clientMode && !base::ProgramFolder::exists(QStringLiteral("LabConn.txt")) &&
+            startupWindows().connectDialog) {
+            // The dialog lets the user pick the shared database and writes LabConn.txt.
+            if (!startupWindows().connectDialog()) return false;
         }
         if (base::ProgramFolder::exists(QStringLiteral("LabConn.txt"))) {
             if (ConnectFromLabConnFile(QStringLiteral("LabConn.txt"))) return true;
@@ -98,19 +102,21 @@ bool chooseDatabase() {
                        QStringLiteral("\\LabConn.txt"));
             return false;
         }
+        bool sizeChecks = true;
         if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
-            // A new installation starts on a new local database; linking with a
-            // multi-user database is done by writing LabConn.txt.
-            core::SharedConnection().openLocalFile(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb")), true);
-            app.databaseType = QStringLiteral("ACCESS");
-            app.accessDatabasePath = core::SharedConnection().localFilePath();
-            app.connectionText = QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + app.accessDatabasePath;
-            app.savedConnectionString = core::SharedConnection().connectionString();
-            return true;
+            if (startupWindows().connectDialog &&
+                ui::msgBox(QStringLiteral("Unable to find Corvantis.mdb file in your application folder ") +
+                               base::ProgramFolder::path() +
+                               QStringLiteral("\nDo you want to link with existing multi-user database"),
+                           ui::YesNo) == ui::Yes) {
+                app.clientMode = true;
+                continue;
+            }
+            sizeChecks = false;
         }
         const QString mdb = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
-        app.databaseSizeMB = double(QFileInfo(mdb).size()) / 1024 / 1024;
-        if (app.databaseSizeMB > 1536) {
+        app.databaseSizeMB = sizeChecks ? double(QFileInfo(mdb).size()) / 1024 / 1024 : 0;
+        if (sizeChecks && app.databaseSizeMB > 1536) {
             ui::msgBox(QStringLiteral("Your database Size is ") + core::ToStr(app.databaseSizeMB / 1024) +
                        QStringLiteral(" GB and after 2 GB it may be corrupt.."));
             if (ui::msgBox(QStringLiteral("Do you want to take backup And Compress your database ?"), ui::YesNo) ==
@@ -120,7 +126,8 @@ bool chooseDatabase() {
                 return false;
             }
         }
-        app.freeDiskSpaceMB = double(QStorageInfo(base::ProgramFolder::path()).bytesAvailable()) / 1024 / 1024;
+        if (sizeChecks)
+            app.freeDiskSpaceMB = double(QStorageInfo(base::ProgramFolder::path()).bytesAvailable()) / 1024 / 1024;
         const QString login = ReadQvInfo().trimmed();
         if (login.isEmpty()) {
             ui::msgBox(QStringLiteral(" Please enter appropriate values in QVINFO table "));

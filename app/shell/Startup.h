@@ -33,6 +33,8 @@ bool CheckProgramVersion(const QString& version);
 struct StartupWindows {
     std::function<QMainWindow*()> createMainWindow;
     std::function<void(QMainWindow*)> showWelcome;
+    // The client-mode dialog that writes LabConn.txt; false when the user quit.
+    std::function<bool()> connectDialog;
 };
 StartupWindows& startupWindows();
 
