@@ -183,6 +183,8 @@ void dbformgrid::buildFixedControls() {
             [this](int row, int col) { beginCellEdit(row, col, QString()); });
     txtedit_ = new QLineEdit(grid_->viewport());
     txtedit_->setObjectName(QStringLiteral("txtedit"));
+    // Enter in the cell editor checks and writes the cell; it does not move on.
+    txtedit_->setProperty(ui::kEnterAsTabProperty, false);
     txtedit_->hide();
     txtedit_->installEventFilter(this);
 

@@ -529,3 +529,65 @@ TEST_F(MasterTest, AnEditedRowKeepsItsEmptyDateAndBrowsingStopsAtTheEnds) {
 }
 
 }  // namespace
+
+namespace {
+
+using masters::dbformgrid;
+using testsupport::MasterTest;
+
+TEST_F(MasterTest, OneNewEntryHandsTheCodeBackOnSaveAndNothingOnCancel) {
+    testsupport::ScriptedPrompter prompts;
+    QLineEdit caller;
+    caller.setText("old");
+    QPointer<dbformgrid> s = masters::ShowPatientMaster(true, &caller);
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->inEntry()) << "opens on a new row";
+    click(s, "Cancel");
+    QApplication::processEvents();
+    EXPECT_EQ(caller.text(), "old") << "no stand-in text reaches the caller";
+    EXPECT_TRUE(s.isNull() || !s->isVisible());
+
+    s = masters::ShowPatientMaster(true, &caller);
+    text(s, 1)->setText("PT9");
+    text(s, 2)->setText("Mr");
+    click(s, "OK");
+    QApplication::processEvents();
+    EXPECT_EQ(caller.text(), "PT9");
+    EXPECT_EQ(count("select count(*) from PATIENT where CODE = 'PT9'"), 1);
+    EXPECT_EQ(value("select isModified from PATIENT where CODE = 'PT9'"), "0");
+}
+
+TEST_F(MasterTest, DetailCellsAreCheckedByTheirHookAndRowsCanBeRemoved) {
+    conn->execute("insert into promast (CODE, NAME) values ('R1', 'Rita')");
+    QStringList checked;
+    masters::HookRegistry::globalfn().add("Chkprovalidate", [&](masters::HookArgs& a) {
+        auto* editor = qobject_cast<QLineEdit*>(a.control.data());
+        checked << editor->text();
+        return editor->text() != "BAD";
+    });
+    testsupport::ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowProMaster();
+    click(s, "Edit");
+    ui::Grid* g = s->detailGrid();
+    g->setFocus();
+    g->setCurrent(1, 0);
+    QTest::keyClick(g, 'B');
+    ASSERT_TRUE(s->txtedit()->isVisible()) << "typing on a cell opens its editor";
+    QTest::keyClicks(s->txtedit(), "AD");
+    QTest::keyClick(s->txtedit(), Qt::Key_Return);
+    EXPECT_TRUE(s->txtedit()->isVisible()) << "a refused cell keeps its editor";
+    s->txtedit()->setText("C1");
+    QTest::keyClick(s->txtedit(), Qt::Key_Return);
+    EXPECT_FALSE(s->txtedit()->isVisible());
+    EXPECT_EQ(g->textMatrix(1, 0), "C1");
+    EXPECT_EQ(g->rows(), 3) << "one empty row after the last code";
+    EXPECT_EQ(checked, QStringList({"BAD", "C1"}));
+    g->setCurrent(1, 0);
+    QTest::keyClick(g, Qt::Key_Delete);
+    EXPECT_EQ(g->rows(), 2);
+    click(s, "OK");
+    EXPECT_EQ(count("select count(*) from protr"), 0);
+    s->close();
+}
+
+}  // namespace
