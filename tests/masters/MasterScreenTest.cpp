@@ -9,6 +9,7 @@
 #include "app/masters/MasterDefinitions.h"
 #include "app/masters/frmMultiupdate.h"
 #include "app/masters/frmdbformHelp.h"
+#include "app/masters/lISTfORM.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
@@ -587,6 +588,31 @@ TEST_F(MasterTest, DetailCellsAreCheckedByTheirHookAndRowsCanBeRemoved) {
     EXPECT_EQ(g->rows(), 2);
     click(s, "OK");
     EXPECT_EQ(count("select count(*) from protr"), 0);
+    s->close();
+}
+
+}  // namespace
+
+namespace {
+
+using masters::dbformgrid;
+using testsupport::MasterTest;
+
+TEST_F(MasterTest, TheRowTakenInTheListBecomesTheRecordOnShow) {
+    conn->execute("insert into LabItemgrp (code, name) values ('G1', 'Alpha')");
+    conn->execute("insert into LabItemgrp (code, name) values ('G2', 'Beta')");
+    testsupport::ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowLabItemGroupMaster();
+    EXPECT_EQ(text(s, 1)->text(), "G1");
+    QTimer::singleShot(0, [] {
+        auto* list = qobject_cast<masters::lISTfORM*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(list);
+        list->setCurrentRow(1);
+        list->OK_Click();
+    });
+    click(s, "List");
+    EXPECT_EQ(text(s, 1)->text(), "G2");
+    EXPECT_EQ(s->statusText(), "Record displayed");
     s->close();
 }
 
