@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QLocale>
 
+#include "app/shell/ShellWindows.h"
 #include "app/shell/Startup.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     QLocale::setDefault(QLocale::c());
     QStringList args = app.arguments();
     args.removeFirst();
+    shell::RegisterShellWindows();
     if (!shell::StartupMain(args.join(QLatin1Char(' ')))) return 0;
     return app.exec();
 }

@@ -1,0 +1,16 @@
+#include "ShellWindows.h"
+
+#include "MDIForm1.h"
+#include "Startup.h"
+
+namespace shell {
+
+void RegisterShellWindows() {
+    startupWindows().createMainWindow = [] {
+        auto* w = new MDIForm1;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        return static_cast<QMainWindow*>(w);
+    };
+}
+
+}  // namespace shell

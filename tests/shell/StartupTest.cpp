@@ -1,0 +1,126 @@
+// The start-up driven as a person meets it: the login window answered by typing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/core/AppState.h"
+#include "app/shell/LoginFrm.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ShellWindows.h"
+#include "app/shell/Startup.h"
+#include "support/MariaDb.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+// Types the user and password into the login window as soon as it shows.
+void loginWhenShown(const QString& user, const QString& password) {
+    QTimer::singleShot(50, [user, password] {
+        for (int i = 0; i < 100; ++i) {
+            if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
+                QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
+                QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
+                QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+                return;
+            }
+            QTest::qWait(20);
+        }
+        ADD_FAILURE() << "the login window did not show";
+    });
+}
+
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell::RegisterShellWindows();
+        core::app().sharedConnection.reset();
+    }
+    void TearDown() override {
+        if (auto* w = shell::MainWindow()) {
+            // Quit without the good-bye dialog.
+            auto keep = shell::MDIForm1::goodByeDialog();
+            shell::MDIForm1::goodByeDialog() = nullptr;
+            w->close();
+            QApplication::processEvents();
+            shell::MDIForm1::goodByeDialog() = keep;
+        }
+        core::app().sharedConnection.reset();
+        core::app().currentUserName.clear();
+        core::app().currentUserRole.clear();
+    }
+    testsupport::TempProgramFolder folder;
+};
+
+TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) {
+    testsupport::ScriptedPrompter prompts;
+    loginWhenShown("KESTRAL7", "kestral7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    EXPECT_TRUE(QFile::exists(folder.file("Corvantis.mdb")));
+    EXPECT_EQ(core::app().currentUserName, "KESTRAL7");
+    EXPECT_EQ(core::app().currentUserRole, "MANAGER");
+    EXPECT_EQ(core::app().databaseType, "ACCESS");
+    auto& conn = core::SharedConnection();
+    for (const char* table : {"systun", "labm", "labtest", "userrole", "ccounter", "progLoginStat", "VERTAB"})
+        EXPECT_TRUE(conn.tableExists(table)) << table;
+    EXPECT_GT(conn.query("select count(*) from systun").value(0).toDouble(), 200);
+    EXPECT_EQ(conn.query("select count(*) from ccounter").value(0).toDouble(), 3);
+    EXPECT_EQ(core::app().sessionId, "S0000002");
+    auto* w = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->menuBar()->actions().size(), 10);
+
+    // The second start finds everything in place and changes nothing.
+    TearDown();
+    shell::RegisterShellWindows();
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    EXPECT_EQ(core::app().sessionId, "S0000003");
+}
+
+TEST_F(Startup, AConnectionFileThatCannotConnectEndsTheProgram) {
+    folder.write("labconn.TXT", "DRIVER={No Such Driver};SERVER=nowhere;||SQL||labuser||\r\n");
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("No connection can be made based on entry in LABCONN.txt ");
+    prompts.expectMessage("No connection can be made on the basis of the ");
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
+TEST_F(Startup, RunsOnTheMariaDbServerNamedByTheConnectionFile) {
+    testsupport::MariaDbDatabase mdb;
+    REQUIRE_MARIADB(mdb);
+    folder.write("LabConn.txt", (mdb.connectionString() + "||MYSQL||root||\r\n").toUtf8());
+    testsupport::ScriptedPrompter prompts;
+    // The six primary keys are added on MariaDB too; no message is expected.
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    EXPECT_EQ(core::app().databaseType, "MYSQL");
+    EXPECT_FALSE(core::SharedConnection().isLocalFile());
+    EXPECT_TRUE(core::SharedConnection().tableExists("userrole"));
+    EXPECT_FALSE(QFile::exists(folder.file("Corvantis.mdb")));
+}
+
+TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
+    testsupport::ScriptedPrompter prompts;
+    QTimer::singleShot(50, [] {
+        for (int i = 0; i < 100; ++i) {
+            if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(login->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+                return;
+            }
+            QTest::qWait(20);
+        }
+    });
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
+}  // namespace
