@@ -10,7 +10,7 @@ namespace masters {
 class dbformgrid;
 
 // What the masters need of subsystems that are linked after them (the shell's
-// rights and window frame, the settings store, the report designer): the
+// rights and window frame, the report designer, the report settings): the
 // start-up hands the functions over, so this library names none of their
 // headers. Each has a plain default for a program (or test) that set none.
 struct MasterServices {
