@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace masters {
+
+class dbformgrid;
+
+// What the masters need of subsystems that are linked after them (the shell's
+// rights and window frame, the report designer, the report settings): the
+// start-up hands the functions over, so this library names none of their
+// headers. Each has a plain default for a program (or test) that set none.
+struct MasterServices {
+    // Whether the user may do an operation (0 view, 1 add, 2 modify, 3 delete)
+    // in an area (3 = masters). Default: allowed.
+    std::function<bool(int area, int operation)> isActionAllowed;
+    // A report setting's value. Default: "".
+    std::function<QString(const QString& code)> getReportValue;
+    // Shows a freshly built master screen. Default: a window of its own.
+    std::function<void(dbformgrid* screen)> showScreen;
+    // The master report designer of the Print button.
+    std::function<void(const QString& query, const dbformgrid& screen)> showReportDesigner;
+};
+
+MasterServices& masterServices();
+
+bool MasterActionAllowed(int operation);
+QString MasterSetting(const QString& code, const QString& defaultValue);
+
+}  // namespace masters

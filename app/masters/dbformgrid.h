@@ -1,0 +1,215 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "MasterDefinition.h"
+#include "platform/base/Value.h"
+#include "txprops.h"
+
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+class QTextEdit;
+class zvDate;
+class zvTextBox;
+
+namespace db {
+class Recordset;
+}
+namespace ui {
+class Grid;
+}
+
+namespace masters {
+
+class RecordsetModel;
+
+// The generic master screen: edits one row at a time of a single table, from a
+// definition handed over before build() runs. Build is explicit, so the order
+// in which a definition sets the members does not matter.
+class dbformgrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit dbformgrid(QWidget* parent = nullptr);
+    ~dbformgrid() override;
+
+    // The hand-over (set before build()).
+    bool tmpnewvar = false;
+    QString helpfilename;
+    bool showmultientryscreen = false;
+    bool hasGrid = false;
+    bool showPrintButton = false;
+    bool hideadd = false;
+    bool hideEDit = false;
+    bool hidedel = false;
+    int MAXREC = 2000;
+    bool hidesidegrid = false;
+    bool updateIsuploaded = false;
+    QString RSETTYPE = QStringLiteral("S");
+    double LEFTLABELWIDTH = 1800;
+    bool removepreventry = true;
+    GridColumnDefs gridProps;
+    bool gridht = false;
+    ListColumns rsFields;
+    QString tabname;
+    QString WhereClause;
+    QString Orders;
+    FieldDefs fldcoll;
+    bool newentry = false;
+    QPointer<QWidget> newret;
+    QString formCAPTION;
+    QString deforder;
+    QString hlp;
+    QString helptopic;
+    QString Tag;  // the master's record-hook tag
+
+    // Built state.
+    std::shared_ptr<db::Recordset> RS1;
+    std::shared_ptr<db::Recordset> rsGrid;
+    bool indisblget = false;
+    bool addnew = false;
+    QString squery;
+    std::vector<txprops> contcol;
+    dbformgrid* currform = nullptr;
+
+    // Builds the screen from the definition; false when it could not (the
+    // reason was shown), in which case the screen is of no use and is closed by
+    // its opener.
+    bool build();
+    bool isBuilt() const { return built_; }
+
+    // Record actions (the buttons).
+    void New_Click();
+    void Edit_Click();
+    void Back_Click();
+    void Next_Click();
+    void List_Click();
+    void Delete_Click();
+    void Exit_Click();
+    void OK_Click();
+    void cancel_Click();
+    void Cmdprint_Click();
+    void cmdmulti_Click();
+    void doNewEntry();
+    void refrgrid();
+    void OPENRECORDSETFORM();
+    void ShowRecord(const QString& code = {});
+    void showHelp();
+
+    // True while a row is added or edited (the edit bar is shown).
+    bool inEntry() const;
+    QString statusText() const;
+    int recordCount() const { return recordCount_; }
+    // Editors by kind and element number (from 1), nullptr when there is none.
+    QLineEdit* textBox(int sno) const;
+    zvTextBox* numberBox(int sno) const;
+    zvDate* datePicker(int sno) const;
+    QComboBox* comboBox(int sno) const;
+    QCheckBox* checkBox(int sno) const;
+    QLabel* colorBox(int sno) const;
+    QTextEdit* richTextBox(int sno) const;
+    // The field record of an editor (its tag), or nullptr.
+    txprops* fieldOf(const QWidget* editor);
+    ui::Grid* detailGrid() const { return grid_; }
+    QLineEdit* txtedit() const { return txtedit_; }
+    QTableView* listGrid() const { return dataGrid_; }
+    // The key of the row on show ("" without one).
+    QString currentKey() const;
+    // Moves RS1 to the row of this code (as the database compares codes).
+    bool moveToCode(const QString& code);
+    // Runs the validate hook of an editor as leaving it would; false keeps the focus.
+    bool validateField(QWidget* editor);
+
+signals:
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildFixedControls();
+    void buildField(txprops& f, int& y, int& k);
+    QLabel* newLabel(const QString& text);
+    void setStatus(const QString& text);
+    void showBrowseState();
+    void showEntryState();
+    void bindList();
+    void EnableEditors();
+    void DisableEditors();
+    void setNavigationEnabled(bool on);
+    void clearEditors();
+    base::Value editorValue(const txprops& f) const;
+    void showValue(txprops& f, const base::Value& v);
+    void callFocusHook(QWidget* editor, bool entering);
+    void handleKeyDown(int& key, int shift);
+    void escapePressed();
+    bool writeRow(QString& savedKey);
+    bool refuseKey(const QString& key);
+    void requeryList(const QString& keepKey);
+    void handBack(const QString& text);
+    void showPicture(const QString& path);
+    void onListRowChanged();
+    void beginCellEdit(int row, int col, const QString& startText);
+    void commitCellEdit();
+    void ensureTrailingEmptyRow();
+    int keyField() const;
+
+    bool built_ = false;
+    bool closing_ = false;
+    int recordCount_ = 0;
+    QString currentOrder_;
+    QString recordQuery_;
+    QString listQuery_;
+    QString editKey_;  // key of the row being edited
+    // Fields whose stored value was Null when shown and whose editor still shows
+    // the stand-in value: saved as Null again.
+    std::vector<std::optional<base::Value>> nullShown_;
+
+    QFrame* frame1_ = nullptr;
+    QFrame* frame2_ = nullptr;
+    QFrame* frame3_ = nullptr;
+    QFrame* frmtopHelp_ = nullptr;
+    QPushButton* new_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* list_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* exit_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QPushButton* multi_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QLabel* status_ = nullptr;
+    QLabel* statusCaption_ = nullptr;
+    QLabel* rccount_ = nullptr;
+    QLabel* image1_ = nullptr;
+    QFrame* shape1_ = nullptr;
+    QFrame* shape2_ = nullptr;
+    QTableView* dataGrid_ = nullptr;
+    RecordsetModel* model_ = nullptr;
+    ui::Grid* grid_ = nullptr;
+    QLineEdit* txtedit_ = nullptr;
+    int editRow_ = -1, editCol_ = -1;
+
+    std::vector<QLineEdit*> text_;
+    std::vector<zvTextBox*> numbers_;
+    std::vector<zvDate*> dates_;
+    std::vector<QComboBox*> combos_;
+    std::vector<QCheckBox*> checks_;
+    std::vector<QLabel*> colours_;
+    std::vector<QTextEdit*> rich_;
+    std::vector<QLabel*> labels_;
+};
+
+}  // namespace masters

@@ -1,0 +1,40 @@
+#include <QPointer>
+
+#include "MDIForm1.h"
+#include "Rights.h"
+#include "app/masters/MasterDefinitions.h"
+#include "app/masters/MasterMenuRegistration.h"
+#include "app/masters/MasterServices.h"
+#include "app/masters/dbformgrid.h"
+
+namespace masters {
+
+namespace {
+QPointer<shell::MDIForm1>& frame() {
+    static QPointer<shell::MDIForm1> w;
+    return w;
+}
+}  // namespace
+
+void RegisterMasterMenuActions() {
+    MasterServices& s = masterServices();
+    s.isActionAllowed = [](int area, int operation) {
+        return shell::IsActionAllowed(area, operation);
+    };
+    s.showScreen = [](dbformgrid* screen) {
+        if (frame())
+            frame()->addChild(screen, true);
+        else
+            screen->show();
+    };
+    for (const MasterMenuEntry& e : MasterMenuEntries()) {
+        auto open = e.open;
+        shell::MDIForm1::registerMenuAction(QString::fromLatin1(e.control),
+                                            [open](shell::MDIForm1* w) {
+                                                frame() = w;
+                                                open();
+                                            });
+    }
+}
+
+}  // namespace masters
