@@ -2,10 +2,12 @@
 
 #include "MDIForm1.h"
 #include "Startup.h"
+#include "app/masters/MasterMenuRegistration.h"
 
 namespace shell {
 
 void RegisterShellWindows() {
+    masters::RegisterMasterMenuActions();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,7 +2,8 @@
 
 namespace shell {
 
-// Tells the start-up which windows to open: the main window with its whole menu.
+// Tells the start-up which windows to open (the main window with its whole menu)
+// and which screens the menu entries open.
 void RegisterShellWindows();
 
 }  // namespace shell
