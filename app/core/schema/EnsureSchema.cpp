@@ -23,12 +23,14 @@ const QString kSource = QStringLiteral("EnsureSchema");
 // Columns that an older layout declared too narrow for what the program stores
 // in them: department codes are 10 characters, the users' names are up to 10
 // (the cancelling user's name was cut to 8), and a password hash needs far more
-// than the 10 characters of a plain password.
+// than the 10 characters of a plain password; the consultant's web password is
+// kept sealed, which needs more than its 8 characters too.
 const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("Corvantis_LabCounter"), QStringLiteral("Dcode"), 10,
      QStringLiteral("varchar(10)")},
     {QStringLiteral("USERROLE"), QStringLiteral("lpass"), 255, QStringLiteral("varchar(255)")},
     {QStringLiteral("LabM"), QStringLiteral("canceluser"), 10, QStringLiteral("char(10)")},
+    {QStringLiteral("CONSMAST"), QStringLiteral("Passwd"), 255, QStringLiteral("varchar(255)")},
 };
 
 // Runs one step of the schema; a failure is logged and shown (a failing

@@ -439,7 +439,7 @@ QStringList declareCONSMAST() {
     f << QStringLiteral("phone2,phone2 varchar(16) null");
     f << QStringLiteral("cell,cell varchar(16) null");
     f << QStringLiteral("LoginID,LoginID varchar(50) null");
-    f << QStringLiteral("Passwd,Passwd varchar(8) null");
+    f << QStringLiteral("Passwd,Passwd varchar(255) null");
     f << QStringLiteral("Mpno,Mpno varchar(20) null");
     f << QStringLiteral("Prno,Prno varchar(20) null");
     f << QStringLiteral("addText,addText varchar(100)null");
