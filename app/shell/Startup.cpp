@@ -12,6 +12,7 @@
 
 #include "CommandLine.h"
 #include "DatabaseSelection.h"
+#include "HospitalLink.h"
 #include "LoginFrm.h"
 #include "Rights.h"
 #include "app/core/AppState.h"
@@ -265,6 +266,8 @@ bool StartupMain(const QString& commandLine) {
             core::DefineLabSettings();
             core::LoadSettings();
             InitAfterConnect();
+            if (core::GetSetting(QStringLiteral("LBlinklab"), QString()).toUpper() == QLatin1String("Y"))
+                ConnectHospitalLink();
             LoginFrm login;
             login.exec();
             if (login.quit) return false;

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/base/Collection.h"
+#include "platform/base/Object.h"
+#include "platform/db/Connection.h"
+
+namespace shell {
+
+// A consultant of the hospital administration product, as the pick hands it back.
+class QVServiceDetails : public base::Object {
+public:
+    QString code;
+    QString Name;
+    QString grp;
+    double rate = 0;
+};
+
+// True when a new connection opens with the string (the trial is closed again;
+// nothing is reported).
+bool CanOpenConnection(const QString& connectionString);
+
+// The consultant's prefix, a blank and name from CONSMAST; the code itself when
+// nothing is found.
+QString ConsultantNameWithPrefix(const QString& code, db::Connection* conn = nullptr);
+
+// The signed-quantity factor of the store bill lines for a movement mode:
+// blank, "R" or "I"; "" for any other mode.
+QString StoreBillSignExpr(const QString& mode);
+
+bool IsOpdEcStrOn();
+
+// The first consultant found for the code (a list opens when the code is not an
+// in-use consultant); further chosen consultants are appended to `more`.
+std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect, base::Collection* more);
+
+// Opens the second connection, to the hospital administration database, from
+// QVCONN.txt in the program folder; true when it opened.
+bool ConnectHospitalLink();
+
+}  // namespace shell
