@@ -1,4 +1,5 @@
 #include "MULSEL.h"
+#include "OrderButtons.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -231,27 +232,11 @@ void MULSEL::applyColumnWidths() {
 }
 
 void MULSEL::buildOrderButtons() {
-    for (QPushButton* b : orderButtons_) delete b;
-    orderButtons_.clear();
-    const QRect t = template_->geometry();
-    for (size_t k = 0; k < orders_.entries.size(); ++k) {
-        auto* b = new QPushButton(orderStrip_);
-        b->setObjectName(QStringLiteral("Command0(%1)").arg(k + 1));
-        b->setText(QLatin1Char('&') + orders_.entries[k].name);
-        b->setProperty("tag", orders_.entries[k].expression);
-        b->setAutoDefault(false);
-        b->setGeometry(ui::twipsToPixels(100 + 1215 * int(k)), t.top(), t.width(), t.height());
-        b->installEventFilter(this);
-        b->show();
-        connect(b, &QPushButton::clicked, this, [this, k] {
-            const QString previous = corder;
-            corder = orders_.entries[k].expression;
-            if (!REDRAWGRID()) corder = previous;
-        });
-        orderButtons_.push_back(b);
-    }
-    const int right = orderButtons_.empty() ? 0 : orderButtons_.back()->geometry().right() + 8;
-    orderStrip_->resize(qMax(ui::twipsToPixels(9500), right), t.height());
+    BuildOrderButtons(orderButtons_, orderStrip_, template_, orders_, {1215, 9500, false}, this, [this](int k) {
+        const QString previous = corder;
+        corder = orders_.entries[size_t(k)].expression;
+        if (!REDRAWGRID()) corder = previous;
+    });
 }
 
 int MULSEL::currentRow() const {

@@ -1,4 +1,5 @@
 #include "lISTfORM.h"
+#include "OrderButtons.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -237,23 +238,8 @@ void lISTfORM::applyColumnWidths(const std::vector<int>& pixels) {
 }
 
 void lISTfORM::buildOrderButtons() {
-    for (QPushButton* b : orderButtons_) delete b;
-    orderButtons_.clear();
-    const QRect t = template_->geometry();
-    for (size_t i = 0; i < orders_.entries.size(); ++i) {
-        auto* b = new QPushButton(orderStrip_);
-        b->setObjectName(QStringLiteral("Command0(%1)").arg(i + 1));
-        b->setText(QLatin1Char('&') + orders_.entries[i].name);
-        b->setProperty("tag", orders_.entries[i].name);
-        b->setAutoDefault(false);
-        b->setGeometry(ui::twipsToPixels(100 + 1335 * int(i)), t.top(), t.width(), t.height());
-        b->show();
-        b->installEventFilter(this);
-        connect(b, &QPushButton::clicked, this, [this, i] { orderButtonClicked(int(i)); });
-        orderButtons_.push_back(b);
-    }
-    const int right = orderButtons_.empty() ? 0 : orderButtons_.back()->geometry().right() + 8;
-    orderStrip_->resize(qMax(ui::twipsToPixels(12300), right), t.height());
+    BuildOrderButtons(orderButtons_, orderStrip_, template_, orders_, {1335, 12300, true}, this,
+                      [this](int i) { orderButtonClicked(i); });
 }
 
 QString lISTfORM::getOredrCOlName(const QString& orderName) const {
