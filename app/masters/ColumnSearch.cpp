@@ -43,4 +43,12 @@ QString SearchColumnOfOrder(const QString& expression) {
     return col.trimmed();
 }
 
+std::optional<QChar> TypeAheadChar(const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return std::nullopt;
+    if (key->key() == Qt::Key_Backspace) return QLatin1Char('\b');
+    const QString text = key->text();
+    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126) return text[0];
+    return std::nullopt;
+}
+
 }  // namespace masters

@@ -1,4 +1,6 @@
 #pragma once
+#include <QKeyEvent>
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -38,5 +40,9 @@ bool FindInRecordset(const QString& column, const QString& text, db::Recordset& 
 // after a table name ("p.name" gives "name"); "" when the order is an
 // expression of several columns, which a typed text cannot follow.
 QString SearchColumnOfOrder(const QString& expression);
+
+// The character a key adds to a list's typed search: '\b' for Backspace, a
+// printable ASCII character as typed, nothing for any other key or with Ctrl/Alt.
+std::optional<QChar> TypeAheadChar(const QKeyEvent* key);
 
 }  // namespace masters

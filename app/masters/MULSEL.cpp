@@ -511,14 +511,8 @@ bool MULSEL::eventFilter(QObject* watched, QEvent* event) {
     if (focus == grid_ && grid_->currentIndex().column() == model_->editColumn() &&
         model_->editColumn() >= 0)
         return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (key->key() == Qt::Key_Backspace) {
-        typeAheadKey(QLatin1Char('\b'));
-        return true;
-    }
-    const QString text = key->text();
-    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126) {
-        typeAheadKey(text[0]);
+    if (const auto c = TypeAheadChar(key)) {
+        typeAheadKey(*c);
         return true;
     }
     return false;

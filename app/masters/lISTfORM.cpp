@@ -1,4 +1,5 @@
 #include "lISTfORM.h"
+#include "ColumnSearch.h"
 #include "OrderButtons.h"
 
 #include <QApplication>
@@ -496,14 +497,8 @@ bool lISTfORM::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     if (qobject_cast<QLineEdit*>(focus)) return false;
-    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
-    if (key->key() == Qt::Key_Backspace) {
-        typeSearchKey(QLatin1Char('\b'));
-        return true;
-    }
-    const QString text = key->text();
-    if (text.size() == 1 && text[0].unicode() >= 32 && text[0].unicode() <= 126) {
-        typeSearchKey(text[0]);
+    if (const auto c = TypeAheadChar(key)) {
+        typeSearchKey(*c);
         return true;
     }
     return false;
