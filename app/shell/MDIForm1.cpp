@@ -143,6 +143,14 @@ void MDIForm1::applyLoadRules() {
 QAction* MDIForm1::menuAction(const QString& control) const { return actions_.value(control); }
 QMenu* MDIForm1::menuGroup(const QString& control) const { return groups_.value(control); }
 
+namespace {
+bool confirmCounterReset() {
+    return ui::msgBox(QStringLiteral("This Is a Very Command and can affect Proper Functioning of software,Have "
+                                     "You Consulted Your Vendor"),
+                      ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
+}
+}  // namespace
+
 bool MDIForm1::passesCheck(const MenuEntry& e) {
     auto allowed = [&](int area) {
         if (IsActionAllowed(area, View)) return true;
@@ -157,10 +165,12 @@ bool MDIForm1::passesCheck(const MenuEntry& e) {
         case MenuCheck::AcceptTestView: return allowed(AcceptTest);
         case MenuCheck::Manager: return core::RequireManager(true);
         case MenuCheck::ManagerRole: return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
-        case MenuCheck::Confirm:
-            return ui::msgBox(QStringLiteral("This Is a Very Command and can affect Proper Functioning of software,Have "
-                                             "You Consulted Your Vendor"),
-                              ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
+        case MenuCheck::Confirm: return confirmCounterReset();
+        case MenuCheck::ManagerConfirm:
+            if (!core::RequireManager(true)) return false;
+            if (QLatin1String(e.control) == QLatin1String("mnuresetcounters")) return confirmCounterReset();
+            return ui::msgBox(QString::fromUtf8(kChangesEveryonesData), ui::YesNo + ui::Question + ui::DefaultButton2) ==
+                   ui::Yes;
     }
     return true;
 }

@@ -5,7 +5,22 @@
 namespace shell {
 
 // The rights check in front of a menu action.
-enum class MenuCheck { None, MastersView, TestLibraryView, AcceptTestView, Manager, ManagerRole, Confirm, InAction };
+enum class MenuCheck {
+    None,
+    MastersView,
+    TestLibraryView,
+    AcceptTestView,
+    Manager,
+    ManagerRole,
+    Confirm,
+    InAction,
+    // Entries that delete or rewrite data for every user: a manager, and a yes first.
+    ManagerConfirm,
+};
+
+// The question in front of a ManagerConfirm entry (the counter reset has its own).
+inline constexpr const char* kChangesEveryonesData =
+    "This changes the data of every user of the laboratory and cannot be undone. Do you want to go on?";
 
 // One control of the main menu: group, entry or separator ("-"), in menu order.
 struct MenuEntry {

@@ -1,6 +1,7 @@
 #include "ShellWindows.h"
 
 #include "MDIForm1.h"
+#include "SettingsMenus.h"
 #include "Startup.h"
 #include "app/masters/MasterMenuRegistration.h"
 
@@ -8,6 +9,7 @@ namespace shell {
 
 void RegisterShellWindows() {
     masters::RegisterMasterMenuActions();
+    RegisterSettingsMenuActions();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
         w->setAttribute(Qt::WA_DeleteOnClose);

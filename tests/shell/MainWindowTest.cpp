@@ -15,6 +15,14 @@
 #include "app/core/schema/EnsureSchema.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/MainMenu.h"
+#include "app/shell/SettingsMenus.h"
+#include "app/core/settings/frmLabtunset.h"
+#include "app/core/settings/systune.h"
+#include "app/core/Statements.h"
+#include <QAbstractItemModel>
+#include <QMdiArea>
+#include <QTableView>
+#include <QMdiSubWindow>
 #include "app/shell/frmGoodBye.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -131,6 +139,89 @@ TEST_F(MainWindow, AnAdminIsNotOfferedTheBackup) {
     answerGoodBye("Command1", &offered);
     w->close();
     EXPECT_FALSE(offered);
+}
+
+TEST_F(MainWindow, EntriesThatChangeEveryonesDataNeedAManagerAndAYes) {
+    struct Case {
+        const char* control;
+        const char* question;
+    };
+    const char* counters = "This Is a Very Command and can affect Proper Functioning of software,Have You Consulted Your Vendor";
+    const Case cases[] = {{"mnuresetcounters", counters},       {"MNUBLANKLABNO", shell::kChangesEveryonesData},
+                          {"MNUPERFY", shell::kChangesEveryonesData}, {"mnufcd", shell::kChangesEveryonesData},
+                          {"mnulabin", shell::kChangesEveryonesData}, {"mnuftr", shell::kChangesEveryonesData},
+                          {"MnuClearwasteData", shell::kChangesEveryonesData},
+                          {"mnuconnstrsettings", shell::kChangesEveryonesData}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control);
+        auto saved = shell::MDIForm1::menuActions().value(c.control);
+        int runs = 0;
+        shell::MDIForm1::registerMenuAction(c.control, [&](shell::MDIForm1*) { ++runs; });
+        {
+            shell::MDIForm1 w;
+            testsupport::ScriptedPrompter prompts;
+            core::app().currentUserRole = "USER";
+            prompts.expectMessage("You need Manager password to access this option");
+            w.runMenu(c.control);
+            EXPECT_EQ(runs, 0);
+            core::app().currentUserRole = "MANAGER";
+            prompts.expectMessage(c.question, ui::No);
+            w.runMenu(c.control);
+            EXPECT_EQ(runs, 0);
+            prompts.expectMessage(c.question, ui::Yes);
+            w.runMenu(c.control);
+            EXPECT_EQ(runs, 1);
+        }
+        if (saved)
+            shell::MDIForm1::registerMenuAction(c.control, saved);
+        else
+            shell::MDIForm1::menuActions().remove(c.control);
+    }
+}
+
+TEST_F(MainWindow, LabTuningListsOnlyTheLabSettingsAndAChangeIsInForceAfterwards) {
+    for (const char* code : {"lbtestone", "LBTESTTWO", "xxnotlab"})
+        core::app().sharedConnection->execute("insert into systun(code,descr,value) values(?,?,'A')", {code, code});
+    core::LoadSettings();
+    shell::RegisterSettingsMenuActions();
+    shell::MDIForm1 w;
+    ASSERT_TRUE(w.menuAction("mnulabtun")->isEnabled());
+    db::Recordset lab;
+    core::OpenRecordset(lab, "select count(*) from systun where code like 'lb%' or code like 'LB%'");
+    const int labSettings = int(lab.value(0).toInteger());
+    ASSERT_GE(labSettings, 2);
+    int shown = -1;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 100; ++i) {
+            if (auto* ed = qobject_cast<core::systune*>(QApplication::activeModalWidget())) {
+                shown = ed->rowCount();
+                auto* m = ed->grid()->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    if (m->index(r, 0).data().toString().trimmed() == "lbtestone") m->setData(m->index(r, 2), "Z");
+                ed->okClicked();
+                return;
+            }
+            QTest::qWait(20);
+        }
+    });
+    w.runMenu("mnulabtun");
+    EXPECT_EQ(shown, labSettings);
+    EXPECT_EQ(core::GetSetting("lbtestone"), "Z");
+}
+
+TEST_F(MainWindow, TuningSettingsIsOneSharedChildWindowForTheManagerOnly) {
+    shell::RegisterSettingsMenuActions();
+    testsupport::ScriptedPrompter prompts;
+    prompts.allowAnyMessage();
+    shell::MDIForm1 w;
+    core::app().currentUserRole = "ADMIN";
+    w.runMenu("mnuTunningSettings");
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+    core::app().currentUserRole = "MANAGER";
+    w.runMenu("mnuTunningSettings");
+    w.runMenu("mnuTunningSettings");
+    ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
+    EXPECT_NE(qobject_cast<core::frmLabtunset*>(w.mdiArea()->subWindowList().front()->widget()), nullptr);
 }
 
 }  // namespace
