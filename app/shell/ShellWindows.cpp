@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "ConnectionMenus.h"
 #include "MDIForm1.h"
 #include "Startup.h"
 #include "app/masters/MasterMenuRegistration.h"
@@ -8,6 +9,7 @@ namespace shell {
 
 void RegisterShellWindows() {
     masters::RegisterMasterMenuActions();
+    RegisterConnectionMenuActions();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,0 +1,37 @@
+#include "ConnectionMenus.h"
+
+#include "MDIForm1.h"
+#include "Startup.h"
+#include "app/core/MachineInfo.h"
+#include "frmConnectionStrSettings.h"
+#include "frmConnectoMain.h"
+#include "frmLabConnectionStrSettings.h"
+#include "platform/ui/Prompter.h"
+
+namespace shell {
+
+void OpenLabConnectionSettings(QWidget* parent) {
+    // The file decides the database of every user of this workstation.
+    if (!core::RequireManager(true)) return;
+    if (ui::msgBox(QStringLiteral("The connection settings decide the database that every user of "
+                                  "this computer works "
+                                  "on from the next start. Do you want to change them?"),
+                   ui::YesNo | ui::Question | ui::DefaultButton2) != ui::Yes)
+        return;
+    frmLabConnectionStrSettings editor(parent);
+    editor.FILNM = QStringLiteral("LABCONN.txt");
+    editor.exec();
+}
+
+void RegisterConnectionMenuActions() {
+    startupWindows().connectDialog = ShowConnectToServerDialog;
+    startupWindows().hospitalConnectDialog = [] {
+        frmConnectionStrSettings editor;
+        editor.FILNM = QStringLiteral("qvconn.TXT");
+        editor.exec();
+    };
+    MDIForm1::registerMenuAction(QStringLiteral("mnuconnstrsettings"),
+                                 [](MDIForm1* w) { OpenLabConnectionSettings(w); });
+}
+
+}  // namespace shell
