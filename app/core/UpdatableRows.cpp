@@ -65,6 +65,20 @@ QString singleTableOf(const QString& select) {
         table = table.mid(1, table.size() - 2);
     return table;
 }
+// A table or column name as the connection's own SQL quotes it, so that names
+// with blanks or reserved words still reach their column.
+QString quoteName(db::Dialect dialect, const QString& name) {
+    switch (dialect) {
+        case db::Dialect::Access:
+        case db::Dialect::SqlServer:
+            return QLatin1Char('[') + name + QLatin1Char(']');
+        case db::Dialect::Oracle:
+            return QLatin1Char('"') + name.toUpper() + QLatin1Char('"');
+        case db::Dialect::MySql:
+            return QLatin1Char('`') + name + QLatin1Char('`');
+    }
+    return name;
+}
 }  // namespace
 
 UpdatableRows::UpdatableRows(const QString& select, db::ConnectionPtr conn, QObject* parent)
@@ -193,21 +207,34 @@ void UpdatableRows::updateCell(int row, int column, const base::Value& value) {
                           QStringLiteral("The column ") + rs_.field(column).name +
                               QStringLiteral(" cannot be changed here."),
                           QStringLiteral("UpdatableRows"));
-    QString sql = QStringLiteral("UPDATE ") + table_ + QStringLiteral(" SET ") +
-                  rs_.field(column).name + QStringLiteral(" = ? WHERE ");
-    db::Params params{value};
+    const db::Dialect d = conn_->dialect();
+    QString where;
+    db::Params keys;
     for (size_t i = 0; i < keyFields_.size(); ++i) {
-        if (i) sql += QStringLiteral(" AND ");
+        if (i) where += QStringLiteral(" AND ");
         const base::Value& key = rs_.cell(row, keyFields_[i]);
-        sql += rs_.field(keyFields_[i]).name;
+        where += quoteName(d, rs_.field(keyFields_[i]).name);
         if (key.isNull()) {
-            sql += QStringLiteral(" IS NULL");
+            where += QStringLiteral(" IS NULL");
         } else {
-            sql += QStringLiteral(" = ?");
-            params.push_back(key);
+            where += QStringLiteral(" = ?");
+            keys.push_back(key);
         }
     }
-    if (conn_->execute(sql, params) == 0)
+    db::Params params{value};
+    params.insert(params.end(), keys.begin(), keys.end());
+    const QString table = quoteName(d, table_);
+    const std::int64_t changed = conn_->execute(
+        QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") +
+            quoteName(d, rs_.field(column).name) + QStringLiteral(" = ? WHERE ") + where,
+        params);
+    // Some servers count only the rows whose value really changed; a row that is
+    // still there but already held the value is no conflict.
+    if (changed == 0 && ToDbl(conn_
+                                  ->query(QStringLiteral("SELECT COUNT(*) FROM ") + table +
+                                              QStringLiteral(" WHERE ") + where,
+                                          keys)
+                                  .value(0)) == 0)
         throw base::Error(
             -2147217864,
             QStringLiteral(

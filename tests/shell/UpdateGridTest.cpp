@@ -181,6 +181,8 @@ TEST_F(UpdateGrid, EditsTheRowsOfAServerTable) {
     core::UpdatableRows rows("select CODE, barqty from labelqty order by CODE", server);
     ASSERT_TRUE(rows.isUpdatable()) << rows.refusal().toStdString();
     EXPECT_TRUE(rows.setData(rows.index(1, 1), "20"));
+    // The server counts no changed row for a value that stays as it was.
+    EXPECT_TRUE(rows.setData(rows.index(1, 1), "20"));
     EXPECT_EQ(server->query("select barqty from labelqty where CODE = 'B2'").value(0).toDouble(),
               20);
     EXPECT_EQ(server->query("select barqty from labelqty where CODE = 'A1'").value(0).toDouble(),
