@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include "AppState.h"
 #include "ColumnValues.h"
@@ -12,6 +13,7 @@
 #include "SqlDialect.h"
 #include "Statements.h"
 #include "TableDeclarations.h"
+#include "WaitWindows.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
 
@@ -147,6 +149,25 @@ bool CompactDatabase(const QString& fileName) {
                          base::DateTime::today().date().toString(QStringLiteral("ddMM")) +
                          QStringLiteral(".old");
     const QString compacted = base + QStringLiteral(".mdc");
+    // The wait window stays up (with the wait cursor) until the work is over, on
+    // every way out; Esc may have closed it before.
+    struct WaitWindow {
+        QPointer<frmwaitcap> form = CreateWaitForm();
+        WaitWindow() {
+            if (form) form->show();
+            caption(QStringLiteral("Please wait..."));
+        }
+        ~WaitWindow() { close(); }
+        void caption(const QString& text) {
+            if (!form) return;
+            form->setWindowTitle(text);
+            form->repaint();
+        }
+        void close() {
+            if (form) form->close();
+            form = nullptr;
+        }
+    } wait;
     try {
         const db::ConnectionPtr shared = app().sharedConnection;
         if (shared && shared->isOpen() && shared->isLocalFile() &&
@@ -162,6 +183,7 @@ bool CompactDatabase(const QString& fileName) {
             ui::msgBox(QStringLiteral("File not found: ") + database);
             return false;
         }
+        wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
         copyOver(database, copy);
         // Changes still in the write-ahead file belong to the copy as well.
         if (QFileInfo::exists(database + QStringLiteral("-wal")))
@@ -171,6 +193,7 @@ bool CompactDatabase(const QString& fileName) {
         const QString before = kilobytes(database);
         QFile::remove(compacted);
         QString check;
+        wait.caption(QStringLiteral("Please wait...Started Compacting"));
         {
             db::Connection c;
             c.openLocalFile(database, false);
@@ -180,7 +203,9 @@ bool CompactDatabase(const QString& fileName) {
         }
         QFile::remove(database + QStringLiteral("-wal"));
         QFile::remove(database + QStringLiteral("-shm"));
+        wait.caption(QStringLiteral("Please wait...Restoring"));
         copyOver(compacted, database);
+        wait.close();
         ui::msgBox(QStringLiteral("Success fully compacted Data,Please re-run the Package") +
                        QStringLiteral("\r\n") + QStringLiteral("Copy before repair: ") + copy +
                        QStringLiteral("\r\n") + QStringLiteral("Size before: ") + before +
@@ -189,6 +214,7 @@ bool CompactDatabase(const QString& fileName) {
                    ui::Information);
         return true;
     } catch (const base::Error& e) {
+        wait.close();
         ui::msgBox(e.description());
         LogError(QStringLiteral("CompactDatabase"), false, 1, &e);
         return false;

@@ -1,5 +1,6 @@
 #include "WaitWindows.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTimer>
@@ -22,12 +23,19 @@ frmwaitcap::frmwaitcap(QWidget* parent) : QDialog(parent) {
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        static const QString signs = QStringLiteral("/-\\|");
-        const int i = signs.indexOf(Label2->text());
-        Label2->setText(QString(signs[(i + 1) % signs.size()]));
-    });
+    connect(Timer1, &QTimer::timeout, this, &frmwaitcap::turnSign);
     Timer1->start();
+}
+
+frmwaitcap::~frmwaitcap() {
+    restoreCursor();
+}
+
+void frmwaitcap::turnSign() {
+    static const QString signs = QStringLiteral("/-\\_");
+    const QString t = Label2->text();
+    const int i = t.size() == 1 ? signs.indexOf(t) : -1;
+    if (i >= 0) Label2->setText(QString(signs[(i + 1) % signs.size()]));
 }
 
 void frmwaitcap::keyPressEvent(QKeyEvent* e) {
@@ -36,6 +44,25 @@ void frmwaitcap::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QDialog::keyPressEvent(e);
+}
+
+void frmwaitcap::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    if (!waitCursor_) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        waitCursor_ = true;
+    }
+}
+
+void frmwaitcap::hideEvent(QHideEvent* e) {
+    restoreCursor();
+    QDialog::hideEvent(e);
+}
+
+void frmwaitcap::restoreCursor() {
+    if (!waitCursor_) return;
+    waitCursor_ = false;
+    QApplication::restoreOverrideCursor();
 }
 
 msgform::msgform(QWidget* parent) : QDialog(parent) {
@@ -63,6 +90,14 @@ void msgform::load() {
 void msgform::showEvent(QShowEvent* e) {
     load();
     QDialog::showEvent(e);
+}
+
+void msgform::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 frmwaitcap* CreateWaitForm() {

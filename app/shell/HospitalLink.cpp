@@ -4,6 +4,7 @@
 
 #include "DatabaseSelection.h"
 #include "InstallationConfig.h"
+#include "Startup.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -149,6 +150,8 @@ std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect
 
 bool ConnectHospitalLink() {
     auto& app = core::app();
+    if (!base::ProgramFolder::exists(QStringLiteral("QVCONN.txt")) && startupWindows().hospitalConnectDialog)
+        startupWindows().hospitalConnectDialog();
     if (!base::ProgramFolder::exists(QStringLiteral("QVCONN.txt")))
         throw base::Error(53, QStringLiteral("File not found: ") + base::ProgramFolder::path() +
                                   QStringLiteral("\\QVCONN.txt"),

@@ -169,8 +169,10 @@ bool MDIForm1::passesCheck(const MenuEntry& e) {
         case MenuCheck::ManagerConfirm:
             if (!core::RequireManager(true)) return false;
             if (QLatin1String(e.control) == QLatin1String("mnuresetcounters")) return confirmCounterReset();
-            return ui::msgBox(QString::fromUtf8(kChangesEveryonesData), ui::YesNo + ui::Question + ui::DefaultButton2) ==
-                   ui::Yes;
+            return ui::msgBox(QString::fromUtf8(QLatin1String(e.control) == QLatin1String("mnuconnstrsettings")
+                                                    ? kChangesTheDatabase
+                                                    : kChangesEveryonesData),
+                              ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
     }
     return true;
 }

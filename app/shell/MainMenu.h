@@ -18,9 +18,12 @@ enum class MenuCheck {
     ManagerConfirm,
 };
 
-// The question in front of a ManagerConfirm entry (the counter reset has its own).
+// The questions in front of ManagerConfirm entries (the counter reset keeps its own).
 inline constexpr const char* kChangesEveryonesData =
     "This changes the data of every user of the laboratory and cannot be undone. Do you want to go on?";
+inline constexpr const char* kChangesTheDatabase =
+    "The connection settings decide the database that every user of this computer works on from the next start. "
+    "Do you want to change them?";
 
 // One control of the main menu: group, entry or separator ("-"), in menu order.
 struct MenuEntry {

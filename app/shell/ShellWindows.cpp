@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "ConnectionMenus.h"
 #include "MDIForm1.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
@@ -10,6 +11,7 @@ namespace shell {
 void RegisterShellWindows() {
     masters::RegisterMasterMenuActions();
     RegisterSettingsMenuActions();
+    RegisterConnectionMenuActions();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
         w->setAttribute(Qt::WA_DeleteOnClose);

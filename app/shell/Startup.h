@@ -35,6 +35,8 @@ struct StartupWindows {
     std::function<void(QMainWindow*)> showWelcome;
     // The client-mode dialog that writes LabConn.txt; false when the user quit.
     std::function<bool()> connectDialog;
+    // The settings screen that writes QVCONN.txt when the hospital link finds none.
+    std::function<void()> hospitalConnectDialog;
 };
 StartupWindows& startupWindows();
 

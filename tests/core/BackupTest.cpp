@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -9,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/LoginLog.h"
 #include "app/core/Settings.h"
+#include "app/core/WaitWindows.h"
 #include "platform/base/ProgramFolder.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -141,6 +143,43 @@ TEST_F(Maintenance, CompactionAsksThreeTimesAndReportsWhatItDid) {
     EXPECT_EQ(reopened.integrityCheck(), QStringLiteral("ok"));
     EXPECT_EQ(core::ToDbl(reopened.query(QStringLiteral("select count(*) from patient")).value(0)),
               1);
+}
+
+// Notes, at every message, the wait windows on the screen and the pointer.
+class WaitWatchingPrompter : public testsupport::ScriptedPrompter {
+public:
+    ui::Answer message(const QString& prompt, int style, const QString& title) override {
+        QStringList shown;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<core::frmwaitcap*>(w) && w->isVisible()) shown << w->windowTitle();
+        const QCursor* c = QApplication::overrideCursor();
+        seen << shown.join(QStringLiteral(",")) +
+                    (c && c->shape() == Qt::WaitCursor ? QStringLiteral(" [wait]") : QString());
+        return ScriptedPrompter::message(prompt, style, title);
+    }
+    QStringList seen;
+};
+
+TEST_F(Maintenance, CompactionShowsTheWaitWindowUntilItsWorkIsOver) {
+    WaitWatchingPrompter prompter;
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+        .expectMessage(QStringLiteral("is open in this program"));
+    EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+    EXPECT_EQ(prompter.seen, (QStringList{"", "", "", QStringLiteral("Please wait... [wait]")}));
+
+    core::app().sharedConnection.reset();
+    conn->close();
+    prompter.seen.clear();
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    EXPECT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+    // The result is told once the window is gone and the pointer is back.
+    EXPECT_EQ(prompter.seen.last(), QString());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(Maintenance, LoginTableAndErpNames) {

@@ -151,7 +151,7 @@ TEST_F(MainWindow, EntriesThatChangeEveryonesDataNeedAManagerAndAYes) {
                           {"MNUPERFY", shell::kChangesEveryonesData}, {"mnufcd", shell::kChangesEveryonesData},
                           {"mnulabin", shell::kChangesEveryonesData}, {"mnuftr", shell::kChangesEveryonesData},
                           {"MnuClearwasteData", shell::kChangesEveryonesData},
-                          {"mnuconnstrsettings", shell::kChangesEveryonesData}};
+                          {"mnuconnstrsettings", shell::kChangesTheDatabase}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         auto saved = shell::MDIForm1::menuActions().value(c.control);

@@ -14,6 +14,7 @@
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/Startup.h"
+#include "app/shell/frmConnectoMain.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -60,6 +61,7 @@ protected:
 
 TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) {
     testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder ", ui::No);
     loginWhenShown("KESTRAL7", "kestral7");
     ASSERT_TRUE(shell::StartupMain(QString()));
     EXPECT_TRUE(QFile::exists(folder.file("Corvantis.mdb")));
@@ -67,7 +69,8 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     EXPECT_EQ(core::app().currentUserRole, "MANAGER");
     EXPECT_EQ(core::app().databaseType, "ACCESS");
     auto& conn = core::SharedConnection();
-    for (const char* table : {"systun", "labm", "labtest", "userrole", "ccounter", "progLoginStat", "VERTAB"})
+    for (const char* table :
+         {"systun", "labm", "labtest", "userrole", "ccounter", "progLoginStat", "VERTAB"})
         EXPECT_TRUE(conn.tableExists(table)) << table;
     EXPECT_GT(conn.query("select count(*) from systun").value(0).toDouble(), 200);
     EXPECT_EQ(conn.query("select count(*) from ccounter").value(0).toDouble(), 3);
@@ -83,6 +86,27 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     loginWhenShown("KESTRAL7", "KESTRAL7");
     ASSERT_TRUE(shell::StartupMain(QString()));
     EXPECT_EQ(core::app().sessionId, "S0000003");
+}
+
+TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Do you want to link with existing multi-user database", ui::Yes);
+    QTimer::singleShot(0, [] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d =
+                    qobject_cast<shell::frmConnectoMain*>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(d->cmdExit, Qt::LeftButton);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        ADD_FAILURE() << "the server dialog did not show";
+    });
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_TRUE(core::app().clientMode);
+    EXPECT_FALSE(QFile::exists(folder.file("LabConn.txt")));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+    core::app().clientMode = false;
 }
 
 TEST_F(Startup, AConnectionFileThatCannotConnectEndsTheProgram) {
@@ -110,6 +134,7 @@ TEST_F(Startup, RunsOnTheMariaDbServerNamedByTheConnectionFile) {
 
 TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Do you want to link with existing multi-user database", ui::No);
     QTimer::singleShot(50, [] {
         for (int i = 0; i < 100; ++i) {
             if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
