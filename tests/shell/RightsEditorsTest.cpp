@@ -275,3 +275,45 @@ TEST_F(RightsEditors, TheMenuEntriesOpenTheScreensInTheMainWindow) {
 }
 
 }  // namespace
+
+namespace {
+
+using useradmin::whenShown;
+
+// Presses a key on the list of a pick window and reports the window's caption.
+void answerList(Qt::Key key, QString* caption) {
+    whenShown("lISTfORM", [key, caption](QWidget* w) {
+        *caption = w->windowTitle();
+        QTest::keyClick(w->findChild<QWidget*>("DataGrid1"), key);
+    });
+}
+
+TEST_F(RightsEditors, AnUnknownNameOpensTheUsersListAndEscLeavesNoUser) {
+    testsupport::ScriptedPrompter prompts;
+    QString caption;
+    FRMSECROLE s;
+    s.show();
+    s.txtusername->setText("NOBODY");
+    answerList(Qt::Key_Escape, &caption);
+    s.go();
+    EXPECT_EQ(caption, "Search form");
+    EXPECT_TRUE(s.txtusername->text().isEmpty());
+    EXPECT_EQ(s.fg1->textMatrix(7, 1), "AC");
+    prompts.expectMessage("Cannot save please select the username");
+    EXPECT_FALSE(s.save());
+
+    // The menu rights screen takes the user picked from the list.
+    conn->execute("insert into menuitem (code, name) values ('ASHA', 'mnupanel')");
+    frmmenuRight m;
+    m.show();
+    m.Text1->setText("NOBODY");
+    answerList(Qt::Key_Return, &caption);  // the first user by name
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m));
+    m.Text1->setFocus();
+    m.fg2->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(m.Text1->text(), "ASHA");
+    EXPECT_EQ(m.fg2->textMatrix(menuRow(m, "mnupanel"), 2), "Y");
+}
+
+}  // namespace

@@ -3,7 +3,11 @@
 // manager logged in, and the users most tests need.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QStringList>
+#include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -13,6 +17,31 @@
 #include "support/TempProgramFolder.h"
 
 namespace useradmin {
+
+// Runs the action on the first visible top-level window of that name once it
+// shows; a window that never shows fails the test, and whatever modal window is
+// open then is closed so that no test waits on it.
+inline void whenShown(const QString& name, std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action, waited] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                action(w);
+                return;
+            }
+        }
+        if ((*waited += 5) > 5000) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << name.toStdString() << " never showed";
+            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+        }
+    });
+    timer->start(5);
+}
 
 class UserAdmin : public ::testing::Test {
 protected:

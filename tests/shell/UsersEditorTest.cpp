@@ -276,3 +276,25 @@ TEST_F(UsersEditor, NextAndBackStepThroughTheUsersByName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UsersEditor, TheChooseUserListShowsThePickedUserAndEscKeepsTheShownOne) {
+    testsupport::ScriptedPrompter prompts;
+    QString caption;
+    useradmin::whenShown("lISTfORM", [&caption](QWidget* w) {
+        caption = w->windowTitle();
+        QTest::keyClick(w->findChild<QWidget*>("DataGrid1"), Qt::Key_Return);
+    });
+    click("Cmdlist");
+    EXPECT_EQ(caption, "Choose User");
+    EXPECT_EQ(screen->txtcode->text(), "ASHA");
+    useradmin::whenShown("lISTfORM", [](QWidget* w) {
+        QTest::keyClick(w->findChild<QWidget*>("DataGrid1"), Qt::Key_Escape);
+    });
+    click("Cmdlist");
+    EXPECT_EQ(screen->txtcode->text(), "ASHA");
+    EXPECT_FALSE(screen->txtemail->isEnabled());
+}
+
+}  // namespace
