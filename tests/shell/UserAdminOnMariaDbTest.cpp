@@ -15,6 +15,7 @@
 #include "platform/ui/Grid.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ protected:
         core::app().sharedConnection = conn;
         core::app().databaseType = "MYSQL";
         core::app().versionText = "31.8";
+        core::app().errorLogFile = folder.file("Error.txt");
         core::app().currentUserName = "ROOT";
         core::app().currentUserRole = "ADMIN";
     }
@@ -63,6 +65,7 @@ protected:
         return out;
     }
 
+    testsupport::TempProgramFolder folder;
     testsupport::MariaDbDatabase maria;
     db::ConnectionPtr conn;
 };
@@ -109,7 +112,7 @@ TEST_F(UserAdminOnMariaDb, UsersAndTheirRightsAreKeptOnTheServer) {
         s.show();
         s.txtusername->setText("LOCKED");
         s.go();
-        prompts.expectMessage("");
+        prompts.expectMessage("CONSTRAINT");
         EXPECT_FALSE(s.save());
         EXPECT_EQ(column("select actcode from userperm where username = 'LOCKED'"),
                   QStringList{"MA"});
