@@ -78,7 +78,13 @@ frmmenuRight::frmmenuRight(QWidget* parent) : QWidget(parent) {
 
     connect(Command1, &QPushButton::clicked, this, [this] { save(); });
     connect(Command2, &QPushButton::clicked, this, [this] { CloseChildScreen(this); });
-    connect(fg2, &ui::Grid::keyAscii, this, [this](int key) { MSHFlexGridEdit(key); });
+    connect(fg2, &ui::Grid::keyAscii, this, [this](int key) {
+        // The grid takes every typed character, Esc included, so it closes here.
+        if (key == 27)
+            CloseChildScreen(this);
+        else
+            MSHFlexGridEdit(key);
+    });
     connect(fg2, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
         fg2->setCurrent(row, col);
         MSHFlexGridEdit(32);

@@ -216,6 +216,9 @@ TEST_F(RightsEditors, MenuRightsListTheMenuAndRoundTripThroughTheTable) {
     s.Text1->clear();
     prompts.expectMessage("Enter User Code");
     EXPECT_FALSE(s.save());
+    QTest::keyClick(s.fg2, Qt::Key_Escape);
+    EXPECT_FALSE(s.isVisible());
+    EXPECT_EQ(storedMenuRights("ASHA"), (QStringList{"mnupatmast", "mnutests"}));
 }
 
 TEST_F(RightsEditors, AFailedMenuRightsSaveLeavesTheStoredRowsAsTheyWere) {
