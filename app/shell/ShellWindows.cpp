@@ -4,6 +4,7 @@
 #include "MDIForm1.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
+#include "UserMenuActions.h"
 #include "app/masters/MasterMenuRegistration.h"
 
 namespace shell {
@@ -12,6 +13,7 @@ void RegisterShellWindows() {
     masters::RegisterMasterMenuActions();
     RegisterSettingsMenuActions();
     RegisterConnectionMenuActions();
+    RegisterUserMenuActions();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
         w->setAttribute(Qt::WA_DeleteOnClose);
