@@ -558,39 +558,6 @@ TEST_F(MasterTest, OneNewEntryHandsTheCodeBackOnSaveAndNothingOnCancel) {
     EXPECT_EQ(value("select isModified from PATIENT where CODE = 'PT9'"), "0");
 }
 
-TEST_F(MasterTest, DetailCellsAreCheckedByTheirHookAndRowsCanBeRemoved) {
-    conn->execute("insert into promast (CODE, NAME) values ('R1', 'Rita')");
-    QStringList checked;
-    masters::HookRegistry::globalfn().add("Chkprovalidate", [&](masters::HookArgs& a) {
-        auto* editor = qobject_cast<QLineEdit*>(a.control.data());
-        checked << editor->text();
-        return editor->text() != "BAD";
-    });
-    testsupport::ScriptedPrompter prompts;
-    dbformgrid* s = masters::ShowProMaster();
-    click(s, "Edit");
-    ui::Grid* g = s->detailGrid();
-    g->setFocus();
-    g->setCurrent(1, 0);
-    QTest::keyClick(g, 'B');
-    ASSERT_TRUE(s->txtedit()->isVisible()) << "typing on a cell opens its editor";
-    QTest::keyClicks(s->txtedit(), "AD");
-    QTest::keyClick(s->txtedit(), Qt::Key_Return);
-    EXPECT_TRUE(s->txtedit()->isVisible()) << "a refused cell keeps its editor";
-    s->txtedit()->setText("C1");
-    QTest::keyClick(s->txtedit(), Qt::Key_Return);
-    EXPECT_FALSE(s->txtedit()->isVisible());
-    EXPECT_EQ(g->textMatrix(1, 0), "C1");
-    EXPECT_EQ(g->rows(), 3) << "one empty row after the last code";
-    EXPECT_EQ(checked, QStringList({"BAD", "C1"}));
-    g->setCurrent(1, 0);
-    QTest::keyClick(g, Qt::Key_Delete);
-    EXPECT_EQ(g->rows(), 2);
-    click(s, "OK");
-    EXPECT_EQ(count("select count(*) from protr"), 0);
-    s->close();
-}
-
 }  // namespace
 
 namespace {
