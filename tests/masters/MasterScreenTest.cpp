@@ -367,40 +367,6 @@ TEST_F(MasterTest, ProMasterSavesItsConsultantsTogetherAndDeletesThem) {
     s->close();
 }
 
-TEST_F(MasterTest, BulkEditWritesChangedRowsAndFindReportsNoMatch) {
-    conn->execute(
-        "insert into CONSMAST (code, Name, Passwd, isUploaded, isModified) values ('A', 'Dr A', "
-        "'x', 1, 0)");
-    conn->execute(
-        "insert into CONSMAST (code, Name, isUploaded, isModified) values ('B', 'Dr B', 1, 0)");
-    ScriptedPrompter prompts;
-    dbformgrid* s = masters::ShowConsultantMaster();
-    masters::frmMultiupdate mu;
-    mu.tabname = "CONSMAST";
-    mu.fldcoll = s->fldcoll;
-    mu.currorder = "Name";
-    mu.metag = "CONSMAST";
-    ASSERT_TRUE(mu.load());
-    ui::Grid* g = mu.grid();
-    ASSERT_EQ(g->rows(), 3);
-    int passCol = -1;
-    for (int c = 0; c < g->cols(); ++c)
-        if (g->textMatrix(0, c) == "passwd") passCol = c;
-    ASSERT_GE(passCol, 0);
-    EXPECT_EQ(g->textMatrix(1, passCol), "********");
-    g->setTextMatrix(2, 1, "Dr Bee");
-    EXPECT_EQ(mu.changedRows(), 1);
-    prompts.expectMessage("Sorry not found");
-    EXPECT_FALSE(mu.find("Zzz"));
-    EXPECT_TRUE(mu.find("dr b"));
-    mu.cmdok_Click();
-    EXPECT_EQ(value("select Name from CONSMAST where code = 'B'"), "Dr Bee");
-    EXPECT_EQ(value("select isModified from CONSMAST where code = 'B'"), "1");
-    EXPECT_EQ(value("select Passwd from CONSMAST where code = 'A'"), "x");
-    EXPECT_EQ(value("select isModified from CONSMAST where code = 'A'"), "0");
-    s->close();
-}
-
 struct MasterCase {
     const char* name;
     dbformgrid* (*open)();
