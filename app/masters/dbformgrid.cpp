@@ -1095,8 +1095,18 @@ bool dbformgrid::validateField(QWidget* editor) {
         name = name.section(QLatin1Char('{'), 0, 0);
     }
     try {
-        const std::optional<bool> ok = HookRegistry::callEither(name, args);
-        return ok.value_or(false);
+        if (const std::optional<bool> ok = HookRegistry::callEither(name, args)) return *ok;
+        if (!missingHooks_.contains(name.toCaseFolded())) {
+            missingHooks_ << name.toCaseFolded();
+            core::LogError(QStringLiteral("No check ") + name + QStringLiteral(" for ") +
+                           f->csource + QStringLiteral(" of ") + tabname);
+        }
+        // Without its check a field keeps the focus; the code field would then hold
+        // it for good, so the screen's own test of a code (not blank, not taken)
+        // stands in for the missing check there.
+        if (f->Key && f->kind == EditorKind::TextBox)
+            return !refuseKey(text_[size_t(f->sno - 1)]->text());
+        return false;
     } catch (const std::exception&) {
         // A check that failed has not accepted the value.
         core::LogError(QStringLiteral("Check ") + name + QStringLiteral(" of ") + f->csource);

@@ -298,7 +298,17 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     QLineEdit* code = text(s, 1);
     EXPECT_TRUE(s->validateField(code));  // "CHKUNIQUE" finds the hook named chkunique
     masters::HookRegistry::globalfn().clear();
+    // A code field without its check falls back on the screen's own test of a
+    // code; any other field without its check keeps the focus.
+    prompts.expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(s->validateField(code));
+    conn->execute("insert into VODUR_Sample_type (Code, Name) values ('T1', 'Serum')");
+    code->setText("T1");
+    prompts.expectMessage("This value T1 already exists ");
+    EXPECT_FALSE(s->validateField(code));
+    code->setText("T2");
+    EXPECT_TRUE(s->validateField(code));
+    EXPECT_FALSE(s->validateField(text(s, 2)));
     QString parameter;
     masters::HookRegistry::commfunc().add("chkunique", [&](masters::HookArgs& a) {
         parameter = a.parameter;
@@ -315,6 +325,28 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     });
     EXPECT_TRUE(s->validateField(code));
     EXPECT_EQ(parameter, "abc");
+    s->close();
+}
+
+TEST_F(MasterTest, ACodeFieldWithoutItsCheckLetsTheEntryGoOnInTheRunningScreen) {
+    masters::HookRegistry::globalfn().clear();  // as in a program without the field checks
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowPanelMaster();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    click(s, "New");
+    QLineEdit* code = text(s, 1);
+    ASSERT_EQ(QApplication::focusWidget(), code);
+    prompts.expectMessage("Cannot enter blank value here ");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), code) << "a blank code is still refused";
+    QTest::keyClicks(code, "P1");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), text(s, 2)) << "Enter moves on from a new code";
+    QTest::keyClicks(text(s, 2), "Cash");
+    click(s, "OK");
+    EXPECT_FALSE(s->inEntry());
+    EXPECT_EQ(value("select Name from Panel where code = 'P1'"), "Cash");
     s->close();
 }
 
