@@ -53,7 +53,8 @@ frmMultiupdate::frmMultiupdate(QWidget* parent) : QDialog(parent) {
     keys->setEnterAsTab(true);
     grid_ = placed(new ui::Grid(this), "MSHFlexGrid1", 360, 0, 11175, 5775);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    auto* frame = placed(new QWidget(this), "Frame1", 480, 5880, 11055, 1815);
+    frame_ = placed(new QWidget(this), "Frame1", 480, 5880, 11055, 1815);
+    QWidget* frame = frame_;
     label1_ = placed(new QLabel(QStringLiteral("Order By"), frame), "Label1", 120, 240, 2775, 735);
     label2_ =
         placed(new QLabel(QStringLiteral("Search for"), frame), "Label2", 3480, 240, 1710, 600);
@@ -273,6 +274,19 @@ bool frmMultiupdate::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void frmMultiupdate::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Above its design size the grid takes the room and the buttons keep to the
+    // bottom; at or below it nothing moves.
+    const QRect outer = frameGeometry();
+    const int w = int(ui::pixelsToTwips(outer.width())), h = int(ui::pixelsToTwips(outer.height()));
+    if (w <= 12120 || h <= 8670) return;
+    const int gap = int(ui::pixelsToTwips(frame_->y() - grid_->geometry().bottom() - 1));
+    const int frameTop = h - 600 - int(ui::pixelsToTwips(frame_->height()));
+    frame_->move(frame_->x(), px(std::max(0, frameTop)));
+    grid_->resize(px(std::max(0, w - 360 - 400)), px(std::max(0, frameTop - gap)));
 }
 
 bool frmMultiupdate::find(const QString& text) {

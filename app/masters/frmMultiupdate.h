@@ -64,6 +64,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     int markColumn() const;
@@ -73,6 +74,7 @@ private:
     // Leaves an open editor: its check, then its value into its cell.
     bool leaveEditor(QWidget* editor);
     ui::Grid* grid_;
+    QWidget* frame_;
     QLineEdit* text1_;
     zvTextBox* zvtxtedit_;
     zvDate* zvDate1_;

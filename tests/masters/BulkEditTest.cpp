@@ -8,6 +8,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -189,6 +190,26 @@ TEST_F(BulkEditTest, EnterOnALockedColumnRunsItsDoubleClickHook) {
     HookRegistry::globalfn().remove("pickgrp");
     QTest::keyClick(g, Qt::Key_Return);  // a missing hook does nothing
     EXPECT_EQ(calls, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(BulkEditTest, AWindowAboveItsDesignSizeGivesTheGridTheRoom) {
+    frmMultiupdate mu;
+    open(mu);
+    ui::Grid* g = mu.grid();
+    QWidget* frame = mu.findChild<QWidget*>("Frame1");
+    const int gap = frame->y() - g->geometry().bottom();
+    const QSize design = mu.size();
+    mu.resize(ui::twipsToPixels(12000), ui::twipsToPixels(8000));
+    EXPECT_EQ(g->width(), ui::twipsToPixels(11175)) << "smaller than its design: nothing moves";
+    mu.resize(design.width() + 300, design.height() + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(g->width(), mu.frameGeometry().width() - g->x() - ui::twipsToPixels(400));
+    EXPECT_EQ(frame->y() - g->geometry().bottom(), gap) << "the gap to the buttons stays";
+    EXPECT_GT(frame->y(), ui::twipsToPixels(5880));
 }
 
 }  // namespace
