@@ -1041,11 +1041,13 @@ void dbformgrid::onCurrentCellChanged(int row, int col, int previousRow, int pre
     if (QWidget* e = openCellEditor(); e && (row != editRow_ || col != editCol_)) {
         // The cell left with its editor still open takes the editor's value once
         // its check passes; a refused value keeps the cursor on its cell.
+        // The check runs, as a hook expects, with the cursor on the edited cell.
         restoringCell_ = true;
-        const int er = editRow_, ec = editCol_;
-        if (!leaveCellEditor(e, false, true)) grid_->setCurrent(er, ec);
+        grid_->setCurrent(editRow_, editCol_);
+        const bool left = leaveCellEditor(e, false, true);
+        if (left) grid_->setCurrent(row, col);
         restoringCell_ = false;
-        if (grid_->row() != row || grid_->col() != col) return;
+        if (!left) return;
     }
     if (row >= grid_->fixedRows() && col >= 0)
         grid_->setCellBackColor(row, col, QColor(200, 0, 200));

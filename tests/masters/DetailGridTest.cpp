@@ -85,13 +85,20 @@ TEST_F(DetailGridTest, TextCellIsCheckedWrittenAndTheCursorMovesOn) {
     EXPECT_TRUE(s->txtedit()->isVisible()) << "a refused value keeps its editor";
     EXPECT_EQ(g->textMatrix(1, 0), "") << "and the cell its old text";
     EXPECT_EQ(calls, QStringList{"chkfirst"}) << "no leave hook while the value is refused";
+    QApplication::processEvents();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->cellGeometry(1, 2, g->viewport()).center());
+    EXPECT_TRUE(s->txtedit()->isVisible()) << "clicking another cell does not take it either";
+    EXPECT_EQ(g->col(), 0) << "the cursor stays on the refused cell";
+    EXPECT_EQ(g->textMatrix(1, 0), "");
+    EXPECT_EQ(calls, (QStringList{"chkfirst", "chkfirst"})) << "checked once for the click";
     s->txtedit()->setText("A");
     key(s->txtedit(), Qt::Key_Return);
     EXPECT_FALSE(s->txtedit()->isVisible());
     EXPECT_EQ(g->textMatrix(1, 0), "A");
     EXPECT_EQ(g->rows(), 2) << "a text cell adds no row";
     EXPECT_EQ(g->col(), 1) << "the cursor moves to the next column";
-    EXPECT_EQ(calls, (QStringList{"chkfirst", "chkfirst", "leftfirst"}));
+    EXPECT_EQ(calls, (QStringList{"chkfirst", "chkfirst", "chkfirst", "leftfirst"}));
 
     // A double click opens the editor on the cell's text; leaving the cell for
     // another one writes the editor's value into the cell it left.
