@@ -23,6 +23,9 @@ struct MasterServices {
     std::function<void(dbformgrid* screen)> showScreen;
     // The master report designer of the Print button.
     std::function<void(const QString& query, const dbformgrid& screen)> showReportDesigner;
+    // The application's rich-text editor: the RTF text and a window caption in,
+    // the edited RTF text out. Default: a plain rich-text box in a dialog.
+    std::function<QString(const QString& rtfText, const QString& caption)> openRichTextEditor;
 };
 
 MasterServices& masterServices();

@@ -1,5 +1,6 @@
 #include "dbformgrid.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -12,12 +13,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTextEdit>
 
 #include "HookRegistry.h"
 #include "MasterRecordHooks.h"
 #include "MasterServices.h"
 #include "RecordsetModel.h"
+#include "RichTextEditing.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
@@ -34,12 +35,14 @@
 #include "platform/crypto/SecretBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
+#include "tmpnew.h"
 
 namespace masters {
 
@@ -93,6 +96,20 @@ dbformgrid::dbformgrid(QWidget* parent) : QWidget(parent) {
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setEnterAsTab(true);
     keys->setKeyDown([this](int& key, int shift) { handleKeyDown(key, shift); });
+    buildCellEditors();
+    // A date picker is one field of several boxes: its enter and leave hooks run
+    // when the focus comes into it from another control of this window and when
+    // it goes to one, not on every box and not for its calendar or a message box.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (!now || now->window() != window()) return;
+        zvDate* to = nullptr;
+        for (zvDate* d : dates_)
+            if (now == d || d->isAncestorOf(now)) to = d;
+        if (datePickerWithFocus_ == to) return;
+        if (zvDate* from = datePickerWithFocus_) callFocusHook(from, false);
+        datePickerWithFocus_ = to;
+        if (to) callFocusHook(to, true);
+    });
 }
 
 dbformgrid::~dbformgrid() = default;
@@ -180,13 +197,9 @@ void dbformgrid::buildFixedControls() {
     grid_->hide();
     grid_->installEventFilter(this);
     connect(grid_, &QTableWidget::cellDoubleClicked, this,
-            [this](int row, int col) { beginCellEdit(row, col, QString()); });
-    txtedit_ = new QLineEdit(grid_->viewport());
-    txtedit_->setObjectName(QStringLiteral("txtedit"));
-    // Enter in the cell editor checks and writes the cell; it does not move on.
-    txtedit_->setProperty(ui::kEnterAsTabProperty, false);
-    txtedit_->hide();
-    txtedit_->installEventFilter(this);
+            [this](int, int) { mshflexgrideditcall(32); });
+    connect(grid_, &ui::Grid::keyAscii, this, [this](int k) { mshflexgrideditcall(k); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, &dbformgrid::onCurrentCellChanged);
 
     statusCaption_ = new QLabel(QStringLiteral("STATUS BAR :"), this);
     statusCaption_->setObjectName(QStringLiteral("lblStatusBar"));
@@ -412,11 +425,12 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
             break;
         }
         case EditorKind::RichText: {
-            auto* r = new QTextEdit(this);
+            auto* r = new rtf::RichTextBox(this);
             rich_.push_back(r);
             f.sno = int(rich_.size());
             r->setObjectName(QStringLiteral("RichTextBox1_%1").arg(f.sno));
             place(r, editorLeft, top, 8000, 700);
+            r->viewport()->installEventFilter(this);
             editor = r;
             break;
         }
@@ -611,9 +625,16 @@ void dbformgrid::showValue(txprops& f, const base::Value& v) {
         case EditorKind::ComboBox:
             combos_[size_t(f.sno - 1)]->setCurrentText(core::ToStr(v));
             break;
-        case EditorKind::RichText:
-            rich_[size_t(f.sno - 1)]->setPlainText(core::ToStr(v));
+        case EditorKind::RichText: {
+            // A stored text without an RTF header is shown as plain text; what was
+            // stored is kept, so that a box left alone saves it unchanged.
+            rtf::RichTextBox* r = rich_[size_t(f.sno - 1)];
+            const QString stored = core::ToStr(v);
+            r->setTextRTF(stored);
+            r->setProperty("storedText", stored);
+            r->document()->setModified(false);
             break;
+        }
         case EditorKind::TextBox: {
             QString text = core::ToStr(v);
             if (f.masked && crypto::isSealed(text)) {
@@ -676,8 +697,13 @@ base::Value dbformgrid::editorValue(const txprops& f) const {
         }
         case EditorKind::ComboBox:
             return base::Value(combos_[size_t(f.sno - 1)]->currentText());
-        case EditorKind::RichText:
-            return base::Value(rich_[size_t(f.sno - 1)]->toPlainText());
+        case EditorKind::RichText: {
+            rtf::RichTextBox* r = rich_[size_t(f.sno - 1)];
+            const QVariant stored = r->property("storedText");
+            if (!r->document()->isModified() && stored.isValid())
+                return base::Value(stored.toString());
+            return base::Value(FixRtfUnderline(r->TextRTF()));
+        }
         case EditorKind::TextBox:
             return base::Value(text_[size_t(f.sno - 1)]->text());
     }
@@ -705,7 +731,7 @@ void dbformgrid::DisableEditors() {
     for (auto* w : colours_) w->setEnabled(false);
     for (auto* w : rich_) w->setEnabled(false);
     if (hasGrid && grid_->isVisible()) grid_->setEnabled(false);
-    txtedit_->hide();
+    hideCellEditors();
     indisblget = false;
 }
 
@@ -731,6 +757,8 @@ void dbformgrid::clearEditors() {
                 break;
             case EditorKind::RichText:
                 rich_[size_t(f.sno - 1)]->clear();
+                rich_[size_t(f.sno - 1)]->setProperty("storedText", QString());
+                rich_[size_t(f.sno - 1)]->document()->setModified(false);
                 break;
             case EditorKind::TextBox:
                 text_[size_t(f.sno - 1)]->clear();
@@ -745,6 +773,8 @@ void dbformgrid::refrgrid() {
     grid_->setRows(2);
     grid_->setFixedRows(1);
     grid_->setCols(int(gridProps.size()));
+    // No fixed column: the first column holds detail values the user edits.
+    grid_->setFixedCols(0);
     const bool open = rsGrid && rsGrid->isOpen();
     for (int i = 0; i < int(gridProps.size()); ++i) {
         const gridcols& g = gridProps[size_t(i)];
@@ -778,63 +808,249 @@ void dbformgrid::refrgrid() {
     }
 }
 
-void dbformgrid::ensureTrailingEmptyRow() {
-    const int last = grid_->rows() - 1;
-    bool blank = last >= grid_->fixedRows();
-    for (int c = 0; blank && c < grid_->cols(); ++c)
-        blank = grid_->textMatrix(last, c).trimmed().isEmpty();
-    if (!blank) grid_->setRows(grid_->rows() + 1);
+void dbformgrid::buildCellEditors() {
+    txtedit_ = new QLineEdit(this);
+    txtedit_->setObjectName(QStringLiteral("txtedit"));
+    gridzvtext_ = new zvTextBox(this);
+    gridzvtext_->setObjectName(QStringLiteral("gridzvtext"));
+    gridzvtext_->setIsNumeric(true);
+    gridzvdate_ = new zvDate(this);
+    gridzvdate_->setObjectName(QStringLiteral("gridzvdate"));
+    gridcombo_ = new QComboBox(this);
+    gridcombo_->setObjectName(QStringLiteral("gridcombo"));
+    gridcombo_->setEditable(false);
+    auto* keys = ui::FocusKeyLayer::of(this);
+    for (QWidget* e : cellEditors()) {
+        // Enter in a cell editor finishes the cell and moves to the next one.
+        e->setProperty(ui::kEnterAsTabProperty, false);
+        e->hide();
+        // Leaving the editor for another control checks the cell and writes it;
+        // leaving for Cancel leaves it alone, as the entry is dropped anyway.
+        keys->setValidator(e, [this, e](bool strict) {
+            return e->isHidden() || !strict || leaveCellEditor(e, false);
+        });
+    }
+    txtedit_->installEventFilter(this);
+    gridzvtext_->textBox()->installEventFilter(this);
+    for (int i = 1; i <= 3; ++i) gridzvdate_->box(i)->installEventFilter(this);
+    gridcombo_->installEventFilter(this);
 }
 
-void dbformgrid::beginCellEdit(int row, int col, const QString& startText) {
-    if (!inEntry() || row < grid_->fixedRows() || col < 0 || col >= int(gridProps.size())) return;
+std::array<QWidget*, 4> dbformgrid::cellEditors() const {
+    return {txtedit_, gridzvtext_, gridzvdate_, gridcombo_};
+}
+
+QWidget* dbformgrid::openCellEditor() const {
+    for (QWidget* e : cellEditors())
+        if (!e->isHidden()) return e;
+    return nullptr;
+}
+
+void dbformgrid::hideCellEditors() {
+    for (QWidget* e : cellEditors()) e->hide();
+    editRow_ = editCol_ = -1;
+}
+
+void dbformgrid::mshflexgrideditcall(int k) {
+    if (!hasGrid || !inEntry() || !grid_->isEnabled()) return;
+    const int col = grid_->col();
+    if (grid_->row() < grid_->fixedRows() || col < 0 || col >= int(gridProps.size())) return;
     const gridcols& g = gridProps[size_t(col)];
-    if (!g.colenable || g.typ != 0) return;
+    if (!g.colenable) return;
+    QWidget* editor = nullptr;
+    switch (g.typ) {
+        case 0:
+            editor = txtedit_;
+            break;
+        case 1:
+            editor = gridzvtext_;
+            break;
+        case 2:
+            editor = gridzvdate_;
+            break;
+        case 3:
+            gridcombo_->clear();
+            try {
+                db::Recordset rs;
+                core::OpenRecordset(rs, g.comboquery, core::StaticCursor, core::ReadOnlyLock);
+                for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+                    gridcombo_->addItem(core::ToStr(rs.value(0)));
+            } catch (const base::Error& e) {
+                // The list cannot be read: no editor opens and the cell stays as it is.
+                ui::msgBox(e.description(), ui::Critical);
+                return;
+            }
+            gridcombo_->setCurrentIndex(gridcombo_->count() > 0 ? 0 : -1);
+            editor = gridcombo_;
+            break;
+        default:
+            return;
+    }
+    MSHFlexGridEdit(editor, k);
+}
+
+void dbformgrid::MSHFlexGridEdit(QWidget* editor, int k) {
+    const int row = grid_->row(), col = grid_->col();
+    if (!editor || row < grid_->fixedRows() || col < 0 || col >= int(gridProps.size())) return;
+    const gridcols& g = gridProps[size_t(col)];
+    if (!g.colenable) return;
+    if (QWidget* open = openCellEditor(); open && open != editor) open->hide();
+    const QString cell = grid_->textMatrix(row, col);
+    const bool typed = k > 32;
+    const QString typedText = typed ? QString(QChar(char16_t(k))) : QString();
+    if (editor == txtedit_) {
+        txtedit_->setText(typed ? typedText : cell);
+        txtedit_->setCursorPosition(int(txtedit_->text().size()));
+    } else if (editor == gridzvtext_) {
+        gridzvtext_->setText(numberText(core::ToDbl(base::Value(typed ? typedText : cell))));
+        gridzvtext_->textBox()->setCursorPosition(int(gridzvtext_->text().size()));
+    } else if (editor == gridzvdate_) {
+        gridzvdate_->setValue(core::ToDate(base::Value(cell), base::DateTime::zero()));
+    } else if (editor == gridcombo_) {
+        if (typed) {
+            gridcombo_->setCurrentIndex(gridcombo_->count() > 0 ? 0 : -1);
+        } else {
+            int i = gridcombo_->findText(cell);
+            if (i < 0) i = gridcombo_->findText(cell.trimmed());
+            gridcombo_->setCurrentIndex(i);
+        }
+    }
+    const QRect r = grid_->cellGeometry(row, col, this);
+    if (editor == gridcombo_)
+        editor->setGeometry(r.x(), r.y(), r.width(), editor->sizeHint().height());
+    else
+        editor->setGeometry(r);
+    editor->setProperty("Tag",
+                        g.colValidate.trimmed().isEmpty() ? QString() : QString::number(col));
     editRow_ = row;
     editCol_ = col;
-    grid_->setCurrent(row, col);
-    txtedit_->setText(startText.isNull() ? grid_->textMatrix(row, col).trimmed() : startText);
-    grid_->placeEditor(txtedit_);
-    txtedit_->show();
-    txtedit_->setFocus();
+    cellCheck_ = CellCheck::NotRun;
+    editor->show();
+    editor->raise();
+    editor->setFocus(Qt::OtherFocusReason);
+    if (editor == txtedit_) {
+        QFont f = txtedit_->font();
+        f.setBold(true);
+        txtedit_->setFont(f);
+    }
 }
 
-void dbformgrid::commitCellEdit() {
-    if (editRow_ < 0 || txtedit_->isHidden()) return;
+bool dbformgrid::validateCell(QWidget* editor, bool reuseRefusal) {
+    if (editCol_ < 0 || editCol_ >= int(gridProps.size())) return true;
     const gridcols& g = gridProps[size_t(editCol_)];
-    grid_->setCurrent(editRow_, editCol_);
-    if (!g.colValidate.trimmed().isEmpty()) {
-        HookArgs args{this, txtedit_, QString(), nullptr};
-        QString name = g.colValidate.trimmed();
-        if (name.contains(QLatin1Char('{'))) {
-            args.parameter = core::Token(2, name, QLatin1Char('{'));
-            name = name.section(QLatin1Char('{'), 0, 0);
-        }
-        std::optional<bool> ok;
-        try {
-            ok = HookRegistry::callEither(name, args);
-        } catch (const std::exception&) {
-            core::LogError(QStringLiteral("Check of the detail column ") + g.colCaption);
-            ok = false;
-        }
-        if (!ok || !*ok) {
-            txtedit_->setFocus();
-            return;
-        }
+    const QString name = g.colValidate.trimmed();
+    if (name.isEmpty()) return true;
+    const QString value = editor == txtedit_      ? txtedit_->text()
+                          : editor == gridzvtext_ ? gridzvtext_->text()
+                                                  : QString();
+    // The same refused value is not checked again when the cell is left a second
+    // way (the focus, then the cursor) in one move.
+    if (reuseRefusal && cellCheck_ == CellCheck::Refused && value == refusedText_) return false;
+    const QVariant tag = editor->property("Tag");
+    editor->setProperty("Tag", QStringLiteral("F5"));
+    HookArgs args{this, nullptr, QString(), nullptr};
+    std::optional<bool> ok;
+    try {
+        ok = HookRegistry::globalfn().call(name, args);
+        if (!ok)
+            core::LogError(QStringLiteral("No check ") + name +
+                           QStringLiteral(" for the detail column ") + g.colCaption);
+    } catch (const std::exception&) {
+        core::LogError(QStringLiteral("Check of the detail column ") + g.colCaption);
     }
-    grid_->setTextMatrix(editRow_, editCol_, txtedit_->text());
-    if (!g.colValid.trimmed().isEmpty()) {
-        HookArgs args{this, txtedit_, QString(), nullptr};
-        try {
-            HookRegistry::globalfn().call(g.colValid, args);
-        } catch (const std::exception&) {
-            core::LogError(QStringLiteral("Leave hook of the detail column ") + g.colCaption);
-        }
+    editor->setProperty("Tag", tag);
+    // A check that is missing or failed has not accepted the value.
+    const bool accepted = ok.value_or(false);
+    cellCheck_ = accepted ? CellCheck::Passed : CellCheck::Refused;
+    refusedText_ = accepted ? QString() : value;
+    return accepted;
+}
+
+void dbformgrid::callColumnHook(const QString& name) {
+    if (name.trimmed().isEmpty()) return;
+    HookArgs args{this, nullptr, QString(), nullptr};
+    try {
+        if (!HookRegistry::globalfn().call(name, args))
+            core::LogError(QStringLiteral("No leave hook ") + name +
+                           QStringLiteral(" for the detail grid"));
+    } catch (const std::exception&) {
+        core::LogError(QStringLiteral("Leave hook ") + name +
+                       QStringLiteral(" of the detail grid"));
     }
-    txtedit_->hide();
-    editRow_ = editCol_ = -1;
-    ensureTrailingEmptyRow();
-    grid_->setFocus();
+}
+
+void dbformgrid::writeCellEditor(QWidget* editor) {
+    if (editRow_ < 0 || editCol_ < 0) return;
+    QString text;
+    if (editor == txtedit_) {
+        text = txtedit_->text();
+    } else if (editor == gridzvtext_) {
+        text = gridzvtext_->text();
+    } else if (editor == gridzvdate_) {
+        text = gridzvdate_->value().format(QStringLiteral("dd/MMM/yyyy"));
+    } else if (editor == gridcombo_) {
+        // Nothing chosen in the list: the cell keeps what it held.
+        text = gridcombo_->currentIndex() < 0 ? grid_->textMatrix(editRow_, editCol_)
+                                              : gridcombo_->currentText();
+    }
+    grid_->setTextMatrix(editRow_, editCol_, text);
+}
+
+bool dbformgrid::leaveCellEditor(QWidget* editor, bool moveOn, bool cursorMoved) {
+    if (!editor || editor->isHidden() || editRow_ < 0) return true;
+    if (editor == txtedit_ || editor == gridzvtext_) {
+        if (!validateCell(editor, cursorMoved)) {
+            if (!editor->isHidden()) editor->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        // The number editor adds a row for the next entry once its value passed.
+        if (editor == gridzvtext_) grid_->setRows(grid_->rows() + 1);
+    }
+    if (editor->isHidden() || editRow_ < 0) return true;  // the check ended the edit itself
+    const int row = editRow_, col = editCol_;
+    if (editor == txtedit_) {
+        QFont f = txtedit_->font();
+        f.setBold(false);
+        txtedit_->setFont(f);
+    }
+    writeCellEditor(editor);
+    hideCellEditors();
+    // The column's leave hook, whether the column has a check or not.
+    if ((editor == txtedit_ || editor == gridzvdate_) && col < int(gridProps.size()))
+        callColumnHook(gridProps[size_t(col)].colValid);
+    if (moveOn) {
+        int r = row, c = col;
+        if (c < grid_->cols() - 1) {
+            ++c;
+        } else {
+            c = 0;
+            if (r < grid_->rows() - 1) ++r;
+        }
+        grid_->setCellBackColor(row, col, QColor(255, 255, 255));
+        grid_->setCurrent(r, c);
+        grid_->setCellBackColor(r, c, QColor(200, 0, 200));
+        if (grid_->isVisible() && grid_->isEnabled()) grid_->setFocus(Qt::OtherFocusReason);
+    }
+    return true;
+}
+
+void dbformgrid::onCurrentCellChanged(int row, int col, int previousRow, int previousCol) {
+    if (restoringCell_) return;
+    if (previousRow >= grid_->fixedRows() && previousCol >= 0)
+        grid_->setCellBackColor(previousRow, previousCol, QColor(255, 255, 255));
+    if (QWidget* e = openCellEditor(); e && (row != editRow_ || col != editCol_)) {
+        // The cell left with its editor still open takes the editor's value once
+        // its check passes; a refused value keeps the cursor on its cell.
+        // The check runs, as a hook expects, with the cursor on the edited cell.
+        restoringCell_ = true;
+        grid_->setCurrent(editRow_, editCol_);
+        const bool left = leaveCellEditor(e, false, true);
+        if (left) grid_->setCurrent(row, col);
+        restoringCell_ = false;
+        if (!left) return;
+    }
+    if (row >= grid_->fixedRows() && col >= 0)
+        grid_->setCellBackColor(row, col, QColor(200, 0, 200));
 }
 
 txprops* dbformgrid::fieldOf(const QWidget* editor) {
@@ -866,7 +1082,7 @@ QCheckBox* dbformgrid::checkBox(int sno) const {
 QLabel* dbformgrid::colorBox(int sno) const {
     return sno >= 1 && sno <= int(colours_.size()) ? colours_[size_t(sno - 1)] : nullptr;
 }
-QTextEdit* dbformgrid::richTextBox(int sno) const {
+rtf::RichTextBox* dbformgrid::richTextBox(int sno) const {
     return sno >= 1 && sno <= int(rich_.size()) ? rich_[size_t(sno - 1)] : nullptr;
 }
 
@@ -881,8 +1097,18 @@ bool dbformgrid::validateField(QWidget* editor) {
         name = name.section(QLatin1Char('{'), 0, 0);
     }
     try {
-        const std::optional<bool> ok = HookRegistry::callEither(name, args);
-        return ok.value_or(false);
+        if (const std::optional<bool> ok = HookRegistry::callEither(name, args)) return *ok;
+        if (!missingHooks_.contains(name.toCaseFolded())) {
+            missingHooks_ << name.toCaseFolded();
+            core::LogError(QStringLiteral("No check ") + name + QStringLiteral(" for ") +
+                           f->csource + QStringLiteral(" of ") + tabname);
+        }
+        // Without its check a field keeps the focus; the code field would then hold
+        // it for good, so the screen's own test of a code (not blank, not taken)
+        // stands in for the missing check there.
+        if (f->Key && f->kind == EditorKind::TextBox)
+            return !refuseKey(text_[size_t(f->sno - 1)]->text());
+        return false;
     } catch (const std::exception&) {
         // A check that failed has not accepted the value.
         core::LogError(QStringLiteral("Check ") + name + QStringLiteral(" of ") + f->csource);
@@ -908,41 +1134,24 @@ void dbformgrid::callFocusHook(QWidget* editor, bool entering) {
 
 bool dbformgrid::eventFilter(QObject* watched, QEvent* event) {
     auto* w = qobject_cast<QWidget*>(watched);
-    if (watched == txtedit_) {
-        if (event->type() == QEvent::KeyPress) {
-            auto* ke = static_cast<QKeyEvent*>(event);
-            if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) {
-                commitCellEdit();
-                return true;
-            }
-            if (ke->key() == Qt::Key_Escape) {
-                txtedit_->hide();
-                editRow_ = editCol_ = -1;
-                grid_->setFocus();
-                return true;
-            }
+    if (event->type() == QEvent::KeyPress) {
+        QWidget* editor = nullptr;
+        if (watched == txtedit_ || watched == gridcombo_)
+            editor = w;
+        else if (watched == gridzvtext_->textBox())
+            editor = gridzvtext_;
+        else if (w && gridzvdate_->isAncestorOf(w))
+            editor = gridzvdate_;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (editor && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            leaveCellEditor(editor, true);
+            return true;
         }
-        return false;
     }
-    if (watched == grid_ && event->type() == QEvent::KeyPress && inEntry()) {
-        auto* ke = static_cast<QKeyEvent*>(event);
-        if (ke->key() == Qt::Key_Delete) {
-            // A detail row can be taken out again; one empty row always stays.
-            const int r = grid_->row();
-            if (r >= grid_->fixedRows()) {
-                if (grid_->rows() - grid_->fixedRows() > 1)
-                    grid_->removeItem(r);
-                else
-                    for (int c = 0; c < grid_->cols(); ++c) grid_->setTextMatrix(r, c, QString());
-            }
-            return true;
-        }
-        if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_F2) {
-            beginCellEdit(grid_->row(), grid_->col(), QString());
-            return true;
-        }
-        if (!ke->text().isEmpty() && ke->text().at(0).isPrint()) {
-            beginCellEdit(grid_->row(), grid_->col(), ke->text());
+    if (event->type() == QEvent::MouseButtonDblClick && w && w->parentWidget()) {
+        for (rtf::RichTextBox* r : rich_) {
+            if (r->viewport() != w) continue;
+            if (r->isEnabled()) openRichText(r);
             return true;
         }
     }
@@ -982,10 +1191,6 @@ void dbformgrid::handleKeyDown(int& key, int shift) {
     }
     if (key == ui::vbKey::Escape) {
         key = 0;
-        if (!txtedit_->isHidden()) {
-            txtedit_->hide();
-            return;
-        }
         escapePressed();
     } else if (key == ui::vbKey::F1) {
         key = 0;
@@ -1084,6 +1289,7 @@ void dbformgrid::doNewEntry() {
     newentry = true;
     EnableEditors();
     New_Click();
+    Form_Activate();
 }
 
 void dbformgrid::Edit_Click() {
@@ -1324,6 +1530,12 @@ void dbformgrid::handBack(const QString& text) {
 
 void dbformgrid::OK_Click() {
     if (!inEntry()) return;
+    // A cell still open in its editor is part of what is saved; a value its
+    // check refuses keeps the entry open instead.
+    if (QWidget* e = openCellEditor(); e && !leaveCellEditor(e, false)) {
+        setStatus(QStringLiteral("Record not saved"));
+        return;
+    }
     setStatus(QStringLiteral("Saving  record . "));
     const int kf = keyField();
     const QString typedKey =
@@ -1446,6 +1658,29 @@ void dbformgrid::cancel_Click() {
 void dbformgrid::showEvent(QShowEvent* e) {
     if (!built_) build();
     QWidget::showEvent(e);
+    Form_Activate();
+}
+
+void dbformgrid::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow()) Form_Activate();
+}
+
+void dbformgrid::Form_Activate() {
+    if (newentry && !tmpnewvar) {
+        if (!tmpnew_) tmpnew_ = new tmpnew(this);
+        tmpnew_->show();
+        tmpnew_->hide();
+    }
+    if (newentry) tmpnewvar = true;
+}
+
+void dbformgrid::openRichText(rtf::RichTextBox* box) {
+    const QString before = box->TextRTF();
+    const QString after = OpenRichTextEditor(before, QStringLiteral("Rich Text Box"), this);
+    if (after == before) return;
+    box->setTextRTF(after);
+    box->document()->setModified(true);
 }
 
 void dbformgrid::resizeEvent(QResizeEvent* e) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -16,7 +17,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableView;
-class QTextEdit;
 class zvDate;
 class zvTextBox;
 
@@ -25,6 +25,9 @@ class Recordset;
 }
 namespace ui {
 class Grid;
+}
+namespace rtf {
+class RichTextBox;
 }
 
 namespace masters {
@@ -102,6 +105,14 @@ public:
     void OPENRECORDSETFORM();
     void ShowRecord(const QString& code = {});
     void showHelp();
+    // The activation step: a one-new-entry screen shows its initialising window
+    // once, at its first activation.
+    void Form_Activate();
+
+    // Detail grid: starts editing the current cell with a typed character (32
+    // for a double click), and lays a cell editor over the current cell.
+    void mshflexgrideditcall(int k);
+    void MSHFlexGridEdit(QWidget* editor, int k);
 
     // True while a row is added or edited (the edit bar is shown).
     bool inEntry() const;
@@ -114,11 +125,16 @@ public:
     QComboBox* comboBox(int sno) const;
     QCheckBox* checkBox(int sno) const;
     QLabel* colorBox(int sno) const;
-    QTextEdit* richTextBox(int sno) const;
+    rtf::RichTextBox* richTextBox(int sno) const;
     // The field record of an editor (its tag), or nullptr.
     txprops* fieldOf(const QWidget* editor);
     ui::Grid* detailGrid() const { return grid_; }
     QLineEdit* txtedit() const { return txtedit_; }
+    zvTextBox* gridzvtext() const { return gridzvtext_; }
+    zvDate* gridzvdate() const { return gridzvdate_; }
+    QComboBox* gridcombo() const { return gridcombo_; }
+    // The cell editor on show, or nullptr.
+    QWidget* openCellEditor() const;
     QTableView* listGrid() const { return dataGrid_; }
     // The key of the row on show ("" without one).
     QString currentKey() const;
@@ -134,6 +150,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -159,9 +176,17 @@ private:
     void handBack(const QString& text);
     void showPicture(const QString& path);
     void onListRowChanged();
-    void beginCellEdit(int row, int col, const QString& startText);
-    void commitCellEdit();
-    void ensureTrailingEmptyRow();
+    void buildCellEditors();
+    // Leaving an open cell editor: its column's check, then its value into the
+    // cell it edits; false (the editor keeps the focus) when the check refuses.
+    bool leaveCellEditor(QWidget* editor, bool moveOn, bool cursorMoved = false);
+    bool validateCell(QWidget* editor, bool reuseRefusal);
+    void writeCellEditor(QWidget* editor);
+    void hideCellEditors();
+    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
+    void callColumnHook(const QString& name);
+    std::array<QWidget*, 4> cellEditors() const;
+    void openRichText(rtf::RichTextBox* box);
     int keyField() const;
 
     bool built_ = false;
@@ -200,7 +225,19 @@ private:
     RecordsetModel* model_ = nullptr;
     ui::Grid* grid_ = nullptr;
     QLineEdit* txtedit_ = nullptr;
+    zvTextBox* gridzvtext_ = nullptr;
+    zvDate* gridzvdate_ = nullptr;
+    QComboBox* gridcombo_ = nullptr;
     int editRow_ = -1, editCol_ = -1;
+    // The check of the open cell editor: not run yet for its value, passed, or
+    // refused (the value it refused).
+    enum class CellCheck { NotRun, Passed, Refused };
+    CellCheck cellCheck_ = CellCheck::NotRun;
+    QString refusedText_;
+    bool restoringCell_ = false;
+    QPointer<zvDate> datePickerWithFocus_;
+    QPointer<QWidget> tmpnew_;
+    QStringList missingHooks_;  // checks found in neither hook table, logged once
 
     std::vector<QLineEdit*> text_;
     std::vector<zvTextBox*> numbers_;
@@ -208,7 +245,7 @@ private:
     std::vector<QComboBox*> combos_;
     std::vector<QCheckBox*> checks_;
     std::vector<QLabel*> colours_;
-    std::vector<QTextEdit*> rich_;
+    std::vector<rtf::RichTextBox*> rich_;
     std::vector<QLabel*> labels_;
 };
 

@@ -1,18 +1,26 @@
 #include "frmMultiupdate.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
+#include "HookRegistry.h"
 #include "MasterRecordHooks.h"
 #include "RecordsetModel.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
+#include "app/core/ValueTests.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
@@ -21,50 +29,84 @@
 namespace masters {
 
 namespace {
+
 const QString kMask = QStringLiteral("********");
+
+int px(int twips) {
+    return ui::twipsToPixels(twips);
 }
+
+template <class W>
+W* placed(W* w, const char* name, int left, int top, int width, int height) {
+    w->setObjectName(QString::fromLatin1(name));
+    w->setGeometry(px(left), px(top), px(width), px(height));
+    return w;
+}
+
+}  // namespace
 
 frmMultiupdate::frmMultiupdate(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmMultiupdate"));
     setWindowTitle(QStringLiteral("Update"));
-    resize(ui::twipsToPixels(11880), ui::twipsToPixels(8490));
-    grid_ = new ui::Grid(this);
-    grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
-    grid_->setGeometry(ui::twipsToPixels(360), 0, ui::twipsToPixels(11175),
-                       ui::twipsToPixels(5775));
-    grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                           QAbstractItemView::AnyKeyPressed);
-    auto* frame = new QWidget(this);
-    frame->setGeometry(ui::twipsToPixels(480), ui::twipsToPixels(5880), ui::twipsToPixels(11055),
-                       ui::twipsToPixels(1815));
-    auto* l2 = new QLabel(QStringLiteral("Search for"), frame);
-    l2->setObjectName(QStringLiteral("Label2"));
-    l2->setGeometry(ui::twipsToPixels(3480), ui::twipsToPixels(240), ui::twipsToPixels(1710),
-                    ui::twipsToPixels(600));
-    text2_ = new QLineEdit(frame);
-    text2_->setObjectName(QStringLiteral("Text2"));
-    text2_->setGeometry(ui::twipsToPixels(5280), ui::twipsToPixels(240), ui::twipsToPixels(2055),
-                        ui::twipsToPixels(375));
-    find_ = new QPushButton(QStringLiteral("Find"), frame);
-    find_->setObjectName(QStringLiteral("Command1"));
-    find_->setGeometry(ui::twipsToPixels(6360), ui::twipsToPixels(720), ui::twipsToPixels(975),
-                       ui::twipsToPixels(360));
-    ok_ = new QPushButton(QStringLiteral("&Ok"), frame);
-    ok_->setObjectName(QStringLiteral("cmdok"));
-    ok_->setGeometry(ui::twipsToPixels(2040), ui::twipsToPixels(1320), ui::twipsToPixels(1455),
-                     ui::twipsToPixels(375));
-    cancel_ = new QPushButton(QStringLiteral("&Cancel"), frame);
-    cancel_->setObjectName(QStringLiteral("cmdcancel"));
-    cancel_->setGeometry(ui::twipsToPixels(3495), ui::twipsToPixels(1320), ui::twipsToPixels(1455),
-                         ui::twipsToPixels(375));
+    resize(px(11880), px(8490));
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    grid_ = placed(new ui::Grid(this), "MSHFlexGrid1", 360, 0, 11175, 5775);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    frame_ = placed(new QWidget(this), "Frame1", 480, 5880, 11055, 1815);
+    QWidget* frame = frame_;
+    label1_ = placed(new QLabel(QStringLiteral("Order By"), frame), "Label1", 120, 240, 2775, 735);
+    label2_ =
+        placed(new QLabel(QStringLiteral("Search for"), frame), "Label2", 3480, 240, 1710, 600);
+    text2_ = placed(new QLineEdit(frame), "Text2", 5280, 240, 2055, 375);
+    find_ = placed(new QPushButton(QStringLiteral("Find"), frame), "Command1", 6360, 720, 975, 360);
+    list1_ = placed(new QListWidget(frame), "List1", 7440, 240, 1455, 540);
+    placed(new QLabel(QStringLiteral("="), frame), "Label3", 9000, 240, 165, 360);
+    text3_ = placed(new QLineEdit(frame), "Text3", 9360, 240, 1335, 375);
+    seek_ = placed(new QPushButton(QStringLiteral("&Find"), frame), "seek", 8880, 960, 1095, 375);
+    next_ = placed(new QPushButton(QStringLiteral("Ne&xt"), frame), "cmdnext", 9975, 960, 975, 375);
+    ok_ = placed(new QPushButton(QStringLiteral("&Ok"), frame), "cmdok", 2040, 1320, 1455, 375);
+    cancel_ = placed(new QPushButton(QStringLiteral("&Cancel"), frame), "cmdcancel", 3495, 1320,
+                     1455, 375);
+    ui::setCausesValidation(cancel_, false);
+
+    text1_ = new QLineEdit(this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    zvtxtedit_ = new zvTextBox(this);
+    zvtxtedit_->setObjectName(QStringLiteral("zvtxtedit"));
+    zvtxtedit_->setIsNumeric(true);
+    zvtxtedit_->setAllowNegative(true);
+    zvtxtedit_->setDecimalPlaces(6);
+    zvDate1_ = new zvDate(this);
+    zvDate1_->setObjectName(QStringLiteral("zvDate1"));
+    for (QWidget* e : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(zvtxtedit_),
+                       static_cast<QWidget*>(zvDate1_)}) {
+        // Enter in a cell editor writes the cell and goes back to the grid.
+        e->setProperty(ui::kEnterAsTabProperty, false);
+        e->hide();
+        keys->setValidator(
+            e, [this, e](bool strict) { return e->isHidden() || !strict || leaveEditor(e); });
+    }
+    text1_->installEventFilter(this);
+    zvtxtedit_->textBox()->installEventFilter(this);
+    for (int i = 1; i <= 3; ++i) zvDate1_->box(i)->installEventFilter(this);
+
+    connect(grid_, &ui::Grid::keyAscii, this, &frmMultiupdate::gridEdit);
+    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int, int) { gridEdit(13); });
+    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int col, int, int) {
+        // The cell left with its editor open takes the editor's value.
+        if (QWidget* e = openEditor(); e && (row != editRow_ || col != editCol_)) {
+            if (!leaveEditor(e)) {
+                grid_->setCurrent(editRow_, editCol_);
+                e->setFocus();
+            }
+        }
+    });
     connect(find_, &QPushButton::clicked, this, [this] { find(text2_->text()); });
+    connect(seek_, &QPushButton::clicked, this, [this] { seek(false); });
+    connect(next_, &QPushButton::clicked, this, [this] { seek(true); });
     connect(ok_, &QPushButton::clicked, this, &frmMultiupdate::cmdok_Click);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (loading_ || !item || item->column() == markColumn()) return;
-        grid_->setTextMatrix(item->row(), markColumn(), QStringLiteral("Y"));
-    });
-    ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
 }
 
 int frmMultiupdate::markColumn() const {
@@ -72,8 +114,9 @@ int frmMultiupdate::markColumn() const {
 }
 
 bool frmMultiupdate::load() {
-    Tag = metag;
+    addnew = false;
     ok_->setEnabled(!hideok);
+    Tag = metag;
     try {
         loadgrid();
     } catch (const base::Error& e) {
@@ -81,6 +124,8 @@ bool frmMultiupdate::load() {
         ui::msgBox(e.description(), ui::Critical);
         return false;
     }
+    label1_->setText(label1_->text() + QStringLiteral("(") + currorder + QStringLiteral(")"));
+    label2_->setText(label2_->text() + QStringLiteral("(") + currorder + QStringLiteral(")"));
     return true;
 }
 
@@ -93,28 +138,25 @@ void frmMultiupdate::loadgrid() {
     if (!currorder.trimmed().isEmpty()) sql += QStringLiteral(" order by ") + currorder;
     db::Recordset rs;
     core::OpenRecordset(rs, sql, core::KeysetCursor, core::ReadOnlyLock);
-    loading_ = true;
+    const QSignalBlocker block(grid_);
     grid_->clear();
     grid_->setCols(int(fldcoll.size()) + 1);
     grid_->setRows(std::max(2, rs.recordCount() + 1));
     grid_->setFixedRows(1);
     masked_.assign(fldcoll.size(), false);
-    for (int c = 0; c < int(fldcoll.size()); ++c) {
-        grid_->setTextMatrix(0, c, fldcoll[size_t(c)].FLDNAME);
+    types_.assign(fldcoll.size(), 0);
+    list1_->clear();
+    for (int c = 0; c < int(fldcoll.size()) && c < rs.fieldCount(); ++c) {
+        grid_->setTextMatrix(0, c, rs.field(c).name);
+        list1_->addItem(rs.field(c).name);
         masked_[size_t(c)] = RecordsetModel::isPasswordColumn(fldcoll[size_t(c)].FLDNAME);
+        types_[size_t(c)] = rs.field(c).type;
     }
     int row = 1;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
         for (int c = 0; c < int(fldcoll.size()); ++c) {
             const QString text = core::ToStr(rs.value(c));
             grid_->setTextMatrix(row, c, masked_[size_t(c)] && !text.isEmpty() ? kMask : text);
-            if (QTableWidgetItem* it = grid_->item(row, c)) {
-                const FldProps& f = fldcoll[size_t(c)];
-                // The code, columns the definition locks and passwords are not edited here.
-                const bool editable = !f.Key && f.iseditable && !masked_[size_t(c)];
-                it->setFlags(editable ? it->flags() | Qt::ItemIsEditable
-                                      : it->flags() & ~Qt::ItemIsEditable);
-            }
         }
         grid_->setTextMatrix(row, markColumn(), QString());
     }
@@ -122,7 +164,6 @@ void frmMultiupdate::loadgrid() {
     if (grid_->cols() > 2) grid_->setColWidth(1, 2500);
     grid_->setColWidth(markColumn(), 0);
     grid_->setFixedCols(1);
-    loading_ = false;
 }
 
 int frmMultiupdate::changedRows() const {
@@ -130,6 +171,122 @@ int frmMultiupdate::changedRows() const {
     for (int r = 1; r < grid_->rows(); ++r)
         if (grid_->textMatrix(r, markColumn()) == QLatin1String("Y")) ++n;
     return n;
+}
+
+const FldProps* frmMultiupdate::fieldOfColumn(int col) const {
+    const QString name = grid_->textMatrix(0, col).trimmed();
+    for (const FldProps& f : fldcoll)
+        if (f.FLDNAME.trimmed().compare(name, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+QWidget* frmMultiupdate::openEditor() const {
+    for (QWidget* e : {static_cast<QWidget*>(text1_), static_cast<QWidget*>(zvtxtedit_),
+                       static_cast<QWidget*>(zvDate1_)})
+        if (!e->isHidden()) return e;
+    return nullptr;
+}
+
+void frmMultiupdate::gridEdit(int keyAscii) {
+    const int row = grid_->row(), col = grid_->col();
+    if (row < grid_->fixedRows() || col < 0 || col >= markColumn()) return;
+    const FldProps* f = fieldOfColumn(col);
+    if (!f || f->Key) return;
+    if (f->iseditable && !masked_[size_t(col)]) {
+        QWidget* editor = text1_;
+        if (core::IsNumericType(types_[size_t(col)]))
+            editor = zvtxtedit_;
+        else if (core::IsDateType(types_[size_t(col)]))
+            editor = zvDate1_;
+        if (QWidget* open = openEditor(); open && open != editor) open->hide();
+        editRow_ = row;
+        editCol_ = col;
+        core::BeginGridCellEdit(grid_, editor, keyAscii);
+        return;
+    }
+    if (keyAscii != 13 || f->dblclickfunction.trimmed().isEmpty()) return;
+    HookArgs args{this, grid_, QString(), nullptr};
+    try {
+        HookRegistry::globalfn().call(f->dblclickfunction, args);
+    } catch (const std::exception&) {
+        core::LogError(QStringLiteral("Hook ") + f->dblclickfunction + QStringLiteral(" of ") +
+                       f->FLDNAME);
+    }
+}
+
+bool frmMultiupdate::validateText() {
+    const FldProps* f = editCol_ >= 0 ? fieldOfColumn(editCol_) : nullptr;
+    if (!f || f->cvalidate.trimmed().isEmpty()) return true;
+    HookArgs args{this, text1_, QString(), nullptr};
+    try {
+        // Neither hook table has the check: the value is not accepted.
+        return HookRegistry::callEither(f->cvalidate, args).value_or(false);
+    } catch (const std::exception&) {
+        core::LogError(QStringLiteral("Check ") + f->cvalidate + QStringLiteral(" of ") +
+                       f->FLDNAME);
+        return true;
+    }
+}
+
+bool frmMultiupdate::leaveEditor(QWidget* editor) {
+    if (!editor || editor->isHidden()) return true;
+    if (editor == text1_ && !validateText()) {
+        if (!text1_->isHidden()) text1_->setFocus();
+        return false;
+    }
+    gridfocus();
+    return true;
+}
+
+void frmMultiupdate::gridfocus() {
+    QWidget* e = openEditor();
+    if (!e || editRow_ < 0) return;
+    QString text;
+    if (e == zvtxtedit_)
+        text = core::ToStr(base::Value(core::ToDbl(base::Value(zvtxtedit_->text()))));
+    else if (e == text1_)
+        text = text1_->text();
+    else
+        text = core::ToStr(base::Value(zvDate1_->value()));
+    grid_->setTextMatrix(editRow_, editCol_, text);
+    grid_->setTextMatrix(editRow_, markColumn(), QStringLiteral("Y"));
+    text1_->hide();
+    zvtxtedit_->hide();
+    zvDate1_->hide();
+    editRow_ = editCol_ = -1;
+}
+
+bool frmMultiupdate::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            QWidget* editor = nullptr;
+            if (watched == text1_)
+                editor = text1_;
+            else if (watched == zvtxtedit_->textBox())
+                editor = zvtxtedit_;
+            else if (auto* w = qobject_cast<QWidget*>(watched); w && zvDate1_->isAncestorOf(w))
+                editor = zvDate1_;
+            if (editor) {
+                if (leaveEditor(editor)) grid_->setFocus();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void frmMultiupdate::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    // Above its design size the grid takes the room and the buttons keep to the
+    // bottom; at or below it nothing moves.
+    const QRect outer = frameGeometry();
+    const int w = int(ui::pixelsToTwips(outer.width())), h = int(ui::pixelsToTwips(outer.height()));
+    if (w <= 12120 || h <= 8670) return;
+    const int gap = int(ui::pixelsToTwips(frame_->y() - grid_->geometry().bottom() - 1));
+    const int frameTop = h - 600 - int(ui::pixelsToTwips(frame_->height()));
+    frame_->move(frame_->x(), px(std::max(0, frameTop)));
+    grid_->resize(px(std::max(0, w - 360 - 400)), px(std::max(0, frameTop - gap)));
 }
 
 bool frmMultiupdate::find(const QString& text) {
@@ -152,11 +309,33 @@ bool frmMultiupdate::find(const QString& text) {
     return false;
 }
 
+bool frmMultiupdate::seek(bool fromNext) {
+    const QString wanted =
+        list1_->currentItem() ? list1_->currentItem()->text().trimmed().toUpper() : QString();
+    int col = -1;
+    for (int c = 0; c < markColumn() && col < 0 && !wanted.isEmpty(); ++c)
+        if (grid_->textMatrix(0, c).trimmed().toUpper() == wanted) col = c;
+    // Blanks around the search text or the cell do not count.
+    const QString t = text3_->text().trimmed().toUpper();
+    const qsizetype k = t.size();
+    if (col >= 0) {
+        for (int r = fromNext ? grid_->row() + 1 : 1; r < grid_->rows(); ++r) {
+            if (grid_->textMatrix(r, col).trimmed().left(k).toUpper() == t) {
+                grid_->setFocus();
+                grid_->setCurrent(r, col);
+                grid_->scrollToItem(grid_->item(r, col));
+                return true;
+            }
+        }
+    }
+    ui::msgBox(QStringLiteral("Sorry not found"));
+    grid_->setFocus();
+    return false;
+}
+
 void frmMultiupdate::cmdok_Click() {
-    // A value still open in a cell editor is part of what the user saves:
-    // taking the focus from the editor writes it into its cell.
-    if (QWidget* f = QApplication::focusWidget(); f && grid_->isAncestorOf(f) && f != grid_)
-        f->clearFocus();
+    // A value still open in a cell editor is part of what the user saves.
+    if (QWidget* e = openEditor(); e && !leaveEditor(e)) return;
     const QString r = MasterRecordHookForTag(Tag, QStringLiteral("OK"));
     if (r == QLatin1String("E")) {
         ui::msgBox(
@@ -168,10 +347,13 @@ void frmMultiupdate::cmdok_Click() {
         return;
     }
     db::Connection& conn = core::SharedConnection();
-    QStringList tableCols;
-    for (const db::ColumnInfo& c : conn.columns(tabname)) tableCols << c.name.toUpper();
+    bool began = false;
     try {
+        QStringList tableCols;
+        for (const db::ColumnInfo& c : conn.columns(tabname)) tableCols << c.name.toUpper();
+        // The rows of one Ok are written together or not at all.
         conn.beginTransaction();
+        began = true;
         for (int row = 1; row < grid_->rows(); ++row) {
             const QString code = grid_->textMatrix(row, 0);
             if (grid_->textMatrix(row, markColumn()) != QLatin1String("Y") ||
@@ -179,11 +361,21 @@ void frmMultiupdate::cmdok_Click() {
                 continue;
             QStringList sets;
             db::Params params;
-            for (int c = 1; c < int(fldcoll.size()); ++c) {
+            for (int c = 1; c < markColumn(); ++c) {
                 if (masked_[size_t(c)]) continue;
-                sets << fldcoll[size_t(c)].FLDNAME.trimmed() + QStringLiteral(" = ?");
+                sets << grid_->textMatrix(0, c).trimmed() + QStringLiteral(" = ?");
                 const QString text = grid_->textMatrix(row, c);
-                params.push_back(base::Value(text));
+                // Each cell goes back as a value of its column's type.
+                if (core::IsNumericType(types_[size_t(c)]))
+                    params.push_back(text.trimmed().isEmpty()
+                                         ? base::Value::null()
+                                         : base::Value(core::ToDbl(base::Value(text))));
+                else if (core::IsDateType(types_[size_t(c)]))
+                    params.push_back(text.trimmed().isEmpty()
+                                         ? base::Value::null()
+                                         : base::Value(core::ToDate(base::Value(text))));
+                else
+                    params.push_back(base::Value(text));
             }
             if (tableCols.contains(QStringLiteral("ISUPLOADED")))
                 sets << QStringLiteral("isuploaded = 0");
@@ -197,7 +389,7 @@ void frmMultiupdate::cmdok_Click() {
         }
         conn.commit();
     } catch (const base::Error& e) {
-        conn.rollback();
+        if (began) conn.rollback();
         core::LogError(QStringLiteral("Grid view save of ") + tabname, false, 1, &e);
         ui::msgBox(QStringLiteral("Error has ocurred in execution query ") + e.description(),
                    ui::Critical);

@@ -298,7 +298,17 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     QLineEdit* code = text(s, 1);
     EXPECT_TRUE(s->validateField(code));  // "CHKUNIQUE" finds the hook named chkunique
     masters::HookRegistry::globalfn().clear();
+    // A code field without its check falls back on the screen's own test of a
+    // code; any other field without its check keeps the focus.
+    prompts.expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(s->validateField(code));
+    conn->execute("insert into VODUR_Sample_type (Code, Name) values ('T1', 'Serum')");
+    code->setText("T1");
+    prompts.expectMessage("This value T1 already exists ");
+    EXPECT_FALSE(s->validateField(code));
+    code->setText("T2");
+    EXPECT_TRUE(s->validateField(code));
+    EXPECT_FALSE(s->validateField(text(s, 2)));
     QString parameter;
     masters::HookRegistry::commfunc().add("chkunique", [&](masters::HookArgs& a) {
         parameter = a.parameter;
@@ -315,6 +325,28 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     });
     EXPECT_TRUE(s->validateField(code));
     EXPECT_EQ(parameter, "abc");
+    s->close();
+}
+
+TEST_F(MasterTest, ACodeFieldWithoutItsCheckLetsTheEntryGoOnInTheRunningScreen) {
+    masters::HookRegistry::globalfn().clear();  // as in a program without the field checks
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowPanelMaster();
+    s->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s));
+    click(s, "New");
+    QLineEdit* code = text(s, 1);
+    ASSERT_EQ(QApplication::focusWidget(), code);
+    prompts.expectMessage("Cannot enter blank value here ");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), code) << "a blank code is still refused";
+    QTest::keyClicks(code, "P1");
+    QTest::keyClick(code, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), text(s, 2)) << "Enter moves on from a new code";
+    QTest::keyClicks(text(s, 2), "Cash");
+    click(s, "OK");
+    EXPECT_FALSE(s->inEntry());
+    EXPECT_EQ(value("select Name from Panel where code = 'P1'"), "Cash");
     s->close();
 }
 
@@ -364,40 +396,6 @@ TEST_F(MasterTest, ProMasterSavesItsConsultantsTogetherAndDeletesThem) {
     click(s, "Delete");
     EXPECT_EQ(count("select count(*) from promast"), 0);
     EXPECT_EQ(count("select count(*) from protr"), 0) << "the links go with the PRO";
-    s->close();
-}
-
-TEST_F(MasterTest, BulkEditWritesChangedRowsAndFindReportsNoMatch) {
-    conn->execute(
-        "insert into CONSMAST (code, Name, Passwd, isUploaded, isModified) values ('A', 'Dr A', "
-        "'x', 1, 0)");
-    conn->execute(
-        "insert into CONSMAST (code, Name, isUploaded, isModified) values ('B', 'Dr B', 1, 0)");
-    ScriptedPrompter prompts;
-    dbformgrid* s = masters::ShowConsultantMaster();
-    masters::frmMultiupdate mu;
-    mu.tabname = "CONSMAST";
-    mu.fldcoll = s->fldcoll;
-    mu.currorder = "Name";
-    mu.metag = "CONSMAST";
-    ASSERT_TRUE(mu.load());
-    ui::Grid* g = mu.grid();
-    ASSERT_EQ(g->rows(), 3);
-    int passCol = -1;
-    for (int c = 0; c < g->cols(); ++c)
-        if (g->textMatrix(0, c) == "passwd") passCol = c;
-    ASSERT_GE(passCol, 0);
-    EXPECT_EQ(g->textMatrix(1, passCol), "********");
-    g->setTextMatrix(2, 1, "Dr Bee");
-    EXPECT_EQ(mu.changedRows(), 1);
-    prompts.expectMessage("Sorry not found");
-    EXPECT_FALSE(mu.find("Zzz"));
-    EXPECT_TRUE(mu.find("dr b"));
-    mu.cmdok_Click();
-    EXPECT_EQ(value("select Name from CONSMAST where code = 'B'"), "Dr Bee");
-    EXPECT_EQ(value("select isModified from CONSMAST where code = 'B'"), "1");
-    EXPECT_EQ(value("select Passwd from CONSMAST where code = 'A'"), "x");
-    EXPECT_EQ(value("select isModified from CONSMAST where code = 'A'"), "0");
     s->close();
 }
 
@@ -556,39 +554,6 @@ TEST_F(MasterTest, OneNewEntryHandsTheCodeBackOnSaveAndNothingOnCancel) {
     EXPECT_EQ(caller.text(), "PT9");
     EXPECT_EQ(count("select count(*) from PATIENT where CODE = 'PT9'"), 1);
     EXPECT_EQ(value("select isModified from PATIENT where CODE = 'PT9'"), "0");
-}
-
-TEST_F(MasterTest, DetailCellsAreCheckedByTheirHookAndRowsCanBeRemoved) {
-    conn->execute("insert into promast (CODE, NAME) values ('R1', 'Rita')");
-    QStringList checked;
-    masters::HookRegistry::globalfn().add("Chkprovalidate", [&](masters::HookArgs& a) {
-        auto* editor = qobject_cast<QLineEdit*>(a.control.data());
-        checked << editor->text();
-        return editor->text() != "BAD";
-    });
-    testsupport::ScriptedPrompter prompts;
-    dbformgrid* s = masters::ShowProMaster();
-    click(s, "Edit");
-    ui::Grid* g = s->detailGrid();
-    g->setFocus();
-    g->setCurrent(1, 0);
-    QTest::keyClick(g, 'B');
-    ASSERT_TRUE(s->txtedit()->isVisible()) << "typing on a cell opens its editor";
-    QTest::keyClicks(s->txtedit(), "AD");
-    QTest::keyClick(s->txtedit(), Qt::Key_Return);
-    EXPECT_TRUE(s->txtedit()->isVisible()) << "a refused cell keeps its editor";
-    s->txtedit()->setText("C1");
-    QTest::keyClick(s->txtedit(), Qt::Key_Return);
-    EXPECT_FALSE(s->txtedit()->isVisible());
-    EXPECT_EQ(g->textMatrix(1, 0), "C1");
-    EXPECT_EQ(g->rows(), 3) << "one empty row after the last code";
-    EXPECT_EQ(checked, QStringList({"BAD", "C1"}));
-    g->setCurrent(1, 0);
-    QTest::keyClick(g, Qt::Key_Delete);
-    EXPECT_EQ(g->rows(), 2);
-    click(s, "OK");
-    EXPECT_EQ(count("select count(*) from protr"), 0);
-    s->close();
 }
 
 }  // namespace

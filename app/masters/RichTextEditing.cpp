@@ -1,0 +1,57 @@
+#include "RichTextEditing.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+#include "MasterServices.h"
+#include "platform/rtf/RichTextBox.h"
+
+namespace masters {
+
+QString FixRtfUnderline(const QString& rtfText) {
+    if (!rtfText.contains(QLatin1String("\\ulnone"), Qt::CaseInsensitive)) return rtfText;
+    // "\ul" starts an underline only as the whole control word: "\ulnone",
+    // "\uldb" and the like are other words, and "\\ul" is an escaped backslash.
+    static const QRegularExpression word(QStringLiteral(R"((\\\\)|\\(ulnone|ul)(?![a-zA-Z]))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    out.reserve(rtfText.size() + 16);
+    qsizetype last = 0;
+    for (auto it = word.globalMatch(rtfText); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(rtfText).mid(last, m.capturedStart() - last);
+        if (m.capturedLength(1) > 0)
+            out += m.captured(0);
+        else if (m.captured(2).compare(QLatin1String("ul"), Qt::CaseInsensitive) == 0)
+            out += QLatin1Char('{') + m.captured(0);
+        else
+            out += m.captured(0) + QLatin1Char('}');
+        last = m.capturedEnd();
+    }
+    out += QStringView(rtfText).mid(last);
+    return out;
+}
+
+QString OpenRichTextEditor(const QString& rtfText, const QString& caption, QWidget* parent) {
+    if (masterServices().openRichTextEditor)
+        return FixRtfUnderline(masterServices().openRichTextEditor(rtfText, caption));
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("frmRichtxt"));
+    dialog.setWindowTitle(caption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* box = new rtf::RichTextBox(&dialog);
+    box->setObjectName(QStringLiteral("RichTextBox1"));
+    box->setTextRTF(rtfText);
+    layout->addWidget(box);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    layout->addWidget(buttons);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    dialog.resize(640, 420);
+    if (dialog.exec() != QDialog::Accepted) return rtfText;
+    return FixRtfUnderline(box->TextRTF());
+}
+
+}  // namespace masters

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace masters {
+
+// Opens the rich-text editor on an RTF text under a window caption and gives
+// back the edited text with its underlined runs grouped. The application-wide
+// editor is handed over by the start-up (MasterServices::openRichTextEditor);
+// without it a plain rich-text box in a dialog edits the text. Cancel gives the
+// text back unchanged.
+QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
+                           QWidget* parent = nullptr);
+
+// Every underlined run becomes a group of its own ("\ul" -> "{\ul", "\ulnone"
+// -> "\ulnone}") when the text ends an underline anywhere; otherwise the text
+// comes back unchanged.
+QString FixRtfUnderline(const QString& rtfText);
+
+}  // namespace masters

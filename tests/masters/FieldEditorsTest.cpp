@@ -1,0 +1,184 @@
+#include <QDialog>
+#include <QLabel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "MasterFixture.h"
+#include "app/masters/MasterDefinition.h"
+#include "app/masters/MasterDefinitions.h"
+#include "app/masters/RichTextEditing.h"
+#include "app/masters/tmpnew.h"
+#include "controls/datepicker/zvDate.h"
+#include "platform/rtf/RichTextBox.h"
+
+namespace {
+
+using masters::dbformgrid;
+using masters::HookArgs;
+using masters::HookRegistry;
+using testsupport::MasterTest;
+
+// The plain text an independent reader finds in an RTF text ("" without one).
+QString unrtfText(const QString& rtfText) {
+    if (QStandardPaths::findExecutable("unrtf").isEmpty()) return {};
+    QTemporaryDir dir;
+    QFile f(dir.filePath("in.rtf"));
+    f.open(QIODevice::WriteOnly);
+    f.write(rtfText.toLatin1());
+    f.close();
+    QProcess p;
+    p.start("unrtf", {"--text", f.fileName()});
+    p.waitForFinished(30000);
+    QStringList body;
+    bool inBody = false;
+    for (const QString& l : QString::fromLatin1(p.readAllStandardOutput()).split('\n')) {
+        if (inBody) body << l.trimmed();
+        if (l.startsWith("-----")) inBody = true;
+    }
+    return body.join(' ').simplified();
+}
+
+TEST(RichTextUnderline, EachUnderlinedRunBecomesAGroup) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {R"({\rtf1 a \ul b\ulnone  c})", R"({\rtf1 a {\ul b\ulnone}  c})"},
+        {R"({\rtf1 \UL b\ULNONE })", R"({\rtf1 {\UL b\ULNONE} })"},
+        {R"({\rtf1 \ul b})", R"({\rtf1 \ul b})"},  // no underline ends: unchanged
+        {R"({\rtf1 \uldb d\ul e\ulnone \\ul})", R"({\rtf1 \uldb d{\ul e\ulnone} \\ul})"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(masters::FixRtfUnderline(c.in), c.out) << c.in;
+}
+
+class FieldEditorsTest : public MasterTest {
+protected:
+    void SetUp() override {
+        MasterTest::SetUp();
+        conn->execute("create table notes (code varchar(10), body memo, seen datetime)");
+        conn->execute("insert into notes (code, body) values ('N1', 'plain words')");
+    }
+    dbformgrid* open() {
+        auto* s = new dbformgrid;
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        s->tabname = "notes";
+        s->deforder = "code";
+        masters::AddListColumn(s->rsFields, "*");
+        masters::FldProps code;
+        code.FLDNAME = "code";
+        code.Key = true;
+        masters::AddFieldDef(s->fldcoll, code);
+        masters::FldProps body;
+        body.FLDNAME = "body";
+        body.isRTF = true;
+        masters::AddFieldDef(s->fldcoll, body);
+        masters::FldProps seen;
+        seen.FLDNAME = "seen";
+        seen.cwhen = "datewhen";
+        seen.cvalid = "dateleft";
+        masters::AddFieldDef(s->fldcoll, seen);
+        EXPECT_TRUE(s->build());
+        s->show();
+        s->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(s));
+        return s;
+    }
+    static void doubleClick(QWidget* w) { QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(5, 5)); }
+    testsupport::ScriptedPrompter prompts;
+};
+
+TEST_F(FieldEditorsTest, RichTextFieldShowsStoresAndOpensItsEditor) {
+    dbformgrid* s = open();
+    rtf::RichTextBox* box = s->richTextBox(1);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->Text().startsWith("plain words")) << "a plain stored text shows as it is";
+    click(s, "Edit");
+    click(s, "OK");
+    EXPECT_EQ(value("select body from notes where code = 'N1'"), "plain words")
+        << "a box left alone keeps what was stored";
+
+    click(s, "Edit");
+    QTimer::singleShot(0, [] {
+        auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->windowTitle(), "Rich Text Box");
+        auto* editor = d->findChild<rtf::RichTextBox*>("RichTextBox1");
+        ASSERT_TRUE(editor);
+        EXPECT_TRUE(editor->Text().startsWith("plain words"));
+        editor->setSelStart(0);
+        editor->setSelUnderline(true);
+        editor->setSelText("Marked");
+        editor->setSelUnderline(false);
+        editor->setSelText(" ");
+        d->accept();
+    });
+    doubleClick(box->viewport());
+    EXPECT_TRUE(box->Text().startsWith("Marked plain words"));
+    click(s, "OK");
+    const QString stored = value("select body from notes where code = 'N1'");
+    EXPECT_TRUE(stored.startsWith("{\\rtf")) << stored.toStdString();
+    EXPECT_TRUE(stored.contains("{\\ul")) << "underlined runs are stored as groups";
+    if (const QString plain = unrtfText(stored); !plain.isEmpty()) {
+        EXPECT_EQ(plain, "Marked plain words");
+    }
+
+    // The application's editor, when the start-up hands one over, is the one used.
+    QStringList seen;
+    masters::masterServices().openRichTextEditor = [&](const QString& rtfText,
+                                                       const QString& caption) {
+        seen << caption;
+        EXPECT_TRUE(rtfText.startsWith("{\\rtf"));
+        return QString("{\\rtf1\\ansi Replaced}");
+    };
+    doubleClick(box->viewport());
+    EXPECT_TRUE(seen.isEmpty()) << "a box that is not being edited opens nothing";
+    click(s, "Edit");
+    doubleClick(box->viewport());
+    EXPECT_EQ(seen, QStringList{"Rich Text Box"});
+    click(s, "OK");
+    EXPECT_EQ(value("select body from notes where code = 'N1'").contains("Replaced"), true);
+    s->close();
+}
+
+TEST_F(FieldEditorsTest, DatePickerRunsItsEnterAndLeaveHooksOnceEach) {
+    QStringList calls;
+    for (const char* name : {"datewhen", "dateleft"})
+        HookRegistry::globalfn().add(name, [&calls, name](HookArgs& a) {
+            EXPECT_TRUE(qobject_cast<zvDate*>(a.control.data()));
+            calls << name;
+            return true;
+        });
+    dbformgrid* s = open();
+    click(s, "Edit");
+    zvDate* d = s->datePicker(1);
+    ASSERT_TRUE(d);
+    d->box(1)->setFocus();
+    d->box(2)->setFocus();
+    d->box(3)->setFocus();
+    EXPECT_EQ(calls, QStringList{"datewhen"}) << "moving between its boxes is no leaving";
+    s->richTextBox(1)->setFocus();
+    EXPECT_EQ(calls, (QStringList{"datewhen", "dateleft"}));
+    s->close();
+}
+
+TEST_F(FieldEditorsTest, OneNewEntryScreenShowsTheInitialisingWindowOnce) {
+    QLineEdit caller;
+    dbformgrid* s = masters::ShowPatientMaster(true, &caller);
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->tmpnewvar);
+    auto* w = s->findChild<masters::tmpnew*>("tmpnew");
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->isVisible()) << "shown and hidden again at once";
+    EXPECT_EQ(w->windowTitle(), "Initializing");
+    EXPECT_EQ(w->findChild<QLabel*>()->text(), "Initializing....");
+    s->close();
+    dbformgrid* p = masters::ShowPanelMaster();
+    EXPECT_FALSE(p->tmpnewvar);
+    EXPECT_EQ(p->findChild<masters::tmpnew*>(), nullptr);
+    p->close();
+}
+
+}  // namespace
