@@ -170,14 +170,19 @@ void Form1::build() {
     auto* grid = new QGridLayout;
     grid->setSpacing(10);
     QFont big = font();
-    big.setPointSize(big.pointSize() + 2);
+    big.setPointSize(big.pointSize() + 1);
     big.setBold(true);
+    // Every caption whole on one line: the buttons are as wide as the longest.
+    const QFontMetrics metrics(big);
+    int width = 190;
+    for (const Button& b : kButtons)
+        width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(b.caption)) + 32);
     int i = 0;
     for (const Button& b : kButtons) {
         auto* btn = new QPushButton(QString::fromUtf8(b.caption), this);
         btn->setObjectName(QLatin1String(b.name));
         btn->setFont(big);
-        btn->setMinimumSize(190, 64);
+        btn->setMinimumSize(width, 64);
         btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         btn->installEventFilter(this);
         buttons_.insert(btn, &b);
@@ -269,7 +274,7 @@ void Form1::build() {
     lblDiskspaceMsg->setPalette(wp);
     lblDiskspaceMsg->setFont(bold);
     info->addWidget(lblDiskspaceMsg);
-    panel->setMinimumWidth(300);
+    panel->setMinimumWidth(340);
     root->addWidget(panel, 2);
 }
 
