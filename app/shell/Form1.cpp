@@ -335,8 +335,12 @@ void Form1::refreshButtons() {
             case Run::Screen:
                 available = bool(screens().value(QLatin1String(b.target)));
                 break;
-            case Run::Utilities:
             case Run::ReportSettings:
+                // The report settings window is there when its menu entry is; the
+                // button opens it directly, since the Settings group is MANAGER's.
+                available = MenuEntryAvailable(main_, QStringLiteral("mnurepset"), false);
+                break;
+            case Run::Utilities:
             case Run::Exit:
                 break;
         }

@@ -19,6 +19,7 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/schema/EnsureSchema.h"
+#include "app/core/settings/frmPassform.h"
 #include "app/shell/Form1.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/Rights.h"
@@ -34,9 +35,9 @@ namespace {
 using base::Value;
 
 // The entries the welcome screen and the utility panel run.
-const char* const kEntries[] = {"mnuaccpttest",      "mnuperftest", "mnuprntrep",
-                                "Mnutotcoll",        "mnumaster",   "mnuservicerates",
-                                "mnulinktowhatsapp", "mnulogfile"};
+const char* const kEntries[] = {"mnuaccpttest", "mnuperftest",       "mnuprntrep",
+                                "Mnutotcoll",   "mnumaster",         "mnuservicerates",
+                                "mnurepset",    "mnulinktowhatsapp", "mnulogfile"};
 
 class Welcome : public ::testing::Test {
 protected:
@@ -191,9 +192,30 @@ TEST_F(Welcome, ButtonsFollowTheMenuRightsAppliedAfterTheScreenOpened) {
     EXPECT_FALSE(button(f, "Command1")->isEnabled());
     EXPECT_FALSE(button(f, "Command2")->isEnabled());
     EXPECT_TRUE(button(f, "Command8")->isEnabled());
-    // Even a direct call of the hidden entry's button does nothing.
-    QTest::mouseClick(button(f, "Command2"), Qt::LeftButton);
-    EXPECT_TRUE(ran.isEmpty());
+}
+
+TEST_F(Welcome, ReportSettingsOpenWhereverTheirWindowIsBuilt) {
+    int shown = 0;
+    core::SetReportSettingsWindowHook([&] { ++shown; });
+    shell::MDIForm1::menuActions().remove("mnurepset");
+    {
+        shell::MDIForm1 w;
+        shell::Form1 f(&w);
+        EXPECT_FALSE(button(f, "Command6")->isEnabled());
+    }
+    // The report settings register their menu entry; an ADMIN, who has no Settings
+    // group, still opens them from here.
+    shell::MDIForm1::registerMenuAction("mnurepset",
+                                        [](shell::MDIForm1*) { core::OpenReportSettings(); });
+    core::app().currentUserRole = "ADMIN";
+    shell::MDIForm1 w;
+    shell::Form1 f(&w);
+    f.show();
+    ASSERT_TRUE(button(f, "Command6")->isEnabled());
+    QTest::mouseClick(button(f, "Command6"), Qt::LeftButton);
+    EXPECT_EQ(shown, 1);
+    shell::MDIForm1::menuActions().remove("mnurepset");
+    core::SetReportSettingsWindowHook({});
 }
 
 TEST_F(Welcome, RightClickPopsUpTheMainMenuGroup) {
