@@ -5,6 +5,7 @@
 #include "SettingsMenus.h"
 #include "Startup.h"
 #include "UserMenuActions.h"
+#include "WelcomeWindows.h"
 #include "app/masters/MasterMenuRegistration.h"
 
 namespace shell {
@@ -14,6 +15,7 @@ void RegisterShellWindows() {
     RegisterSettingsMenuActions();
     RegisterConnectionMenuActions();
     RegisterUserMenuActions();
+    RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
         w->setAttribute(Qt::WA_DeleteOnClose);

@@ -30,6 +30,7 @@
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
 
@@ -118,7 +119,9 @@ bool chooseDatabase() {
         const QString mdb = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
         app.databaseSizeMB = sizeChecks ? double(QFileInfo(mdb).size()) / 1024 / 1024 : 0;
         if (sizeChecks && app.databaseSizeMB > 1536) {
-            ui::msgBox(QStringLiteral("Your database Size is ") + core::ToStr(app.databaseSizeMB / 1024) +
+            // Gigabytes to two places, as the welcome screen writes them.
+            ui::msgBox(QStringLiteral("Your database Size is ") +
+                       base::formatNumber(app.databaseSizeMB / 1024, QStringLiteral("0.00")) +
                        QStringLiteral(" GB and after 2 GB it may be corrupt.."));
             if (ui::msgBox(QStringLiteral("Do you want to take backup And Compress your database ?"), ui::YesNo) ==
                 ui::Yes) {
