@@ -295,8 +295,13 @@ bool frmMultiupdate::find(const QString& text) {
         if (fldcoll[size_t(c)].FLDNAME.trimmed().compare(currorder.trimmed(),
                                                          Qt::CaseInsensitive) == 0)
             col = c;
+    return selectFirstFrom(1, col, text);
+}
+
+bool frmMultiupdate::selectFirstFrom(int fromRow, int col, const QString& text) {
+    // Blanks around the search text or the cell do not count.
     const QString t = text.trimmed().toUpper();
-    for (int r = 1; r < grid_->rows(); ++r) {
+    for (int r = fromRow; col >= 0 && r < grid_->rows(); ++r) {
         if (grid_->textMatrix(r, col).trimmed().toUpper().startsWith(t)) {
             grid_->setFocus();
             grid_->setCurrent(r, col);
@@ -315,22 +320,7 @@ bool frmMultiupdate::seek(bool fromNext) {
     int col = -1;
     for (int c = 0; c < markColumn() && col < 0 && !wanted.isEmpty(); ++c)
         if (grid_->textMatrix(0, c).trimmed().toUpper() == wanted) col = c;
-    // Blanks around the search text or the cell do not count.
-    const QString t = text3_->text().trimmed().toUpper();
-    const qsizetype k = t.size();
-    if (col >= 0) {
-        for (int r = fromNext ? grid_->row() + 1 : 1; r < grid_->rows(); ++r) {
-            if (grid_->textMatrix(r, col).trimmed().left(k).toUpper() == t) {
-                grid_->setFocus();
-                grid_->setCurrent(r, col);
-                grid_->scrollToItem(grid_->item(r, col));
-                return true;
-            }
-        }
-    }
-    ui::msgBox(QStringLiteral("Sorry not found"));
-    grid_->setFocus();
-    return false;
+    return selectFirstFrom(fromNext ? grid_->row() + 1 : 1, col, text3_->text());
 }
 
 void frmMultiupdate::cmdok_Click() {

@@ -67,6 +67,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Puts the cursor on the first row from fromRow whose cell in col begins with
+    // the text; says "Sorry not found" when none does.
+    bool selectFirstFrom(int fromRow, int col, const QString& text);
     int markColumn() const;
     const FldProps* fieldOfColumn(int col) const;
     // The check of the text editor; false keeps the focus in it.
