@@ -1,4 +1,6 @@
+#include <QApplication>
 #include <QCheckBox>
+#include <QTest>
 #include <QLabel>
 #include <QTableView>
 
@@ -408,7 +410,7 @@ struct MasterCase {
 
 class EveryMaster : public MasterTest, public ::testing::WithParamInterface<MasterCase> {};
 
-TEST_P(EveryMaster, OpensListsAddsEditsAndDeletesAsItsRulesSay) {
+TEST_P(EveryMaster, OpensListsAddsEditsBulkEditsAndDeletesAsItsRulesSay) {
     const MasterCase& m = GetParam();
     ScriptedPrompter prompts;
     dbformgrid* s = m.open();
@@ -432,6 +434,38 @@ TEST_P(EveryMaster, OpensListsAddsEditsAndDeletesAsItsRulesSay) {
     click(s, "OK");
     EXPECT_FALSE(s->inEntry()) << s->statusText().toStdString();
     EXPECT_EQ(count(QString("select count(*) from %1 where code = 'K1'").arg(m.table)), 1);
+
+    // The bulk-edit grid (its Grid View button shows only where a definition asks for
+    // it, and none does): the row's first text column is changed there and written.
+    QString bulkColumn;
+    QTimer::singleShot(0, [&] {
+        for (int i = 0; i < 100; ++i) {
+            if (auto* mu = qobject_cast<masters::frmMultiupdate*>(QApplication::activeModalWidget())) {
+                ui::Grid* g = mu->grid();
+                QApplication::processEvents();
+                EXPECT_EQ(g->rows(), 2);
+                for (int c = 1; c < g->cols() && bulkColumn.isEmpty(); ++c) {
+                    g->setFocus();
+                    g->setCurrent(1, c);
+                    QTest::keyClick(g, Qt::Key_Return);
+                    if (mu->openEditor() != mu->text1()) continue;
+                    mu->text1()->setText("b");
+                    QTest::keyClick(mu->text1(), Qt::Key_Return);
+                    if (g->textMatrix(1, c) == "b") bulkColumn = g->textMatrix(0, c);
+                }
+                QTest::mouseClick(mu->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
+                return;
+            }
+            QTest::qWait(20);
+        }
+        ADD_FAILURE() << "the bulk-edit grid did not open";
+    });
+    EXPECT_FALSE(s->findChild<QPushButton*>("cmdmulti")->isVisible());
+    s->cmdmulti_Click();
+    ASSERT_FALSE(bulkColumn.isEmpty()) << "no text column took an edit";
+    EXPECT_EQ(count(QString("select count(*) from %1 where code = 'K1' and %2 = 'b'").arg(m.table, bulkColumn)), 1)
+        << bulkColumn.toStdString();
+
     prompts.expectMessage("Are you sure you want to delete this record", ui::Yes);
     if (!m.deletable) prompts.expectMessage("Sorry this entry cannot be deleted from here");
     click(s, "Delete");
