@@ -224,13 +224,19 @@ void dbformgrid::buildFixedControls() {
     connect(cancel_, &QPushButton::clicked, this, &dbformgrid::cancel_Click);
 }
 
-QLabel* dbformgrid::newLabel(const QString& text) {
-    auto* l = new QLabel(text, this);
-    l->setObjectName(QStringLiteral("Label0_%1").arg(labels_.size() + 1));
+namespace {
+QFont captionFont() {
     QFont f(QStringLiteral("Tahoma"), 9);
     f.setPointSizeF(9.75);
     f.setBold(true);
-    l->setFont(f);
+    return f;
+}
+}  // namespace
+
+QLabel* dbformgrid::newLabel(const QString& text) {
+    auto* l = new QLabel(text, this);
+    l->setObjectName(QStringLiteral("Label0_%1").arg(labels_.size() + 1));
+    l->setFont(captionFont());
     QPalette pal = l->palette();
     pal.setColor(QPalette::WindowText, QColor(37, 32, 104));
     l->setPalette(pal);
@@ -306,6 +312,14 @@ bool dbformgrid::build() {
         }
         nullShown_.assign(contcol.size(), std::nullopt);
         addnew = false;
+        // The caption column is as wide as the definition says, or wider when a
+        // substitute font needs more room for its widest caption; whatever stands
+        // right of the column moves along.
+        const QFontMetrics captions(captionFont());
+        int widest = 0;
+        for (const txprops& f : contcol)
+            if (f.topp <= 0) widest = std::max(widest, captions.horizontalAdvance(f.caption) + 2);
+        leftShift_ = std::max(0, int(ui::pixelsToTwips(widest)) - int(LEFTLABELWIDTH));
         int y = 600, k = 1;
         for (size_t i = 0; i < contcol.size(); ++i) buildField(contcol[i], y, k);
         frame3_->setVisible(!hidesidegrid);
@@ -339,16 +353,24 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
     const QString key = QString::number(&f - contcol.data());
     QLabel* label = newLabel(f.caption);
     label->setToolTip(f.caption);
-    int labelLeft = 100, top = y + 400, labelWidth = int(LEFTLABELWIDTH);
+    int labelLeft = 100, top = y + 400, labelWidth = int(LEFTLABELWIDTH) + leftShift_;
+    const int lft = f.lft >= LEFTLABELWIDTH ? f.lft + leftShift_ : f.lft;
     if (f.topp > 0) {
         top = 600 + 400 * f.topp;
-        labelLeft = f.lft;
+        labelLeft = lft;
         labelWidth = 125 * int(f.caption.size());
+        // The width per letter suits the narrow fonts the layout was drawn with; a
+        // wider substitute font must not cut the caption, so the label grows and
+        // its editor moves along.
+        labelWidth =
+            std::max(labelWidth,
+                     int(ui::pixelsToTwips(label->fontMetrics().horizontalAdvance(f.caption) + 2)));
     }
     const int labelHeight = f.specifiedheight > 0 ? f.specifiedheight : 255;
     place(label, labelLeft, top, labelWidth, labelHeight);
     if (f.specifiedheight > 0) label->setWordWrap(true);
-    const int editorLeft = f.topp > 0 ? f.lft + labelWidth + 100 : int(LEFTLABELWIDTH) + 150;
+    const int editorLeft =
+        f.topp > 0 ? lft + labelWidth + 100 : int(LEFTLABELWIDTH) + leftShift_ + 150;
 
     auto sizedWidth = [&f] {
         if (f.lenc > 50) return 5000;

@@ -190,6 +190,7 @@ private:
     int keyField() const;
 
     bool built_ = false;
+    int leftShift_ = 0;  // twips the caption column grew by for its widest caption
     bool closing_ = false;
     int recordCount_ = 0;
     QString currentOrder_;

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QScreen>
 #include <QStorageInfo>
 
 #include "CommandLine.h"
@@ -16,15 +17,15 @@
 #include "LoginFrm.h"
 #include "Rights.h"
 #include "app/core/AppState.h"
+#include "app/core/Backup.h"
 #include "app/core/CommonFunctions.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
-#include "app/core/Backup.h"
 #include "app/core/MachineInfo.h"
-#include "app/core/Settings.h"
 #include "app/core/SettingCatalogues.h"
+#include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/schema/DefaultRows.h"
@@ -55,8 +56,10 @@ QMainWindow* defaultMainWindow() {
 // program folder, newest first; the one chosen is copied over the database.
 void chooseExistingDatabase() {
     const QString picked = ui::prompter().openFile(
-        QStringLiteral(" these are the existing backup files, double Click to select database which you want to use.."),
-        QStringLiteral("Database files (*.mdb *.bak *.old)|*.mdb;*.bak;*.old|All files|*"), base::ProgramFolder::path());
+        QStringLiteral(" these are the existing backup files, double Click to select database "
+                       "which you want to use.."),
+        QStringLiteral("Database files (*.mdb *.bak *.old)|*.mdb;*.bak;*.old|All files|*"),
+        base::ProgramFolder::path());
     if (picked.isEmpty()) return;
     const QString target = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
     if (QFileInfo(picked).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return;
@@ -78,12 +81,15 @@ bool errorPath(const base::Error& e) {
     const bool damaged = d.contains(QLatin1String("Not a valid password"), Qt::CaseInsensitive) ||
                          d.contains(QLatin1String("file may be corrupt"), Qt::CaseInsensitive);
     if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb")) || !damaged) return false;
-    if (ui::msgBox(QStringLiteral("may be your database is corrupt , do you want to repair"), ui::YesNo) == ui::Yes) {
+    if (ui::msgBox(QStringLiteral("may be your database is corrupt , do you want to repair"),
+                   ui::YesNo) == ui::Yes) {
         if (core::CompactDatabase(QStringLiteral("Corvantis.mdb"))) return false;
-        if (ui::msgBox(QStringLiteral("database repaired failed ,do you want to select existing database"), ui::YesNo) !=
-            ui::Yes)
+        if (ui::msgBox(
+                QStringLiteral("database repaired failed ,do you want to select existing database"),
+                ui::YesNo) != ui::Yes)
             return false;
-    } else if (ui::msgBox(QStringLiteral("do you want to select existing database"), ui::YesNo) != ui::Yes) {
+    } else if (ui::msgBox(QStringLiteral("do you want to select existing database"), ui::YesNo) !=
+               ui::Yes) {
         return false;
     }
     chooseExistingDatabase();
@@ -100,17 +106,19 @@ bool chooseDatabase() {
         }
         if (base::ProgramFolder::exists(QStringLiteral("LabConn.txt"))) {
             if (ConnectFromLabConnFile(QStringLiteral("LabConn.txt"))) return true;
-            ui::msgBox(QStringLiteral("No connection can be made on the basis of the ") + base::ProgramFolder::path() +
-                       QStringLiteral("\\LabConn.txt"));
+            ui::msgBox(QStringLiteral("No connection can be made on the basis of the ") +
+                       base::ProgramFolder::path() + QStringLiteral("\\LabConn.txt"));
             return false;
         }
         bool sizeChecks = true;
         if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
             if (startupWindows().connectDialog &&
-                ui::msgBox(QStringLiteral("Unable to find Corvantis.mdb file in your application folder ") +
-                               base::ProgramFolder::path() +
-                               QStringLiteral("\nDo you want to link with existing multi-user database"),
-                           ui::YesNo) == ui::Yes) {
+                ui::msgBox(
+                    QStringLiteral(
+                        "Unable to find Corvantis.mdb file in your application folder ") +
+                        base::ProgramFolder::path() +
+                        QStringLiteral("\nDo you want to link with existing multi-user database"),
+                    ui::YesNo) == ui::Yes) {
                 app.clientMode = true;
                 continue;
             }
@@ -123,15 +131,17 @@ bool chooseDatabase() {
             ui::msgBox(QStringLiteral("Your database Size is ") +
                        base::formatNumber(app.databaseSizeMB / 1024, QStringLiteral("0.00")) +
                        QStringLiteral(" GB and after 2 GB it may be corrupt.."));
-            if (ui::msgBox(QStringLiteral("Do you want to take backup And Compress your database ?"), ui::YesNo) ==
-                ui::Yes) {
+            if (ui::msgBox(
+                    QStringLiteral("Do you want to take backup And Compress your database ?"),
+                    ui::YesNo) == ui::Yes) {
                 core::CompactDatabase(QStringLiteral("Corvantis.mdb"));
                 ui::msgBox(QStringLiteral("restart Your Corvantis"));
                 return false;
             }
         }
         if (sizeChecks)
-            app.freeDiskSpaceMB = double(QStorageInfo(base::ProgramFolder::path()).bytesAvailable()) / 1024 / 1024;
+            app.freeDiskSpaceMB =
+                double(QStorageInfo(base::ProgramFolder::path()).bytesAvailable()) / 1024 / 1024;
         const QString login = ReadQvInfo().trimmed();
         if (login.isEmpty()) {
             ui::msgBox(QStringLiteral(" Please enter appropriate values in QVINFO table "));
@@ -139,7 +149,8 @@ bool chooseDatabase() {
         }
         if (login == QLatin1String("EXIT")) return false;
         if (!app.accessDatabasePath.trimmed().isEmpty()) {
-            app.connectionText = QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") + app.accessDatabasePath;
+            app.connectionText = QStringLiteral("Driver={Microsoft Access Driver (*.mdb)};DBQ=") +
+                                 app.accessDatabasePath;
             core::SharedConnection().openLocalFile(app.accessDatabasePath, false);
             app.savedConnectionString = core::SharedConnection().connectionString();
         } else {
@@ -155,13 +166,15 @@ StartupWindows& startupWindows() {
     return w;
 }
 
-QMainWindow* MainWindow() { return mainWindowRef(); }
+QMainWindow* MainWindow() {
+    return mainWindowRef();
+}
 
 QString RegionalLanguageName() {
     const QLocale sys = QLocale::system();
     if (sys.language() == QLocale::C) return QStringLiteral("C");
-    return QLocale::languageToString(sys.language()) + QStringLiteral(" (") + QLocale::territoryToString(sys.territory()) +
-           QLatin1Char(')');
+    return QLocale::languageToString(sys.language()) + QStringLiteral(" (") +
+           QLocale::territoryToString(sys.territory()) + QLatin1Char(')');
 }
 
 bool RegionalLanguageIsEnglish(const QString& name) {
@@ -191,7 +204,8 @@ void InitAfterConnect() {
                         {"LABITEMMAST", "CODE", "Primary key not set on LAB Items"},
                         {"LABBILL", "BILLNO", "Primary key not LAB Bill - Billno"}};
     for (const Key& k : keys)
-        if (!core::AddPrimaryKey(QLatin1String(k.table), QLatin1String(k.column))) ui::msgBox(QLatin1String(k.message));
+        if (!core::AddPrimaryKey(QLatin1String(k.table), QLatin1String(k.column)))
+            ui::msgBox(QLatin1String(k.message));
     core::DefineGeneralSettings();
     core::DefinePrintSettings();
     core::EnsureDefaultCounters();
@@ -202,17 +216,20 @@ bool CheckProgramVersion(const QString& version) {
     db::Recordset rs;
     core::OpenRecordset(rs, QStringLiteral("SELECT VER FROM VERTAB"));
     if (rs.eof()) {
-        core::SharedConnection().execute(QStringLiteral("INSERT INTO VERTAB(VER) VALUES(?)"), {base::Value(version)});
+        core::SharedConnection().execute(QStringLiteral("INSERT INTO VERTAB(VER) VALUES(?)"),
+                                         {base::Value(version)});
         return true;
     }
     const QString stored = core::ToStr(rs.value(0));
     // Compared as texts, character by character, as the versions were always compared.
     const int c = QString::compare(version, stored, Qt::CaseSensitive);
     if (c > 0) {
-        core::SharedConnection().execute(QStringLiteral("UPDATE VERTAB SET VER = ?"), {base::Value(version)});
+        core::SharedConnection().execute(QStringLiteral("UPDATE VERTAB SET VER = ?"),
+                                         {base::Value(version)});
     } else if (c < 0) {
-        ui::msgBox(QStringLiteral("YOU ARE USING AN OLD EXE KINDLY COPY A NEW EXE WITH VERSION ") + stored,
-                   ui::Critical, QStringLiteral("OLD EXE ERROR"));
+        ui::msgBox(
+            QStringLiteral("YOU ARE USING AN OLD EXE KINDLY COPY A NEW EXE WITH VERSION ") + stored,
+            ui::Critical, QStringLiteral("OLD EXE ERROR"));
         return false;
     }
     return true;
@@ -222,7 +239,8 @@ void CheckTempTables() {
     int count = 0;
     if (core::IsSqlServer()) {
         db::Recordset rs;
-        core::OpenRecordset(rs, QStringLiteral("select count(1) from sys.tables where name like 'XT%' "));
+        core::OpenRecordset(
+            rs, QStringLiteral("select count(1) from sys.tables where name like 'XT%' "));
         count = rs.eof() ? 0 : int(core::ToDbl(rs.value(0)));
     } else if (core::IsAccess()) {
         count = 1;
@@ -232,8 +250,10 @@ void CheckTempTables() {
         }
     }
     if (count > 50)
-        ui::msgBox(QStringLiteral("Database require some cleanup, Do you want to do it now. It will take some time"),
-                   ui::YesNo);
+        ui::msgBox(
+            QStringLiteral(
+                "Database require some cleanup, Do you want to do it now. It will take some time"),
+            ui::YesNo);
 }
 
 bool StartupMain(const QString& commandLine) {
@@ -251,16 +271,22 @@ bool StartupMain(const QString& commandLine) {
         if (!RegionalLanguageIsEnglish(language)) {
             ui::msgBox(QStringLiteral("Your Current Regional language is ") + language +
                        QStringLiteral(",that it is not English "));
-            ui::msgBox(QStringLiteral("Sorry Cannot Continue! ,Regional language must be English "));
+            ui::msgBox(
+                QStringLiteral("Sorry Cannot Continue! ,Regional language must be English "));
             return false;
         }
         app.debugTraceOn = base::ProgramFolder::exists(QStringLiteral("StartDebug.txt"));
-        app.settingsTableList = {QStringLiteral("systun"),   QStringLiteral("reposettings"),
-                                 QStringLiteral("WebReportSettings"), QStringLiteral("rformat"),
-                                 QStringLiteral("BookSlipFormat"),    QStringLiteral("LabSlipDosformat")};
+        app.settingsTableList = {QStringLiteral("systun"),
+                                 QStringLiteral("reposettings"),
+                                 QStringLiteral("WebReportSettings"),
+                                 QStringLiteral("rformat"),
+                                 QStringLiteral("BookSlipFormat"),
+                                 QStringLiteral("LabSlipDosformat")};
         app.productCode = QStringLiteral("LABM");
-        app.clientMode = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().trimmed().toUpper() ==
-                         QLatin1String("ZUZORADADADEVOR");
+        app.clientMode = QFileInfo(QCoreApplication::applicationFilePath())
+                             .completeBaseName()
+                             .trimmed()
+                             .toUpper() == QLatin1String("ZUZORADADADEVOR");
         bool mainShown = false;
         try {
             ParseCommandLine(commandLine.trimmed());
@@ -269,23 +295,29 @@ bool StartupMain(const QString& commandLine) {
             core::DefineLabSettings();
             core::LoadSettings();
             InitAfterConnect();
-            if (core::GetSetting(QStringLiteral("LBlinklab"), QString()).toUpper() == QLatin1String("Y"))
+            if (core::GetSetting(QStringLiteral("LBlinklab"), QString()).toUpper() ==
+                QLatin1String("Y"))
                 ConnectHospitalLink();
             LoginFrm login;
             login.exec();
             if (login.quit) return false;
             app.currentUserName = login.Text1->text();
-            db::Recordset rs = core::SharedConnection().query(QStringLiteral("select role from userrole where username = ?"),
-                                                              {base::Value(app.currentUserName)});
+            db::Recordset rs = core::SharedConnection().query(
+                QStringLiteral("select role from userrole where username = ?"),
+                {base::Value(app.currentUserName)});
             if (rs.eof()) {
                 ui::msgBox(QStringLiteral("No role defined for user in userrole table"));
                 return false;
             }
             app.currentUserRole = core::ToStr(rs.value(0)).trimmed().toUpper();
 
-            QMainWindow* w = startupWindows().createMainWindow ? startupWindows().createMainWindow() : defaultMainWindow();
+            QMainWindow* w = startupWindows().createMainWindow ? startupWindows().createMainWindow()
+                                                               : defaultMainWindow();
             mainWindowRef() = w;
             QObject::connect(w, &QObject::destroyed, [] { mainWindowRef() = nullptr; });
+            // Desktops without a window manager (a kiosk, a remote X session) ignore the
+            // maximised state; the screen's size makes the frame whole there too.
+            if (QScreen* screen = w->screen()) w->setGeometry(screen->availableGeometry());
             w->showMaximized();
             mainShown = true;
             if (startupWindows().showWelcome) startupWindows().showWelcome(w);

@@ -492,6 +492,28 @@ const MasterCase kMasters[] = {
     {"SampleType", &masters::ShowSampleTypeMaster, "VODUR_Sample_type", false},
     {"BloodSource", &masters::ShowBloodSourceMaster, "LAB_Blood_Source", false},
 };
+TEST_P(EveryMaster, CaptionsAreWholeAndClearOfTheEditors) {
+    const MasterCase& m = GetParam();
+    ScriptedPrompter prompts;
+    dbformgrid* s = m.open();
+    ASSERT_TRUE(s);
+    QList<QWidget*> editors;
+    for (QWidget* w : s->findChildren<QWidget*>()) {
+        const QString n = w->objectName();
+        if (w->isVisible() && (n.startsWith("Text0_") || n.startsWith("zvTextBox0_") || n.startsWith("zvDate0_") ||
+                               n.startsWith("Combo0_") || n.startsWith("Check0_")))
+            editors << w;
+    }
+    ASSERT_FALSE(editors.isEmpty());
+    for (QLabel* l : s->findChildren<QLabel*>()) {
+        if (!l->objectName().startsWith("Label0_") || !l->isVisible() || l->wordWrap()) continue;
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << "the caption is cut";
+        for (QWidget* e : editors) EXPECT_FALSE(l->geometry().intersects(e->geometry())) << e->objectName().toStdString();
+    }
+    s->close();
+}
+
 INSTANTIATE_TEST_SUITE_P(Masters, EveryMaster, ::testing::ValuesIn(kMasters),
                          [](const auto& info) { return std::string(info.param.name); });
 
