@@ -228,29 +228,21 @@ void frmuserroletrans::makeBlank() {
 }
 
 void frmuserroletrans::nextrec() {
-    try {
-        db::Recordset rs = core::SharedConnection().query(
-            QStringLiteral("select min(username) from userrole where username > ?"),
-            {base::Value(txtcode->text())});
-        const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0));
-        if (name.isEmpty()) {
-            ui::msgBox(QStringLiteral("This is last record"), ui::OkOnly);
-            return;
-        }
-        loddata(name);
-    } catch (const base::Error& e) {
-        report(e);
-    }
+    stepTo(QStringLiteral("select min(username) from userrole where username > ?"),
+           QStringLiteral("This is last record"));
 }
 
 void frmuserroletrans::backrec() {
+    stepTo(QStringLiteral("select max(username) from userrole where username < ?"),
+           QStringLiteral("This is First record"));
+}
+
+void frmuserroletrans::stepTo(const QString& neighbourSql, const QString& atTheEnd) {
     try {
-        db::Recordset rs = core::SharedConnection().query(
-            QStringLiteral("select max(username) from userrole where username < ?"),
-            {base::Value(txtcode->text())});
+        db::Recordset rs = core::SharedConnection().query(neighbourSql, {base::Value(txtcode->text())});
         const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0));
         if (name.isEmpty()) {
-            ui::msgBox(QStringLiteral("This is First record"), ui::OkOnly);
+            ui::msgBox(atTheEnd, ui::OkOnly);
             return;
         }
         loddata(name);

@@ -62,6 +62,8 @@ public:
     bool addMode() const { return addMode_; }
 
 private:
+    // Shows the user the statement names beside the shown one, or says atTheEnd.
+    void stepTo(const QString& neighbourSql, const QString& atTheEnd);
     // Whether the current user may create, change or remove a user of that role;
     // refuses with a message when not.
     bool mayHandleRole(const QString& role);
