@@ -379,21 +379,24 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
     };
     f.kind = EditorKindOf(f.datatype, f.ischeckbox, f.isColorBox, f.iscombo, f.isRTF);
     QWidget* editor = nullptr;
+    // The next element of a control array, named prefix_n with n counted from 1.
+    auto element = [this, &f](auto& array, const char* prefix) {
+        using W = std::remove_pointer_t<typename std::remove_reference_t<decltype(array)>::value_type>;
+        auto* w = new W(this);
+        array.push_back(w);
+        f.sno = int(array.size());
+        w->setObjectName(QStringLiteral("%1_%2").arg(QLatin1String(prefix)).arg(f.sno));
+        return w;
+    };
     switch (f.kind) {
         case EditorKind::CheckBox: {
-            auto* c = new QCheckBox(this);
-            checks_.push_back(c);
-            f.sno = int(checks_.size());
-            c->setObjectName(QStringLiteral("Check0_%1").arg(f.sno));
+            auto* c = element(checks_, "Check0");
             place(c, editorLeft, top, sizedWidth(), 255);
             editor = c;
             break;
         }
         case EditorKind::ColorBox: {
-            auto* c = new QLabel(this);
-            colours_.push_back(c);
-            f.sno = int(colours_.size());
-            c->setObjectName(QStringLiteral("lblColor0_%1").arg(f.sno));
+            auto* c = element(colours_, "lblColor0");
             c->setAutoFillBackground(true);
             c->setProperty("colour", qlonglong(0));
             QPalette pal = c->palette();
@@ -405,10 +408,7 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
             break;
         }
         case EditorKind::NumberBox: {
-            auto* n = new zvTextBox(this);
-            numbers_.push_back(n);
-            f.sno = int(numbers_.size());
-            n->setObjectName(QStringLiteral("zvTextBox0_%1").arg(f.sno));
+            auto* n = element(numbers_, "zvTextBox0");
             n->setMaxLength(12);
             n->setIsNumeric(true);
             if (core::IsFloatType(f.datatype)) n->setDecimalPlaces(6);
@@ -421,19 +421,13 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
             break;
         }
         case EditorKind::DatePicker: {
-            auto* d = new zvDate(this);
-            dates_.push_back(d);
-            f.sno = int(dates_.size());
-            d->setObjectName(QStringLiteral("zvDate0_%1").arg(f.sno));
+            auto* d = element(dates_, "zvDate0");
             place(d, editorLeft, top, 1500, 315);
             editor = d;
             break;
         }
         case EditorKind::ComboBox: {
-            auto* c = new QComboBox(this);
-            combos_.push_back(c);
-            f.sno = int(combos_.size());
-            c->setObjectName(QStringLiteral("Combo0_%1").arg(f.sno));
+            auto* c = element(combos_, "Combo0");
             c->setEditable(true);
             c->setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
             place(c, editorLeft, top, f.CustomWidth > 0 ? f.CustomWidth : sizedWidth(), 315);
@@ -447,20 +441,14 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
             break;
         }
         case EditorKind::RichText: {
-            auto* r = new rtf::RichTextBox(this);
-            rich_.push_back(r);
-            f.sno = int(rich_.size());
-            r->setObjectName(QStringLiteral("RichTextBox1_%1").arg(f.sno));
+            auto* r = element(rich_, "RichTextBox1");
             place(r, editorLeft, top, 8000, 700);
             r->viewport()->installEventFilter(this);
             editor = r;
             break;
         }
         case EditorKind::TextBox: {
-            auto* t = new QLineEdit(this);
-            text_.push_back(t);
-            f.sno = int(text_.size());
-            t->setObjectName(QStringLiteral("Text0_%1").arg(f.sno));
+            auto* t = element(text_, "Text0");
             int width = std::min(sizedWidth(), 4000);
             if (f.lenc == 0) width = 5000;
             place(t, editorLeft, top, width, 315);
