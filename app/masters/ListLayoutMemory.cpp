@@ -20,6 +20,16 @@ QString ListLayoutMemory::rememberedOrder() const {
     return rs.eof() ? QString() : core::ToStr(rs.value(0));
 }
 
+QString ListLayoutMemory::offeredOrder(const OrderOffer& offers, const QString& current,
+                                       QString OfferedOrder::*orderText) const {
+    const QString remembered = rememberedOrder();
+    if (remembered.trimmed().isEmpty()) return {};
+    const int index = offers.indexOf(remembered);
+    if (index < 0) return {};
+    const QString order = offers.entries[size_t(index)].*orderText;
+    return order.trimmed().compare(current.trimmed(), Qt::CaseInsensitive) == 0 ? QString() : order;
+}
+
 void ListLayoutMemory::put(const QString& name, const QString& value) const {
     db::Recordset rs = conn_->query("select count(*) from tagmemo where tagname = ?", {name});
     if (!rs.eof() && core::ToDbl(rs.value(0)) > 0)

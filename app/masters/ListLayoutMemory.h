@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "ListOrders.h"
 #include "platform/db/Connection.h"
 
 namespace masters {
@@ -14,6 +15,12 @@ public:
 
     bool active() const { return active_; }
     QString rememberedOrder() const;
+    // The order a window's list comes back with: the remembered one when the window
+    // offers it and it is not the current order already, as the window's order
+    // text (orderText of the offer); empty when the list stays as it is. A stored
+    // text never reaches the statement by itself.
+    QString offeredOrder(const OrderOffer& offers, const QString& current,
+                         QString OfferedOrder::*orderText) const;
     void rememberOrder(const QString& order) const;
 
 private:

@@ -448,11 +448,10 @@ void MULSEL::showHelp() {
 void MULSEL::restoreRememberedState() {
     ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
-    // A remembered order is taken only when the window offers it.
-    const int index = orders_.indexOf(memory.rememberedOrder());
-    if (index >= 0 && !sameText(orders_.entries[size_t(index)].expression, corder)) {
+    const QString order = memory.offeredOrder(orders_, corder, &OfferedOrder::expression);
+    if (!order.isEmpty()) {
         const QString previous = corder;
-        corder = orders_.entries[size_t(index)].expression;
+        corder = order;
         if (!REDRAWGRID()) corder = previous;
     }
     core::LoadGridLayout(this);

@@ -342,15 +342,10 @@ void lISTfORM::positionAtStartingText() {
 void lISTfORM::restoreRememberedState() {
     ListLayoutMemory memory(TAGNAME, nullptr);
     if (!memory.active()) return;
-    const QString remembered = memory.rememberedOrder();
-    // Only an order the window offers may come back from the table: a stored
-    // text never reaches the statement by itself.
-    const int index = orders_.indexOf(remembered);
-    if (!remembered.trimmed().isEmpty() && index >= 0 &&
-        orders_.entries[size_t(index)].name.trimmed().compare(corder.trimmed(),
-                                                              Qt::CaseInsensitive) != 0) {
+    const QString order = memory.offeredOrder(orders_, corder, &OfferedOrder::name);
+    if (!order.isEmpty()) {
         const QString previous = corder;
-        corder = orders_.entries[size_t(index)].name;
+        corder = order;
         if (!REDRAWGRID()) corder = previous;
     }
     core::LoadGridLayout(this);
