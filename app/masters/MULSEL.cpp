@@ -33,15 +33,6 @@ namespace masters {
 
 namespace {
 
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                   ui::twipsToPixels(height));
-    return w;
-}
-
 // The editor of the edit column: digits only, right-aligned.
 class DigitsDelegate : public QStyledItemDelegate {
 public:
@@ -76,7 +67,7 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     rs2 = std::make_shared<db::Recordset>();
     RETCOLL = std::make_shared<base::Collection>();
 
-    grid_ = place<QTableView>(this, "MSHFlexGrid1", 120, 120, 10455, 4695);
+    grid_ = ui::placeInTwips<QTableView>(this, "MSHFlexGrid1", 120, 120, 10455, 4695);
     QFont gridFont(QStringLiteral("MS Sans Serif"));
     gridFont.setPointSizeF(9.75);
     grid_->setFont(gridFont);
@@ -99,48 +90,48 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
         if (index.column() != model_->editColumn()) chkkey();
     });
 
-    label1_ = place<QLabel>(this, "Label1", 7680, 4800, 2655, 255);
+    label1_ = ui::placeInTwips<QLabel>(this, "Label1", 7680, 4800, 2655, 255);
     label1_->setAutoFillBackground(true);
     QPalette lp = label1_->palette();
     lp.setColor(QPalette::Window, QColor(255, 192, 192));
     lp.setColor(QPalette::WindowText, QColor(192, 0, 0));
     label1_->setPalette(lp);
-    auto* keysHelp = place<QLabel>(this, "Label4", 360, 4920, 1215, 375);
+    auto* keysHelp = ui::placeInTwips<QLabel>(this, "Label4", 360, 4920, 1215, 375);
     keysHelp->setText(QStringLiteral("F1:Help     F6: Short List"));
-    auto* ok = place<QPushButton>(this, "Command1", 6000, 4920, 1575, 615);
+    auto* ok = ui::placeInTwips<QPushButton>(this, "Command1", 6000, 4920, 1575, 615);
     ok->setText(QStringLiteral("&Ok"));
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
-    auto* all = place<QPushButton>(this, "Command2", 7680, 5160, 1215, 375);
+    auto* all = ui::placeInTwips<QPushButton>(this, "Command2", 7680, 5160, 1215, 375);
     all->setText(QStringLiteral("&Select All"));
     connect(all, &QPushButton::clicked, this, [this] { selectAll(); });
-    auto* none = place<QPushButton>(this, "Command3", 9000, 5160, 1215, 375);
+    auto* none = ui::placeInTwips<QPushButton>(this, "Command3", 9000, 5160, 1215, 375);
     none->setText(QStringLiteral("&Un Select All"));
     connect(none, &QPushButton::clicked, this, [this] { unselectAll(); });
-    auto* done = place<QLabel>(this, "Label2", 360, 5640, 2655, 375);
+    auto* done = ui::placeInTwips<QLabel>(this, "Label2", 360, 5640, 2655, 375);
     done->setText(QStringLiteral("Press F5: when done"));
-    auto* search = place<QLabel>(this, "Label5", 3600, 5640, 975, 255);
+    auto* search = ui::placeInTwips<QLabel>(this, "Label5", 3600, 5640, 975, 255);
     search->setText(QStringLiteral(" Search"));
-    searchOn_ = place<QComboBox>(this, "cmbSearchon", 5880, 5880, 2055, 360);
-    auto* eq = place<QLabel>(this, "Label6", 8040, 5940, 255, 255);
+    searchOn_ = ui::placeInTwips<QComboBox>(this, "cmbSearchon", 5880, 5880, 2055, 360);
+    auto* eq = ui::placeInTwips<QLabel>(this, "Label6", 8040, 5940, 255, 255);
     eq->setText(QStringLiteral("="));
-    searchText_ = place<QLineEdit>(this, "txtSearchText", 8280, 5873, 1215, 375);
-    auto* find = place<QPushButton>(this, "cmdsearch", 9600, 5873, 855, 375);
+    searchText_ = ui::placeInTwips<QLineEdit>(this, "txtSearchText", 8280, 5873, 1215, 375);
+    auto* find = ui::placeInTwips<QPushButton>(this, "cmdsearch", 9600, 5873, 855, 375);
     find->setText(QStringLiteral("F3: Find"));
     connect(find, &QPushButton::clicked, this, [this] { this->find(); });
-    label3_ = place<QLabel>(this, "Label3", 360, 6120, 5175, 255);
+    label3_ = ui::placeInTwips<QLabel>(this, "Label3", 360, 6120, 5175, 255);
     label3_->setText(QStringLiteral("Curr Order"));
 
-    auto* area = place<QScrollArea>(this, "ordersArea", 0, 6480, 9500, 450);
+    auto* area = ui::placeInTwips<QScrollArea>(this, "ordersArea", 0, 6480, 9500, 450);
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     orderStrip_ = new QWidget;
     orderStrip_->setObjectName(QStringLiteral("ordersStrip"));
     orderStrip_->resize(ui::twipsToPixels(9500), ui::twipsToPixels(375));
     area->setWidget(orderStrip_);
-    template_ = place<QPushButton>(orderStrip_, "Command0", 360, 0, 1215, 375);
+    template_ = ui::placeInTwips<QPushButton>(orderStrip_, "Command0", 360, 0, 1215, 375);
     template_->hide();
 
-    add_ = place<QPushButton>(this, "CMDADD", 9600, 6480, 975, 375);
+    add_ = ui::placeInTwips<QPushButton>(this, "CMDADD", 9600, 6480, 975, 375);
     add_->setText(QStringLiteral("&Add"));
     add_->hide();
     connect(add_, &QPushButton::clicked, this, [this] { addClicked(); });
@@ -148,14 +139,14 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     QFont red(QStringLiteral("Arial"));
     red.setPointSizeF(8.25);
     red.setBold(true);
-    selected_ = place<QLabel>(this, "LBLSELECTED", 240, 6960, 7815, 975);
+    selected_ = ui::placeInTwips<QLabel>(this, "LBLSELECTED", 240, 6960, 7815, 975);
     selected_->setWordWrap(true);
     selected_->setFont(red);
     QPalette rp = selected_->palette();
     rp.setColor(QPalette::WindowText, QColor(255, 0, 0));
     rp.setColor(QPalette::Text, QColor(255, 0, 0));
     selected_->setPalette(rp);
-    txtlist_ = place<QPlainTextEdit>(this, "TXTLIST", 360, 6960, 7695, 1095);
+    txtlist_ = ui::placeInTwips<QPlainTextEdit>(this, "TXTLIST", 360, 6960, 7695, 1095);
     txtlist_->setReadOnly(true);
     txtlist_->setFont(red);
     txtlist_->setPalette(rp);

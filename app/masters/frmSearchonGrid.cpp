@@ -14,17 +14,6 @@
 
 namespace masters {
 
-namespace {
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                   ui::twipsToPixels(height));
-    return w;
-}
-}  // namespace
-
 frmSearchonGrid::frmSearchonGrid(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSearchonGrid"));
     setWindowTitle(QStringLiteral("Search Data"));
@@ -32,15 +21,15 @@ frmSearchonGrid::frmSearchonGrid(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
     setFont(QFont(QStringLiteral("Arial")));
     setFixedSize(ui::twipsToPixels(5400), ui::twipsToPixels(1900));
-    frame_ = place<QGroupBox>(this, "Frame1", 120, 60, 5160, 1000);
+    frame_ = ui::placeInTwips<QGroupBox>(this, "Frame1", 120, 60, 5160, 1000);
     frame_->setTitle(QStringLiteral("Search For"));
-    cmbcolumns_ = place<QComboBox>(frame_, "cmbcolumns", 120, 360, 2295, 315);
-    txtfind_ = place<QLineEdit>(frame_, "txtfind", 2520, 360, 2520, 315);
-    auto* find = place<QPushButton>(this, "cmdFind", 120, 1200, 1575, 420);
+    cmbcolumns_ = ui::placeInTwips<QComboBox>(frame_, "cmbcolumns", 120, 360, 2295, 315);
+    txtfind_ = ui::placeInTwips<QLineEdit>(frame_, "txtfind", 2520, 360, 2520, 315);
+    auto* find = ui::placeInTwips<QPushButton>(this, "cmdFind", 120, 1200, 1575, 420);
     find->setText(QStringLiteral("Fi&nd(F4)"));
-    auto* next = place<QPushButton>(this, "cmdFindNext", 1800, 1200, 1695, 420);
+    auto* next = ui::placeInTwips<QPushButton>(this, "cmdFindNext", 1800, 1200, 1695, 420);
     next->setText(QStringLiteral("Find Next(F3)"));
-    auto* cancel = place<QPushButton>(this, "cmdCancel", 3600, 1200, 1575, 420);
+    auto* cancel = ui::placeInTwips<QPushButton>(this, "cmdCancel", 3600, 1200, 1575, 420);
     cancel->setText(QStringLiteral("Cancel(Esc)"));
     for (QPushButton* b : {find, next, cancel}) b->setAutoDefault(false);
     connect(find, &QPushButton::clicked, this, [this] { searchforValue(true); });

@@ -11,15 +11,6 @@
 namespace masters {
 
 namespace {
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                   ui::twipsToPixels(height));
-    return w;
-}
-
 template <class T>
 bool compare(const T& a, const T& b, const QString& op) {
     if (op == QLatin1String("=")) return a == b;
@@ -36,16 +27,16 @@ frmShortList::frmShortList(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("ShortList"));
     setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
     setFixedSize(ui::twipsToPixels(6180), ui::twipsToPixels(3645));
-    auto* caption = place<QLabel>(this, "Label1", 1320, 480, 2895, 255);
+    auto* caption = ui::placeInTwips<QLabel>(this, "Label1", 1320, 480, 2895, 255);
     caption->setText(QStringLiteral("ShortList the values"));
-    txtfld_ = place<QComboBox>(this, "txtfld", 720, 1200, 1935, 315);
+    txtfld_ = ui::placeInTwips<QComboBox>(this, "txtfld", 720, 1200, 1935, 315);
     txtfld_->setEditable(true);
-    txoperator_ = place<QComboBox>(this, "txoperator", 3000, 1200, 975, 315);
+    txoperator_ = ui::placeInTwips<QComboBox>(this, "txoperator", 3000, 1200, 975, 315);
     txoperator_->setEditable(true);
-    txval_ = place<QLineEdit>(this, "txval", 4320, 1200, 1575, 375);
-    auto* ok = place<QPushButton>(this, "Command1", 2040, 2160, 1095, 495);
+    txval_ = ui::placeInTwips<QLineEdit>(this, "txval", 4320, 1200, 1575, 375);
+    auto* ok = ui::placeInTwips<QPushButton>(this, "Command1", 2040, 2160, 1095, 495);
     ok->setText(QStringLiteral("&Ok"));
-    auto* back = place<QPushButton>(this, "Command2", 3240, 2160, 1095, 495);
+    auto* back = ui::placeInTwips<QPushButton>(this, "Command2", 3240, 2160, 1095, 495);
     back->setText(QStringLiteral("&Back"));
     ok->setAutoDefault(false);
     back->setAutoDefault(false);

@@ -30,19 +30,6 @@ namespace masters {
 
 namespace {
 
-QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                 ui::twipsToPixels(height));
-}
-
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(twipsRect(left, top, width, height));
-    return w;
-}
-
 QFont boldFont() {
     QFont f(QStringLiteral("Arial"));
     f.setBold(true);
@@ -81,7 +68,7 @@ void lISTfORM::buildControls() {
     pal.setColor(QPalette::Window, QColor(255, 192, 192));
     setPalette(pal);
 
-    grid_ = place<QTableView>(this, "DataGrid1", 240, 120, 11775, 4575);
+    grid_ = ui::placeInTwips<QTableView>(this, "DataGrid1", 240, 120, 11775, 4575);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -94,31 +81,31 @@ void lISTfORM::buildControls() {
     grid_->setModel(model_);
     connect(grid_, &QTableView::doubleClicked, this, [this] { OK_Click(); });
 
-    label1_ = place<QLabel>(this, "Label1", 240, 4920, 3735, 255);
+    label1_ = ui::placeInTwips<QLabel>(this, "Label1", 240, 4920, 3735, 255);
     darkRedBold(label1_);
-    ok_ = place<QPushButton>(this, "OK", 6120, 4920, 1215, 375);
+    ok_ = ui::placeInTwips<QPushButton>(this, "OK", 6120, 4920, 1215, 375);
     ok_->setText(QStringLiteral("&Ok"));
     connect(ok_, &QPushButton::clicked, this, [this] { OK_Click(); });
-    addnew_ = place<QPushButton>(this, "addnew", 7440, 4920, 1095, 375);
+    addnew_ = ui::placeInTwips<QPushButton>(this, "addnew", 7440, 4920, 1095, 375);
     addnew_->setText(QStringLiteral("&Add New"));
     addnew_->hide();
     connect(addnew_, &QPushButton::clicked, this, [this] { addnew_Click(); });
-    list1_ = place<QListWidget>(this, "List1", 8640, 4800, 1455, 645);
-    auto* eq = place<QLabel>(this, "Label2", 10080, 4920, 375, 375);
+    list1_ = ui::placeInTwips<QListWidget>(this, "List1", 8640, 4800, 1455, 645);
+    auto* eq = ui::placeInTwips<QLabel>(this, "Label2", 10080, 4920, 375, 375);
     eq->setText(QStringLiteral("="));
-    text1_ = place<QLineEdit>(this, "Text1", 10560, 4920, 1335, 375);
-    seek_ = place<QPushButton>(this, "seek", 10080, 5400, 1095, 375);
+    text1_ = ui::placeInTwips<QLineEdit>(this, "Text1", 10560, 4920, 1335, 375);
+    seek_ = ui::placeInTwips<QPushButton>(this, "seek", 10080, 5400, 1095, 375);
     seek_->setText(QStringLiteral("&Find"));
     connect(seek_, &QPushButton::clicked, this, [this] { findrecord(true); });
-    next_ = place<QPushButton>(this, "cmdnext", 11160, 5400, 975, 375);
+    next_ = ui::placeInTwips<QPushButton>(this, "cmdnext", 11160, 5400, 975, 375);
     next_->setText(QStringLiteral("Ne&xt"));
     connect(next_, &QPushButton::clicked, this, [this] { findrecord(false); });
-    label3_ = place<QLabel>(this, "Label3", 360, 5400, 5415, 255);
+    label3_ = ui::placeInTwips<QLabel>(this, "Label3", 360, 5400, 5415, 255);
     label3_->setText(QStringLiteral("Viewing in Order"));
     darkRedBold(label3_);
 
     // The order buttons sit in a strip that scrolls, so any number of orders fits.
-    orderArea_ = place<QScrollArea>(this, "ordersArea", 0, 5760, 12300, 480);
+    orderArea_ = ui::placeInTwips<QScrollArea>(this, "ordersArea", 0, 5760, 12300, 480);
     orderArea_->setFrameShape(QFrame::NoFrame);
     orderArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     orderArea_->setWidgetResizable(false);
@@ -127,24 +114,24 @@ void lISTfORM::buildControls() {
     orderStrip_->setObjectName(QStringLiteral("ordersStrip"));
     orderStrip_->resize(ui::twipsToPixels(12300), ui::twipsToPixels(375));
     orderArea_->setWidget(orderStrip_);
-    template_ = place<QPushButton>(orderStrip_, "Command0", 240, 0, 1335, 375);
+    template_ = ui::placeInTwips<QPushButton>(orderStrip_, "Command0", 240, 0, 1335, 375);
     template_->setText(QStringLiteral("Command1"));
     template_->hide();
 
-    auto* frame = place<QWidget>(this, "Picture1", 600, 6240, 3495, 375);
-    opasc_ = place<QRadioButton>(frame, "opasc", 240, 50, 1215, 255);
+    auto* frame = ui::placeInTwips<QWidget>(this, "Picture1", 600, 6240, 3495, 375);
+    opasc_ = ui::placeInTwips<QRadioButton>(frame, "opasc", 240, 50, 1215, 255);
     opasc_->setText(QStringLiteral("A&scending"));
     opasc_->setChecked(true);
-    opdesc_ = place<QRadioButton>(frame, "opdesc", 1560, 50, 1695, 255);
+    opdesc_ = ui::placeInTwips<QRadioButton>(frame, "opdesc", 1560, 50, 1695, 255);
     opdesc_->setText(QStringLiteral("&Descending"));
     connect(opasc_, &QRadioButton::clicked, this, [this] { setDirection(QStringLiteral("ASC")); });
     connect(opdesc_, &QRadioButton::clicked, this,
             [this] { setDirection(QStringLiteral("DESC")); });
 
-    auto* help = place<QLabel>(this, "Labelhlp", 5640, 6480, 1575, 375);
+    auto* help = ui::placeInTwips<QLabel>(this, "Labelhlp", 5640, 6480, 1575, 375);
     help->setText(QStringLiteral("F1:Help  Esc:Quit"));
-    recCount_ = place<QLabel>(this, "lblreccount", 7440, 6480, 2655, 375);
-    newval_ = place<QLineEdit>(this, "newval", 0, 6120, 150, 285);
+    recCount_ = ui::placeInTwips<QLabel>(this, "lblreccount", 7440, 6480, 2655, 375);
+    newval_ = ui::placeInTwips<QLineEdit>(this, "newval", 0, 6120, 150, 285);
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     watchKeys(this);

@@ -20,23 +20,12 @@
 
 namespace masters {
 
-namespace {
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    auto* w = new W(parent);
-    w->setObjectName(QLatin1String(name));
-    w->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                   ui::twipsToPixels(height));
-    return w;
-}
-}  // namespace
-
 listsmall::listsmall(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("listsmall"));
     setWindowTitle(QStringLiteral("srchform"));
     RS1 = std::make_shared<db::Recordset>();
     resize(ui::twipsToPixels(5310), ui::twipsToPixels(3945));
-    grid_ = place<QTableView>(this, "DataGrid1", 0, 0, 3495, 1815);
+    grid_ = ui::placeInTwips<QTableView>(this, "DataGrid1", 0, 0, 3495, 1815);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -47,20 +36,20 @@ listsmall::listsmall(QWidget* parent) : QDialog(parent) {
             [this](const QModelIndex& current) {
                 if (current.isValid()) RS1->setAbsolutePosition(current.row() + 1);
             });
-    auto* ok = place<QPushButton>(this, "OK", 1200, 1920, 2415, 375);
+    auto* ok = ui::placeInTwips<QPushButton>(this, "OK", 1200, 1920, 2415, 375);
     ok->setText(QStringLiteral("&Ok"));
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    label1_ = place<QLabel>(this, "Label1", 1200, 2400, 3255, 255);
-    orderLabel_ = place<QLabel>(this, "Label3", 120, 2880, 2055, 255);
+    label1_ = ui::placeInTwips<QLabel>(this, "Label1", 1200, 2400, 3255, 255);
+    orderLabel_ = ui::placeInTwips<QLabel>(this, "Label3", 120, 2880, 2055, 255);
     orderLabel_->setText(QStringLiteral("Viewing in Order"));
-    template_ = place<QPushButton>(this, "Command0", 100, 3240, 1335, 375);
+    template_ = ui::placeInTwips<QPushButton>(this, "Command0", 100, 3240, 1335, 375);
     template_->setText(QStringLiteral("Command1"));
     template_->hide();
-    list1_ = place<QListWidget>(this, "List1", 3120, 3000, 735, 1035);
-    auto* eq = place<QLabel>(this, "Label2", 3960, 3120, 375, 375);
+    list1_ = ui::placeInTwips<QListWidget>(this, "List1", 3120, 3000, 735, 1035);
+    auto* eq = ui::placeInTwips<QLabel>(this, "Label2", 3960, 3120, 375, 375);
     eq->setText(QStringLiteral("="));
-    text1_ = place<QLineEdit>(this, "Text1", 4440, 3120, 855, 375);
-    auto* seek = place<QPushButton>(this, "seek", 3960, 3600, 1095, 375);
+    text1_ = ui::placeInTwips<QLineEdit>(this, "Text1", 4440, 3120, 855, 375);
+    auto* seek = ui::placeInTwips<QPushButton>(this, "seek", 3960, 3600, 1095, 375);
     seek->setText(QStringLiteral("&Find"));
     connect(seek, &QPushButton::clicked, this, [this] { seekClicked(); });
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);

@@ -1,5 +1,6 @@
 #pragma once
-class QWidget;
+#include <QString>
+#include <QWidget>
 
 namespace ui {
 
@@ -20,5 +21,14 @@ int twipsToPixels(double twips);
 double pixelsToTwips(int pixels);
 // Pixels of a length in a control's own layout (see kControlScale).
 int controlPixels(double twips);
+
+// A new control of the window, named and placed by its design position in twips.
+template <class W>
+W* placeInTwips(QWidget* parent, const char* name, int left, int top, int width, int height) {
+    auto* w = new W(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    return w;
+}
 
 }  // namespace ui
