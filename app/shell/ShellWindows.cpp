@@ -6,11 +6,13 @@
 #include "Startup.h"
 #include "UserMenuActions.h"
 #include "WelcomeWindows.h"
+#include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
 
 namespace shell {
 
 void RegisterShellWindows() {
+    masters::RegisterFieldHooks();
     masters::RegisterMasterMenuActions();
     RegisterSettingsMenuActions();
     RegisterConnectionMenuActions();
