@@ -33,6 +33,8 @@ struct BookingServices {
     // 2 report delivered). The save calls it only after its commit. Unset: the
     // stand-in of BookingMessages.h keeps the message for messaging.
     std::function<void(const QString& labNo, int event)> sendWhatsAppForLab;
+    // The laboratory tuning settings window, shown without waiting.
+    std::function<void()> openLabSettings;
     // Shows a new booking screen. Default: a window of its own.
     std::function<void(QWidget* screen)> showScreen;
 };
