@@ -1117,8 +1117,9 @@ bool dbformgrid::validateField(QWidget* editor) {
 }
 
 void dbformgrid::callFocusHook(QWidget* editor, bool entering) {
-    // The focus that a refused check puts back is no entering or leaving.
-    if (ui::FieldValidator::checking()) return;
+    // A leave that a check refused, and the focus it puts back, are no entering
+    // or leaving.
+    if (ui::FieldValidator::checking() || ui::FieldValidator::returning()) return;
     txprops* f = fieldOf(editor);
     if (!f) return;
     const QString name = entering ? f->cwhen : f->cvalid;

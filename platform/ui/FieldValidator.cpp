@@ -33,12 +33,6 @@ struct CheckingWindow {
     ~CheckingWindow() { checkingWindows().removeLast(); }
 };
 
-// Leaves whose checks wait, in the order the focus left their fields.
-QList<QPointer<FieldValidator>>& waiting() {
-    static QList<QPointer<FieldValidator>> list;
-    return list;
-}
-
 bool isInput(QEvent::Type t) {
     switch (t) {
         case QEvent::KeyPress:
@@ -56,26 +50,18 @@ bool isInput(QEvent::Type t) {
 
 }  // namespace
 
-// Runs the waiting checks before the next input reaches any window, and keeps the
-// input that belonged to a refused leave from taking effect elsewhere.
-class LeaveSettler : public QObject {
+// Gives the focus back to a field whose leave was refused, once the focus change
+// is over, and keeps the input that came with the refused leave from taking effect
+// elsewhere.
+class FocusReturn : public QObject {
 public:
-    static LeaveSettler& instance() {
-        static LeaveSettler* s = new LeaveSettler;
+    static FocusReturn& instance() {
+        static FocusReturn* s = new FocusReturn;
         return *s;
     }
 
-    void update() {
-        const bool want = !waiting().isEmpty() || swallowRelease;
-        if (want == installed) return;
-        installed = want;
-        if (want)
-            qApp->installEventFilter(this);
-        else
-            qApp->removeEventFilter(this);
-    }
-
-    void schedule() {
+    void request(FieldValidator* v) {
+        pending = v;
         update();
         if (timerSet) return;
         timerSet = true;
@@ -85,40 +71,46 @@ public:
         });
     }
 
-    // True when a refused check put the focus back into its field.
-    bool settle() {
-        bool movedBack = false;
-        while (!waiting().isEmpty()) {
-            QPointer<FieldValidator> v = waiting().takeFirst();
-            if (!v) continue;
-            if (v->runWaitingCheck()) {
-                movedBack = true;
-                refusedField = v->field();
-                // The later moves started from a field the user never left.
-                for (const QPointer<FieldValidator>& later : waiting())
-                    if (later) later->waiting_ = false;
-                waiting().clear();
-            }
-        }
-        update();
-        return movedBack;
+    void update() {
+        const bool want = pending || swallowRelease;
+        if (want == installed) return;
+        installed = want;
+        if (want)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
     }
 
-    bool swallowRelease = false;
+    // True when the focus went back into the refused field (it may be there already).
+    bool settle() {
+        QPointer<FieldValidator> v = pending;
+        pending = nullptr;
+        bool moved = false;
+        if (v) {
+            refusedField = v->field();
+            moved = v->giveFocusBack();
+        }
+        update();
+        return moved;
+    }
+
+    QPointer<FieldValidator> pending;
     QPointer<QWidget> refusedField;
+    bool swallowRelease = false;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         const QEvent::Type type = event->type();
         auto* w = qobject_cast<QWidget*>(watched);
-        if (type == QEvent::MouseButtonRelease && swallowRelease) {
+        if (!w || !isInput(type)) return false;
+        if (type == QEvent::MouseButtonRelease && swallowRelease && !pending) {
             swallowRelease = false;
             update();
             if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setDown(false);
             return true;
         }
-        if (!w || !isInput(type) || waiting().isEmpty()) return false;
-        if (!settle()) return false;
+        if (!pending) return false;
+        settle();
         QWidget* focus = QApplication::focusWidget();
         const bool inField = refusedField && (w == refusedField || refusedField->isAncestorOf(w));
         switch (type) {
@@ -131,6 +123,8 @@ protected:
                 update();
                 return true;
             case QEvent::MouseButtonRelease:
+                swallowRelease = false;
+                update();
                 if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setDown(false);
                 return !inField;
             case QEvent::KeyPress:
@@ -152,7 +146,7 @@ protected:
     }
 
 private:
-    LeaveSettler() : QObject(qApp) {}
+    FocusReturn() : QObject(qApp) {}
     bool installed = false;
     bool timerSet = false;
 };
@@ -167,9 +161,7 @@ FieldValidator::FieldValidator(QWidget* field, Check check)
     }
 }
 
-FieldValidator::~FieldValidator() {
-    if (waiting_) waiting().removeAll(this);
-}
+FieldValidator::~FieldValidator() = default;
 
 bool FieldValidator::contains(const QWidget* w) const {
     return w && field_ && (w == field_ || field_->isAncestorOf(w));
@@ -179,73 +171,77 @@ bool FieldValidator::checking() {
     return !checkingWindows().isEmpty();
 }
 
+bool FieldValidator::returning() {
+    return FocusReturn::instance().pending != nullptr;
+}
+
 void FieldValidator::settleAll() {
-    if (!waiting().isEmpty()) LeaveSettler::instance().settle();
+    if (FocusReturn::instance().pending) FocusReturn::instance().settle();
 }
 
 void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (!field_ || !now) return;
+    // A change that another one overtook while it was announced (a check or a
+    // window moved the focus on) is stale: the newer one was announced already.
+    if (now != QApplication::focusWidget()) return;
+    FocusReturn& back = FocusReturn::instance();
     if (contains(now)) {
         inside_ = true;
         lastInside_ = now;
-        if (waiting_) {
-            // Back in the field before its check ran: nothing was left.
-            waiting_ = false;
-            waiting().removeAll(this);
-        }
+        if (back.pending == this) back.pending = nullptr;  // back already
         return;
     }
+    // Moves before the focus is given back belong to the refused leave.
+    if (back.pending == this) return;
     if (!inside_ || now->window() != field_->window()) return;
     inside_ = false;
-    if (!check_ || isCheckingWindow(field_->window()) || waiting_) return;
-    waitingStrict_ = causesValidation(now);
-    waiting_ = true;
-    waiting().append(this);
-    LeaveSettler::instance().schedule();
-}
-
-bool FieldValidator::runWaitingCheck() {
-    if (!waiting_) return false;
-    waiting_ = false;
-    if (!field_ || !check_) return false;
-    if (contains(QApplication::focusWidget())) {
-        inside_ = true;
-        return false;
-    }
-    // A field that was hidden or disabled meanwhile was not left by the user.
-    if (!field_->isVisible() || !field_->isEnabled()) return false;
-    QPointer<QWidget> window = field_->window();
+    if (!check_ || isCheckingWindow(field_->window())) return;
+    const bool strict = causesValidation(now);
     bool ok = true;
     {
-        CheckingWindow guard(window);
+        CheckingWindow guard(field_->window());
         try {
-            ok = check_(waitingStrict_);
+            ok = check_(strict);
         } catch (const std::exception& e) {
             // Nothing accepted the value; the error is the user's to see.
             reportError(e, QStringLiteral("Checking a field"));
             ok = false;
         }
     }
-    if (ok || !waitingStrict_ || !field_) return false;
+    if (ok || !strict || !field_) return;
+    if (QWidget* f = QApplication::focusWidget(); contains(f)) {
+        // The check put the focus where it wants it in the field.
+        inside_ = true;
+        lastInside_ = f;
+        return;
+    }
+    // The press that moved the focus onto a button must not become a click.
+    if (QApplication::mouseButtons() != Qt::NoButton) back.swallowRelease = true;
+    back.request(this);
+}
+
+bool FieldValidator::giveFocusBack() {
+    if (!field_) return false;
     QWidget* f = QApplication::focusWidget();
-    if (!contains(f)) {
-        QWidget* back = lastInside_ && contains(lastInside_) && lastInside_->isVisible() &&
-                                lastInside_->isEnabled()
-                            ? lastInside_.data()
-                            : field_.data();
+    if (contains(f)) {
+        inside_ = true;
+        lastInside_ = f;
+        return false;
+    }
+    if (!field_->isVisible() || !field_->isEnabled()) return false;
+    QWidget* to =
+        lastInside_ && contains(lastInside_) && lastInside_->isVisible() && lastInside_->isEnabled()
+            ? lastInside_.data()
+            : field_.data();
+    QPointer<QWidget> window = field_->window();
+    {
         CheckingWindow guard(window);
         // A window the check opened may have left another one active.
         if (window && !window->isActiveWindow()) window->activateWindow();
-        back->setFocus(Qt::OtherFocusReason);
-        f = back;
+        to->setFocus(Qt::OtherFocusReason);
     }
     inside_ = true;
-    lastInside_ = f;
-    // The press that moved the focus onto a button must not become a click.
-    if (QApplication::mouseButtons() != Qt::NoButton) {
-        LeaveSettler::instance().swallowRelease = true;
-        LeaveSettler::instance().update();
-    }
+    lastInside_ = to;
     return true;
 }
 

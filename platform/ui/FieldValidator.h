@@ -15,12 +15,14 @@ namespace ui {
 // Focus moving to another window (a message box, a pop-up) is no leaving; the
 // check runs when the focus next lands on a control of the field's own window.
 //
-// The check never runs inside the focus change itself: Qt and the window around
-// the screen still react to that change, and a check that moved the focus there
-// would start the next change from a stale one, over and over. It runs as soon as
-// the change is over: before the next key or mouse event reaches the window, or
-// from the event loop. While a check runs, and while the focus is put back, no
-// field counts a focus move as leaving it: one leave, one check.
+// The check runs as the focus change is announced, but a refused leave gives the
+// focus back only once that change is over: Qt and the window around the screen
+// still react to it, and moving the focus in the middle of it would start the
+// next change from a stale one, over and over. The focus goes back before the next
+// key or mouse event reaches any window (a key typed meanwhile lands in the field,
+// a click that a refused check holds back presses nothing), or from the event loop.
+// While a check runs, and while the focus goes back, no field of that window counts
+// a focus move as leaving it: one leave, one check.
 class FieldValidator : public QObject {
     Q_OBJECT
 public:
@@ -34,24 +36,26 @@ public:
     QWidget* field() const { return field_; }
     void setCheck(Check check) { check_ = std::move(check); }
 
-    // Runs every check that waits, as the next key or click would.
-    static void settleAll();
-    // True while a check runs or the focus is put back in its field.
+    // True while a check runs or the focus goes back to its field: a focus handler
+    // then sees a move that is the check's own, not the user's.
     static bool checking();
+    // True from a refused leave until the focus is back in its field: the focus
+    // change being announced does not stand.
+    static bool returning();
+    // Gives the focus back now to a field whose leave was refused.
+    static void settleAll();
 
 private:
-    friend class LeaveSettler;
+    friend class FocusReturn;
     void onFocusChanged(QWidget* old, QWidget* now);
     bool contains(const QWidget* w) const;
-    // The waiting check; true when it refused and the focus went back to the field.
-    bool runWaitingCheck();
+    // The focus back into the field after a refused leave; false when it is there.
+    bool giveFocusBack();
 
     QPointer<QWidget> field_;
     Check check_;
     QPointer<QWidget> lastInside_;  // the field's widget that had the focus last
     bool inside_ = false;
-    bool waiting_ = false;  // a leave whose check has not run yet
-    bool waitingStrict_ = true;
 };
 
 }  // namespace ui
