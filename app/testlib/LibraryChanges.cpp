@@ -96,14 +96,14 @@ void ExchangeTestSerials(const QString& codeA, double snoA, const QString& codeB
     t.commit();
 }
 
-void ExchangeMemberSerials(const QString& composite, const QString& codeA, double snoA,
-                           const QString& codeB, double snoB, db::Connection* conn) {
+void RenumberMembers(const QString& composite, const QStringList& membersInOrder,
+                     db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     Transaction t(c);
-    const QString sql =
-        QStringLiteral("update testlibtr set sno = ? where mcode = ? and scode = ?");
-    c.execute(sql, {snoA, composite, codeA});
-    c.execute(sql, {snoB, composite, codeB});
+    for (int i = 0; i < membersInOrder.size(); ++i)
+        if (!membersInOrder[i].trimmed().isEmpty())
+            c.execute(QStringLiteral("update testlibtr set sno = ? where mcode = ? and scode = ?"),
+                      {double(i + 1), composite, membersInOrder[i]});
     t.commit();
 }
 

@@ -26,9 +26,10 @@ void ExchangeCompositeSerials(const QString& codeA, double snoA, const QString& 
 // (mCode = the test's group-under).
 void ExchangeTestSerials(const QString& codeA, double snoA, const QString& codeB, double snoB,
                          db::Connection* conn = nullptr);
-// Two members of a composite take the numbers given.
-void ExchangeMemberSerials(const QString& composite, const QString& codeA, double snoA,
-                           const QString& codeB, double snoB, db::Connection* conn = nullptr);
+// The members of a composite take their running numbers 1, 2, ... in the order
+// given (a blank place keeps its number unused).
+void RenumberMembers(const QString& composite, const QStringList& membersInOrder,
+                     db::Connection* conn = nullptr);
 
 // Booked rows of the test that carry a result: performed or printed.
 double BookedRowsWithResults(const QString& tcode, db::Connection* conn = nullptr);

@@ -246,10 +246,16 @@ void frmtestlibrary::moveTest(bool down) {
         const QString other = fg2->textMatrix(n, 1);
         const int sno = RoundHalfEven(core::ToDbl(fg2->textMatrix(r, 0)));
         const int otherSno = RoundHalfEven(core::ToDbl(fg2->textMatrix(n, 0)));
-        if (compositeMode())
-            ExchangeMemberSerials(testname->text(), code, otherSno, other, sno);
-        else
+        if (compositeMode()) {
+            // Writing the two running numbers alone would put them before members
+            // still holding larger stored numbers; every member takes its place.
+            QStringList order;
+            for (int row = 1; row < fg2->rows() - 1; ++row) order << fg2->textMatrix(row, 1);
+            order.swapItemsAt(r - 1, n - 1);
+            RenumberMembers(testname->text(), order);
+        } else {
             ExchangeTestSerials(code, otherSno, other, sno);
+        }
         fg1Selected();
         if (n < fg2->rows()) selectTestRow(n);
     });
