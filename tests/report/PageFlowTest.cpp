@@ -176,6 +176,27 @@ TEST(PageFlow, SpanningLinesAndBoxesAreDrawnPerPageSegment) {
         }
 }
 
+TEST(PageFlow, LinesRunAcrossOrDownNeverAslant) {
+    report::Report r;
+    r.setLeftMargin(1000);
+    report::RowSet rows({"T"});
+    rows.addRow({QString("row")});
+    r.setData(rows);
+    r.details().section(1).setHeight(500);
+    r.details().section(1).addLine(0, 0, 1750, 300);    // two ends apart: runs down at its left
+    r.details().section(1).addLine(100, 20, 3000, 20);  // one height: runs across
+    r.reportHeader().section(1).addLine(4700, 0, 4500, 20, &r.reportFooter().section(1));
+    r.reportFooter().section(1).setHeight(100);
+    std::vector<QLine> lines;
+    for (const auto& it : r.layout().pages[0].items)
+        if (it.kind == report::PlacedItem::Kind::Line) lines.push_back(it.line);
+    ASSERT_EQ(lines.size(), 3u);
+    const int top = r.topMargin();
+    EXPECT_EQ(lines[0], QLine(1000, top, 1000, top + 300));
+    EXPECT_EQ(lines[1], QLine(1100, top + 20, 4000, top + 20));
+    EXPECT_EQ(lines[2], QLine(5700, top, 5700, top + 500 + 20));
+}
+
 TEST(PageFlow, ALastReportFooterSectionCanPrintAtTheFootOfThePage) {
     report::Report r;
     r.setBottomMargin(500);
