@@ -53,10 +53,12 @@ QString NextCounterValue(const QString& code, QString& previous, const QString& 
                          db::Connection* connArg) {
     db::Connection& conn = ConnOr(connArg);
     const QString table = counterTable(prefix, QStringLiteral("ccounter"));
-    const QString read =
-        QStringLiteral("select cvalue from ") + table + QStringLiteral(" where code=?");
     for (int attempt = 0; attempt < maxDrawAttempts; ++attempt) {
-        db::Recordset rs = conn.query(read, {code});
+        // A locking read: inside the caller's transaction a plain read would keep
+        // answering from the transaction's snapshot, never see another
+        // workstation's draw, and the conditional update below would never land.
+        db::Recordset rs =
+            conn.queryForUpdate(table, QStringLiteral("cvalue"), QStringLiteral("code=?"), {code});
         if (rs.eof()) return NextCode(previous);
         const base::Value raw = rs.value(0);
         const QString last = ToStr(raw).trimmed();
@@ -94,8 +96,8 @@ void SetCounterValue(const QString& code, const QString& newValue, const QString
         return;
     }
     db::Connection& conn = ConnOr(connArg);
-    db::Recordset rs =
-        conn.query(QStringLiteral("select cvalue from ccounter where code=?"), {code});
+    db::Recordset rs = conn.queryForUpdate(QStringLiteral("ccounter"), QStringLiteral("cvalue"),
+                                           QStringLiteral("code=?"), {code});
     if (rs.eof()) return;
     const base::Value raw = rs.value(0);
     if (force) {

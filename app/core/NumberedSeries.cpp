@@ -194,19 +194,32 @@ std::int64_t storeSeries(db::Connection& conn, const QString& table, const QStri
         {to, name, from});
 }
 
-// The schema declares no CounterDetail; without it every draw would fail after
-// the series had advanced.
+// A database the schema step has not brought up to date (or a prefixed table)
+// may lack CounterDetail; without it every draw would fail after the series had
+// advanced. MariaDB and Oracle commit an open transaction before they create a
+// table, which would land half of the caller's save: there it is refused instead.
 void ensureCounterDetail(db::Connection& conn, const QString& table) {
     if (conn.tableExists(table)) return;
-    EnsureTable(
-        {QStringLiteral("TID,TID varchar(30) null"), QStringLiteral("CCODE,CCODE varchar(3) null"),
-         QStringLiteral("CURRVAL,CURRVAL varchar(10) null"),
-         QStringLiteral("SESSIONID,SESSIONID varchar(20) null"),
-         QStringLiteral("LASTMOD,LASTMOD datetime null")},
-        table, &conn);
+    if (conn.transactionLevel() > 0 &&
+        (conn.dialect() == db::Dialect::MySql || conn.dialect() == db::Dialect::Oracle))
+        throw base::Error(1122,
+                          QStringLiteral("Table ") + table +
+                              QStringLiteral(" is missing and cannot be created inside a "
+                                             "transaction. Restart the program to bring the "
+                                             "database up to date."),
+                          QStringLiteral("NextNumber"));
+    EnsureTable(CounterDetailDeclaration(), table, &conn);
 }
 
 }  // namespace
+
+QStringList CounterDetailDeclaration() {
+    return {QStringLiteral("TID,TID varchar(30) null"),
+            QStringLiteral("CCODE,CCODE varchar(3) null"),
+            QStringLiteral("CURRVAL,CURRVAL varchar(10) null"),
+            QStringLiteral("SESSIONID,SESSIONID varchar(20) null"),
+            QStringLiteral("LASTMOD,LASTMOD datetime null")};
+}
 
 QString NextNumber(const QString& name, QString& lastValue, db::Connection*& conn,
                    const base::DateTime& date, const QString& department, int& retryCount,
@@ -223,9 +236,10 @@ QString NextNumber(const QString& name, QString& lastValue, db::Connection*& con
         const QString table = prefix + QStringLiteral("counter");
         QString drawnFrom;
         for (int attempt = 0;; ++attempt) {
-            db::Recordset rs = conn->query(
-                QStringLiteral("select value from ") + table + QStringLiteral(" where name=?"),
-                {name});
+            // A locking read, so that a draw inside the caller's transaction sees
+            // the other workstations' draws (see NextCounterValue).
+            db::Recordset rs = conn->queryForUpdate(table, QStringLiteral("value"),
+                                                    QStringLiteral("name=?"), {name});
             if (rs.eof())
                 throw base::Error(
                     1122,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
@@ -19,6 +20,10 @@ namespace core {
 QString NextNumber(const QString& name, QString& lastValue, db::Connection*& conn,
                    const base::DateTime& date, const QString& department, int& retryCount,
                    const QString& prefix = {});
+
+// The declaration of table CounterDetail, one row per number handed out. The
+// schema step creates it, so that a draw inside a transaction never has to.
+QStringList CounterDetailDeclaration();
 
 // The next number of the day series of a department, from the pattern of setting
 // syopnumfmt (default "YYMMDDXXX").

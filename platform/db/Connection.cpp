@@ -61,9 +61,15 @@ void Connection::close() {
     schemaGeneration_ = nextSchemaGeneration();
 }
 
-bool Connection::isOpen() const { return backend_ != nullptr; }
-bool Connection::isLocalFile() const { return backend_ && !backend_->localFilePath().isEmpty(); }
-QString Connection::localFilePath() const { return backend_ ? backend_->localFilePath() : QString(); }
+bool Connection::isOpen() const {
+    return backend_ != nullptr;
+}
+bool Connection::isLocalFile() const {
+    return backend_ && !backend_->localFilePath().isEmpty();
+}
+QString Connection::localFilePath() const {
+    return backend_ ? backend_->localFilePath() : QString();
+}
 
 QString Connection::defaultDatabase() const {
     return backend_ ? backend_->defaultDatabase() : QString();
@@ -112,6 +118,28 @@ Statement Connection::prepare(const QString& sql) {
     return Statement(backend_->prepare(sql));
 }
 
+QString Connection::lockingSelectSql(Dialect dialect, const QString& table, const QString& columns,
+                                     const QString& where) {
+    const QString head = QStringLiteral("select ") + columns + QStringLiteral(" from ") + table;
+    const QString condition =
+        where.trimmed().isEmpty() ? QString() : QStringLiteral(" where ") + where;
+    switch (dialect) {
+        case Dialect::SqlServer:
+            return head + QStringLiteral(" with (updlock, rowlock, holdlock)") + condition;
+        case Dialect::MySql:
+        case Dialect::Oracle:
+            return head + condition + QStringLiteral(" for update");
+        case Dialect::Access:
+            break;
+    }
+    return head + condition;
+}
+
+Recordset Connection::queryForUpdate(const QString& table, const QString& columns,
+                                     const QString& where, const Params& params) {
+    return query(lockingSelectSql(dialect_, table, columns, where), params);
+}
+
 void Connection::beginTransaction() {
     requireOpen();
     backend_->begin();
@@ -129,7 +157,9 @@ void Connection::rollback() {
     schemaGeneration_ = nextSchemaGeneration();
 }
 
-int Connection::transactionLevel() const { return backend_ ? backend_->transactionLevel() : 0; }
+int Connection::transactionLevel() const {
+    return backend_ ? backend_->transactionLevel() : 0;
+}
 
 QStringList Connection::tables() {
     requireOpen();
@@ -166,7 +196,9 @@ QString Connection::quoteLiteral(const QString& text) {
 
 // MYSQL connections run with NO_BACKSLASH_ESCAPES, so doubling quotes is the whole
 // of quoting on every database.
-QString Connection::quote(const QString& text) const { return quoteLiteral(text); }
+QString Connection::quote(const QString& text) const {
+    return quoteLiteral(text);
+}
 
 void Connection::backupTo(const QString& path) {
     requireOpen();

@@ -69,6 +69,18 @@ public:
     std::int64_t execute(const QString& sql, const Params& params = {});
     Statement prepare(const QString& sql);
 
+    // Reads rows of one table as they stand now and keeps them from other
+    // connections' writes until this connection's transaction ends (outside a
+    // transaction, until the statement ends). Inside a transaction it never answers
+    // from the transaction's older snapshot, so a read followed by a write of the
+    // same row (a counter draw) cannot lose to another workstation. The local file
+    // takes the write lock when its transaction begins, so a plain read is current.
+    Recordset queryForUpdate(const QString& table, const QString& columns, const QString& where,
+                             const Params& params = {});
+    // The statement queryForUpdate runs on a database of that dialect.
+    static QString lockingSelectSql(Dialect dialect, const QString& table, const QString& columns,
+                                    const QString& where);
+
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
     void commit();

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QSet>
+#include <functional>
 #include <thread>
 
 #include "CoreSchema.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
+#include "app/core/NumberedSeries.h"
+#include "app/core/TableDeclarations.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -34,26 +37,63 @@ protected:
     db::ConnectionPtr conn;
 };
 
-// Draws from two connections at once, each in its own thread, and returns every value handed out.
-QStringList drawFromTwo(db::ConnectionPtr a, db::ConnectionPtr b, int each) {
-    QStringList got[2];
-    QString failure[2];
-    auto draw = [&](int i, db::ConnectionPtr c) {
+// Draws from several connections at once, each in its own thread, and returns every
+// value handed out. With inTransaction each draw runs inside a transaction of its
+// own connection, as the booking save draws; every third of those is rolled back,
+// which must give its number back to the next draw.
+using Draw = std::function<QString(db::Connection*)>;
+
+QStringList drawFrom(const std::vector<db::ConnectionPtr>& conns, int each, bool inTransaction,
+                     const Draw& drawOne) {
+    std::vector<QStringList> got(conns.size());
+    std::vector<QString> failure(conns.size());
+    auto run = [&](size_t i) {
+        db::Connection* c = conns[i].get();
         try {
             for (int n = 0; n < each; ++n) {
-                QString prev;
-                got[i] << core::NextCounterValue(QStringLiteral("PAT"), prev, {}, c.get());
+                if (!inTransaction) {
+                    got[i] << drawOne(c);
+                    continue;
+                }
+                c->beginTransaction();
+                const QString value = drawOne(c);
+                if (n % 3 == 2) {
+                    c->rollback();
+                } else {
+                    c->commit();
+                    got[i] << value;
+                }
             }
         } catch (const base::Error& e) {
+            if (c->transactionLevel() > 0) c->rollback();
             failure[i] = e.description();
         }
     };
-    std::thread t1(draw, 0, a), t2(draw, 1, b);
-    t1.join();
-    t2.join();
-    EXPECT_EQ(failure[0], QString());
-    EXPECT_EQ(failure[1], QString());
-    return got[0] + got[1];
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < conns.size(); ++i) threads.emplace_back(run, i);
+    for (std::thread& t : threads) t.join();
+    QStringList all;
+    for (size_t i = 0; i < conns.size(); ++i) {
+        EXPECT_EQ(failure[i], QString()) << "connection " << i;
+        all += got[i];
+    }
+    return all;
+}
+
+QStringList drawFromTwo(db::ConnectionPtr a, db::ConnectionPtr b, int each) {
+    return drawFrom({a, b}, each, false, [](db::Connection* c) {
+        QString prev;
+        return core::NextCounterValue(QStringLiteral("PAT"), prev, {}, c);
+    });
+}
+
+// Every value from first+1 to first+count, each once: no duplicate and no gap.
+void expectUnbrokenRun(QStringList values, const QString& prefix, int width, int first, int count) {
+    values.sort();
+    QStringList expected;
+    for (int n = first + 1; n <= first + count; ++n)
+        expected << prefix + QString::number(n).rightJustified(width, QLatin1Char('0'));
+    EXPECT_EQ(values, expected);
 }
 
 void expectAllDifferent(const QStringList& values, int count) {
@@ -164,4 +204,81 @@ TEST(CountersOnMariaDb, TwoConnectionsNeverGetTheSameValue) {
     expectAllDifferent(drawFromTwo(first, maria.openAnother(), 100), 200);
     db::Recordset rs = first->query(QStringLiteral("select cvalue from ccounter where code='PAT'"));
     EXPECT_EQ(core::ToStr(rs.value(0)), QStringLiteral("P0000200"));
+}
+
+namespace {
+
+// Four workstations, each drawing a patient code and a lab number inside its own
+// transaction, then (in a second run) a number of series LNO.
+void drawInsideTransactions(const std::vector<db::ConnectionPtr>& conns) {
+    db::Connection& first = *conns.front();
+    coretest::createCounterTables(first);
+    core::EnsureDefaultCounters(&first);
+    first.execute(QStringLiteral("insert into counter values ('LNO', 'L00000001')"));
+    core::EnsureTable(core::CounterDetailDeclaration(), QStringLiteral("COUNTERDETAIL"), &first);
+    const int each = 30;
+    const int kept = int(conns.size()) * (each - each / 3);
+
+    // A rolled-back transaction gives back both of its numbers.
+    QStringList patients, labs;
+    for (const QString& pair : drawFrom(conns, each, true, [](db::Connection* c) {
+             QString prev;
+             const QString patient = core::NextCounterValue(QStringLiteral("PAT"), prev, {}, c);
+             return patient + QLatin1Char('|') +
+                    core::NextCounterValue(QStringLiteral("LAB"), prev, {}, c);
+         })) {
+        patients << pair.section(QLatin1Char('|'), 0, 0);
+        labs << pair.section(QLatin1Char('|'), 1, 1);
+    }
+    expectUnbrokenRun(patients, QStringLiteral("P"), 7, 0, kept);
+    expectUnbrokenRun(labs, QStringLiteral("LB"), 7, 0, kept);
+
+    const QStringList series = drawFrom(conns, each, true, [](db::Connection* c) {
+        QString last;
+        int retry = 0;
+        return core::NextNumber(QStringLiteral("LNO"), last, c, base::DateTime::now(), {}, retry);
+    });
+    expectUnbrokenRun(series, QStringLiteral("L"), 8, 1, kept);
+    db::Recordset rs = first.query(QStringLiteral("select count(*) from COUNTERDETAIL"));
+    EXPECT_EQ(core::ToDbl(rs.value(0)), kept);
+}
+
+}  // namespace
+
+TEST(CountersInTransactions, EveryDrawOnTheLocalFileLandsOnceWithoutGaps) {
+    testsupport::TempProgramFolder folder;
+    std::vector<db::ConnectionPtr> conns{folder.openLocalDatabase()};
+    for (int i = 1; i < 4; ++i) {
+        conns.push_back(std::make_shared<db::Connection>());
+        conns.back()->openLocalFile(conns.front()->localFilePath(), false);
+    }
+    drawInsideTransactions(conns);
+}
+
+TEST(CountersInTransactions, EveryDrawOnMariaDbLandsOnceWithoutGaps) {
+    testsupport::MariaDbDatabase maria;
+    REQUIRE_MARIADB(maria);
+    std::vector<db::ConnectionPtr> conns{maria.connection()};
+    for (int i = 1; i < 4; ++i) conns.push_back(maria.openAnother());
+    drawInsideTransactions(conns);
+}
+
+TEST(CountersInTransactions, TheLockingReadOfEachDatabase) {
+    using db::Dialect;
+    struct Case {
+        Dialect dialect;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {Dialect::Access, "select cvalue from ccounter where code=?"},
+        {Dialect::MySql, "select cvalue from ccounter where code=? for update"},
+        {Dialect::Oracle, "select cvalue from ccounter where code=? for update"},
+        {Dialect::SqlServer,
+         "select cvalue from ccounter with (updlock, rowlock, holdlock) where code=?"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            db::Connection::lockingSelectSql(c.dialect, QStringLiteral("ccounter"),
+                                             QStringLiteral("cvalue"), QStringLiteral("code=?")),
+            QString::fromUtf8(c.sql));
 }

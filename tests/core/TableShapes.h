@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 100> kTableShapes = {{
+inline constexpr std::array<TableShape, 101> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -113,6 +113,7 @@ inline constexpr std::array<TableShape, 100> kTableShapes = {{
     {"SMSHistory", 6, "Code", "SentResponse"},
     {"whatsappMsgSetting", 8, "isSend", "mobprifix"},
     {"UPLOADWEBSERVICE", 1, "URLUPLOAD", "URLUPLOAD"},
+    {"COUNTERDETAIL", 5, "TID", "LASTMOD"},
 }};
 
 }  // namespace schematest

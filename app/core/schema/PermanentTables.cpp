@@ -5,6 +5,7 @@
 // (brackets on Access and SQL Server, back-quotes on MySQL), never before the comma.
 #include "PermanentTables.h"
 
+#include "app/core/NumberedSeries.h"
 #include "app/core/SqlDialect.h"
 
 namespace core {
@@ -1476,6 +1477,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("SMSHistory"), declareSMSHistory()},
         {QStringLiteral("whatsappMsgSetting"), declareWhatsappMsgSetting()},
         {QStringLiteral("UPLOADWEBSERVICE"), declareUPLOADWEBSERVICE()},
+        {QStringLiteral("COUNTERDETAIL"), CounterDetailDeclaration()},
     };
 }
 
