@@ -4,6 +4,7 @@
 #include "MDIForm1.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
+#include "TestLibMenus.h"
 #include "UserMenuActions.h"
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
@@ -17,6 +18,7 @@ void RegisterShellWindows() {
     RegisterSettingsMenuActions();
     RegisterConnectionMenuActions();
     RegisterUserMenuActions();
+    RegisterTestLibMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

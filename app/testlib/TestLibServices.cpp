@@ -1,0 +1,47 @@
+#include "TestLibServices.h"
+
+#include <QWidget>
+
+#include "StandIns.h"
+#include "app/core/AppState.h"
+
+namespace testlib {
+
+TestLibServices& testLibServices() {
+    static TestLibServices services;
+    return services;
+}
+
+bool LibraryActionAllowed(int area, int operation) {
+    if (const auto& allowed = testLibServices().isActionAllowed) return allowed(area, operation);
+    return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
+}
+
+void ShowLibraryScreen(QWidget* screen) {
+    if (const auto& show = testLibServices().showScreen) {
+        show(screen);
+        return;
+    }
+    screen->setAttribute(Qt::WA_DeleteOnClose);
+    screen->show();
+}
+
+std::optional<QStringList> PickCompositeMembers(QWidget* parent, const QString& kind,
+                                                const QString& heading,
+                                                const QStringList& members) {
+    if (const auto& pick = testLibServices().pickMembers)
+        return pick(parent, kind, heading, members);
+    return StandInMemberPicker(parent, heading, members);
+}
+
+void ShowLibraryReport(const QString& query,
+                       const std::vector<TestLibServices::ReportColumn>& columns,
+                       const QString& heading) {
+    if (const auto& show = testLibServices().showReport) {
+        show(query, columns, heading);
+        return;
+    }
+    StandInReportPreview(query, columns, heading);
+}
+
+}  // namespace testlib
