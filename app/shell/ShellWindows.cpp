@@ -1,6 +1,7 @@
 #include "ShellWindows.h"
 
 #include "ConnectionMenus.h"
+#include "DepartmentMenus.h"
 #include "MDIForm1.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
@@ -18,6 +19,7 @@ void RegisterShellWindows() {
     RegisterSettingsMenuActions();
     RegisterConnectionMenuActions();
     RegisterUserMenuActions();
+    RegisterDepartmentMenuActions();
     RegisterTestLibMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
