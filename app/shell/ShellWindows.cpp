@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "BookingMenus.h"
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
 #include "MDIForm1.h"
@@ -21,6 +22,7 @@ void RegisterShellWindows() {
     RegisterUserMenuActions();
     RegisterDepartmentMenuActions();
     RegisterTestLibMenuActions();
+    RegisterBookingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
