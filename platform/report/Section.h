@@ -94,6 +94,8 @@ public:
 
 private:
     ReportObject& add(ObjectKind kind, double left, double top);
+    ReportObject& addRule(ObjectKind kind, double left, double top, double right, double bottom,
+                          Section* end);
     Area* area_;
     int number_;
     Twips height_ = 0;
