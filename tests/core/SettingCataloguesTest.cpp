@@ -322,7 +322,7 @@ protected:
 }  // namespace
 
 TEST_F(Catalogues, EveryDefinitionIsStoredExactlyAsListed) {
-    EXPECT_EQ(core::GeneralSettingDefinitions().size(), 73);
+    EXPECT_EQ(core::GeneralSettingDefinitions().size(), 74);
     EXPECT_EQ(core::PrintSettingDefinitions().size(), 44);
     EXPECT_EQ(core::LabSettingDefinitions().size(), 126);
     defineAll();

@@ -1,0 +1,55 @@
+#include "TestEditorWidgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/core/AppState.h"
+#include "controls/numericbox/zvTextBox.h"
+
+namespace testlib {
+
+QLineEdit* NewTextBox(QWidget* parent, const char* name) {
+    auto* t = new QLineEdit(parent);
+    t->setObjectName(QLatin1String(name));
+    return t;
+}
+
+zvTextBox* NewNumericBox(QWidget* parent, const char* name, int decimals, const QString& text) {
+    auto* b = new zvTextBox(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIsNumeric(true);
+    b->setDecimalPlaces(decimals);
+    b->setAllowNegative(false);
+    b->setAlignment(1);
+    b->setText(text);
+    return b;
+}
+
+QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* caption, const char* name) {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+void LimitTestCodeBoxes(QLineEdit* codeBox, QLineEdit* nameBox, QLineEdit* groupBox) {
+    db::Recordset rs =
+        core::SharedConnection().query(QStringLiteral("select * from TESTLIB where 1=2"));
+    const std::pair<const char*, QLineEdit*> sized[] = {
+        {"code", codeBox}, {"name", nameBox}, {"GRP", groupBox}};
+    for (const auto& [column, box] : sized) {
+        const int i = rs.fieldIndex(QLatin1String(column));
+        if (i < 0) continue;
+        const auto size = rs.field(i).definedSize;
+        if (size > 0 && size < 32767) box->setMaxLength(int(size));
+    }
+}
+
+}  // namespace testlib
