@@ -103,6 +103,19 @@ QString SqlNvl(const QString& e, const QString& r) {
     return QString();
 }
 
+QString SqlFirstRows(const QString& select, int rows) {
+    const QString n = QString::number(rows);
+    if (IsMySql()) return select + QStringLiteral(" limit ") + n;
+    if (IsOracle())
+        return QStringLiteral("select * from (") + select + QStringLiteral(") where rownum <= ") +
+               n;
+    QString s = select.trimmed();
+    int at = 6;  // after "select"
+    if (s.mid(at).trimmed().startsWith(QLatin1String("distinct "), Qt::CaseInsensitive))
+        at = s.indexOf(QLatin1String("distinct"), 0, Qt::CaseInsensitive) + 8;
+    return s.left(at) + QStringLiteral(" top ") + n + s.mid(at);
+}
+
 QString SqlTrimLen(const QString& e) {
     if (IsOracle())
         return QStringLiteral(" NVL(length(Trim(NVL(") + e + QStringLiteral(",''))),0) ");

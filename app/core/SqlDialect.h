@@ -38,6 +38,11 @@ QString SqlConcat(const QString& first, const QString& second, const QString& se
 QString SqlInList(const QStringList& values);
 QString SqlInList(const base::Collection& values);
 
+// A select statement limited to its first rows, in the form of the database type:
+// "select top n" (ACCESS, SQL), "limit n" (MYSQL), a rownum condition (ORACLE).
+// The statement starts with "select" and may end with its order by.
+QString SqlFirstRows(const QString& select, int rows);
+
 // An identifier quoted for the database type: [name] on ACCESS and SQL, "NAME" on
 // ORACLE, unchanged otherwise.
 QString SqlQuoteName(const QString& name);

@@ -37,6 +37,15 @@ inline int defaultButtonOf(int style) {
     return (style & 0x300) >> 8;
 }  // 0-based
 
+// What a print dialog settles: the printer's queue name, copies and the pages to
+// print (0 and 0 for all of them).
+struct PrintChoice {
+    QString printer;
+    int copies = 1;
+    int fromPage = 0;
+    int toPage = 0;
+};
+
 // Every question and message of the system goes through one prompter, so that a
 // test can answer them from a script and no test ever waits on a modal box.
 class Prompter {
@@ -60,6 +69,10 @@ public:
     virtual std::optional<QColor> colour(const QColor& initial) = 0;
     // A printer name, or "" when cancelled.
     virtual QString printer(const QString& current) = 0;
+    // The print dialog of a document of `pageCount` pages, starting from `initial`;
+    // nothing when cancelled. A prompter without a dialog of its own asks for the
+    // printer alone and keeps the rest of `initial`.
+    virtual std::optional<PrintChoice> printSetup(const PrintChoice& initial, int pageCount);
 };
 
 // The prompter in use; the Qt dialogs unless another was installed.

@@ -173,6 +173,37 @@ std::optional<QColor> QtPrompter::colour(const QColor& initial) {
     return c;
 }
 
+std::optional<PrintChoice> Prompter::printSetup(const PrintChoice& initial, int) {
+    const QString name = printer(initial.printer);
+    if (name.isEmpty()) return std::nullopt;
+    PrintChoice c = initial;
+    c.printer = name;
+    return c;
+}
+
+std::optional<PrintChoice> QtPrompter::printSetup(const PrintChoice& initial, int pageCount) {
+    QPrinter p;
+    if (!initial.printer.isEmpty()) p.setPrinterName(initial.printer);
+    p.setCopyCount(qMax(1, initial.copies));
+    p.setFromTo(0, 0);
+    QPrintDialog dlg(&p, parentWindow());
+    dlg.setMinMax(1, qMax(1, pageCount));
+    dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 1);
+    if (initial.fromPage > 0) {
+        p.setPrintRange(QPrinter::PageRange);
+        p.setFromTo(initial.fromPage, qMax(initial.fromPage, initial.toPage));
+    }
+    if (dlg.exec() != QDialog::Accepted) return std::nullopt;
+    PrintChoice c;
+    c.printer = p.printerName();
+    c.copies = qMax(1, p.copyCount());
+    if (p.printRange() == QPrinter::PageRange) {
+        c.fromPage = p.fromPage();
+        c.toPage = p.toPage();
+    }
+    return c;
+}
+
 QString QtPrompter::printer(const QString& current) {
     QPrinter p;
     if (!current.isEmpty()) p.setPrinterName(current);

@@ -17,6 +17,7 @@ public:
     std::optional<QFont> font(const QFont& initial) override;
     std::optional<QColor> colour(const QColor& initial) override;
     QString printer(const QString& current) override;
+    std::optional<PrintChoice> printSetup(const PrintChoice& initial, int pageCount) override;
 
     // "Text (*.txt)|*.txt|All|*.*" becomes "Text (*.txt);;All (*.*)".
     static QString qtFilter(const QString& filter);

@@ -84,3 +84,21 @@ TEST(SqlDialect, AccessAndOtherForms) {
     numbers.add(2.5);
     EXPECT_EQ(SqlInList(numbers), QStringLiteral("('1','2.5')"));
 }
+
+TEST(SqlDialect, FirstRowsInEachDatabasesForm) {
+    const QString sql = QStringLiteral("select tcode from labtest order by tdate desc");
+    const std::pair<const char*, const char*> forms[] = {
+        {"ACCESS", "select top 200 tcode from labtest order by tdate desc"},
+        {"SQL", "select top 200 tcode from labtest order by tdate desc"},
+        {"MYSQL", "select tcode from labtest order by tdate desc limit 200"},
+        {"ORACLE",
+         "select * from (select tcode from labtest order by tdate desc) where rownum <= 200"},
+    };
+    for (const auto& [type, form] : forms) {
+        TypeGuard t(type);
+        EXPECT_EQ(SqlFirstRows(sql, 200), QString::fromLatin1(form)) << type;
+    }
+    TypeGuard t("ACCESS");
+    EXPECT_EQ(SqlFirstRows(QStringLiteral("select distinct a from t"), 1),
+              QStringLiteral("select distinct top 1 a from t"));
+}

@@ -16,6 +16,7 @@ const char* kindName(ScriptedPrompter::Kind k) {
         case ScriptedPrompter::Kind::Font: return "font dialog";
         case ScriptedPrompter::Kind::Colour: return "colour dialog";
         case ScriptedPrompter::Kind::Printer: return "printer dialog";
+        case ScriptedPrompter::Kind::PrintSetup: return "print dialog";
     }
     return "?";
 }
@@ -84,6 +85,14 @@ ScriptedPrompter& ScriptedPrompter::expectColour(std::optional<QColor> answer) {
     s.kind = Kind::Colour;
     s.contains = QString();
     s.colour = std::move(answer);
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectPrintSetup(std::optional<ui::PrintChoice> answer) {
+    Step s;
+    s.kind = Kind::PrintSetup;
+    s.print = std::move(answer);
     script_.push_back(s);
     return *this;
 }
@@ -173,6 +182,13 @@ std::optional<QFont> ScriptedPrompter::font(const QFont&) {
 std::optional<QColor> ScriptedPrompter::colour(const QColor&) {
     const Step* s = next(Kind::Colour, QString(), 0, QString());
     return s ? s->colour : std::nullopt;
+}
+
+std::optional<ui::PrintChoice> ScriptedPrompter::printSetup(const ui::PrintChoice& initial,
+                                                            int pageCount) {
+    const QString text = QStringLiteral("printer %1, %2 pages").arg(initial.printer).arg(pageCount);
+    const Step* s = next(Kind::PrintSetup, text, 0, QString());
+    return s ? s->print : std::nullopt;
 }
 
 QString ScriptedPrompter::printer(const QString&) {

@@ -13,7 +13,9 @@ namespace testsupport {
 // only button) so that no test waits on a box.
 class ScriptedPrompter : public ui::Prompter {
 public:
-    enum class Kind { Message, Input, Password, OpenFile, SaveFile, Folder, Font, Colour, Printer };
+    enum class Kind {
+        Message, Input, Password, OpenFile, SaveFile, Folder, Font, Colour, Printer, PrintSetup
+    };
     struct Prompt {
         Kind kind;
         QString text;
@@ -33,6 +35,9 @@ public:
     ScriptedPrompter& expectFont(std::optional<QFont> answer);
     ScriptedPrompter& expectColour(std::optional<QColor> answer);
     ScriptedPrompter& expectPrinter(QString answer);
+    // Expect the print dialog; std::nullopt answers Cancel. Its prompt is recorded as
+    // "printer <initial printer>, <page count> pages".
+    ScriptedPrompter& expectPrintSetup(std::optional<ui::PrintChoice> answer);
     // Answer every message with `answer` from now on without expecting it.
     void allowAnyMessage(ui::Answer answer = ui::Ok) { anyMessage_ = answer; }
 
@@ -52,6 +57,8 @@ public:
     std::optional<QFont> font(const QFont& initial) override;
     std::optional<QColor> colour(const QColor& initial) override;
     QString printer(const QString& current) override;
+    std::optional<ui::PrintChoice> printSetup(const ui::PrintChoice& initial,
+                                              int pageCount) override;
 
 private:
     struct Step {
@@ -61,6 +68,7 @@ private:
         std::optional<QString> text;
         std::optional<QFont> font;
         std::optional<QColor> colour;
+        std::optional<ui::PrintChoice> print;
     };
     const Step* next(Kind kind, const QString& text, int style, const QString& title);
 
