@@ -60,6 +60,22 @@ NormalRangeBands ReadNormalRangeBands(const db::Recordset& rs) {
     return b;
 }
 
+std::vector<CultureAntibiotic> ReadCultureAntibiotics(const QString& code, db::Connection* conn) {
+    std::vector<CultureAntibiotic> list;
+    // A subquery, not a join: an antibiotic code held twice by the master must not
+    // list the antibiotic twice.
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select c.abcode, (select max(a.name) from AntiBiotics a where a.code = "
+                       "c.abcode) from CultureTest c where c.tcode = ?"),
+        {base::Value(code)});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString ab = core::ToStr(rs.value(0));
+        const base::Value& name = rs.value(1);
+        list.push_back({ab, name.isNull() ? ab : core::ToStr(name)});
+    }
+    return list;
+}
+
 TestDefinition ReadTestDefinition(const QString& code, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     TestDefinition d;
@@ -127,17 +143,7 @@ TestDefinition ReadTestDefinition(const QString& code, db::Connection* conn) {
         d.consumables.push_back({core::ToStr(items.value(0)), core::ToDbl(items.value(1)),
                                  core::ToStr(items.value(2))});
 
-    db::Recordset meds = c.query(
-        // A subquery, not a join: an antibiotic code held twice by the master must
-        // not list the antibiotic twice.
-        QStringLiteral("select c.abcode, (select max(a.name) from AntiBiotics a where a.code = "
-                       "c.abcode) from CultureTest c where c.tcode = ?"),
-        key);
-    for (; !meds.eof(); meds.moveNext()) {
-        const QString ab = core::ToStr(meds.value(0));
-        const base::Value& name = meds.value(1);
-        d.antibiotics.push_back({ab, name.isNull() ? ab : core::ToStr(name)});
-    }
+    d.antibiotics = ReadCultureAntibiotics(code, &c);
 
     db::Recordset tr = c.query(
         QStringLiteral("select Scode from testlibtr where mCode = ? order by sno, Scode"), key);

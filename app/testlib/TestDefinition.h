@@ -129,6 +129,11 @@ struct TestDefinition {
 // options, consumables, antibiotics and members.
 TestDefinition ReadTestDefinition(const QString& code, db::Connection* conn = nullptr);
 
+// The antibiotics of a culture test in their stored order, each with its master
+// name (the code itself when the master lacks it).
+std::vector<CultureAntibiotic> ReadCultureAntibiotics(const QString& code,
+                                                      db::Connection* conn = nullptr);
+
 // The bands of a testlib row: the fields are read by name from the current row.
 NormalRangeBands ReadNormalRangeBands(const db::Recordset& row);
 

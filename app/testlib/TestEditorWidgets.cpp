@@ -4,8 +4,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Transaction.h"
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
+#include "app/masters/LookupOrPick.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/Prompter.h"
 
 namespace testlib {
 
@@ -50,6 +54,45 @@ void LimitTestCodeBoxes(QLineEdit* codeBox, QLineEdit* nameBox, QLineEdit* group
         const auto size = rs.field(i).definedSize;
         if (size > 0 && size < 32767) box->setMaxLength(int(size));
     }
+}
+
+QString PickMainTest(QWidget* form, QLineEdit* box, const QString& dcode) {
+    masters::PickRequest r;
+    r.code = box->text();
+    r.keyColumn = QStringLiteral("code");
+    r.table = QStringLiteral("testlib");
+    r.extraCondition =
+        QStringLiteral("ISMAIN = 'Y' and DCODE = ") + db::Connection::quoteLiteral(dcode);
+    r.listQuery = QStringLiteral("select * from testlib where ") + r.extraCondition;
+    r.orderColumn = QStringLiteral("code");
+    r.orderableColumns = QStringLiteral("code`name");
+    r.caption = QStringLiteral("Search form");
+    r.callingForm = form;
+    r.callingControl = box;
+    return masters::LookupOrPick(r);
+}
+
+bool RunTestSave(QWidget* editor, const QString& code, const std::function<void()>& save) {
+    try {
+        Transaction transaction(core::SharedConnection());
+        save();
+        transaction.commit();
+        return true;
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Saving the test ") + code, false, 1, &e,
+                       editor->objectName());
+        ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
+                       e.description(),
+                   ui::Critical);
+        return false;
+    }
+}
+
+void AnnounceMissingTest(const QString& code) {
+    // Opening it empty would save a new test in its place.
+    ui::msgBox(
+        QStringLiteral("The test ") + code + QStringLiteral(" is no longer in the test library."),
+        ui::Exclamation);
 }
 
 }  // namespace testlib

@@ -35,6 +35,12 @@ bool TestCodeExists(const QString& code, db::Connection* conn) {
     return core::ToDbl(rs.value(0)) > 0;
 }
 
+std::int16_t NextTestPosition(const QString& head, db::Connection* conn) {
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select max(SNO) from testlib where lcode = ?"), {base::Value(head)});
+    return std::int16_t(core::ToDbl(rs.value(0)) + 1);
+}
+
 QString GroupUnderToStore(const QString& groupUnder, const QString& code) {
     if (groupUnder.trimmed().isEmpty()) return code;
     if (groupUnder.trimmed().compare(code.trimmed(), Qt::CaseInsensitive) == 0) return code;
@@ -138,6 +144,13 @@ void RewriteConsumables(const QString& code, const std::vector<Consumable>& item
         core::AddColumnValue(cols, QStringLiteral("unit"), item.unit);
         core::SaveRecord(QStringLiteral("labitemtest"), QStringLiteral("I"), cols, {}, &c);
     }
+}
+
+void StoreWordFormat(const QString& code, int n, const QByteArray& document, db::Connection* conn) {
+    if (n < 1 || n > 10) throw base::Error::standard(base::err::InvalidCall);
+    core::ConnOr(conn).execute(
+        QStringLiteral("update testlib set wordFile%1 = ? where code = ?").arg(n),
+        {base::Value(document), base::Value(code)});
 }
 
 }  // namespace testlib

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -15,6 +16,9 @@ namespace testlib {
 // True when testlib holds a row of that code (the code bound as it is typed, so a
 // quote in it is no different from any other character).
 bool TestCodeExists(const QString& code, db::Connection* conn = nullptr);
+
+// The position after the last test of the head (1 for a head without tests).
+std::int16_t NextTestPosition(const QString& head, db::Connection* conn = nullptr);
 
 // The group-under a save stores: the code itself when the box is blank, or when it
 // names the code in another letter case or between blanks (which would otherwise
@@ -55,5 +59,9 @@ void RewriteOptions(const QString& code, const std::vector<TestOption>& options,
 // without an item code is dropped.
 void RewriteConsumables(const QString& code, const std::vector<Consumable>& items,
                         db::Connection* conn = nullptr);
+
+// The word-processor document of format n (1 to 10) of the test, stored whole.
+void StoreWordFormat(const QString& code, int n, const QByteArray& document,
+                     db::Connection* conn = nullptr);
 
 }  // namespace testlib

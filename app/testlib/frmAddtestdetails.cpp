@@ -423,11 +423,7 @@ void frmAddtestdetails::Form_Load() {
             precautions.clear();
         } else {
             if (!loadTest()) {
-                // The test was deleted since the library listed it: an empty
-                // screen would save a new test in its place.
-                ui::msgBox(QStringLiteral("The test ") + code +
-                               QStringLiteral(" is no longer in the test library."),
-                           ui::Exclamation);
+                AnnounceMissingTest(code);
                 quit = true;
                 QTimer::singleShot(0, this, [this] { hide(); });
                 return;
@@ -445,10 +441,7 @@ void frmAddtestdetails::Form_Load() {
 }
 
 void frmAddtestdetails::newTestPosition() {
-    if (sno != 0) return;
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select max(SNO) from testlib where lcode = ?"), {base::Value(lcode)});
-    sno = std::int16_t(core::ToDbl(rs.value(0)) + 1);
+    if (sno == 0) sno = NextTestPosition(lcode);
 }
 
 bool frmAddtestdetails::loadTest() {
@@ -558,31 +551,10 @@ bool frmAddtestdetails::tcode_Validate() {
     return true;
 }
 
-namespace {
-
-// The main tests of the department, for the group-under box.
-QString pickMainTest(QWidget* form, QLineEdit* box, const QString& dcode) {
-    masters::PickRequest r;
-    r.code = box->text();
-    r.keyColumn = QStringLiteral("code");
-    r.table = QStringLiteral("testlib");
-    r.extraCondition =
-        QStringLiteral("ISMAIN = 'Y' and DCODE = ") + db::Connection::quoteLiteral(dcode);
-    r.listQuery = QStringLiteral("select * from testlib where ") + r.extraCondition;
-    r.orderColumn = QStringLiteral("code");
-    r.orderableColumns = QStringLiteral("code`name");
-    r.caption = QStringLiteral("Search form");
-    r.callingForm = form;
-    r.callingControl = box;
-    return masters::LookupOrPick(r);
-}
-
-}  // namespace
-
 bool frmAddtestdetails::tgrpunder_Validate() {
     if (tgrpunder->text().trimmed().isEmpty()) return true;
     try {
-        tgrpunder->setText(pickMainTest(this, tgrpunder, dcode));
+        tgrpunder->setText(PickMainTest(this, tgrpunder, dcode));
     } catch (const base::Error& e) {
         report(QStringLiteral("Picking the group-under test"), e);
     }
@@ -591,7 +563,7 @@ bool frmAddtestdetails::tgrpunder_Validate() {
 
 void frmAddtestdetails::imgadd_Click() {
     try {
-        tgrpunder->setText(pickMainTest(this, tgrpunder, dcode));
+        tgrpunder->setText(PickMainTest(this, tgrpunder, dcode));
     } catch (const base::Error& e) {
         report(QStringLiteral("Picking the group-under test"), e);
     }

@@ -222,7 +222,7 @@ void frmAddtestdetails::lblAnnouncements_Click() {
     if (address.trimmed().isEmpty()) {
         ui::msgBox(
             QStringLiteral("The address of the Help on Formulas is not set. Set it in the "
-                           "general settings (syfrmlhelp)."));
+                           "laboratory settings (syfrmlhelp)."));
         return;
     }
     QDesktopServices::openUrl(QUrl::fromUserInput(address.trimmed()));

@@ -5,9 +5,9 @@
 
 #include "FormulaSyntax.h"
 #include "TestEditorGrids.h"
+#include "TestEditorWidgets.h"
 #include "TestLibRecords.h"
 #include "TestSave.h"
-#include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -80,17 +80,8 @@ bool frmAddtestdetails::okbtn_Click() {
     }
     const QString grpBefore = tgrpunder->text();
     tgrpunder->setText(GroupUnderToStore(tgrpunder->text(), tcode->text()));
-    try {
-        Transaction transaction(core::SharedConnection());
-        save();
-        transaction.commit();
-    } catch (const base::Error& e) {
+    if (!RunTestSave(this, tcode->text(), [this] { save(); })) {
         tgrpunder->setText(grpBefore);
-        core::LogError(QStringLiteral("Saving the test ") + tcode->text(), false, 1, &e,
-                       objectName());
-        ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
-                       e.description(),
-                   ui::Critical);
         return false;
     }
     quit = false;

@@ -12,6 +12,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "masters/PickListTesting.h"
@@ -93,6 +94,7 @@ protected:
         core::app().sharedConnection = conn_;
         core::app().errorLogFile = folder_.file(QStringLiteral("Error.txt"));
         core::EnsureSchema();
+        core::DefineLabSettings();
         core::LoadSettings();
         seedCatalogue(*conn_);
     }

@@ -20,7 +20,7 @@ template <class Base>
 class StandardEditorOn : public Base {
 protected:
     std::unique_ptr<frmAddtestdetails> open(const QString& status, const QString& code,
-                                            std::int16_t sno = 0) {
+                                            std::int16_t sno = 0, bool activate = true) {
         auto ed = std::make_unique<frmAddtestdetails>();
         ed->status = status;
         ed->lcode = QStringLiteral("HAEM");
@@ -28,8 +28,10 @@ protected:
         ed->sno = sno;
         ed->dcode = QStringLiteral("PATH");
         ed->show();
-        ed->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(ed.get()));
+        if (activate) {
+            QApplication::setActiveWindow(ed.get());
+            EXPECT_TRUE(QTest::qWaitForWindowActive(ed.get()));
+        }
         return ed;
     }
     // HB as a test of long standing: every part of a definition filled in.
@@ -363,7 +365,7 @@ TEST_F(StandardScreen, EscapeLeavesWithoutWriting) {
 
 TEST_F(StandardScreen, ATestDeletedMeanwhileIsAnnouncedAndNothingOpens) {
     prompter_.expectMessage("The test GONE is no longer in the test library.");
-    auto ed = open("E", "GONE");
+    auto ed = open("E", "GONE", 0, false);
     QTRY_VERIFY(!ed->isVisible());
     EXPECT_TRUE(ed->quit);
 }
@@ -400,6 +402,7 @@ TEST_F(StandardScreen, OptionsDeletedWithF6AreNotStored) {
     EXPECT_EQ(ed->FOPTION->rows(), 5);
     // F8 adds a row only while the options show.
     QTest::mouseClick(ed->cmdHide, Qt::LeftButton);
+    ed->tname->setFocus();
     QTest::keyClick(ed->tname, Qt::Key_F8);
     EXPECT_EQ(ed->FOPTION->rows(), 5);
     ASSERT_TRUE(ed->okbtn_Click());
