@@ -19,7 +19,9 @@ namespace shell {
 namespace {
 const char* kOracleDateFormat = "alter session set nls_date_format = 'DD/MM/YYYY HH24:MI:SS'";
 
-bool isOracleType(const QString& t) { return t.trimmed().toUpper() == QLatin1String("ORACLE"); }
+bool isOracleType(const QString& t) {
+    return t.trimmed().toUpper() == QLatin1String("ORACLE");
+}
 
 // The file path of an Access connection head ("...;DBQ=<path>;..."), "" when none.
 QString accessFileOf(const QString& connectionString) {
@@ -27,6 +29,42 @@ QString accessFileOf(const QString& connectionString) {
                                        QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(connectionString);
     return m.hasMatch() ? m.captured(1).trimmed() : QString();
+}
+// Makes lpass of QVINFO wide enough for a sealed password, as an older layout
+// declared it for the plain one.
+void widenQvInfoPassword(db::Connection& conn, const QString& table) {
+    const QString bare = table.section(QLatin1Char('.'), -1);
+    for (const db::ColumnInfo& c : conn.columns(bare)) {
+        if (c.name.compare(QLatin1String("lpass"), Qt::CaseInsensitive) != 0) continue;
+        if (c.size >= 255) return;
+        const QString head = QStringLiteral("alter table ") + table;
+        switch (conn.dialect()) {
+            case db::Dialect::MySql:
+                conn.execute(head + QStringLiteral(" modify lpass varchar(255) NOT null"));
+                break;
+            case db::Dialect::Oracle:
+                conn.execute(head + QStringLiteral(" modify (lpass varchar(255))"));
+                break;
+            default:
+                conn.execute(head + QStringLiteral(" alter column lpass varchar(255) NOT null"));
+                break;
+        }
+        return;
+    }
+}
+
+void sealQvInfoPassword(db::Connection& conn, const QString& table, const QString& user,
+                        const QString& plain) {
+    try {
+        widenQvInfoPassword(conn, table);
+        conn.execute(QStringLiteral("update ") + table +
+                         QStringLiteral(" set lpass=? where luser=? and lpass=?"),
+                     {base::Value(crypto::seal(plain)), base::Value(user), base::Value(plain)});
+    } catch (const base::Error& e) {
+        // The login still works; the next start tries again.
+        core::LogError(QStringLiteral("Sealing the password of QVINFO: ") + e.description(), false,
+                       1, &e);
+    }
 }
 }  // namespace
 
@@ -38,7 +76,8 @@ db::Dialect DialectOf(const QString& databaseType) {
     return db::Dialect::Access;
 }
 
-void OpenDatabase(db::Connection& conn, const QString& connectionString, const QString& databaseType) {
+void OpenDatabase(db::Connection& conn, const QString& connectionString,
+                  const QString& databaseType) {
     const QString file = accessFileOf(connectionString);
     if (DialectOf(databaseType) == db::Dialect::Access && !file.isEmpty()) {
         QString path = file;
@@ -58,7 +97,8 @@ bool ConnectFromLabConnFile(const QString& fileName) {
     }
     QFile f(base::ProgramFolder::file(fileName));
     if (!f.open(QIODevice::ReadOnly))
-        throw base::Error(53, QStringLiteral("File not found: %1").arg(path), QStringLiteral("ConnectFromLabConnFile"));
+        throw base::Error(53, QStringLiteral("File not found: %1").arg(path),
+                          QStringLiteral("ConnectFromLabConnFile"));
     const QString content = QString::fromLocal8Bit(f.readAll());
     const QString head = core::TokenMulti(1, content, QStringLiteral("||"));
     app.databaseType = core::TokenMulti(2, content, QStringLiteral("||")).trimmed().toUpper();
@@ -66,7 +106,8 @@ bool ConnectFromLabConnFile(const QString& fileName) {
     if (user.toUpper() == app.databaseType.trimmed().toUpper()) user.clear();
     if (user.isEmpty()) user = InstallationConfig::bootstrapLogin();
     try {
-        const QString connection = head + QStringLiteral(";uid=") + user + QStringLiteral(";pwd=") + DatabasePassword();
+        const QString connection =
+            head + QStringLiteral(";uid=") + user + QStringLiteral(";pwd=") + DatabasePassword();
         // What the program keeps of the connection names no password.
         app.connectionText = head + QStringLiteral(";uid=") + user;
         db::Connection& shared = core::SharedConnection();
@@ -77,7 +118,8 @@ bool ConnectFromLabConnFile(const QString& fileName) {
         return true;
     } catch (const base::Error& e) {
         core::LogError(QString(), false, 1, &e);
-        ui::msgBox(QStringLiteral("No connection can be made based on entry in LABCONN.txt ") + e.description());
+        ui::msgBox(QStringLiteral("No connection can be made based on entry in LABCONN.txt ") +
+                   e.description());
         return false;
     }
 }
@@ -88,8 +130,9 @@ QString ReadQvInfo() {
     db::Connection bootstrap;
     app.lastDataSourceName = app.dataSourceName;
     try {
-        bootstrap.openOdbc(QStringLiteral("DSN=%1;UID=%2;PWD=%3").arg(app.dataSourceName, word, word),
-                           DialectOf(app.databaseType));
+        bootstrap.openOdbc(
+            QStringLiteral("DSN=%1;UID=%2;PWD=%3").arg(app.dataSourceName, word, word),
+            DialectOf(app.databaseType));
     } catch (const base::Error&) {
         app.accessDatabasePath = base::ProgramFolder::path() + QStringLiteral("/Corvantis.MDB");
         app.databaseType = QStringLiteral("ACCESS");
@@ -98,10 +141,13 @@ QString ReadQvInfo() {
             // schema step then brings to the current layout.
             try {
                 db::Connection fresh;
-                fresh.openLocalFile(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb")), true);
+                fresh.openLocalFile(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb")),
+                                    true);
             } catch (const base::Error& e) {
-                ui::msgBox(QStringLiteral("The dataBase file Corvantis.Mdb does not exists at the following path ") +
-                           base::ProgramFolder::path() + QStringLiteral("\n") + e.description());
+                ui::msgBox(
+                    QStringLiteral(
+                        "The dataBase file Corvantis.Mdb does not exists at the following path ") +
+                    base::ProgramFolder::path() + QStringLiteral("\n") + e.description());
                 return QStringLiteral("EXIT");
             }
         }
@@ -110,33 +156,60 @@ QString ReadQvInfo() {
     }
     const QString login = InstallationConfig::defaultLogin();
     const QString type = app.databaseType.trimmed();
+    const QString table = isOracleType(app.databaseType) ? word + QStringLiteral(".QVINFO")
+                                                         : QStringLiteral("QVINFO");
     db::Recordset rs;
     try {
-        rs = bootstrap.query(isOracleType(app.databaseType) ? QStringLiteral("select * from %1.QVINFO").arg(word)
-                                                            : QStringLiteral("select * from QVINFO"));
+        rs = bootstrap.query(QStringLiteral("select * from ") + table);
     } catch (const base::Error& e) {
         core::LogError(QString(), false, 1, &e);
-        bootstrap.execute(QStringLiteral(
-            "CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser varchar(50) NOT null,lpass varchar(20) NOT null )"));
-        bootstrap.execute(QStringLiteral("INSERT INTO QVINFO VALUES(?,?,?)"),
-                          {base::Value(type), base::Value(login), base::Value(login)});
+        // Wide enough for the sealed form: the password is never stored in clear.
+        bootstrap.execute(
+            QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
+                           "varchar(50) NOT null,lpass varchar(255) NOT null )"));
+        bootstrap.execute(
+            QStringLiteral("INSERT INTO QVINFO VALUES(?,?,?)"),
+            {base::Value(type), base::Value(login), base::Value(crypto::seal(login))});
         rs = bootstrap.query(QStringLiteral("select * from QVINFO"));
     }
     if (rs.eof()) {
-        bootstrap.execute(QStringLiteral("INSERT INTO QVINFO (dbtype,luser,lpass) VALUES (?,?,?)"),
-                          {base::Value(type), base::Value(login), base::Value(login)});
+        widenQvInfoPassword(bootstrap, table);
+        bootstrap.execute(
+            QStringLiteral("INSERT INTO ") + table +
+                QStringLiteral(" (dbtype,luser,lpass) VALUES (?,?,?)"),
+            {base::Value(type), base::Value(login), base::Value(crypto::seal(login))});
         ui::msgBox(QStringLiteral("Sorry no entry in QVINFO Table"));
         return QString();
     }
     const QString user = core::ToStr(rs.value(QStringLiteral("luser")));
-    QString pass = core::ToStr(rs.value(QStringLiteral("lpass")));
-    // A sealed password is opened here; a plain one of an older database is taken as stored.
-    if (crypto::isSealed(pass)) pass = crypto::open(pass);
+    const QString stored = core::ToStr(rs.value(QStringLiteral("lpass")));
+    QString pass = stored;
+    if (crypto::isSealed(stored)) {
+        try {
+            pass = crypto::open(stored);
+        } catch (const base::Error& e) {
+            throw base::Error(
+                5,
+                QStringLiteral("The password of user ") + user +
+                    QStringLiteral(" in table QVINFO of data source ") + app.dataSourceName +
+                    QStringLiteral(" does not open with the installation key ") +
+                    crypto::keyFilePath() + QStringLiteral(" (") + e.description() +
+                    QStringLiteral("). Every workstation of one database needs the key file of "
+                                   "the installation that stored it."),
+                QStringLiteral("ReadQvInfo"));
+        }
+    } else if (!stored.isEmpty()) {
+        // A plain password of an older database is used as stored, and sealed in
+        // its place at once.
+        sealQvInfoPassword(bootstrap, table, user, stored);
+    }
     app.databaseType = core::ToStr(rs.value(QStringLiteral("dbtype")));
     return user + QLatin1Char('~') + pass;
 }
 
-QString PasswordPassThrough(const QString& text) { return text; }
+QString PasswordPassThrough(const QString& text) {
+    return text;
+}
 
 void ConnectWithQvInfo(const QString& login) {
     auto& app = core::app();

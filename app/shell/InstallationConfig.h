@@ -6,10 +6,22 @@ namespace shell {
 // Values of the installation rather than of the program: the bootstrap login
 // word of the data source, the default login written into QVINFO and the
 // database password of the connection files. They live in Corvantis.conf in the
-// program folder, the secrets sealed with the installation's key, so that an
+// program folder (mode 0600), each sealed with the installation's key, so that an
 // installation can change them and none stands in the program's code paths.
+//
+// A value that does not open (the key lost, replaced or from another
+// installation) is an error that names the value and both files: the program
+// never goes on with a built-in value in its place. The starting values are
+// written only for a new installation, one with neither Corvantis.conf nor a key.
 class InstallationConfig {
 public:
+    // Brings the installation's files in order before anything reads them: a new
+    // installation gets its key and Corvantis.conf with the starting values; a
+    // value an administrator wrote in clear is sealed in place; a file others may
+    // read is rewritten 0600. Raises error 53 when Corvantis.conf is there without
+    // its key, error 5 when a value does not open, 75 when a file cannot be read.
+    static void prepare();
+
     static QString bootstrapLogin();
     static QString defaultLogin();
     static QString databasePassword();

@@ -10,7 +10,6 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
-#include "platform/ui/FocusKeyLayer.h"
 #include "app/core/LoginLog.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
@@ -19,17 +18,51 @@
 #include "app/core/TextUtilities.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/SecretBox.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
-bool PasswordMatches(const QString& typed, const QString& stored) {
-    const QString t = typed.trimmed().toUpper();
-    if (crypto::isPasswordHash(stored)) return crypto::verifyPassword(t, stored);
-    return stored.trimmed().toUpper() == t;
+bool IsPlainStoredPassword(const QString& stored) {
+    const QString s = stored.trimmed();
+    return !s.isEmpty() && s.size() <= 10 && !s.startsWith(QLatin1Char('$'));
 }
 
-QString PasswordHash(const QString& typed) { return crypto::hashPassword(typed.trimmed().toUpper()); }
+bool PasswordMatches(const QString& typed, const QString& stored) {
+    const QString t = typed.trimmed().toUpper();
+    // An empty password never opens anything, whatever the row holds.
+    if (t.isEmpty()) return false;
+    if (crypto::isPasswordHash(stored)) return crypto::verifyPassword(t, stored);
+    // Only a password an older installation stored in clear is compared as text;
+    // a hash of another scheme typed back as the password must not log in.
+    return IsPlainStoredPassword(stored) && stored.trimmed().toUpper() == t;
+}
+
+int HashPlainPasswords(db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    db::Recordset rs = conn.query(QStringLiteral("select username, lpass from userrole"));
+    std::vector<std::pair<base::Value, QString>> plain;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString stored = core::ToStr(rs.value(1));
+        if (IsPlainStoredPassword(stored)) plain.emplace_back(rs.value(0), stored);
+    }
+    if (plain.empty()) return 0;
+    conn.beginTransaction();
+    try {
+        for (const auto& [name, stored] : plain)
+            conn.execute(QStringLiteral("update userrole set lpass=? where username=? and lpass=?"),
+                         {base::Value(PasswordHash(stored)), name, base::Value(stored)});
+        conn.commit();
+    } catch (...) {
+        conn.rollback();
+        throw;
+    }
+    return int(plain.size());
+}
+
+QString PasswordHash(const QString& typed) {
+    return crypto::hashPassword(typed.trimmed().toUpper());
+}
 
 std::function<void(QWidget*)>& LoginFrm::databaseInfoOpener() {
     static std::function<void(QWidget*)> opener;
@@ -108,7 +141,8 @@ void LoginFrm::loadForm() {
     // The default-login hint and the demonstration link only help on a new database.
     bool fewBookings = true;
     try {
-        db::Recordset rs = core::SharedConnection().query(QStringLiteral("select count(*) from labm"));
+        db::Recordset rs =
+            core::SharedConnection().query(QStringLiteral("select count(*) from labm"));
         fewBookings = rs.eof() || core::ToDbl(rs.value(0)) <= 5;
     } catch (const base::Error&) {
         fewBookings = true;
@@ -130,7 +164,9 @@ void LoginFrm::onQuit() {
     done(QDialog::Rejected);
 }
 
-void LoginFrm::reject() { onQuit(); }
+void LoginFrm::reject() {
+    onQuit();
+}
 
 void LoginFrm::closeEvent(QCloseEvent* e) {
     quit = true;
@@ -141,7 +177,8 @@ bool LoginFrm::tryLogin() {
     quit = false;
     try {
         db::Recordset rs = core::SharedConnection().query(
-            QStringLiteral("select * from userrole where username = ? and (notinuse is null or notinuse = 0)"),
+            QStringLiteral(
+                "select * from userrole where username = ? and (notinuse is null or notinuse = 0)"),
             {base::Value(Text1->text())});
         if (rs.eof()) {
             ui::msgBox(QStringLiteral("No User exists"), ui::Exclamation);
@@ -149,11 +186,25 @@ bool LoginFrm::tryLogin() {
             Text1->selectAll();
             return false;
         }
-        if (!PasswordMatches(Text2->text(), core::ToStr(rs.value(QStringLiteral("lpass"))))) {
+        const QString stored = core::ToStr(rs.value(QStringLiteral("lpass")));
+        if (!PasswordMatches(Text2->text(), stored)) {
             ui::msgBox(QStringLiteral("Password doesnot match"), ui::Exclamation);
             Text2->setFocus();
             Text2->selectAll();
             return false;
+        }
+        if (!crypto::isPasswordHash(stored)) {
+            // A plain password of an older database is replaced by its hash at once;
+            // the login does not depend on it.
+            try {
+                core::SharedConnection().execute(
+                    QStringLiteral("update userrole set lpass=? where username=? and lpass=?"),
+                    {base::Value(PasswordHash(Text2->text())), rs.value(QStringLiteral("username")),
+                     base::Value(stored)});
+            } catch (const base::Error& e) {
+                core::LogError(QStringLiteral("Hashing the password of ") + Text1->text(), false, 1,
+                               &e);
+            }
         }
         const int fromHH = int(core::ToDbl(rs.value(QStringLiteral("fromHH"))));
         const int fromMM = int(core::ToDbl(rs.value(QStringLiteral("fromMM"))));
@@ -175,8 +226,10 @@ bool LoginFrm::tryLogin() {
         hide();
         return true;
     } catch (const base::Error& e) {
-        ui::msgBox(QStringLiteral("No connection,Either User Name or Password is incorrect, Please try again ") +
-                   e.description());
+        ui::msgBox(
+            QStringLiteral(
+                "No connection,Either User Name or Password is incorrect, Please try again ") +
+            e.description());
         return false;
     }
 }
@@ -184,7 +237,8 @@ bool LoginFrm::tryLogin() {
 void LoginFrm::recordLogin() {
     auto& app = core::app();
     core::EnsureLoginLogTable();
-    db::Recordset rs = core::SharedConnection().query(QStringLiteral("select max(code) from progLoginStat"));
+    db::Recordset rs =
+        core::SharedConnection().query(QStringLiteral("select max(code) from progLoginStat"));
     const QString last = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     const QString code = core::NextCode(last.isEmpty() ? QStringLiteral("S0000001") : last);
     app.sessionId = code;
@@ -192,8 +246,9 @@ void LoginFrm::recordLogin() {
     core::AddColumnValue(cols, QStringLiteral("Code"), code);
     core::AddColumnValue(cols, QStringLiteral("ProgLogID"), Text1->text());
     core::AddColumnValue(cols, QStringLiteral("progLoginTime"), core::ServerNow());
-    core::AddColumnValue(cols, QStringLiteral("progName"),
-                         app.productName.trimmed().isEmpty() ? QStringLiteral("Halvermed") : app.productName);
+    core::AddColumnValue(
+        cols, QStringLiteral("progName"),
+        app.productName.trimmed().isEmpty() ? QStringLiteral("Halvermed") : app.productName);
     core::AddColumnValue(cols, QStringLiteral("progver"), app.versionText);
     core::AddColumnValue(cols, QStringLiteral("machineName"), core::LocalHostName());
     core::AddColumnValue(cols, QStringLiteral("machineID"), core::LocalIpAddress());

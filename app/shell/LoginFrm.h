@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <functional>
 
+#include "platform/db/Connection.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,8 +49,16 @@ private:
 
 // Compares a typed password with the stored one: a stored hash is verified; a
 // plain stored value of an older installation is compared as text. Both sides
-// are trimmed and upper-cased first.
+// are trimmed and upper-cased first. An empty or blank typed password never
+// matches, and neither does a stored value that is neither a hash nor plain.
 bool PasswordMatches(const QString& typed, const QString& stored);
+// True for a stored password an older installation kept in clear: not blank, no
+// longer than the 10 characters its column held, and no "$..." hash of any scheme.
+bool IsPlainStoredPassword(const QString& stored);
+// Replaces every plain password of table userrole by its hash, in one
+// transaction; the number of rows changed. The start-up runs it once a start, so
+// no password of an older database stays readable.
+int HashPlainPasswords(db::Connection* conn = nullptr);
 // The stored form of a password: a salted one-way hash of the trimmed, upper-cased text.
 QString PasswordHash(const QString& typed);
 

@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "BookingMenus.h"
 #include "ConnectionMenus.h"
 #include "MDIForm1.h"
 #include "SettingsMenus.h"
@@ -19,6 +20,7 @@ void RegisterShellWindows() {
     RegisterConnectionMenuActions();
     RegisterUserMenuActions();
     RegisterTestLibMenuActions();
+    RegisterBookingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

@@ -14,6 +14,7 @@
 #include "CommandLine.h"
 #include "DatabaseSelection.h"
 #include "HospitalLink.h"
+#include "InstallationConfig.h"
 #include "LoginFrm.h"
 #include "Rights.h"
 #include "app/core/AppState.h"
@@ -75,7 +76,8 @@ void chooseExistingDatabase() {
 }
 
 bool errorPath(const base::Error& e) {
-    if (e.number() == int(0x80004005)) ui::msgBox(e.description());
+    // Shown once, whatever the error's number: a generic provider failure used to
+    // come up twice.
     ui::msgBox(e.description());
     const QString d = e.description();
     const bool damaged = d.contains(QLatin1String("Not a valid password"), Qt::CaseInsensitive) ||
@@ -189,6 +191,13 @@ void InitAfterConnect() {
     app.errorLogFile = base::ProgramFolder::file(QStringLiteral("Error.txt"));
     app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
     core::SeedDefaultRows();
+    try {
+        HashPlainPasswords();
+    } catch (const base::Error& e) {
+        // The login still replaces a plain password when it is used.
+        core::LogError(QStringLiteral("Hashing the stored passwords: ") + e.description(), true, 1,
+                       &e);
+    }
     core::EnsureReportingType(QStringLiteral("L"), QStringLiteral("Tabular Type"));
     core::EnsureReportingType(QStringLiteral("X"), QStringLiteral("Paragraph Type"));
     core::SetMissingDepartmentTypes();
@@ -290,6 +299,9 @@ bool StartupMain(const QString& commandLine) {
         bool mainShown = false;
         try {
             ParseCommandLine(commandLine.trimmed());
+            // Before any connection reads a value of Corvantis.conf: a value that
+            // does not open ends the start-up here, with what is wrong and where.
+            InstallationConfig::prepare();
             if (!chooseDatabase()) return false;
             core::EnsureSchema();
             core::DefineLabSettings();

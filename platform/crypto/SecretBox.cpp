@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "PrivateFile.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
 
@@ -19,32 +20,22 @@ QString& keyPathOverride() {
 
 const char* const sealedPrefix = "sealed:";
 
-QByteArray loadOrCreateKey() {
+QByteArray loadKey() {
     const QString path = keyFilePath();
     QFile f(path);
-    if (f.exists()) {
-        if (!f.open(QIODevice::ReadOnly))
-            throw base::Error(75, QStringLiteral("Cannot read the key file ") + path,
-                              QStringLiteral("crypto"));
-        QByteArray key = f.readAll();
-        if (key.size() != crypto_secretbox_KEYBYTES)
-            throw base::Error(
-                5, QStringLiteral("The key file ") + path + QStringLiteral(" is damaged"),
-                QStringLiteral("crypto"));
-        return key;
-    }
-    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
-    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    // Created with owner-only rights before the key is written, so it is never
-    // readable by others, not even for a moment.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        throw base::Error(75, QStringLiteral("Cannot create the key file ") + path,
+    if (!f.exists())
+        throw base::Error(53,
+                          QStringLiteral("The installation key ") + path +
+                              QStringLiteral(" is missing; values sealed with it cannot be read"),
                           QStringLiteral("crypto"));
-    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (f.write(key) != key.size() || !f.flush())
-        throw base::Error(75, QStringLiteral("Cannot write the key file ") + path,
+    if (!f.open(QIODevice::ReadOnly))
+        throw base::Error(75, QStringLiteral("Cannot read the installation key ") + path,
                           QStringLiteral("crypto"));
+    QByteArray key = f.readAll();
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        throw base::Error(
+            5, QStringLiteral("The installation key ") + path + QStringLiteral(" is damaged"),
+            QStringLiteral("crypto"));
     return key;
 }
 
@@ -66,9 +57,21 @@ void setKeyFilePath(const QString& path) {
     keyPathOverride() = path;
 }
 
+bool keyFileExists() {
+    return QFileInfo::exists(keyFilePath());
+}
+
+void createKeyFile() {
+    ensureSodium();
+    QByteArray key(crypto_secretbox_KEYBYTES, '\0');
+    crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
+    writePrivateFile(keyFilePath(), key, false);
+    sodium_memzero(key.data(), size_t(key.size()));
+}
+
 QString seal(const QString& plainText) {
     ensureSodium();
-    const QByteArray key = loadOrCreateKey();
+    const QByteArray key = loadKey();
     const QByteArray msg = plainText.toUtf8();
     QByteArray nonce(crypto_secretbox_NONCEBYTES, '\0');
     randombytes_buf(nonce.data(), size_t(nonce.size()));
@@ -85,7 +88,7 @@ QString open(const QString& sealedText) {
     ensureSodium();
     if (!isSealed(sealedText))
         throw base::Error(5, QStringLiteral("The text is not sealed"), QStringLiteral("crypto"));
-    const QByteArray key = loadOrCreateKey();
+    const QByteArray key = loadKey();
     const QByteArray all =
         QByteArray::fromBase64(sealedText.trimmed().mid(int(qstrlen(sealedPrefix))).toLatin1());
     if (all.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES))

@@ -1,7 +1,6 @@
 #include "Connection.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <atomic>
 
 #include "Backend.h"
@@ -49,11 +48,53 @@ void Connection::openOdbc(const QString& connectionString, Dialect dialect) {
     backend_ = openOdbcBackend(connectionString, dialect);
     dialect_ = dialect;
     // The password stays with the driver; what the program keeps has none.
-    QString safe = connectionString;
-    safe.remove(QRegularExpression(QStringLiteral("(^|;)\\s*(PWD|PASSWORD)\\s*=[^;]*"),
-                                   QRegularExpression::CaseInsensitiveOption));
-    connectionString_ = safe;
+    connectionString_ = withoutPasswords(connectionString);
     schemaGeneration_ = nextSchemaGeneration();
+}
+
+QString Connection::withoutPasswords(const QString& connectionString) {
+    QStringList kept;
+    const qsizetype n = connectionString.size();
+    qsizetype i = 0;
+    while (i < n) {
+        // One attribute: a key, "=", and a value that is either plain up to the
+        // next ";" or braced, where "}}" stands for a "}" and a ";" is text.
+        const qsizetype start = i;
+        while (i < n && connectionString[i] != QLatin1Char('=') &&
+               connectionString[i] != QLatin1Char(';'))
+            ++i;
+        const QString key = connectionString.mid(start, i - start).trimmed();
+        if (i < n && connectionString[i] == QLatin1Char('=')) {
+            ++i;
+            qsizetype v = i;
+            while (v < n && connectionString[v].isSpace()) ++v;
+            if (v < n && connectionString[v] == QLatin1Char('{')) {
+                i = v + 1;
+                while (i < n) {
+                    if (connectionString[i] == QLatin1Char('}')) {
+                        if (i + 1 < n && connectionString[i + 1] == QLatin1Char('}')) {
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    ++i;
+                }
+            }
+            while (i < n && connectionString[i] != QLatin1Char(';')) ++i;
+        }
+        const QString attribute = connectionString.mid(start, i - start);
+        if (i < n) ++i;  // the ";"
+        if (key.compare(QLatin1String("PWD"), Qt::CaseInsensitive) == 0 ||
+            key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (!attribute.trimmed().isEmpty()) kept << attribute;
+    }
+    QString out = kept.join(QLatin1Char(';'));
+    if (!out.isEmpty() && connectionString.trimmed().endsWith(QLatin1Char(';')))
+        out += QLatin1Char(';');
+    return out;
 }
 
 void Connection::close() {

@@ -60,8 +60,11 @@ public:
     QString localFilePath() const;
     // The file's path without its extension on the local file; the database's name otherwise.
     QString defaultDatabase() const;
-    // As opened; passwords are not kept in it (see safeConnectionString).
+    // As opened, without its password attributes (withoutPasswords).
     QString connectionString() const { return connectionString_; }
+    // An ODBC connection string with every PWD and PASSWORD attribute taken out
+    // whole, a braced value ("PWD={a;b}}c}") included.
+    static QString withoutPasswords(const QString& connectionString);
 
     // Runs a statement that returns rows.
     Recordset query(const QString& sql, const Params& params = {});

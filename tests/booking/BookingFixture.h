@@ -82,3 +82,71 @@ public:
     } while (0)
 
 }  // namespace bookingtest
+
+namespace bookingtest {
+
+// A small laboratory: departments with their tax, heads, tests, a profile, a
+// group and a health package, with the membership rows the library keeps (a main
+// test is a member of itself).
+inline void seedLibrary(BookingDatabase& db) {
+    const char* depts[][4] = {{"HAEM", "Haematology", "0", "N"},
+                              {"BIO", "Biochemistry", "12", "N"},
+                              {"LAB", "Laboratory", "5", "N"},
+                              {"OLD", "Old Department", "0", "Y"}};
+    for (const auto& d : depts)
+        db.exec(
+            QStringLiteral("insert into dept (code, name, taxperc, notinuse) values (?, ?, ?, ?)"),
+            {QString::fromLatin1(d[0]), QString::fromLatin1(d[1]),
+             QString::fromLatin1(d[2]).toDouble(), QString::fromLatin1(d[3])});
+    const char* heads[][4] = {{"HH1", "Blood Counts", "HAEM", "1"},
+                              {"BH1", "Sugar", "BIO", "1"},
+                              {"BH2", "Liver", "BIO", "2"},
+                              {"LH1", "Lab Head", "LAB", "1"}};
+    for (const auto& h : heads)
+        db.exec(
+            QStringLiteral("insert into testlibhead (code, name, dcode, sno) values (?, ?, ?, ?)"),
+            {QString::fromLatin1(h[0]), QString::fromLatin1(h[1]), QString::fromLatin1(h[2]),
+             QString::fromLatin1(h[3]).toDouble()});
+    struct T {
+        const char *code, *name, *dept, *head;
+        double rate;
+        const char* kind;  // "" test, "PF", "GRP", "PKG"
+        int sno;
+    };
+    const T tests[] = {
+        {"CBC", "Complete Blood Count", "HAEM", "HH1", 200, "", 1},
+        {"ESR", "ESR", "HAEM", "HH1", 80, "", 2},
+        {"XDEP", "No Department Test", "", "HH1", 50, "", 3},
+        {"GLU", "Glucose", "BIO", "BH1", 100, "", 1},
+        {"HBA", "HbA1c", "BIO", "BH1", 400, "", 2},
+        {"SGPT", "SGPT", "BIO", "BH2", 150, "", 1},
+        {"SGOT", "SGOT", "BIO", "BH2", 150, "", 2},
+        {"LFT", "Liver Profile", "LAB", "LH1", 500, "PF", 1},
+        {"LABGRP", "Lab Group", "LAB", "LH1", 250, "GRP", 2},
+        {"PKG1", "Health Check", "LAB", "LH1", 900, "PKG", 3},
+    };
+    for (const T& t : tests) {
+        const QString kind = QString::fromLatin1(t.kind);
+        auto flag = [&](const char* k) {
+            return kind == QLatin1String(k) ? QStringLiteral("Y") : QStringLiteral("N");
+        };
+        db.exec(
+            QStringLiteral("insert into testlib (code, name, dcode, lcode, rate, grp, ismain, "
+                           "ispf, isgrp, ispkg, sno) values (?, ?, ?, ?, ?, ?, 'Y', ?, ?, ?, ?)"),
+            {QString::fromLatin1(t.code), QString::fromLatin1(t.name), QString::fromLatin1(t.dept),
+             QString::fromLatin1(t.head), t.rate, QString::fromLatin1(t.code), flag("PF"),
+             flag("GRP"), flag("PKG"), t.sno});
+        if (kind.isEmpty())
+            db.exec(QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
+                    {QString::fromLatin1(t.code), QString::fromLatin1(t.code)});
+    }
+    const char* members[][3] = {
+        {"LFT", "SGPT", "1"}, {"LFT", "SGOT", "2"}, {"LABGRP", "GLU", "1"}, {"LABGRP", "CBC", "2"},
+        {"PKG1", "CBC", "1"}, {"PKG1", "GLU", "2"}, {"PKG1", "LFT", "3"}};
+    for (const auto& m : members)
+        db.exec(QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, ?)"),
+                {QString::fromLatin1(m[0]), QString::fromLatin1(m[1]),
+                 QString::fromLatin1(m[2]).toDouble()});
+}
+
+}  // namespace bookingtest

@@ -96,7 +96,9 @@ protected:
             masters::HookRegistry::globalfn().add(QString::fromUtf8(name),
                                                   [](masters::HookArgs&) { return true; });
         masters::masterServices() = {};
+        // The key an installation has from its first start.
         crypto::setKeyFilePath(folder.file("Corvantis.key"));
+        crypto::createKeyFile();
     }
     void TearDown() override {
         masters::HookRegistry::globalfn().clear();

@@ -1,10 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <thread>
 
 #include <QFileInfo>
 
 #include "platform/base/Error.h"
 #include "platform/crypto/PasswordHash.h"
+#include "platform/crypto/PrivateFile.h"
 #include "platform/crypto/SecretBox.h"
 #include "support/TempProgramFolder.h"
 
@@ -19,20 +28,100 @@ TEST(PasswordHash, VerifiesOnlyTheRightPasswordAndSaltsEveryHash) {
     EXPECT_FALSE(crypto::verifyPassword(QStringLiteral("TEMVOK"), QStringLiteral("TEMVOK")));
 }
 
-TEST(SecretBox, SealedTextOpensWithTheKeyFileThatOnlyTheOwnerReads) {
+namespace {
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0) return 07777;
+    return st.st_mode & 0777;
+}
+
+// Runs the work under a permissive umask, which a 0600 file must not depend on.
+template <typename F>
+void withUmask(mode_t mask, F work) {
+    const mode_t old = ::umask(mask);
+    work();
+    ::umask(old);
+}
+
+int errorNumber(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const base::Error& e) {
+        return e.number();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST(SecretBox, SealedTextOpensOnlyWithTheKeyOfItsInstallation) {
     testsupport::TempProgramFolder folder;
     crypto::setKeyFilePath(folder.file(QStringLiteral("test.key")));
+    withUmask(0, [] { crypto::createKeyFile(); });
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("test.key"))), 0600u);
     const QString sealed = crypto::seal(QStringLiteral("smtp secret"));
     EXPECT_FALSE(sealed.contains(QStringLiteral("smtp")));
     EXPECT_TRUE(crypto::isSealed(sealed));
     EXPECT_EQ(crypto::open(sealed), QStringLiteral("smtp secret"));
 
-    struct stat st {};
-    ASSERT_EQ(::stat(folder.file(QStringLiteral("test.key")).toLocal8Bit().constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    // A second key is refused and the first stays as it was.
+    const QString before = folder.read(QStringLiteral("test.key"));
+    EXPECT_EQ(errorNumber([] { crypto::createKeyFile(); }), 58);
+    EXPECT_EQ(folder.read(QStringLiteral("test.key")), before);
+    EXPECT_EQ(crypto::open(sealed), QStringLiteral("smtp secret"));
 
-    // Another installation's key does not open it.
+    // Another installation's key does not open it; a missing key is not made anew.
     crypto::setKeyFilePath(folder.file(QStringLiteral("other.key")));
-    EXPECT_THROW(crypto::open(sealed), base::Error);
+    EXPECT_EQ(errorNumber([&] { crypto::open(sealed); }), 53);
+    EXPECT_EQ(errorNumber([] { crypto::seal(QStringLiteral("x")); }), 53);
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("other.key"))));
+    crypto::createKeyFile();
+    EXPECT_EQ(errorNumber([&] { crypto::open(sealed); }), 5);
     crypto::setKeyFilePath({});
+}
+
+TEST(SecretBox, NoOneElseCanEverReadAKeyFileBeingMade) {
+    // Another user who opens the file while it is being made keeps reading it; so
+    // no moment may show it with more than the owner's rights. A watcher is woken
+    // by every file made in the folder and looks at its rights at once.
+    testsupport::TempProgramFolder folder;
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    const QByteArray dir = folder.file(QString()).toLocal8Bit();
+    ASSERT_GE(::inotify_add_watch(watch, dir.constData(), IN_CREATE), 0);
+    std::atomic<int> exposed{0}, seen{0};
+    std::thread watcher([&] {
+        alignas(inotify_event) char buf[4096];
+        for (;;) {
+            const ssize_t n = ::read(watch, buf, sizeof buf);
+            if (n <= 0) return;
+            for (char* p = buf; p < buf + n;) {
+                auto* ev = reinterpret_cast<inotify_event*>(p);
+                if (ev->len && std::strcmp(ev->name, "stop") == 0) return;
+                struct stat st {};
+                if (ev->len && ::stat((dir + '/' + ev->name).constData(), &st) == 0) {
+                    ++seen;
+                    if (st.st_mode & 077) ++exposed;
+                }
+                p += sizeof(inotify_event) + ev->len;
+            }
+        }
+    });
+    withUmask(0, [&] {
+        for (int i = 0; i < 300; ++i) {
+            crypto::setKeyFilePath(folder.file(QStringLiteral("k%1.key").arg(i)));
+            crypto::createKeyFile();
+        }
+        crypto::writePrivateFile(folder.file(QStringLiteral("Corvantis.conf")), "a=1\n", true);
+        crypto::writePrivateFile(folder.file(QStringLiteral("Corvantis.conf")), "a=2\n", true);
+    });
+    QFile(folder.file(QStringLiteral("stop"))).open(QIODevice::WriteOnly);
+    watcher.join();
+    ::close(watch);
+    crypto::setKeyFilePath({});
+    EXPECT_GT(seen.load(), 0);
+    EXPECT_EQ(exposed.load(), 0);
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("Corvantis.conf"))), 0600u);
+    EXPECT_EQ(folder.read(QStringLiteral("Corvantis.conf")), QStringLiteral("a=2\n"));
 }

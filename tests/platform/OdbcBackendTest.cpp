@@ -402,3 +402,43 @@ INSTANTIATE_TEST_SUITE_P(
                       Classified{Dialect::Oracle, "HY000", 955, ErrorKind::ObjectExists}));
 
 }  // namespace
+
+TEST(ConnectionString, EveryPasswordAttributeIsTakenOutWhole) {
+    struct Case {
+        const char* given;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"DSN=lab;UID=qv;PWD=secret", "DSN=lab;UID=qv"},
+        {"DSN=lab;PWD={pw;leak42};UID=qv;", "DSN=lab;UID=qv;"},
+        {"DSN=lab;pwd = {a}}b;c}}};UID=qv", "DSN=lab;UID=qv"},
+        {"PASSWORD=x;DSN=lab", "DSN=lab"},
+        {"DSN=lab;Password={};PWD=y;pwd=z", "DSN=lab"},
+        {"Driver={Microsoft Access Driver (*.mdb)};DBQ=C:\\lab\\a.mdb;;uid=corvlabs;pwd=Zx9",
+         "Driver={Microsoft Access Driver (*.mdb)};DBQ=C:\\lab\\a.mdb;uid=corvlabs"},
+        {"DRIVER={MariaDB};SOCKET=/tmp/s;UID=root;PWDX=keep;",
+         "DRIVER={MariaDB};SOCKET=/tmp/s;UID=root;PWDX=keep;"},
+        {"DSN=lab;PWD={unclosed;rest", "DSN=lab"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(db::Connection::withoutPasswords(QString::fromUtf8(c.given)),
+                  QString::fromUtf8(c.kept))
+            << c.given;
+}
+
+TEST_F(OdbcBackendTest, TheKeptConnectionStringHoldsNoPassword) {
+    conn->execute(QStringLiteral(
+        "CREATE USER IF NOT EXISTS 'braced'@'localhost' IDENTIFIED BY 'pw;leak42}'"));
+    db::Connection c;
+    // A password with ";" and "}" in it, braced as ODBC writes it.
+    c.openOdbc(QStringLiteral("DRIVER={%1};SOCKET=%2;UID=braced;PWD={pw;leak42}}};")
+                   .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
+                        qEnvironmentVariable("CORV_MARIADB_SOCKET")),
+               db::Dialect::MySql);
+    EXPECT_EQ(c.query(QStringLiteral("select current_user()")).value(0).toText(),
+              QStringLiteral("braced@localhost"));
+    EXPECT_FALSE(c.connectionString().contains(QStringLiteral("leak42")))
+        << c.connectionString().toStdString();
+    EXPECT_FALSE(c.connectionString().contains(QStringLiteral("PWD"), Qt::CaseInsensitive));
+    conn->execute(QStringLiteral("DROP USER 'braced'@'localhost'"));
+}

@@ -8,10 +8,13 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 
 #include "app/core/AppState.h"
+#include "app/core/Conversions.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/Rights.h"
+#include "platform/crypto/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -27,15 +30,21 @@ protected:
         core::app().databaseType = "ACCESS";
         core::app().versionText = "31.8";
         core::app().productName = "Corvantis";
-        conn->execute("create table userrole (username varchar(10), lpass varchar(128), role varchar(10), "
-                      "notinuse integer, fromHH integer, fromMM integer, toHH integer, toMM integer, "
-                      "fromStatus char(2), toStatus char(2))");
-        conn->execute("create table userperm (username varchar(10), actcode char(2), allowview char(1), "
-                      "allowadd char(1), allowmod char(1), allowdel char(1))");
+        conn->execute(
+            "create table userrole (username varchar(10), lpass varchar(128), role varchar(10), "
+            "notinuse integer, fromHH integer, fromMM integer, toHH integer, toMM integer, "
+            "fromStatus char(2), toStatus char(2))");
+        conn->execute(
+            "create table userperm (username varchar(10), actcode char(2), allowview char(1), "
+            "allowadd char(1), allowmod char(1), allowdel char(1))");
         conn->execute("create table menuitem (code varchar(10), name char(30))");
         conn->execute("create table labm (labno varchar(12))");
-        conn->execute("insert into userrole (username, lpass, role, notinuse) values ('KESTRAL7', 'kestral7 ', 'MANAGER', 0)");
-        conn->execute("insert into userrole (username, lpass, role, notinuse) values ('OLD', 'x', 'USER', 1)");
+        conn->execute(
+            "insert into userrole (username, lpass, role, notinuse) values ('KESTRAL7', 'kestral7 "
+            "', 'MANAGER', 0)");
+        conn->execute(
+            "insert into userrole (username, lpass, role, notinuse) values ('OLD', 'x', 'USER', "
+            "1)");
         conn->execute("insert into userrole (username, lpass, role) values (?, ?, 'USER')",
                       {Value("O'Neil"), Value(shell::PasswordHash(" Secret "))});
     }
@@ -89,16 +98,90 @@ TEST_F(Shell, LoginChecksUserPasswordAndRecordsTheSession) {
     EXPECT_EQ(core::app().sessionId, "S0000003");
 }
 
+TEST_F(Shell, OnlyARealPasswordLogsInAndAPlainOneIsHashedAtOnce) {
+    struct Case {
+        const char* name;
+        std::optional<QString> stored;  // nullopt: NULL
+        const char* typed;
+        bool admitted;
+    };
+    const QString secretHash = shell::PasswordHash("SECRET");
+    const Case cases[] = {
+        {"NULLPW", std::nullopt, "", false},
+        {"EMPTYPW", QString(""), "", false},
+        {"EMPTYPW2", QString(""), "   ", false},
+        {"HASHED", secretHash, "", false},
+        {"HASHED2", secretHash, " secret", true},
+        // Hashes of other schemes typed back as they stand in the table.
+        {"BCRYPT", QString("$2y$10$abcdefghijklmnopqrstuu5s9Gc2V0aHbXg8RNdZ4qI6zJx0rVu"),
+         "$2y$10$abcdefghijklmnopqrstuu5s9Gc2V0aHbXg8RNdZ4qI6zJx0rVu", false},
+        {"MD5", QString("5f4dcc3b5aa765d61d8327deb882cf99"), "5f4dcc3b5aa765d61d8327deb882cf99",
+         false},
+        {"ARGON2I", QString("$argon2i$v=19$m=16,t=2,p=1$c2FsdA$aGFzaA"),
+         "$argon2i$v=19$m=16,t=2,p=1$c2FsdA$aGFzaA", false},
+        // A plain password of an older database, as the Part's rule compares it.
+        {"PLAIN", QString(" jux "), "JUX", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        conn->execute("insert into userrole (username, lpass, role) values (?, ?, 'USER')",
+                      {Value(c.name), c.stored ? Value(*c.stored) : Value::null()});
+        testsupport::ScriptedPrompter prompts;
+        if (!c.admitted) prompts.expectMessage("Password doesnot match");
+        shell::LoginFrm login;
+        login.Text1->setText(c.name);
+        login.Text2->setText(c.typed);
+        EXPECT_EQ(login.tryLogin(), c.admitted);
+    }
+    // The plain password is gone from the table; the same word still logs in.
+    const QString stored =
+        conn->query("select lpass from userrole where username='PLAIN'").value(0).toText();
+    EXPECT_TRUE(stored.startsWith("$argon2id$")) << stored.toStdString();
+    shell::LoginFrm again;
+    again.Text1->setText("PLAIN");
+    again.Text2->setText("jux");
+    EXPECT_TRUE(again.tryLogin());
+}
+
+TEST_F(Shell, EveryPlainPasswordIsHashedOnceAndNothingElseIsTouched) {
+    conn->execute("insert into userrole (username, lpass) values ('BLANK', '')");
+    conn->execute("insert into userrole (username, lpass) values ('OTHER', '$2y$10$abc')");
+    const auto snapshot = [&] {
+        QStringList rows;
+        db::Recordset rs = conn->query("select username, lpass from userrole order by username");
+        for (; !rs.eof(); rs.moveNext())
+            rows << rs.value(0).toText() + "=" + core::ToStr(rs.value(1));
+        return rows;
+    };
+    const QStringList before = snapshot();
+    EXPECT_EQ(shell::HashPlainPasswords(), 2);  // KESTRAL7 and OLD
+    const QStringList after = snapshot();
+    ASSERT_EQ(after.size(), before.size());
+    for (int i = 0; i < after.size(); ++i) {
+        const QString name = after[i].section('=', 0, 0);
+        const QString lpass = after[i].section('=', 1);
+        if (name == "KESTRAL7" || name == "OLD")
+            EXPECT_TRUE(crypto::verifyPassword(name == "OLD" ? "X" : "KESTRAL7", lpass))
+                << name.toStdString();
+        else
+            EXPECT_EQ(after[i], before[i]);
+    }
+    EXPECT_EQ(shell::HashPlainPasswords(), 0);
+}
+
 TEST_F(Shell, LoginRefusesOutsideTheUsersTimeWindowWithTheStoredNumbers) {
     testsupport::ScriptedPrompter prompts;
     const QTime now = QTime::currentTime();
     // A window that ended an hour ago (or, near midnight, one that starts later today).
     const int from = (now.hour() + 2) % 24, to = (now.hour() + 3) % 24;
-    conn->execute(QString("update userrole set fromHH=%1, fromMM=0, toHH=%2, toMM=30 where username='KESTRAL7'")
-                      .arg(from % 12 == 0 ? 12 : from % 12)
-                      .arg(to % 12 == 0 ? 12 : to % 12));
-    conn->execute(QString("update userrole set fromStatus='%1', toStatus='%2' where username='KESTRAL7'")
-                      .arg(from < 12 ? "AM" : "PM", to < 12 ? "AM" : "PM"));
+    conn->execute(
+        QString(
+            "update userrole set fromHH=%1, fromMM=0, toHH=%2, toMM=30 where username='KESTRAL7'")
+            .arg(from % 12 == 0 ? 12 : from % 12)
+            .arg(to % 12 == 0 ? 12 : to % 12));
+    conn->execute(
+        QString("update userrole set fromStatus='%1', toStatus='%2' where username='KESTRAL7'")
+            .arg(from < 12 ? "AM" : "PM", to < 12 ? "AM" : "PM"));
     if (to < from) GTEST_SKIP() << "the test window would cross midnight at this hour";
     prompts.expectMessage("User is Restricted from ");
     shell::LoginFrm login;
@@ -124,9 +207,10 @@ TEST_F(Shell, ActionPermissionsFollowTheUsersRows) {
         int area, op;
         bool allowed;
     };
-    const C cases[] = {{shell::Masters, shell::View, true},    {shell::Masters, shell::Add, false},
-                       {shell::Masters, shell::Modify, false}, {shell::Masters, shell::Delete, true},
-                       {shell::TestLibrary, shell::View, false}, {shell::PerformTest, shell::Delete, true}};
+    const C cases[] = {
+        {shell::Masters, shell::View, true},      {shell::Masters, shell::Add, false},
+        {shell::Masters, shell::Modify, false},   {shell::Masters, shell::Delete, true},
+        {shell::TestLibrary, shell::View, false}, {shell::PerformTest, shell::Delete, true}};
     for (const C& c : cases) {
         SCOPED_TRACE(testing::Message() << c.area << "/" << c.op);
         EXPECT_EQ(shell::IsActionAllowed(c.area, c.op), c.allowed);

@@ -79,6 +79,10 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->menuBar()->actions().size(), 10);
+    // The default users went in with their hashes, which no log keeps.
+    EXPECT_TRUE(folder.read("Query.txt").contains("INSERT INTO RFORMAT"));
+    EXPECT_FALSE(folder.read("Query.txt").contains("$argon2id$"));
+    EXPECT_FALSE(folder.read("Error.txt").contains("$argon2id$"));
 
     // The second start finds everything in place and changes nothing.
     TearDown();

@@ -27,13 +27,13 @@ double countOf(const QString& sql) {
 
 // The password goes in as the login stores one: a salted hash of the trimmed,
 // upper-cased text, so the default password works at the first login without
-// standing in the table in clear.
+// standing in the table in clear. The values are bound and the statement is not
+// written to the query log, which would otherwise keep the hash.
 void insertUser(const QString& name, const QString& password, const QString& role) {
     const QString stored = crypto::hashPassword(password.trimmed().toUpper());
-    ExecuteSql(QStringLiteral("insert into userrole(username,lpass,role) values (") +
-               db::Connection::quoteLiteral(name) + QLatin1Char(',') +
-               db::Connection::quoteLiteral(stored) + QLatin1Char(',') +
-               db::Connection::quoteLiteral(role) + QLatin1Char(')'));
+    SharedConnection().execute(
+        QStringLiteral("insert into userrole(username,lpass,role) values (?,?,?)"),
+        {base::Value(name), base::Value(stored), base::Value(role)});
 }
 
 }  // namespace
