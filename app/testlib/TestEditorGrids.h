@@ -3,6 +3,7 @@
 #include <functional>
 #include <vector>
 
+#include "LibraryScreens.h"
 #include "TestDefinition.h"
 #include "frmlabitemtest.h"
 
@@ -13,11 +14,6 @@ class Grid;
 }
 
 namespace testlib {
-
-// The function keys the editors take, as the system numbers them (F1 is 112).
-namespace fkey {
-inline constexpr int F2 = 113, F5 = 116, F6 = 117, F8 = 119, F9 = 120;
-}
 
 // Calls back when the widget gains (true) or loses (false) the focus.
 void OnFocusChange(QWidget* w, std::function<void(bool in, Qt::FocusReason reason)> callback);

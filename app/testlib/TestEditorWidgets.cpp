@@ -4,37 +4,23 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "TestSave.h"
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
 #include "app/masters/LookupOrPick.h"
-#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Prompter.h"
 
 namespace testlib {
 
-QLineEdit* NewTextBox(QWidget* parent, const char* name) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-
-zvTextBox* NewNumericBox(QWidget* parent, const char* name, int decimals, const QString& text) {
-    auto* b = new zvTextBox(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setIsNumeric(true);
-    b->setDecimalPlaces(decimals);
-    b->setAllowNegative(false);
-    b->setAlignment(1);
-    b->setText(text);
-    return b;
-}
-
-QPushButton* NewButton(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
+QLabel* NewTitleLabel(QWidget* parent, const char* caption) {
+    auto* title = NewLabel(parent, caption, "Label1");
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 8);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
 }
 
 QLabel* NewLabel(QWidget* parent, const char* caption, const char* name) {
@@ -44,16 +30,9 @@ QLabel* NewLabel(QWidget* parent, const char* caption, const char* name) {
 }
 
 void LimitTestCodeBoxes(QLineEdit* codeBox, QLineEdit* nameBox, QLineEdit* groupBox) {
-    db::Recordset rs =
-        core::SharedConnection().query(QStringLiteral("select * from TESTLIB where 1=2"));
-    const std::pair<const char*, QLineEdit*> sized[] = {
-        {"code", codeBox}, {"name", nameBox}, {"GRP", groupBox}};
-    for (const auto& [column, box] : sized) {
-        const int i = rs.fieldIndex(QLatin1String(column));
-        if (i < 0) continue;
-        const auto size = rs.field(i).definedSize;
-        if (size > 0 && size < 32767) box->setMaxLength(int(size));
-    }
+    LimitToColumn(codeBox, QStringLiteral("testlib"), QStringLiteral("code"));
+    LimitToColumn(nameBox, QStringLiteral("testlib"), QStringLiteral("name"));
+    LimitToColumn(groupBox, QStringLiteral("testlib"), QStringLiteral("GRP"));
 }
 
 QString PickMainTest(QWidget* form, QLineEdit* box, const QString& dcode) {
@@ -72,14 +51,52 @@ QString PickMainTest(QWidget* form, QLineEdit* box, const QString& dcode) {
     return masters::LookupOrPick(r);
 }
 
-bool RunTestSave(QWidget* editor, const QString& code, const std::function<void()>& save) {
+void PickGroupUnder(QWidget* form, QLineEdit* box, const QString& dcode) {
+    try {
+        box->setText(PickMainTest(form, box, dcode));
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("Picking the group-under test"));
+    }
+}
+
+bool GroupUnderLeft(QWidget* form, QLineEdit* box, const QString& dcode) {
+    if (!box->text().trimmed().isEmpty()) PickGroupUnder(form, box, dcode);
+    return true;
+}
+
+bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool duplicateFirst) {
+    const QString code = codeBox->text();
+    auto refuse = [codeBox](const QString& message) {
+        ui::msgBox(message);
+        codeBox->setFocus();
+        return false;
+    };
+    try {
+        // A new test must not take the code of a stored one: the save would then
+        // overwrite that test.
+        const bool taken = codeBox->isEnabled() && TestCodeExists(code);
+        if (duplicateFirst && taken) return refuse(existsMessage);
+        if (code.trimmed().isEmpty()) return refuse(QStringLiteral("Please Enter a Code"));
+        if (taken) return refuse(existsMessage);
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("Checking the test ") + code);
+        return false;
+    }
+    return true;
+}
+
+bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
+                    const std::function<void()>& save) {
+    const QString typed = groupBox->text();
+    groupBox->setText(GroupUnderToStore(typed, codeBox->text()));
     try {
         Transaction transaction(core::SharedConnection());
         save();
         transaction.commit();
         return true;
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Saving the test ") + code, false, 1, &e,
+        groupBox->setText(typed);
+        core::LogError(QStringLiteral("Saving the test ") + codeBox->text(), false, 1, &e,
                        editor->objectName());
         ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
                        e.description(),

@@ -68,12 +68,7 @@ frmAddtestdetails::frmAddtestdetails(QWidget* parent) : QDialog(parent) {
 frmAddtestdetails::~frmAddtestdetails() = default;
 
 void frmAddtestdetails::buildScreen() {
-    auto* title = NewLabel(this, "TEST DETAILS", "Label1");
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 8);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = NewTitleLabel(this, "TEST DETAILS");
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("Picture1"));
@@ -81,7 +76,7 @@ void frmAddtestdetails::buildScreen() {
 
     tcode = NewTextBox(panel, "tcode");
     tname = NewTextBox(panel, "tname");
-    trate = NewNumericBox(panel, "trate", 2);
+    trate = NewNumberBox(panel, "trate", 2, QString());
     tlbound = NewTextBox(panel, "tlbound");
     tubound = NewTextBox(panel, "tubound");
 
@@ -104,8 +99,8 @@ void frmAddtestdetails::buildScreen() {
     tsrchparam = NewTextBox(panel, "tsrchparam");
     Tprintcomments = NewTextBox(panel, "Tprintcomments");
 
-    treporttime = NewNumericBox(panel, "treporttime", 0, QStringLiteral("0"));
-    txtreptime = NewNumericBox(panel, "txtreptime", 0, QStringLiteral("0"));
+    treporttime = NewNumberBox(panel, "treporttime", 0, QStringLiteral("0"));
+    txtreptime = NewNumberBox(panel, "txtreptime", 0, QStringLiteral("0"));
     txtday = NewTextBox(panel, "txtday");
     txtday->setReadOnly(true);
     txtday->setFocusPolicy(Qt::NoFocus);
@@ -267,13 +262,13 @@ void frmAddtestdetails::buildBands() {
     fraBands->setObjectName(QStringLiteral("fraBands"));
     fraBands->setFrameShape(QFrame::Box);
     fraBands->setAutoFillBackground(true);
-    zvagemon1 = NewNumericBox(fraBands, "zvagemon1", 2, QStringLiteral("0"));
-    zvagemon2 = NewNumericBox(fraBands, "zvagemon2", 2, QStringLiteral("0"));
-    tagec = NewNumericBox(fraBands, "tagec", 2, QStringLiteral("0"));
-    tagea = NewNumericBox(fraBands, "tagea", 2, QStringLiteral("0"));
-    tageo = NewNumericBox(fraBands, "tageo", 2, QStringLiteral("0"));
-    TageE = NewNumericBox(fraBands, "TageE", 2, QStringLiteral("0"));
-    TageF = NewNumericBox(fraBands, "TageF", 2, QStringLiteral("0"));
+    zvagemon1 = NewNumberBox(fraBands, "zvagemon1", 2, QStringLiteral("0"));
+    zvagemon2 = NewNumberBox(fraBands, "zvagemon2", 2, QStringLiteral("0"));
+    tagec = NewNumberBox(fraBands, "tagec", 2, QStringLiteral("0"));
+    tagea = NewNumberBox(fraBands, "tagea", 2, QStringLiteral("0"));
+    tageo = NewNumberBox(fraBands, "tageo", 2, QStringLiteral("0"));
+    TageE = NewNumberBox(fraBands, "TageE", 2, QStringLiteral("0"));
+    TageF = NewNumberBox(fraBands, "TageF", 2, QStringLiteral("0"));
     const std::array<zvTextBox*, 7> ages = {zvagemon1, zvagemon2, tagec, tagea,
                                             tageo,     TageE,     TageF};
     const int maxLengths[7] = {6, 3, 6, 3, 3, 3, 3};
@@ -371,11 +366,6 @@ void frmAddtestdetails::showEvent(QShowEvent* e) {
     if (!loaded_) Form_Load();
 }
 
-void frmAddtestdetails::report(const QString& what, const base::Error& e) {
-    core::LogError(what, false, 1, &e, objectName());
-    ui::msgBox(e.description(), ui::Critical);
-}
-
 void frmAddtestdetails::Mshflexgridload() {
     LayoutNamedTextGrid(
         fgdetail, {QStringLiteral("Views"), QStringLiteral("details"), QStringLiteral("Edit")},
@@ -436,7 +426,7 @@ void frmAddtestdetails::Form_Load() {
             tabBtn->setToolTip(QStringLiteral("Not available in this version"));
         }
     } catch (const base::Error& e) {
-        report(QStringLiteral("Loading the test ") + code, e);
+        ReportError(e, QStringLiteral("Loading the test ") + code);
     }
 }
 
@@ -546,27 +536,17 @@ bool frmAddtestdetails::tcode_Validate() {
             return false;
         }
     } catch (const base::Error& e) {
-        report(QStringLiteral("Checking the code ") + typed, e);
+        ReportError(e, QStringLiteral("Checking the code ") + typed);
     }
     return true;
 }
 
 bool frmAddtestdetails::tgrpunder_Validate() {
-    if (tgrpunder->text().trimmed().isEmpty()) return true;
-    try {
-        tgrpunder->setText(PickMainTest(this, tgrpunder, dcode));
-    } catch (const base::Error& e) {
-        report(QStringLiteral("Picking the group-under test"), e);
-    }
-    return true;
+    return GroupUnderLeft(this, tgrpunder, dcode);
 }
 
 void frmAddtestdetails::imgadd_Click() {
-    try {
-        tgrpunder->setText(PickMainTest(this, tgrpunder, dcode));
-    } catch (const base::Error& e) {
-        report(QStringLiteral("Picking the group-under test"), e);
-    }
+    PickGroupUnder(this, tgrpunder, dcode);
 }
 
 bool frmAddtestdetails::txtPreSample_Validate() {
@@ -588,7 +568,7 @@ bool frmAddtestdetails::txtPreSample_Validate() {
                                                        QStringLiteral("VODUR_Sample_type"), nullptr,
                                                        nullptr, QStringLiteral("Name")));
     } catch (const base::Error& e) {
-        report(QStringLiteral("Picking the pre sample"), e);
+        ReportError(e, QStringLiteral("Picking the pre sample"));
     }
     return true;
 }
@@ -609,7 +589,7 @@ void frmAddtestdetails::tabBtn_Click() {
             open(tableLayout, QStringLiteral("Define Table"), values, tableSettings, this);
         tdefval->setText(values);
     } catch (const base::Error& e) {
-        report(QStringLiteral("Defining the table"), e);
+        ReportError(e, QStringLiteral("Defining the table"));
     }
 }
 

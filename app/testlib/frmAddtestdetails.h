@@ -182,8 +182,6 @@ private:
     // The save's checks before anything is written; false when one refuses.
     bool checkBeforeSave();
     void save();
-    // A handler's failure: logged and shown; the editor stays usable.
-    void report(const QString& what, const base::Error& e);
 
     std::unique_ptr<WeekdayList> days_;
     std::unique_ptr<ConsumablesList> items_;

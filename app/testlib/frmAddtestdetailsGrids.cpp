@@ -84,12 +84,12 @@ void frmAddtestdetails::wireKeys() {
             return;
         }
         if (focus == FOPTION) optionKey(key);
-        if (key == fkey::F8 && frameoptions->isVisible()) {
+        if (key == kF8 && frameoptions->isVisible()) {
             commitOptionEditor();
             FOPTION->setRows(FOPTION->rows() + 1);
             FOPTION->setRow(FOPTION->rows() - 1);
             key = 0;
-        } else if (key == fkey::F5 && fraBands->isVisible()) {
+        } else if (key == kF5 && fraBands->isVisible()) {
             fraBands->hide();
             key = 0;
         }
@@ -150,7 +150,7 @@ void frmAddtestdetails::commitOptionEditor() {
 }
 
 void frmAddtestdetails::optionKey(int& key) {
-    if (key == fkey::F6) {
+    if (key == kF6) {
         key = 0;
         const int row = FOPTION->row();
         const int col = FOPTION->col();
@@ -160,7 +160,7 @@ void frmAddtestdetails::optionKey(int& key) {
         if (a != ui::Yes || row < 1) return;
         for (int c = 0; c < FOPTION->cols(); ++c) FOPTION->setTextMatrix(row, c, QString());
         FOPTION->setCol(col);
-    } else if (key == fkey::F2) {
+    } else if (key == kF2) {
         key = 0;
         editOptionInterpretation();
     }

@@ -48,18 +48,7 @@ bool CheckFormulaText(QLineEdit* box, bool isCondition) {
 }  // namespace
 
 bool frmAddtestdetails::checkBeforeSave() {
-    if (tcode->text().trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("Please Enter a Code"));
-        tcode->setFocus();
-        return false;
-    }
-    // A new test must not take the code of a stored one: the save would then
-    // overwrite that test.
-    if (tcode->isEnabled() && TestCodeExists(tcode->text())) {
-        ui::msgBox(QStringLiteral("Code Already Exists"));
-        tcode->setFocus();
-        return false;
-    }
+    if (!CodeMayBeSaved(tcode, QStringLiteral("Code Already Exists"))) return false;
     const QString type = typtest->currentText().trimmed().toUpper();
     if (std::find_if(std::begin(kTestTypes), std::end(kTestTypes), [&type](const char* t) {
             return type == QLatin1String(t);
@@ -75,15 +64,10 @@ bool frmAddtestdetails::okbtn_Click() {
     try {
         if (!checkBeforeSave()) return false;
     } catch (const base::Error& e) {
-        report(QStringLiteral("Checking the test ") + tcode->text(), e);
+        ReportError(e, QStringLiteral("Checking the test ") + tcode->text());
         return false;
     }
-    const QString grpBefore = tgrpunder->text();
-    tgrpunder->setText(GroupUnderToStore(tgrpunder->text(), tcode->text()));
-    if (!RunTestSave(this, tcode->text(), [this] { save(); })) {
-        tgrpunder->setText(grpBefore);
-        return false;
-    }
+    if (!SaveTestEditor(this, tcode, tgrpunder, [this] { save(); })) return false;
     quit = false;
     newcode = tcode->text();
     hide();

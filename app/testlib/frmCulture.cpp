@@ -55,21 +55,16 @@ frmCulture::frmCulture(QWidget* parent) : QDialog(parent) {
 frmCulture::~frmCulture() = default;
 
 void frmCulture::buildScreen() {
-    auto* title = NewLabel(this, "CULTURE TEST DETAILS", "Label1");
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 8);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = NewTitleLabel(this, "CULTURE TEST DETAILS");
 
     tcode = NewTextBox(this, "tcode");
     tname = NewTextBox(this, "tname");
     txtshortname = NewTextBox(this, "txtshortname");
-    trate = NewNumericBox(this, "trate", 2);
+    trate = NewNumberBox(this, "trate", 2, QString());
     tunits = NewTextBox(this, "tunits");
     tgrpunder = NewTextBox(this, "tgrpunder");
-    treporttime = NewNumericBox(this, "treporttime", 0, QStringLiteral("0"));
-    txtreptime = NewNumericBox(this, "txtreptime", 0, QStringLiteral("0"));
+    treporttime = NewNumberBox(this, "treporttime", 0, QStringLiteral("0"));
+    txtreptime = NewNumberBox(this, "txtreptime", 0, QStringLiteral("0"));
     tcomments = NewTextBox(this, "tcomments");
     tsrchparam = NewTextBox(this, "tsrchparam");
     tremarks = NewTextBox(this, "tremarks");
@@ -231,13 +226,13 @@ void frmCulture::wireKeys() {
         } else if (key == ui::vbKey::Return && focus == fgday) {
             key = 0;
             days_->toggleCurrent();
-        } else if (key == fkey::F6 && focus == fg3) {
+        } else if (key == kF6 && focus == fg3) {
             key = 0;
             askDeleteAntibiotic();
-        } else if (key == fkey::F8) {
+        } else if (key == kF8) {
             key = 0;
             if (fg3->isEnabled()) appendAntibioticRow();
-        } else if (key == fkey::F9) {
+        } else if (key == kF9) {
             key = 0;
             toggleSpecimens();
         }
@@ -263,11 +258,6 @@ void frmCulture::wireKeys() {
 void frmCulture::showEvent(QShowEvent* e) {
     QDialog::showEvent(e);
     if (!loaded_) Form_Load();
-}
-
-void frmCulture::report(const QString& what, const base::Error& e) {
-    core::LogError(what, false, 1, &e, objectName());
-    ui::msgBox(e.description(), ui::Critical);
 }
 
 QString frmCulture::get_Day() const {
@@ -341,7 +331,7 @@ void frmCulture::Form_Load() {
         FillFg3();
         items_->load(tcode->text());
     } catch (const base::Error& e) {
-        report(QStringLiteral("Loading the test ") + code, e);
+        ReportError(e, QStringLiteral("Loading the test ") + code);
     }
 }
 
@@ -378,13 +368,7 @@ bool frmCulture::loadTest() {
 }
 
 bool frmCulture::tgrpunder_Validate() {
-    if (tgrpunder->text().trimmed().isEmpty()) return true;
-    try {
-        tgrpunder->setText(PickMainTest(this, tgrpunder, dcode));
-    } catch (const base::Error& e) {
-        report(QStringLiteral("Picking the group-under test"), e);
-    }
-    return true;
+    return GroupUnderLeft(this, tgrpunder, dcode);
 }
 
 void frmCulture::cmdday_Click() {
@@ -456,7 +440,7 @@ void frmCulture::commitAntibiotic() {
                                ? QString()
                                : core::Token(2, core::ToStr(r.fieldCollection->item(count)), u'`'));
     } catch (const base::Error& e) {
-        report(QStringLiteral("Picking an antibiotic"), e);
+        ReportError(e, QStringLiteral("Picking an antibiotic"));
     }
     picking_ = false;
     fg3->setTextMatrix(row, 1, Text1->text());
@@ -531,7 +515,7 @@ void frmCulture::Command1_Click() {
             ++row;
         }
     } catch (const base::Error& e) {
-        report(QStringLiteral("Importing antibiotics"), e);
+        ReportError(e, QStringLiteral("Importing antibiotics"));
     }
 }
 
@@ -546,27 +530,8 @@ void frmCulture::cancelbtn_Click() {
 
 bool frmCulture::okbtn_Click() {
     commitAntibiotic();
-    try {
-        if (tcode->text().trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("Please Enter a Code"));
-            tcode->setFocus();
-            return false;
-        }
-        if (tcode->isEnabled() && TestCodeExists(tcode->text())) {
-            ui::msgBox(QStringLiteral("Code Already Exists"));
-            tcode->setFocus();
-            return false;
-        }
-    } catch (const base::Error& e) {
-        report(QStringLiteral("Checking the test ") + tcode->text(), e);
-        return false;
-    }
-    const QString grpBefore = tgrpunder->text();
-    tgrpunder->setText(GroupUnderToStore(tgrpunder->text(), tcode->text()));
-    if (!RunTestSave(this, tcode->text(), [this] { save(); })) {
-        tgrpunder->setText(grpBefore);
-        return false;
-    }
+    if (!CodeMayBeSaved(tcode, QStringLiteral("Code Already Exists"))) return false;
+    if (!SaveTestEditor(this, tcode, tgrpunder, [this] { save(); })) return false;
     quit = false;
     newcode = tcode->text();
     hide();

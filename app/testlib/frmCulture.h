@@ -103,7 +103,6 @@ private:
     void wireKeys();
     bool loadTest();
     void save();
-    void report(const QString& what, const base::Error& e);
     // Opens the antibiotic editor over the current cell; refused at the limit.
     void editAntibiotic(int keyAscii);
     // Puts the antibiotic editor's name and code into the grid and moves down.

@@ -102,7 +102,7 @@ frmlabitemtest::frmlabitemtest(QWidget* parent) : QDialog(parent) {
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setEnterAsTab(true);
     keys->setKeyDown([this](int& key, int) {
-        if (key == fkey::F6) {
+        if (key == kF6) {
             removeSelectedRow();
             key = 0;
         } else if (key == ui::vbKey::Escape) {

@@ -9,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,18 +50,13 @@ frmothertestdetail::frmothertestdetail(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Test Details"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    auto* title = NewLabel(this, "TEST DETAILS", "Label1");
-    QFont big = title->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 8);
-    title->setFont(big);
-    title->setAlignment(Qt::AlignCenter);
+    auto* title = NewTitleLabel(this, "TEST DETAILS");
 
     tcode = NewTextBox(this, "tcode");
     tname = NewTextBox(this, "tname");
-    trate = NewNumericBox(this, "trate", 2);
+    trate = NewNumberBox(this, "trate", 2, QString());
     tgroup = NewTextBox(this, "tgroup");
-    treporttime = NewNumericBox(this, "treporttime", 0, QStringLiteral("0"));
+    treporttime = NewNumberBox(this, "treporttime", 0, QStringLiteral("0"));
     txtshortname = NewTextBox(this, "txtshortname");
     Command1 = NewButton(this, "Command1", "&OK");
     Command2 = NewButton(this, "Command2", "E&xit");
@@ -125,7 +119,7 @@ frmothertestdetail::frmothertestdetail(QWidget* parent) : QWidget(parent) {
         }
         // A format opens on Enter, F5 or a double click, not on the keys that move
         // through the grid.
-        if (focus == fg1 && (key == ui::vbKey::Return || key == fkey::F5)) {
+        if (focus == fg1 && (key == ui::vbKey::Return || key == kF5)) {
             key = 0;
             openCurrentFormat();
             return;
@@ -154,11 +148,6 @@ frmothertestdetail::~frmothertestdetail() {
     removeTemporaryFiles();
 }
 
-void frmothertestdetail::report(const QString& what, const base::Error& e) {
-    core::LogError(what, false, 1, &e, objectName());
-    ui::msgBox(e.description(), ui::Critical);
-}
-
 void frmothertestdetail::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!loaded_) Form_Load();
@@ -167,13 +156,6 @@ void frmothertestdetail::showEvent(QShowEvent* e) {
 void frmothertestdetail::closeEvent(QCloseEvent* e) {
     removeTemporaryFiles();
     QWidget::closeEvent(e);
-}
-
-void frmothertestdetail::closeScreen() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 void frmothertestdetail::removeTemporaryFiles() {
@@ -204,12 +186,12 @@ void frmothertestdetail::Form_Load() {
             sno_ = NextTestPosition(lcode);
         } else if (!loadTest()) {
             AnnounceMissingTest(code);
-            QTimer::singleShot(0, this, [this] { closeScreen(); });
+            QTimer::singleShot(0, this, [this] { CloseScreen(this); });
             return;
         }
         items_->load(tcode->text());
     } catch (const base::Error& e) {
-        report(QStringLiteral("Loading the test ") + code, e);
+        ReportError(e, QStringLiteral("Loading the test ") + code);
     }
 }
 
@@ -288,19 +270,13 @@ bool frmothertestdetail::tcode_Validate() {
             return false;
         }
     } catch (const base::Error& e) {
-        report(QStringLiteral("Checking the code ") + tcode->text(), e);
+        ReportError(e, QStringLiteral("Checking the code ") + tcode->text());
     }
     return true;
 }
 
 bool frmothertestdetail::tgroup_Validate() {
-    if (tgroup->text().trimmed().isEmpty()) return true;
-    try {
-        tgroup->setText(PickMainTest(this, tgroup, dcode));
-    } catch (const base::Error& e) {
-        report(QStringLiteral("Picking the group-under test"), e);
-    }
-    return true;
+    return GroupUnderLeft(this, tgroup, dcode);
 }
 
 void frmothertestdetail::cmdedit_Click() {
@@ -308,32 +284,15 @@ void frmothertestdetail::cmdedit_Click() {
 }
 
 void frmothertestdetail::Command2_Click() {
-    closeScreen();
+    CloseScreen(this);
 }
 
 bool frmothertestdetail::Command1_Click() {
     gridfocus();
-    try {
-        if (tcode->isEnabled() && TestCodeExists(tcode->text())) {
-            ui::msgBox(QStringLiteral("This Test Already Exists in Library"));
-            return false;
-        }
-    } catch (const base::Error& e) {
-        report(QStringLiteral("Checking the test ") + tcode->text(), e);
+    if (!CodeMayBeSaved(tcode, QStringLiteral("This Test Already Exists in Library"), true))
         return false;
-    }
-    if (tcode->text().trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("Please Enter a Code"));
-        tcode->setFocus();
-        return false;
-    }
-    const QString grpBefore = tgroup->text();
-    tgroup->setText(GroupUnderToStore(tgroup->text(), tcode->text()));
-    if (!RunTestSave(this, tcode->text(), [this] { save(); })) {
-        tgroup->setText(grpBefore);
-        return false;
-    }
-    closeScreen();
+    if (!SaveTestEditor(this, tcode, tgroup, [this] { save(); })) return false;
+    CloseScreen(this);
     return true;
 }
 

@@ -77,8 +77,6 @@ private:
     void save();
     // Deletes the temporary document files of the formats.
     void removeTemporaryFiles();
-    void closeScreen();
-    void report(const QString& what, const base::Error& e);
 
     std::unique_ptr<ConsumablesList> items_;
     std::int16_t sno_ = 0;

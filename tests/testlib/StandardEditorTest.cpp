@@ -410,6 +410,22 @@ TEST_F(StandardScreen, OptionsDeletedWithF6AreNotStored) {
               (QStringList{"Low", "High"}));
 }
 
+TEST_F(StandardScreen, ConsumablesLeftWithCancelStayAsTheyWere) {
+    fillHb(0);
+    auto ed = open("E", "HB");
+    whenActive("frmlabitemtest", [](QWidget* w) {
+        auto* g = child<ui::Grid>(w, "fgitem");
+        EXPECT_EQ(g->textMatrix(1, 1), "Vacutainer");
+        g->setFocus();
+        g->setCurrent(1, 0);
+        QTest::keyClick(g, Qt::Key_F6);
+        QTest::mouseClick(child<QPushButton>(w, "cmdcancel"), Qt::LeftButton);
+    });
+    QTest::mouseClick(ed->cmdedittest, Qt::LeftButton);
+    EXPECT_EQ(ed->fg1->rows(), 4);
+    EXPECT_EQ(ed->fg1->textMatrix(1, 1), "I01");
+}
+
 TEST_F(StandardScreen, TheWeekdayListFollowsTheOrderOfMarking) {
     conn().execute("update testlib set RDAY = '1100000' where code = 'TLC'");
     auto ed = open("E", "TLC");
