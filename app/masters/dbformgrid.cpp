@@ -373,7 +373,8 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
     QWidget* editor = nullptr;
     // The next element of a control array, named prefix_n with n counted from 1.
     auto element = [this, &f](auto& array, const char* prefix) {
-        using W = std::remove_pointer_t<typename std::remove_reference_t<decltype(array)>::value_type>;
+        using W =
+            std::remove_pointer_t<typename std::remove_reference_t<decltype(array)>::value_type>;
         auto* w = new W(this);
         array.push_back(w);
         f.sno = int(array.size());
@@ -1094,9 +1095,9 @@ bool dbformgrid::validateField(QWidget* editor) {
         args.parameter = core::Token(2, name, QLatin1Char('{'));
         name = name.section(QLatin1Char('{'), 0, 0);
     }
-    bool accepted = true;
-    // A check that raises an error has not refused the value: the error is shown
-    // and the user goes on.
+    bool accepted = false;
+    // A check that raises an error has not accepted the value: the error is shown
+    // and the field keeps the focus, Cancel still leaves.
     ui::guarded(this, [&] {
         if (const std::optional<bool> ok = HookRegistry::callEither(name, args)) {
             accepted = *ok;
@@ -1107,10 +1108,10 @@ bool dbformgrid::validateField(QWidget* editor) {
             core::LogError(QStringLiteral("No check ") + name + QStringLiteral(" for ") +
                            f->csource + QStringLiteral(" of ") + tabname);
         }
-        // Without its check a field keeps the focus; the code field would then hold
-        // it for good, so the screen's own test of a code (not blank, not taken)
-        // stands in for the missing check there.
-        accepted = f->Key && f->kind == EditorKind::TextBox &&
+        // A check that no table has is a fault of the definition, not of the value:
+        // the value stands, except on the code field, where the screen's own test
+        // of a code (not blank, not taken) stands in for it.
+        accepted = !(f->Key && f->kind == EditorKind::TextBox) ||
                    !refuseKey(text_[size_t(f->sno - 1)]->text());
     });
     return accepted;

@@ -293,7 +293,7 @@ TEST_F(MasterTest, DeleteAsksAndDeclineIsNoError) {
     g->close();
 }
 
-TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
+TEST_F(MasterTest, AMissingValidateHookLetsTheValueStandAndOneThatSaysNoKeepsIt) {
     ScriptedPrompter prompts;
     dbformgrid* s = masters::ShowSampleTypeMaster();
     click(s, "New");
@@ -301,7 +301,7 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     EXPECT_TRUE(s->validateField(code));  // "CHKUNIQUE" finds the hook named chkunique
     masters::HookRegistry::globalfn().clear();
     // A code field without its check falls back on the screen's own test of a
-    // code; any other field without its check keeps the focus.
+    // code; any other field without its check takes the value.
     prompts.expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(s->validateField(code));
     conn->execute("insert into VODUR_Sample_type (Code, Name) values ('T1', 'Serum')");
@@ -310,7 +310,7 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     EXPECT_FALSE(s->validateField(code));
     code->setText("T2");
     EXPECT_TRUE(s->validateField(code));
-    EXPECT_FALSE(s->validateField(text(s, 2)));
+    EXPECT_TRUE(s->validateField(text(s, 2)));
     QString parameter;
     masters::HookRegistry::commfunc().add("chkunique", [&](masters::HookArgs& a) {
         parameter = a.parameter;
@@ -319,9 +319,9 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     EXPECT_TRUE(s->validateField(code));
     masters::HookRegistry::commfunc().add(
         "chkunique", [](masters::HookArgs&) -> bool { throw base::Error(5, "boom"); });
-    // An error of the check is shown with its number and does not hold the user.
+    // An error of the check is shown with its number and the value is not taken.
     prompts.expectMessage("5 : boom");
-    EXPECT_TRUE(s->validateField(code));
+    EXPECT_FALSE(s->validateField(code));
     s->contcol[0].cvalidate = "  chkunique{abc{def";
     masters::HookRegistry::commfunc().add("chkunique", [&](masters::HookArgs& a) {
         parameter = a.parameter;

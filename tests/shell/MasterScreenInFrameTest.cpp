@@ -85,7 +85,8 @@ enum class PanelCheck { Refuses, Accepts, Missing, Throws, OpensDialog };
 
 struct LeaveCase {
     PanelCheck check;
-    bool focusStays;  // where the screen puts the focus after Tab
+    bool focusStays;  // where the screen puts the focus after Tab (a missing check lets
+                      // the value stand, an error of the check refuses it)
     bool saves;       // OK then writes the patient
     const char* message;
 };
@@ -127,7 +128,11 @@ TEST_P(LeavingAField, KeepsTheProgramTheEntryAndTheFocusWhereTheScreenPutsIt) {
             });
     }
     testsupport::ScriptedPrompter prompts;
-    if (*c.message) prompts.expectMessage(c.message);
+    if (*c.message) {
+        prompts.expectMessage(c.message);
+        // Leaving the field for OK checks it again.
+        if (!c.saves) prompts.expectMessage(c.message);
+    }
     dbformgrid* s = open("mnupatmast");
     ASSERT_TRUE(s);
     click(s, "New");
@@ -167,9 +172,9 @@ TEST_P(LeavingAField, KeepsTheProgramTheEntryAndTheFocusWhereTheScreenPutsIt) {
 INSTANTIATE_TEST_SUITE_P(PatientPanel, LeavingAField,
                          ::testing::Values(LeaveCase{PanelCheck::Refuses, true, false, ""},
                                            LeaveCase{PanelCheck::Accepts, false, true, ""},
-                                           LeaveCase{PanelCheck::Missing, true, false, ""},
+                                           LeaveCase{PanelCheck::Missing, false, true, ""},
                                            LeaveCase{
-                                               PanelCheck::Throws, false, true,
+                                               PanelCheck::Throws, true, false,
                                                "1122 : Error has ocurred in execution query "},
                                            LeaveCase{PanelCheck::OpensDialog, true, false, ""}));
 
