@@ -8,17 +8,19 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
+#include <QTimer>
 #include <QUrl>
 
 #include "Rights.h"
-#include "frmGoodBye.h"
 #include "app/core/AppState.h"
+#include "app/core/Backup.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
-#include "app/core/Backup.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
+#include "frmGoodBye.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -76,8 +78,12 @@ void MDIForm1::registerOwnActions() {
         for (int i = 0; i < subs.size(); ++i) subs[i]->setGeometry(i * wd, 0, wd, r.height());
     });
     own("mnuqryanaly", [](MDIForm1*) { core::ToggleQueryAnalysis(); });
-    own("mnulogfile", [](MDIForm1*) { QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().errorLogFile)); });
-    own("mnuqryfile", [](MDIForm1*) { QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().queryLogFile)); });
+    own("mnulogfile", [](MDIForm1*) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().errorLogFile));
+    });
+    own("mnuqryfile", [](MDIForm1*) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().queryLogFile));
+    });
     // These two entries do nothing when picked.
     own("mnulabsync", [](MDIForm1*) {});
     own("mnufilltestcode", [](MDIForm1*) {});
@@ -140,14 +146,20 @@ void MDIForm1::applyLoadRules() {
         actions_.value(QStringLiteral("Mnusett"))->setVisible(false);
 }
 
-QAction* MDIForm1::menuAction(const QString& control) const { return actions_.value(control); }
-QMenu* MDIForm1::menuGroup(const QString& control) const { return groups_.value(control); }
+QAction* MDIForm1::menuAction(const QString& control) const {
+    return actions_.value(control);
+}
+QMenu* MDIForm1::menuGroup(const QString& control) const {
+    return groups_.value(control);
+}
 
 namespace {
 bool confirmCounterReset() {
-    return ui::msgBox(QStringLiteral("This Is a Very Command and can affect Proper Functioning of software,Have "
-                                     "You Consulted Your Vendor"),
-                      ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
+    return ui::msgBox(
+               QStringLiteral(
+                   "This Is a Very Command and can affect Proper Functioning of software,Have "
+                   "You Consulted Your Vendor"),
+               ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
 }
 }  // namespace
 
@@ -159,17 +171,26 @@ bool MDIForm1::passesCheck(const MenuEntry& e) {
     };
     switch (e.check) {
         case MenuCheck::None:
-        case MenuCheck::InAction: return true;
-        case MenuCheck::MastersView: return allowed(Masters);
-        case MenuCheck::TestLibraryView: return allowed(TestLibrary);
-        case MenuCheck::AcceptTestView: return allowed(AcceptTest);
-        case MenuCheck::Manager: return core::RequireManager(true);
-        case MenuCheck::ManagerRole: return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
-        case MenuCheck::Confirm: return confirmCounterReset();
+        case MenuCheck::InAction:
+            return true;
+        case MenuCheck::MastersView:
+            return allowed(Masters);
+        case MenuCheck::TestLibraryView:
+            return allowed(TestLibrary);
+        case MenuCheck::AcceptTestView:
+            return allowed(AcceptTest);
+        case MenuCheck::Manager:
+            return core::RequireManager(true);
+        case MenuCheck::ManagerRole:
+            return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
+        case MenuCheck::Confirm:
+            return confirmCounterReset();
         case MenuCheck::ManagerConfirm:
             if (!core::RequireManager(true)) return false;
-            if (QLatin1String(e.control) == QLatin1String("mnuresetcounters")) return confirmCounterReset();
-            return ui::msgBox(QString::fromUtf8(QLatin1String(e.control) == QLatin1String("mnuconnstrsettings")
+            if (QLatin1String(e.control) == QLatin1String("mnuresetcounters"))
+                return confirmCounterReset();
+            return ui::msgBox(QString::fromUtf8(QLatin1String(e.control) ==
+                                                        QLatin1String("mnuconnstrsettings")
                                                     ? kChangesTheDatabase
                                                     : kChangesEveryonesData),
                               ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
@@ -187,15 +208,51 @@ void MDIForm1::runMenu(const QString& control) {
     } catch (const base::Error& err) {
         // The main window stays open whatever a screen raises while it opens.
         core::LogError(QString(), false, 1, &err);
-        ui::msgBox(QStringLiteral("%1 : %2").arg(err.number()).arg(err.description()), ui::Critical);
+        ui::msgBox(QStringLiteral("%1 : %2").arg(err.number()).arg(err.description()),
+                   ui::Critical);
     }
 }
+
+namespace {
+
+// A screen that closes itself (Exit, Esc, Save) takes its child window with it: an
+// empty frame must not stay behind, nor come back when the entry is chosen again.
+class ChildWindowCloser : public QObject {
+public:
+    ChildWindowCloser(QWidget* screen, QMdiSubWindow* sub)
+        : QObject(sub), screen_(screen), sub_(sub) {
+        screen->installEventFilter(this);
+        connect(screen, &QObject::destroyed, this, [this] { closeLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The screen may still refuse to close: look once the close is over.
+        if (watched == screen_ && event->type() == QEvent::Close) closeLater();
+        return false;
+    }
+
+private:
+    void closeLater() {
+        QTimer::singleShot(0, sub_, [sub = sub_, screen = screen_] {
+            if (sub && (!screen || screen->isHidden())) sub->close();
+        });
+    }
+
+    QPointer<QWidget> screen_;
+    QPointer<QMdiSubWindow> sub_;
+};
+
+}  // namespace
 
 void MDIForm1::addChild(QWidget* screen, bool maximised) {
     QMdiSubWindow* sub = area_->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximised) sub->showMaximized();
-    else sub->show();
+    new ChildWindowCloser(screen, sub);
+    if (maximised)
+        sub->showMaximized();
+    else
+        sub->show();
 }
 
 void MDIForm1::refreshWindowList() {
@@ -208,7 +265,8 @@ void MDIForm1::refreshWindowList() {
     if (!subs.isEmpty()) windowListActions_ << windowMenu_->addSeparator();
     int n = 0;
     for (QMdiSubWindow* s : subs) {
-        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(s->windowTitle()));
+        QAction* a =
+            windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(s->windowTitle()));
         a->setCheckable(true);
         a->setChecked(s == area_->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, s] { area_->setActiveSubWindow(s); });
