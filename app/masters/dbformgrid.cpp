@@ -243,6 +243,11 @@ bool dbformgrid::build() {
     contcol.clear();
     if (!formCAPTION.isEmpty()) setWindowTitle(formCAPTION);
     print_->setVisible(true);
+    // The master report designer is not in every version: without it Print says so.
+    const bool designer = bool(masterServices().showReportDesigner);
+    print_->setEnabled(designer);
+    print_->setToolTip(designer ? QStringLiteral("Print the records of this master")
+                                : QStringLiteral("Not available in this version"));
     multi_->setVisible(showmultientryscreen);
     new_->setVisible(!hideadd);
     edit_->setVisible(!hideEDit);

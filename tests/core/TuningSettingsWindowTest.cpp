@@ -184,3 +184,27 @@ TEST_F(TuningWindow, SetCounterAsksFirstAndOnlyOpensTheCountersOnYes) {
     click(w, "cmdSetCounter");
     EXPECT_EQ(opened, 1);
 }
+
+namespace {
+
+// Buttons whose windows this version does not have yet are disabled with their tip,
+// and each works once its window is handed over.
+TEST_F(TuningWindow, ButtonsWithoutTheirWindowsAreDisabled) {
+    core::frmLabtunset w;
+    for (const char* name : {"cmdSetCounter", "cmdLogo", "cmdUpdateHeader", "cmdUpdateFooter"}) {
+        SCOPED_TRACE(name);
+        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(b->toolTip(), QStringLiteral("Not available in this version"));
+    }
+    core::frmLabtunset::setCountersWindowHook([] {});
+    core::frmLabtunset::setLogoWindowHook([] {});
+    core::frmLabtunset::setRichTextEditorHook([](const QString& t, const QString&) { return t; });
+    core::frmLabtunset wired;
+    for (const char* name : {"cmdSetCounter", "cmdLogo", "cmdUpdateHeader", "cmdUpdateFooter"})
+        EXPECT_TRUE(wired.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
+    core::frmLabtunset::setLogoWindowHook({});
+}
+
+}  // namespace

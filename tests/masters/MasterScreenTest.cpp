@@ -651,4 +651,24 @@ TEST_F(MasterTest, TheRowTakenInTheListBecomesTheRecordOnShow) {
     s->close();
 }
 
+// Print opens the master report designer; a version without it says so on the button.
+TEST_F(MasterTest, PrintIsDisabledUntilTheReportDesignerIsThere) {
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowPanelMaster();
+    ASSERT_TRUE(s);
+    auto* print = s->findChild<QPushButton*>("Cmdprint");
+    EXPECT_TRUE(print->isVisible());
+    EXPECT_FALSE(print->isEnabled());
+    EXPECT_EQ(print->toolTip(), "Not available in this version");
+    s->close();
+    QString printed;
+    masters::masterServices().showReportDesigner = [&](const QString& query, const dbformgrid&) {
+        printed = query;
+    };
+    s = masters::ShowPanelMaster();
+    click(s, "Cmdprint");
+    EXPECT_EQ(printed, "Select * from Panel");
+    s->close();
+}
+
 }  // namespace

@@ -2,27 +2,31 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
+#include <QAbstractItemModel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/core/Settings.h"
+#include "app/core/Statements.h"
 #include "app/core/schema/EnsureSchema.h"
+#include "app/core/settings/frmLabtunset.h"
+#include "app/core/settings/systune.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/SettingsMenus.h"
-#include "app/core/settings/frmLabtunset.h"
-#include "app/core/settings/systune.h"
-#include "app/core/Statements.h"
-#include <QAbstractItemModel>
-#include <QMdiArea>
-#include <QTableView>
-#include <QMdiSubWindow>
 #include "app/shell/frmGoodBye.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -47,8 +51,10 @@ protected:
     static void answerGoodBye(const char* button, bool* backupOffered) {
         QTimer::singleShot(50, [button, backupOffered] {
             for (int i = 0; i < 100; ++i) {
-                if (auto* dlg = qobject_cast<shell::frmGoodBye*>(QApplication::activeModalWidget())) {
-                    EXPECT_EQ(dlg->findChild<QLabel*>("Label1")->text(), "Hope You Enjoyed Working With Corvantis");
+                if (auto* dlg =
+                        qobject_cast<shell::frmGoodBye*>(QApplication::activeModalWidget())) {
+                    EXPECT_EQ(dlg->findChild<QLabel*>("Label1")->text(),
+                              "Hope You Enjoyed Working With Corvantis");
                     *backupOffered = dlg->findChild<QPushButton*>("cmdBackUp")->isVisible();
                     QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
                     return;
@@ -65,8 +71,9 @@ TEST_F(MainWindow, MenuHasItsGroupsInOrderWithTheirControlNames) {
     shell::MDIForm1 w;
     QStringList groups;
     for (QAction* a : w.menuBar()->actions()) groups << a->text();
-    EXPECT_EQ(groups, (QStringList{"&Masters", "B&ooking", "Test Per&form", "P&rinting", "Transact&ion", "La&b Reports",
-                                   "Settings", "&Utilities", "&Window", "Help"}));
+    EXPECT_EQ(groups,
+              (QStringList{"&Masters", "B&ooking", "Test Per&form", "P&rinting", "Transact&ion",
+                           "La&b Reports", "Settings", "&Utilities", "&Window", "Help"}));
     QSet<QString> names;
     for (const auto& e : shell::MainMenuEntries()) {
         EXPECT_FALSE(names.contains(e.control)) << e.control;
@@ -123,8 +130,8 @@ TEST_F(MainWindow, QuitGoesThroughTheGoodByeDialogAndItsBackupButtonBacksUp) {
     QStringList copies;
     QDir dir(folder.path());
     for (const QString& f : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time))
-        if (f != "Corvantis.mdb" && f.contains("Corvantis", Qt::CaseInsensitive) && !f.endsWith("-wal") &&
-            !f.endsWith("-shm") && !f.endsWith(".key"))
+        if (f != "Corvantis.mdb" && f.contains("Corvantis", Qt::CaseInsensitive) &&
+            !f.endsWith("-wal") && !f.endsWith("-shm") && !f.endsWith(".key"))
             copies << f;
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) copies << sub + "/";
     EXPECT_FALSE(copies.isEmpty()) << "no backup made";
@@ -146,10 +153,15 @@ TEST_F(MainWindow, EntriesThatChangeEveryonesDataNeedAManagerAndAYes) {
         const char* control;
         const char* question;
     };
-    const char* counters = "This Is a Very Command and can affect Proper Functioning of software,Have You Consulted Your Vendor";
-    const Case cases[] = {{"mnuresetcounters", counters},       {"MNUBLANKLABNO", shell::kChangesEveryonesData},
-                          {"MNUPERFY", shell::kChangesEveryonesData}, {"mnufcd", shell::kChangesEveryonesData},
-                          {"mnulabin", shell::kChangesEveryonesData}, {"mnuftr", shell::kChangesEveryonesData},
+    const char* counters =
+        "This Is a Very Command and can affect Proper Functioning of software,Have You Consulted "
+        "Your Vendor";
+    const Case cases[] = {{"mnuresetcounters", counters},
+                          {"MNUBLANKLABNO", shell::kChangesEveryonesData},
+                          {"MNUPERFY", shell::kChangesEveryonesData},
+                          {"mnufcd", shell::kChangesEveryonesData},
+                          {"mnulabin", shell::kChangesEveryonesData},
+                          {"mnuftr", shell::kChangesEveryonesData},
                           {"MnuClearwasteData", shell::kChangesEveryonesData},
                           {"mnuconnstrsettings", shell::kChangesTheDatabase}};
     for (const Case& c : cases) {
@@ -181,13 +193,15 @@ TEST_F(MainWindow, EntriesThatChangeEveryonesDataNeedAManagerAndAYes) {
 
 TEST_F(MainWindow, LabTuningListsOnlyTheLabSettingsAndAChangeIsInForceAfterwards) {
     for (const char* code : {"lbtestone", "LBTESTTWO", "xxnotlab"})
-        core::app().sharedConnection->execute("insert into systun(code,descr,value) values(?,?,'A')", {code, code});
+        core::app().sharedConnection->execute(
+            "insert into systun(code,descr,value) values(?,?,'A')", {code, code});
     core::LoadSettings();
     shell::RegisterSettingsMenuActions();
     shell::MDIForm1 w;
     ASSERT_TRUE(w.menuAction("mnulabtun")->isEnabled());
     db::Recordset lab;
-    core::OpenRecordset(lab, "select count(*) from systun where code like 'lb%' or code like 'LB%'");
+    core::OpenRecordset(lab,
+                        "select count(*) from systun where code like 'lb%' or code like 'LB%'");
     const int labSettings = int(lab.value(0).toInteger());
     ASSERT_GE(labSettings, 2);
     int shown = -1;
@@ -197,7 +211,8 @@ TEST_F(MainWindow, LabTuningListsOnlyTheLabSettingsAndAChangeIsInForceAfterwards
                 shown = ed->rowCount();
                 auto* m = ed->grid()->model();
                 for (int r = 0; r < m->rowCount(); ++r)
-                    if (m->index(r, 0).data().toString().trimmed() == "lbtestone") m->setData(m->index(r, 2), "Z");
+                    if (m->index(r, 0).data().toString().trimmed() == "lbtestone")
+                        m->setData(m->index(r, 2), "Z");
                 ed->okClicked();
                 return;
             }
@@ -221,7 +236,68 @@ TEST_F(MainWindow, TuningSettingsIsOneSharedChildWindowForTheManagerOnly) {
     w.runMenu("mnuTunningSettings");
     w.runMenu("mnuTunningSettings");
     ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
-    EXPECT_NE(qobject_cast<core::frmLabtunset*>(w.mdiArea()->subWindowList().front()->widget()), nullptr);
+    EXPECT_NE(qobject_cast<core::frmLabtunset*>(w.mdiArea()->subWindowList().front()->widget()),
+              nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every enabled entry does its job; one that has none is disabled with its tip, and a
+// submenu with no working entry is disabled as well.
+TEST_F(MainWindow, EntriesWithoutAJobAndSubmenusWithoutAWorkingEntryAreDisabled) {
+    shell::MDIForm1 w;
+    for (const char* control : {"mnulabsync", "mnufilltestcode"}) {
+        SCOPED_TRACE(control);
+        EXPECT_FALSE(w.menuAction(control)->isEnabled());
+        EXPECT_EQ(w.menuAction(control)->toolTip(), "Not available in this version");
+    }
+    std::function<bool(QMenu*)> works = [&](QMenu* m) {
+        bool any = false;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            const bool on = a->menu() ? works(a->menu()) : a->isEnabled();
+            if (a->menu()) {
+                EXPECT_EQ(a->isEnabled(), on) << a->objectName().toStdString();
+            }
+            any = any || on;
+        }
+        return any;
+    };
+    for (const auto& e : shell::MainMenuEntries())
+        if (e.group && e.depth > 0) works(w.menuGroup(e.control));
+}
+
+TEST_F(MainWindow, TheErrorLogShowsInAWindowOfItsOwnWithoutADesktopViewer) {
+    testsupport::ScriptedPrompter prompts;
+    core::app().errorLogFile = folder.file("Error.txt");
+    shell::MDIForm1 w;
+    prompts.expectMessage("Nothing has been written to the log " + folder.file("Error.txt"));
+    w.runMenu("mnulogfile");
+    folder.write("Error.txt", "17/Dec/2026 10:00:00 : KESTRAL7 1:| 1122 | boom |test 0 | \r\n");
+    w.runMenu("mnulogfile");
+    QDialog* view = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmLogView" && t->isVisible()) view = qobject_cast<QDialog*>(t);
+    ASSERT_TRUE(view) << "the offscreen platform has no desktop viewer";
+    auto* text = view->findChild<QPlainTextEdit*>("txtLog");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->toPlainText().contains("| 1122 | boom |"));
+    view->close();
+    core::app().errorLogFile.clear();
+}
+
+TEST_F(MainWindow, QueryAnalyzeTellsTheNewState) {
+    testsupport::ScriptedPrompter prompts;
+    shell::MDIForm1 w;
+    prompts.expectMessage("Query analysis is on");
+    w.runMenu("mnuqryanaly");
+    EXPECT_TRUE(core::QueryAnalysisOn());
+    prompts.expectMessage("Query analysis is off.");
+    w.runMenu("mnuqryanaly");
+    EXPECT_FALSE(core::QueryAnalysisOn());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -382,6 +383,17 @@ frmLabtunset::frmLabtunset(QWidget* parent) : QWidget(parent) {
     static_cast<QFormLayout*>(culture->layout())->addRow(picSample);
 
     // Wiring.
+    // A button whose window this version does not have yet says so instead of
+    // doing nothing.
+    auto notYet = [](QPushButton* b, bool available) {
+        b->setEnabled(available);
+        if (!available) b->setToolTip(QStringLiteral("Not available in this version"));
+    };
+    notYet(setCounter, bool(countersHook()));
+    notYet(logo, bool(logoHook()));
+    notYet(updHeader, bool(richTextHook()));
+    notYet(updFooter, bool(richTextHook()));
+    notYet(help, QFileInfo::exists(base::ProgramFolder::file(QStringLiteral("ApprovalsFAQ.html"))));
     connect(cmdSave, &QPushButton::clicked, this, &frmLabtunset::saveClicked);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(setCounter, &QPushButton::clicked, this, &frmLabtunset::setCounterClicked);
