@@ -139,12 +139,13 @@ void MDIForm1::registerOwnActions() {
     // "Lab Sync" and "Fill Mismatching Test Code" do nothing when picked: they stay
     // disabled as entries whose screens this version does not have.
     own("mmubackup", [](MDIForm1*) { core::BackupDatabase(); });
-    own("mnucompact", [](MDIForm1* w) {
+    own("mnucompact", [](MDIForm1*) {
         if (!core::IsAccess()) {
             ui::msgBox(QStringLiteral("This option can be used only with ACCESS database (.mdb)"));
             return;
         }
-        if (core::CompactDatabase(QStringLiteral("Corvantis.mdb"))) w->close();
+        // The compaction opens the database again: the program goes on.
+        core::BackupAndCompact();
     });
 }
 
