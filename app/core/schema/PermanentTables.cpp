@@ -527,6 +527,11 @@ QStringList declareLabM() {
     f << QStringLiteral("isMarkcomplete,isMarkcomplete integer null");
     f << (IsSqlServer() ? QStringLiteral("CMarkdate,CMarkdate dateTime null")
                         : QStringLiteral("CMarkdate,CMarkdate date null"));
+    // The patient's age and sex at booking, written by every booking save.
+    f << QStringLiteral("PatAge,PatAge integer null");
+    f << QStringLiteral("PatMons,PatMons integer null");
+    f << QStringLiteral("Patdays,Patdays integer null");
+    f << QStringLiteral("PatSex,PatSex char(1) null");
     return f;
 }
 
@@ -655,6 +660,8 @@ QStringList declareLabTest() {
     f << QStringLiteral("Method,method varchar(255) null");
     f << QStringLiteral("isuploaded,isuploaded int null");
     f << QStringLiteral("ismodified,ismodified int null");
+    // 1 on a test that stands at an earlier place of the same booking too.
+    f << QStringLiteral("hideinDuplicate,hideinDuplicate integer null");
     return f;
 }
 

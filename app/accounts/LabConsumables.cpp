@@ -1,0 +1,69 @@
+#include "LabConsumables.h"
+
+#include <QHash>
+
+#include "app/core/AppState.h"
+#include "app/core/ColumnValues.h"
+#include "app/core/Conversions.h"
+#include "app/core/RowSave.h"
+
+namespace accounts {
+
+namespace {
+
+struct Consumable {
+    QString icode;
+    double qty = 0;
+};
+
+void addToBalance(db::Connection& conn, const QString& icode, double amount) {
+    conn.execute(
+        QStringLiteral("update labitemmast set balance = coalesce(balance, 0) + ? where code = ?"),
+        {amount, icode});
+}
+
+}  // namespace
+
+void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,
+                         const QString& labNo, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    db::Recordset issued =
+        conn.query(QStringLiteral("select icode, qty, ri from labbilltr where labno = ?"), {labNo});
+    for (; !issued.eof(); issued.moveNext()) {
+        const double qty = core::ToDbl(issued.value(1));
+        const bool issue = core::ToStr(issued.value(2)) == QLatin1String("I");
+        addToBalance(conn, core::ToStr(issued.value(0)), issue ? qty : -qty);
+    }
+    conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo});
+    if (deleteOnly) return;
+
+    // A test booked twice is issued twice; its consumables are read once.
+    QHash<QString, std::vector<Consumable>> perTest;
+    for (const qvlabbbook& r : records) {
+        auto it = perTest.find(r.labtestcode);
+        if (it == perTest.end()) {
+            std::vector<Consumable> items;
+            db::Recordset rs =
+                conn.query(QStringLiteral("select icode, qty from labitemtest where tcode = ?"),
+                           {r.labtestcode});
+            for (; !rs.eof(); rs.moveNext())
+                items.push_back({core::ToStr(rs.value(0)), core::ToDbl(rs.value(1))});
+            it = perTest.insert(r.labtestcode, std::move(items));
+        }
+        for (const Consumable& c : *it) {
+            addToBalance(conn, c.icode, -c.qty);
+            core::ColumnValues cols;
+            core::AddColumnValue(cols, QStringLiteral("billno"), r.labno);
+            core::AddColumnValue(cols, QStringLiteral("tc"), QStringLiteral("PT"));
+            core::AddColumnValue(cols, QStringLiteral("labno"), r.labno);
+            core::AddColumnValue(cols, QStringLiteral("RI"), QStringLiteral("I"));
+            core::AddColumnValue(cols, QStringLiteral("labtestcode"), r.labtestcode);
+            core::AddColumnValue(cols, QStringLiteral("icode"), c.icode);
+            core::AddColumnValue(cols, QStringLiteral("qty"), c.qty);
+            core::AddColumnValue(cols, QStringLiteral("bdate"), r.labdate);
+            core::SaveRecord(QStringLiteral("labbilltr"), QStringLiteral("I"), cols, {}, &conn);
+        }
+    }
+}
+
+}  // namespace accounts

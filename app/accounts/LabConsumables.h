@@ -1,0 +1,31 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+namespace accounts {
+
+// One booked test whose consumables are issued; only labno, labtestcode and
+// labdate are ever set or read.
+struct qvlabbbook {
+    QString labno;
+    QString icode;
+    QString labtestcode;
+    double rate = 0;
+    QString grp;
+    int sno = 0;
+    base::DateTime labdate;
+};
+
+// Keeps the stock in line with a booking: every earlier issue of the lab number
+// goes back to stock and its labbilltr lines are deleted; then, unless deleteOnly,
+// the consumables (labitemtest) of every record are issued as labbilltr lines
+// ("PT", "I") and taken off their items' balances. A stored balance that is empty
+// counts as 0, so an item's stock always moves. Inside a caller's transaction
+// when conn has one open.
+void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,
+                         const QString& labNo, db::Connection* conn = nullptr);
+
+}  // namespace accounts

@@ -1,0 +1,92 @@
+#include "PaymentRegister.h"
+
+#include "app/core/AppState.h"
+#include "app/core/ColumnValues.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/RowSave.h"
+#include "platform/ui/Prompter.h"
+
+namespace accounts {
+
+QString PayModeCode(const QString& payKind) {
+    const QString k = payKind.trimmed().toUpper();
+    if (k == QLatin1String("CASH")) return QStringLiteral("C");
+    if (k == QLatin1String("BANK")) return QStringLiteral("B");
+    if (k == QLatin1String("DRAFT")) return QStringLiteral("D");
+    if (k == QLatin1String("CREDIT CARD")) return QStringLiteral("R");
+    return {};
+}
+
+bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    try {
+        int serial = p.serial;
+        if (serial == 0) {
+            db::Recordset rs = conn.query(
+                QStringLiteral("select max(sno) from payment where labno = ?"), {p.labNo});
+            serial = rs.eof() || rs.value(0).isNull() ? 1 : int(core::ToDbl(rs.value(0))) + 1;
+        }
+        core::ColumnValues cols;
+        core::AddColumnValue(cols, QStringLiteral("rectno"), p.receiptNo);
+        core::AddColumnValue(cols, QStringLiteral("labno"), p.labNo);
+        core::AddColumnValue(cols, QStringLiteral("paymode"), p.payMode);
+        core::AddColumnValue(cols, QStringLiteral("chqno"), p.chequeNo);
+        core::AddColumnValue(cols, QStringLiteral("bankname"), p.bankName);
+        core::AddColumnValue(cols, QStringLiteral("pcode"), p.patientCode);
+        core::AddColumnValue(cols, QStringLiteral("username"), p.userName);
+        core::AddColumnValue(cols, QStringLiteral("amt"), p.amount);
+        core::AddColumnValue(cols, QStringLiteral("drcr"), p.side);
+        core::AddColumnValue(cols, QStringLiteral("chqdt"), p.chequeDate);
+        core::AddColumnValue(cols, QStringLiteral("Bdate"), p.date);
+        QString narration = p.narration;
+        if (narration.trimmed().isEmpty()) {
+            db::Recordset rs =
+                conn.query(QStringLiteral("select patient.name from labm inner join patient on "
+                                          "labm.pcode = patient.code where labm.labno = ?"),
+                           {p.labNo});
+            const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+            narration = QStringLiteral("Payment for ") + name + QLatin1Char('(') + p.labNo +
+                        QLatin1Char(')');
+        }
+        core::AddColumnValue(cols, QStringLiteral("narr"), narration);
+        core::AddColumnValue(cols, QStringLiteral("isUploaded"), 0);
+        db::Recordset existing = conn.query(
+            QStringLiteral("select count(*) from payment where rectno = ?"), {p.receiptNo});
+        const bool registered = !existing.eof() && core::ToDbl(existing.value(0)) > 0;
+        if (!registered || p.alwaysInsert) {
+            core::AddColumnValue(cols, QStringLiteral("cancel"),
+                                 p.cancelled ? QStringLiteral("Y") : QStringLiteral("N"));
+            core::AddColumnValue(cols, QStringLiteral("sno"), serial);
+            core::SaveRecord(QStringLiteral("payment"), QStringLiteral("I"), cols, {}, &conn);
+        } else {
+            core::SaveRecord(QStringLiteral("payment"), QStringLiteral("U"), cols,
+                             QStringLiteral("rectno = ") + conn.quote(p.receiptNo), &conn);
+        }
+        return true;
+    } catch (const base::Error& e) {
+        ui::msgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        core::LogError(QStringLiteral("ERROR IN ADD PAYMENT"), false, 1, &e,
+                       QStringLiteral("SavePaymentRecord"));
+        throw base::Error(base::err::QueryFailed, QStringLiteral("Error in Saving Accounts entry"),
+                          QStringLiteral("SavePaymentRecord"));
+    }
+}
+
+double AmountPaidForLab(const QString& labNo, int kind, db::Connection* connArg) {
+    if (kind < 0 || kind > 2) return 0;
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select tc, amt from accounts where refno = ? and drcr = 'C' and tc in "
+                       "('LP','PP')"),
+        {labNo});
+    double sum = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString tc = core::ToStr(rs.value(0)).trimmed().toUpper();
+        if (kind == 0 || (kind == 1 && tc == QLatin1String("LP")) ||
+            (kind == 2 && tc == QLatin1String("PP")))
+            sum += core::ToDbl(rs.value(1));
+    }
+    return sum;
+}
+
+}  // namespace accounts

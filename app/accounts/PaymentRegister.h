@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+namespace accounts {
+
+// One row of the payment register (table Payment), as a caller hands it over.
+struct PaymentEntry {
+    QString labNo;
+    base::DateTime date;  // the payment date, Bdate
+    QString receiptNo;    // rectno, the register's key
+    double amount = 0;
+    QString side = QStringLiteral("C");
+    QString patientCode;
+    int serial = 0;  // 0: the next serial of the lab number
+    bool cancelled = false;
+    QString payMode;  // "C" cash, "B" bank or cheque, "D" draft, "R" credit card
+    QString chequeNo;
+    base::DateTime chequeDate;
+    QString bankName;
+    QString narration;  // blank: "Payment for " + the patient's name + "(" + lab number + ")"
+    QString userName;
+    bool alwaysInsert = false;  // insert even when the receipt is registered already
+};
+
+// Writes the register row of a receipt: inserted when the receipt is new (or
+// alwaysInsert), else the row of that receipt is updated, keeping its serial and
+// cancel flag. A failure shows the error, logs "ERROR IN ADD PAYMENT" and raises
+// 1122 "Error in Saving Accounts entry".
+bool SavePaymentRecord(const PaymentEntry& entry, db::Connection* conn = nullptr);
+
+// The pay mode letter of a payment-kind text: CASH C, BANK B, DRAFT D, CREDIT CARD R,
+// anything else "" (trimmed, any case).
+QString PayModeCode(const QString& payKind);
+
+// What was paid for a lab number, from its credit rows of LP and PP: kind 0 every
+// payment, 1 the payment at booking, 2 the later payments, other kinds 0.
+double AmountPaidForLab(const QString& labNo, int kind, db::Connection* conn = nullptr);
+
+}  // namespace accounts

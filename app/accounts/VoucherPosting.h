@@ -1,0 +1,29 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+#include "voucher.h"
+
+// The patient accounts of the laboratory: the vouchers of table accounts.
+namespace accounts {
+
+// Posts the rows of one voucher: replaces the rows the voucher had before (their
+// effect on the balance table taken back) and writes every row whose amount is
+// not 0, keeping the balance table's bal. A voucher is identified by its code, or
+// by the bill number with the transaction code when a bill number is given.
+// Rows that disagree on active, or whose debits and credits differ, are refused
+// with their messages. A refusal or a failure is shown and logged and gives False;
+// nothing of the voucher is then changed (the work runs in its own nested
+// transaction on conn, so it also belongs to a transaction the caller has open).
+bool PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
+                     const QString& balanceTable, db::Connection* conn = nullptr);
+
+// The SQL list of the voucher types whose rows make up a booking's balance: the
+// bill, the payment at booking and the later payments.
+QString LabBalanceVoucherTypes();
+
+// The name as an identifier the statements may carry (letters, digits, _), or
+// error 5: table and column names of the callers are never user text.
+QString CheckedIdentifier(const QString& name);
+
+}  // namespace accounts
