@@ -253,6 +253,8 @@ PreviewWindow::PreviewWindow(Report* report, QWidget* parent) : QDialog(parent),
     auto* closeButton = new QPushButton(QStringLiteral("&Close"), this);
     closeButton->setObjectName(QStringLiteral("cmdClose"));
     closeButton->setToolTip(QStringLiteral("Esc"));
+    // Enter belongs to the zoom box and the viewer: it prints nothing by itself.
+    for (QPushButton* b : {printButton, pdfButton, closeButton}) b->setAutoDefault(false);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(printButton);
     buttons->addWidget(pdfButton);

@@ -157,6 +157,11 @@ TEST(Preview, TheWindowPrintsAndExportsThroughThePrompterAndClosesOnEsc) {
     prompter.expectMessage("Cannot write the PDF file");
     QTest::mouseClick(child<QPushButton>(window, "cmdExportPdf"), Qt::LeftButton);
 
+    // Enter in the zoom box zooms; it does not press Print.
+    QLineEdit* zoomEdit = child<QComboBox>(*window.viewer(), "cboZoom")->lineEdit();
+    zoomEdit->setText("150");
+    QTest::keyClick(zoomEdit, Qt::Key_Return);
+    EXPECT_EQ(window.viewer()->zoom(), 150);
     QTest::keyClick(&window, Qt::Key_PageDown);  // one page: stays
     EXPECT_EQ(window.viewer()->currentPage(), 1);
     QTest::keyClick(&window, Qt::Key_Escape);

@@ -94,6 +94,18 @@ TEST(Printing, TheDialogIsAskedOnceForARunAndACancelPrintsNothing) {
         EXPECT_EQ(testsupport::pdfInfo(dir.filePath(QString("%1.pdf").arg(i))).pages, 3);
     }
     EXPECT_EQ(prompter.asked().size(), 2u);
+
+    // The dialog's "print to file" prints into that PDF file.
+    ui::PrintChoice toFile;
+    toFile.outputFile = dir.filePath("chosen.pdf");
+    prompter.expectPrintSetup(toFile);
+    EXPECT_TRUE(report::printWithDialog(*r).done());
+    EXPECT_EQ(testsupport::pdfInfo(toFile.outputFile).pages, 1);
+    toFile.outputFile = dir.filePath("missing/chosen.pdf");
+    prompter.expectPrintSetup(toFile);
+    const report::OutputResult bad = report::printWithDialog(*r);
+    EXPECT_TRUE(bad.failed());
+    EXPECT_TRUE(bad.error.contains("missing/chosen.pdf")) << bad.error.toStdString();
 }
 
 }  // namespace
