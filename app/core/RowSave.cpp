@@ -279,6 +279,9 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
     QString probe, statement;
     try {
         const bool brackets = IsAccess() || IsSqlServer();
+        // A column named as a word of the language (desc, date) is written in
+        // MySQL's quotes, as the brackets do it on the others.
+        const bool backquotes = IsMySql();
         std::vector<std::shared_ptr<updateData>> entries;
         entries.reserve(size_t(cols.count()));
         for (const base::Value& item : cols) {
@@ -291,7 +294,9 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         auto needNames = [&] {
             if (!names.isEmpty() || entries.empty()) return;
             for (const auto& e : entries)
-                names << (brackets ? QLatin1Char('[') + e->colname + QLatin1Char(']') : e->colname);
+                names << (brackets     ? QLatin1Char('[') + e->colname + QLatin1Char(']')
+                          : backquotes ? QLatin1Char('`') + e->colname + QLatin1Char('`')
+                                       : e->colname);
             columnList = names.join(QLatin1Char(','));
         };
         auto makeProbe = [&] {
