@@ -102,7 +102,7 @@ public:
     }
     QString text(const QString& sql, const db::Params& params = {}) {
         db::Recordset rs = c_.query(sql, params);
-        return rs.eof() ? QString() : rs.value(0).toText().trimmed();
+        return rs.eof() || rs.value(0).isNull() ? QString() : rs.value(0).toText().trimmed();
     }
     // The values of one column of every row, joined by blanks.
     QString column(const QString& sql, const db::Params& params = {}) {

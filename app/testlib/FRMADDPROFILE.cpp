@@ -1,0 +1,218 @@
+#include "FRMADDPROFILE.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "LibraryScreens.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/RowSave.h"
+#include "app/masters/LookupOrPick.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/Focus.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
+
+namespace testlib {
+
+namespace {
+bool testRowExists(const QString& code) {
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select count(*) from testlib where code = ?"), {code});
+    return core::ToDbl(rs.value(0)) > 0;
+}
+}  // namespace
+
+QString FRMADDPROFILE::KindHeading(const QString& kind) {
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("PR")) return QStringLiteral("Profiles");
+    if (k == QLatin1String("GP")) return QStringLiteral("Groups");
+    if (k == QLatin1String("PK")) return QStringLiteral("Health Packages");
+    return {};
+}
+
+QString FRMADDPROFILE::KindFlag(const QString& kind) {
+    const QString k = kind.trimmed().toUpper();
+    if (k == QLatin1String("PR")) return QStringLiteral("ISPF");
+    if (k == QLatin1String("GP")) return QStringLiteral("ISGRP");
+    if (k == QLatin1String("PK")) return QStringLiteral("ISPKG");
+    return {};
+}
+
+FRMADDPROFILE::FRMADDPROFILE(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FRMADDPROFILE"));
+    setWindowTitle(QStringLiteral("Add Profiles"));
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setAlignment(Qt::AlignCenter);
+    QFont big = Label1->font();
+    big.setBold(true);
+    big.setPointSizeF(big.pointSizeF() * 1.3);
+    Label1->setFont(big);
+    tcode = NewTextBox(this, "tcode");
+    tname = NewTextBox(this, "tname");
+    trate = NewNumberBox(this, "trate", 2);
+    tdept = NewTextBox(this, "tdept");
+    trptime = NewNumberBox(this, "trptime", 2);
+    aksno = NewNumberBox(this, "aksno", 2);
+    tnarr = new QPlainTextEdit(this);
+    tnarr->setObjectName(QStringLiteral("tnarr"));
+    tnarr->setTabChangesFocus(true);
+    Command1 = NewButton(this, "Command1", QStringLiteral("&OK"));
+    Command2 = NewButton(this, "Command2", QStringLiteral("E&xit"));
+    ui::setCausesValidation(Command2, false);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Code"), tcode);
+    form->addRow(QStringLiteral("Name"), tname);
+    form->addRow(QStringLiteral("Rate"), trate);
+    form->addRow(QStringLiteral("Department"), tdept);
+    form->addRow(QStringLiteral("Report Collection Time"), trptime);
+    form->addRow(QStringLiteral("SNo."), aksno);
+    form->addRow(QStringLiteral("Narration"), tnarr);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    QWidget* order[] = {tcode, tname, trate, tdept, trptime, aksno, tnarr, Command1, Command2};
+    for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([this](int& key, int) {
+        if (key == ui::vbKey::Escape) {
+            key = 0;
+            reject();
+        }
+    });
+    keys->setValidator(tcode, [this](bool strict) { return !strict || tcode_Validate(); });
+    keys->setValidator(tdept, [this](bool strict) {
+        if (strict) tdept_Validate();
+        return true;
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
+    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void FRMADDPROFILE::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    try {
+        load();
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("FRMADDPROFILE"));
+    }
+}
+
+void FRMADDPROFILE::load() {
+    if (loaded_) return;
+    loaded_ = true;
+    Label1->setText(KindHeading(typ));
+    // The boxes hold no more than the columns keep: a longer code would be looked
+    // up as typed and stored cut.
+    LimitToColumn(tcode, QStringLiteral("testlib"), QStringLiteral("code"));
+    LimitToColumn(tname, QStringLiteral("testlib"), QStringLiteral("name"));
+    LimitToColumn(tdept, QStringLiteral("testlib"), QStringLiteral("DCODE"));
+    tcode->setText(code);
+    if (code.trimmed().isEmpty()) return;
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral(
+            "select name, rate, dcode, rptime, sno, narration from testlib where code = ?"),
+        {code});
+    if (rs.eof()) return;
+    editing_ = true;
+    tname->setText(core::ToStr(rs.value(0)));
+    trate->setText(PlainNumber(core::ToDbl(rs.value(1))));
+    tdept->setText(core::ToStr(rs.value(2)));
+    trptime->setText(PlainNumber(core::ToDbl(rs.value(3))));
+    aksno->setText(PlainNumber(core::ToDbl(rs.value(4))));
+    tnarr->setPlainText(core::ToStr(rs.value(5)));
+    tcode->setEnabled(false);
+}
+
+bool FRMADDPROFILE::tcode_Validate() {
+    if (editing_ || tcode->text().isEmpty()) return true;
+    try {
+        if (testRowExists(tcode->text())) {
+            ui::msgBox(QStringLiteral("Code Already Exists"));
+            return false;
+        }
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("FRMADDPROFILE"));
+        return false;
+    }
+    return true;
+}
+
+void FRMADDPROFILE::tdept_Validate() {
+    if (tdept->text().trimmed().isEmpty()) return;
+    try {
+        masters::PickRequest r;
+        r.code = tdept->text();
+        r.keyColumn = QStringLiteral("code");
+        r.table = QStringLiteral("dept");
+        r.listQuery = QStringLiteral("select code,name from dept");
+        r.orderColumn = QStringLiteral("name");
+        r.orderableColumns = QStringLiteral("code`name");
+        r.caption = QStringLiteral("Search form");
+        r.callingForm = this;
+        r.callingControl = tdept;
+        tdept->setText(masters::LookupOrPick(r));
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("FRMADDPROFILE"));
+    }
+}
+
+bool FRMADDPROFILE::Command1_Click() {
+    if (tcode->text().trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please Enter the Code"));
+        return false;
+    }
+    if (tname->text().trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please Enter the Name"));
+        return false;
+    }
+    try {
+        const QString c = tcode->text();
+        const bool exists = testRowExists(c);
+        // A new composite never takes over the row of a test that has its code.
+        if (exists && !editing_) {
+            ui::msgBox(QStringLiteral("Code Already Exists"));
+            return false;
+        }
+        core::ColumnValues cols;
+        core::AddColumnValue(cols, QStringLiteral("code"), c);
+        core::AddColumnValue(cols, QStringLiteral("name"), tname->text());
+        core::AddColumnValue(cols, QStringLiteral("RATE"), core::ToDbl(trate->text()));
+        core::AddColumnValue(cols, QStringLiteral("DCODE"), tdept->text());
+        core::AddColumnValue(cols, QStringLiteral("GRP"), c);
+        core::AddColumnValue(cols, QStringLiteral("SNO"), core::ToDbl(aksno->text()));
+        const QString flag = KindFlag(typ);
+        if (!flag.isEmpty()) core::AddColumnValue(cols, flag, QStringLiteral("Y"));
+        core::AddColumnValue(cols, QStringLiteral("ISMAIN"), QStringLiteral("Y"));
+        core::AddColumnValue(cols, QStringLiteral("rptime"), core::ToDbl(trptime->text()));
+        core::AddColumnValue(cols, QStringLiteral("NARRATION"), tnarr->toPlainText());
+        core::AddColumnValue(cols, QStringLiteral("isUploaded"), 0);
+        if (exists)
+            core::SaveRecord(QStringLiteral("testlib"), QStringLiteral("U"), cols,
+                             QStringLiteral("code = ") + db::Connection::quoteLiteral(c));
+        else
+            core::SaveRecord(QStringLiteral("testlib"), QStringLiteral("I"), cols);
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("FRMADDPROFILE"));
+        return false;
+    }
+    accept();
+    return true;
+}
+
+}  // namespace testlib

@@ -1,0 +1,271 @@
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include "LibraryScreenFixture.h"
+#include "app/testlib/Delpatients.h"
+#include "app/testlib/frmaddNewtest.h"
+#include "controls/numericbox/zvTextBox.h"
+
+using namespace libtest;
+
+class TestLibraryScreen : public LibraryScreenTest {};
+
+TEST_F(TestLibraryScreen, ListsTheHeadsOfTheDepartmentAndTheTestsOfTheFirst) {
+    auto* s = open();
+    EXPECT_EQ(s->windowTitle(), QStringLiteral("Test Library"));
+    EXPECT_EQ(leftCodes(), QStringLiteral("H1 H2"));
+    EXPECT_EQ(s->testname->text(), QStringLiteral("H1"));
+    EXPECT_EQ(s->testname2->text(), QStringLiteral("Biochemistry"));
+    // A test whose profile flag is null is listed like any other.
+    EXPECT_EQ(rightCodes(), QStringLiteral("GLU GLUF GLUP UREA CREA"));
+    // Sub tests are blue; main tests are not.
+    EXPECT_EQ(s->fg2->cellForeColor(rightRowOf(QStringLiteral("GLUF")), 0), QColor(0, 0, 255));
+    EXPECT_NE(s->fg2->cellForeColor(rightRowOf(QStringLiteral("UREA")), 0), QColor(0, 0, 255));
+    // The first row is highlighted: its colours exchanged in every cell but the first.
+    EXPECT_EQ(s->fg2->cellBackColor(1, 2), QColor(Qt::black));
+    EXPECT_EQ(s->fg2->cellForeColor(1, 2), QColor(Qt::white));
+
+    s->showmain->setCurrentText(QStringLiteral("Yes"));
+    EXPECT_EQ(rightCodes(), QStringLiteral("GLU UREA CREA"));
+
+    clickRow(s->fg1, 2);
+    EXPECT_EQ(s->testname->text(), QStringLiteral("H2"));
+    EXPECT_EQ(rightCodes(), QStringLiteral("WID"));
+}
+
+TEST_F(TestLibraryScreen, ADepartmentWithoutHeadsShowsEmptyLists) {
+    lib->dept(QStringLiteral("D9"), QStringLiteral("Empty"));
+    screen = std::make_unique<testlib::frmtestlibrary>();
+    screen->dcode = QStringLiteral("D9");
+    screen->show();
+    EXPECT_EQ(leftCodes(), QString());
+    EXPECT_EQ(rightCodes(), QString());
+    EXPECT_EQ(screen->testname->text(), QString());
+    EXPECT_EQ(screen->fg2->textMatrix(0, 0), QStringLiteral("S.No."));
+}
+
+TEST_F(TestLibraryScreen, OrderButtonsAndRefreshBringBackTheSerialOrder) {
+    auto* s = open();
+    press(s->fg1, Qt::Key_F8);
+    ASSERT_TRUE(s->orderFrame->isVisible());
+    QTest::mouseClick(s->Command1, Qt::LeftButton);  // &Name
+    EXPECT_EQ(rightCodes(), QStringLiteral("CREA GLU GLUF GLUP UREA"));
+    EXPECT_EQ(s->corder->text(), QStringLiteral("Name"));
+    QTest::mouseClick(s->refbtn, Qt::LeftButton);
+    EXPECT_EQ(rightCodes(), QStringLiteral("GLU GLUF GLUP UREA CREA"));
+}
+
+TEST_F(TestLibraryScreen, RefreshStaysOnTheSelectedHeadAndOnTheLastRowAfterADelete) {
+    auto* s = open();
+    clickRow(s->fg1, 2);
+    clickRow(s->fg2, 1);
+    conn->execute(QStringLiteral("delete from testlib where code = 'WID'"));
+    QTest::mouseClick(s->refbtn, Qt::LeftButton);  // no error window: the rows shrank
+    EXPECT_EQ(s->testname->text(), QStringLiteral("H2"));
+    EXPECT_EQ(s->fg1->row(), 2);
+    EXPECT_EQ(rightCodes(), QString());
+}
+
+TEST_F(TestLibraryScreen, AddsAndEditsAHeadThroughTheHeadEditor) {
+    auto* s = open();
+    QTest::mouseClick(s->addtestbtn, Qt::LeftButton);
+    QWidget* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmaddNewtest") && w->isVisible()) editor = w;
+    ASSERT_NE(editor, nullptr);
+    auto* head = static_cast<testlib::frmaddNewtest*>(editor);
+    // A tabular department starts with the four print switches ticked, numbered
+    // after every head there is.
+    EXPECT_TRUE(head->Chkunit->isChecked());
+    EXPECT_TRUE(head->chkhead->isChecked());
+    EXPECT_FALSE(head->Chkmethod->isChecked());
+    EXPECT_EQ(head->tsno->text(), QStringLiteral("3"));
+    EXPECT_EQ(head->tcode->maxLength(), 10);
+    QTest::keyClicks(head->tcode, "H3");
+    QTest::keyClicks(head->tname, "Haematology");
+    QTest::mouseClick(head->okbtn, Qt::LeftButton);
+    EXPECT_FALSE(head->isVisible());
+    db::Recordset h =
+        conn->query(QStringLiteral("select name, dcode, unitreq, reqmethod, isModified, sno from "
+                                   "testlibhead where code = 'H3'"));
+    ASSERT_FALSE(h.eof());
+    EXPECT_EQ(h.value(0).toText().trimmed(), QStringLiteral("Haematology"));
+    EXPECT_EQ(h.value(1).toText().trimmed(), QStringLiteral("D1"));
+    EXPECT_EQ(h.value(2).toText(), QStringLiteral("Y"));
+    EXPECT_EQ(h.value(3).toText(), QStringLiteral("N"));
+    EXPECT_EQ(h.value(4).toDouble(), 0);
+    EXPECT_EQ(h.value(5).toDouble(), 3);
+    QTest::mouseClick(s->refbtn, Qt::LeftButton);
+    EXPECT_EQ(leftCodes(), QStringLiteral("H1 H2 H3"));
+}
+
+TEST_F(TestLibraryScreen, MovesATestUpByExchangingSerialsWithItsNeighbour) {
+    auto* s = open();
+    press(s->fg2, Qt::Key_F7);
+    ASSERT_TRUE(s->testMoveFrame->isVisible());
+    ASSERT_TRUE(s->headMoveFrame->isVisible());
+
+    clickTest(QStringLiteral("GLU"));
+    prompter.expectMessage(QStringLiteral("You Cant Move The Test Furthur up"));
+    QTest::mouseClick(s->upbtn, Qt::LeftButton);
+
+    clickTest(QStringLiteral("CREA"));
+    QTest::mouseClick(s->upbtn, Qt::LeftButton);
+    EXPECT_EQ(rightCodes(), QStringLiteral("GLU GLUF GLUP CREA UREA"));
+    EXPECT_EQ(s->test2->text(), QStringLiteral("CREA"));  // the moved test stays current
+    EXPECT_EQ(s->fg2->row(), 4);
+    EXPECT_EQ(lib->column(QStringLiteral("select sno from testlib where code in ('CREA', 'UREA') "
+                                         "order by code")),
+              QStringLiteral("4 5"));
+    EXPECT_EQ(lib->column(QStringLiteral("select sno from testlibtr where scode in ('CREA', "
+                                         "'UREA') order by scode")),
+              QStringLiteral("4 5"));
+
+    clickTest(QStringLiteral("UREA"));
+    prompter.expectMessage(QStringLiteral("You Cant Move The Test Further Down"));
+    QTest::mouseClick(s->downbtn, Qt::LeftButton);
+}
+
+TEST_F(TestLibraryScreen, MovesAHeadDownAmongTheDepartmentsHeads) {
+    auto* s = open();
+    press(s->fg1, Qt::Key_F7);
+    clickRow(s->fg1, 1, 0);
+    QTest::mouseClick(s->Command4, Qt::LeftButton);
+    EXPECT_EQ(leftCodes(), QStringLiteral("H2 H1"));
+    EXPECT_EQ(s->fg1->row(), 2);
+    EXPECT_EQ(lib->column(QStringLiteral("select sno from testlibhead order by code")),
+              QStringLiteral("2 1"));
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlibhead where isUploaded = 0")),
+              2);
+}
+
+TEST_F(TestLibraryScreen, DeletingABookedTestTakesItOutOfTheBookingsFirst) {
+    lib->booking(QStringLiteral("L1"), QStringLiteral("Ann"), QStringLiteral("UREA"));
+    lib->booking(QStringLiteral("L1"), QStringLiteral("Ann"), QStringLiteral("UREA"));
+    lib->booking(QStringLiteral("L2"), QStringLiteral("Raj"), QStringLiteral("GLU"));
+    conn->execute(QStringLiteral("insert into labtestcult (labno, tcode) values ('L1', 'UREA')"));
+    auto* s = open();
+    clickTest(QStringLiteral("UREA"));
+
+    prompter.expectMessage(QStringLiteral("Are You sure You Want to Delete UREA"), ui::Yes)
+        .expectMessage(QStringLiteral("You Can't delete The test Because The Test is Bookes "
+                                      "Against Some Patients, Do You Want To See The Patients"),
+                       ui::Yes)
+        .expectMessage(
+            QStringLiteral("ARE YOU SURE YOU WANT TO DELETE UREA FROM ALL THESE PATIENTS"),
+            ui::Yes);
+    whenShown(QStringLiteral("Delpatients"), [](QWidget* w) {
+        auto* d = static_cast<testlib::Delpatients*>(w);
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("All Patients who have Booked UREA"));
+        EXPECT_EQ(d->fg1->textMatrix(1, 0), QStringLiteral("L1"));
+        EXPECT_EQ(d->fg1->textMatrix(2, 0), QStringLiteral("L1"));
+        EXPECT_EQ(d->fg1->textMatrix(1, 2), QStringLiteral("Ann"));
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+    });
+    press(s->fg2, Qt::Key_Delete);
+
+    EXPECT_EQ(lib->column(QStringLiteral("select tcode from labtest")), QStringLiteral("GLU"));
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from labtestcult")), 0);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where code = 'UREA'")), 0);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlibtr where scode = 'UREA'")),
+              0);
+    EXPECT_EQ(rightCodes(), QStringLiteral("GLU GLUF GLUP CREA"));
+    EXPECT_EQ(s->test2->text(), QStringLiteral("GLUP"));  // the row above becomes current
+}
+
+TEST_F(TestLibraryScreen, LeavingTheBookingsWithoutRemovingKeepsTheTest) {
+    lib->booking(QStringLiteral("L1"), QStringLiteral("Ann"), QStringLiteral("UREA"));
+    auto* s = open();
+    clickTest(QStringLiteral("UREA"));
+    prompter.expectMessage(QStringLiteral("Are You sure"), ui::Yes)
+        .expectMessage(QStringLiteral("Do You Want To See The Patients"), ui::Yes);
+    whenShown(QStringLiteral("Delpatients"), [](QWidget* w) {
+        QTest::mouseClick(static_cast<testlib::Delpatients*>(w)->Command2, Qt::LeftButton);
+    });
+    QTest::mouseClick(s->deldtl, Qt::LeftButton);
+    EXPECT_EQ(testlib::Delpatients::shared().retval, QStringLiteral("Q"));
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where code = 'UREA'")), 1);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from labtest")), 1);
+}
+
+TEST_F(TestLibraryScreen, ResultsAreNotRemovedFromBookingsWithoutASecondYes) {
+    lib->booking(QStringLiteral("L1"), QStringLiteral("Ann"), QStringLiteral("UREA"));
+    conn->execute(QStringLiteral("update labtest set isperf = 'Y'"));
+    auto* s = open();
+    clickTest(QStringLiteral("UREA"));
+    prompter.expectMessage(QStringLiteral("Are You sure"), ui::Yes)
+        .expectMessage(QStringLiteral("Do You Want To See The Patients"), ui::Yes)
+        .expectMessage(QStringLiteral("FROM ALL THESE PATIENTS"), ui::Yes)
+        .expectMessage(QStringLiteral("1 of these tests have results entered or printed"), ui::No);
+    whenShown(QStringLiteral("Delpatients"), [](QWidget* w) {
+        auto* d = static_cast<testlib::Delpatients*>(w);
+        QTest::mouseClick(d->Command1, Qt::LeftButton);
+        d->reject();
+    });
+    QTest::mouseClick(s->deldtl, Qt::LeftButton);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from labtest")), 1);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where code = 'UREA'")), 1);
+}
+
+TEST_F(TestLibraryScreen, AMainTestWithSubTestsIsNotDeleted) {
+    auto* s = open();
+    clickTest(QStringLiteral("GLU"));
+    prompter.expectMessage(QStringLiteral("Are You sure You Want to Delete GLU"), ui::Yes)
+        .expectMessage(QStringLiteral("The Test GLU has sub tests."));
+    QTest::mouseClick(s->deldtl, Qt::LeftButton);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where grp = 'GLU'")), 3);
+}
+
+TEST_F(TestLibraryScreen, AHeadWithABookedTestIsNotDeleted) {
+    lib->booking(QStringLiteral("L1"), QStringLiteral("Ann"), QStringLiteral("GLUP"));
+    auto* s = open();
+    prompter.expectMessage(QStringLiteral("Do You Want To Delete H1"), ui::Yes)
+        .expectMessage(
+            QStringLiteral("You Can't Delete This Head B'coz it is Used In the Reports"));
+    QTest::mouseClick(s->deltestbtn, Qt::LeftButton);
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where lcode = 'H1'")), 5);
+
+    clickRow(s->fg1, 2, 0);
+    prompter.expectMessage(QStringLiteral("Do You Want To Delete H2"), ui::Yes);
+    press(s->fg1, Qt::Key_Delete);
+    EXPECT_EQ(leftCodes(), QStringLiteral("H1"));
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where lcode = 'H2'")), 0);
+}
+
+TEST_F(TestLibraryScreen, EveryChangeAsksForTheTestLibraryRight) {
+    userWithRights(QStringLiteral("Y"), QStringLiteral("N"), QStringLiteral("N"),
+                   QStringLiteral("N"));
+    auto* s = open();
+    press(s->fg2, Qt::Key_F7);
+    clickTest(QStringLiteral("UREA"));
+    prompter.expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Add New Test Head"))
+        .expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Add New Test"))
+        .expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Delete Test Head"))
+        .expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Delete the Test"))
+        .expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Edit Test"))
+        .expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Edit Test"))
+        .expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Edit Test Head"));
+    QTest::mouseClick(s->addtestbtn, Qt::LeftButton);
+    QTest::mouseClick(s->adddtlbtn, Qt::LeftButton);
+    QTest::mouseClick(s->deltestbtn, Qt::LeftButton);
+    press(s->fg2, Qt::Key_Delete);
+    press(s->fg2, Qt::Key_Return);
+    QTest::mouseClick(s->upbtn, Qt::LeftButton);
+    clickRow(s->fg1, 1, 0);
+    press(s->fg1, Qt::Key_Return);
+    EXPECT_EQ(lib->column(QStringLiteral("select sno from testlib where code = 'UREA'")),
+              QStringLiteral("4"));
+}
+
+TEST_F(TestLibraryScreen, F11ShowsTheMembersOfATestAndF12HidesThem) {
+    auto* s = open();
+    clickTest(QStringLiteral("GLU"));
+    press(s->fg2, Qt::Key_F11);
+    ASSERT_TRUE(s->fg3->isVisible());
+    EXPECT_EQ(s->fg3->textMatrix(0, 0), QStringLiteral("Test_Code"));
+    QStringList members;
+    for (int r = 1; r < s->fg3->rows(); ++r) members << s->fg3->textMatrix(r, 0);
+    EXPECT_EQ(members.join(QLatin1Char(' ')), QStringLiteral("GLU GLUF GLUP"));
+    press(s->fg2, Qt::Key_F12);
+    EXPECT_FALSE(s->fg3->isVisible());
+}
