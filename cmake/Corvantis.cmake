@@ -1,3 +1,19 @@
+# moc runs again only when a header it parsed before changes; a header that a
+# merge adds to an existing build folder would link without its meta-object.
+# When a target's file list changes, its moc step is made to run again.
+function(corv_refresh_autogen target)
+  string(SHA1 files_hash "${ARGN}")
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}_files.sha1)
+  set(previous "")
+  if(EXISTS ${stamp})
+    file(READ ${stamp} previous)
+  endif()
+  if(NOT previous STREQUAL files_hash)
+    file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    file(WRITE ${stamp} ${files_hash})
+  endif()
+endfunction()
+
 # corv_library(<target> [SHARED|STATIC] DIR <folder> [LINKS ...] [OUTPUT_NAME name])
 # Every .cpp of the folder (and its subfolders) goes into the target, so adding a
 # file never means editing a list. Qt headers are precompiled once per target.
@@ -10,6 +26,7 @@ function(corv_library target)
   else()
     add_library(${target} STATIC ${srcs})
   endif()
+  corv_refresh_autogen(${target} ${srcs})
   target_include_directories(${target} PUBLIC ${ARG_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
@@ -26,6 +43,7 @@ function(corv_test name)
     return()
   endif()
   add_executable(${name} ${srcs})
+  corv_refresh_autogen(${name} ${srcs})
   target_link_libraries(${name} PRIVATE corv_testsupport ${ARG_LINKS})
   target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST

@@ -60,10 +60,17 @@ std::optional<PrintOptions> askPrintOptions(const PrintOptions& initial, int pag
     c.toPage = initial.toPage;
     const auto answer = ui::prompter().printSetup(c, pageCount);
     if (!answer) return std::nullopt;
-    return PrintOptions{answer->printer, qMax(1, answer->copies), answer->fromPage, answer->toPage};
+    return PrintOptions{answer->printer, qMax(1, answer->copies), answer->fromPage, answer->toPage,
+                        answer->outputFile};
 }
 
 OutputResult printReport(Report& report, const PrintOptions& options) {
+    if (!options.outputFile.isEmpty()) {
+        QPrinter file(QPrinter::HighResolution);
+        file.setOutputFormat(QPrinter::PdfFormat);
+        file.setOutputFileName(options.outputFile);
+        return printOn(report, file, options);
+    }
     const QStringList installed = QPrinterInfo::availablePrinterNames();
     QString name = options.printer;
     if (name.isEmpty()) {
@@ -101,10 +108,12 @@ OutputResult printOn(Report& report, QPrinter& printer, const PrintOptions& opti
     printer.setDocName(report.title().isEmpty() ? QStringLiteral("Report") : report.title());
     // Copies are printed here, collated, so every printer gives the same.
     printer.setCopyCount(1);
+    const QString target = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName()
+                                                                         : printer.printerName();
     QPainter painter;
     if (!painter.begin(&printer))
-        return OutputResult::failure(QStringLiteral("The print job could not be started on \"%1\"")
-                                         .arg(printer.printerName()));
+        return OutputResult::failure(
+            QStringLiteral("The print job could not be started on \"%1\"").arg(target));
     const double scale = PageRenderer::scaleFor(printer.resolution());
     painter.scale(scale, scale);
     bool first = true;

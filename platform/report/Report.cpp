@@ -38,16 +38,32 @@ QPageSize Report::pageSize() const {
     return paper_;
 }
 
+namespace {
+// The sheet in twips from the size as the paper is defined (millimetres for A4,
+// inches for Letter), not from a size rounded to another unit.
+QSizeF sheetTwips(const QPageSize& paper) {
+    const QSizeF d = paper.definitionSize();
+    switch (paper.definitionUnits()) {
+        case QPageSize::Millimeter:
+            return d * (kTwipsPerInch / 25.4);
+        case QPageSize::Point:
+            return d * kTwipsPerPoint;
+        case QPageSize::Inch:
+            return d * kTwipsPerInch;
+        default:
+            return paper.size(QPageSize::Point) * kTwipsPerPoint;
+    }
+}
+}  // namespace
+
 Twips Report::pageWidth() const {
-    const QSizeF in = paper_.size(QPageSize::Inch);
-    const double w = orientation_ == QPageLayout::Landscape ? in.height() : in.width();
-    return toTwips(w * kTwipsPerInch);
+    const QSizeF s = sheetTwips(paper_);
+    return toTwips(orientation_ == QPageLayout::Landscape ? s.height() : s.width());
 }
 
 Twips Report::pageHeight() const {
-    const QSizeF in = paper_.size(QPageSize::Inch);
-    const double h = orientation_ == QPageLayout::Landscape ? in.width() : in.height();
-    return toTwips(h * kTwipsPerInch);
+    const QSizeF s = sheetTwips(paper_);
+    return toTwips(orientation_ == QPageLayout::Landscape ? s.width() : s.height());
 }
 
 void Report::setLeftMargin(double twips) {

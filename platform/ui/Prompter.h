@@ -38,12 +38,14 @@ inline int defaultButtonOf(int style) {
 }  // 0-based
 
 // What a print dialog settles: the printer's queue name, copies and the pages to
-// print (0 and 0 for all of them).
+// print (0 and 0 for all of them); or, when the user chose to print to a file,
+// that PDF file.
 struct PrintChoice {
     QString printer;
     int copies = 1;
     int fromPage = 0;
     int toPage = 0;
+    QString outputFile;
 };
 
 // Every question and message of the system goes through one prompter, so that a

@@ -197,6 +197,7 @@ std::optional<PrintChoice> QtPrompter::printSetup(const PrintChoice& initial, in
     PrintChoice c;
     c.printer = p.printerName();
     c.copies = qMax(1, p.copyCount());
+    if (p.outputFormat() == QPrinter::PdfFormat) c.outputFile = p.outputFileName();
     if (p.printRange() == QPrinter::PageRange) {
         c.fromPage = p.fromPage();
         c.toPage = p.toPage();

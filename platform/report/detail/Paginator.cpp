@@ -204,12 +204,18 @@ void Paginator::placeFixed(const Band& band, Twips indent, bool repeated) {
 }
 
 Twips Paginator::findBreak(const Band& band, Twips from, Twips limit) const {
+    // A text kept together that is taller than a whole page starts a page of its own
+    // and is split from there all the same.
+    const Twips pageRoom = bodyBottom_ - bodyTop_;
+    auto splittable = [&](const Piece& p) {
+        return p.text && (p.splittable || (p.height > pageRoom && (p.top < from || !pageHasBody_)));
+    };
     std::vector<Twips> candidates{limit};
     for (const Piece& p : band.pieces) {
         if (p.spanning || isRule(p)) continue;
         candidates.push_back(p.top);
         candidates.push_back(p.top + p.height);
-        if (p.splittable && p.text)
+        if (splittable(p))
             for (Twips b : p.text->lineBottoms()) candidates.push_back(p.top + b);
     }
     Twips best = from;
@@ -220,7 +226,7 @@ Twips Paginator::findBreak(const Band& band, Twips from, Twips limit) const {
             if (p.spanning || isRule(p)) continue;
             if (!(p.top < c && c < p.top + p.height)) continue;
             const auto& lines = p.text ? p.text->lineBottoms() : std::vector<Twips>();
-            if (!p.splittable || !std::binary_search(lines.begin(), lines.end(), c - p.top)) {
+            if (!splittable(p) || !std::binary_search(lines.begin(), lines.end(), c - p.top)) {
                 ok = false;
                 break;
             }

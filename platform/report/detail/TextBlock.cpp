@@ -157,15 +157,23 @@ void TextBlock::draw(QPainter& painter, QPointF origin, Twips width, Twips slice
     painter.setClipRect(QRectF(origin.x(), origin.y(), clipWidth, sliceHeight), Qt::IntersectClip);
     painter.translate(origin.x(), origin.y() - sliceTop);
     painter.setPen(colour);
+    // Only the lines inside the slice are drawn: a line split off to another page
+    // must not be in this page's text at all, clipped or not. The slice's edges lie
+    // on line boundaries, so the lines that only touch them are left out.
+    const QRectF lines(-1e6, sliceTop + 0.5, 2e6, qMax(0.0, sliceHeight - 1.0));
     if (document_) {
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.palette.setColor(QPalette::Text, colour);
-        ctx.clip = QRectF(0, sliceTop, clipWidth, sliceHeight);
-        document_->documentLayout()->draw(&painter, ctx);
+        QAbstractTextDocumentLayout* layout = document_->documentLayout();
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next()) {
+            const QRectF br = layout->blockBoundingRect(block);
+            if (br.bottom() < lines.top() || br.top() > lines.bottom()) continue;
+            // A block's layout sits at its place in the document already.
+            block.layout()->draw(&painter, QPointF(0, 0), {}, lines);
+        }
     } else {
         for (size_t i = 0; i < paragraphs_.size(); ++i) {
             const double top = paragraphTops_[i];
-            paragraphs_[i]->draw(&painter, QPointF(0, top));
+            if (top > lines.bottom()) break;
+            paragraphs_[i]->draw(&painter, QPointF(0, top), {}, lines);
         }
     }
     painter.restore();
