@@ -70,6 +70,14 @@ TableSizes* cachedSizes(db::Connection& c, const QString& table) {
     return last.sizes;
 }
 
+// A column name in the quotes of the database, so that a name that is a reserved
+// word there (condition, int1 on MySQL) is taken as a column.
+QString quotedColumn(const QString& name) {
+    if (IsAccess() || IsSqlServer()) return QLatin1Char('[') + name + QLatin1Char(']');
+    if (IsMySql()) return QLatin1Char('`') + name + QLatin1Char('`');
+    return name;
+}
+
 QString dateText(const base::DateTime& d) {
     if (IsMySql()) return QLatin1Char('\'') + d.toIso() + QLatin1Char('\'');
     const QString t = d.format(QStringLiteral("dd/MMM/yyyy H:mm:ss"));
@@ -278,7 +286,6 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
     db::Connection& c = ConnOr(conn);
     QString probe, statement;
     try {
-        const bool brackets = IsAccess() || IsSqlServer();
         std::vector<std::shared_ptr<updateData>> entries;
         entries.reserve(size_t(cols.count()));
         for (const base::Value& item : cols) {
@@ -290,8 +297,7 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         QString columnList;
         auto needNames = [&] {
             if (!names.isEmpty() || entries.empty()) return;
-            for (const auto& e : entries)
-                names << (brackets ? QLatin1Char('[') + e->colname + QLatin1Char(']') : e->colname);
+            for (const auto& e : entries) names << quotedColumn(e->colname);
             columnList = names.join(QLatin1Char(','));
         };
         auto makeProbe = [&] {
@@ -400,10 +406,7 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         if (probe.isEmpty()) {
             QStringList names;
             for (const base::Value& item : cols)
-                if (auto u = item.objectAs<updateData>())
-                    names << (IsAccess() || IsSqlServer()
-                                  ? QLatin1Char('[') + u->colname + QLatin1Char(']')
-                                  : u->colname);
+                if (auto u = item.objectAs<updateData>()) names << quotedColumn(u->colname);
             probe = QStringLiteral("select ") + names.join(QLatin1Char(',')) +
                     QStringLiteral(" from ") + table + QStringLiteral(" where 1=2 ");
         }

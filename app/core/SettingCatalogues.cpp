@@ -195,6 +195,7 @@ QStringList LabSettingDefinitions() {
         QStringLiteral("syreqpasset`Require Password for Setting`N`C`1"),
         QStringLiteral("syprordbook`Order of Perform Tests as in Booking`N`C`10"),
         QStringLiteral("syuseWord`Use Word for Xray/Ultrasound etc`N`C`10"),
+        QStringLiteral("syfrmlhelp`Address of the Help on Formulas``C`10"),
         QStringLiteral("DptCounter`Use Deaprtment Wise Lab Counter`Y`C`10"),
         QStringLiteral("UseCounter`Use Counter System`N`C`10"),
         QStringLiteral("lbrcprnstyl`Receipt Printing Style`W`C`10"),

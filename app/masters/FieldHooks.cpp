@@ -1,11 +1,13 @@
 #include "FieldHooks.h"
 
 #include "HookRegistry.h"
+#include "detail/HookRegistration.h"
 
 namespace masters {
 
 void RegisterFieldHooks() {
-    // The laboratory's hooks are added here as their masters are built.
+    detail::RegisterLaboratoryHooks();
+    detail::RegisterGenericHooks();
 }
 
 }  // namespace masters

@@ -285,6 +285,32 @@ dbformgrid* ShowBloodSourceMaster() {
                 sampleFields("Code to identify the Source Of Bolood"));
 }
 
+dbformgrid* ShowPartyGroupMaster(bool newentry, QWidget* newret) {
+    FieldDefs f;
+    AddFieldDef(f, keyField("Code", "CODE", "chkunique", "ENTER PARTY Group Here"));
+    AddFieldDef(f, field("Name", "NAME"));
+    AddFieldDef(f, field("Sub Group", "subgrp", "chksubgrpPGROUP", "ENTER SUB GROUP"));
+    dbformgrid* s = open({"Group Master", "PGROUP", "PGROUP", "Name", "CODE`NAME"}, std::move(f),
+                         newentry, newret);
+    if (s && newentry) s->doNewEntry();
+    return s;
+}
+
+dbformgrid* ShowItemGroupMaster(bool newentry, QWidget* newret) {
+    FieldDefs f;
+    AddFieldDef(f, keyField("Code", "CODE", "chkunique", "ENTER PARTY CODE"));
+    AddFieldDef(f, field("Name", "NAME"));
+    AddFieldDef(f, field("Is Main", "ismain", "chkmainigroup"));
+    FldProps main = field("Main Grp", "sgrp");
+    main.cwhen = QStringLiteral("chkwhensgrp");
+    AddFieldDef(f, main);
+    if (settingOn("syisexigbas", "N")) AddFieldDef(f, field("Excise Duty(%)", "exdutperc"));
+    dbformgrid* s = open({"Item Group Master", "igroup", "IGROUP", "Name", "CODE`NAME"},
+                         std::move(f), newentry, newret);
+    if (s && newentry) s->doNewEntry();
+    return s;
+}
+
 const std::vector<MasterMenuEntry>& MasterMenuEntries() {
     static const std::vector<MasterMenuEntry> entries = {
         {"mnupanel", [] { return ShowPanelMaster(); }},

@@ -27,6 +27,10 @@ dbformgrid* ShowMedicineMaster();
 dbformgrid* ShowVendorMaster();
 dbformgrid* ShowSampleTypeMaster();
 dbformgrid* ShowBloodSourceMaster();
+// The group masters of the accounting tables; opened for one new entry, the
+// new group's code goes back into the receiving control.
+dbformgrid* ShowPartyGroupMaster(bool newentry = false, QWidget* newret = nullptr);
+dbformgrid* ShowItemGroupMaster(bool newentry = false, QWidget* newret = nullptr);
 
 // The menu entries of the masters: control name and what the entry opens.
 struct MasterMenuEntry {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -26,6 +27,11 @@ struct MasterServices {
     // The application's rich-text editor: the RTF text and a window caption in,
     // the edited RTF text out. Default: a plain rich-text box in a dialog.
     std::function<QString(const QString& rtfText, const QString& caption)> openRichTextEditor;
+    // The same editor with its list of detail texts to copy into the text; when
+    // not set, the editor above opens without them.
+    std::function<QString(const QString& rtfText, const QString& caption,
+                          const QStringList& details)>
+        openRichTextEditorWithDetails;
 };
 
 MasterServices& masterServices();

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QListWidget>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
@@ -35,8 +37,19 @@ QString FixRtfUnderline(const QString& rtfText) {
 }
 
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption, QWidget* parent) {
-    if (masterServices().openRichTextEditor)
-        return FixRtfUnderline(masterServices().openRichTextEditor(rtfText, caption));
+    return OpenRichTextEditor(rtfText, caption, QStringList(), parent);
+}
+
+QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
+                           const QStringList& details, QWidget* parent) {
+    QStringList shown;
+    for (const QString& d : details)
+        if (!d.trimmed().isEmpty()) shown << d;
+    const MasterServices& services = masterServices();
+    if (!shown.isEmpty() && services.openRichTextEditorWithDetails)
+        return FixRtfUnderline(services.openRichTextEditorWithDetails(rtfText, caption, shown));
+    if (services.openRichTextEditor)
+        return FixRtfUnderline(services.openRichTextEditor(rtfText, caption));
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmRichtxt"));
     dialog.setWindowTitle(caption);
@@ -45,6 +58,24 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption, QWidg
     box->setObjectName(QStringLiteral("RichTextBox1"));
     box->setTextRTF(rtfText);
     layout->addWidget(box);
+    if (!shown.isEmpty()) {
+        auto* list = new QListWidget(&dialog);
+        list->setObjectName(QStringLiteral("lstDetails"));
+        list->addItems(shown);
+        list->setCurrentRow(0);
+        list->setMaximumHeight(90);
+        auto* copy = new QPushButton(QStringLiteral("Copy To Main Remark"), &dialog);
+        copy->setObjectName(QStringLiteral("Cmdcopydetail"));
+        copy->setAutoDefault(false);
+        QObject::connect(copy, &QPushButton::clicked, &dialog, [list, box] {
+            if (QListWidgetItem* item = list->currentItem()) {
+                box->insertPlainText(item->text());
+                box->setFocus();
+            }
+        });
+        layout->addWidget(list);
+        layout->addWidget(copy);
+    }
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

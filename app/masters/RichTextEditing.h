@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -12,6 +13,11 @@ namespace masters {
 // text back unchanged.
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
                            QWidget* parent = nullptr);
+// The same with the editor's list of detail texts (placeholders such as
+// "[XUSER] For User"): "Copy To Main Remark" puts the chosen one into the text.
+// Blank details are left out; none at all opens the plain editor.
+QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
+                           const QStringList& details, QWidget* parent = nullptr);
 
 // Every underlined run becomes a group of its own ("\ul" -> "{\ul", "\ulnone"
 // -> "\ulnone}") when the text ends an underline anywhere; otherwise the text

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QPointer>
 
 #include "MDIForm1.h"
@@ -12,6 +13,11 @@ namespace masters {
 namespace {
 QPointer<shell::MDIForm1>& frame() {
     static QPointer<shell::MDIForm1> w;
+    // A master opened before any menu entry ran (from the welcome screen's
+    // launcher) still belongs on the main window.
+    if (!w)
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* main = qobject_cast<shell::MDIForm1*>(top)) w = main;
     return w;
 }
 }  // namespace

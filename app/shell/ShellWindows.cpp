@@ -2,6 +2,7 @@
 
 #include "BookingMenus.h"
 #include "ConnectionMenus.h"
+#include "DepartmentMenus.h"
 #include "MDIForm1.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
@@ -19,6 +20,7 @@ void RegisterShellWindows() {
     RegisterSettingsMenuActions();
     RegisterConnectionMenuActions();
     RegisterUserMenuActions();
+    RegisterDepartmentMenuActions();
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterWelcomeWindows();

@@ -17,6 +17,7 @@ namespace testlib {
 enum : int {
     kF2 = 113,
     kF3 = 114,
+    kF5 = 116,
     kF6 = 117,
     kF7 = 118,
     kF8 = 119,

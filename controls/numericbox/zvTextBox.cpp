@@ -148,8 +148,10 @@ bool zvTextBox::eventFilter(QObject* watched, QEvent* event) {
             // Editing keys and shortcuts (Delete, Ctrl+V) are no typed characters;
             // a paste is normalised as any change is.
             const bool shortcut = key->modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+            // Control characters (Tab, Enter, Backspace, Esc) are no typed characters
+            // either: Tab must leave the box.
             if (!t.isEmpty() && !shortcut && key->key() != Qt::Key_Delete &&
-                !acceptsCharacter(t.at(0)))
+                t.at(0).unicode() >= 32 && !acceptsCharacter(t.at(0)))
                 return true;
         } else if (event->type() == QEvent::FocusIn) {
             box_->selectAll();

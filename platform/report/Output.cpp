@@ -53,15 +53,12 @@ OutputResult exportPdf(Report& report, const QString& path) {
 }
 
 std::optional<PrintOptions> askPrintOptions(const PrintOptions& initial, int pageCount) {
-    ui::PrintChoice c;
-    c.printer = initial.printer.isEmpty() ? ui::ProgramPrinter::effectiveName() : initial.printer;
-    c.copies = initial.copies;
-    c.fromPage = initial.fromPage;
-    c.toPage = initial.toPage;
-    const auto answer = ui::prompter().printSetup(c, pageCount);
-    if (!answer) return std::nullopt;
-    return PrintOptions{answer->printer, qMax(1, answer->copies), answer->fromPage, answer->toPage,
-                        answer->outputFile};
+    PrintOptions start = initial;
+    if (start.printer.isEmpty() && start.outputFile.isEmpty())
+        start.printer = ui::ProgramPrinter::effectiveName();
+    auto answer = ui::prompter().printSetup(start, pageCount);
+    if (answer) answer->copies = qMax(1, answer->copies);
+    return answer;
 }
 
 OutputResult printReport(Report& report, const PrintOptions& options) {

@@ -2,6 +2,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/ui/Prompter.h"
+
 class QPrinter;
 
 namespace report {
@@ -27,15 +29,10 @@ struct OutputResult {
 OutputResult exportPdf(Report& report, const QString& path);
 
 // What to print: the printer's queue name exactly as the system lists it ("" for
-// the system's default printer), copies, and a page range (0 and 0 for all pages).
-// A print dialog's "print to file" gives a PDF file in place of the printer.
-struct PrintOptions {
-    QString printer;
-    int copies = 1;
-    int fromPage = 0;
-    int toPage = 0;
-    QString outputFile;
-};
+// the system's default printer), copies, and a page range (0 and 0 for all pages);
+// a print dialog's "print to file" gives a PDF file in place of the printer. It is
+// what the prompter's print dialog settles.
+using PrintOptions = ui::PrintChoice;
 
 // Asks for printer, copies and pages through the prompter's print dialog, starting
 // from `initial`; nothing when the user cancels. A run of several reports asks once

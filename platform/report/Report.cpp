@@ -101,7 +101,7 @@ Area& Report::area(const QString& name) {
     raise(err::SubscriptOutOfRange, name);
 }
 
-const std::vector<Area*> Report::areasInOrder() const {
+std::vector<Area*> Report::areasInOrder() const {
     std::vector<Area*> out{rh_.get(), ph_.get()};
     for (const auto& g : groups_) out.push_back(&g->header());
     out.push_back(details_.get());
@@ -155,8 +155,8 @@ void Report::relayout() {
     layout_.reset();
 }
 
-size_t Report::layoutPages() {
-    return layout().pages.size();
+int Report::pageCount() {
+    return layout().pageCount();
 }
 
 void Report::addWarning(const QString& text) {

@@ -66,7 +66,8 @@ public:
     Area& details() { return *details_; }
     Area& pageFooter() { return *pf_; }
     Area& reportFooter() { return *rf_; }
-    const std::vector<Area*> areasInOrder() const;
+    // Every area in print order.
+    std::vector<Area*> areasInOrder() const;
 
     // A group on a column (a field reference or a bare name): inside the groups
     // added before it.
@@ -103,7 +104,7 @@ public:
     // until relayout() is called.
     const Layout& layout();
     void relayout();
-    int pageCount() { return int(layoutPages()); }
+    int pageCount();
 
     // What went wrong while the report was built and laid out (a field the rows do
     // not have, a failing format handler, a picture that cannot be read), each
@@ -119,7 +120,6 @@ public:
     QImage cachedPicture(const QString& path);
 
 private:
-    size_t layoutPages();
     QPageSize paper_;
     QPageLayout::Orientation orientation_ = QPageLayout::Portrait;
     Twips left_ = 0, right_ = 0, top_ = 0, bottom_ = 0;

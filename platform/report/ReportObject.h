@@ -149,8 +149,9 @@ public:
     void setPictureFile(const QString& path);
     void setPictureBytes(const QByteArray& bytes);
 
-    // Sub-reports: a report of its own (areas, groups, rows) laid out inside the
-    // object's section, at the object's left and top and in its width.
+    // Sub-reports: a report of its own (areas, groups, rows) laid out in the flow of
+    // the object's section, from the object's left and top; its objects keep the
+    // lefts and widths its builder gives them.
     Report* subreport() const { return subreport_.get(); }
 
 private:

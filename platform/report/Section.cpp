@@ -64,26 +64,25 @@ bool comesAtOrAfter(const Section& start, const Section& end) {
 }
 }  // namespace
 
-ReportObject& Section::addLine(double left, double top, double right, double bottom, Section* end) {
+ReportObject& Section::addRule(ObjectKind kind, double left, double top, double right,
+                               double bottom, Section* end) {
     if (end && !comesAtOrAfter(*this, *end))
-        throw base::Error(5, QStringLiteral("A line must end in its own section or a later one"),
-                          QStringLiteral("report"));
-    ReportObject& o = add(ObjectKind::Line, left, top);
+        throw base::Error(
+            5, QStringLiteral("A line or box must end in its own section or a later one"),
+            QStringLiteral("report"));
+    ReportObject& o = add(kind, left, top);
     o.setRight(right);
     o.setBottom(bottom);
     o.endSection_ = end ? end : this;
     return o;
 }
 
+ReportObject& Section::addLine(double left, double top, double right, double bottom, Section* end) {
+    return addRule(ObjectKind::Line, left, top, right, bottom, end);
+}
+
 ReportObject& Section::addBox(double left, double top, double right, double bottom, Section* end) {
-    if (end && !comesAtOrAfter(*this, *end))
-        throw base::Error(5, QStringLiteral("A box must end in its own section or a later one"),
-                          QStringLiteral("report"));
-    ReportObject& o = add(ObjectKind::Box, left, top);
-    o.setRight(right);
-    o.setBottom(bottom);
-    o.endSection_ = end ? end : this;
-    return o;
+    return addRule(ObjectKind::Box, left, top, right, bottom, end);
 }
 
 ReportObject& Section::addPicture(const QImage& image, double left, double top) {

@@ -74,7 +74,7 @@ public:
     // nothing is added then.
     ReportObject& addPicture(const QString& file, double left = 0, double top = 0);
     // An empty sub-report with one section in each of its areas; fill it through
-    // ReportObject::subreport(). Its width is the section's printable width until set.
+    // ReportObject::subreport(). One sub-report a section.
     ReportObject& addSubreport(const QString& name, double left = 0, double top = 0);
 
     int objectCount() const { return int(objects_.size()); }
@@ -94,6 +94,8 @@ public:
 
 private:
     ReportObject& add(ObjectKind kind, double left, double top);
+    ReportObject& addRule(ObjectKind kind, double left, double top, double right, double bottom,
+                          Section* end);
     Area* area_;
     int number_;
     Twips height_ = 0;

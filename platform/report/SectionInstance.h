@@ -16,7 +16,8 @@ public:
     SectionInstance(const Section& section, RowView row, int recordNumber);
 
     const Section& section() const { return *section_; }
-    // The current row: a record's own row, a group's first row, a page's first row.
+    // The current row: a record's own row, a group header's first row, a group
+    // footer's last row, a page's first row.
     const RowView& row() const { return row_; }
     const base::Value& value(int position) const { return row_.value(position); }
     const base::Value& value(const QString& name) const { return row_.value(name); }

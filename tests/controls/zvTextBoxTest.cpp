@@ -95,6 +95,17 @@ TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
     EXPECT_EQ(whole.box->text(), "56");
 }
 
+TEST(zvTextBox, TabLeavesANumericBox) {
+    Host h(2, false);
+    QApplication::setActiveWindow(&h.w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&h.w));
+    h.box->setFocus();
+    QTest::keyClicks(h.inner(), "12");
+    QTest::keyClick(h.inner(), Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), h.other);
+    EXPECT_EQ(h.box->text(), "12");
+}
+
 TEST(zvTextBox, RaisesChangeOncePerOutsideChange) {
     Host h(1, false);
     QSignalSpy changes(h.box, &zvTextBox::Change);

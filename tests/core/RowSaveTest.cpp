@@ -93,6 +93,24 @@ TEST_F(RowSave, TextsAreCutToTheColumnLengthOnMariaDb) {
     cutsTextsToTheColumn(useMariaDb());
 }
 
+TEST_F(RowSave, ColumnsNamedLikeReservedWordsAreSavedOnMariaDb) {
+    REQUIRE_MARIADB(mariaDb());
+    db::Connection& c = useMariaDb();
+    EnsureTable({"code,code varchar(8) null", "condition,`condition` varchar(20) null",
+                 "int1,`int1` memo null"},
+                "reservedcols");
+    ColumnValues cols;
+    AddColumnValue(cols, "code", "A");
+    AddColumnValue(cols, "condition", "{A}~<~5");
+    AddColumnValue(cols, "int1", "text");
+    ASSERT_TRUE(SaveRecord("reservedcols", "I", cols));
+    SetColumnValue(cols, "condition", "{A}~>~1");
+    ASSERT_TRUE(SaveRecord("reservedcols", "U", cols, "code = 'A'"));
+    db::Recordset rs = c.query("select `condition`, `int1` from reservedcols");
+    EXPECT_EQ(ToStr(rs.value(0)), "{A}~>~1");
+    EXPECT_EQ(ToStr(rs.value(1)), "text");
+}
+
 TEST_F(RowSave, UpdateWithoutConditionIsRefused) {
     db::Connection& c = useLocal();
     EnsureTable(kDeclaration, "saverows");

@@ -203,6 +203,7 @@ const Row labRows[] = {
     {"syreqpasset", "Require Password for Setting", "N", "C", "1"},
     {"syprordbook", "Order of Perform Tests as in Booking", "N", "C", "10"},
     {"syuseWord", "Use Word for Xray/Ultrasound etc", "N", "C", "10"},
+    {"syfrmlhelp", "Address of the Help on Formulas", "", "C", "10"},
     {"DptCounter", "Use Deaprtment Wise Lab Counter", "Y", "C", "10"},
     {"UseCounter", "Use Counter System", "N", "C", "10"},
     {"lbrcprnstyl", "Receipt Printing Style", "W", "C", "10"},
@@ -324,14 +325,14 @@ protected:
 TEST_F(Catalogues, EveryDefinitionIsStoredExactlyAsListed) {
     EXPECT_EQ(core::GeneralSettingDefinitions().size(), 73);
     EXPECT_EQ(core::PrintSettingDefinitions().size(), 44);
-    EXPECT_EQ(core::LabSettingDefinitions().size(), 126);
+    EXPECT_EQ(core::LabSettingDefinitions().size(), 127);
     defineAll();
     for (const Row& r : generalRows) expectStored(r);
     for (const Row& r : printRows) expectStored(r);
     for (const Row& r : labRows) expectStored(r);
     // Three printing rows repeat general ones, three repeat laboratory ones.
     db::Recordset n = conn->query(QStringLiteral("select count(*) from systun"));
-    EXPECT_EQ(core::ToDbl(n.value(0)), 73 + 44 + 126 - 6);
+    EXPECT_EQ(core::ToDbl(n.value(0)), 73 + 44 + 127 - 6);
 }
 
 TEST_F(Catalogues, ASecondStartInsertsNothingAndKeepsTheUsersValues) {
@@ -363,7 +364,7 @@ TEST(CataloguesOnMariaDb, StoreEveryRowWithinTheColumnWidths) {
     core::DefineGeneralSettings();
     core::DefinePrintSettings();
     core::LoadSettings();
-    EXPECT_EQ(core::SettingsCachePtr()->count(), 73 + 44 + 126 - 6);
+    EXPECT_EQ(core::SettingsCachePtr()->count(), 73 + 44 + 127 - 6);
     EXPECT_EQ(core::GetSetting(QStringLiteral("sybkssepbs")), QStringLiteral("Y"));
     core::SaveSetting(QStringLiteral("syhead1"), QStringLiteral("O'Brien Labs"));
     EXPECT_EQ(core::GetSetting(QStringLiteral("syhead1"), {}, nullptr, c.get()),

@@ -57,6 +57,25 @@ TEST(DocumentFeatures, RecordNumbersPrintDateSumsPerGroupAndGrandTotal) {
     EXPECT_EQ(reporttest::itemsOf(l, 0, "PF1")[1]->plainText, "1");
 }
 
+TEST(DocumentFeatures, RichTextThatSetsNoFontPrintsInTheObjectsFont) {
+    report::Report r;
+    auto& f = r.reportHeader().section(1).addText("{\\rtf1\\ansi plain words}", 0, 0);
+    f.setTextFormat(report::TextFormat::Rtf);
+    f.setFontName("Courier New");
+    f.setFontSize(14);
+    f.setCanGrow(true);
+    f.setWidth(5000);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("rtf.pdf");
+    ASSERT_TRUE(report::exportPdf(r, pdf).done());
+    const QStringList fonts = testsupport::pdfFonts(pdf);
+    ASSERT_EQ(fonts.size(), 1);
+    EXPECT_TRUE(fonts[0].contains("LiberationMono")) << fonts[0].toStdString();
+    const auto* w = testsupport::findWord(testsupport::pdfWords(pdf), "plain");
+    ASSERT_TRUE(w);
+    EXPECT_GT(w->yMax - w->yMin, 12.5);  // 14 points, not the 10 of the default
+}
+
 TEST(DocumentFeatures, RoundedFilledBoxesAndBackColours) {
     report::Report r;
     report::Section& s = r.reportHeader().section(1);

@@ -121,9 +121,9 @@ TEST(PageFlow, ARecordKeptTogetherIsNotPartedBetweenItsSections) {
         // record's first section (300) but not its second (500).
         r.setTopMargin(220);
         r.setBottomMargin(720);
-        report::RowSet rows({"T"});
-        for (int i = 1; i <= 25; ++i) rows.addRow({QString("R%1").arg(i)});
-        r.setData(rows);
+        QStringList values;
+        for (int i = 1; i <= 25; ++i) values << QString("R%1").arg(i);
+        r.setData(reporttest::textRows("T", values));
         r.details().section(1).setHeight(300);
         r.details().section(1).addField("T");
         r.details().addSection().setHeight(500);
@@ -179,9 +179,7 @@ TEST(PageFlow, SpanningLinesAndBoxesAreDrawnPerPageSegment) {
 TEST(PageFlow, LinesRunAcrossOrDownNeverAslant) {
     report::Report r;
     r.setLeftMargin(1000);
-    report::RowSet rows({"T"});
-    rows.addRow({QString("row")});
-    r.setData(rows);
+    r.setData(reporttest::textRows("T", {"row"}));
     r.details().section(1).setHeight(500);
     r.details().section(1).addLine(0, 0, 1750, 300);    // two ends apart: runs down at its left
     r.details().section(1).addLine(100, 20, 3000, 20);  // one height: runs across
@@ -200,9 +198,7 @@ TEST(PageFlow, LinesRunAcrossOrDownNeverAslant) {
 TEST(PageFlow, ALastReportFooterSectionCanPrintAtTheFootOfThePage) {
     report::Report r;
     r.setBottomMargin(500);
-    report::RowSet rows({"T"});
-    rows.addRow({QString("only row")});
-    r.setData(rows);
+    r.setData(reporttest::textRows("T", {"only row"}));
     r.details().section(1).addField("T");
     r.pageFooter().section(1).setHeight(700);
     r.reportFooter().section(1).addText("Remarks");
@@ -220,9 +216,7 @@ TEST(PageFlow, ALastReportFooterSectionCanPrintAtTheFootOfThePage) {
 
 TEST(PageFlow, NewPageBeforeStartsAPageOnlyWhenTheBodyHasSomething) {
     report::Report r;
-    report::RowSet rows({"T"});
-    for (const char* t : {"a", "b", "c"}) rows.addRow({QString(t)});
-    r.setData(rows);
+    r.setData(reporttest::textRows("T", {"a", "b", "c"}));
     r.details().section(1).addField("T");
     r.details().section(1).setNewPageBefore(true);  // the first record has nothing above it
     EXPECT_EQ(r.layout().pageCount(), 3);

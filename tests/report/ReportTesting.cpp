@@ -76,6 +76,12 @@ std::unique_ptr<report::Report> demoReport(int rowsPerHead) {
     return r;
 }
 
+report::RowSet textRows(const QString& column, const QStringList& values) {
+    report::RowSet rows({column});
+    for (const QString& v : values) rows.addRow({v});
+    return rows;
+}
+
 const report::PlacedItem* findText(const report::Layout& layout, int page, const QString& text,
                                    bool contains) {
     if (page < 0 || page >= layout.pageCount()) return nullptr;

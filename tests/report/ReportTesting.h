@@ -15,6 +15,9 @@ namespace reporttest {
 // report footer. `rowsPerHead` rows in each of three heads.
 std::unique_ptr<report::Report> demoReport(int rowsPerHead = 22);
 
+// Rows of one text column.
+report::RowSet textRows(const QString& column, const QStringList& values);
+
 // The first text item of a page (0-based) whose text equals or, with `contains`, holds `text`.
 const report::PlacedItem* findText(const report::Layout& layout, int page, const QString& text,
                                    bool contains = false);

@@ -50,6 +50,10 @@ Layout Paginator::layOut() {
     const auto& rows = builder_.rows();
     startPage(rows.empty() ? -1 : rows.front());
     for (const Entry& e : stream_.entries) {
+        // The first page's header comes after the report header, before anything else.
+        const bool reportHeader =
+            e.kind == Entry::Kind::Band && stream_.bands[size_t(e.band)].reportHeader;
+        if (pageHeaderPending_ && !reportHeader) placePageHeader(rows.empty() ? -1 : rows.front());
         switch (e.kind) {
             case Entry::Kind::GroupBegin:
                 if (e.keep && pageHasBody_ && y_ + e.total > bodyBottom_) newPage();
@@ -87,7 +91,7 @@ Layout Paginator::layOut() {
                 break;
         }
     }
-    if (pageHeaderPending_) placePageHeader(currentRow_);
+    if (pageHeaderPending_) placePageHeader(rows.empty() ? -1 : rows.front());
     // Whatever is still open ends where the report ends.
     while (!spans_.empty()) closeSpan(spans_.size() - 1, y_, false);
     finishPage();
@@ -155,7 +159,6 @@ void Paginator::newPage() {
 
 void Paginator::placeBand(const Band& band) {
     if (band.row >= 0) currentRow_ = band.row;
-    if (pageHeaderPending_ && !band.reportHeader) placePageHeader(currentRow_);
     if (band.suppressed) {
         // A span that ends in a dropped section ends where the section would have been.
         closeSpansAt(band.section, y_);
@@ -225,8 +228,12 @@ Twips Paginator::findBreak(const Band& band, Twips from, Twips limit) const {
         for (const Piece& p : band.pieces) {
             if (p.spanning || isRule(p)) continue;
             if (!(p.top < c && c < p.top + p.height)) continue;
-            const auto& lines = p.text ? p.text->lineBottoms() : std::vector<Twips>();
-            if (!splittable(p) || !std::binary_search(lines.begin(), lines.end(), c - p.top)) {
+            if (!splittable(p)) {
+                ok = false;
+                break;
+            }
+            const std::vector<Twips>& lines = p.text->lineBottoms();
+            if (!std::binary_search(lines.begin(), lines.end(), c - p.top)) {
                 ok = false;
                 break;
             }

@@ -27,8 +27,8 @@ QPaintDevice* twipsDevice() {
     return &device;
 }
 
-QFont qtFont(const FontSpec& spec) {
-    QString family = spec.name.trimmed();
+QFont qtFont(const FontSpec& font) {
+    QString family = font.name.trimmed();
     const QString key = family.toUpper();
     // The metric-compatible twins keep every line break where the layouts expect it.
     if (family.isEmpty() || key == QLatin1String("ARIAL") || key == QLatin1String("HELVETICA"))
@@ -38,10 +38,10 @@ QFont qtFont(const FontSpec& spec) {
     else if (key == QLatin1String("COURIER NEW") || key == QLatin1String("COURIER"))
         family = QStringLiteral("Liberation Mono");
     QFont f(family);
-    f.setPointSizeF(effectiveFontSize(spec.size));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    f.setPointSizeF(effectiveFontSize(font.size));
+    f.setBold(font.bold);
+    f.setItalic(font.italic);
+    f.setUnderline(font.underline);
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(true);
     return f;

@@ -19,9 +19,9 @@ namespace detail {
 // A paint device of 1440 dots per inch: texts are laid out on it, so every length
 // they report is in twips, whatever device they are drawn on later.
 QPaintDevice* twipsDevice();
-// The Qt font of a font spec: the size rule of effectiveFontSize, the metric
+// The Qt font of a FontSpec: the size rule of effectiveFontSize, the metric
 // twins for the usual Windows faces, the default face for an empty name.
-QFont qtFont(const FontSpec& spec);
+QFont qtFont(const FontSpec& font);
 }  // namespace detail
 
 // A text laid out at a width, once: measured, split between lines and drawn.

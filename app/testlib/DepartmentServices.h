@@ -1,0 +1,29 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QWidget;
+
+namespace testlib {
+
+// What the department screens need of subsystems linked after them, handed
+// over by the start-up.
+struct DepartmentServices {
+    // The digital signatory dialog of a department: shown modally, it stores
+    // the department's signature row itself and hands back the picture as it
+    // holds it. Nothing when it could not open. Not set: the department
+    // master's "&Set Digital Sign" is not available.
+    struct Signature {
+        bool stretched = false;
+        QImage picture;
+        QSize size;  // pixels
+    };
+    std::function<std::optional<Signature>(QWidget* parent, const QString& dcode)> digitalSignatory;
+};
+
+DepartmentServices& departmentServices();
+
+}  // namespace testlib

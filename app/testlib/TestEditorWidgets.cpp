@@ -1,0 +1,115 @@
+#include "TestEditorWidgets.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "TestSave.h"
+#include "Transaction.h"
+#include "app/core/AppState.h"
+#include "app/core/Logs.h"
+#include "app/masters/LookupOrPick.h"
+#include "platform/ui/Prompter.h"
+
+namespace testlib {
+
+QLabel* NewTitleLabel(QWidget* parent, const char* caption) {
+    auto* title = NewLabel(parent, caption, "Label1");
+    QFont big = title->font();
+    big.setBold(true);
+    big.setPointSize(big.pointSize() + 8);
+    title->setFont(big);
+    title->setAlignment(Qt::AlignCenter);
+    return title;
+}
+
+QLabel* NewLabel(QWidget* parent, const char* caption, const char* name) {
+    auto* l = new QLabel(QString::fromUtf8(caption), parent);
+    if (name) l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+void LimitTestCodeBoxes(QLineEdit* codeBox, QLineEdit* nameBox, QLineEdit* groupBox) {
+    LimitToColumn(codeBox, QStringLiteral("testlib"), QStringLiteral("code"));
+    LimitToColumn(nameBox, QStringLiteral("testlib"), QStringLiteral("name"));
+    LimitToColumn(groupBox, QStringLiteral("testlib"), QStringLiteral("GRP"));
+}
+
+QString PickMainTest(QWidget* form, QLineEdit* box, const QString& dcode) {
+    masters::PickRequest r;
+    r.code = box->text();
+    r.keyColumn = QStringLiteral("code");
+    r.table = QStringLiteral("testlib");
+    r.extraCondition =
+        QStringLiteral("ISMAIN = 'Y' and DCODE = ") + db::Connection::quoteLiteral(dcode);
+    r.listQuery = QStringLiteral("select * from testlib where ") + r.extraCondition;
+    r.orderColumn = QStringLiteral("code");
+    r.orderableColumns = QStringLiteral("code`name");
+    r.caption = QStringLiteral("Search form");
+    r.callingForm = form;
+    r.callingControl = box;
+    return masters::LookupOrPick(r);
+}
+
+void PickGroupUnder(QWidget* form, QLineEdit* box, const QString& dcode) {
+    try {
+        box->setText(PickMainTest(form, box, dcode));
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("Picking the group-under test"));
+    }
+}
+
+bool GroupUnderLeft(QWidget* form, QLineEdit* box, const QString& dcode) {
+    if (!box->text().trimmed().isEmpty()) PickGroupUnder(form, box, dcode);
+    return true;
+}
+
+bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool duplicateFirst) {
+    const QString code = codeBox->text();
+    auto refuse = [codeBox](const QString& message) {
+        ui::msgBox(message);
+        codeBox->setFocus();
+        return false;
+    };
+    try {
+        // A new test must not take the code of a stored one: the save would then
+        // overwrite that test.
+        const bool taken = codeBox->isEnabled() && TestCodeExists(code);
+        if (duplicateFirst && taken) return refuse(existsMessage);
+        if (code.trimmed().isEmpty()) return refuse(QStringLiteral("Please Enter a Code"));
+        if (taken) return refuse(existsMessage);
+    } catch (const base::Error& e) {
+        ReportError(e, QStringLiteral("Checking the test ") + code);
+        return false;
+    }
+    return true;
+}
+
+bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
+                    const std::function<void()>& save) {
+    const QString typed = groupBox->text();
+    groupBox->setText(GroupUnderToStore(typed, codeBox->text()));
+    try {
+        Transaction transaction(core::SharedConnection());
+        save();
+        transaction.commit();
+        return true;
+    } catch (const base::Error& e) {
+        groupBox->setText(typed);
+        core::LogError(QStringLiteral("Saving the test ") + codeBox->text(), false, 1, &e,
+                       editor->objectName());
+        ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
+                       e.description(),
+                   ui::Critical);
+        return false;
+    }
+}
+
+void AnnounceMissingTest(const QString& code) {
+    // Opening it empty would save a new test in its place.
+    ui::msgBox(
+        QStringLiteral("The test ") + code + QStringLiteral(" is no longer in the test library."),
+        ui::Exclamation);
+}
+
+}  // namespace testlib

@@ -1,0 +1,364 @@
+#include <QBuffer>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTimer>
+
+#include "DepartmentFixture.h"
+#include "app/testlib/DepartmentReportPages.h"
+#include "app/testlib/FrmDepartmentMaster.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/rtf/RichTextBox.h"
+
+namespace {
+
+using testlib::DepartmentReportPages;
+using testlib::FrmDepartmentMaster;
+using testlibtest::DepartmentTest;
+using testsupport::ScriptedPrompter;
+
+// Closes the error details window once it shows, remembering that it did.
+void closeErrorDetails(bool& shown) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &shown] {
+        if (QWidget* w = QApplication::activeModalWidget();
+            w && w->objectName() == "frmDetailError") {
+            shown = true;
+            w->close();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+QByteArray pngOf(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+class DepartmentMaster : public DepartmentTest {
+protected:
+    void SetUp() override {
+        DepartmentTest::SetUp();
+        // The application's rich-text editor is built by a later subsystem; it
+        // stands in here as an editor that types the given text.
+        masters::masterServices().openRichTextEditorWithDetails =
+            [this](const QString&, const QString& caption, const QStringList& details) {
+                editorCaption = caption;
+                editorDetails = details;
+                return nextEdit;
+            };
+        masters::masterServices().openRichTextEditor = [this](const QString&,
+                                                              const QString& caption) {
+            editorCaption = caption;
+            editorDetails.clear();
+            return nextEdit;
+        };
+    }
+
+    static QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
+    static zvTextBox* number(QWidget* w, const char* name) { return child<zvTextBox>(w, name); }
+    static rtf::RichTextBox* rich(QWidget* w, const char* name) {
+        return child<rtf::RichTextBox>(w, name);
+    }
+    void edit(QWidget* w, const char* button, const QString& rtf) {
+        nextEdit = rtf;
+        // Buttons of the hidden pages cannot be clicked by a user; their blocks
+        // still load and save.
+        child<QPushButton>(w, button)->click();
+    }
+
+    QString nextEdit;
+    QString editorCaption;
+    QStringList editorDetails;
+};
+
+TEST_F(DepartmentMaster, EveryPageIsSavedAndReadBack) {
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    EXPECT_EQ(s.windowTitle(), "Department Master");
+    EXPECT_FALSE(box(&s, "txtcode")->isEnabled()) << "an empty table opens blank and browsing";
+    click(&s, "cmdadd");
+    ASSERT_TRUE(s.isEditing());
+    QTest::keyClicks(box(&s, "txtcode"), "HAEM");
+    QTest::keyClicks(box(&s, "txtname"), "Haematology");
+    box(&s, "txtdno")->setText("H-01");
+    box(&s, "txtdsno")
+        ->setText("Yes");  // hidden without department-wise numbers, saved all the same
+    box(&s, "txtsno")->setText("abc");
+    number(&s, "txttax")->setText("5.5");
+    child<QCheckBox>(&s, "chkspecific")->setChecked(true);
+    child<QRadioButton>(&s, "optParagraph")->setChecked(true);
+
+    edit(&s, "cmdheader", R"({\rtf1\ansi {\b Lab} Header\par})");
+    EXPECT_EQ(editorCaption, "Rich Text Box");
+    EXPECT_TRUE(editorDetails.isEmpty()) << "the header offers no placeholders";
+    edit(&s, "cmdfooter", R"({\rtf1\ansi Footer [XUSER]\par})");
+    EXPECT_EQ(editorDetails, QStringList({"[XUSER] For User", "[XRUNDATE] For Run Date"}));
+    edit(&s, "cmdsignatory", R"({\rtf1\ansi Dr {\ul Rao}\par})");
+    edit(&s, "cmdeor", R"({\rtf1\ansi End of report\par})");
+    edit(&s, "cmdwebhead", R"({\rtf1\ansi {\b Web} head\par})");
+    edit(&s, "cmdwebfoot", R"({\rtf1\ansi Web foot\par})");
+    edit(&s, "cmdwebsignatory", R"({\rtf1\ansi Web sign\par})");
+    edit(&s, "cmdwebeor", R"({\rtf1\ansi Web end\par})");
+    number(&s, "txtwebheaderh")->setText("0.5");
+    number(&s, "txtwebfooterh")->setText("0.75");
+    child<QPushButton>(&s, "cmdrestore")->click();
+    EXPECT_EQ(number(&s, "txtheaderh")->text(), "1") << "the defaults reach the header and footer";
+    EXPECT_EQ(number(&s, "txtfooterh")->text(), "1");
+    number(&s, "txtpagew")->setText("8.27");
+    child<QCheckBox>(&s, "chksepwidth")->setChecked(true);
+    number(&s, "txtnamewid")->setText("2.5");
+    number(&s, "txtresultwid")->setText("1.25");
+    number(&s, "txtunitwid")->setText("1");
+    number(&s, "txtnorrange")->setText("2");
+    child<QCheckBox>(&s, "chkdigsign")->setChecked(true);
+
+    prompts.expectMessage("Entries is  saved");
+    click(&s, "cmdok");
+    EXPECT_FALSE(s.isEditing());
+
+    const QString row = "select %1 from dept where code = 'HAEM'";
+    EXPECT_EQ(value(row.arg("name")), "Haematology");
+    EXPECT_EQ(value(row.arg("Dno")), "H-01");
+    EXPECT_EQ(value(row.arg("Dsno")), "Y") << "the column keeps one character";
+    EXPECT_EQ(value(row.arg("sno")), "0") << "a serial that is no number";
+    EXPECT_EQ(value(row.arg("taxperc")), "5.5");
+    EXPECT_EQ(value(row.arg("Dtyp")), "X");
+    EXPECT_EQ(value(row.arg("notinuse")), "N");
+    EXPECT_EQ(value(row.arg("hasspecifysetting")), "1");
+    EXPECT_EQ(value(row.arg("hasdigtsign")), "1");
+    EXPECT_EQ(value(row.arg("isSepWidth")), "1");
+    EXPECT_EQ(value(row.arg("isuploaded")), "0");
+    EXPECT_TRUE(value(row.arg("hasheader")).contains("\\b")) << "report texts keep their RTF";
+    EXPECT_TRUE(value(row.arg("hasheader")).contains("Lab"));
+    EXPECT_TRUE(value(row.arg("Signatory")).contains("\\ul"));
+    EXPECT_EQ(value(row.arg("webhead")).trimmed(), "Web head") << "web texts keep their words only";
+    EXPECT_EQ(value(row.arg("webeor")).trimmed(), "Web end");
+    EXPECT_EQ(value(row.arg("webheaderh")), "0.5");
+    EXPECT_EQ(value(row.arg("webfooterH")), "0.75");
+    EXPECT_EQ(value(row.arg("hastop")), "1");
+    EXPECT_EQ(value(row.arg("hasbottom")), "0.2");
+    EXPECT_EQ(value(row.arg("haspageh")), "11");
+    EXPECT_EQ(value(row.arg("haspagew")), "8.27");
+    EXPECT_EQ(value(row.arg("NameWid")), "2.5");
+    EXPECT_EQ(value(row.arg("NorRange")), "2");
+    EXPECT_EQ(
+        count("select count(*) from Corvantis_labcounter where dcode = 'HAEM' and Cval is null"),
+        1);
+
+    // Read back on a screen of its own.
+    FrmDepartmentMaster again;
+    again.show();
+    EXPECT_EQ(box(&again, "txtcode")->text(), "HAEM");
+    EXPECT_EQ(number(&again, "txttax")->text(), "5.5");
+    EXPECT_TRUE(child<QRadioButton>(&again, "optParagraph")->isChecked());
+    EXPECT_EQ(rich(&again, "rtbsignatory")->Text().trimmed(), "Dr Rao");
+    EXPECT_EQ(rich(&again, "rtbwebhead")->Text().trimmed(), "Web head");
+    EXPECT_EQ(number(&again, "txtpagew")->text(), "8.27");
+    EXPECT_EQ(number(&again, "txtresultwid")->text(), "1.25");
+    EXPECT_TRUE(child<QCheckBox>(&again, "chkdigsign")->isChecked());
+
+    // A second save of the same department adds no second counter row.
+    click(&again, "cmdedit");
+    EXPECT_FALSE(box(&again, "txtcode")->isEnabled()) << "an existing code cannot change";
+    prompts.expectMessage("Entries is  saved");
+    click(&again, "cmdok");
+    EXPECT_EQ(count("select count(*) from Corvantis_labcounter where dcode = 'HAEM'"), 1);
+}
+
+TEST_F(DepartmentMaster, AddStartsLikeTheDepartmentShownButInUseAndEmpty) {
+    conn->execute(
+        "insert into dept (code, name, Dtyp, notinuse, NameWid, taxperc, webheaderH, hasheader, "
+        "hastop) values ('MICRO', 'Micro', 'X', 'Y', 3.5, 12, 2, 'x', 1)");
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    EXPECT_TRUE(child<QCheckBox>(&s, "chknotinuse")->isChecked());
+    click(&s, "cmdadd");
+    EXPECT_EQ(box(&s, "txtcode")->text(), "");
+    EXPECT_TRUE(child<QRadioButton>(&s, "optParagraph")->isChecked());
+    EXPECT_FALSE(child<QCheckBox>(&s, "chknotinuse")->isChecked()) << "a new department is in use";
+    EXPECT_EQ(number(&s, "txtnamewid")->text(), "3.5");
+    EXPECT_EQ(number(&s, "txttax")->text(), "0");
+    EXPECT_EQ(number(&s, "txtwebheaderh")->text(), "0");
+    EXPECT_EQ(number(&s, "txttop")->text(), "0") << "an emptied numeric box shows 0";
+    EXPECT_EQ(rich(&s, "rtbheader")->Text().trimmed(), "");
+}
+
+TEST_F(DepartmentMaster, ARefusedOrFailedSaveKeepsTheEntry) {
+    conn->execute("insert into dept (code, name, Dtyp) values ('BIO', 'Biochemistry', 'L')");
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    click(&s, "cmdadd");
+    prompts.expectMessage("Cannot enter blank value here ");
+    click(&s, "cmdok");
+    EXPECT_TRUE(s.isEditing());
+    box(&s, "txtcode")->setText("bio");
+    prompts.expectMessage("This value bio already exists ");
+    click(&s, "cmdok");
+    EXPECT_TRUE(s.isEditing());
+
+    box(&s, "txtcode")->setText("SERO");
+    box(&s, "txtname")->setText("Serology");
+    conn->execute("drop table Corvantis_labcounter");
+    bool details = false;
+    closeErrorDetails(details);
+    prompts.expectMessage("Threre is some problem in Saving data. Error Description ");
+    click(&s, "cmdok");
+    EXPECT_TRUE(details) << "the error details window follows the message";
+    EXPECT_TRUE(s.isEditing()) << "a failed save is not shown as saved";
+    EXPECT_EQ(box(&s, "txtname")->text(), "Serology");
+    EXPECT_EQ(count("select count(*) from dept where code = 'SERO'"), 0)
+        << "the department and its counter row are stored together or not at all";
+}
+
+TEST_F(DepartmentMaster, BrowsingStopsAtTheEndsAndCancelShowsTheLast) {
+    ScriptedPrompter prompts;
+    {
+        FrmDepartmentMaster empty;
+        empty.show();
+        prompts.expectMessage("This is First record");
+        click(&empty, "cmdback");
+        prompts.expectMessage("This is Last record");
+        click(&empty, "cmdnext");
+    }
+    conn->execute("insert into dept (code, name) values ('A1', 'Alpha')");
+    conn->execute("insert into dept (code, name) values ('B1', 'Beta')");
+    conn->execute("insert into dept (code, name) values ('C1', 'Gamma')");
+    FrmDepartmentMaster s;
+    s.show();
+    EXPECT_EQ(box(&s, "txtcode")->text().trimmed(), "C1") << "the screen opens on the last code";
+    prompts.expectMessage("This is Last record");
+    click(&s, "cmdnext");
+    EXPECT_EQ(box(&s, "txtname")->text(), "Gamma");
+    click(&s, "cmdback");
+    click(&s, "cmdback");
+    EXPECT_EQ(box(&s, "txtname")->text(), "Alpha");
+    prompts.expectMessage("This is First record");
+    click(&s, "cmdback");
+    EXPECT_EQ(box(&s, "txtname")->text(), "Alpha");
+    click(&s, "cmdedit");
+    box(&s, "txtname")->setText("changed");
+    click(&s, "cmdcancel");
+    EXPECT_FALSE(s.isEditing());
+    EXPECT_EQ(box(&s, "txtname")->text(), "Gamma");
+    EXPECT_EQ(value("select name from dept where code = 'A1'"), "Alpha");
+}
+
+TEST_F(DepartmentMaster, DeleteRefusesAUsedDepartmentAndTakesItsCounterAndSignature) {
+    conn->execute("insert into dept (code, name) values ('A1', 'Alpha')");
+    conn->execute("insert into dept (code, name) values ('B1', 'Beta')");
+    conn->execute("insert into testlibhead (code, name, dcode) values ('H1', 'Head', 'B1')");
+    conn->execute("insert into Corvantis_labcounter (dcode) values ('A1')");
+    conn->execute("insert into QV_DigtSign (code, DeptCode) values ('A1', 'A1')");
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    prompts.expectMessage("This Record can not be deleted.");
+    click(&s, "cmddelete");
+    EXPECT_EQ(count("select count(*) from dept"), 2);
+    click(&s, "cmdback");
+    prompts.expectMessage("Are you sure you want to delete this record", ui::No);
+    click(&s, "cmddelete");
+    EXPECT_EQ(count("select count(*) from dept"), 2);
+    prompts.expectMessage("Are you sure you want to delete this record", ui::Yes);
+    click(&s, "cmddelete");
+    EXPECT_EQ(count("select count(*) from dept where code = 'A1'"), 0);
+    EXPECT_EQ(count("select count(*) from Corvantis_labcounter where dcode = 'A1'"), 0);
+    EXPECT_EQ(count("select count(*) from QV_DigtSign where code = 'A1'"), 0);
+    EXPECT_EQ(box(&s, "txtcode")->text().trimmed(), "B1") << "the deleted department is not shown";
+    EXPECT_EQ(prompts.asked()[1].title, "Delete Confirmation");
+}
+
+TEST_F(DepartmentMaster, TheSignatureIsShownAtItsPrintedSize) {
+    conn->execute("insert into dept (code, name) values ('A1', 'Alpha')");
+    conn->execute("insert into dept (code, name) values ('B1', 'Beta')");
+    conn->execute("insert into dept (code, name) values ('C1', 'Gamma')");
+    conn->execute(
+        "insert into QV_DigtSign (code, DeptCode, ht, wid, IsStrechable, Digitalimage) values "
+        "('B1', 'B1', 1, 2, 1, ?)",
+        {base::Value(pngOf(40, 20))});
+    conn->execute(
+        "insert into QV_DigtSign (code, DeptCode, ht, wid, IsStrechable, Digitalimage) values "
+        "('C1', 'C1', 0, 2, 0, ?)",
+        {base::Value(pngOf(60, 30))});
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    auto* picture = child<QLabel>(&s, "picdigital");
+    auto* size = child<QLabel>(&s, "lblimgsize");
+    EXPECT_EQ(picture->size(), QSize(60, 30)) << "without both sizes the picture keeps its own";
+    EXPECT_EQ(size->text(), "Image : As It Is , Height : 0.3125 Inch , Width : 0.625 Inch");
+    click(&s, "cmdback");
+    EXPECT_FALSE(picture->isHidden());
+    EXPECT_EQ(picture->size(), QSize(192, 96));
+    EXPECT_EQ(size->text(), "Image : Stretched , Height : 1 Inch , Width : 2 Inch");
+    click(&s, "cmdback");
+    EXPECT_TRUE(picture->isHidden()) << "a department without a signature shows none";
+    EXPECT_EQ(size->text(), "Image : Stretched , Height : 1 Inch , Width : 2 Inch")
+        << "the line keeps the last size";
+}
+
+TEST_F(DepartmentMaster, APageClickMovesTheFocusOnlyWhileEditing) {
+    conn->execute("insert into dept (code, name) values ('A1', 'Alpha')");
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    s.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+    auto* pages = child<DepartmentReportPages>(&s, "SSTab1");
+    for (int hidden : {2, 5, 6, 7, 8, 10}) EXPECT_FALSE(pages->isTabVisible(hidden)) << hidden;
+    QTabBar* bar = pages->tabBar();
+    QWidget* before = QApplication::focusWidget();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(QApplication::focusWidget(), before);
+    click(&s, "cmdedit");
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+    EXPECT_EQ(QApplication::focusWidget(), number(&s, "txtfooterh")->textBox());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
+    EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(&s, "cmdsignatory"));
+}
+
+TEST_F(DepartmentMaster, TheDigitalSignatureDialogSetsThePicture) {
+    ScriptedPrompter prompts;
+    {
+        FrmDepartmentMaster without;
+        without.show();
+        click(&without, "cmdadd");
+        auto* set = child<QPushButton>(&without, "cmdsetdigital");
+        EXPECT_FALSE(set->isEnabled()) << "without the dialog the button does nothing";
+        EXPECT_EQ(set->toolTip(), "Not available in this version");
+    }
+    // The digital signatory dialog belongs to the report settings, built beside
+    // this screen; it stands in here as a dialog that stores nothing.
+    QString askedFor;
+    testlib::departmentServices().digitalSignatory = [&](QWidget*, const QString& code) {
+        askedFor = code;
+        QImage image(50, 25, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        return std::optional(testlib::DepartmentServices::Signature{true, image, QSize(144, 72)});
+    };
+    FrmDepartmentMaster s;
+    s.show();
+    click(&s, "cmdadd");
+    prompts.expectMessage("First Fill Department Code");
+    child<QPushButton>(&s, "cmdsetdigital")->click();
+    EXPECT_TRUE(askedFor.isEmpty()) << "no dialog without a code";
+    box(&s, "txtcode")->setText("A1");
+    child<QPushButton>(&s, "cmdsetdigital")->click();
+    EXPECT_EQ(askedFor, "A1");
+    EXPECT_EQ(child<QLabel>(&s, "lblimgsize")->text(),
+              "Image : Stretched , Height : 0.75 Inch , Width : 1.5 Inch");
+}
+
+}  // namespace
