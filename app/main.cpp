@@ -1,11 +1,11 @@
-#include <QApplication>
 #include <QLocale>
 
 #include "app/shell/ShellWindows.h"
 #include "app/shell/Startup.h"
+#include "platform/ui/ProgramApplication.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    ui::ProgramApplication app(argc, argv);
     // Program texts, dates and numbers are the program's own English forms.
     QLocale::setDefault(QLocale::c());
     QStringList args = app.arguments();

@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QWidget>
 
+#include "platform/ui/FieldValidator.h"
+
 namespace booking {
 
 FocusEvents::FocusEvents(QWidget* screen) : QObject(screen), screen_(screen) {
@@ -26,6 +28,8 @@ QWidget* FocusEvents::controlOf(QWidget* w,
 
 void FocusEvents::changed(QWidget* old, QWidget* now) {
     if (!screen_) return;
+    // A leave that a validation refused, and the focus it gives back, run neither.
+    if (ui::FieldValidator::checking() || ui::FieldValidator::returning()) return;
     QWidget* current = QApplication::focusWidget();
     // Focus that moved to another window (a message, a dialog) is no leaving.
     if (now && now->window() != screen_->window()) return;

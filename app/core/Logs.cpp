@@ -18,6 +18,7 @@
 #include "detail/Blanks.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
 
 namespace core {
@@ -135,6 +136,16 @@ void LogError(const QString& message, bool forced, int level, const base::Error*
                    ui::OkOnly + ui::Critical);
     }
 }
+
+namespace {
+// Errors that the screens' error barrier stops go to the same log as the
+// handlers' own; every program that logs errors links this file.
+[[maybe_unused]] const bool g_barrierLogs = [] {
+    ui::setErrorLog(
+        [](const QString& where, const base::Error& e) { LogError(where, false, 1, &e); });
+    return true;
+}();
+}  // namespace
 
 QString LogQuery(const QString& sql, const QString& note) {
     qorComm& cf = EnsureCommonFunctions();

@@ -36,6 +36,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/rtf/RichTextBox.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FieldValidator.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
@@ -97,19 +99,6 @@ dbformgrid::dbformgrid(QWidget* parent) : QWidget(parent) {
     keys->setEnterAsTab(true);
     keys->setKeyDown([this](int& key, int shift) { handleKeyDown(key, shift); });
     buildCellEditors();
-    // A date picker is one field of several boxes: its enter and leave hooks run
-    // when the focus comes into it from another control of this window and when
-    // it goes to one, not on every box and not for its calendar or a message box.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (!now || now->window() != window()) return;
-        zvDate* to = nullptr;
-        for (zvDate* d : dates_)
-            if (now == d || d->isAncestorOf(now)) to = d;
-        if (datePickerWithFocus_ == to) return;
-        if (zvDate* from = datePickerWithFocus_) callFocusHook(from, false);
-        datePickerWithFocus_ = to;
-        if (to) callFocusHook(to, true);
-    });
 }
 
 dbformgrid::~dbformgrid() = default;
@@ -187,19 +176,22 @@ void dbformgrid::buildFixedControls() {
     place(dataGrid_, 75, 75, 2745, 7155);
     model_ = new RecordsetModel(std::make_shared<db::Recordset>(), this);
     dataGrid_->setModel(model_);
-    connect(dataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { onListRowChanged(); });
-    connect(dataGrid_, &QTableView::clicked, this, [this] { onListRowChanged(); });
+    ui::connectGuarded(dataGrid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                       [this] { onListRowChanged(); });
+    ui::connectGuarded(dataGrid_, &QTableView::clicked, this, [this] { onListRowChanged(); });
 
     grid_ = new ui::Grid(this);
     grid_->setObjectName(QStringLiteral("MSHFlexGrid1"));
     place(grid_, 360, 4320, 8295, 1455);
     grid_->hide();
     grid_->installEventFilter(this);
-    connect(grid_, &QTableWidget::cellDoubleClicked, this,
-            [this](int, int) { mshflexgrideditcall(32); });
-    connect(grid_, &ui::Grid::keyAscii, this, [this](int k) { mshflexgrideditcall(k); });
-    connect(grid_, &QTableWidget::currentCellChanged, this, &dbformgrid::onCurrentCellChanged);
+    ui::connectGuarded(grid_, &QTableWidget::cellDoubleClicked, this,
+                       [this] { mshflexgrideditcall(32); });
+    ui::connectGuarded(grid_, &ui::Grid::keyAscii, this, [this](int k) { mshflexgrideditcall(k); });
+    ui::connectGuarded(grid_, &QTableWidget::currentCellChanged, this,
+                       [this](int row, int col, int previousRow, int previousCol) {
+                           onCurrentCellChanged(row, col, previousRow, previousCol);
+                       });
 
     statusCaption_ = new QLabel(QStringLiteral("STATUS BAR :"), this);
     statusCaption_->setObjectName(QStringLiteral("lblStatusBar"));
@@ -211,17 +203,17 @@ void dbformgrid::buildFixedControls() {
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->hide();
 
-    connect(new_, &QPushButton::clicked, this, &dbformgrid::New_Click);
-    connect(edit_, &QPushButton::clicked, this, &dbformgrid::Edit_Click);
-    connect(back_, &QPushButton::clicked, this, &dbformgrid::Back_Click);
-    connect(next_, &QPushButton::clicked, this, &dbformgrid::Next_Click);
-    connect(list_, &QPushButton::clicked, this, &dbformgrid::List_Click);
-    connect(delete_, &QPushButton::clicked, this, &dbformgrid::Delete_Click);
-    connect(exit_, &QPushButton::clicked, this, &dbformgrid::Exit_Click);
-    connect(print_, &QPushButton::clicked, this, &dbformgrid::Cmdprint_Click);
-    connect(multi_, &QPushButton::clicked, this, &dbformgrid::cmdmulti_Click);
-    connect(ok_, &QPushButton::clicked, this, &dbformgrid::OK_Click);
-    connect(cancel_, &QPushButton::clicked, this, &dbformgrid::cancel_Click);
+    ui::connectGuarded(new_, &QPushButton::clicked, this, &dbformgrid::New_Click);
+    ui::connectGuarded(edit_, &QPushButton::clicked, this, &dbformgrid::Edit_Click);
+    ui::connectGuarded(back_, &QPushButton::clicked, this, &dbformgrid::Back_Click);
+    ui::connectGuarded(next_, &QPushButton::clicked, this, &dbformgrid::Next_Click);
+    ui::connectGuarded(list_, &QPushButton::clicked, this, &dbformgrid::List_Click);
+    ui::connectGuarded(delete_, &QPushButton::clicked, this, &dbformgrid::Delete_Click);
+    ui::connectGuarded(exit_, &QPushButton::clicked, this, &dbformgrid::Exit_Click);
+    ui::connectGuarded(print_, &QPushButton::clicked, this, &dbformgrid::Cmdprint_Click);
+    ui::connectGuarded(multi_, &QPushButton::clicked, this, &dbformgrid::cmdmulti_Click);
+    ui::connectGuarded(ok_, &QPushButton::clicked, this, &dbformgrid::OK_Click);
+    ui::connectGuarded(cancel_, &QPushButton::clicked, this, &dbformgrid::cancel_Click);
 }
 
 namespace {
@@ -381,7 +373,8 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
     QWidget* editor = nullptr;
     // The next element of a control array, named prefix_n with n counted from 1.
     auto element = [this, &f](auto& array, const char* prefix) {
-        using W = std::remove_pointer_t<typename std::remove_reference_t<decltype(array)>::value_type>;
+        using W =
+            std::remove_pointer_t<typename std::remove_reference_t<decltype(array)>::value_type>;
         auto* w = new W(this);
         array.push_back(w);
         f.sno = int(array.size());
@@ -423,6 +416,7 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
         case EditorKind::DatePicker: {
             auto* d = element(dates_, "zvDate0");
             place(d, editorLeft, top, 1500, 315);
+            for (int i = 1; i <= 3; ++i) d->box(i)->installEventFilter(this);
             editor = d;
             break;
         }
@@ -960,14 +954,12 @@ bool dbformgrid::validateCell(QWidget* editor, bool reuseRefusal) {
     editor->setProperty("Tag", QStringLiteral("F5"));
     HookArgs args{this, nullptr, QString(), nullptr};
     std::optional<bool> ok;
-    try {
+    ui::guarded(this, [&] {
         ok = HookRegistry::globalfn().call(name, args);
         if (!ok)
             core::LogError(QStringLiteral("No check ") + name +
                            QStringLiteral(" for the detail column ") + g.colCaption);
-    } catch (const std::exception&) {
-        core::LogError(QStringLiteral("Check of the detail column ") + g.colCaption);
-    }
+    });
     editor->setProperty("Tag", tag);
     // A check that is missing or failed has not accepted the value.
     const bool accepted = ok.value_or(false);
@@ -979,14 +971,11 @@ bool dbformgrid::validateCell(QWidget* editor, bool reuseRefusal) {
 void dbformgrid::callColumnHook(const QString& name) {
     if (name.trimmed().isEmpty()) return;
     HookArgs args{this, nullptr, QString(), nullptr};
-    try {
+    ui::guarded(this, [&] {
         if (!HookRegistry::globalfn().call(name, args))
             core::LogError(QStringLiteral("No leave hook ") + name +
                            QStringLiteral(" for the detail grid"));
-    } catch (const std::exception&) {
-        core::LogError(QStringLiteral("Leave hook ") + name +
-                       QStringLiteral(" of the detail grid"));
-    }
+    });
 }
 
 void dbformgrid::writeCellEditor(QWidget* editor) {
@@ -1106,40 +1095,43 @@ bool dbformgrid::validateField(QWidget* editor) {
         args.parameter = core::Token(2, name, QLatin1Char('{'));
         name = name.section(QLatin1Char('{'), 0, 0);
     }
-    try {
-        if (const std::optional<bool> ok = HookRegistry::callEither(name, args)) return *ok;
+    bool accepted = false;
+    // A check that raises an error has not accepted the value: the error is shown
+    // and the field keeps the focus, Cancel still leaves.
+    ui::guarded(this, [&] {
+        if (const std::optional<bool> ok = HookRegistry::callEither(name, args)) {
+            accepted = *ok;
+            return;
+        }
         if (!missingHooks_.contains(name.toCaseFolded())) {
             missingHooks_ << name.toCaseFolded();
             core::LogError(QStringLiteral("No check ") + name + QStringLiteral(" for ") +
                            f->csource + QStringLiteral(" of ") + tabname);
         }
-        // Without its check a field keeps the focus; the code field would then hold
-        // it for good, so the screen's own test of a code (not blank, not taken)
-        // stands in for the missing check there.
-        if (f->Key && f->kind == EditorKind::TextBox)
-            return !refuseKey(text_[size_t(f->sno - 1)]->text());
-        return false;
-    } catch (const std::exception&) {
-        // A check that failed has not accepted the value.
-        core::LogError(QStringLiteral("Check ") + name + QStringLiteral(" of ") + f->csource);
-        return false;
-    }
+        // A check that no table has is a fault of the definition, not of the value:
+        // the value stands, except on the code field, where the screen's own test
+        // of a code (not blank, not taken) stands in for it.
+        accepted = !(f->Key && f->kind == EditorKind::TextBox) ||
+                   !refuseKey(text_[size_t(f->sno - 1)]->text());
+    });
+    return accepted;
 }
 
 void dbformgrid::callFocusHook(QWidget* editor, bool entering) {
+    // A leave that a check refused, and the focus it puts back, are no entering
+    // or leaving.
+    if (ui::FieldValidator::checking() || ui::FieldValidator::returning()) return;
     txprops* f = fieldOf(editor);
     if (!f) return;
     const QString name = entering ? f->cwhen : f->cvalid;
     if (name.isEmpty()) return;
     HookArgs args{this, f->cont, QString(), nullptr};
-    try {
+    ui::guarded(this, [&] {
         if (entering && f->kind == EditorKind::TextBox)
             HookRegistry::callEither(name, args);
         else
             HookRegistry::globalfn().call(name, args);
-    } catch (const std::exception&) {
-        core::LogError(QStringLiteral("Hook ") + name + QStringLiteral(" of ") + f->csource);
-    }
+    });
 }
 
 bool dbformgrid::eventFilter(QObject* watched, QEvent* event) {
@@ -1180,8 +1172,30 @@ bool dbformgrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
         const bool in = event->type() == QEvent::FocusIn;
-        if (auto* t = qobject_cast<QLineEdit*>(w);
-            t && std::find(text_.begin(), text_.end(), t) != text_.end()) {
+        zvDate* date = nullptr;
+        for (zvDate* d : dates_)
+            if (w && d->isAncestorOf(w)) date = d;
+        // A date picker is one field of several boxes: its enter and leave hooks
+        // run when the focus comes into it from another control of this window and
+        // when it goes to one, not on every box and not for its calendar or a
+        // message box.
+        if (in && datePickerWithFocus_ && datePickerWithFocus_ != date) {
+            zvDate* from = datePickerWithFocus_;
+            datePickerWithFocus_ = nullptr;
+            callFocusHook(from, false);
+        }
+        if (date) {
+            QWidget* now = QApplication::focusWidget();
+            if (in && datePickerWithFocus_ != date) {
+                datePickerWithFocus_ = date;
+                callFocusHook(date, true);
+            } else if (!in && now && now->window() == window() && now != date &&
+                       !date->isAncestorOf(now)) {
+                datePickerWithFocus_ = nullptr;
+                callFocusHook(date, false);
+            }
+        } else if (auto* t = qobject_cast<QLineEdit*>(w);
+                   t && std::find(text_.begin(), text_.end(), t) != text_.end()) {
             QFont f = t->font();
             f.setBold(in);
             t->setFont(f);
@@ -1327,8 +1341,21 @@ void dbformgrid::Edit_Click() {
     }
 }
 
+void dbformgrid::showMovedRecord(int previousPosition) {
+    bindList();
+    try {
+        ShowRecord(QString());
+    } catch (...) {
+        // The record could not be read: the list stays on the record on show.
+        if (RS1 && previousPosition > 0) RS1->setAbsolutePosition(previousPosition);
+        bindList();
+        throw;
+    }
+}
+
 void dbformgrid::Back_Click() {
     if (!RS1) return;
+    const int previous = RS1->absolutePosition();
     if (RS1->bof()) {
         ui::msgBox(QStringLiteral("This is First record"));
         setStatus(QStringLiteral("This is first record. Cannot move previous"));
@@ -1341,12 +1368,12 @@ void dbformgrid::Back_Click() {
             if (RS1->recordCount() > 0) RS1->moveFirst();
         }
     }
-    bindList();
-    ShowRecord(QString());
+    showMovedRecord(previous);
 }
 
 void dbformgrid::Next_Click() {
     if (!RS1) return;
+    const int previous = RS1->absolutePosition();
     setStatus(QStringLiteral(" Moving to next record "));
     if (RS1->eof()) {
         ui::msgBox(QStringLiteral("This is last record"));
@@ -1360,8 +1387,7 @@ void dbformgrid::Next_Click() {
             setStatus(QStringLiteral(" Cannot move further . This is last record "));
         }
     }
-    bindList();
-    ShowRecord(QString());
+    showMovedRecord(previous);
 }
 
 void dbformgrid::List_Click() {

@@ -159,6 +159,8 @@ private:
     QLabel* newLabel(const QString& text);
     void setStatus(const QString& text);
     void showBrowseState();
+    // Shows the record RS1 moved to; when it cannot be read, RS1 goes back.
+    void showMovedRecord(int previousPosition);
     void showEntryState();
     void bindList();
     void EnableEditors();

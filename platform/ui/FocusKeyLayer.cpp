@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "ErrorBarrier.h"
 #include "Focus.h"
 #include "KeyCodes.h"
 
@@ -60,7 +61,7 @@ bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
     const int shift = vbShiftState(event->modifiers());
     if (keyDown_ && code != 0) {
         QPointer<QWidget> alive(target);
-        keyDown_(code, shift);
+        if (!guarded(screen_.data(), [&] { keyDown_(code, shift); })) code = 0;
         // A key that moved the focus (Enter as Tab) belongs to that move.
         if (code == 0 || !alive || QApplication::focusWidget() != target) return true;
     }
@@ -72,7 +73,7 @@ bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
         const int typed = event->text().at(0).unicode();
         int ascii = typed;
         QPointer<QWidget> alive(target);
-        keyPress_(ascii);
+        if (!guarded(screen_.data(), [&] { keyPress_(ascii); })) ascii = 0;
         if (!alive || ascii == 0) return true;
         if (ascii != typed) {
             // Another character in place of the typed one, delivered as if typed.

@@ -1,8 +1,8 @@
 #include <QApplication>
 #include <QCheckBox>
-#include <QTest>
 #include <QLabel>
 #include <QTableView>
+#include <QTest>
 
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -293,7 +293,7 @@ TEST_F(MasterTest, DeleteAsksAndDeclineIsNoError) {
     g->close();
 }
 
-TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
+TEST_F(MasterTest, AMissingValidateHookLetsTheValueStandAndOneThatSaysNoKeepsIt) {
     ScriptedPrompter prompts;
     dbformgrid* s = masters::ShowSampleTypeMaster();
     click(s, "New");
@@ -301,7 +301,7 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     EXPECT_TRUE(s->validateField(code));  // "CHKUNIQUE" finds the hook named chkunique
     masters::HookRegistry::globalfn().clear();
     // A code field without its check falls back on the screen's own test of a
-    // code; any other field without its check keeps the focus.
+    // code; any other field without its check takes the value.
     prompts.expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(s->validateField(code));
     conn->execute("insert into VODUR_Sample_type (Code, Name) values ('T1', 'Serum')");
@@ -310,7 +310,7 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     EXPECT_FALSE(s->validateField(code));
     code->setText("T2");
     EXPECT_TRUE(s->validateField(code));
-    EXPECT_FALSE(s->validateField(text(s, 2)));
+    EXPECT_TRUE(s->validateField(text(s, 2)));
     QString parameter;
     masters::HookRegistry::commfunc().add("chkunique", [&](masters::HookArgs& a) {
         parameter = a.parameter;
@@ -319,7 +319,9 @@ TEST_F(MasterTest, AValidateHookThatIsMissingOrSaysNoKeepsTheField) {
     EXPECT_TRUE(s->validateField(code));
     masters::HookRegistry::commfunc().add(
         "chkunique", [](masters::HookArgs&) -> bool { throw base::Error(5, "boom"); });
-    EXPECT_FALSE(s->validateField(code)) << "a failing check does not accept the value";
+    // An error of the check is shown with its number and the value is not taken.
+    prompts.expectMessage("5 : boom");
+    EXPECT_FALSE(s->validateField(code));
     s->contcol[0].cvalidate = "  chkunique{abc{def";
     masters::HookRegistry::commfunc().add("chkunique", [&](masters::HookArgs& a) {
         parameter = a.parameter;
@@ -440,7 +442,8 @@ TEST_P(EveryMaster, OpensListsAddsEditsBulkEditsAndDeletesAsItsRulesSay) {
     QString bulkColumn;
     QTimer::singleShot(0, [&] {
         for (int i = 0; i < 100; ++i) {
-            if (auto* mu = qobject_cast<masters::frmMultiupdate*>(QApplication::activeModalWidget())) {
+            if (auto* mu =
+                    qobject_cast<masters::frmMultiupdate*>(QApplication::activeModalWidget())) {
                 ui::Grid* g = mu->grid();
                 QApplication::processEvents();
                 EXPECT_EQ(g->rows(), 2);
@@ -463,7 +466,9 @@ TEST_P(EveryMaster, OpensListsAddsEditsBulkEditsAndDeletesAsItsRulesSay) {
     EXPECT_FALSE(s->findChild<QPushButton*>("cmdmulti")->isVisible());
     s->cmdmulti_Click();
     ASSERT_FALSE(bulkColumn.isEmpty()) << "no text column took an edit";
-    EXPECT_EQ(count(QString("select count(*) from %1 where code = 'K1' and %2 = 'b'").arg(m.table, bulkColumn)), 1)
+    EXPECT_EQ(count(QString("select count(*) from %1 where code = 'K1' and %2 = 'b'")
+                        .arg(m.table, bulkColumn)),
+              1)
         << bulkColumn.toStdString();
 
     prompts.expectMessage("Are you sure you want to delete this record", ui::Yes);
@@ -500,16 +505,19 @@ TEST_P(EveryMaster, CaptionsAreWholeAndClearOfTheEditors) {
     QList<QWidget*> editors;
     for (QWidget* w : s->findChildren<QWidget*>()) {
         const QString n = w->objectName();
-        if (w->isVisible() && (n.startsWith("Text0_") || n.startsWith("zvTextBox0_") || n.startsWith("zvDate0_") ||
-                               n.startsWith("Combo0_") || n.startsWith("Check0_")))
+        if (w->isVisible() &&
+            (n.startsWith("Text0_") || n.startsWith("zvTextBox0_") || n.startsWith("zvDate0_") ||
+             n.startsWith("Combo0_") || n.startsWith("Check0_")))
             editors << w;
     }
     ASSERT_FALSE(editors.isEmpty());
     for (QLabel* l : s->findChildren<QLabel*>()) {
         if (!l->objectName().startsWith("Label0_") || !l->isVisible() || l->wordWrap()) continue;
         SCOPED_TRACE(l->text().toStdString());
-        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << "the caption is cut";
-        for (QWidget* e : editors) EXPECT_FALSE(l->geometry().intersects(e->geometry())) << e->objectName().toStdString();
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+            << "the caption is cut";
+        for (QWidget* e : editors)
+            EXPECT_FALSE(l->geometry().intersects(e->geometry())) << e->objectName().toStdString();
     }
     s->close();
 }

@@ -167,6 +167,43 @@ TEST(FocusKeyLayer, ValidatorKeepsTheFocusUnlessCancelIsPressed) {
     EXPECT_EQ(QApplication::focusWidget(), f.memo);
 }
 
+// Checks that move the focus themselves, or refuse while another field refuses
+// too, must not start a round of leaves: each leave is checked once.
+TEST(FocusKeyLayer, ChecksThatMoveTheFocusNeverTradeItBetweenFields) {
+    Form f;
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    int checks1 = 0, checks2 = 0;
+    keys->setValidator(f.text1, [&](bool) {
+        ++checks1;
+        f.text2->setFocus();  // as a hook that shows the user another field
+        return false;
+    });
+    keys->setValidator(f.text2, [&](bool) {
+        ++checks2;
+        return !f.text2->text().isEmpty();
+    });
+    f.focus(f.text1);
+    QTest::keyClick(f.text1, Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "ab");
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.text1);
+    EXPECT_EQ(checks1, 1);
+    EXPECT_EQ(checks2, 0) << "the check's own focus moves are no leaving";
+    EXPECT_EQ(f.text1->text(), "ab") << "keys typed after the refused Tab stay in the field";
+
+    // A leave whose check waits is checked before the next click takes effect.
+    int okClicks = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++okClicks; });
+    keys->setValidator(f.text1, {});
+    f.text2->clear();
+    f.focus(f.text2);
+    f.ok->setFocus();  // no event loop turn between the move and the click
+    QTest::mouseClick(f.ok, Qt::LeftButton);
+    EXPECT_EQ(checks2, 1);
+    EXPECT_EQ(okClicks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), f.text2);
+}
+
 TEST(FocusKeyLayer, CompositeControlsSayHowTheyTakeEnter) {
     QWidget w;
     auto* composite = new QWidget(&w);

@@ -2,13 +2,14 @@
 // screens can be built and driven without a display.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLocale>
+
+#include "platform/ui/ProgramApplication.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
-    QApplication app(argc, argv);
+    ui::ProgramApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,0 +1,240 @@
+// The master screens as the program runs them: opened from the main menu into a
+// child window of the main window, with the registrations the start-up makes,
+// driven by keys and clicks.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/core/AppState.h"
+#include "app/core/Settings.h"
+#include "app/core/schema/EnsureSchema.h"
+#include "app/masters/HookRegistry.h"
+#include "app/masters/MasterServices.h"
+#include "app/masters/dbformgrid.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ShellWindows.h"
+#include "platform/base/Error.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+
+namespace {
+
+using masters::dbformgrid;
+
+class MasterInFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        conn = folder.openLocalDatabase();
+        core::app().sharedConnection = conn;
+        core::app().databaseType = "ACCESS";
+        core::EnsureSchema();
+        core::LoadSettings();
+        core::app().currentUserName = "KESTRAL7";
+        core::app().currentUserRole = "MANAGER";
+        shell::RegisterShellWindows();
+        frame = new shell::MDIForm1;
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        frame->show();
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    }
+    void TearDown() override {
+        if (frame) {
+            for (QMdiSubWindow* s : frame->mdiArea()->subWindowList()) delete s;
+            delete frame.data();
+        }
+        masters::HookRegistry::globalfn().clear();
+        masters::HookRegistry::commfunc().clear();
+        masters::masterServices() = {};
+        core::app().sharedConnection.reset();
+        core::app().currentUserRole.clear();
+        core::app().currentUserName.clear();
+    }
+
+    dbformgrid* open(const char* menu) {
+        frame->runMenu(QString::fromLatin1(menu));
+        QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
+        return sub ? qobject_cast<dbformgrid*>(sub->widget()) : nullptr;
+    }
+    static QWidget* editorOf(dbformgrid* s, const char* column) {
+        for (const masters::txprops& f : s->contcol)
+            if (f.csource.compare(QLatin1String(column), Qt::CaseInsensitive) == 0) return f.cont;
+        return nullptr;
+    }
+    static void click(dbformgrid* s, const char* button) {
+        auto* b = s->findChild<QPushButton*>(QString::fromLatin1(button));
+        ASSERT_TRUE(b && b->isVisible()) << button;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    double count(const QString& sql) { return conn->query(sql).value(0).toDouble(); }
+
+    testsupport::TempProgramFolder folder;
+    db::ConnectionPtr conn;
+    QPointer<shell::MDIForm1> frame;
+};
+
+// What the check of the Patient master's Panel field does when the user leaves it.
+enum class PanelCheck { Refuses, Accepts, Missing, Throws, OpensDialog };
+
+struct LeaveCase {
+    PanelCheck check;
+    bool focusStays;  // where the screen puts the focus after Tab (a missing check lets
+                      // the value stand, an error of the check refuses it)
+    bool saves;       // OK then writes the patient
+    const char* message;
+};
+
+class LeavingAField : public MasterInFrame, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingAField, KeepsTheProgramTheEntryAndTheFocusWhereTheScreenPutsIt) {
+    const LeaveCase c = GetParam();
+    int checks = 0;
+    auto& hooks = masters::HookRegistry::globalfn();
+    masters::HookRegistry::commfunc().remove("chkpatpanel");
+    switch (c.check) {
+        case PanelCheck::Missing:
+            hooks.remove("chkpatpanel");
+            break;
+        case PanelCheck::Throws:
+            hooks.add("chkpatpanel", [&](masters::HookArgs&) -> bool {
+                ++checks;
+                throw base::Error(1122, "Error has ocurred in execution query ");
+            });
+            break;
+        case PanelCheck::OpensDialog:
+            // A real modal window takes the focus away and gives it back in the
+            // middle of the check, as a pick list does.
+            hooks.add("chkpatpanel", [&](masters::HookArgs& a) {
+                ++checks;
+                QDialog list(a.form);
+                auto* search = new QLineEdit(&list);
+                search->setFocus();
+                QTimer::singleShot(50, &list, &QDialog::reject);
+                list.exec();
+                return false;
+            });
+            break;
+        default:
+            hooks.add("chkpatpanel", [&, c](masters::HookArgs&) {
+                ++checks;
+                return c.check == PanelCheck::Accepts;
+            });
+    }
+    testsupport::ScriptedPrompter prompts;
+    if (*c.message) {
+        prompts.expectMessage(c.message);
+        // Leaving the field for OK checks it again.
+        if (!c.saves) prompts.expectMessage(c.message);
+    }
+    dbformgrid* s = open("mnupatmast");
+    ASSERT_TRUE(s);
+    click(s, "New");
+    auto* code = qobject_cast<QLineEdit*>(editorOf(s, "CODE"));
+    auto* name = qobject_cast<QLineEdit*>(editorOf(s, "NAME"));
+    auto* panel = qobject_cast<QLineEdit*>(editorOf(s, "panel"));
+    ASSERT_TRUE(code && name && panel);
+    QTest::keyClicks(code, "P0001");
+    QTest::mouseClick(name, Qt::LeftButton);
+    QTest::keyClicks(name, "Asha Rao");
+    QTest::mouseClick(panel, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), panel);
+    QTest::keyClicks(panel, "ZZZ");
+    QTest::keyClick(panel, Qt::Key_Tab);
+    QTest::qWait(100);
+
+    ASSERT_TRUE(frame) << "the program is alive";
+    EXPECT_EQ(QApplication::focusWidget() == panel, c.focusStays);
+    if (c.check != PanelCheck::Missing) {
+        EXPECT_EQ(checks, 1) << "one leave, one check";
+    }
+    EXPECT_EQ(code->text(), "P0001");
+    EXPECT_EQ(name->text(), "Asha Rao");
+    EXPECT_EQ(panel->text(), "ZZZ");
+    EXPECT_TRUE(s->inEntry());
+
+    // What is typed next belongs to the field the focus is in.
+    QTest::keyClicks(QApplication::focusWidget(), "1");
+    EXPECT_EQ(panel->text(), c.focusStays ? "ZZZ1" : "ZZZ");
+    click(s, "OK");
+    QTest::qWait(50);
+    EXPECT_EQ(count("select count(*) from patient"), c.saves ? 1 : 0);
+    EXPECT_EQ(s->inEntry(), !c.saves);
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(PatientPanel, LeavingAField,
+                         ::testing::Values(LeaveCase{PanelCheck::Refuses, true, false, ""},
+                                           LeaveCase{PanelCheck::Accepts, false, true, ""},
+                                           LeaveCase{PanelCheck::Missing, false, true, ""},
+                                           LeaveCase{
+                                               PanelCheck::Throws, true, false,
+                                               "1122 : Error has ocurred in execution query "},
+                                           LeaveCase{PanelCheck::OpensDialog, true, false, ""}));
+
+// The other screens that ended the program when a field with a check was left,
+// with the program's own hooks: the program lives and the entry stays on screen.
+TEST_F(MasterInFrame, LeavingACheckedFieldNeverEndsTheProgram) {
+    conn->execute("insert into LAB_Medicen_Group (code, name) values ('MG1', 'Penicillins')");
+    conn->execute(
+        "insert into AntiBiotics (code, name, groupmed) values ('AB1', 'Amoxicillin', '')");
+    struct Case {
+        const char* menu;
+        const char* button;
+        const char* column;
+        const char* typed;
+    };
+    const Case cases[] = {{"mnumed", "Edit", "groupmed", "MG1"},
+                          {"mnusampletype", "New", "NAME", "Serum"}};
+    for (const Case& c : cases) {
+        testsupport::ScriptedPrompter prompts;
+        prompts.allowAnyMessage();
+        dbformgrid* s = open(c.menu);
+        ASSERT_TRUE(s) << c.menu;
+        click(s, c.button);
+        auto* field = qobject_cast<QLineEdit*>(editorOf(s, c.column));
+        ASSERT_TRUE(field) << c.menu;
+        QTest::mouseClick(field, Qt::LeftButton);
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        QTest::qWait(50);
+        ASSERT_TRUE(frame) << c.menu;
+        EXPECT_TRUE(field->text().endsWith(QLatin1String(c.typed))) << c.menu;
+        EXPECT_TRUE(s->inEntry()) << c.menu;
+        click(s, "Cancel");
+        s->close();
+    }
+}
+
+// A statement the database refuses while the user moves through the records is
+// shown with its number, and the screen stays open on what it showed.
+TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays) {
+    conn->execute("insert into Panel (code, Name) values ('P1', 'Alpha')");
+    conn->execute("insert into Panel (code, Name) values ('P2', 'Beta')");
+    testsupport::ScriptedPrompter prompts;
+    dbformgrid* s = open("mnupanel");
+    ASSERT_TRUE(s);
+    auto* name = qobject_cast<QLineEdit*>(editorOf(s, "Name"));
+    EXPECT_EQ(name->text().trimmed(), "Alpha");
+    conn->execute("alter table Panel rename to Panel_gone");
+    prompts.expectMessage("no such table: Panel");
+    click(s, "Next");
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    const QString shown = prompts.messages().value(0);
+    EXPECT_TRUE(shown.contains(QLatin1String(" : "))) << shown.toStdString();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(name->text().trimmed(), "Alpha");
+    conn->execute("alter table Panel_gone rename to Panel");
+    click(s, "Next");
+    EXPECT_EQ(name->text().trimmed(), "Beta");
+}
+
+}  // namespace
