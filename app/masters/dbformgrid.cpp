@@ -291,6 +291,7 @@ bool dbformgrid::build() {
             f.FONTNAME = d.FONTNAME;
             f.iFontSize = d.iFontSize;
             f.iscombo = d.iscombo;
+            f.AllowNegative = d.AllowNegative;
             f.ischeckbox = d.ischeckbox;
             f.isColorBox = d.isColorBox;
             f.isRTF = d.isRTF;
@@ -409,6 +410,7 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
             auto* n = element(numbers_, "zvTextBox0");
             n->setMaxLength(12);
             n->setIsNumeric(true);
+            n->setAllowNegative(f.AllowNegative);
             if (core::IsFloatType(f.datatype)) n->setDecimalPlaces(6);
             n->setText(QString());
             place(n, editorLeft, top, 1335, 315);

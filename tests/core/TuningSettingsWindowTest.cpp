@@ -208,3 +208,23 @@ TEST_F(TuningWindow, ButtonsWithoutTheirWindowsAreDisabled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text is refused at the box once it fills the setting's column: nothing typed is
+// cut silently when it is stored.
+TEST_F(TuningWindow, ATextBoxTakesNoMoreThanTheSettingsColumnHolds) {
+    testsupport::ScriptedPrompter prompter;
+    core::frmLabtunset w;
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("sybkshead"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->maxLength(), 100);
+    box->clear();
+    QTest::keyClicks(box, QString(120, QLatin1Char('x')));
+    EXPECT_EQ(box->text().size(), 100);
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("sybkshead")), QString(100, QLatin1Char('x')));
+}
+
+}  // namespace

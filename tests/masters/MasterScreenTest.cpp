@@ -671,4 +671,38 @@ TEST_F(MasterTest, PrintIsDisabledUntilTheReportDesignerIsThere) {
     s->close();
 }
 
+// A stock balance may fall below zero and keeps its minus; a rate may not, and a
+// minus typed there is refused with a message rather than dropped.
+TEST_F(MasterTest, AMinusIsKeptWhereTheDefinitionAllowsItAndRefusedAloudElsewhere) {
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowLabItemMaster();
+    ASSERT_TRUE(s);
+    if (const QString missing = missingFieldHook(s); !missing.isEmpty()) {
+        s->close();
+        GTEST_SKIP() << "field hook " << missing.toStdString() << " is not registered yet";
+    }
+    click(s, "New");
+    text(s, 1)->setText("IT1");
+    text(s, 2)->setText("Gloves");
+    zvTextBox* rate = nullptr;
+    zvTextBox* balance = nullptr;
+    for (const masters::txprops& f : s->contcol) {
+        if (f.csource == "prate") rate = s->numberBox(f.sno);
+        if (f.csource == "balance") balance = s->numberBox(f.sno);
+    }
+    ASSERT_TRUE(rate && balance);
+    balance->textBox()->selectAll();
+    QTest::keyClicks(balance->textBox(), "-3");
+    EXPECT_EQ(balance->text(), "-3");
+    prompts.expectMessage("A negative number cannot be entered here.");
+    rate->textBox()->selectAll();
+    QTest::keyClicks(rate->textBox(), "-25");
+    EXPECT_EQ(rate->text(), "25");
+    click(s, "OK");
+    ASSERT_FALSE(s->inEntry()) << s->statusText().toStdString();
+    EXPECT_EQ(value("select balance from LabItemmast where code = 'IT1'"), "-3");
+    EXPECT_EQ(value("select prate from LabItemmast where code = 'IT1'"), "25");
+    s->close();
+}
+
 }  // namespace

@@ -476,6 +476,18 @@ void frmLabtunset::updtvars(QWidget* control, const QString& code) {
 }
 
 void frmLabtunset::loadWindow() {
+    // A text is refused at the box once it is as long as the setting's column holds,
+    // rather than cut when it is stored.
+    try {
+        db::Recordset rs =
+            SharedConnection().query(QStringLiteral("select value from systun where 1=2"));
+        const int width = rs.fieldCount() > 0 ? int(rs.field(0).definedSize) : 0;
+        if (width > 0 && width < 32767)
+            for (QWidget* control : bound_)
+                if (auto* t = qobject_cast<QLineEdit*>(control)) t->setMaxLength(width);
+    } catch (const base::Error& e) {
+        LogError(QStringLiteral("frmLabtunset: the width of the settings"), false, 1, &e);
+    }
     const std::tuple<const char*, const char*> fonts[] = {
         {"gsfont", "gssize"}, {"uhfont", "uhsz"}, {"frfont", "frsize"}};
     for (const auto& [fontCode, sizeCode] : fonts)
