@@ -75,6 +75,7 @@ inline const char* const kMasterTables[] = {
     "create table PanelRate (TCode char(10), ptestCode char(10), Panel char(10), Rate float, descr "
     "memo)",
     "create table CultureTest (abcode char(10))",
+    "create table tagmemo (tagname varchar(30), tagtype char(1), tagval varchar(30))",
 };
 
 // A local database with the masters' tables as the shared connection, the field

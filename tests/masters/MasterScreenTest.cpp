@@ -705,4 +705,50 @@ TEST_F(MasterTest, AMinusIsKeptWhereTheDefinitionAllowsItAndRefusedAloudElsewher
     s->close();
 }
 
+// Cancel shows the record there was before Add; on an empty master there was none,
+// and what was typed does not stay on screen as if it were stored.
+TEST_F(MasterTest, CancelLeavesNoCancelledValuesOnScreen) {
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowSampleTypeMaster();
+    ASSERT_TRUE(s);
+    click(s, "New");
+    text(s, 1)->setText("ST1");
+    text(s, 2)->setText("Serum");
+    click(s, "Cancel");
+    EXPECT_FALSE(s->inEntry());
+    EXPECT_EQ(text(s, 1)->text(), "");
+    EXPECT_EQ(text(s, 2)->text(), "");
+    EXPECT_EQ(count("select count(*) from VODUR_Sample_type"), 0);
+    conn->execute("insert into VODUR_Sample_type (Code, Name) values ('P1', 'Plasma')");
+    s->close();
+    s = masters::ShowSampleTypeMaster();
+    click(s, "New");
+    text(s, 1)->setText("ST2");
+    click(s, "Cancel");
+    EXPECT_EQ(text(s, 1)->text().trimmed(), "P1") << "the record before Add is back";
+    s->close();
+}
+
+// The list pane shows the code and the whole name; widths the user drags are kept for
+// the next opening of the same master.
+TEST_F(MasterTest, TheListPaneFitsItsNamesAndKeepsTheWidthsTheUserLeft) {
+    conn->execute(
+        "insert into Panel (code, Name) values ('P1', 'Central Government Health Scheme Ltd')");
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowPanelMaster();
+    ASSERT_TRUE(s);
+    s->resize(1280, 800);
+    QApplication::processEvents();
+    QTableView* list = s->listGrid();
+    const int nameEnd = list->columnViewportPosition(1) + list->columnWidth(1);
+    EXPECT_LE(nameEnd, list->viewport()->width()) << "the name column is not cut";
+    EXPECT_GE(list->columnWidth(1),
+              list->fontMetrics().horizontalAdvance("Central Government Health Scheme Ltd"));
+    list->setColumnWidth(0, 77);
+    s->close();
+    s = masters::ShowPanelMaster();
+    EXPECT_EQ(s->listGrid()->columnWidth(0), 77);
+    s->close();
+}
+
 }  // namespace
