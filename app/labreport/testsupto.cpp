@@ -1,0 +1,450 @@
+#include "testsupto.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "LabReportServices.h"
+#include "OpenLabReport.h"
+#include "PrintTest.h"
+#include "ReportSettingValues.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
+#include "app/core/MachineInfo.h"
+#include "app/core/ScreenMemory.h"
+#include "app/core/Settings.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+#include "app/masters/LookupOrPick.h"
+#include "controls/datepicker/zvDate.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Prompter.h"
+
+namespace labreport {
+
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* Box(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+zvDate* DateBox(QWidget* parent, const char* name) {
+    auto* d = new zvDate(parent);
+    d->setObjectName(QLatin1String(name));
+    return d;
+}
+
+void Unavailable(QWidget* w) {
+    w->setEnabled(false);
+    w->setToolTip(NotAvailableText());
+}
+
+// A clickable label.
+class LinkLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> clicked;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (clicked) clicked();
+    }
+};
+
+QString OrderedLabNumbers(const QString& where) {
+    return QStringLiteral("select labno from labm where ") + where +
+           QStringLiteral(" order by labno");
+}
+
+}  // namespace
+
+testsupto::testsupto(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("testsupto"));
+    setWindowTitle(QStringLiteral("Print Reports"));
+    Option1 = new QRadioButton(QStringLiteral("LAB NO."), this);
+    Option2 = new QRadioButton(QStringLiteral("MRD NO."), this);
+    Option3 = new QRadioButton(QStringLiteral("PATIENT CODE"), this);
+    Option1->setObjectName(QStringLiteral("Option1"));
+    Option2->setObjectName(QStringLiteral("Option2"));
+    Option3->setObjectName(QStringLiteral("Option3"));
+
+    labGroup = new QGroupBox(this);
+    labGroup->setObjectName(QStringLiteral("Frame1"));
+    zvDate1 = DateBox(labGroup, "zvDate1");
+    zvDate2 = DateBox(labGroup, "zvDate2");
+    Text1 = Box(labGroup, "Text1");
+    Text2 = Box(labGroup, "Text2");
+    auto* lg = new QGridLayout(labGroup);
+    lg->addWidget(new QLabel(QStringLiteral("Date From"), labGroup), 0, 0);
+    lg->addWidget(zvDate1, 0, 1);
+    lg->addWidget(new QLabel(QStringLiteral("Date To"), labGroup), 0, 2);
+    lg->addWidget(zvDate2, 0, 3);
+    lg->addWidget(new QLabel(QStringLiteral("Lab No. From"), labGroup), 1, 0);
+    lg->addWidget(Text1, 1, 1);
+    lg->addWidget(new QLabel(QStringLiteral("Lab No. To"), labGroup), 1, 2);
+    lg->addWidget(Text2, 1, 3);
+
+    patientGroup = new QGroupBox(this);
+    patientGroup->setObjectName(QStringLiteral("Frame2"));
+    zvDate3 = DateBox(patientGroup, "zvDate3");
+    zvDate4 = DateBox(patientGroup, "zvDate4");
+    Text4 = Box(patientGroup, "Text4");
+    Text3 = Box(patientGroup, "Text3");
+    auto* pg = new QGridLayout(patientGroup);
+    pg->addWidget(new QLabel(QStringLiteral("Date From"), patientGroup), 0, 0);
+    pg->addWidget(zvDate3, 0, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Date To"), patientGroup), 0, 2);
+    pg->addWidget(zvDate4, 0, 3);
+    pg->addWidget(new QLabel(QStringLiteral("Patient Code From"), patientGroup), 1, 0);
+    pg->addWidget(Text4, 1, 1);
+    pg->addWidget(new QLabel(QStringLiteral("Patient Code To"), patientGroup), 1, 2);
+    pg->addWidget(Text3, 1, 3);
+
+    Command6 = Button(this, "Command6", QStringLiteral("&Select Patient no"));
+    printcombo = new QComboBox(this);
+    printcombo->setObjectName(QStringLiteral("printcombo"));
+    printcombo->addItems({QStringLiteral("Windows"), QStringLiteral("Draft")});
+    Command1 = Button(this, "Command1", QStringLiteral("Print"));
+    Command4 = Button(this, "Command4", QStringLiteral("Preview"));
+    Cmdsettings = Button(this, "Cmdsettings", QStringLiteral("&Settings"));
+    searchbut = Button(this, "searchbut", QStringLiteral("Search"));
+    auto* link = new LinkLabel(QStringLiteral("<u>Custom Header</u>"), this);
+    link->setObjectName(QStringLiteral("cmdcustomheader"));
+    link->clicked = [this] { ui::guarded(this, [this] { CustomHeader_Click(); }); };
+    cmdcustomheader = link;
+
+    auto* options = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
+                       static_cast<QWidget*>(Option3)})
+        options->addWidget(w);
+    auto* type = new QHBoxLayout;
+    type->addWidget(new QLabel(QStringLiteral("Printing Type"), this));
+    type->addWidget(printcombo);
+    type->addStretch();
+    type->addWidget(cmdcustomheader);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {Command1, Command4, Cmdsettings, searchbut}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(options);
+    layout->addWidget(labGroup);
+    layout->addWidget(patientGroup);
+    layout->addWidget(Command6, 0, Qt::AlignLeft);
+    layout->addLayout(type);
+    layout->addLayout(buttons);
+
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([this](int& key, int) {
+        if (key == 27) {
+            key = 0;
+            close();
+        }
+    });
+    // A typed number or code becomes one the bookings have, or one picked from them.
+    for (QLineEdit* box : {Text1, Text2})
+        keys->setValidator(box, [this, box](bool) {
+            lookUpLabNumber(box);
+            return true;
+        });
+    for (QLineEdit* box : {Text4, Text3})
+        keys->setValidator(box, [this, box](bool) {
+            lookUpPatientCode(box);
+            return true;
+        });
+
+    connect(Option1, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setMode(Mode::LabNumbers);
+    });
+    connect(Option2, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setMode(Mode::Patients);
+    });
+    connect(Option3, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) setMode(Mode::PatientCodes);
+    });
+    ui::connectGuarded(Command1, &QPushButton::clicked, this, [this] { Print_Click(); });
+    ui::connectGuarded(Command4, &QPushButton::clicked, this, [this] { Preview_Click(); });
+    ui::connectGuarded(Command6, &QPushButton::clicked, this, [this] { SelectPatients_Click(); });
+    ui::connectGuarded(Cmdsettings, &QPushButton::clicked, this, [this] { Settings_Click(); });
+    ui::connectGuarded(searchbut, &QPushButton::clicked, this, [this] { Search_Click(); });
+    ui::connectGuarded(printcombo, &QComboBox::currentIndexChanged, this,
+                       [this](int index) { printTypeChosen(index); });
+
+    // Load.
+    core::LoadScreenValues(this);
+    const base::DateTime now = core::ServerNow();
+    for (zvDate* d : {zvDate1, zvDate2, zvDate3, zvDate4}) d->setValue(now);
+    comboLoading = true;
+    printcombo->setCurrentIndex(0);
+    comboLoading = false;
+    printcombo->setCurrentIndex(
+        core::GetSetting(QStringLiteral("lbprinttyp"), QStringLiteral("W")).toUpper() ==
+                QLatin1String("W")
+            ? 0
+            : 1);
+    comboLoading = false;
+    const bool manager = core::RequireManager(true);
+    cmdcustomheader->setVisible(manager);
+    // The printing type is a setting of the whole system.
+    if (!manager) {
+        printcombo->setEnabled(false);
+        printcombo->setToolTip(QStringLiteral("You need Manager password to access this option"));
+    }
+    const LabReportServices& s = labReportServices();
+    if (!s.openReportingStyles) Unavailable(Cmdsettings);
+    if (!s.openBookingSearch) Unavailable(searchbut);
+    Option1->setChecked(true);
+    setMode(Mode::LabNumbers);
+}
+
+testsupto::~testsupto() = default;
+
+testsupto::Mode testsupto::mode() const {
+    if (Option2->isChecked()) return Mode::Patients;
+    if (Option3->isChecked()) return Mode::PatientCodes;
+    return Mode::LabNumbers;
+}
+
+void testsupto::setMode(Mode m) {
+    QRadioButton* option = m == Mode::LabNumbers ? Option1
+                           : m == Mode::Patients ? Option2
+                                                 : Option3;
+    if (!option->isChecked()) option->setChecked(true);
+    labGroup->setVisible(m == Mode::LabNumbers);
+    patientGroup->setVisible(m == Mode::PatientCodes);
+    Command6->setVisible(m == Mode::Patients);
+}
+
+void testsupto::printTypeChosen(int index) {
+    if (comboLoading) {
+        comboLoading = false;
+        return;
+    }
+    if (!core::RequireManager(false)) return;
+    if (core::SettingsHasKey(QStringLiteral("lbprinttyp")))
+        core::SaveSetting(QStringLiteral("lbprinttyp"),
+                          index == 0 ? QStringLiteral("W") : QStringLiteral("D"));
+}
+
+bool testsupto::printTypeWindows() const {
+    return core::GetSetting(QStringLiteral("lbprinttyp"), QStringLiteral("W")).toUpper() ==
+           QLatin1String("W");
+}
+
+void testsupto::lookUpLabNumber(QLineEdit* box) {
+    const base::DateTime from = core::DayStart(zvDate1->value());
+    const base::DateTime to = core::DayEnd(zvDate2->value());
+    const QString range = QStringLiteral("tdate >= ") + core::SqlDateTime(from) +
+                          QStringLiteral(" and tdate <= ") + core::SqlDateTime(to);
+    masters::PickRequest r;
+    r.code = box->text();
+    r.keyColumn = QStringLiteral("labno");
+    r.table = QStringLiteral("labm");
+    r.listQuery = QStringLiteral(
+                      "select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,TestNames from labm "
+                      "where ") +
+                  range;
+    r.orderColumn = QStringLiteral("labno");
+    r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
+    r.extraCondition = range;
+    r.direction = QStringLiteral("Desc");
+    r.callingForm = this;
+    r.callingControl = box;
+    box->setText(masters::LookupOrPick(r));
+    if (box == Text1 && Text2->text().trimmed().isEmpty()) Text2->setText(Text1->text());
+}
+
+void testsupto::lookUpPatientCode(QLineEdit* box) {
+    const base::DateTime from = core::DayStart(zvDate3->value());
+    const base::DateTime to = core::DayEnd(zvDate4->value());
+    const QString range = QStringLiteral("tdate >= ") + core::SqlDateTime(from) +
+                          QStringLiteral(" and tdate <= ") + core::SqlDateTime(to);
+    masters::PickRequest r;
+    r.code = box->text();
+    r.keyColumn = QStringLiteral("Pcode");
+    r.table = QStringLiteral("labm");
+    r.listQuery =
+        QStringLiteral("select Pcode,Labno,Tdate,Rctno,patname,consname,PATNO from labm where ") +
+        range;
+    r.orderColumn = QStringLiteral("Pcode");
+    r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
+    r.extraCondition = range;
+    r.direction = QStringLiteral("Desc");
+    r.callingForm = this;
+    r.callingControl = box;
+    box->setText(masters::LookupOrPick(r));
+    if (box == Text4 && Text3->text().trimmed().isEmpty()) Text3->setText(Text4->text());
+}
+
+void testsupto::SelectPatients_Click() {
+    masters::PickRequest r;
+    // The list always opens: the typed code is one no booking has.
+    r.code = QStringLiteral("\x01");
+    r.keyColumn = QStringLiteral("patno");
+    r.table = QStringLiteral("labm");
+    r.listQuery = QStringLiteral("Select patno,patname,rctno,labno,tdate from labm");
+    r.orderColumn = QStringLiteral("patno");
+    r.orderableColumns = QStringLiteral("patno`patname`rctno`labno`tdate");
+    r.caption = QStringLiteral("Select Patients Regn no.");
+    r.multiSelect = true;
+    r.codeColumn = QStringLiteral("patno");
+    r.chosen = std::make_shared<base::Collection>();
+    r.callingForm = this;
+    const QString first = masters::LookupOrPick(r);
+    selectedPatients.clear();
+    if (!first.trimmed().isEmpty()) selectedPatients << first;
+    for (int i = 1; i <= r.chosen->count(); ++i) {
+        const QString code = core::ToStr(r.chosen->item(i));
+        if (!code.trimmed().isEmpty() && !selectedPatients.contains(code)) selectedPatients << code;
+    }
+}
+
+bool testsupto::commonChecks(bool preview) {
+    if (mode() == Mode::LabNumbers &&
+        (Text1->text().trimmed().isEmpty() || Text2->text().isEmpty())) {
+        ui::msgBox(QStringLiteral(" Please enter the tests"));
+        QWidget* next = preview ? static_cast<QWidget*>(Text1) : zvDate1;
+        if (next->isVisible()) next->setFocus();
+        return false;
+    }
+    if (mode() == Mode::PatientCodes &&
+        (Text4->text().trimmed().isEmpty() || Text3->text().isEmpty())) {
+        ui::msgBox(QStringLiteral(" Please enter the tests"));
+        if (Text4->isVisible()) Text4->setFocus();
+        return false;
+    }
+    if (mode() == Mode::Patients && selectedPatients.isEmpty()) {
+        ui::msgBox(QStringLiteral("Please Select Patient's Regn no."));
+        return false;
+    }
+    return true;
+}
+
+QStringList testsupto::selectedLabNumbers() {
+    db::Recordset rs;
+    db::Connection& conn = core::SharedConnection();
+    switch (mode()) {
+        case Mode::LabNumbers:
+            rs = conn.query(OrderedLabNumbers(QStringLiteral("labno >= ? and labno <= ?")),
+                            {base::Value(Text1->text()), base::Value(Text2->text())});
+            break;
+        case Mode::PatientCodes:
+            rs = conn.query(OrderedLabNumbers(QStringLiteral("pcode >= ? and pcode <= ?")),
+                            {base::Value(Text4->text()), base::Value(Text3->text())});
+            break;
+        case Mode::Patients: {
+            QStringList marks;
+            db::Params params;
+            for (const QString& p : selectedPatients) {
+                marks << QStringLiteral("?");
+                params.push_back(base::Value(p));
+            }
+            rs = conn.query(
+                OrderedLabNumbers(
+                    QStringLiteral("patno in (%1)").arg(marks.join(QStringLiteral(", ")))),
+                params);
+            break;
+        }
+    }
+    QStringList labnos;
+    for (; !rs.eof(); rs.moveNext()) labnos << core::ToStr(rs.value(0));
+    return labnos;
+}
+
+void testsupto::Print_Click() {
+    run(false);
+}
+
+void testsupto::Preview_Click() {
+    run(true);
+}
+
+void testsupto::run(bool preview) {
+    if (!commonChecks(preview)) return;
+    if (!PrintReportAllowed()) {
+        ui::msgBox(NoPrintRightMessage());
+        return;
+    }
+    if (SettingSwitch(QStringLiteral("lbreptyp"), SwitchTest::ReadsTrue)) {
+        ui::msgBox(LabReport::OutsideDesignMessage());
+        return;
+    }
+    Command1->setEnabled(false);
+    Command4->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The buttons and the pointer come back whatever happens inside.
+    struct Restore {
+        testsupto* s;
+        ~Restore() {
+            QApplication::restoreOverrideCursor();
+            s->Command1->setEnabled(true);
+            s->Command4->setEnabled(true);
+        }
+    } restore{this};
+    const QStringList labnos = selectedLabNumbers();
+    if (labnos.isEmpty()) return;
+    if (!printTypeWindows()) {
+        const auto& text = labReportServices().printTextLabReport;
+        if (!text) {
+            ui::msgBox(QStringLiteral("Text-mode reports are not available in this version."));
+            return;
+        }
+        const QStringList patients = mode() == Mode::Patients ? selectedPatients : QStringList();
+        if (preview) {
+            for (const QString& labno : labnos) text(true, labno, labno, {});
+        } else {
+            text(false, labnos.first(), labnos.last(), patients);
+        }
+        return;
+    }
+    PrintRun printRun;
+    for (const QString& labno : labnos) {
+        LabReportRequest request;
+        request.labno = labno;
+        request.prev = preview;
+        OpenLabReport(request, preview ? nullptr : &printRun, this);
+        if (printRun.cancelled) break;
+    }
+}
+
+void testsupto::Settings_Click() {
+    if (!core::RequireManager(true)) return;
+    if (labReportServices().openReportingStyles) labReportServices().openReportingStyles(this);
+}
+
+void testsupto::CustomHeader_Click() {
+    if (!core::RequireManager(true)) return;
+    if (labReportServices().openCustomReportSettings)
+        labReportServices().openCustomReportSettings(this);
+    else
+        ui::msgBox(NotAvailableText());
+}
+
+void testsupto::Search_Click() {
+    if (labReportServices().openBookingSearch) labReportServices().openBookingSearch(this);
+}
+
+void testsupto::closeEvent(QCloseEvent* event) {
+    core::SaveScreenValues(this);
+    QWidget::closeEvent(event);
+}
+
+}  // namespace labreport
