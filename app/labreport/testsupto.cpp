@@ -3,14 +3,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "LabReportServices.h"
 #include "OpenLabReport.h"
@@ -87,69 +84,91 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
     Option2->setObjectName(QStringLiteral("Option2"));
     Option3->setObjectName(QStringLiteral("Option3"));
 
-    labGroup = new QGroupBox(this);
-    labGroup->setObjectName(QStringLiteral("Frame1"));
-    zvDate1 = DateBox(labGroup, "zvDate1");
-    zvDate2 = DateBox(labGroup, "zvDate2");
-    Text1 = Box(labGroup, "Text1");
-    Text2 = Box(labGroup, "Text2");
-    auto* lg = new QGridLayout(labGroup);
-    lg->addWidget(new QLabel(QStringLiteral("Date From"), labGroup), 0, 0);
-    lg->addWidget(zvDate1, 0, 1);
-    lg->addWidget(new QLabel(QStringLiteral("Date To"), labGroup), 0, 2);
-    lg->addWidget(zvDate2, 0, 3);
-    lg->addWidget(new QLabel(QStringLiteral("Lab No. From"), labGroup), 1, 0);
-    lg->addWidget(Text1, 1, 1);
-    lg->addWidget(new QLabel(QStringLiteral("Lab No. To"), labGroup), 1, 2);
-    lg->addWidget(Text2, 1, 3);
-
-    patientGroup = new QGroupBox(this);
-    patientGroup->setObjectName(QStringLiteral("Frame2"));
-    zvDate3 = DateBox(patientGroup, "zvDate3");
-    zvDate4 = DateBox(patientGroup, "zvDate4");
-    Text4 = Box(patientGroup, "Text4");
-    Text3 = Box(patientGroup, "Text3");
-    auto* pg = new QGridLayout(patientGroup);
-    pg->addWidget(new QLabel(QStringLiteral("Date From"), patientGroup), 0, 0);
-    pg->addWidget(zvDate3, 0, 1);
-    pg->addWidget(new QLabel(QStringLiteral("Date To"), patientGroup), 0, 2);
-    pg->addWidget(zvDate4, 0, 3);
-    pg->addWidget(new QLabel(QStringLiteral("Patient Code From"), patientGroup), 1, 0);
-    pg->addWidget(Text4, 1, 1);
-    pg->addWidget(new QLabel(QStringLiteral("Patient Code To"), patientGroup), 1, 2);
-    pg->addWidget(Text3, 1, 3);
+    // Placed, not laid out: a date control drops its month calendar over the
+    // screen, which a layout would squeeze into its cell.
+    Option1->setGeometry(12, 8, 140, 24);
+    Option2->setGeometry(162, 8, 140, 24);
+    Option3->setGeometry(312, 8, 140, 24);
+    auto label = [this](const QString& text, int x, int y, int w, std::vector<QWidget*>& group) {
+        auto* l = new QLabel(text, this);
+        l->setGeometry(x, y, w, 24);
+        group.push_back(l);
+    };
+    int frameWidth = 0;
+    auto frame = [this, &frameWidth](const char* name, std::vector<QWidget*>& group) {
+        auto* f = new QFrame(this);
+        f->setObjectName(QLatin1String(name));
+        f->setFrameShape(QFrame::StyledPanel);
+        f->setGeometry(8, 38, frameWidth, 84);
+        group.push_back(f);
+    };
+    // Columns of the two groups, from the date control's own width.
+    const int dateWidth = zvDate(this).width();
+    const int firstColumn = 130, secondCaption = firstColumn + dateWidth + 14;
+    const int secondColumn = secondCaption + 100, right = secondColumn + dateWidth + 14;
+    auto dates = [&](zvDate*& from, zvDate*& to, const char* fromName, const char* toName,
+                     std::vector<QWidget*>& group) {
+        label(QStringLiteral("Date From"), 18, 48, 110, group);
+        from = DateBox(this, fromName);
+        from->move(firstColumn, 48);
+        label(QStringLiteral("Date To"), secondCaption, 48, 90, group);
+        to = DateBox(this, toName);
+        to->move(secondColumn, 48);
+        group.push_back(from);
+        group.push_back(to);
+    };
+    auto range = [&](QLineEdit*& from, QLineEdit*& to, const char* fromName, const char* toName,
+                     const QString& fromCaption, const QString& toCaption,
+                     std::vector<QWidget*>& group) {
+        label(fromCaption, 18, 86, 112, group);
+        from = Box(this, fromName);
+        from->setGeometry(firstColumn, 86, dateWidth, 24);
+        label(toCaption, secondCaption, 86, 100, group);
+        to = Box(this, toName);
+        to->setGeometry(secondColumn, 86, dateWidth, 24);
+        group.push_back(from);
+        group.push_back(to);
+    };
+    frameWidth = right - 8;
+    frame("Frame1", labControls);
+    dates(zvDate1, zvDate2, "zvDate1", "zvDate2", labControls);
+    range(Text1, Text2, "Text1", "Text2", QStringLiteral("Lab No. From"),
+          QStringLiteral("Lab No. To"), labControls);
+    frame("Frame2", patientControls);
+    dates(zvDate3, zvDate4, "zvDate3", "zvDate4", patientControls);
+    range(Text4, Text3, "Text4", "Text3", QStringLiteral("Patient Code From"),
+          QStringLiteral("Patient Code To"), patientControls);
 
     Command6 = Button(this, "Command6", QStringLiteral("&Select Patient no"));
+    Command6->setGeometry(18, 60, 160, 28);
+    auto* typeLabel = new QLabel(QStringLiteral("Printing Type"), this);
+    typeLabel->setGeometry(12, 134, 100, 24);
     printcombo = new QComboBox(this);
     printcombo->setObjectName(QStringLiteral("printcombo"));
     printcombo->addItems({QStringLiteral("Windows"), QStringLiteral("Draft")});
+    printcombo->setGeometry(112, 132, 110, 26);
+    auto* link = new LinkLabel(QStringLiteral("<u>Custom Header</u>"), this);
+    link->setObjectName(QStringLiteral("cmdcustomheader"));
+    link->setGeometry(right - 120, 134, 110, 24);
+    link->setCursor(Qt::PointingHandCursor);
+    link->clicked = [this] { ui::guarded(this, [this] { CustomHeader_Click(); }); };
+    cmdcustomheader = link;
     Command1 = Button(this, "Command1", QStringLiteral("Print"));
     Command4 = Button(this, "Command4", QStringLiteral("Preview"));
     Cmdsettings = Button(this, "Cmdsettings", QStringLiteral("&Settings"));
     searchbut = Button(this, "searchbut", QStringLiteral("Search"));
-    auto* link = new LinkLabel(QStringLiteral("<u>Custom Header</u>"), this);
-    link->setObjectName(QStringLiteral("cmdcustomheader"));
-    link->clicked = [this] { ui::guarded(this, [this] { CustomHeader_Click(); }); };
-    cmdcustomheader = link;
-
-    auto* options = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(Option1), static_cast<QWidget*>(Option2),
-                       static_cast<QWidget*>(Option3)})
-        options->addWidget(w);
-    auto* type = new QHBoxLayout;
-    type->addWidget(new QLabel(QStringLiteral("Printing Type"), this));
-    type->addWidget(printcombo);
-    type->addStretch();
-    type->addWidget(cmdcustomheader);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {Command1, Command4, Cmdsettings, searchbut}) buttons->addWidget(b);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(options);
-    layout->addWidget(labGroup);
-    layout->addWidget(patientGroup);
-    layout->addWidget(Command6, 0, Qt::AlignLeft);
-    layout->addLayout(type);
-    layout->addLayout(buttons);
+    const int buttonWidth = (right - 10 - 3 * 8) / 4;
+    int x = 10;
+    for (QPushButton* b : {Command1, Command4, Cmdsettings, searchbut}) {
+        b->setGeometry(x, 172, buttonWidth, 30);
+        x += buttonWidth + 8;
+    }
+    setFixedSize(right + 8, 214);
+    // The tab order runs down the screen.
+    QWidget* order[] = {Option1,    Option2,  Option3,  zvDate1,     zvDate2,  Text1,
+                        Text2,      zvDate3,  zvDate4,  Text4,       Text3,    Command6,
+                        printcombo, Command1, Command4, Cmdsettings, searchbut};
+    for (size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
 
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setEnterAsTab(true);
@@ -228,8 +247,8 @@ void testsupto::setMode(Mode m) {
                            : m == Mode::Patients ? Option2
                                                  : Option3;
     if (!option->isChecked()) option->setChecked(true);
-    labGroup->setVisible(m == Mode::LabNumbers);
-    patientGroup->setVisible(m == Mode::PatientCodes);
+    for (QWidget* w : labControls) w->setVisible(m == Mode::LabNumbers);
+    for (QWidget* w : patientControls) w->setVisible(m == Mode::PatientCodes);
     Command6->setVisible(m == Mode::Patients);
 }
 

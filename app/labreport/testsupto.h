@@ -2,9 +2,9 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <vector>
 
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -58,7 +58,8 @@ private:
     void run(bool preview);
 
     QRadioButton *Option1, *Option2, *Option3;
-    QGroupBox *labGroup, *patientGroup;
+    // The controls of each selection, shown with it.
+    std::vector<QWidget*> labControls, patientControls;
     zvDate *zvDate1, *zvDate2, *zvDate3, *zvDate4;
     QLineEdit *Text1, *Text2, *Text3, *Text4;
     QPushButton *Command6, *Command1, *Command4, *Cmdsettings, *searchbut;

@@ -266,6 +266,23 @@ TEST_F(LabReportWindow, MailWithTheHeaderOpensTheReportAgainWithIt) {
     EXPECT_EQ(mail.sent.size(), 1u);
 }
 
+TEST_F(LabReportWindow, ProblemsOfTheBuildAreShownOnceTogether) {
+    SetReportSetting("lbszedt", "x10");
+    lab.folder.write("smear.png", "not a picture");
+    PrintTest w;
+    w.labno = "LB0000001";
+    prompts.expectMessage("The detail font size \"x10\" is not a number");
+    ASSERT_TRUE(w.load());
+    const QString shown = prompts.messages().back();
+    EXPECT_TRUE(shown.contains("smear.png")) << shown.toStdString();
+    EXPECT_EQ(shown.count("is not a number"), 1);
+    // Paging and printing draw the same layout: nothing is shown again.
+    w.viewer()->lastPage();
+    prompts.expectPrintSetup(toFile("again.pdf"));
+    EXPECT_TRUE(w.print());
+    EXPECT_EQ(prompts.messages().size(), 1);
+}
+
 TEST_F(LabReportWindow, WithoutAMailDialogEmailIsNotAvailable) {
     PrintTest w;
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdEmail")->isEnabled());
