@@ -25,13 +25,7 @@ void OpenLabReport(const LabReportRequest& request, PrintRun* run, QWidget* pare
     LabReportRequest req = request;
     for (;;) {
         PrintTest window(parent);
-        window.prev = req.prev;
-        window.DNO = req.DNO;
-        window.labno = req.labno;
-        window.SelectiveTests = req.SelectiveTests;
-        window.retStr = req.retStr;
-        window.forceheader = req.forceheader;
-        window.frmCAPTION = QStringLiteral("Test Report Of ") + req.labno;
+        window.setRequest(req);
         if (!req.prev) {
             window.printAtOnce(run);
             return;
@@ -45,14 +39,7 @@ void OpenLabReport(const LabReportRequest& request, PrintRun* run, QWidget* pare
 
 void OpenLabReport(const QString& labno, bool prev, const QStringList& retStr, bool SelectiveTests,
                    const QString& DNO, bool forceheader) {
-    LabReportRequest r;
-    r.labno = labno;
-    r.prev = prev;
-    r.retStr = retStr;
-    r.SelectiveTests = SelectiveTests;
-    r.DNO = DNO;
-    r.forceheader = forceheader;
-    OpenLabReport(r);
+    OpenLabReport(LabReportRequest{labno, prev, retStr, SelectiveTests, DNO, forceheader});
 }
 
 }  // namespace labreport

@@ -15,6 +15,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/Settings.h"
+#include "app/testlib/LibraryScreens.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/report/Preview.h"
@@ -26,13 +27,6 @@
 namespace labreport {
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QString NotApprovedMessage() {
     return QStringLiteral(
@@ -69,14 +63,14 @@ PrintTest::PrintTest(QWidget* parent) : QDialog(parent) {
         {"Command1", "|<"}, {"Command4", "<"}, {"Command3", ">"}, {"Command2", ">|"}};
     QPushButton* pageButtons[4];
     for (int i = 0; i < 4; ++i) {
-        pageButtons[i] = Button(this, pages[i][0], QString::fromLatin1(pages[i][1]));
+        pageButtons[i] = testlib::NewButton(this, pages[i][0], QString::fromLatin1(pages[i][1]));
         top->addWidget(pageButtons[i]);
     }
-    QPushButton* close = Button(this, "Command5", QStringLiteral("X"));
-    print_ = Button(this, "Cmdprint", QStringLiteral("F2: Print"));
-    email_ = Button(this, "cmdEmail", QStringLiteral("Email"));
-    QPushButton* pdf = Button(this, "cmdPDF", QStringLiteral("PDF"));
-    QPushButton* exit = Button(this, "Command6", QStringLiteral("Esc: Exit"));
+    QPushButton* close = testlib::NewButton(this, "Command5", QStringLiteral("X"));
+    print_ = testlib::NewButton(this, "Cmdprint", QStringLiteral("F2: Print"));
+    email_ = testlib::NewButton(this, "cmdEmail", QStringLiteral("Email"));
+    QPushButton* pdf = testlib::NewButton(this, "cmdPDF", QStringLiteral("PDF"));
+    QPushButton* exit = testlib::NewButton(this, "Command6", QStringLiteral("Esc: Exit"));
     for (QPushButton* b : {close, print_, email_, pdf, exit}) top->addWidget(b);
     top->addStretch();
     viewer_ = new report::ReportViewer(this);
@@ -125,15 +119,18 @@ PrintTest::PrintTest(QWidget* parent) : QDialog(parent) {
 
 PrintTest::~PrintTest() = default;
 
+void PrintTest::setRequest(const LabReportRequest& r) {
+    labno = r.labno;
+    prev = r.prev;
+    retStr = r.retStr;
+    SelectiveTests = r.SelectiveTests;
+    DNO = r.DNO;
+    forceheader = r.forceheader;
+    frmCAPTION = QStringLiteral("Test Report Of ") + r.labno;
+}
+
 LabReportRequest PrintTest::request() const {
-    LabReportRequest r;
-    r.labno = labno;
-    r.prev = prev;
-    r.retStr = retStr;
-    r.SelectiveTests = SelectiveTests;
-    r.DNO = DNO;
-    r.forceheader = forceheader;
-    return r;
+    return LabReportRequest{labno, prev, retStr, SelectiveTests, DNO, forceheader};
 }
 
 void PrintTest::showEvent(QShowEvent* event) {

@@ -45,6 +45,10 @@ public:
     QString DepartmentCode;
     QStringList retStr;  // test or head codes; empty for every performed test
 
+    // Sets the members from a request, in the order an opener sets them, and the
+    // caption "Test Report Of " and the lab number as passed.
+    void setRequest(const LabReportRequest& request);
+
     // Builds the report (the window's load); false when there is none to show,
     // the reason already shown.
     bool load();

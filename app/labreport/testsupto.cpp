@@ -22,6 +22,7 @@
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/masters/LookupOrPick.h"
+#include "app/testlib/LibraryScreens.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -30,19 +31,6 @@
 namespace labreport {
 
 namespace {
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* Box(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
 
 zvDate* DateBox(QWidget* parent, const char* name) {
     auto* d = new zvDate(parent);
@@ -121,10 +109,10 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
                      const QString& fromCaption, const QString& toCaption,
                      std::vector<QWidget*>& group) {
         label(fromCaption, 18, 86, 112, group);
-        from = Box(this, fromName);
+        from = testlib::NewTextBox(this, fromName);
         from->setGeometry(firstColumn, 86, dateWidth, 24);
         label(toCaption, secondCaption, 86, 100, group);
-        to = Box(this, toName);
+        to = testlib::NewTextBox(this, toName);
         to->setGeometry(secondColumn, 86, dateWidth, 24);
         group.push_back(from);
         group.push_back(to);
@@ -139,7 +127,7 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
     range(Text4, Text3, "Text4", "Text3", QStringLiteral("Patient Code From"),
           QStringLiteral("Patient Code To"), patientControls);
 
-    Command6 = Button(this, "Command6", QStringLiteral("&Select Patient no"));
+    Command6 = testlib::NewButton(this, "Command6", QStringLiteral("&Select Patient no"));
     Command6->setGeometry(18, 60, 160, 28);
     auto* typeLabel = new QLabel(QStringLiteral("Printing Type"), this);
     typeLabel->setGeometry(12, 134, 100, 24);
@@ -153,10 +141,10 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
     link->setCursor(Qt::PointingHandCursor);
     link->clicked = [this] { ui::guarded(this, [this] { CustomHeader_Click(); }); };
     cmdcustomheader = link;
-    Command1 = Button(this, "Command1", QStringLiteral("Print"));
-    Command4 = Button(this, "Command4", QStringLiteral("Preview"));
-    Cmdsettings = Button(this, "Cmdsettings", QStringLiteral("&Settings"));
-    searchbut = Button(this, "searchbut", QStringLiteral("Search"));
+    Command1 = testlib::NewButton(this, "Command1", QStringLiteral("Print"));
+    Command4 = testlib::NewButton(this, "Command4", QStringLiteral("Preview"));
+    Cmdsettings = testlib::NewButton(this, "Cmdsettings", QStringLiteral("&Settings"));
+    searchbut = testlib::NewButton(this, "searchbut", QStringLiteral("Search"));
     const int buttonWidth = (right - 10 - 3 * 8) / 4;
     int x = 10;
     for (QPushButton* b : {Command1, Command4, Cmdsettings, searchbut}) {
@@ -269,48 +257,36 @@ bool testsupto::printTypeWindows() const {
 }
 
 void testsupto::lookUpLabNumber(QLineEdit* box) {
-    const base::DateTime from = core::DayStart(zvDate1->value());
-    const base::DateTime to = core::DayEnd(zvDate2->value());
-    const QString range = QStringLiteral("tdate >= ") + core::SqlDateTime(from) +
-                          QStringLiteral(" and tdate <= ") + core::SqlDateTime(to);
-    masters::PickRequest r;
-    r.code = box->text();
-    r.keyColumn = QStringLiteral("labno");
-    r.table = QStringLiteral("labm");
-    r.listQuery = QStringLiteral(
-                      "select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,TestNames from labm "
-                      "where ") +
-                  range;
-    r.orderColumn = QStringLiteral("labno");
-    r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
-    r.extraCondition = range;
-    r.direction = QStringLiteral("Desc");
-    r.callingForm = this;
-    r.callingControl = box;
-    box->setText(masters::LookupOrPick(r));
-    if (box == Text1 && Text2->text().trimmed().isEmpty()) Text2->setText(Text1->text());
+    lookUp(box, box == Text1 ? Text2 : nullptr, zvDate1, zvDate2, QStringLiteral("labno"),
+           QStringLiteral("select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,TestNames from "
+                          "labm where "));
 }
 
 void testsupto::lookUpPatientCode(QLineEdit* box) {
-    const base::DateTime from = core::DayStart(zvDate3->value());
-    const base::DateTime to = core::DayEnd(zvDate4->value());
-    const QString range = QStringLiteral("tdate >= ") + core::SqlDateTime(from) +
-                          QStringLiteral(" and tdate <= ") + core::SqlDateTime(to);
+    lookUp(
+        box, box == Text4 ? Text3 : nullptr, zvDate3, zvDate4, QStringLiteral("Pcode"),
+        QStringLiteral("select Pcode,Labno,Tdate,Rctno,patname,consname,PATNO from labm where "));
+}
+
+void testsupto::lookUp(QLineEdit* box, QLineEdit* copyTo, zvDate* fromDate, zvDate* toDate,
+                       const QString& keyColumn, const QString& listQuery) {
+    const QString range =
+        QStringLiteral("tdate >= ") + core::SqlDateTime(core::DayStart(fromDate->value())) +
+        QStringLiteral(" and tdate <= ") + core::SqlDateTime(core::DayEnd(toDate->value()));
     masters::PickRequest r;
     r.code = box->text();
-    r.keyColumn = QStringLiteral("Pcode");
+    r.keyColumn = keyColumn;
     r.table = QStringLiteral("labm");
-    r.listQuery =
-        QStringLiteral("select Pcode,Labno,Tdate,Rctno,patname,consname,PATNO from labm where ") +
-        range;
-    r.orderColumn = QStringLiteral("Pcode");
+    r.listQuery = listQuery + range;
+    r.orderColumn = keyColumn;
     r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
     r.extraCondition = range;
     r.direction = QStringLiteral("Desc");
     r.callingForm = this;
     r.callingControl = box;
     box->setText(masters::LookupOrPick(r));
-    if (box == Text4 && Text3->text().trimmed().isEmpty()) Text3->setText(Text4->text());
+    // The upper bound starts as the lower one.
+    if (copyTo && copyTo->text().trimmed().isEmpty()) copyTo->setText(box->text());
 }
 
 void testsupto::SelectPatients_Click() {

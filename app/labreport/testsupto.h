@@ -56,6 +56,8 @@ private:
     bool printTypeWindows() const;
     void printTypeChosen(int index);
     void run(bool preview);
+    void lookUp(QLineEdit* box, QLineEdit* copyTo, zvDate* fromDate, zvDate* toDate,
+                const QString& keyColumn, const QString& listQuery);
 
     QRadioButton *Option1, *Option2, *Option3;
     // The controls of each selection, shown with it.
