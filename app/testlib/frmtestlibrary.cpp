@@ -174,7 +174,7 @@ frmtestlibrary::frmtestlibrary(QWidget* parent) : QWidget(parent) {
     connect(Command4, &QToolButton::clicked, this, [this] { moveHead(true); });
     connect(Command5, &QToolButton::clicked, this, [this] { moveHead(false); });
     connect(showmain, &QComboBox::currentIndexChanged, this, [this] {
-        if (loaded_ && !compositeMode())
+        if (loaded_ && !filling_ && !compositeMode())
             runGuarded("Main Groups Only", [this] { fillfg2(QStringLiteral("Sno,Name")); });
     });
 }
