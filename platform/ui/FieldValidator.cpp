@@ -103,11 +103,19 @@ protected:
         const QEvent::Type type = event->type();
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || !isInput(type)) return false;
-        if (type == QEvent::MouseButtonRelease && swallowRelease && !pending) {
-            swallowRelease = false;
-            update();
-            if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setDown(false);
-            return true;
+        if (swallowRelease && !pending) {
+            if (type == QEvent::MouseButtonRelease) {
+                swallowRelease = false;
+                update();
+                if (auto* b = qobject_cast<QAbstractButton*>(w)) b->setDown(false);
+                return true;
+            }
+            // A new press: the release of the refused one went elsewhere (to a
+            // message box the check showed), so this press's release is a click.
+            if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
+                swallowRelease = false;
+                update();
+            }
         }
         if (!pending) return false;
         settle();

@@ -204,6 +204,24 @@ TEST(FocusKeyLayer, ChecksThatMoveTheFocusNeverTradeItBetweenFields) {
     EXPECT_EQ(QApplication::focusWidget(), f.text2);
 }
 
+// A press refused by a check whose release never reached the button (it went to
+// the message box the check showed) must not cost the next click.
+TEST(FocusKeyLayer, TheClickAfterARefusedPressWhoseReleaseWentElsewhereCounts) {
+    Form f;
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    keys->setValidator(f.text1, [&](bool strict) { return !strict || !f.text1->text().isEmpty(); });
+    int okClicks = 0;
+    QObject::connect(f.ok, &QPushButton::clicked, [&] { ++okClicks; });
+    f.focus(f.text1);
+    QTest::mousePress(f.ok, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), f.text1);
+    QTest::keyClicks(f.text1, "A1");
+    QTest::mouseClick(f.ok, Qt::LeftButton);
+    EXPECT_EQ(okClicks, 1) << "the first click after the refusal presses the button";
+    EXPECT_EQ(QApplication::focusWidget(), f.ok);
+}
+
 TEST(FocusKeyLayer, CompositeControlsSayHowTheyTakeEnter) {
     QWidget w;
     auto* composite = new QWidget(&w);
