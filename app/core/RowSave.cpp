@@ -1,6 +1,7 @@
 #include "RowSave.h"
 
 #include <QHash>
+#include <functional>
 #include <unordered_map>
 
 #include "AppState.h"
@@ -88,13 +89,16 @@ QString dateText(const base::DateTime& d) {
 
 // A text cut to its column's length, on whole characters, counted as the
 // database counts them.
-QString cutToColumn(const updateData& e) {
-    const QString s = ToStr(e.colval, QString());
+QString cutText(const QString& s, double maxLength) {
     const bool pairCountsAsOne = IsMySql();
-    if (e.Maxlength > 0 &&
-        base::textLength(detail::trimBlanks(s), pairCountsAsOne) > qsizetype(e.Maxlength))
-        return base::leftWhole(s, qsizetype(e.Maxlength), pairCountsAsOne);
+    if (maxLength > 0 &&
+        base::textLength(detail::trimBlanks(s), pairCountsAsOne) > qsizetype(maxLength))
+        return base::leftWhole(s, qsizetype(maxLength), pairCountsAsOne);
     return s;
+}
+
+QString cutToColumn(const updateData& e) {
+    return cutText(ToStr(e.colval, QString()), e.Maxlength);
 }
 
 QString valueText(const updateData& e) {
@@ -247,6 +251,61 @@ db::Statement& preparedFor(db::Connection& c, const QString& sql) {
     return **it;
 }
 
+// The sizes and types of the named columns (upper-cased) of a table: read once per
+// table and connection, and again only for a column not seen yet. makeProbe gives
+// the statement that reads them.
+const TableSizes& sizesOf(db::Connection& c, const QString& table, const QStringList& upperNames,
+                          const std::function<QString()>& makeProbe) {
+    TableSizes* known = cachedSizes(c, table);
+    bool complete = known != nullptr;
+    for (qsizetype i = 0; complete && i < upperNames.size(); ++i)
+        complete = known->columns.contains(upperNames[i]);
+    if (complete) return *known;
+    db::Recordset rs;
+    OpenRecordset(rs, makeProbe(), 3, 1, &c);
+    TableSizes fresh;
+    if (known) fresh = *known;
+    fresh.conn = &c;
+    fresh.connectionString = c.connectionString();
+    fresh.generation = c.schemaGeneration();
+    for (const db::Field& f : rs.fields())
+        fresh.columns.insert(f.name.toUpper(), ColumnType{double(f.definedSize), f.type});
+    rs.close();
+    lastTable() = LastTable{};
+    return sizeCache()[cacheKey(c, table)] = std::move(fresh);
+}
+
+// Runs one statement with bound values, remembered for the error log; the local
+// file keeps it prepared. statement receives the text with its values on failure.
+std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& bound,
+                      QString& statement) {
+    if (QueryAnalysisOn()) LogLongQuery(StatementText(sql, bound), 0, 0);
+    RememberQuery(sql, bound);
+    try {
+        return c.isLocalFile() ? preparedFor(c, sql).execute(bound) : c.execute(sql, bound);
+    } catch (const base::Error&) {
+        statement = StatementText(sql, bound);
+        throw;
+    }
+}
+
+// A failed write: reported and logged once, here, then raised as error 1122.
+[[noreturn]] void raiseWriteFailure(const base::Error& e, const QString& probe,
+                                    const QString& statement) {
+    const base::Error failure = e;
+    ReportQueryError(statement, failure.description(), &failure);
+    LogError(QStringLiteral("Error inside updatedatatable ") + probe +
+                 QStringLiteral(" ::updtquery ") + statement,
+             false, 1, &failure);
+    throw QueryError(base::err::QueryFailed, failure.description() + QLatin1Char(' ') + statement,
+                     failure.description(), statement);
+}
+
+QString probeOf(const QString& table, const QString& columnList) {
+    return QStringLiteral("select ") + columnList + QStringLiteral(" from ") + table +
+           QStringLiteral(" where 1=2 ");
+}
+
 }  // namespace
 
 void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
@@ -306,36 +365,16 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             for (const auto& e : entries) names << quotedColumn(e->colname);
             columnList = names.join(QLatin1Char(','));
         };
-        auto makeProbe = [&] {
-            return QStringLiteral("select ") + columnList + QStringLiteral(" from ") + table +
-                   QStringLiteral(" where 1=2 ");
-        };
-
-        // The sizes and types of a table change only with its layout: read them once
-        // per table and connection, and again only for a column not seen yet.
-        TableSizes* known = cachedSizes(c, table);
-        bool complete = known != nullptr;
-        for (size_t i = 0; complete && i < entries.size(); ++i)
-            complete = known->columns.contains(entries[i]->colname);
-        if (!complete) {
-            db::Recordset rs;
+        // The sizes and types of a table change only with its layout.
+        QStringList upperNames;
+        for (const auto& e : entries) upperNames << e->colname;
+        const TableSizes& known = sizesOf(c, table, upperNames, [&] {
             needNames();
-            probe = makeProbe();
-            OpenRecordset(rs, probe, 3, 1, &c);
-            TableSizes fresh;
-            if (known) fresh = *known;
-            fresh.conn = &c;
-            fresh.connectionString = c.connectionString();
-            fresh.generation = c.schemaGeneration();
-            for (const db::Field& f : rs.fields())
-                fresh.columns.insert(f.name.toUpper(), ColumnType{double(f.definedSize), f.type});
-            rs.close();
-            lastTable() = LastTable{};
-            known = &(sizeCache()[cacheKey(c, table)] = std::move(fresh));
-        }
+            return probe = probeOf(table, columnList);
+        });
         for (const auto& e : entries) {
-            const auto it = known->columns.constFind(e->colname);
-            if (it != known->columns.constEnd()) {
+            const auto it = known.columns.constFind(e->colname);
+            if (it != known.columns.constEnd()) {
                 e->Maxlength = it->size;
                 e->datatype = it->type;
             }
@@ -376,14 +415,7 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
                 QString whereShape;
                 sql += bindWhere(where, whereShape, bound) ? whereShape : where;
             }
-            if (QueryAnalysisOn()) LogLongQuery(StatementText(sql, bound), 0, 0);
-            RememberQuery(sql, bound);
-            try {
-                preparedFor(c, sql).execute(bound);
-            } catch (const base::Error&) {
-                statement = StatementText(sql, bound);
-                throw;
-            }
+            runBound(c, sql, bound, statement);
             return true;
         }
 
@@ -408,21 +440,66 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         c.execute(statement);
         return true;
     } catch (const base::Error& e) {
-        const base::Error failure = e;
         if (probe.isEmpty()) {
             QStringList names;
             for (const base::Value& item : cols)
                 if (auto u = item.objectAs<updateData>()) names << quotedColumn(u->colname);
-            probe = QStringLiteral("select ") + names.join(QLatin1Char(',')) +
-                    QStringLiteral(" from ") + table + QStringLiteral(" where 1=2 ");
+            probe = probeOf(table, names.join(QLatin1Char(',')));
         }
-        ReportQueryError(statement, failure.description(), &failure);
-        LogError(QStringLiteral("Error inside updatedatatable ") + probe +
-                     QStringLiteral(" ::updtquery ") + statement,
-                 false, 1, &failure);
-        throw QueryError(base::err::QueryFailed,
-                         failure.description() + QLatin1Char(' ') + statement,
-                         failure.description(), statement);
+        raiseWriteFailure(e, probe, statement);
+    }
+}
+
+std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where,
+                      const db::Params& whereValues, db::Connection* conn) {
+    db::Connection& c = ConnOr(conn);
+    QString probe, statement;
+    QStringList names, upperNames;
+    for (const RowValue& v : values) {
+        names << quotedColumn(detail::trimBlanks(v.column));
+        upperNames << keyOf(v.column);
+    }
+    const QString columnList = names.join(QLatin1Char(','));
+    try {
+        if (values.empty())
+            throw base::Error(base::err::QueryFailed,
+                              QStringLiteral("No column to write in %1").arg(table));
+        const TableSizes& sizes =
+            sizesOf(c, table, upperNames, [&] { return probe = probeOf(table, columnList); });
+        db::Params bound;
+        bound.reserve(values.size() + whereValues.size());
+        for (size_t i = 0; i < values.size(); ++i) {
+            const base::Value& v = values[i].value;
+            if (!v.isText()) {
+                bound.push_back(v);
+                continue;
+            }
+            const QString cut =
+                cutText(v.asText(), sizes.columns.value(upperNames[qsizetype(i)]).size);
+            if (values[i].whole && cut.size() != v.asText().size())
+                throw base::Error(base::err::QueryFailed,
+                                  QStringLiteral("The value of %1 is longer than its column in %2")
+                                      .arg(values[i].column, table));
+            bound.push_back(cut);
+        }
+        QString sql;
+        if (detail::trimBlanks(where).isEmpty()) {
+            QStringList marks;
+            for (size_t i = 0; i < values.size(); ++i) marks << QStringLiteral("?");
+            sql = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columnList +
+                  QStringLiteral(") values (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+        } else {
+            QStringList sets;
+            for (const QString& name : names) sets << name + QStringLiteral(" = ?");
+            sql = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                  sets.join(QLatin1Char(',')) + QStringLiteral(" where ") + where;
+            bound.insert(bound.end(), whereValues.begin(), whereValues.end());
+        }
+        LogQuery(sql, QString());
+        return runBound(c, sql, bound, statement);
+    } catch (const base::Error& e) {
+        if (probe.isEmpty()) probe = probeOf(table, columnList);
+        raiseWriteFailure(e, probe, statement);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <vector>
 
 #include "ColumnValues.h"
 #include "SqlDialect.h"
@@ -24,6 +26,25 @@ void SetColumnMaxLength(ColumnValues& cols, const QString& name, double maxLengt
 // with the database's description and the statement.
 bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols,
                 const QString& where = {}, db::Connection* conn = nullptr);
+
+// One column of a row to write and its value, written as it stands: Null as Null.
+// A value that is of no use cut short (a sealed secret) is marked whole: too long
+// for its column, it fails the write instead.
+struct RowValue {
+    QString column;
+    base::Value value;
+    bool whole = false;
+};
+using RowValues = std::vector<RowValue>;
+
+// Writes one row with its values bound: an INSERT of the columns when where is
+// blank, otherwise an UPDATE of the rows the where text selects, its "?" marks
+// bound to whereValues. Texts longer than their column are cut on whole
+// characters, column names are quoted for the database and the statement is
+// remembered for the error log, as SaveRecord does. Returns the rows written; a
+// failure is logged and raises error 1122 (QueryError) with the database's text.
+std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where = {},
+                      const db::Params& whereValues = {}, db::Connection* conn = nullptr);
 
 // Forgets the column sizes read for a table (all tables when empty).
 void ForgetColumnSizes(const QString& table = {});

@@ -1,7 +1,6 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
-#include <array>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -32,11 +31,15 @@ class RichTextBox;
 
 namespace masters {
 
+class MasterDetailGrid;
 class RecordsetModel;
 
 // The generic master screen: edits one row at a time of a single table, from a
 // definition handed over before build() runs. Build is explicit, so the order
-// in which a definition sets the members does not matter.
+// in which a definition sets the members does not matter. Its parts live apart:
+// construction in dbformgrid.cpp, records and the buttons that move between them
+// in dbformgridRecords.cpp, saving and deleting in dbformgridSave.cpp, field
+// events and keys in dbformgridFields.cpp, the detail grid in MasterDetailGrid.
 class dbformgrid : public QWidget {
     Q_OBJECT
 public:
@@ -80,7 +83,6 @@ public:
     bool addnew = false;
     QString squery;
     std::vector<txprops> contcol;
-    dbformgrid* currform = nullptr;
 
     // Builds the screen from the definition; false when it could not (the
     // reason was shown), in which case the screen is of no use and is closed by
@@ -130,11 +132,13 @@ public:
     rtf::RichTextBox* richTextBox(int sno) const;
     // The field record of an editor (its tag), or nullptr.
     txprops* fieldOf(const QWidget* editor);
-    ui::Grid* detailGrid() const { return grid_; }
-    QLineEdit* txtedit() const { return txtedit_; }
-    zvTextBox* gridzvtext() const { return gridzvtext_; }
-    zvDate* gridzvdate() const { return gridzvdate_; }
-    QComboBox* gridcombo() const { return gridcombo_; }
+    // The detail grid and its cell editors.
+    MasterDetailGrid& details() const { return *details_; }
+    ui::Grid* detailGrid() const;
+    QLineEdit* txtedit() const;
+    zvTextBox* gridzvtext() const;
+    zvDate* gridzvdate() const;
+    QComboBox* gridcombo() const;
     // The cell editor on show, or nullptr.
     QWidget* openCellEditor() const;
     QTableView* listGrid() const { return dataGrid_; }
@@ -162,7 +166,11 @@ private:
     void setStatus(const QString& text);
     // Fits the list's code and name columns (or the widths the user left) and the pane.
     void fitListPane();
+    QList<int> listWidths() const;
     void showBrowseState();
+    void keepFocusInScreen();
+    // A record hook failed: says so and goes back to the record on show.
+    void hookFailed();
     // Shows the record RS1 moved to; when it cannot be read, RS1 goes back.
     void showMovedRecord(int previousPosition);
     void showEntryState();
@@ -182,25 +190,20 @@ private:
     void handBack(const QString& text);
     void showPicture(const QString& path);
     void onListRowChanged();
-    void buildCellEditors();
-    // Leaving an open cell editor: its column's check, then its value into the
-    // cell it edits; false (the editor keeps the focus) when the check refuses.
-    bool leaveCellEditor(QWidget* editor, bool moveOn, bool cursorMoved = false);
-    bool validateCell(QWidget* editor, bool reuseRefusal);
-    void writeCellEditor(QWidget* editor);
-    void hideCellEditors();
-    void onCurrentCellChanged(int row, int col, int previousRow, int previousCol);
-    void callColumnHook(const QString& name);
-    std::array<QWidget*, 4> cellEditors() const;
     void openRichText(rtf::RichTextBox* box);
+    // The colour dialog of a colour box.
+    void chooseColour(QLabel* box);
+    // A date picker's enter and leave hooks for a focus event; false when the
+    // widget is no box of a date picker.
+    bool dateFocusEvent(QWidget* box, bool in);
     int keyField() const;
 
     bool built_ = false;
     int leftShift_ = 0;  // twips the caption column grew by for its widest caption
-    bool closing_ = false;
     int recordCount_ = 0;
     bool recordShown_ = false;  // the last ShowRecord found its row
     int listWidth_ = 2900;      // twips the list pane's columns need
+    QList<int> fittedWidths_;   // the list's column widths as fitListPane left them
     QString currentOrder_;
     QString recordQuery_;
     QString listQuery_;
@@ -232,18 +235,7 @@ private:
     QFrame* shape2_ = nullptr;
     QTableView* dataGrid_ = nullptr;
     RecordsetModel* model_ = nullptr;
-    ui::Grid* grid_ = nullptr;
-    QLineEdit* txtedit_ = nullptr;
-    zvTextBox* gridzvtext_ = nullptr;
-    zvDate* gridzvdate_ = nullptr;
-    QComboBox* gridcombo_ = nullptr;
-    int editRow_ = -1, editCol_ = -1;
-    // The check of the open cell editor: not run yet for its value, passed, or
-    // refused (the value it refused).
-    enum class CellCheck { NotRun, Passed, Refused };
-    CellCheck cellCheck_ = CellCheck::NotRun;
-    QString refusedText_;
-    bool restoringCell_ = false;
+    MasterDetailGrid* details_ = nullptr;
     QPointer<zvDate> datePickerWithFocus_;
     QPointer<QWidget> tmpnew_;
     QStringList missingHooks_;  // checks found in neither hook table, logged once

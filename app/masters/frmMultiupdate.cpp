@@ -14,6 +14,8 @@
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
+#include "app/core/QueryError.h"
+#include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
 #include "controls/datepicker/zvDate.h"
@@ -350,39 +352,38 @@ void frmMultiupdate::cmdok_Click() {
             if (grid_->textMatrix(row, markColumn()) != QLatin1String("Y") ||
                 code.trimmed().isEmpty())
                 continue;
-            QStringList sets;
-            db::Params params;
+            core::RowValues values;
             for (int c = 1; c < markColumn(); ++c) {
                 if (masked_[size_t(c)]) continue;
-                sets << grid_->textMatrix(0, c).trimmed() + QStringLiteral(" = ?");
+                const QString name = grid_->textMatrix(0, c).trimmed();
                 const QString text = grid_->textMatrix(row, c);
                 // Each cell goes back as a value of its column's type.
                 if (core::IsNumericType(types_[size_t(c)]))
-                    params.push_back(text.trimmed().isEmpty()
-                                         ? base::Value::null()
-                                         : base::Value(core::ToDbl(base::Value(text))));
+                    values.push_back({name, text.trimmed().isEmpty()
+                                                ? base::Value::null()
+                                                : base::Value(core::ToDbl(base::Value(text)))});
                 else if (core::IsDateType(types_[size_t(c)]))
-                    params.push_back(text.trimmed().isEmpty()
-                                         ? base::Value::null()
-                                         : base::Value(core::ToDate(base::Value(text))));
+                    values.push_back({name, text.trimmed().isEmpty()
+                                                ? base::Value::null()
+                                                : base::Value(core::ToDate(base::Value(text)))});
                 else
-                    params.push_back(base::Value(text));
+                    values.push_back({name, base::Value(text)});
             }
             if (tableCols.contains(QStringLiteral("ISUPLOADED")))
-                sets << QStringLiteral("isuploaded = 0");
+                values.push_back({QStringLiteral("isuploaded"), base::Value(0)});
             if (tableCols.contains(QStringLiteral("ISMODIFIED")))
-                sets << QStringLiteral("isModified = 1");
-            if (sets.isEmpty()) continue;
-            params.push_back(base::Value(code));
-            conn.execute(QStringLiteral("update ") + tabname + QStringLiteral(" set ") +
-                             sets.join(QLatin1Char(',')) + QStringLiteral(" where code = ?"),
-                         params);
+                values.push_back({QStringLiteral("isModified"), base::Value(1)});
+            if (values.empty()) continue;
+            core::WriteRow(tabname, values, QStringLiteral("code = ?"), {base::Value(code)}, &conn);
         }
         conn.commit();
     } catch (const base::Error& e) {
         if (began) conn.rollback();
-        core::LogError(QStringLiteral("Grid view save of ") + tabname, false, 1, &e);
-        ui::msgBox(QStringLiteral("Error has ocurred in execution query ") + e.description(),
+        // A failed row was logged where it was written; anything else is logged here.
+        auto* failed = dynamic_cast<const core::QueryError*>(&e);
+        if (!failed) core::LogError(QStringLiteral("Grid view save of ") + tabname, false, 1, &e);
+        ui::msgBox(QStringLiteral("Error has ocurred in execution query ") +
+                       (failed ? failed->databaseDescription() : e.description()),
                    ui::Critical);
         return;
     }

@@ -86,6 +86,50 @@ protected:
         rs.moveNext();
         EXPECT_EQ(ToStr(rs.value(0)), "abcdefghij");
     }
+
+    // Rows written with their values bound, as the master screens write them: Null
+    // kept, texts cut on whole characters, the rows an update reached counted.
+    void writesBoundRows(db::Connection& c) {
+        EnsureTable(kDeclaration, "saverows");
+        const auto when = base::DateTime::fromParts(2024, 3, 9, 10, 15, 59);
+        EXPECT_EQ(WriteRow("saverows", {{"code", "W'1"},
+                                        {"descr", "abcdefghi😀"},
+                                        {"amount", base::Value::null()},
+                                        {"tdate", when},
+                                        {"remarks", R"(it's \n)"}}),
+                  1);
+        db::Recordset rs = c.query("select * from saverows where code = 'W''1'");
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(ToStr(rs.value("descr")),
+                  c.dialect() == db::Dialect::MySql ? "abcdefghi😀" : "abcdefghi");
+        EXPECT_TRUE(rs.value("amount").isNull());
+        EXPECT_EQ(ToDate(rs.value("tdate")), when);
+        EXPECT_EQ(ToStr(rs.value("remarks")), R"(it's \n)");
+
+        EXPECT_EQ(WriteRow("saverows", {{"descr", "two"}, {"qty", 3}}, "code = ?", {"W'1"}), 1);
+        EXPECT_EQ(WriteRow("saverows", {{"descr", "none"}}, "code = ?", {"nobody"}), 0);
+        rs = c.query("select descr, qty from saverows");
+        ASSERT_EQ(rs.recordCount(), 1);
+        EXPECT_EQ(ToStr(rs.value(0)), "two");
+        EXPECT_EQ(ToDbl(rs.value(1)), 3);
+
+        // A value that is of no use cut short is refused whole; nothing is written.
+        EXPECT_THROW(WriteRow("saverows", {{"code", "W2"}, {"descr", "abcdefghijk", true}}),
+                     QueryError);
+        // A failed write is logged and raises the database's own text.
+        coretest::setSetting("syenablelog", "Y");
+        try {
+            WriteRow("saverows", {{"code", "W3"}, {"nosuchcol", "x"}});
+            ADD_FAILURE() << "no error";
+        } catch (const QueryError& e) {
+            EXPECT_EQ(e.number(), 1122);
+            EXPECT_TRUE(e.databaseDescription().contains("nosuchcol", Qt::CaseInsensitive))
+                << e.databaseDescription().toStdString();
+        }
+        EXPECT_TRUE(errorLog().contains("Error inside updatedatatable select "))
+            << errorLog().toStdString();
+        EXPECT_EQ(ToDbl(c.query("select count(*) from saverows").value(0)), 1);
+    }
 };
 
 TEST_F(RowSave, EveryValueKindRoundTripsOnTheLocalFile) {
@@ -104,6 +148,15 @@ TEST_F(RowSave, TextsAreCutToTheColumnLength) {
 TEST_F(RowSave, TextsAreCutToTheColumnLengthOnMariaDb) {
     REQUIRE_MARIADB(mariaDb());
     cutsTextsToTheColumn(useMariaDb());
+}
+
+TEST_F(RowSave, RowsWrittenWithBoundValuesOnTheLocalFile) {
+    writesBoundRows(useLocal());
+}
+
+TEST_F(RowSave, RowsWrittenWithBoundValuesOnMariaDb) {
+    REQUIRE_MARIADB(mariaDb());
+    writesBoundRows(useMariaDb());
 }
 
 TEST_F(RowSave, ANulIsRefusedWhereTheValueIsPastedAndKeptWhereItIsBound) {

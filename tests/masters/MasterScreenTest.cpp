@@ -731,6 +731,25 @@ TEST_F(MasterTest, CancelLeavesNoCancelledValuesOnScreen) {
 
 // The list pane shows the code and the whole name; widths the user drags are kept for
 // the next opening of the same master.
+TEST_F(MasterTest, AListThatOpenedEmptyFitsTheRowsItGets) {
+    ScriptedPrompter prompts;
+    dbformgrid* s = masters::ShowPanelMaster();
+    ASSERT_TRUE(s);
+    s->resize(1280, 800);
+    click(s, "New");
+    text(s, 1)->setText("P2");
+    text(s, 2)->setText("Central Government Health Scheme Ltd");
+    click(s, "OK");
+    QApplication::processEvents();
+    QTableView* list = s->listGrid();
+    EXPECT_GE(list->columnWidth(1),
+              list->fontMetrics().horizontalAdvance("Central Government Health Scheme Ltd"));
+    prompts.expectMessage("This is last record");
+    click(s, "Next");
+    s->close();
+    EXPECT_EQ(count("select count(*) from tagmemo"), 0) << "widths nobody changed are not kept";
+}
+
 TEST_F(MasterTest, TheListPaneFitsItsNamesAndKeepsTheWidthsTheUserLeft) {
     conn->execute(
         "insert into Panel (code, Name) values ('P1', 'Central Government Health Scheme Ltd')");

@@ -274,6 +274,29 @@ TEST_F(MasterInFrame, ClosingAScreenClosesItsChildWindow) {
     EXPECT_TRUE(tuning->findChild<QPushButton*>("cmdSave")) << "the tuning window itself";
 }
 
+// After a save or a cancel the edit bar is gone: the focus stays in the screen, so
+// that its keys (Esc) still reach it.
+TEST_F(MasterInFrame, EscStillClosesTheScreenAfterASaveOrACancel) {
+    testsupport::ScriptedPrompter prompts;
+    for (const QString last : {"OK", "Cancel"}) {
+        dbformgrid* s = open("mnupatmast");
+        ASSERT_TRUE(s);
+        click(s, "New");
+        QTest::keyClicks(QApplication::focusWidget(), last == "OK" ? "P9" : "P8");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), "Asha");
+        click(s, last.toLatin1().constData());
+        ASSERT_FALSE(s->inEntry());
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f && s->isAncestorOf(f)) << last.toStdString() << ": the focus left the screen";
+        QTest::keyClick(f, Qt::Key_Escape);
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty()) << last.toStdString();
+    }
+    EXPECT_EQ(count("select count(*) from Patient where code in ('P8', 'P9')"), 1);
+}
+
 // A statement the database refuses while the user moves through the records is
 // shown with its number, and the screen stays open on what it showed.
 TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays) {

@@ -1,0 +1,225 @@
+#include "dbformgrid.h"
+
+#include <QFrame>
+#include <QLineEdit>
+
+#include "MasterDetailGrid.h"
+#include "MasterRecordHooks.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/QueryError.h"
+#include "app/core/RowSave.h"
+#include "detail/MasterScreenLayout.h"
+#include "platform/crypto/SecretBox.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompter.h"
+
+namespace masters {
+
+using detail::comparableKey;
+
+bool dbformgrid::refuseKey(const QString& key) {
+    if (keyField() < 0) return false;
+    if (key.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("Cannot enter blank value here "), ui::Information);
+        return true;
+    }
+    if (addnew) {
+        db::Recordset rs = core::SharedConnection().query(
+            QStringLiteral("select count(*) from ") + tabname + QStringLiteral(" where code = ?"),
+            {base::Value(comparableKey(key))});
+        if (!rs.eof() && core::ToDbl(rs.value(0)) > 0) {
+            ui::msgBox(QStringLiteral("This value ") + key + QStringLiteral(" already exists "),
+                       ui::Information);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool dbformgrid::writeRow(QString& savedKey) {
+    core::RowValues row;
+    QStringList seen;
+    for (const txprops& f : contcol) {
+        base::Value v = editorValue(f);
+        const bool sealed = f.masked && v.isText() && !v.asText().isEmpty();
+        if (sealed) {
+            // A password that must be read back is kept sealed, never in the clear.
+            try {
+                v = base::Value(crypto::seal(v.asText()));
+            } catch (const base::Error& e) {
+                core::LogError(QStringLiteral("Sealing a password of ") + tabname, false, 1, &e);
+                ui::msgBox(QStringLiteral("The password cannot be stored safely on this "
+                                          "workstation; the record was not saved."),
+                           ui::Critical);
+                return false;
+            }
+        }
+        if (f.kind == EditorKind::TextBox && f.csource.trimmed().toUpper() == QLatin1String("CODE"))
+            savedKey = v.isText() ? v.asText() : QString();
+        seen << f.csource.toUpper();
+        // A sealed password cut short could never be opened again.
+        row.push_back({f.csource, v, sealed});
+    }
+    // Rows the portal receives carry their upload flags: any save makes the row
+    // due again, and an edit marks it as changed.
+    auto hasColumn = [this](const char* name) {
+        return RS1 && RS1->fieldIndex(QString::fromLatin1(name)) >= 0;
+    };
+    if (hasColumn("isuploaded") && !seen.contains(QStringLiteral("ISUPLOADED")))
+        row.push_back({QStringLiteral("isuploaded"), base::Value(0)});
+    if (hasColumn("ismodified") && !seen.contains(QStringLiteral("ISMODIFIED")))
+        row.push_back({QStringLiteral("isModified"), base::Value(addnew ? 0 : 1)});
+
+    try {
+        if (addnew) {
+            core::WriteRow(tabname, row);
+        } else {
+            if (core::WriteRow(tabname, row, QStringLiteral("code = ?"),
+                               {base::Value(comparableKey(editKey_))}) == 0) {
+                ui::msgBox(QStringLiteral("The record ") + editKey_ +
+                               QStringLiteral(" was not found; it may have been deleted elsewhere. "
+                                              "Nothing was saved."),
+                           ui::Exclamation);
+                return false;
+            }
+            savedKey = editKey_;
+        }
+    } catch (const core::QueryError& e) {
+        // Logged where the row was written; the user is told the database's reason.
+        ui::msgBox(
+            QStringLiteral("Error has ocurred in execution query ") + e.databaseDescription(),
+            ui::Critical);
+        return false;
+    }
+    return true;
+}
+
+void dbformgrid::handBack(const QString& text) {
+    if (newret) {
+        if (auto* le = qobject_cast<QLineEdit*>(newret.data()))
+            le->setText(text);
+        else
+            newret->setProperty("text", text);
+        if (newret->isHidden()) newret->show();
+    }
+    QPointer<QWidget> target = newret;
+    close();
+    if (target) target->setFocus();
+}
+
+void dbformgrid::OK_Click() {
+    if (!inEntry()) return;
+    // A cell still open in its editor is part of what is saved; a value its
+    // check refuses keeps the entry open instead.
+    if (QWidget* e = openCellEditor(); e && !details_->leaveEditor(e, false)) {
+        setStatus(QStringLiteral("Record not saved"));
+        return;
+    }
+    setStatus(QStringLiteral("Saving  record . "));
+    const int kf = keyField();
+    const QString typedKey =
+        kf >= 0 ? text_[size_t(contcol[size_t(kf)].sno - 1)]->text() : QString();
+    try {
+        if (refuseKey(typedKey)) {
+            setStatus(QStringLiteral("Record not saved"));
+            return;
+        }
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Key check of ") + tabname, false, 1, &e);
+        ui::msgBox(e.description(), ui::Critical);
+        setStatus(QStringLiteral("Record not saved"));
+        return;
+    }
+    const QString r = MasterRecordHook(*this, QStringLiteral("OK"));
+    setStatus(QStringLiteral("Saving  record .. "));
+    const QString firstText = text_.empty() ? QString() : text_.front()->text();
+    if (r == QLatin1String("E")) {
+        // Nothing was written; the entry stays for the user to correct or cancel.
+        ui::msgBox(
+            QStringLiteral("Sorry there is some error, Changes are not saved, Pls try later"));
+        setStatus(QStringLiteral("Record not saved"));
+        return;
+    }
+    if (r == QLatin1String("R")) {
+        setStatus(QStringLiteral("Record not saved"));
+        return;
+    }
+    if (r == QLatin1String("X")) {
+        const bool wasAdding = addnew;
+        addnew = false;
+        showBrowseState();
+        if (newentry) {
+            handBack(firstText);
+            return;
+        }
+        requeryList(wasAdding ? firstText : editKey_.isEmpty() ? firstText : editKey_);
+        ShowRecord(firstText);
+        setStatus(QStringLiteral("Record Saved"));
+        return;
+    }
+    QString savedKey;
+    if (!writeRow(savedKey)) {
+        setStatus(QStringLiteral("Record not saved"));
+        return;
+    }
+    setStatus(addnew ? QStringLiteral("Record Added") : QStringLiteral("Record Updated"));
+    addnew = false;
+    if (newentry) {
+        frame2_->hide();
+        handBack(firstText);
+        return;
+    }
+    requeryList(savedKey);
+    showBrowseState();
+    ShowRecord(savedKey);
+}
+
+void dbformgrid::Delete_Click() {
+    if (!RS1 || RS1->eof() || RS1->bof()) return;
+    const QString r = MasterRecordHook(*this, QStringLiteral("DEL"));
+    if (r == QLatin1String("E")) {
+        hookFailed();
+        return;
+    }
+    if (r == QLatin1String("R")) {
+        ShowRecord(QString());
+        return;
+    }
+    if (r == QLatin1String("X")) {
+        addnew = false;
+        requeryList(QString());
+        showBrowseState();
+        ShowRecord(QString());
+        setStatus(QStringLiteral("Record Deleted"));
+        return;
+    }
+    if (ui::msgBox(QStringLiteral("Are you sure you want to delete this record"), ui::YesNo,
+                   QStringLiteral("Delete Confirmation")) != ui::Yes) {
+        ShowRecord(QString());
+        return;
+    }
+    if (RSETTYPE != QLatin1String("U")) {
+        ui::msgBox(QStringLiteral(
+            "Sorry this entry cannot be deleted from here, Please contact vendor. "));
+        ShowRecord(QString());
+        return;
+    }
+    try {
+        core::SharedConnection().execute(
+            QStringLiteral("delete from ") + tabname + QStringLiteral(" where code = ?"),
+            {base::Value(comparableKey(currentKey()))});
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Deleting a row of ") + tabname, false, 1, &e);
+        ui::msgBox(e.description(), ui::Critical);
+        ShowRecord(QString());
+        return;
+    }
+    requeryList(QString());
+    ShowRecord(QString());
+    setStatus(QStringLiteral("Record Deleted"));
+}
+
+}  // namespace masters
