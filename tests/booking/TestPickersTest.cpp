@@ -259,15 +259,19 @@ namespace {
 
 TEST_F(Pickers, MemberListComesBackOnOkAndStaysOnEsc) {
     auto pick = [](bool ok) {
-        QTimer::singleShot(100, [ok] {
+        // The picker is answered once it is up, however long a loaded machine takes.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&answer, ok] {
             auto* p = qobject_cast<booking::frmselgrptest*>(QApplication::activeModalWidget());
-            ASSERT_NE(p, nullptr);
+            if (!p) return;
+            answer.stop();
             EXPECT_EQ(p->heading(), "Liver Profile");
             auto* fg3 = p->findChild<ui::Grid*>("fg3");
             fg3->setFocus();
             QTest::keyClick(fg3, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(fg3, ok ? Qt::Key_F9 : Qt::Key_Escape);
         });
+        answer.start(50);
         return booking::PickDepartmentTests(nullptr, "PR", "Liver Profile", {"SGPT", " ", "CBC"});
     };
     const auto chosen = pick(true);
