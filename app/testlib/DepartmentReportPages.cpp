@@ -147,6 +147,7 @@ DepartmentReportPages::DepartmentReportPages(QWidget* parent) : QTabWidget(paren
     picdigital_ = new QLabel(p);
     picdigital_->setObjectName(QStringLiteral("picdigital"));
     picdigital_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picdigital_->setFixedSize(0, 0);
     picdigital_->hide();
     lblimgsize_ = new QLabel(p);
     lblimgsize_->setObjectName(QStringLiteral("lblimgsize"));
@@ -208,6 +209,7 @@ zvTextBox* DepartmentReportPages::numberBox(QWidget* parent, const char* name) {
     b->setIsNumeric(true);
     b->setDecimalPlaces(2);
     b->setAlignment(1);
+    b->setMaximumWidth(120);
     editable_.push_back(b);
     return b;
 }

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "DepartmentReportPages.h"
@@ -94,7 +95,13 @@ FrmDepartmentMaster::FrmDepartmentMaster(QWidget* parent) : QWidget(parent) {
     fields->addWidget(fraType_, 3, 0, 1, 2);
     fields->addWidget(chknotinuse_, 3, 2, 1, 2);
     fields->addWidget(chkspecific_, 4, 0, 1, 2);
-    fields->setColumnStretch(1, 1);
+    fields->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0, 4);
+    // Short codes and numbers get boxes of their own size, not the window's.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtcode_, txtdno_, txtdsno_})
+        w->setMaximumWidth(160);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtsno_, txttax_}) w->setMaximumWidth(110);
+    txtname_->setMaximumWidth(480);
+    fields->setColumnStretch(4, 1);
 
     pages_ = new DepartmentReportPages(this);
     connect(pages_, &DepartmentReportPages::digitalSignRequested, this,

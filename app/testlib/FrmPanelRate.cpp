@@ -36,7 +36,8 @@ constexpr int kFirstTestRow = 2;
 
 const char* const kCaptions[ColumnCount] = {
     "Code", "Name", "Rate", "Panel Rate", "Panel Test Code", "Description"};
-constexpr int kWidths[ColumnCount] = {1500, 3000, 1000, 2000, 800, 3500};
+// The panel's code column is widened to show its caption whole.
+constexpr int kWidths[ColumnCount] = {1500, 3000, 1000, 2000, 1800, 3500};
 
 const QString kPlainColour =
     QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); }");
@@ -99,6 +100,7 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     txtedit_->setObjectName(QStringLiteral("txtedit"));
     txtedit_->hide();
 
+    for (QLineEdit* b : {Text1_, tdept_, Text2_}) b->setMaximumWidth(160);
     auto* filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("Panel"), this), 0, 0);
     filters->addWidget(Text1_, 0, 1);
@@ -108,6 +110,7 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     filters->addWidget(Text2_, 1, 1);
     filters->addWidget(HeadName_, 1, 2, 1, 2);
     filters->addWidget(chkshowpf_, 1, 4);
+    filters->setColumnStretch(5, 1);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Command1_, Command6_, Command2_}) buttons->addWidget(b);
     buttons->addStretch();
