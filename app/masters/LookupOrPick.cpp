@@ -4,7 +4,7 @@
 
 #include "AppState.h"
 #include "Conversions.h"
-#include "HookRegistry.h"
+#include "HookDispatch.h"
 #include "Logs.h"
 #include "MULSEL.h"
 #include "Statements.h"
@@ -136,18 +136,18 @@ QString LookupOrPick(PickRequest& r) {
     if (list->recordCount() == 0) {
         if (r.addNewHook.trimmed().isEmpty()) return {};
         HookArgs args{nullptr, r.callingControl, QString(), nullptr};
-        try {
-            // A hook that reports an added entry gets it checked again, so the
-            // caller receives the new code and not an empty one.
-            if (HookRegistry::callEither(r.addNewHook, args).value_or(false) && r.callingControl) {
-                if (const auto key = storedKey(r, controlText(r.callingControl))) {
-                    if (r.returnFields) appendExistingFields(r, *key);
-                    return core::ToStr(*key);
-                }
+        const HookCall call = CallFieldHook(HookSite::PickAddNew, r.addNewHook, args);
+        if (call.failed()) {
+            ReportHookError(*call.error, r.addNewHook, QStringLiteral("Add New"));
+            return {};
+        }
+        // A hook that reports an added entry gets it checked again, so the
+        // caller receives the new code and not an empty one.
+        if (call.result && r.callingControl) {
+            if (const auto key = storedKey(r, controlText(r.callingControl))) {
+                if (r.returnFields) appendExistingFields(r, *key);
+                return core::ToStr(*key);
             }
-        } catch (const std::exception& e) {
-            core::LogError(QStringLiteral("Add New ") + r.addNewHook, false, 1,
-                           dynamic_cast<const base::Error*>(&e));
         }
         return {};
     }

@@ -10,6 +10,7 @@
 #include "PickListTesting.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/HookDispatch.h"
+#include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterDefinitions.h"
 #include "platform/ui/Grid.h"
 
@@ -382,6 +383,26 @@ TEST_F(FieldHooks, ShortcutsAreCheckedInEveryModeAndMayHoldAQuote) {
     EXPECT_FALSE(CallFieldHook(HookSite::MasterTextValidate, "chkshortcut", args).result);
     box.setEnabled(false);
     EXPECT_TRUE(CallFieldHook(HookSite::MasterTextValidate, "chkshortcut", args).result);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldHooks, AnAddNewHookThatRaisesIsReportedAndChoosesNothing) {
+    HookRegistry::commfunc().add("addBroken", [](HookArgs&) -> bool {
+        throw base::Error(base::err::QueryFailed, "no such table: client");
+    });
+    ScriptedPrompter prompts;
+    prompts.expectMessage("1122 : no such table: client");
+    masters::PickRequest r;
+    r.code = "X";
+    r.keyColumn = "code";
+    r.table = "Panel";
+    r.listQuery = "select code, name from Panel";
+    r.orderColumn = "code";
+    r.addNewHook = "addBroken";
+    EXPECT_EQ(masters::LookupOrPick(r), "") << "an empty list with a failing Add New";
 }
 
 }  // namespace
