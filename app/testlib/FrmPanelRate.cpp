@@ -19,6 +19,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterServices.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "detail/NamedButton.h"
 #include "platform/base/NumberText.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -51,13 +52,6 @@ QLineEdit* box(QWidget* parent, const char* name) {
     return t;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 // The value a search compares in the column the list is ordered by.
 QString searchValue(const PanelRateLine& l, const QString& column) {
     const QString c = column.toLower();
@@ -80,10 +74,10 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     HeadName_->setObjectName(QStringLiteral("HeadName"));
     chkshowpf_ = new QCheckBox(QStringLiteral("Show Profiles"), this);
     chkshowpf_->setObjectName(QStringLiteral("chkshowpf"));
-    Command1_ = button(this, "Command1", "Refresh Report");
-    Command2_ = button(this, "Command2", "Save");
-    Command5_ = button(this, "Command5", "Search");
-    Command6_ = button(this, "Command6", "Import Rates");
+    Command1_ = detail::NamedButton(this, "Command1", "Refresh Report");
+    Command2_ = detail::NamedButton(this, "Command2", "Save");
+    Command5_ = detail::NamedButton(this, "Command5", "Search");
+    Command6_ = detail::NamedButton(this, "Command6", "Import Rates");
     FndTxt_ = box(this, "FndTxt");
     order_ = new QLabel(QStringLiteral("Order By"), this);
     order_->setObjectName(QStringLiteral("order"));

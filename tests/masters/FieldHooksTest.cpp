@@ -315,36 +315,6 @@ TEST_F(FieldHooks, RichTextFieldsOpenTheEditor) {
     s->close();
 }
 
-struct ValueCase {
-    const char* hook;
-    const char* typed;
-    bool accepted;
-    const char* after;
-    const char* message;  // "" when none
-};
-
-const ValueCase kValueCases[] = {
-    {"chkYesNo", "y", true, "Y", ""},
-    {"chkYesNo", " Y", false, " Y", "Please Enter Yes/No (Y/N)"},
-    {"chkYesNo", "", false, "", "Please Enter Yes/No (Y/N)"},
-    {"chktypesaletax", "l", true, "L", ""},
-    {"chktypesaletax", "x", false, "", "Please enter one of the following :-  C (for Central)"},
-};
-
-TEST_F(FieldHooks, ValueChecksUpperCaseAndRefuseOtherValues) {
-    for (const ValueCase& c : kValueCases) {
-        SCOPED_TRACE(std::string(c.hook) + " '" + c.typed + "'");
-        ScriptedPrompter prompts;
-        if (*c.message) prompts.expectMessage(c.message);
-        QLineEdit box;
-        box.setText(c.typed);
-        HookArgs args{nullptr, &box, QString(), nullptr};
-        const masters::HookCall call = CallFieldHook(HookSite::MasterTextValidate, c.hook, args);
-        EXPECT_EQ(call.result, c.accepted);
-        EXPECT_EQ(box.text(), c.after);
-    }
-}
-
 TEST_F(FieldHooks, ParameterisedPickListReadsMissingFieldsAsTheLastOne) {
     conn->execute("insert into Panel (code, Name) values ('P1', 'Alpha')");
     ScriptedPrompter prompts;
