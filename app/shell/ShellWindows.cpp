@@ -5,6 +5,7 @@
 #include "DepartmentMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "ResultMenus.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
 #include "TestLibMenus.h"
@@ -25,6 +26,7 @@ void RegisterShellWindows() {
     RegisterMasterPostings();
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
+    RegisterResultMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
