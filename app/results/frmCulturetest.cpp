@@ -26,7 +26,7 @@ namespace results {
 namespace {
 
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top,
-                int width = 1900) {
+                int width = 2100) {
     auto* l = ui::placeInTwips<QLabel>(parent, name, left, top, width, 285);
     l->setText(text);
     return l;
@@ -79,23 +79,23 @@ frmCulturetest::frmCulturetest(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Perform Culture Test"));
     setFixedSize(ui::twipsToPixels(11880), ui::twipsToPixels(9000));
 
-    captions_[cboSpec = combo(this, "cboSpec", 2040, 120)] =
+    captions_[cboSpec = combo(this, "cboSpec", 2280, 120)] =
         caption(this, "lblSpec", QStringLiteral("Specimen"), 120, 150);
-    SDate = ui::placeInTwips<zvDate>(this, "SDate", 2040, 540, 1815, 330);
+    SDate = ui::placeInTwips<zvDate>(this, "SDate", 2280, 540, 1815, 330);
     captions_[SDate] =
         caption(this, "lblSDate", QStringLiteral("Sample Collection Date"), 120, 570);
     RDate = ui::placeInTwips<zvDate>(this, "RDate", 8040, 540, 1815, 330);
     captions_[RDate] = caption(this, "lblRDate", QStringLiteral("Reporting Date"), 6120, 570);
-    captions_[cboOI = combo(this, "cboOI", 2040, 960)] =
+    captions_[cboOI = combo(this, "cboOI", 2280, 960)] =
         caption(this, "lblOI", QStringLiteral("Organism Isolated"), 120, 990);
     captions_[txtCC = combo(this, "txtCC", 8040, 960)] =
         caption(this, "lblCC", QStringLiteral("Colony Count"), 6120, 990);
-    txtgsv = ui::placeInTwips<QLineEdit>(this, "txtgsv", 2040, 1380, 9600, 330);
+    txtgsv = ui::placeInTwips<QLineEdit>(this, "txtgsv", 2280, 1380, 9360, 330);
     txtgsv->setProperty("Index", 0);
     captions_[txtgsv] = caption(this, "lblGS", QStringLiteral("Gram's Stain"), 120, 1410);
-    txtcr = ui::placeInTwips<QLineEdit>(this, "txtcr", 2040, 1800, 9600, 330);
+    txtcr = ui::placeInTwips<QLineEdit>(this, "txtcr", 2280, 1800, 9360, 330);
     captions_[txtcr] = caption(this, "lblCR", QStringLiteral("Culture Report"), 120, 1830);
-    Command1 = ui::placeInTwips<QPushButton>(this, "Command1", 2040, 2220, 2175, 375);
+    Command1 = ui::placeInTwips<QPushButton>(this, "Command1", 2280, 2220, 2175, 375);
     Command1->setText(QStringLiteral("F2: Sterile Report"));
     captions_[Command1] = caption(this, "lblSterile", QStringLiteral("Sterile"), 120, 2265);
     Command2 = ui::placeInTwips<QPushButton>(this, "Command2", 8040, 2220, 1695, 375);

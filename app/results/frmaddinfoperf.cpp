@@ -111,8 +111,8 @@ frmaddinfoperf::frmaddinfoperf(QWidget* parent) : QDialog(parent) {
     caption(this, "Ref. By", 120, 570);
     trefby = box("trefby", 2040, 540, 6120);
     caption(this, "Image No.", 120, 990);
-    timageno = box("timageno", 2040, 960, 2175);
-    caption(this, "Manual Refrence No.", 4320, 990, 1800);
+    timageno = box("timageno", 2040, 960, 1695);
+    caption(this, "Manual Refrence No.", 3840, 990, 2220);
     txtmanref = box("txtmanref", 6120, 960, 2040);
     REPTIMECAP = box("REPTIMECAP", 120, 1380, 1815);
     REPTIMEVAL = box("REPTIMEVAL", 2040, 1380, 6120);
@@ -127,10 +127,13 @@ frmaddinfoperf::frmaddinfoperf(QWidget* parent) : QDialog(parent) {
         t->setIsNumeric(true);
         t->setMaxLength(2);
     }
-    caption(this,
-            "* Put time in 24-Hours format. Put Hours and Minutes as 00, if you dont want to print "
-            "date only",
-            120, 2250, 8040);
+    QLabel* note = caption(
+        this,
+        "* Put time in 24-Hours format. Put Hours and Minutes as 00, if you dont want to print "
+        "date only",
+        120, 2220, 8040);
+    note->setWordWrap(true);
+    note->resize(note->width(), ui::twipsToPixels(450));
     caption(this, "Type Of Sample", 120, 2730);
     cmbsample = ui::placeInTwips<QComboBox>(this, "cmbsample", 2040, 2700, 3000, 330);
     caption(this, "Source of Blood", 120, 3150);

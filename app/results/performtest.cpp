@@ -70,17 +70,19 @@ performtest::performtest(QWidget* parent) : QDialog(parent) {
     label(this, "Label8", "F8: Preview", 3000, 7680, 1335, 255);
     Label7 = label(this, "Label7", "F9:Approval Detail", 4440, 7680, 2055, 255);
 
-    fg1 = ui::placeInTwips<ui::Grid>(this, "fg1", 10200, 480, 1575, 4215);
+    fg1 = ui::placeInTwips<ui::Grid>(this, "fg1", 10110, 480, 1710, 4215);
     fg1->setFixedCols(0);
     fg1->setCols(1);
     fg1->setRows(1);
     fg1->setTextMatrix(0, 0, QStringLiteral("Previous_Values"));
-    fg1->setColWidth(0, 1500);
+    fg1->setColWidth(0, 1650);
     fg1->setFocusPolicy(Qt::ClickFocus);
     fg1->hide();
 
     iMAGRFRAME = ui::placeInTwips<QFrame>(this, "iMAGRFRAME", 1200, 480, 8760, 6480);
     iMAGRFRAME->setFrameShape(QFrame::Box);
+    // The picture covers the page's fields while it is shown.
+    iMAGRFRAME->setAutoFillBackground(true);
     iMAGRFRAME->setToolTip(QStringLiteral("Image"));
     Pictureimage = ui::placeInTwips<QLabel>(iMAGRFRAME, "Pictureimage", 120, 120, 8520, 5640);
     Pictureimage->setAlignment(Qt::AlignCenter);

@@ -152,7 +152,9 @@ private:
     QString headName(const QString& lcode);
     const QStringList& optionsOf(const QString& code);
     // Save & Next with the outcome: false when the save failed and the page stays.
-    bool saveAndNext();
+    // On the last page the window closes, unless the command goes on with the
+    // window open (selective printing through the report window).
+    bool saveAndNext(bool closeOnLastPage = true);
     void printReport(bool preview);
     void relabelCommands();
     void closeWithoutSaving();

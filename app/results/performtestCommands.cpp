@@ -1,6 +1,7 @@
 // The commands of result entry: the page commands, printing, the field editors,
 // the additional information, the keys, and the save of a page.
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -127,10 +128,12 @@ bool performtest::savedata() {
 
 // --- page commands ----------------------------------------------------------------
 
-bool performtest::saveAndNext() {
+bool performtest::saveAndNext(bool closeOnLastPage) {
     for (int n : pageFields_)
         if (TESTCAPS* f = field(n)) f->tval = f->CURRVAL;
     if (!savedata()) return false;
+    // Saved; the last page stays on the screen as it is.
+    if (!closeOnLastPage && lastfld >= int(capscoll.size())) return true;
     SAVENUNLOAD();
     ++pageno;
     if (lastfld < int(capscoll.size())) {
@@ -249,7 +252,7 @@ void performtest::SELPRINT(bool prev) {
     if (!validateFocusedField()) return;
     const bool askTests =
         core::ToBool(core::GetSetting(QStringLiteral("lbrqseltst"), QStringLiteral("N")));
-    if (!saveAndNext()) return;
+    if (!saveAndNext(false)) return;
     const bool tests =
         askTests && ui::msgBox(QStringLiteral("Req. Selective Test Printing"),
                                ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
@@ -376,6 +379,8 @@ void performtest::edt_Click(int number) {
         const QString current = path ? path->text().trimmed() : f->Imagestring.trimmed();
         const QString folder =
             current.isEmpty() ? ResultImageFolder() : QFileInfo(current).absolutePath();
+        // The dialog opens in the folder of result images, made on first use.
+        if (current.isEmpty()) QDir().mkpath(folder);
         const QString chosen = ui::prompter().openFile(
             QStringLiteral("Open"),
             QStringLiteral("Graphic Files (*.bmp;*.gif;*.jpg;*.ico)|*.bmp;*.gif;*.jpg;*.ico"),

@@ -38,7 +38,9 @@ void RegisterResultMenuActions() {
         auto* screen = new results::frmtestsupto;
         screen->code = QStringLiteral("P");
         results::ShowResultScreen(screen);
-        screen->move(ui::twipsToPixels(1000), ui::twipsToPixels(1000));
+        // The window that holds the screen goes to its place, not the screen within it.
+        QWidget* frameOfScreen = screen->parentWidget() ? screen->parentWidget() : screen;
+        frameOfScreen->move(ui::twipsToPixels(1000), ui::twipsToPixels(1000));
     });
     booking::bookingServices().openPerformTest = [](const QString& labNo, const QString& dno) {
         results::OpenPerformTest(labNo, dno);
