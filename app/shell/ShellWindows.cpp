@@ -3,6 +3,7 @@
 #include "BookingMenus.h"
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
+#include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
 #include "ResultMenus.h"
@@ -27,6 +28,7 @@ void RegisterShellWindows() {
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
+    RegisterLabReportMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
