@@ -160,10 +160,8 @@ bool FRMFORTABLE::Command1_Click() {
 
 void FRMFORTABLE::CMDCOMMENTS_Click() {
     if (!ldcnt) return;
-    QStringList details;
-    for (const QString& t : ldcnt->Int) details << t;
-    ldcnt->comments =
-        EditRichText(ldcnt->comments, QStringLiteral("COMMENTS"), details, ldcnt->FLDNAME, this);
+    ldcnt->comments = EditRichText(ldcnt->comments, QStringLiteral("COMMENTS"),
+                                   ldcnt->detailTexts(), ldcnt->FLDNAME, this);
 }
 
 void FRMFORTABLE::cmdPrintSet_Click() {

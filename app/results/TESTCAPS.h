@@ -116,6 +116,8 @@ struct TESTCAPS {
     testlib::ParsedCondition parsedCondition;
 
     QString key() const { return QString::number(no); }
+    // The ten detail texts, as the editors offer them.
+    QStringList detailTexts() const { return QStringList(Int.begin(), Int.end()); }
     bool isCulture() const { return typ == QLatin1String("R"); }
 };
 

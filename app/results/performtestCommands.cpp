@@ -39,12 +39,6 @@ constexpr const char* kUnsavedQuestion =
 // A key no head or test code can be: the pick list then always opens.
 const QString kNoCode = QStringLiteral("\x01");
 
-QStringList detailTextsOf(const TESTCAPS& f) {
-    QStringList d;
-    for (const QString& t : f.Int) d << t;
-    return d;
-}
-
 bool tableHasValue(const QString& values) {
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 6; ++c)
@@ -407,7 +401,7 @@ void performtest::edt_Click(int number) {
         f->CURRVAL = EditRichText(
             f->CURRVAL,
             QStringLiteral("Editing ") + f->caption.trimmed() + QStringLiteral(" for  ") + labno,
-            detailTextsOf(*f), f->FLDNAME, this);
+            f->detailTexts(), f->FLDNAME, this);
         f->ISPERF = core::RtfToText(f->CURRVAL).trimmed().isEmpty() ? QStringLiteral("N")
                                                                     : QStringLiteral("Y");
     }

@@ -45,12 +45,6 @@ bool named(const QObject* w, const char* name) {
     return w && w->objectName() == QLatin1String(name);
 }
 
-QStringList detailTextsOf(const TESTCAPS& f) {
-    QStringList d;
-    for (const QString& t : f.Int) d << t;
-    return d;
-}
-
 }  // namespace
 
 int performtest::beeps() {
@@ -202,7 +196,7 @@ void performtest::commentsOfText(int number) {
     TESTCAPS* f = field(number);
     if (!f) return;
     const QString edited =
-        EditRichText(f->comments, QStringLiteral("COMMENTS"), detailTextsOf(*f), f->FLDNAME, this);
+        EditRichText(f->comments, QStringLiteral("COMMENTS"), f->detailTexts(), f->FLDNAME, this);
     if (edited != f->comments) dirty_ = true;
     f->comments = edited;
 }

@@ -27,45 +27,8 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-// Runs each action on the next window of that name that shows, made active first
-// so that keys reach it as they reach a window the user works in.
-void onEachWindow(const QString& name, std::vector<std::function<void(QWidget*)>> actions) {
-    if (actions.empty()) return;
-    auto first = actions.front();
-    actions.erase(actions.begin());
-    picktest::whenShown(name, [name, first, actions](QWidget* w) {
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "window never became active";
-        first(w);
-        onEachWindow(name, actions);
-    });
-}
-
-void onWindow(const QString& name, std::function<void(QWidget*)> action) {
-    onEachWindow(name, {std::move(action)});
-}
-
 performtest* entry(QWidget* w) {
     return qobject_cast<performtest*>(w);
-}
-
-// Types into a field's box and leaves it with Tab, as the user does.
-void typeAndTab(QWidget* box, const QString& text) {
-    ASSERT_NE(box, nullptr);
-    // The window a dialog left behind is the active one again, as for the user.
-    QApplication::setActiveWindow(box->window());
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-    if (auto* combo = qobject_cast<QComboBox*>(box)) combo->lineEdit()->selectAll();
-    QTest::keyClicks(box, text);
-    QWidget* now = QApplication::focusWidget();
-    QTest::keyClick(now ? now : box, Qt::Key_Tab);
-}
-
-void click(QWidget* w, const char* name) {
-    auto* b = w->findChild<QPushButton*>(QLatin1String(name));
-    ASSERT_NE(b, nullptr) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 QString textOf(QWidget* w, const char* name, int field) {
@@ -471,6 +434,23 @@ TEST_P(PerformTestScreen, TheRangeIsWalkedInLabNumberOrder) {
     range.Text2->setText("");
     prompts.expectMessage(" Please enter the tests");
     QTest::mouseClick(range.Command1, Qt::LeftButton);
+}
+
+TEST_P(PerformTestScreen, AFailedSaveSaysSoAndKeepsThePageAndItsValues) {
+    manyTests(2);
+    booking("L1", "P1", codes(2));
+    lab.failOn("labm", "update");
+    onWindow("performtest", [this](QWidget* w) {
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "4.5");
+        prompts.expectMessage("The results of this page could not be saved: ");
+        click(w, "Command1");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(fieldControl<QLineEdit>(w, "Text1", 1)->text(), "4.5");
+        prompts.expectMessage("are not saved", ui::Yes);
+        click(w, "Command4");
+    });
+    EXPECT_FALSE(results::OpenPerformTest("L1", ""));
+    EXPECT_EQ(stored("L1", "T01", "tval"), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PerformTestScreen, bothDatabases(), testsupport::labBackendName);

@@ -23,23 +23,7 @@ using namespace resultstest;
 using results::performtest;
 using testsupport::ScriptedPrompter;
 
-namespace {
-
-void onWindow(const QString& name, std::function<void(QWidget*)> action) {
-    picktest::whenShown(name, [action](QWidget* w) {
-        QApplication::setActiveWindow(w);
-        if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "window never became active";
-        action(w);
-    });
-}
-
-void click(QWidget* w, const char* name) {
-    auto* b = w->findChild<QPushButton*>(QLatin1String(name));
-    ASSERT_NE(b, nullptr) << name;
-    QTest::mouseClick(b, Qt::LeftButton);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 TEST(TimeResult, DigitsFillMinutesAndSecondsFromTheRight) {
     const std::pair<const char*, const char*> cases[] = {

@@ -31,18 +31,6 @@ void showActive(QWidget* w) {
     EXPECT_TRUE(QTest::qWaitForWindowActive(w));
 }
 
-void typeAndTab(QWidget* box, const QString& text) {
-    ASSERT_NE(box, nullptr);
-    // The window a dialog left behind is the active one again, as for the user.
-    QApplication::setActiveWindow(box->window());
-    box->setFocus();
-    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
-    if (auto* combo = qobject_cast<QComboBox*>(box)) combo->lineEdit()->selectAll();
-    QTest::keyClicks(box, text);
-    QWidget* now = QApplication::focusWidget();
-    QTest::keyClick(now ? now : box, Qt::Key_Tab);
-}
-
 QStringList fields(const QString& text) {
     return text.split(results::kTableSeparator);
 }

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -13,19 +16,48 @@
 #include "app/core/ReportValues.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/ShellWindows.h"
+#include "masters/PickListTesting.h"
 #include "support/LabDatabase.h"
 
 namespace resultstest {
 
 using testsupport::LabBackend;
 
-// Acts on the modal window the next exec() opens, once it shows.
-inline void whenModal(std::function<void(QWidget*)> act) {
-    QTimer::singleShot(0, [act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w) return whenModal(act);
-        act(w);
+// Runs each action on the next window of that name that shows, made active first
+// so that keys reach it as they reach a window the user works in.
+inline void onEachWindow(const QString& name, std::vector<std::function<void(QWidget*)>> actions) {
+    if (actions.empty()) return;
+    auto first = actions.front();
+    actions.erase(actions.begin());
+    picktest::whenShown(name, [name, first, actions](QWidget* w) {
+        QApplication::setActiveWindow(w);
+        if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "window never became active";
+        first(w);
+        onEachWindow(name, actions);
     });
+}
+
+inline void onWindow(const QString& name, std::function<void(QWidget*)> action) {
+    onEachWindow(name, {std::move(action)});
+}
+
+// Types into a box and leaves it with Tab, as the user does.
+inline void typeAndTab(QWidget* box, const QString& text) {
+    ASSERT_NE(box, nullptr);
+    // The window a dialog left behind is the active one again, as for the user.
+    QApplication::setActiveWindow(box->window());
+    box->setFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
+    if (auto* combo = qobject_cast<QComboBox*>(box)) combo->lineEdit()->selectAll();
+    QTest::keyClicks(box, text);
+    QWidget* now = QApplication::focusWidget();
+    QTest::keyClick(now ? now : box, Qt::Key_Tab);
+}
+
+inline void click(QWidget* w, const char* name) {
+    auto* b = w->findChild<QPushButton*>(QLatin1String(name));
+    ASSERT_NE(b, nullptr) << name;
+    QTest::mouseClick(b, Qt::LeftButton);
 }
 
 // Lets queued focus events and deleted controls settle.
