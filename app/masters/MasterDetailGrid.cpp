@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include "HookDispatch.h"
 #include "HookRegistry.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -229,16 +230,12 @@ bool MasterDetailGrid::validateCell(QWidget* editor, bool reuseRefusal) {
     const QVariant tag = editor->property("Tag");
     editor->setProperty("Tag", QStringLiteral("F5"));
     HookArgs args{&screen_, nullptr, QString(), nullptr};
-    std::optional<bool> ok;
-    ui::guarded(&screen_, [&] {
-        ok = HookRegistry::globalfn().call(name, args);
-        if (!ok)
-            core::LogError(QStringLiteral("No check ") + name +
-                           QStringLiteral(" for the detail column ") + g.colCaption);
-    });
+    const HookCall call = CallFieldHook(
+        editor == gridzvtext_ ? HookSite::GridNumberValidate : HookSite::GridTextValidate, name,
+        args);
     editor->setProperty("Tag", tag);
-    // A check that is missing or failed has not accepted the value.
-    const bool accepted = ok.value_or(false);
+    const bool accepted =
+        AcceptsValue(call, name, QStringLiteral("the detail column ") + g.colCaption);
     cellCheck_ = accepted ? CellCheck::Passed : CellCheck::Refused;
     refusedText_ = accepted ? QString() : value;
     return accepted;
@@ -247,11 +244,7 @@ bool MasterDetailGrid::validateCell(QWidget* editor, bool reuseRefusal) {
 void MasterDetailGrid::callColumnHook(const QString& name) {
     if (name.trimmed().isEmpty()) return;
     HookArgs args{&screen_, nullptr, QString(), nullptr};
-    ui::guarded(&screen_, [&] {
-        if (!HookRegistry::globalfn().call(name, args))
-            core::LogError(QStringLiteral("No leave hook ") + name +
-                           QStringLiteral(" for the detail grid"));
-    });
+    RunFieldHook(HookSite::GridCellLeave, name, args, QStringLiteral("the detail grid"));
 }
 
 void MasterDetailGrid::writeEditor(QWidget* editor) {

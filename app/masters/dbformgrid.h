@@ -238,7 +238,6 @@ private:
     MasterDetailGrid* details_ = nullptr;
     QPointer<zvDate> datePickerWithFocus_;
     QPointer<QWidget> tmpnew_;
-    QStringList missingHooks_;  // checks found in neither hook table, logged once
 
     std::vector<QLineEdit*> text_;
     std::vector<zvTextBox*> numbers_;

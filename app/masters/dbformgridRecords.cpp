@@ -555,6 +555,8 @@ void dbformgrid::List_Click() {
 }
 
 void dbformgrid::cancel_Click() {
+    // An open cell editor is dropped with the entry, unchecked.
+    details_->hideEditors();
     showBrowseState();
     addnew = false;
     ShowRecord(QString());
