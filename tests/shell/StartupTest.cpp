@@ -11,6 +11,9 @@
 #include <QTimer>
 
 #include "app/core/AppState.h"
+#include "app/core/SettingCatalogues.h"
+#include "app/core/SettingDefinition.h"
+#include "app/core/Settings.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
@@ -82,6 +85,13 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->menuBar()->actions().size(), 10);
     // The default users went in with their hashes, which no log keeps.
+    // The settings a first start adds after the cache was filled are cached too.
+    for (const QStringList& catalogue :
+         {core::GeneralSettingDefinitions(), core::PrintSettingDefinitions()})
+        for (const QString& d : catalogue)
+            EXPECT_TRUE(core::SettingsHasKey(core::SettingDefinition::parse(d).code))
+                << d.toStdString();
+    EXPECT_NO_THROW(core::SaveSetting("sypass", "Opal42"));
     EXPECT_TRUE(folder.read("Query.txt").contains("INSERT INTO RFORMAT"));
     EXPECT_FALSE(folder.read("Query.txt").contains("$argon2id$"));
     EXPECT_FALSE(folder.read("Error.txt").contains("$argon2id$"));
@@ -136,6 +146,28 @@ TEST_F(Startup, RunsOnTheMariaDbServerNamedByTheConnectionFile) {
     EXPECT_FALSE(core::SharedConnection().isLocalFile());
     EXPECT_TRUE(core::SharedConnection().tableExists("userrole"));
     EXPECT_FALSE(QFile::exists(folder.file("Corvantis.mdb")));
+}
+
+TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {
+    testsupport::MariaDbDatabase mdb;
+    REQUIRE_MARIADB(mdb);
+    folder.write("LabConn.txt", (mdb.connectionString() + "||MYSQL||root||\r\n").toUtf8());
+    testsupport::ScriptedPrompter prompts;
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    db::Connection& shared = core::SharedConnection();
+    // The server ends the workstation's connection, as a restart or a time-out would.
+    auto drop = [&] {
+        const base::Value id = shared.query("SELECT CONNECTION_ID()").value(0);
+        mdb.connection()->execute(QStringLiteral("KILL %1").arg(id.toInteger()));
+    };
+    drop();
+    prompts.expectMessage("The connection to the database was lost (", ui::Yes);
+    EXPECT_EQ(shared.query("select count(*) from userrole").value(0).toInteger(), 2);
+    drop();
+    prompts.expectMessage("Do you want to connect again?", ui::No);
+    EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);
+    EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);  // not asked again
 }
 
 TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
