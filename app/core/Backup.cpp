@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <optional>
 
 #include "AppState.h"
 #include "ColumnValues.h"
@@ -36,6 +37,16 @@ void copyOver(const QString& from, const QString& to) {
                           QStringLiteral("Path/File access error: cannot copy ") + from +
                               QStringLiteral(" to ") + to,
                           QStringLiteral("CompactDatabase"));
+}
+
+// What the repair of a damaged file kept: nothing to add for a sound one.
+QString repairReport(const std::optional<QString>& unread, const QString& checkAfter) {
+    if (!unread) return {};
+    const QString lost = unread->isEmpty()
+                             ? QStringLiteral("every row could be read")
+                             : QStringLiteral("what could not be read:\r\n") + *unread;
+    return QStringLiteral("\r\nThe damaged file was saved as far as it could be read; ") + lost +
+           QStringLiteral("\r\nIntegrity check of the repaired file: ") + checkAfter;
 }
 
 }  // namespace
@@ -193,12 +204,29 @@ bool CompactDatabase(const QString& fileName) {
         const QString before = kilobytes(database);
         QFile::remove(compacted);
         QString check;
+        // Of a damaged file: what could not be read, and the check of the new file.
+        std::optional<QString> unread;
+        QString checkAfter;
         wait.caption(QStringLiteral("Please wait...Started Compacting"));
         {
             db::Connection c;
             c.openLocalFile(database, false);
-            check = c.integrityCheck();
-            c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
+            try {
+                check = c.integrityCheck();
+            } catch (const db::DbError& e) {
+                check = e.description();
+            }
+            if (check == QLatin1String("ok")) {
+                c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
+            } else {
+                // A damaged file does not compact (the copy reads every page): what
+                // can still be read goes into the new file.
+                wait.caption(QStringLiteral("Please wait...Saving what can be read"));
+                unread = c.salvageInto(compacted);
+                db::Connection made;
+                made.openLocalFile(compacted, false);
+                checkAfter = made.integrityCheck();
+            }
             c.close();
         }
         QFile::remove(database + QStringLiteral("-wal"));
@@ -210,7 +238,8 @@ bool CompactDatabase(const QString& fileName) {
                        QStringLiteral("\r\n") + QStringLiteral("Copy before repair: ") + copy +
                        QStringLiteral("\r\n") + QStringLiteral("Size before: ") + before +
                        QStringLiteral(", after: ") + kilobytes(database) + QStringLiteral("\r\n") +
-                       QStringLiteral("Integrity check: ") + check,
+                       QStringLiteral("Integrity check: ") + check +
+                       repairReport(unread, checkAfter),
                    ui::Information);
         return true;
     } catch (const base::Error& e) {

@@ -323,6 +323,11 @@ QString Connection::damageCheck() {
     return backend_->damageCheck();
 }
 
+QString Connection::salvageInto(const QString& path) {
+    requireOpen();
+    return backend_->salvageInto(path);
+}
+
 bool isSchemaStatement(const QString& sql) {
     int i = 0;
     const int n = sql.size();

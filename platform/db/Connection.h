@@ -127,6 +127,10 @@ public:
     // file once (integrityCheck also compares every row with every index), made
     // before a start-up works on the file. Other databases answer "ok".
     QString damageCheck();
+    // Of a damaged local file, what can still be read, into the new file `path`:
+    // every table as declared with the rows that read, the indexes, views and
+    // triggers made again. The answer lists what could not be read ("" for nothing).
+    QString salvageInto(const QString& path);
 
 private:
     void requireOpen() const;

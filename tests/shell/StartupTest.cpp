@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -209,24 +210,26 @@ TEST_F(Startup, AnEmptyDatabaseFileIsAskedAboutAndNeverFilled) {
     EXPECT_EQ(shell::MainWindow(), nullptr);
 }
 
+// Zeroes one page of the results table.
+void damageResults(const QString& path) {
+    db::Connection c;
+    c.openLocalFile(path, false);
+    const qint64 page = c.query(
+                             "select pageno from dbstat where name='results' and pagetype='leaf' "
+                             "order by pageno limit 1 offset 5")
+                            .value(0)
+                            .toInteger();
+    c.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((page - 1) * 4096);
+    f.write(QByteArray(4096, '\0'));
+}
+
 TEST_F(Startup, ADamagedDatabaseIsFoundBeforeTheLoginAndOffersTheRepair) {
     const QString path = folder.file("Corvantis.mdb");
     makeDatabase(path);
-    {
-        db::Connection c;
-        c.openLocalFile(path, false);
-        const qint64 page =
-            c.query(
-                 "select pageno from dbstat where name='results' and pagetype='leaf' "
-                 "order by pageno limit 1 offset 5")
-                .value(0)
-                .toInteger();
-        c.close();
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek((page - 1) * 4096);
-        f.write(QByteArray(4096, '\0'));
-    }
+    damageResults(path);
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
     prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::No);
@@ -235,6 +238,33 @@ TEST_F(Startup, ADamagedDatabaseIsFoundBeforeTheLoginAndOffersTheRepair) {
     EXPECT_EQ(prompts.messages().size(), 3);
     EXPECT_EQ(shell::MainWindow(), nullptr);
     EXPECT_FALSE(core::SharedConnection().isOpen());
+}
+
+TEST_F(Startup, TheRepairOfADamagedDatabaseKeepsTheRowsThatRead) {
+    const QString path = folder.file("Corvantis.mdb");
+    makeDatabase(path);
+    damageResults(path);
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
+    prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::Yes);
+    prompts.expectMessage("Please first take Backup", ui::Yes)
+        .expectMessage("Please Close all the windows", ui::Yes)
+        .expectMessage("Are you sure", ui::Yes)
+        .expectMessage("Success fully compacted Data");
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    const QString report = prompts.messages().last();
+    EXPECT_TRUE(report.contains("what could not be read:\r\ntable results: "))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Integrity check of the repaired file: ok"))
+        << report.toStdString();
+    db::Connection repaired;
+    repaired.openLocalFile(path, false);
+    EXPECT_EQ(repaired.damageCheck(), "ok");
+    const qint64 rows = repaired.query("select count(*) from results").value(0).toInteger();
+    EXPECT_GT(rows, 1900);
+    EXPECT_LT(rows, 2000);
+    // The damaged file is kept beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList({"CorvantisBeforeRepair*.old"}).size(), 1);
 }
 
 TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
