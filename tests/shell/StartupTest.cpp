@@ -255,8 +255,7 @@ TEST_F(Startup, TheRepairOfADamagedDatabaseKeepsTheRowsThatRead) {
     const QString report = prompts.messages().last();
     EXPECT_TRUE(report.contains("what could not be read:\r\ntable results: "))
         << report.toStdString();
-    EXPECT_TRUE(report.contains("Integrity check of the repaired file: ok"))
-        << report.toStdString();
+    EXPECT_TRUE(report.contains("Integrity check: ok")) << report.toStdString();
     db::Connection repaired;
     repaired.openLocalFile(path, false);
     EXPECT_EQ(repaired.damageCheck(), "ok");
@@ -277,6 +276,34 @@ TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// More than fifty leftover report tables: Yes to the clean-up question drops them all.
+TEST(StartupCleanUp, YesDropsTheLeftoverTemporaryTables) {
+    testsupport::TempProgramFolder folder;
+    auto conn = folder.openLocalDatabase();
+    core::app().sharedConnection = conn;
+    core::app().databaseType = "ACCESS";
+    conn->execute("create table keepme (a integer)");
+    for (int i = 0; i < 51; ++i) conn->execute(QString("create table XT%1 (a integer)").arg(i));
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Database require some cleanup", ui::No);
+        shell::CheckTempTables();
+    }
+    EXPECT_TRUE(conn->tableExists("XT0"));
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Database require some cleanup", ui::Yes);
+        shell::CheckTempTables();
+    }
+    for (const QString& t : conn->tables()) EXPECT_FALSE(t.startsWith("XT")) << t.toStdString();
+    EXPECT_TRUE(conn->tableExists("keepme"));
+    core::app().sharedConnection.reset();
 }
 
 }  // namespace
