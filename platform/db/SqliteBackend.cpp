@@ -679,21 +679,30 @@ private:
     }
 
     // The first hundred bytes say what the rest must be: the format's mark, a page
-    // size, and a file of whole pages.
+    // size, and a file of whole pages. They are read through SQLite's own handle of
+    // the file: opening and closing another descriptor of it would drop every lock
+    // this process holds on the file, SQLite's too, and another process could then
+    // take the write-ahead file away under the program.
     QString headerProblem() const {
-        QFile f(path_);
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("the file cannot be read: ") + f.errorString();
-        const QByteArray h = f.read(100);
-        if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods)
+            return QStringLiteral("the file cannot be read");
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+            return QStringLiteral("the size of the file cannot be read");
+        char h[100] = {};
+        const int rc = file->pMethods->xRead(file, h, sizeof h, 0);
+        if (rc == SQLITE_IOERR_SHORT_READ || std::memcmp(h, "SQLite format 3\0", 16) != 0)
             return QStringLiteral("the file does not begin as a database file does");
+        if (rc != SQLITE_OK) return QStringLiteral("the file cannot be read (error %1)").arg(rc);
         const unsigned raw = (unsigned(uchar(h[16])) << 8) | uchar(h[17]);
         const qint64 pageSize = raw == 1 ? 65536 : raw;
         if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
             return QStringLiteral("the file's page size %1 is not one a database has").arg(raw);
-        if (f.size() % pageSize != 0)
+        if (size % pageSize != 0)
             return QStringLiteral("the file of %1 bytes does not hold whole pages of %2 bytes")
-                .arg(f.size())
+                .arg(size)
                 .arg(pageSize);
         return {};
     }

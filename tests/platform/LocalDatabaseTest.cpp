@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <functional>
 
@@ -547,6 +548,28 @@ TEST(LocalDatabaseFile, ADamagedFileGivesUpOnlyTheRowsOfItsDamagedPage) {
     EXPECT_EQ(count(c, "select id from results where labno = 'new'"), 3001);
     // What is there already is never written over.
     EXPECT_THROW(damaged.salvageInto(salvaged), db::DbError);
+}
+
+TEST(LocalDatabaseFile, TheDamageCheckKeepsTheLocksOfTheOpenFile) {
+    testsupport::TempProgramFolder folder;
+    const QString path = folder.file("Corvantis.mdb");
+    db::Connection program;
+    program.openLocalFile(path);
+    program.execute("create table t (n integer)");
+    program.execute("insert into t values (1)");
+    ASSERT_EQ(program.damageCheck(), "ok");
+    // Another process reads the file while the program has it open. Had the
+    // program lost its locks, that reader would take the program's write-ahead
+    // file away on closing, and the program's next rows would be seen by nobody.
+    auto countElsewhere = [&] {
+        QProcess p;
+        p.start("sqlite3", {path, "select count(*) from t"});
+        EXPECT_TRUE(p.waitForFinished());
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(countElsewhere(), "1");
+    program.execute("insert into t values (2)");
+    EXPECT_EQ(countElsewhere(), "2");
 }
 
 }  // namespace
