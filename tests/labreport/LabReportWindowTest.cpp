@@ -11,6 +11,7 @@
 #include "app/labreport/PrintTest.h"
 #include "app/labreport/ReportOpening.h"
 #include "app/shell/LabReportMenus.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/report/Preview.h"
 #include "support/PdfTools.h"
 
