@@ -5,7 +5,7 @@
 
 #include "AppState.h"
 #include "Conversions.h"
-#include "Logs.h"
+#include "Indexes.h"
 #include "ReportValues.h"
 #include "ValueTests.h"
 #include "platform/base/Error.h"
@@ -277,16 +277,8 @@ void inTransaction(db::Connection& conn, Work work) {
 // older import) cannot take the index: the readers still take the first row,
 // and the failure is logged for the maintenance command to mend.
 void ensureCodeKey(db::Connection& conn) {
-    try {
-        for (const db::IndexInfo& ix : conn.indexes(QStringLiteral("reposettings")))
-            if (ix.unique && ix.columns.size() == 1 &&
-                ix.columns.first().compare(QLatin1String("code"), Qt::CaseInsensitive) == 0)
-                return;
-        conn.execute(
-            QStringLiteral("create unique index reposettings_code_key on reposettings (code)"));
-    } catch (const base::Error& e) {
-        LogError(QStringLiteral("The report setting codes cannot be made unique"), false, 1, &e);
-    }
+    EnsureUniqueColumn(conn, QStringLiteral("reposettings"), QStringLiteral("code"),
+                       QStringLiteral("The report setting codes cannot be made unique"));
 }
 
 }  // namespace
