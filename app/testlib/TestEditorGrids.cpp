@@ -9,6 +9,7 @@
 #include "app/core/Logs.h"
 #include "app/core/Lookups.h"
 #include "platform/base/NumberText.h"
+#include "platform/ui/FieldValidator.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
@@ -25,7 +26,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+        // A move that is a field check's own, or one a check refused, is not the
+        // user's: the grids and cell editors do not follow it.
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+            !ui::FieldValidator::checking() && !ui::FieldValidator::returning())
             cb_(e->type() == QEvent::FocusIn, static_cast<QFocusEvent*>(e)->reason());
         return false;
     }
