@@ -8,6 +8,11 @@ namespace masters {
 void RegisterFieldHooks() {
     detail::RegisterLaboratoryHooks();
     detail::RegisterGenericHooks();
+    detail::RegisterLedgerHooks();
+    detail::RegisterItemHooks();
+    detail::RegisterLayoutHooks();
+    detail::RegisterGroupItemHooks();
+    detail::RegisterServiceHooks();
 }
 
 }  // namespace masters

@@ -15,8 +15,6 @@ namespace masters::detail {
 
 namespace {
 
-using hook::PickList;
-
 // A value check that upper-cases the text in place and accepts it only when
 // it is one of the allowed values.
 bool upperCaseOneOf(QWidget* control, const QStringList& allowed, const QString& message,
@@ -96,12 +94,13 @@ void RegisterGenericHooks() {
                            "Local)or T(for Tax Paid) or E(for Exports)or F(for Sale Transfer)"),
             true);
     });
-    c.add(QStringLiteral("chkAreaCode"), [](HookArgs& a) {
-        if (hook::isEnabled(a.control) && hook::isFilled(a.control))
-            hook::pickInto(a.control, {"CODE", "AREA", "select * from area", "CODE", "CODE`NAME"},
-                           a.form);
-        return true;
-    });
+    static const std::vector<hook::PickHook> picks = {
+        {"chkAreaCode",
+         hook::PickWhen::EnabledAndFilled,
+         {"CODE", "AREA", "select * from area", "CODE", "CODE`NAME"}},
+    };
+    hook::AddPickHooks(c, picks);
+    // A field of blanks counts as filled here.
     c.add(QStringLiteral("chkfldform"), [](HookArgs& a) {
         if (!hook::textOf(a.control).isEmpty() && hook::isEnabled(a.control))
             hook::pickInto(a.control,

@@ -41,4 +41,28 @@ std::optional<bool> HookRegistry::callEither(const QString& name, HookArgs& args
     return commfunc().call(name, args);
 }
 
+RecordHookRegistry& RecordHookRegistry::commfunc() {
+    static RecordHookRegistry r;
+    return r;
+}
+
+void RecordHookRegistry::add(const QString& name, RecordHook hook) {
+    hooks_.insert(name.trimmed().toCaseFolded(), std::move(hook));
+}
+
+void RecordHookRegistry::clear() {
+    hooks_.clear();
+}
+
+bool RecordHookRegistry::contains(const QString& name) const {
+    return hooks_.contains(name.trimmed().toCaseFolded());
+}
+
+std::optional<QString> RecordHookRegistry::call(const QString& name, HookArgs& args) const {
+    auto it = hooks_.constFind(name.trimmed().toCaseFolded());
+    if (it == hooks_.constEnd()) return std::nullopt;
+    RecordHook hook = it.value();
+    return hook(args);
+}
+
 }  // namespace masters

@@ -45,4 +45,24 @@ private:
     QHash<QString, Hook> hooks_;
 };
 
+// Record hooks take over an action (OK, Edit, Delete) of a master screen or of
+// its bulk-edit grid for one master, found by name like the field hooks. They
+// answer with the letter the screen acts on: "C" go on with the screen's own
+// action, "X" done, "R" refused (nothing saved, the entry stays), "E" failed.
+using RecordHook = std::function<QString(HookArgs&)>;
+
+class RecordHookRegistry {
+public:
+    static RecordHookRegistry& commfunc();
+
+    void add(const QString& name, RecordHook hook);
+    void clear();
+    bool contains(const QString& name) const;
+    // The hook's letter, or nothing when no hook has the name.
+    std::optional<QString> call(const QString& name, HookArgs& args) const;
+
+private:
+    QHash<QString, RecordHook> hooks_;
+};
+
 }  // namespace masters

@@ -1,5 +1,6 @@
 #include "HookSupport.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -87,6 +88,51 @@ void pickInto(QWidget* control, const PickList& list, QWidget* callingForm) {
     r.callingControl = control;
     const QString chosen = LookupOrPick(r);
     setTextOf(control, chosen);
+}
+
+base::Value EditorValueOf(dbformgrid& screen, const txprops& f) {
+    switch (f.kind) {
+        case EditorKind::NumberBox:
+            return base::Value(core::ToDbl(base::Value(screen.numberBox(f.sno)->text())));
+        case EditorKind::DatePicker:
+            return base::Value(screen.datePicker(f.sno)->value());
+        case EditorKind::ComboBox:
+            return base::Value(screen.comboBox(f.sno)->currentText());
+        case EditorKind::CheckBox:
+            return base::Value(screen.checkBox(f.sno)->isChecked() ? 1 : 0);
+        default:
+            return base::Value(textOf(f.cont));
+    }
+}
+
+txprops* FieldOfColumn(dbformgrid& screen, const QString& column) {
+    for (txprops& f : screen.contcol)
+        if (f.csource.trimmed().compare(column, Qt::CaseInsensitive) == 0) return &f;
+    return nullptr;
+}
+
+void AddPickHooks(HookRegistry& registry, const std::vector<PickHook>& hooks) {
+    for (const PickHook& h : hooks) {
+        registry.add(QString::fromLatin1(h.name), [&h](HookArgs& args) {
+            QWidget* c = args.control;
+            bool runs = true;
+            switch (h.when) {
+                case PickWhen::Always:
+                    break;
+                case PickWhen::Enabled:
+                    runs = isEnabled(c);
+                    break;
+                case PickWhen::Filled:
+                    runs = isFilled(c);
+                    break;
+                case PickWhen::EnabledAndFilled:
+                    runs = isEnabled(c) && isFilled(c);
+                    break;
+            }
+            if (runs) pickInto(c, h.list, args.form);
+            return true;
+        });
+    }
 }
 
 bool RefusedQuoteOrBlank(const QString& text, bool refuseQuote, bool icons) {

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 #include "HookRegistry.h"
+#include "platform/base/Value.h"
 
 class QWidget;
 
@@ -10,6 +12,7 @@ namespace masters {
 
 class dbformgrid;
 class frmMultiupdate;
+struct txprops;
 
 // What the hooks read of the controls and screens they are handed. A hook
 // serves the master screen and its bulk-edit grid alike: both say whether a
@@ -60,6 +63,17 @@ struct PickList {
 // Runs the list for the control's text and writes the answer into the control.
 void pickInto(QWidget* control, const PickList& list, QWidget* callingForm = nullptr);
 
+// A pick-list hook: when its condition holds, the control's text is turned
+// into a code of the list's table; it never refuses.
+enum class PickWhen { Always, Enabled, Filled, EnabledAndFilled };
+struct PickHook {
+    const char* name;
+    PickWhen when;
+    PickList list;
+};
+// Registers each hook of the table (which must outlive the registry).
+void AddPickHooks(HookRegistry& registry, const std::vector<PickHook>& hooks);
+
 // The unique-value check of a field: a single quote and a blank value are
 // refused, and so is a value the table holds already, unless the user asks to
 // see that record (the entry is then dropped and the record shown).
@@ -78,6 +92,13 @@ bool RefusedQuoteOrBlank(const QString& text, bool refuseQuote = true, bool icon
 // Drops the entry of the calling master screen and shows its first row, from
 // the current one on, whose column holds the value.
 void ShowExistingRecord(const HookArgs& args, const QString& column, const QString& value);
+
+// The value an editor of a master screen holds, as its column takes it: a
+// number from a numeric box, a date from a date box, the text of a text or
+// combo box.
+base::Value EditorValueOf(dbformgrid& screen, const txprops& field);
+// The field of a column (upper-cased, trimmed name), or nullptr.
+txprops* FieldOfColumn(dbformgrid& screen, const QString& column);
 
 }  // namespace hook
 

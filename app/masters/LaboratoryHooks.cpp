@@ -20,35 +20,32 @@ namespace masters::detail {
 
 namespace {
 
-using hook::PickList;
-
-// Pick-list hooks: the typed code stays when the table has it, else the list
-// chooses (Esc empties the field). They never refuse.
-struct LabPick {
-    const char* name;
-    bool onlyWhenFilled;  // false: runs on an enabled control, empty or not
-    PickList list;
-};
-
-const std::vector<LabPick>& labPicks() {
-    static const std::vector<LabPick> picks = {
+// The typed code stays when the table has it, else the list chooses (Esc
+// empties the field).
+const std::vector<hook::PickHook>& labPicks() {
+    using hook::PickWhen;
+    static const std::vector<hook::PickHook> picks = {
         {"chkDeptDtyp",
-         false,
+         PickWhen::Enabled,
          {"Code", "DtypMaster", "Select * from DtypMaster", "code", "Code`Name"}},
-        {"chkdcodeSettings", false, {"Code", "DEPT", "Select * from dept", "code", "code"}},
+        {"chkdcodeSettings",
+         PickWhen::Enabled,
+         {"Code", "DEPT", "Select * from dept", "code", "code"}},
         {"chkccentreSettings",
-         false,
+         PickWhen::Enabled,
          {"Code", "COLLCENTRE", "Select * from COLLCENTRE", "code", "code"}},
         {"chkitemgrp",
-         false,
+         PickWhen::Enabled,
          {"Code", "LABITEMGRP", "Select * from LABITEMGRP", "Name", "Code`Name"}},
         {"chkmedgrp",
-         false,
+         PickWhen::Enabled,
          {"Code", "LAB_Medicen_Group", "Select * from LAB_Medicen_Group", "Name", "Code`Name"}},
-        {"chkpatpanel", true, {"code", "panel", "select * from panel", "code", "code`name"}},
+        {"chkpatpanel",
+         PickWhen::Filled,
+         {"code", "panel", "select * from panel", "code", "code`name"}},
         // The performing doctors are consultants of the consultant master.
         {"Chksignatory",
-         true,
+         PickWhen::Filled,
          {"Code", "CONSMAST", "Select Code, Name From CONSMAST", "code", "code`name"}},
     };
     return picks;
@@ -104,14 +101,7 @@ bool chkProValidate(HookArgs& args) {
 
 void RegisterLaboratoryHooks() {
     HookRegistry& g = HookRegistry::globalfn();
-    for (const LabPick& p : labPicks()) {
-        g.add(QString::fromLatin1(p.name), [&p](HookArgs& args) {
-            QWidget* control = args.control;
-            const bool runs = p.onlyWhenFilled ? hook::isFilled(control) : hook::isEnabled(control);
-            if (runs) hook::pickInto(control, p.list, args.form);
-            return true;
-        });
-    }
+    hook::AddPickHooks(g, labPicks());
     g.add(QStringLiteral("chkCodeCONSMAST"),
           [](HookArgs& a) { return checkNewCode(a, QStringLiteral("consmast")); });
     g.add(QStringLiteral("chkCodesampMAST"),

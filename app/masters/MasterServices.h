@@ -32,6 +32,16 @@ struct MasterServices {
     std::function<QString(const QString& rtfText, const QString& caption,
                           const QStringList& details)>
         openRichTextEditorWithDetails;
+
+    // The postings of the accounting tables' masters (the accounts subsystem):
+    // a ledger's opening-balance voucher replaced, an item's opening stock
+    // posted, a stock bill taken back. Not set: the hooks that post say so.
+    std::function<void(const QString& acode, double balance, const QString& side)>
+        createOpeningBalanceVoucher;
+    std::function<void(const QString& icode, const QString& account, double quantity)>
+        createOpeningStock;
+    std::function<void(const QString& billNo, const QString& tc, const QString& icode)>
+        reverseBillStock;
 };
 
 MasterServices& masterServices();

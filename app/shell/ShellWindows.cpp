@@ -4,6 +4,7 @@
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
 #include "MDIForm1.h"
+#include "MasterPostings.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
 #include "TestLibMenus.h"
@@ -21,6 +22,7 @@ void RegisterShellWindows() {
     RegisterConnectionMenuActions();
     RegisterUserMenuActions();
     RegisterDepartmentMenuActions();
+    RegisterMasterPostings();
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterWelcomeWindows();

@@ -77,7 +77,9 @@ public:
             conn = maria->connection();
             core::app().databaseType = QStringLiteral("MYSQL");
         } else {
-            conn = folder.openLocalDatabase();
+            // A file of its own each time, so a test may start again on a fresh one.
+            static int files = 0;
+            conn = folder.openLocalDatabase(QStringLiteral("Corvantis%1.mdb").arg(++files));
             core::app().databaseType = QStringLiteral("ACCESS");
         }
         core::app().sharedConnection = conn;

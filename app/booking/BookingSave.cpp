@@ -1,0 +1,458 @@
+#include "BookingSave.h"
+
+#include "ApprovalRequests.h"
+#include "BookingMessages.h"
+#include "BookingNumbers.h"
+#include "BookingServices.h"
+#include "Form3.h"
+#include "LabNumbering.h"
+#include "LabTestUpdate.h"
+#include "SaveLock.h"
+#include "app/accounts/PaymentRegister.h"
+#include "app/core/AppState.h"
+#include "app/core/ColumnValues.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/RowSave.h"
+#include "app/core/Settings.h"
+#include "app/core/Statements.h"
+#include "app/core/frmDetailError.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/Prompter.h"
+
+namespace booking {
+
+namespace {
+
+void trace(const QString& text = {}) {
+    BookingTrace(QStringLiteral("frmAcceptTest"), QStringLiteral("SaveBtn"), text);
+}
+
+bool settingIs(const QString& code, const QString& fallback = QStringLiteral("N")) {
+    return core::GetSetting(code, fallback).trimmed().toUpper() == QLatin1String("Y");
+}
+
+QString sexLetter(const QString& sex) {
+    const QString s = sex.trimmed().toUpper();
+    if (s == QLatin1String("MALE")) return QStringLiteral("M");
+    if (s == QLatin1String("FEMALE")) return QStringLiteral("F");
+    return {};
+}
+
+int wholeNumber(const QString& text) {
+    return int(base::roundHalfEven(core::ToDbl(text)));
+}
+
+bool rowExists(db::Connection& conn, const QString& sql, const QString& value) {
+    return !conn.query(sql, {value}).eof();
+}
+
+// How one try of the save's transaction ended.
+enum class Outcome { Saved, Stopped, LabNoInUse, ReceiptInUse };
+
+// One save: the checks and the tries of its transaction, with what they share.
+class SaveRun {
+public:
+    SaveRun(BookingEntry& e, BookingSaveHost& host, db::Connection& conn)
+        : e_(e), host_(host), conn_(conn) {}
+
+    void run();
+
+private:
+    bool checkEntry();
+    Outcome attempt();
+    Outcome drawNumbers();
+    void writePatient();
+    void writeMasters();
+    LabTestUpdateArgs engineArgs() const;
+    void writePayment();
+    void fail(const base::Error& error);
+
+    BookingEntry& e_;
+    BookingSaveHost& host_;
+    db::Connection& conn_;
+    bool adding_ = false;
+    bool drawPatient_ = false;
+    bool drawLabNo_ = false;
+    bool receiptTyped_ = false;
+    QString payType_;
+    QStringList bookedCodes_;
+    Notices notices_;
+    Notice stop_;  // why a try stopped, shown once its transaction is over
+    bool created_ = false;
+};
+
+bool SaveRun::checkEntry() {
+    // The same test twice, whatever its case and blanks.
+    for (const BookingGridRow& row : e_.fg1) {
+        const QString code = row.testId.trimmed().toUpper();
+        if (code.isEmpty()) continue;
+        int count = 0;
+        for (const BookingGridRow& other : e_.fg1)
+            if (other.testId.trimmed().toUpper() == code) ++count;
+        if (count > 1) {
+            ui::msgBox(QStringLiteral(" Test : ") + row.testName.trimmed() +
+                       QStringLiteral(" exist more then 1 time ,") + QString::number(count) +
+                       QStringLiteral(" times .."));
+            return false;
+        }
+    }
+    const bool counters = settingIs(QStringLiteral("UseCounter"));
+    adding_ = e_.frmstatus.trimmed().toUpper() == QLatin1String("A");
+    drawPatient_ = counters && e_.TxtPatientID.trimmed().isEmpty();
+    if (!drawPatient_ && e_.TxtPatientID.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("PLEASE ENTER THE PATIENT ID Or Press Esc To Exit"),
+                   ui::Information);
+        return false;
+    }
+    for (const BookingGridRow& row : e_.fg1)
+        if (!row.testId.trimmed().isEmpty()) bookedCodes_ << row.testId;
+    if (bookedCodes_.isEmpty()) {
+        ui::msgBox(QStringLiteral("No Test Selected"));
+        return false;
+    }
+    drawLabNo_ = counters && adding_;
+    if (!drawLabNo_ && e_.txtlabno.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("PLEASE ENTER THE PATIENT LAB NO."), ui::Information);
+        return false;
+    }
+    payType_ = e_.pmode.trimmed().toUpper();
+    if (!adding_ && payType_ == QLatin1String("FREE")) e_.trectno.clear();
+    return true;
+}
+
+Outcome SaveRun::drawNumbers() {
+    if (drawPatient_) {
+        e_.TxtPatientID = DrawPatientCode(conn_, e_.oldPatCounter);
+        if (e_.TxtPatientID.trimmed().isEmpty()) {
+            stop_ = {QStringLiteral("PLEASE ENTER THE PATIENT ID Or Press Esc To Exit"),
+                     ui::Information};
+            return Outcome::Stopped;
+        }
+    } else if (adding_ && !e_.drawnPatCode.trimmed().isEmpty() &&
+               e_.TxtPatientID == e_.drawnPatCode &&
+               rowExists(conn_, QStringLiteral("select code from patient where code = ?"),
+                         e_.TxtPatientID)) {
+        // The code drawn for this new patient was given to another one meanwhile:
+        // a new patient never takes over a stored patient's row.
+        QString previous;
+        e_.TxtPatientID = DrawPatientCode(conn_, previous);
+        e_.drawnPatCode = e_.TxtPatientID;
+    }
+    // Counters are drawn in one order by every save (patient, receipt, lab), so
+    // that two saves never wait for each other's counter rows.
+    if (adding_ && !e_.trectno.trimmed().isEmpty()) {
+        const bool inBookings =
+            rowExists(conn_, QStringLiteral("select labno from labm where rctno = ?"), e_.trectno);
+        const bool inPayments = rowExists(
+            conn_, QStringLiteral("select rectno from payment where rectno = ?"), e_.trectno);
+        if (inBookings || inPayments) {
+            if (!receiptTyped_) return Outcome::ReceiptInUse;
+            throw base::Error(
+                base::err::QueryFailed,
+                QStringLiteral("Receipt no. generated ") + e_.trectno +
+                    (inBookings
+                         ? QStringLiteral(" is not unique (LABM) , Hence cannot save the entry")
+                         : QStringLiteral(
+                               " is not unique (Payment) , Hence cannot save the entry")),
+                QStringLiteral("SaveBtn"));
+        }
+    } else if (e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE")) {
+        e_.trectno = DrawReceiptNo(conn_);
+        if (adding_ && ReceiptNoUsed(e_.trectno, &conn_)) return Outcome::ReceiptInUse;
+    }
+    if (drawLabNo_) {
+        e_.txtlabno = DrawCounterLabNo(bookedCodes_, conn_);
+        trace(QStringLiteral("After GenerateLabNo function call"));
+    }
+    if (e_.txtlabno.trimmed().isEmpty()) {
+        stop_ = {QStringLiteral("Please first enter the lab no."), ui::OkOnly};
+        return Outcome::Stopped;
+    }
+    if (adding_ && LabNoExists(e_.txtlabno, &conn_)) return Outcome::LabNoInUse;
+
+    return Outcome::Saved;
+}
+
+void SaveRun::writePatient() {
+    core::ColumnValues c;
+    core::AddColumnValue(c, QStringLiteral("PRE"), e_.precombo);
+    core::AddColumnValue(c, QStringLiteral("NAME"), e_.Text3);
+    core::AddColumnValue(c, QStringLiteral("SEX"), sexLetter(e_.SEXCOMBO));
+    core::AddColumnValue(c, QStringLiteral("AGE"), core::ToDbl(e_.txtage));
+    core::AddColumnValue(c, QStringLiteral("mONS"), core::ToDbl(e_.txtmon));
+    core::AddColumnValue(c, QStringLiteral("DAYS"), core::ToDbl(e_.txtday));
+    core::AddColumnValue(c, QStringLiteral("panel"), e_.tpanel);
+    if (settingIs(QStringLiteral("syspatdob")) && e_.zvdobKnown)
+        core::AddColumnValue(c, QStringLiteral("dob"), e_.zvdob);
+    const bool stored = rowExists(conn_, QStringLiteral("select code from patient where code = ?"),
+                                  e_.TxtPatientID);
+    const clsLabPatient& p = e_.patientDetails;
+    // A stored patient's address, guardian and phone are written only from a
+    // record that holds them, never from the empty one a new booking starts with.
+    const bool details = !stored || p.detailsKnown;
+    if (details) {
+        core::AddColumnValue(c, QStringLiteral("addr1"), p.Address1);
+        core::AddColumnValue(c, QStringLiteral("addr2"), p.Address2);
+        core::AddColumnValue(c, QStringLiteral("ADDR3"), p.Address3);
+        core::AddColumnValue(c, QStringLiteral("phone1"), p.phone1);
+    }
+    core::AddColumnValue(c, QStringLiteral("mobile"), e_.txtmobileno);
+    if (details) core::AddColumnValue(c, QStringLiteral("GName"), p.GName);
+    core::AddColumnValue(c, QStringLiteral("nation"), e_.txtNationality.trimmed());
+    core::AddColumnValue(c, QStringLiteral("nameregion"), e_.txtregion);
+    core::AddColumnValue(c, QStringLiteral("LoginID"), e_.txtemail);
+    core::AddColumnValue(c, QStringLiteral("isUploaded"), 0);
+    if (!stored) {
+        core::AddColumnValue(c, QStringLiteral("CODE"), e_.TxtPatientID);
+        core::AddColumnValue(c, QStringLiteral("isModified"), 0);
+        core::SaveRecord(QStringLiteral("PATIENT"), QStringLiteral("I"), c, {}, &conn_);
+    } else {
+        core::AddColumnValue(c, QStringLiteral("isModified"), 1);
+        core::SaveRecord(QStringLiteral("PATIENT"), QStringLiteral("U"), c,
+                         QStringLiteral("CODE = ") + conn_.quote(e_.TxtPatientID), &conn_);
+    }
+}
+
+void SaveRun::writeMasters() {
+    const QString email = e_.txtemail.trimmed();
+    if (!email.isEmpty() &&
+        !rowExists(conn_, QStringLiteral("select code from labemail where code = ?"), email)) {
+        core::ColumnValues c;
+        core::AddColumnValue(c, QStringLiteral("CODE"), email);
+        core::SaveRecord(QStringLiteral("Labemail"), QStringLiteral("I"), c, {}, &conn_);
+    }
+    // Trimmed, so that "Indian " and "Indian" stay one nationality.
+    const QString nation = e_.txtNationality.trimmed();
+    if (settingIs(QStringLiteral("syasnation")) && !nation.isEmpty() &&
+        !rowExists(conn_, QStringLiteral("select code from nationmast where code = ?"), nation)) {
+        core::ColumnValues c;
+        core::AddColumnValue(c, QStringLiteral("code"), nation);
+        core::SaveRecord(QStringLiteral("NationMast"), QStringLiteral("I"), c, {}, &conn_);
+    }
+}
+
+LabTestUpdateArgs SaveRun::engineArgs() const {
+    LabTestUpdateArgs a;
+    a.labNo = e_.txtlabno;
+    for (const BookingGridRow& row : e_.fg1) {
+        if (row.testId.trimmed().isEmpty()) continue;
+        a.lines << BookedTestLine(row.testId, core::ToDbl(row.rate), row.dept, QString(),
+                                  core::ToDbl(row.discPerc), core::ToDbl(row.discAmt),
+                                  core::ToDbl(row.taxPerc), core::ToDbl(row.taxAmt));
+    }
+    a.patientCode = e_.TxtPatientID;
+    a.bookingDate = BookingDateTime(e_);
+    a.refCon = e_.Text4;
+    a.samCon = e_.Text5;
+    a.rateTotal = core::ToDbl(e_.Testamt);
+    a.receiptNo = e_.trectno;
+    a.netAmount = core::ToDbl(e_.amttot);
+    a.amountPaid = core::ToDbl(e_.tamtPAID);
+    a.balanceDue = core::ToDbl(e_.balamt);
+    a.concAuth = e_.tconcauth;
+    a.concPerc = core::ToDbl(e_.tconcp);
+    a.concAmount = core::ToDbl(e_.tconcamt);
+    a.regNo = e_.TREGNO;
+    a.mrdNo = e_.Text6;
+    a.postVouchers = e_.postAccounts;
+    a.department = e_.dcodeforSelection;
+    a.panel = e_.tpanel;
+    a.payMode = e_.pmode;
+    a.mrdType = e_.Label25;
+    a.consName = e_.lreff;
+    a.patientName = e_.Text3;
+    a.concDescr = e_.tconcdescr;
+    a.collCentre = e_.combcollcentreVisible ? e_.combcollcentre : QString();
+    a.homeCollAmount = core::ToDbl(e_.texamt);
+    a.withTime = true;
+    a.issueConsumables = true;
+    a.issueDate = e_.zvDate1.datePart();
+    a.ageYears = wholeNumber(e_.txtage);
+    a.sex = sexLetter(e_.SEXCOMBO);
+    a.panelId = e_.txtpanelid;
+    a.diagnosis = e_.diagnosis;
+    a.treatdoc = e_.treatdoc;
+    a.mscheme = e_.mscheme;
+    a.mplan = e_.mplan;
+    a.moptionn = e_.moptionn;
+    a.mmainmember = e_.mmainmember;
+    a.mmemberno = e_.mmemberno;
+    a.mauthorisation = e_.mauthorisation;
+    a.depno = e_.depno;
+    a.investigation = e_.txtinvetdet;
+    a.mustBeNew = adding_;
+    return a;
+}
+
+void SaveRun::writePayment() {
+    accounts::PaymentEntry p;
+    p.labNo = e_.txtlabno;
+    p.date = e_.zvDate1.datePart();
+    p.receiptNo = e_.trectno;
+    p.amount = core::ToDbl(e_.tamtPAID);
+    p.side = QStringLiteral("C");
+    p.patientCode = e_.TxtPatientID;
+    p.payMode = accounts::PayModeCode(e_.cmbpaymode);
+    p.chequeNo = e_.TCHQNO;
+    p.chequeDate = core::ToDate(e_.TDATE);
+    p.bankName = e_.TBANK;
+    p.userName = core::app().currentUserName;
+    p.alwaysInsert = adding_;
+    accounts::SavePaymentRecord(p, &conn_);
+}
+
+Outcome SaveRun::attempt() {
+    notices_.clear();
+    SaveLock lock(conn_);
+    conn_.beginTransaction();
+    try {
+        const Outcome numbers = drawNumbers();
+        if (numbers != Outcome::Saved) {
+            conn_.rollback();
+            return numbers;
+        }
+        writePatient();
+        writeMasters();
+        // A booking date the user may not change stays the date it has.
+        if (!core::ToBool(core::GetSetting(QStringLiteral("chnuserdat"), QStringLiteral("N"))) &&
+            core::app().currentUserRole != QLatin1String("MANAGER"))
+            e_.zvDate1 = KeptBookingDay(e_.txtlabno, conn_);
+        LabTestUpdateArgs args = engineArgs();
+        trace(QStringLiteral("Before LabTestUpdate function call"));
+        LabTestUpdate(args, &conn_);
+        trace(QStringLiteral("After LabTestUpdate function call"));
+        notices_ = args.notices;
+        created_ = args.created;
+        e_.tpanel = args.panel;
+        e_.pmode = args.payMode;
+        if (args.payMode.trimmed().toUpper() == QLatin1String("CASH")) writePayment();
+        if (settingIs(QStringLiteral("reqaproval")))
+            WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
+        conn_.commit();
+        trace(QStringLiteral("After Lab_Approval_Request Table Entry"));
+        return Outcome::Saved;
+    } catch (const base::Error& err) {
+        try {
+            conn_.rollback();
+        } catch (const base::Error& undo) {
+            // The failure that brought us here is the one the user must see; a
+            // connection that cannot roll back has lost the transaction anyway.
+            core::LogError(QStringLiteral("Rolling back the booking save"), false, 1, &undo,
+                           QStringLiteral("frmAcceptTest"));
+        }
+        if (err.number() == saveerr::LabNoInUse && adding_) return Outcome::LabNoInUse;
+        throw;
+    }
+}
+
+void SaveRun::fail(const base::Error& error) {
+    core::LogError(QStringLiteral("SaveBtn"), false, 1, &error, QStringLiteral("frmAcceptTest"));
+    host_.showErrorDetails(QStringLiteral("The booking is not saved. ") + error.description());
+}
+
+void SaveRun::run() {
+    trace();
+    e_.entrySaved = false;
+    if (!checkEntry()) return;
+    host_.refreshPatientAge(e_);
+
+    for (;;) {
+        // What a try draws is given back when it does not commit: the boxes show
+        // again what the user typed.
+        const BookingEntry typed = e_;
+        Outcome outcome = Outcome::Stopped;
+        try {
+            outcome = attempt();
+        } catch (const base::Error& err) {
+            const QString labNo = e_.txtlabno;
+            e_ = typed;
+            ShowNotices(notices_);
+            if (err.number() == saveerr::NoTestsBooked)
+                ui::msgBox(QStringLiteral("Sorry No Tests are booked for ") + labNo);
+            if (err.number() == base::err::QueryFailed && err.source() == QLatin1String("SaveBtn"))
+                ui::msgBox(err.description());
+            fail(err);
+            return;
+        }
+        if (outcome == Outcome::Saved) break;
+        const QString labNo = e_.txtlabno, receipt = e_.trectno;
+        e_ = typed;
+        if (outcome == Outcome::Stopped) {
+            if (!stop_.text.isEmpty()) ui::msgBox(stop_.text, stop_.style);
+            return;
+        }
+        if (outcome == Outcome::LabNoInUse) {
+            const auto typedNo = host_.askNewNumber(
+                QStringLiteral("This Labno Number ") + labNo +
+                    QStringLiteral(" is already used. Please Enter New LabNo Number.Please Enter "
+                                   "digits in last"),
+                QStringLiteral("Lab No"), labNo);
+            if (!typedNo) return;
+            e_.txtlabno = *typedNo;
+            drawLabNo_ = false;
+        } else {
+            const auto typedNo = host_.askNewNumber(
+                QStringLiteral("This Receipt Number ") + receipt +
+                    QStringLiteral(" is not Valid. Please Enter New receipt Number.Please Enter "
+                                   "digits in last"),
+                QStringLiteral("Reciept No"), receipt);
+            if (!typedNo) return;
+            e_.trectno = *typedNo;
+            receiptTyped_ = true;
+        }
+    }
+
+    e_.frmstatus = QStringLiteral("M");
+    e_.entrySaved = true;
+    ShowNotices(notices_);
+    if (created_) {
+        try {
+            SendWhatsAppForLab(e_.txtlabno, 1);
+        } catch (const base::Error& err) {
+            // The booking is stored; only its message could not be handed on.
+            core::LogError(QStringLiteral("SendWhatsAppForLab"), false, 1, &err,
+                           QStringLiteral("frmAcceptTest"));
+            host_.showErrorDetails(err.description());
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<QString> BookingSaveHost::askNewNumber(const QString& message, const QString& label,
+                                                     const QString& oldNumber) {
+    return Form3::ask(message, label, oldNumber);
+}
+
+void BookingSaveHost::refreshPatientAge(BookingEntry& entry) {
+    entry.txtage = QString::number(wholeNumber(entry.txtage));
+    entry.txtmon = QString::number(wholeNumber(entry.txtmon));
+    entry.txtday = QString::number(wholeNumber(entry.txtday));
+}
+
+void BookingSaveHost::showErrorDetails(const QString& description) {
+    core::ShowErrorDetails(description, QString(), nullptr);
+}
+
+base::DateTime BookingDateTime(const BookingEntry& entry) {
+    const base::DateTime day = entry.zvDate1.datePart();
+    if (!entry.zvhoursVisible) return day;
+    const int hour = qBound(0, wholeNumber(entry.zvhours), 23);
+    const int minute = qBound(0, wholeNumber(entry.zvminutes), 59);
+    return base::DateTime::fromParts(day.year(), day.month(), day.day(), hour, minute);
+}
+
+base::DateTime KeptBookingDay(const QString& labNo, db::Connection& conn) {
+    db::Recordset rs =
+        conn.query(QStringLiteral("select tdate from labm where labno = ?"), {labNo});
+    const base::DateTime kept =
+        !rs.eof() && !rs.value(0).isNull() ? core::ToDate(rs.value(0)) : core::ServerNow(&conn);
+    return kept.datePart();
+}
+
+void SaveBtn(BookingEntry& entry, BookingSaveHost& host, db::Connection* conn) {
+    SaveRun(entry, host, core::ConnOr(conn)).run();
+}
+
+}  // namespace booking

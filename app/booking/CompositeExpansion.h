@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "BookingRecords.h"
+#include "platform/db/Connection.h"
+
+namespace booking {
+
+// The values of the booked item that every record of its expansion carries.
+struct BookedItem {
+    QString bookedCode;
+    QString department;
+    QString groupCode;
+    double rate = 0;
+    double consp = 0;
+    double consa = 0;
+    double ttax = 0;
+    double ttaxamt = 0;
+};
+
+// Appends to result the member tests of a code, in the order of its testlibtr
+// rows: a test with its own membership row yields itself, a profile, group or
+// package its members, and a member that is itself a main item (ISMAIN "Y") is
+// expanded in turn. The order counter grows by one for every member row read
+// (a 16-bit counter: past 32767 it fails with error 6). A test already in
+// repeatCheck (trimmed, any case) is not appended again. A membership that leads
+// back to an item being expanded is a cycle in the test library: the expansion
+// refuses it with error 5 and a message that names the chain, rather than
+// following it for ever.
+void expandProfileTests(const QString& code, std::vector<clstestbook>& result,
+                        const BookedItem& item, int& counter, std::vector<clstestbook>& repeatCheck,
+                        db::Connection* conn = nullptr);
+
+// The message of a refused cycle, for the chain of codes that leads back to its start.
+QString CompositeCycleMessage(const QStringList& chain);
+
+}  // namespace booking

@@ -1,0 +1,96 @@
+#include "DepartmentNumbers.h"
+
+#include <QMap>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Settings.h"
+#include "app/core/TextUtilities.h"
+
+namespace booking {
+
+QString getCentreSerialNo(const QString& department, const QString& centre,
+                          const base::DateTime& date, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    db::Recordset sett = conn.query(
+        QStringLiteral("select stno, reset, maxno from collcentresett where dcode = ? and "
+                       "coalesce(ccentre, '') = ?"),
+        {department, centre});
+    QString start, highest;
+    bool daily = false;
+    if (!sett.eof()) {
+        start = core::ToStr(sett.value(0));
+        daily = core::ToBool(core::ToStr(sett.value(1)));
+        highest = core::ToStr(sett.value(2));
+    }
+    QString sql = QStringLiteral(
+        "select max(t.dno) from labtest t inner join labm m on m.labno = t.labno where "
+        "coalesce(m.collcent, '') = ? and t.dcode = ?");
+    db::Params params{centre, department};
+    if (daily) {
+        const base::DateTime day = date.datePart();
+        sql += QStringLiteral(" and t.tdate >= ? and t.tdate <= ?");
+        params.push_back(day);
+        params.push_back(base::DateTime(day.serial() + (23 * 60 + 59) / 1440.0));
+    }
+    db::Recordset rs = conn.query(sql, params);
+    const QString largest = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+    QString next = largest.isEmpty() ? start : core::NextCode(largest);
+    if (!highest.trimmed().isEmpty() && next > highest) next = start;
+    return next;
+}
+
+void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,
+                          Notices& notices, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    if (!core::ToBool(
+            core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N"), nullptr, &conn)))
+        return;
+    const QString head = QStringLiteral(
+        "select h.dcode from testlib l inner join testlibhead h on h.code = l.lcode where "
+        "l.code = labtest.tcode");
+    conn.execute(QStringLiteral("update labtest set dcode = (") + head +
+                     QStringLiteral(") where labno = ? and exists (") + head + QLatin1Char(')'),
+                 {labNo});
+
+    // Per department: the number its rows carry already, and whether a row lacks one.
+    struct Department {
+        QString number;
+        bool rowWithout = false;
+    };
+    QMap<QString, Department> departments;
+    bool blankDepartment = false;
+    db::Recordset rs = conn.query(
+        QStringLiteral("select distinct dcode, dno from labtest where labno = ?"), {labNo});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString dcode = core::ToStr(rs.value(0)).trimmed();
+        const QString dno = core::ToStr(rs.value(1)).trimmed();
+        if (dcode.isEmpty()) {
+            blankDepartment = true;
+            continue;
+        }
+        Department& d = departments[dcode];
+        if (dno.isEmpty())
+            d.rowWithout = true;
+        else if (dno > d.number)
+            d.number = dno;
+    }
+    if (blankDepartment)
+        notices.push_back(
+            {QStringLiteral("Cannot reset DNO counter because Department code is blank"),
+             ui::Exclamation});
+    for (auto it = departments.begin(); it != departments.end(); ++it) {
+        if (!it->rowWithout) continue;
+        QString number = it->number;
+        if (number.isEmpty()) number = getCentreSerialNo(it.key(), centre, date, &conn);
+        if (number.trimmed().isEmpty()) {
+            notices.push_back({QStringLiteral("Cannot increment DNO counter"), ui::Exclamation});
+            continue;
+        }
+        conn.execute(QStringLiteral("update labtest set dno = ? where labno = ? and dcode = ? and "
+                                    "(dno is null or dno = '')"),
+                     {number, labNo, it.key()});
+    }
+}
+
+}  // namespace booking

@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+#include "platform/db/Connection.h"
+
+namespace booking {
+
+// Deletes a whole lab number, the data part of the booking screen's Delete (the
+// screen checks the right and asks first). Every voucher of the lab number is
+// checked against the client lock before anything is touched: a voucher that may
+// not be deleted refuses the whole deletion (False, with its message). Otherwise,
+// in one transaction: the consumables go back to stock, then the booking row, its
+// test rows, payment rows, vouchers, approval requests and culture results are
+// deleted. A database error rolls everything back and reaches the caller.
+bool DeleteLabNo(const QString& labNo, db::Connection* conn = nullptr);
+
+}  // namespace booking

@@ -1,0 +1,89 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+
+#include "BookingNotices.h"
+#include "platform/base/DateTime.h"
+#include "platform/base/Value.h"
+#include "platform/db/Connection.h"
+
+namespace booking {
+
+// The errors of a booking save that callers tell apart.
+namespace saveerr {
+constexpr int NoTestsBooked = 256;  // "Lab Test Booking not done"
+constexpr int LabNoInUse = 1124;    // an add met a lab number that is stored already
+constexpr int NoLabNo = 111;        // every series of lab numbers is exhausted
+constexpr int VouchersRefused = 1125;
+}  // namespace saveerr
+
+// One booked item as the booking screen hands it to the engine: eight fields
+// joined by the back-quote: code as booked, rate, department, group code,
+// discount percent, discount amount, tax percent, tax amount.
+QString BookedTestLine(const QString& code, double rate, const QString& department,
+                       const QString& group, double discPerc, double discAmt, double taxPerc,
+                       double taxAmt);
+
+// Everything one call of the save engine writes, by meaning.
+struct LabTestUpdateArgs {
+    QString labNo;      // in/out: blank gives a new number of the configured series
+    QStringList lines;  // BookedTestLine texts, in booking order
+    QString patientCode;
+    base::DateTime bookingDate;
+    QString refCon;
+    QString samCon;
+    double rateTotal = 0;
+    QString receiptNo;
+    double netAmount = 0;
+    double amountPaid = 0;
+    double balanceDue = 0;
+    QString concAuth;
+    double concPerc = 0;
+    double concAmount = 0;
+    QString regNo;
+    QString mrdNo;
+    bool postVouchers = true;
+    QString department;  // the booking's department: dcode, and a new number's series
+    QString panel;       // in/out: "FREE" makes a free booking
+    QString payMode;     // in/out: CASH, CREDIT or FREE
+    QString mrdType;
+    QString consName;
+    QString patientName;
+    QString roomNo;
+    QString concDescr;
+    QString refCon1, refCon2;
+    QString homeColl = QStringLiteral("N");
+    QString consName1, consName2;
+    QString collCentre;
+    QString isEnd = QStringLiteral("N");
+    double homeCollAmount = -1;  // -1 or less: the stored amount stays
+    bool withTime = true;        // tdate keeps hours and minutes
+    bool issueConsumables = true;
+    base::DateTime issueDate;
+    int ageYears = 0, ageMonths = 0, ageDays = 0;
+    QString sex;
+    QString panelId;
+    QString diagnosis, treatdoc, mscheme, mplan, moptionn, mmainmember, mmemberno, mauthorisation,
+        depno;
+    base::Value investigation;
+    // An add: a lab number that LABM holds already is refused (error LabNoInUse),
+    // never taken for an edit of the booking stored under it.
+    bool mustBeNew = false;
+
+    // Out: true when the call created the booking row.
+    bool created = false;
+    // Out: the messages that do not stop the save, for the caller to show.
+    Notices notices;
+};
+
+// Writes one booking: reserves its LABM row (a new number when it has none),
+// writes the header, expands the booked items into their tests and brings the
+// LABTEST rows in line (a re-save keeps results, department numbers and the
+// checked, printed and delivered flags of the tests that stay), issues the
+// consumables, sets department numbers and posts the bill (LR) and booking
+// payment (LP) vouchers. Runs on conn inside the caller's transaction and has
+// no handler: every failure (a refused voucher included) reaches the caller,
+// which rolls back. Returns the lab number.
+QString LabTestUpdate(LabTestUpdateArgs& args, db::Connection* conn = nullptr);
+
+}  // namespace booking

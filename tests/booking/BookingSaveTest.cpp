@@ -1,0 +1,276 @@
+#include <array>
+
+#include "SaveFixture.h"
+
+using namespace booking;
+using namespace bookingtest;
+
+namespace {
+
+class Save : public SaveTest {
+protected:
+    // Every table a booking writes, empty: nothing of it stayed.
+    void nothingStored() {
+        for (const char* t : {"patient", "labemail", "nationmast", "labm", "labtest", "labbilltr",
+                              "accounts", "payment", "lab_approval_request"})
+            EXPECT_EQ(lab.rows(t), 0) << t;
+        EXPECT_EQ(lab.number("select balance from labitemmast where code = 'TUBE'"), 10);
+    }
+    void everyStepOn() {
+        lab.setSetting("reqaproval", "Y");
+        lab.setSetting("syasnation", "Y");
+        lab.setSetting("lbdno", "Y");
+        lab.conn->execute(
+            "insert into collcentresett (dcode, ccentre, stno) values ('HAEM', '', '001')");
+        lab.conn->execute(
+            "insert into labitemmast (code, name, balance) values ('TUBE', 'Tube', 10)");
+        lab.conn->execute("insert into labitemtest (tcode, icode, qty) values ('CBC', 'TUBE', 1)");
+    }
+    BookingEntry fullEntry() {
+        BookingEntry e = entry({"CBC", "LFT"});
+        e.txtemail = "asha@example.org";
+        e.txtNationality = "Indian ";
+        return e;
+    }
+};
+
+}  // namespace
+
+TEST_P(Save, ASaveStoresTheWholeBookingAndHandsOnItsMessageAfterwards) {
+    everyStepOn();
+    BookingEntry e = fullEntry();
+    // Biochemistry has no numbering settings in the centre.
+    prompts.expectMessage("Cannot increment DNO counter")
+        .expectMessage("Cannot increment DNO counter");
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(e.frmstatus, "M");
+    EXPECT_EQ(e.trectno, "R-00000001");
+    EXPECT_EQ(lab.text("select sex from patient where code = 'P0000001'"), "F");
+    EXPECT_EQ(lab.text("select nation from patient"), "Indian");
+    EXPECT_EQ(lab.text("select code from nationmast"), "Indian");
+    EXPECT_EQ(lab.text("select code from labemail"), "asha@example.org");
+    EXPECT_EQ(lab.text("select rctno from labm where labno = 'LB-0000001'"), "R-00000001");
+    EXPECT_EQ(lab.rows("labtest"), 3);
+    EXPECT_EQ(lab.text("select dno from labtest where tcode = 'CBC'"), "001");
+    EXPECT_EQ(lab.number("select balance from labitemmast"), 9);
+    EXPECT_EQ(lab.rows("accounts"), 4);
+    EXPECT_EQ(lab.text("select paymode from payment where rectno = 'R-00000001'"), "C");
+    EXPECT_EQ(lab.number("select amt from payment"), 150);
+    EXPECT_EQ(lab.rows("lab_approval_request"), 2);
+    EXPECT_EQ(PendingWhatsAppMessages(), QStringList{"1:LB-0000001"});
+    EXPECT_TRUE(host.errors.isEmpty());
+
+    // Saving it again (now shown, mode M) sends no second message.
+    e.bookingLoaded = true;
+    ASSERT_TRUE(save(e));
+    EXPECT_EQ(PendingWhatsAppMessages().size(), 1);
+    EXPECT_EQ(lab.rows("payment"), 1);
+    EXPECT_EQ(lab.rows("lab_approval_request"), 2);
+}
+
+TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
+    struct Step {
+        const char* table;
+        const char* operation;
+        const char* condition;
+    };
+    const std::array<Step, 12> steps{{
+        {"patient", "insert", ""},
+        {"labemail", "insert", ""},
+        {"nationmast", "insert", ""},
+        {"labm", "insert", ""},
+        {"labm", "update", ""},
+        {"labtest", "insert", "new.tcode = 'AST'"},
+        {"labbilltr", "insert", ""},
+        {"labtest", "update", ""},
+        {"accounts", "insert", "new.tc = 'LR'"},
+        {"accounts", "insert", "new.tc = 'LP'"},
+        {"payment", "insert", ""},
+        {"lab_approval_request", "insert", ""},
+    }};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.table) + " " + step.operation + " " + step.condition);
+        reopen();
+        everyStepOn();
+        lab.failOn(step.table, step.operation, step.condition);
+        host.errors.clear();
+        prompts.allowAnyMessage();
+        BookingEntry e = fullEntry();
+        EXPECT_FALSE(save(e));
+        EXPECT_EQ(e.frmstatus, "A");
+        EXPECT_EQ(e.trectno, "");
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
+        nothingStored();
+        EXPECT_TRUE(PendingWhatsAppMessages().isEmpty());
+    }
+}
+
+TEST_P(Save, TheChecksBeforeTheSaveStopItWithTheirMessages) {
+    BookingEntry twice = entry({"CBC", "GLU"});
+    twice.fg1[1].testId = " cbc ";
+    prompts.expectMessage(" Test : Test CBC exist more then 1 time ,2 times ..");
+    EXPECT_FALSE(save(twice));
+    BookingEntry noPatient = entry({"CBC"});
+    noPatient.TxtPatientID = "  ";
+    prompts.expectMessage("PLEASE ENTER THE PATIENT ID Or Press Esc To Exit");
+    EXPECT_FALSE(save(noPatient));
+    BookingEntry noTest = entry({"CBC"});
+    noTest.fg1[0].testId = " ";
+    prompts.expectMessage("No Test Selected");
+    EXPECT_FALSE(save(noTest));
+    BookingEntry noLabNo = entry({"CBC"}, " ");
+    prompts.expectMessage("PLEASE ENTER THE PATIENT LAB NO.");
+    EXPECT_FALSE(save(noLabNo));
+    EXPECT_EQ(lab.rows("patient"), 0);
+}
+
+TEST_P(Save, ALabNumberTakenMeanwhileIsAskedForAgainAndNeverEdited) {
+    BookingEntry first = entry({"GLU"});
+    first.TxtPatientID = "P0000009";
+    ASSERT_TRUE(save(first));
+    // Another workstation showed the same provisional number.
+    BookingEntry e = entry({"CBC"});
+    host.typedNumbers = {std::nullopt};
+    EXPECT_FALSE(save(e));
+    ASSERT_EQ(host.asked.size(), 1);
+    EXPECT_EQ(host.asked[0],
+              "This Labno Number LB-0000001 is already used. Please Enter New LabNo "
+              "Number.Please Enter digits in last");
+    EXPECT_EQ(lab.rows("patient"), 1);
+    EXPECT_EQ(e.txtlabno, "LB-0000001");
+    host.typedNumbers = {QString("LB-0000002")};
+    ASSERT_TRUE(save(e));
+    EXPECT_EQ(lab.text("select pcode from labm where labno = 'LB-0000001'"), "P0000009");
+    EXPECT_EQ(lab.text("select tcode from labtest where labno = 'LB-0000001'"), "GLU");
+    EXPECT_EQ(lab.text("select pcode from labm where labno = 'LB-0000002'"), "P0000001");
+    EXPECT_EQ(e.trectno, "R-00000002");
+}
+
+TEST_P(Save, AReceiptInUseIsAskedForAgainAndATypedOneInUseIsRefused) {
+    lab.conn->execute(
+        "insert into payment (rectno, labno, sno, paymode) values ('R-5', 'OLD', 1, 'C')");
+    BookingEntry e = entry({"CBC"});
+    e.trectno = "R-5";
+    host.typedNumbers = {QString("R-5")};
+    prompts.expectMessage(
+        "Receipt no. generated R-5 is not unique (Payment) , Hence cannot save the entry");
+    EXPECT_FALSE(save(e));
+    EXPECT_EQ(host.asked.size(), 1);
+    EXPECT_TRUE(host.asked[0].startsWith("This Receipt Number R-5 is not Valid."));
+    ASSERT_EQ(host.errors.size(), 1);
+    EXPECT_EQ(lab.rows("labm"), 0);
+    host.typedNumbers = {QString("R-6")};
+    ASSERT_TRUE(save(e));
+    EXPECT_EQ(lab.text("select rctno from labm"), "R-6");
+}
+
+TEST_P(Save, CounterNumbersAreDrawnInsideTheSaveAndGivenBackWhenItFails) {
+    lab.setSetting("UseCounter", "Y");
+    BookingEntry e = entry({"CBC", "GLU"}, "");
+    e.TxtPatientID.clear();
+    lab.failOn("labtest", "insert");
+    prompts.allowAnyMessage();
+    EXPECT_FALSE(save(e));
+    EXPECT_EQ(e.TxtPatientID, "");
+    EXPECT_EQ(e.txtlabno, "");
+    for (const char* c : {"PAT", "RCP", "LAB"})
+        EXPECT_TRUE(lab.text("select cvalue from ccounter where code = ?", {QString(c)})
+                        .endsWith("0000000"))
+            << c;
+    reopen();
+    lab.setSetting("UseCounter", "Y");
+    BookingEntry again = entry({"CBC", "GLU"}, "");
+    again.TxtPatientID.clear();
+    ASSERT_TRUE(save(again)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(again.TxtPatientID, "P0000001");
+    EXPECT_EQ(again.txtlabno, "LB0000001");
+    EXPECT_EQ(again.trectno, "R0000001");
+    EXPECT_EQ(again.oldPatCounter, "P0000000");
+}
+
+TEST_P(Save, ThePaymentRowFollowsThePayType) {
+    struct Case {
+        const char* payType;
+        const char* payMode;
+        const char* stored;  // "" for no row
+    };
+    const std::array<Case, 4> cases{{
+        {"CASH", "CASH", "C"},
+        {"CASH", "BANK", "B"},
+        {"CREDIT", "CASH", ""},
+        {"FREE", "CASH", ""},
+    }};
+    int n = 0;
+    for (const Case& c : cases) {
+        BookingEntry e = entry({"CBC"}, QString("LB-000001%1").arg(++n));
+        e.pmode = c.payType;
+        e.cmbpaymode = c.payMode;
+        e.TCHQNO = "CH12";
+        e.TBANK = "State Bank";
+        ASSERT_TRUE(save(e)) << c.payType;
+        const QString stored =
+            lab.text("select paymode from payment where labno = ?", {e.txtlabno});
+        EXPECT_EQ(stored, c.stored) << c.payType << " " << c.payMode;
+        if (QString(c.payType) == "FREE") {
+            EXPECT_EQ(e.trectno, "");
+        }
+    }
+    EXPECT_EQ(lab.text("select chqno from payment where paymode = 'B'"), "CH12");
+}
+
+TEST_P(Save, AStoredPatientKeepsTheDetailsTheScreenNeverLoaded) {
+    lab.conn->execute(
+        "insert into patient (code, name, addr1, phone1, gname) values "
+        "('P0000001', 'Asha', '12 Hill Road', '2244', 'Ravi')");
+    BookingEntry e = entry({"CBC"});
+    ASSERT_TRUE(save(e));
+    EXPECT_EQ(lab.text("select addr1 from patient"), "12 Hill Road");
+    EXPECT_EQ(lab.text("select name from patient"), "Asha Rao");
+    e.patientDetails.detailsKnown = true;
+    e.patientDetails.Address1 = "3 Lake View";
+    ASSERT_TRUE(save(e));
+    EXPECT_EQ(lab.text("select addr1 from patient"), "3 Lake View");
+    EXPECT_EQ(lab.text("select phone1 from patient"), "");
+}
+
+TEST_P(Save, TheMessageIsSentOnlyOnceTheBookingIsCommitted) {
+    bool seenFromAnotherWorkstation = false;
+    auto other = GetParam() == LabBackend::MariaDb ? lab.maria->openAnother() : nullptr;
+    if (!other) {
+        other = std::make_shared<db::Connection>();
+        other->openLocalFile(lab.conn->localFilePath(), false);
+    }
+    bookingServices().sendWhatsAppForLab = [&](const QString& labNo, int event) {
+        EXPECT_EQ(event, 1);
+        seenFromAnotherWorkstation =
+            !other->query("select labno from labm where labno = ?", {labNo}).eof();
+        throw base::Error(1122, "WhatsApp settings could not be read");
+    };
+    BookingEntry e = entry({"CBC"});
+    EXPECT_TRUE(save(e));
+    EXPECT_TRUE(seenFromAnotherWorkstation);
+    EXPECT_EQ(host.errors, QStringList{"WhatsApp settings could not be read"});
+    EXPECT_EQ(lab.rows("labm"), 1);
+}
+
+TEST_P(Save, AUserWhoMayNotChangeTheDateKeepsIt) {
+    core::app().currentUserRole = "RECEPTION";
+    BookingEntry e = entry({"CBC"});
+    e.zvDate1 = base::DateTime::fromParts(2020, 1, 1);
+    ASSERT_TRUE(save(e));
+    const base::DateTime stored = core::ToDate(lab.conn->query("select tdate from labm").value(0));
+    EXPECT_EQ(stored.datePart(), base::DateTime::today());
+    EXPECT_EQ(stored.hour(), 10);
+    lab.setSetting("chnuserdat", "Y");
+    BookingEntry f = entry({"CBC"}, "LB-0000002");
+    f.zvDate1 = base::DateTime::fromParts(2020, 1, 1);
+    ASSERT_TRUE(save(f));
+    EXPECT_EQ(lab.text("select count(*) from labm where tdate < ?",
+                       {base::DateTime::fromParts(2021, 1, 1)}),
+              "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Save,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
