@@ -1,5 +1,7 @@
 #include "TestEditorGrids.h"
 
+#include "TestEditorWidgets.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -204,6 +206,7 @@ bool ConsumablesList::edit(QWidget* parent, const QString& code) {
     frmlabitemtest dialog(parent);
     dialog.Coll = items;
     dialog.exec();
+    ReturnToScreen(parent);
     if (dialog.quit) return false;
     takeBack(dialog.Coll, code);
     return true;
