@@ -66,7 +66,11 @@ Form3::Form3(QWidget* parent) : QDialog(parent) {
     s->addWidget(cmdseriesok);
     frmseries->hide();
     g->addWidget(frmseries, 3, 0, 1, 3);
-    setMinimumWidth(480);
+    // The wrapped texts get their width first, so the dialog takes their height
+    // and grows when the series panel shows.
+    lbldprcno->setMinimumWidth(460);
+    lblseries->setMinimumWidth(440);
+    g->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::FocusKeyLayer::install(this);
     connect(txtrctno, &QLineEdit::returnPressed, cmdok, &QPushButton::click);

@@ -36,6 +36,7 @@ QLineEdit* box(QWidget* parent, const char* name) {
 zvTextBox* numberBox(QWidget* parent, const char* name) {
     auto* b = named(new zvTextBox(parent), name);
     b->setIsNumeric(true);
+    b->setMinimumWidth(48);
     return b;
 }
 
@@ -53,6 +54,8 @@ frmlabPatient::frmlabPatient(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmlabPatient"));
     setWindowTitle(QStringLiteral("Patient Details"));
     auto* outer = new QVBoxLayout(this);
+    // The dialog keeps the size of the rows it shows (nationality may be hidden).
+    outer->setSizeConstraint(QLayout::SetFixedSize);
     lblTitle = named(new QLabel(QStringLiteral("Patient Details"), this), "lblTitle");
     outer->addWidget(lblTitle);
 
@@ -61,16 +64,19 @@ frmlabPatient::frmlabPatient(QWidget* parent) : QDialog(parent) {
     top->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
     txtcode = box(this, "txtcode");
     top->addWidget(txtcode, 0, 1, 1, 2);
-    top->addWidget(new QLabel(QStringLiteral("&Name"), this), 1, 0);
+    auto* nameCaption = new QLabel(QStringLiteral("&Name"), this);
+    top->addWidget(nameCaption, 1, 0);
     precombo = named(new QComboBox(this), "precombo");
     precombo->setEditable(true);
     top->addWidget(precombo, 1, 1);
     txtname = box(this, "txtname");
     top->addWidget(txtname, 1, 2);
+    nameCaption->setBuddy(txtname);
     lblgegional = named(new QLabel(QStringLiteral("&Name (Regional Font)"), this), "lblgegional");
     top->addWidget(lblgegional, 2, 0);
     txtregion = box(this, "txtregion");
     top->addWidget(txtregion, 2, 1, 1, 2);
+    lblgegional->setBuddy(txtregion);
 
     frameDetail = named(new QFrame(this), "frameDetail");
     outer->addWidget(frameDetail);
@@ -78,14 +84,14 @@ frmlabPatient::frmlabPatient(QWidget* parent) : QDialog(parent) {
     int row = 0;
     g->addWidget(new QLabel(QStringLiteral("Guardian Name"), frameDetail), row, 0);
     txtGname = box(frameDetail, "txtGname");
-    g->addWidget(txtGname, row++, 1, 1, 5);
+    g->addWidget(txtGname, row++, 1, 1, 7);
     g->addWidget(new QLabel(QStringLiteral("Address"), frameDetail), row, 0);
     txtaddr1 = box(frameDetail, "txtaddr1");
-    g->addWidget(txtaddr1, row++, 1, 1, 5);
+    g->addWidget(txtaddr1, row++, 1, 1, 7);
     txtaddr2 = box(frameDetail, "txtaddr2");
-    g->addWidget(txtaddr2, row++, 1, 1, 5);
+    g->addWidget(txtaddr2, row++, 1, 1, 7);
     txtaddr3 = box(frameDetail, "txtaddr3");
-    g->addWidget(txtaddr3, row++, 1, 1, 5);
+    g->addWidget(txtaddr3, row++, 1, 1, 7);
     g->addWidget(new QLabel(QStringLiteral("Sex"), frameDetail), row, 0);
     SEXCOMBO = named(new QComboBox(frameDetail), "SEXCOMBO");
     SEXCOMBO->setEditable(true);
@@ -103,18 +109,18 @@ frmlabPatient::frmlabPatient(QWidget* parent) : QDialog(parent) {
     g->addWidget(lblNation, row, 0);
     txtNationality = named(new QComboBox(frameDetail), "txtNationality");
     txtNationality->setEditable(true);
-    g->addWidget(txtNationality, row++, 1, 1, 5);
+    g->addWidget(txtNationality, row++, 1, 1, 7);
     lblphone = named(new QLabel(QStringLiteral("Phone"), frameDetail), "lblphone");
     g->addWidget(lblphone, row, 0);
     txtphone = box(frameDetail, "txtphone");
-    g->addWidget(txtphone, row++, 1, 1, 5);
+    g->addWidget(txtphone, row++, 1, 1, 7);
     lblMobile = named(new QLabel(QStringLiteral("Mobile"), frameDetail), "lblMobile");
     g->addWidget(lblMobile, row, 0);
     txtmobile = box(frameDetail, "txtmobile");
-    g->addWidget(txtmobile, row++, 1, 1, 5);
+    g->addWidget(txtmobile, row++, 1, 1, 7);
     g->addWidget(new QLabel(QStringLiteral("e-mail"), frameDetail), row, 0);
     txtemail = box(frameDetail, "txtemail");
-    g->addWidget(txtemail, row++, 1, 1, 5);
+    g->addWidget(txtemail, row++, 1, 1, 7);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);

@@ -1,6 +1,7 @@
 #include "DatabaseSelection.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include "InstallationConfig.h"
@@ -136,6 +137,20 @@ QString ReadQvInfo() {
     } catch (const base::Error&) {
         app.accessDatabasePath = base::ProgramFolder::path() + QStringLiteral("/Corvantis.MDB");
         app.databaseType = QStringLiteral("ACCESS");
+        const QString mdb = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
+        if (base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb")) &&
+            QFileInfo(mdb).size() == 0) {
+            // What a failed copy leaves is no new installation: nothing is written
+            // into it, and the user is told what to do.
+            ui::msgBox(
+                QStringLiteral("The database file ") + mdb +
+                    QStringLiteral(" is empty (0 bytes), as a copy that failed leaves it. Put "
+                                   "back the database or a backup of it; remove the empty "
+                                   "file to start a new database."),
+                ui::Critical);
+            app.accessDatabasePath.clear();
+            return QStringLiteral("EXIT");
+        }
         if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
             // A new installation starts on a new local database of its own, which the
             // schema step then brings to the current layout.

@@ -98,6 +98,20 @@ bool errorPath(const base::Error& e) {
     return core::app().restartRequested;
 }
 
+// A local file with damaged pages opens and logs in; reads of the damaged table
+// would fail later, in the middle of a day's work. The check reads the file once,
+// and damage takes the error path's repair question, with the file closed.
+void requireUndamaged() {
+    db::Connection& conn = core::SharedConnection();
+    const QString found = conn.damageCheck();
+    if (found == QLatin1String("ok")) return;
+    const QString path = conn.localFilePath();
+    conn.close();
+    throw db::DbError(db::ErrorKind::Connect,
+                      QStringLiteral("The database file ") + path +
+                          QStringLiteral(" is damaged; the file may be corrupt:\n") + found);
+}
+
 bool chooseDatabase() {
     auto& app = core::app();
     for (;;) {
@@ -113,7 +127,10 @@ bool chooseDatabase() {
             return false;
         }
         bool sizeChecks = true;
-        if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb"))) {
+        // An empty file (a copy that failed leaves one) holds no database: it is
+        // asked about as a missing one is, never taken for a new database.
+        if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb")) ||
+            QFileInfo(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"))).size() == 0) {
             if (startupWindows().connectDialog &&
                 ui::msgBox(
                     QStringLiteral(
@@ -155,6 +172,7 @@ bool chooseDatabase() {
                                  app.accessDatabasePath;
             core::SharedConnection().openLocalFile(app.accessDatabasePath, false);
             app.savedConnectionString = core::SharedConnection().connectionString();
+            requireUndamaged();
         } else {
             ConnectWithQvInfo(login);
         }

@@ -4,8 +4,12 @@
 
 #include "MDIForm1.h"
 #include "Rights.h"
+#include "app/testlib/FRMCHANGECODE.h"
+#include "app/testlib/LibraryChecks.h"
 #include "app/testlib/TestLibServices.h"
+#include "app/testlib/frmSearchServiceQV.h"
 #include "app/testlib/frmadjustserialno.h"
+#include "app/testlib/frmgrprfseq.h"
 #include "app/testlib/frmtestType.h"
 #include "app/testlib/frmtestlibrary.h"
 
@@ -22,6 +26,13 @@ void entry(const char* control, std::function<void()> open) {
         frame() = w;
         open();
     });
+}
+
+// The code change of one kind, as a modal dialog.
+void changeCode(const char* kind) {
+    testlib::FRMCHANGECODE screen;
+    screen.code = QLatin1String(kind);
+    screen.exec();
 }
 
 // The library in one of its composite modes, over every department.
@@ -51,6 +62,14 @@ void RegisterTestLibMenuActions() {
     entry("mnugrpmast", [] { openComposites(false, true, false); });
     entry("mnupkgmast", [] { openComposites(false, false, true); });
     entry("mnuadjsno", [] { testlib::adjustslno(QString()); });
+    entry("mnuchcode", [] { changeCode("T"); });
+    entry("mnuchhead", [] { changeCode("H"); });
+    entry("mnuchTesthead", [] { changeCode("L"); });
+    entry("mnudhconscode", [] { changeCode("D"); });
+    entry("mnupanelgrpseq", [] { testlib::mnupanelgrpseq_Click(); });
+    entry("mnuservicerates", [] { testlib::ShowLibraryScreen(new testlib::frmSearchServiceQV); });
+    entry("mnuselfdiag", [] { testlib::mnuselfdiag_Click(); });
+    entry("mnuupdtTestlib", [] { testlib::mnuupdtTestlib_Click(); });
 }
 
 }  // namespace shell

@@ -4,7 +4,10 @@
 #include "TestLibServices.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
+#include "frmAddtestdetails.h"
+#include "frmCulture.h"
 #include "frmaddNewtest.h"
+#include "frmothertestdetail.h"
 #include "platform/ui/Prompter.h"
 
 namespace testlib {
@@ -14,6 +17,23 @@ namespace {
 const char* kTypeNotSet =
     "Reporting type for this Department is not set correctly. Please goto Masters->Department "
     "Master and set the Reporting type there.";
+
+// The modal editors: the members set in their order, shown, read back, unloaded.
+template <class Editor>
+QString runModalEditor(const QString& headCode, const QString& departmentCode,
+                       const QString& testCode, const QString& status, double position,
+                       bool subTest, const QString& mainTest) {
+    Editor editor;
+    editor.status = status;
+    editor.lcode = headCode;
+    editor.code = testCode;
+    editor.dcode = departmentCode;
+    editor.sno = std::int16_t(RoundHalfEven(position));
+    editor.subtest = subTest;
+    if (subTest) editor.subTestMain = mainTest;
+    editor.exec();
+    return editor.quit ? QString() : editor.newcode;
+}
 
 }  // namespace
 
@@ -41,20 +61,27 @@ void OpenHeadEditor(const QString& status, const QString& headCode, const QStrin
 QString OpenTestEditor(const QString& headCode, const QString& departmentCode,
                        const QString& testCode, const QString& status, double position,
                        bool subTest, const QString& mainTest) {
-    (void)testCode;
-    (void)status;
-    (void)position;
-    (void)subTest;
-    (void)mainTest;
     switch (EditorKindFor(headCode, departmentCode)) {
+        case TestEditorKind::Standard:
+            return runModalEditor<frmAddtestdetails>(headCode, departmentCode, testCode, status,
+                                                     position, subTest, mainTest);
+        case TestEditorKind::Culture:
+            return runModalEditor<frmCulture>(headCode, departmentCode, testCode, status, position,
+                                              subTest, mainTest);
+        case TestEditorKind::Paragraph: {
+            auto* editor = new frmothertestdetail;
+            editor->status = status;
+            editor->lcode = headCode;
+            editor->code = testCode;
+            editor->dcode = departmentCode;
+            ShowLibraryScreen(editor);
+            return {};
+        }
         case TestEditorKind::None:
-            ui::msgBox(QLatin1String(kTypeNotSet));
-            return {};
-        default:
-            // The test editors are built apart from the library.
-            ui::msgBox(QStringLiteral("Not available in this version"));
-            return {};
+            break;
     }
+    ui::msgBox(QLatin1String(kTypeNotSet));
+    return {};
 }
 
 }  // namespace testlib

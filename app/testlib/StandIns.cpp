@@ -7,36 +7,10 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Statements.h"
-#include "app/masters/MULSEL.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
 namespace testlib {
-
-std::optional<QStringList> StandInMemberPicker(QWidget* parent, const QString& heading,
-                                               const QStringList& members) {
-    const QString query = QStringLiteral("select code, name, rate from testlib");
-    auto rows = std::make_shared<db::Recordset>();
-    core::OpenRecordset(*rows, query + QStringLiteral(" order by name"));
-    auto already = std::make_shared<base::Collection>();
-    for (const QString& m : members)
-        if (!already->contains(m)) already->add(m, m);
-    masters::MULSEL w(parent);
-    w.rs2 = rows;
-    w.Query = query;
-    w.currord = QStringLiteral("name");
-    w.ordstr = QStringLiteral("code`name");
-    w.CODEFLD = QStringLiteral("code");
-    w.RETCOLL = std::make_shared<base::Collection>();
-    w.coll_AlreadySelectedItemsinCaseofMultiple = already;
-    w.formuse();
-    w.setWindowTitle(heading);
-    w.exec();
-    if (w.wasCancelled()) return std::nullopt;
-    QStringList chosen;
-    for (const base::Value& v : *w.RETCOLL) chosen << core::ToStr(v).trimmed();
-    return chosen;
-}
 
 void StandInReportPreview(const QString& query,
                           const std::vector<TestLibServices::ReportColumn>& columns,

@@ -4,6 +4,7 @@
 
 #include "StandIns.h"
 #include "app/core/AppState.h"
+#include "platform/ui/Prompter.h"
 
 namespace testlib {
 
@@ -31,7 +32,8 @@ std::optional<QStringList> PickCompositeMembers(QWidget* parent, const QString& 
                                                 const QStringList& members) {
     if (const auto& pick = testLibServices().pickMembers)
         return pick(parent, kind, heading, members);
-    return StandInMemberPicker(parent, heading, members);
+    ui::msgBox(QStringLiteral("Not available in this version"));
+    return std::nullopt;
 }
 
 void ShowLibraryReport(const QString& query,

@@ -30,6 +30,7 @@ public:
     virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
     virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }
+    virtual QString damageCheck() { return QStringLiteral("ok"); }
 };
 
 std::unique_ptr<Backend> openSqliteBackend(const QString& path, bool create);

@@ -257,6 +257,11 @@ QString Connection::integrityCheck() {
     return backend_->integrityCheck();
 }
 
+QString Connection::damageCheck() {
+    requireOpen();
+    return backend_->damageCheck();
+}
+
 bool isSchemaStatement(const QString& sql) {
     int i = 0;
     const int n = sql.size();

@@ -111,6 +111,10 @@ public:
     void vacuum();
     // "ok" when the file is sound, else the problems found.
     QString integrityCheck();
+    // "ok" unless the file shows damage: a check whose cost is that of reading the
+    // file once (integrityCheck also compares every row with every index), made
+    // before a start-up works on the file. Other databases answer "ok".
+    QString damageCheck();
 
 private:
     void requireOpen() const;

@@ -1,7 +1,13 @@
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringList>
+#include <cerrno>
+#include <cstring>
+#include <map>
 
 #include "Backend.h"
 #include "JetFunctions.h"
@@ -257,8 +263,18 @@ QString quoteId(const QString& name) {
 class SqliteBackend : public Backend {
 public:
     SqliteBackend(const QString& path, bool create) : path_(QFileInfo(path).absoluteFilePath()) {
-        if (!create && !QFileInfo::exists(path_))
+        const QFileInfo file(path_);
+        if (!create && !file.exists())
             throw DbError(ErrorKind::Connect, QStringLiteral("Could not find file '%1'.").arg(path_));
+        // SQLite takes an empty file for a new database and would fill it; no file
+        // this program made is empty, so it is what a failed copy left.
+        if (!create && file.size() == 0)
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral(
+                              "The database file %1 is empty (0 bytes): it holds no database, as a "
+                              "copy that failed leaves it.")
+                              .arg(path_));
+        requireWritable();
         const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
@@ -271,12 +287,23 @@ public:
         sqlite3_busy_timeout(db_, 10000);
         jet::registerFunctions(db_);
         try {
+            // SQLite opens a file it may not write read-only, without a word.
+            if (sqlite3_db_readonly(db_, "main") == 1)
+                throw DbError(ErrorKind::Connect,
+                              cannotBeWritten(QStringLiteral("the file is read-only")));
             // The first read of the schema finds a file that is no database.
             run(QStringLiteral("PRAGMA journal_mode=WAL"));
             run(QStringLiteral("PRAGMA foreign_keys=OFF"));
         } catch (const DbError& e) {
             sqlite3_close(db_);
             db_ = nullptr;
+            const int primary = e.nativeCode() & 0xff;
+            if (e.description().startsWith(QLatin1String("The database ")) ||
+                primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
+                throw DbError(ErrorKind::Connect,
+                              e.description().startsWith(QLatin1String("The database "))
+                                  ? e.description()
+                                  : cannotBeWritten(e.description()));
             throw DbError(ErrorKind::Connect,
                           QStringLiteral("Unrecognized database format '%1'. The database file may be corrupt: %2")
                               .arg(path_, e.description()));
@@ -426,8 +453,99 @@ public:
         return out.join(QLatin1Char('\n'));
     }
 
+    // Every b-tree of the file walked once: each table and each index counted
+    // through its own pages, so a page that is no longer a page of its tree
+    // shows, and an index that holds another number of rows than its table. The
+    // cost is that of reading the file once, far below an integrity check, which
+    // also compares every row with every index.
+    QString damageCheck() override {
+        QStringList problems;
+        const QString header = headerProblem();
+        if (!header.isEmpty()) return header;
+        Recordset trees;
+        try {
+            trees =
+                Stmt(db_, QStringLiteral(
+                              "SELECT type, name, tbl_name, sql FROM sqlite_master WHERE type IN "
+                              "('table','index') AND rootpage > 0 ORDER BY type DESC"))
+                    .query({});
+        } catch (const DbError& e) {
+            return QStringLiteral("the list of tables cannot be read: ") + e.description();
+        }
+        std::map<QString, qint64> rowsOf;
+        for (int r = 0; r < trees.recordCount(); ++r) {
+            const bool isTable = trees.cell(r, 0).toText() == QLatin1String("table");
+            const QString name = trees.cell(r, 1).toText();
+            const QString table = trees.cell(r, 2).toText();
+            const QString sql = trees.cell(r, 3).isText() ? trees.cell(r, 3).asText() : QString();
+            const QString count =
+                isTable ? QStringLiteral("SELECT count(*) FROM %1 NOT INDEXED").arg(quoteId(name))
+                        : QStringLiteral("SELECT count(*) FROM %1 INDEXED BY %2")
+                              .arg(quoteId(table), quoteId(name));
+            try {
+                const qint64 n = Stmt(db_, count).query({}).cell(0, 0).asInteger();
+                if (isTable) {
+                    rowsOf[table] = n;
+                } else if (!sql.contains(QLatin1String(" WHERE "), Qt::CaseInsensitive)) {
+                    const auto it = rowsOf.find(table);
+                    if (it != rowsOf.end() && it->second != n)
+                        problems << QStringLiteral("index %1 holds %2 rows of the %3 of table %4")
+                                        .arg(name)
+                                        .arg(n)
+                                        .arg(it->second)
+                                        .arg(table);
+                }
+            } catch (const DbError& e) {
+                problems << (isTable ? QStringLiteral("table ") : QStringLiteral("index ")) + name +
+                                QStringLiteral(": ") + e.description();
+            }
+        }
+        return problems.isEmpty() ? QStringLiteral("ok") : problems.join(QLatin1Char('\n'));
+    }
+
 private:
     void run(const QString& sql) { Stmt(db_, sql).execute({}); }
+
+    QString cannotBeWritten(const QString& reason) const {
+        return QStringLiteral("The database %1 cannot be written: %2").arg(path_, reason);
+    }
+
+    // The file, and its folder (the write-ahead and shared-memory files are made
+    // beside it), must be writable for this user; else the open would fail later
+    // in words that read like a damaged file.
+    void requireWritable() const {
+        const QFileInfo file(path_);
+        const QByteArray folder = QFile::encodeName(file.absolutePath());
+        if (file.exists() && ::access(QFile::encodeName(path_).constData(), W_OK) != 0)
+            throw DbError(ErrorKind::Connect,
+                          cannotBeWritten(QString::fromLocal8Bit(std::strerror(errno))));
+        if (::access(folder.constData(), W_OK | X_OK) != 0)
+            throw DbError(
+                ErrorKind::Connect,
+                cannotBeWritten(
+                    QStringLiteral("its folder %1 does not let this user make files (%2)")
+                        .arg(file.absolutePath(), QString::fromLocal8Bit(std::strerror(errno)))));
+    }
+
+    // The first hundred bytes say what the rest must be: the format's mark, a page
+    // size, and a file of whole pages.
+    QString headerProblem() const {
+        QFile f(path_);
+        if (!f.open(QIODevice::ReadOnly))
+            return QStringLiteral("the file cannot be read: ") + f.errorString();
+        const QByteArray h = f.read(100);
+        if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
+            return QStringLiteral("the file does not begin as a database file does");
+        const unsigned raw = (unsigned(uchar(h[16])) << 8) | uchar(h[17]);
+        const qint64 pageSize = raw == 1 ? 65536 : raw;
+        if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+            return QStringLiteral("the file's page size %1 is not one a database has").arg(raw);
+        if (f.size() % pageSize != 0)
+            return QStringLiteral("the file of %1 bytes does not hold whole pages of %2 bytes")
+                .arg(f.size())
+                .arg(pageSize);
+        return {};
+    }
 
     QStringList names(const QString& type) {
         Recordset rs = Stmt(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type='%1' AND name NOT "

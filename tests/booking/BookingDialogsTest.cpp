@@ -13,6 +13,7 @@
 #include "app/booking/Form3.h"
 #include "app/booking/frmadvanceaccepttest.h"
 #include "app/booking/frmlabPatient.h"
+#include "app/core/ReportValues.h"
 #include "controls/numericbox/zvTextBox.h"
 
 using namespace booking;
@@ -154,6 +155,28 @@ TEST_P(Dialogs, PatientDetailsAreEditedOnOkAndKeptOnCancel) {
     d.SEXCOMBO->setCurrentText("F");
     QTest::mouseClick(d.cmdok, Qt::LeftButton);
     EXPECT_EQ(p.sex, "MALE");
+}
+
+TEST_P(Dialogs, TheRegionalNameFontIsNeverBelowEightPoints) {
+    lab.setSetting("lbpatregion", "Y");
+    auto settings = std::make_shared<base::Collection>();
+    core::ReportSettingsCache() = settings;
+    auto set = [&](const char* code, const char* value) {
+        auto v = std::make_shared<core::clsrepoValue>();
+        v->code = code;
+        v->codevalue = value;
+        if (settings->contains(code)) settings->remove(code);
+        settings->add(v, code);
+    };
+    set("lbfntpname", "Liberation Serif");
+    for (auto [size, expected] : {std::pair{"6", 8.0}, std::pair{"12", 12.0}}) {
+        set("lbszepname", size);
+        frmlabPatient d;
+        d.show();
+        EXPECT_EQ(d.txtname->font().pointSizeF(), expected) << size;
+        EXPECT_EQ(d.txtname->font().family(), "Liberation Serif");
+    }
+    core::ReportSettingsCache().reset();
 }
 
 TEST_P(Dialogs, AdvanceDetailsComeBackOnHideOnly) {

@@ -1,7 +1,13 @@
 // The local database file: Jet SQL as the system writes it, run on SQLite.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
 #include "platform/db/Connection.h"
+#include "support/ReadOnlyPath.h"
 #include "support/TempProgramFolder.h"
 
 using base::DateTime;
@@ -15,17 +21,23 @@ protected:
     void SetUp() override {
         conn = folder.openLocalDatabase();
         conn->execute(
-            "create table labm (labno varchar(12) not null, pname varchar(40) null, tdate datetime null, "
-            "amount decimal(12,2) null, remarks memo null, qty integer null, rate float null, paid bit null, "
+            "create table labm (labno varchar(12) not null, pname varchar(40) null, tdate datetime "
+            "null, "
+            "amount decimal(12,2) null, remarks memo null, qty integer null, rate float null, paid "
+            "bit null, "
             "photo image null)");
-        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
-                      "('LB1','Asha',#05/Jan/2024 10:15#,100.5,'007',3,1.25)");
-        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
-                      "('LB2','Ravi',#31/Jan/2024 23:59:59#,200,'x',1,2)");
-        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
-                      "('LB3','Mary',#01/Feb/2024#,50,'y',2,3)");
-        conn->execute("insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
-                      "('LB4','Zed',#31/Dec/2023 08:00#,75,'z',5,4)");
+        conn->execute(
+            "insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+            "('LB1','Asha',#05/Jan/2024 10:15#,100.5,'007',3,1.25)");
+        conn->execute(
+            "insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+            "('LB2','Ravi',#31/Jan/2024 23:59:59#,200,'x',1,2)");
+        conn->execute(
+            "insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+            "('LB3','Mary',#01/Feb/2024#,50,'y',2,3)");
+        conn->execute(
+            "insert into labm (labno,pname,tdate,amount,remarks,qty,rate) values "
+            "('LB4','Zed',#31/Dec/2023 08:00#,75,'z',5,4)");
     }
     QString scalar(const QString& sql) {
         db::Recordset rs = conn->query(sql);
@@ -45,14 +57,17 @@ struct Case {
 TEST_F(LocalDatabase, AcceptsJetStatementsWithJetResults) {
     const Case cases[] = {
         // date literals in both forms, ranges across months and years
-        {"select count(*) from labm where tdate >= #01/Jan/2024# and tdate <= #31/Jan/2024 23:59:59#", "2"},
+        {"select count(*) from labm where tdate >= #01/Jan/2024# and tdate <= #31/Jan/2024 "
+         "23:59:59#",
+         "2"},
         {"select count(*) from labm where tdate >= #31/Dec/2023# and tdate < #01/Feb/2024#", "3"},
         {"select count(*) from labm where tdate between #01/Jan/2024# and #01/Feb/2024#", "3"},
         {"select labno from labm where tdate = #1/5/2024 10:15:00#", "LB1"},
         {"select labno from labm where tdate = #2024-02-01#", "LB3"},
         // TOP n, also in a subquery
         {"select top 1 labno from labm order by amount desc", "LB2"},
-        {"select count(*) from labm where labno in (select top 2 labno from labm order by labno)", "2"},
+        {"select count(*) from labm where labno in (select top 2 labno from labm order by labno)",
+         "2"},
         {"select distinct top 1 pname from labm order by pname", "Asha"},
         // bracketed names, Jet functions and operators
         {"select [pname] from [labm] where [labno]='LB2'", "Ravi"},
@@ -69,7 +84,8 @@ TEST_F(LocalDatabase, AcceptsJetStatementsWithJetResults) {
         {"select val('12.5kg')", "12.5"},
         {"select cint(2.5) + cint(3.5)", "6"},
         {"select format(tdate, 'dd/MMM/yyyy') from labm where labno='LB1'", "05/Jan/2024"},
-        {"select format(tdate, 'dd/mm/yyyy hh:nn') from labm where labno='LB1'", "05/01/2024 10:15"},
+        {"select format(tdate, 'dd/mm/yyyy hh:nn') from labm where labno='LB1'",
+         "05/01/2024 10:15"},
         {"select format(1234.5, '#,##0.00')", "1,234.50"},
         {"select year(tdate) * 100 + month(tdate) from labm where labno='LB4'", "202312"},
         {"select day(dateadd('d', 1, tdate)) from labm where labno='LB2'", "1"},
@@ -96,16 +112,17 @@ TEST_F(LocalDatabase, AcceptsJetStatementsWithJetResults) {
 }
 
 TEST_F(LocalDatabase, ReportsFieldTypesAndSizesFromTheDeclaration) {
-    db::Recordset rs = conn->query("select labno, tdate, amount, remarks, qty, rate, paid, photo, count(*) as n "
-                                   "from labm where 1=2 group by labno");
+    db::Recordset rs = conn->query(
+        "select labno, tdate, amount, remarks, qty, rate, paid, photo, count(*) as n "
+        "from labm where 1=2 group by labno");
     struct F {
         const char* name;
         int type;
         qint64 size;
     };
-    const F expected[] = {{"labno", 202, 12},    {"tdate", 7, 8},   {"amount", 131, 19},
-                          {"remarks", 203, 536870910}, {"qty", 3, 4}, {"rate", 5, 8},
-                          {"paid", 11, 2},        {"photo", 205, 2147483647}};
+    const F expected[] = {
+        {"labno", 202, 12}, {"tdate", 7, 8}, {"amount", 131, 19}, {"remarks", 203, 536870910},
+        {"qty", 3, 4},      {"rate", 5, 8},  {"paid", 11, 2},     {"photo", 205, 2147483647}};
     ASSERT_EQ(rs.fieldCount(), 9);
     for (int i = 0; i < 8; ++i) {
         SCOPED_TRACE(expected[i].name);
@@ -122,7 +139,8 @@ TEST_F(LocalDatabase, ReadsValuesBackAsTheirKinds) {
     EXPECT_EQ(rs["tdate"].asDate(), DateTime::fromParts(2024, 1, 31, 23, 59, 59));
     EXPECT_EQ(rs["amount"].toDouble(), 200.0);
     EXPECT_TRUE(rs["photo"].isNull());
-    conn->execute("update labm set paid = 'True', photo = ? where labno='LB2'", {Value(QByteArray("\x01\x02", 2))});
+    conn->execute("update labm set paid = 'True', photo = ? where labno='LB2'",
+                  {Value(QByteArray("\x01\x02", 2))});
     rs = conn->query("select paid, photo from labm where labno='LB2'");
     EXPECT_TRUE(rs["paid"].isBoolean());
     EXPECT_TRUE(rs["paid"].asBool());
@@ -131,9 +149,10 @@ TEST_F(LocalDatabase, ReadsValuesBackAsTheirKinds) {
 
 TEST_F(LocalDatabase, BindsValuesOfEveryKind) {
     const QString nasty = "O'Brien \\ \"x\" --";
-    db::Statement st = conn->prepare("insert into labm (labno, pname, tdate, amount, qty, paid) values (?,?,?,?,?,?)");
-    st.execute({Value("LB9"), Value(nasty), Value(DateTime::fromParts(2024, 3, 1, 9, 5, 7)), Value(12.75),
-                Value::null(), Value(true)});
+    db::Statement st = conn->prepare(
+        "insert into labm (labno, pname, tdate, amount, qty, paid) values (?,?,?,?,?,?)");
+    st.execute({Value("LB9"), Value(nasty), Value(DateTime::fromParts(2024, 3, 1, 9, 5, 7)),
+                Value(12.75), Value::null(), Value(true)});
     db::Recordset rs = conn->query("select * from labm where labno = ?", {Value("lb9")});
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs["pname"].toText(), nasty);
@@ -142,12 +161,14 @@ TEST_F(LocalDatabase, BindsValuesOfEveryKind) {
     EXPECT_TRUE(rs["qty"].isNull());
     EXPECT_TRUE(rs["paid"].asBool());
     // The same text pasted through the one quoting routine arrives unchanged.
-    conn->execute("update labm set remarks = " + db::Connection::quoteLiteral(nasty) + " where labno='LB9'");
+    conn->execute("update labm set remarks = " + db::Connection::quoteLiteral(nasty) +
+                  " where labno='LB9'");
     EXPECT_EQ(scalar("select remarks from labm where labno='LB9'"), nasty);
 }
 
 TEST_F(LocalDatabase, ChangesTablesWithTheJetForms) {
-    conn->execute("alter table labm add doctor varchar(30) null, visits integer default 0 not null");
+    conn->execute(
+        "alter table labm add doctor varchar(30) null, visits integer default 0 not null");
     conn->execute("alter table labm alter column pname varchar(80) null");
     auto cols = conn->columns("LABM");
     auto find = [&](const char* name) {
@@ -158,12 +179,15 @@ TEST_F(LocalDatabase, ChangesTablesWithTheJetForms) {
     EXPECT_EQ(find("doctor").size, 30);
     EXPECT_EQ(find("visits").type, db::ado::Integer);
     EXPECT_EQ(find("pname").size, 80);
-    EXPECT_EQ(scalar("select count(*) from labm where visits = 0"), "4") << "rows kept through the rebuild";
-    EXPECT_EQ(scalar("select labno from labm where labno='lb3'"), "LB3") << "text still compares without case";
+    EXPECT_EQ(scalar("select count(*) from labm where visits = 0"), "4")
+        << "rows kept through the rebuild";
+    EXPECT_EQ(scalar("select labno from labm where labno='lb3'"), "LB3")
+        << "text still compares without case";
 
     conn->execute("alter table labm add constraint pk_labm_labno primary key (labno)");
     bool hasKey = false;
-    for (const auto& ix : conn->indexes("labm")) hasKey |= ix.primaryKey && ix.columns == QStringList{"labno"};
+    for (const auto& ix : conn->indexes("labm"))
+        hasKey |= ix.primaryKey && ix.columns == QStringList{"labno"};
     EXPECT_TRUE(hasKey);
     try {
         conn->execute("alter table labm add constraint pk_other primary key (labno)");
@@ -302,6 +326,109 @@ TEST(LocalDatabaseFile, RefusesAFileThatIsNoDatabase) {
         ADD_FAILURE();
     } catch (const db::DbError& e) {
         EXPECT_EQ(e.kind(), ErrorKind::Connect);
+    }
+}
+
+TEST(LocalDatabaseFile, AnEmptyOrUnwritableFileIsToldApartFromADamagedOne) {
+    testsupport::TempProgramFolder folder;
+    folder.write("Corvantis.mdb", QByteArray());
+    auto messageOf = [&](const QString& path) {
+        db::Connection c;
+        try {
+            c.openLocalFile(path, false);
+        } catch (const db::DbError& e) {
+            return e.description();
+        }
+        return QString();
+    };
+    const QString empty = messageOf(folder.file("Corvantis.mdb"));
+    EXPECT_TRUE(empty.contains("is empty (0 bytes)")) << empty.toStdString();
+    EXPECT_FALSE(empty.contains("corrupt"));
+    EXPECT_EQ(QFileInfo(folder.file("Corvantis.mdb")).size(), 0);
+
+    QDir().mkpath(folder.file("ro"));
+    {
+        db::Connection made;
+        made.openLocalFile(folder.file("ro/Corvantis.mdb"));
+        made.execute("create table t (a integer)");
+    }
+    for (const QString& target : {folder.file("ro/Corvantis.mdb"), folder.file("ro")}) {
+        SCOPED_TRACE(target.toStdString());
+        testsupport::ReadOnlyPath readOnly(target);
+        if (!readOnly.active()) GTEST_SKIP() << "this machine cannot make a path read-only";
+        const QString m = messageOf(folder.file("ro/Corvantis.mdb"));
+        EXPECT_TRUE(m.startsWith("The database " + folder.file("ro/Corvantis.mdb") +
+                                 " cannot be written: "))
+            << m.toStdString();
+        EXPECT_FALSE(m.contains("corrupt"));
+    }
+}
+
+// Overwrites one page of the file, found by what it holds.
+void damagePage(const QString& path, const char* tree, const char* pageType) {
+    qint64 page = 0, pageSize = 0;
+    {
+        db::Connection c;
+        c.openLocalFile(path, false);
+        pageSize = c.query("pragma page_size").value(0).toInteger();
+        db::Recordset rs = c.query(
+            "select pageno from dbstat where name = ? and pagetype = ? order by pageno limit 1 "
+            "offset 3",
+            {Value(tree), Value(pageType)});
+        ASSERT_FALSE(rs.eof()) << tree;
+        page = rs.value(0).toInteger();
+        c.execute("pragma wal_checkpoint(truncate)");
+    }
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((page - 1) * pageSize);
+    f.write(QByteArray(int(pageSize), '\x5a'));
+}
+
+TEST(LocalDatabaseFile, TheDamageCheckFindsADamagedPageOfATableOrAnIndex) {
+    struct Case {
+        const char* what;
+        std::function<void(const QString&)> damage;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"sound", [](const QString&) {}, nullptr},
+        {"table page", [](const QString& p) { damagePage(p, "results", "leaf"); }, "results"},
+        {"index page", [](const QString& p) { damagePage(p, "results_lab", "leaf"); },
+         "results_lab"},
+        {"cut short",
+         [](const QString& p) {
+             QFile f(p);
+             f.resize(f.size() - 1000);
+         },
+         "whole pages"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        testsupport::TempProgramFolder folder;
+        const QString path = folder.file("Corvantis.mdb");
+        {
+            db::Connection made;
+            made.openLocalFile(path);
+            made.execute("create table results (labno varchar(12), result varchar(255))");
+            made.execute("create index results_lab on results (labno)");
+            made.beginTransaction();
+            for (int i = 0; i < 3000; ++i)
+                made.execute("insert into results values (?, ?)",
+                             {Value(QString("LB%1").arg(i, 7, 10, QLatin1Char('0'))),
+                              Value(QString(100, QLatin1Char('r')))});
+            made.commit();
+            made.execute("pragma wal_checkpoint(truncate)");
+        }
+        c.damage(path);
+        db::Connection check;
+        check.openLocalFile(path, false);
+        const QString found = check.damageCheck();
+        if (!c.named) {
+            EXPECT_EQ(found, "ok");
+            continue;
+        }
+        EXPECT_TRUE(found.contains(QString::fromUtf8(c.named))) << found.toStdString();
     }
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -16,6 +17,7 @@
 #include "app/shell/Startup.h"
 #include "app/shell/frmConnectoMain.h"
 #include "support/MariaDb.h"
+#include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -149,6 +151,69 @@ TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
         }
     });
     EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
+// A database of a laboratory's own, made outside the start-up.
+void makeDatabase(const QString& path) {
+    db::Connection made;
+    made.openLocalFile(path);
+    made.execute("create table results (labno varchar(12), result varchar(255))");
+    made.beginTransaction();
+    for (int i = 0; i < 2000; ++i)
+        made.execute("insert into results values (?, ?)",
+                     {base::Value(QString("LB%1").arg(i)), base::Value(QString(150, 'r'))});
+    made.commit();
+}
+
+TEST_F(Startup, AnEmptyDatabaseFileIsAskedAboutAndNeverFilled) {
+    folder.write("Corvantis.mdb", QByteArray());
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder ", ui::No);
+    prompts.expectMessage("The database file " + folder.file("Corvantis.mdb") +
+                          " is empty (0 bytes), as a copy that failed leaves it.");
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(QFileInfo(folder.file("Corvantis.mdb")).size(), 0);
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+}
+
+TEST_F(Startup, ADamagedDatabaseIsFoundBeforeTheLoginAndOffersTheRepair) {
+    const QString path = folder.file("Corvantis.mdb");
+    makeDatabase(path);
+    {
+        db::Connection c;
+        c.openLocalFile(path, false);
+        const qint64 page =
+            c.query(
+                 "select pageno from dbstat where name='results' and pagetype='leaf' "
+                 "order by pageno limit 1 offset 5")
+                .value(0)
+                .toInteger();
+        c.close();
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * 4096);
+        f.write(QByteArray(4096, '\0'));
+    }
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
+    prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::No);
+    prompts.expectMessage("do you want to select existing database", ui::No);
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(prompts.messages().size(), 3);
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+    EXPECT_FALSE(core::SharedConnection().isOpen());
+}
+
+TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
+    const QString path = folder.file("Corvantis.mdb");
+    makeDatabase(path);
+    testsupport::ReadOnlyPath readOnly(path);
+    if (!readOnly.active()) GTEST_SKIP() << "this machine cannot make a file read-only";
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("The database " + path + " cannot be written: ");
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(shell::MainWindow(), nullptr);
 }
 

@@ -28,7 +28,7 @@ protected:
             ui::Yes);
         whenShown(QStringLiteral("frmprofiletests"), [codes](QWidget* w) {
             auto* e = static_cast<testlib::frmprofiletests*>(w);
-            pickInList(codes);
+            pickInDepartmentPicker(codes);
             QTest::mouseClick(e->Command1, Qt::LeftButton);
             QTest::mouseClick(e->Command5, Qt::LeftButton);
         });
@@ -91,7 +91,7 @@ TEST_F(Composites, APackageMemberTakenOffTheListIsNoLongerAMember) {
     EXPECT_EQ(editor.fg1->textMatrix(2, 2), QStringLiteral("200"));
 
     // Esc in the picker leaves the list as it was.
-    pickInList({QStringLiteral("CREA")}, true);
+    pickInDepartmentPicker({QStringLiteral("CREA")}, true);
     QTest::mouseClick(editor.Command1, Qt::LeftButton);
     EXPECT_EQ(editor.memberRows().join(QLatin1Char(' ')), QStringLiteral("GLU UREA WID"));
 
@@ -147,27 +147,38 @@ TEST_F(Composites, DiscountIsTheMembersTotalLessTheRateStoredAtSave) {
 }
 
 TEST_F(Composites, AProfileThatWouldContainItselfThroughAGroupIsRefused) {
+    EXPECT_EQ(testlib::CompositeCycle(QStringLiteral("P1"), {QStringLiteral("P1")}),
+              QStringLiteral("P1 > P1"));
+    // Memberships brought in from elsewhere: the group holds the profile and the
+    // profile the group.
     lib->composite(QStringLiteral("P1"), QStringLiteral("Profile"), QStringLiteral("ISPF"), 100);
     lib->composite(QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("ISGRP"), 100);
     lib->member(QStringLiteral("P1"), QStringLiteral("GLU"), 1);
+    lib->member(QStringLiteral("P1"), QStringLiteral("G1"), 2);
     lib->member(QStringLiteral("G1"), QStringLiteral("P1"), 1);
-
     EXPECT_EQ(testlib::CompositeCycle(QStringLiteral("P1"), {QStringLiteral("UREA")}), QString());
-    EXPECT_EQ(testlib::CompositeCycle(QStringLiteral("P1"), {QStringLiteral("P1")}),
-              QStringLiteral("P1 > P1"));
 
     testlib::frmprofiletests editor;
     editor.code = QStringLiteral("P1");
     editor.show();
-    pickInList({QStringLiteral("G1")});
-    QTest::mouseClick(editor.Command1, Qt::LeftButton);
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    EXPECT_EQ(editor.memberRows().join(QLatin1Char(' ')), QStringLiteral("GLU G1"));
     prompter.expectMessage(QStringLiteral("Under Profile P1"), ui::Yes)
         .expectMessage(QStringLiteral("P1 cannot be a member of itself: P1 > G1 > P1"));
     EXPECT_FALSE(editor.Command5_Click());
     EXPECT_TRUE(editor.isVisible());
-    EXPECT_EQ(members("P1"), QStringLiteral("GLU"));
     EXPECT_EQ(lib->text(QStringLiteral("select narration from testlib where code = 'P1'")),
               QString());
+
+    // Taken off the list, the group no longer closes the circle.
+    editor.fg1->setCurrent(2, 0);
+    editor.fg1->setFocus();
+    prompter.expectMessage(QStringLiteral("Are you sure you want to delete Group"), ui::Yes)
+        .expectMessage(QStringLiteral("Under Profile P1"), ui::Yes);
+    QTest::keyClick(editor.fg1, Qt::Key_F6);
+    EXPECT_TRUE(editor.Command5_Click());
+    EXPECT_EQ(members("P1"), QStringLiteral("GLU"));
 }
 
 TEST_F(Composites, TheCompositeEditorRefusesATakenCodeAndPicksTheDepartment) {

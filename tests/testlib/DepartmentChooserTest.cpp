@@ -19,7 +19,7 @@ class DepartmentChooser : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        shell::RegisterTestLibMenuActions();
+        shell::RegisterShellWindows();
         lib->dept(QStringLiteral("d1"), QStringLiteral("Biochemistry"));
         lib->dept(QStringLiteral("D2"), QStringLiteral("Biochemistry"));
         lib->head(QStringLiteral("H2"), QStringLiteral("Serology"), QStringLiteral("D2"), 1);

@@ -12,9 +12,8 @@
 #include <memory>
 
 #include "LibraryFixture.h"
-#include "app/masters/MULSEL.h"
-#include "app/masters/MultiSelectModel.h"
-#include "app/shell/TestLibMenus.h"
+#include "app/booking/frmselgrptest.h"
+#include "app/shell/ShellWindows.h"
 #include "app/testlib/TestLibServices.h"
 #include "app/testlib/frmtestlibrary.h"
 #include "platform/ui/Grid.h"
@@ -25,7 +24,7 @@ class LibraryScreenTest : public LibraryTest {
 protected:
     void SetUp() override {
         LibraryTest::SetUp();
-        shell::RegisterTestLibMenuActions();
+        shell::RegisterShellWindows();
         lib->dept(QStringLiteral("D1"), QStringLiteral("Biochemistry"));
         lib->head(QStringLiteral("H1"), QStringLiteral("Biochemistry"), QStringLiteral("D1"), 1);
         lib->head(QStringLiteral("H2"), QStringLiteral("Serology"), QStringLiteral("D1"), 2);
@@ -99,21 +98,36 @@ protected:
     std::unique_ptr<testlib::frmtestlibrary> screen;
 };
 
-// Chooses codes in the multi-select list that stands in for the department test
-// picker, then closes it with Ok (or Esc when `escape`).
-inline void pickInList(const QStringList& codes, bool escape = false) {
-    whenShown(QStringLiteral("MULSEL"), [codes, escape](QWidget* w) {
-        auto* list = static_cast<masters::MULSEL*>(w);
-        for (const QString& code : codes)
-            for (int r = 0; r < list->model()->rowCount(); ++r)
-                if (list->model()->code(r).trimmed() == code) {
-                    list->setCurrentRow(r);
-                    list->chkkey();
-                }
-        if (escape)
-            list->reject();
-        else
-            list->accept();
+// A click on a cell of any grid, as the user makes it.
+inline void clickCell(ui::Grid* grid, int row, int col) {
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+// Chooses tests in the department test picker, head by head of its first
+// department, then leaves it with F9 (or Esc when `escape`).
+inline void pickInDepartmentPicker(const QStringList& codes, bool escape = false) {
+    whenShown(QStringLiteral("frmselgrptest"), [codes, escape](QWidget* w) {
+        auto* picker = static_cast<booking::frmselgrptest*>(w);
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        ui::Grid* heads = picker->headGrid();
+        ui::Grid* tests = picker->testsGrid();
+        for (const QString& code : codes) {
+            bool chosen = false;
+            for (int h = 1; h < heads->rows() && !chosen; ++h) {
+                if (heads->textMatrix(h, 0).isEmpty()) continue;
+                clickCell(heads, h, 1);
+                for (int t = 1; t < tests->rows() && !chosen; ++t)
+                    if (tests->textMatrix(t, 0).trimmed() == code) {
+                        clickCell(tests, t, 1);
+                        chosen = true;
+                    }
+            }
+            EXPECT_TRUE(chosen) << code.toStdString();
+        }
+        tests->setFocus();
+        QTest::keyClick(tests, escape ? Qt::Key_Escape : Qt::Key_F9);
     });
 }
 
