@@ -333,7 +333,14 @@ Outcome SaveRun::attempt() {
         trace(QStringLiteral("After Lab_Approval_Request Table Entry"));
         return Outcome::Saved;
     } catch (const base::Error& err) {
-        conn_.rollback();
+        try {
+            conn_.rollback();
+        } catch (const base::Error& undo) {
+            // The failure that brought us here is the one the user must see; a
+            // connection that cannot roll back has lost the transaction anyway.
+            core::LogError(QStringLiteral("Rolling back the booking save"), false, 1, &undo,
+                           QStringLiteral("frmAcceptTest"));
+        }
         if (err.number() == saveerr::LabNoInUse && adding_) return Outcome::LabNoInUse;
         throw;
     }

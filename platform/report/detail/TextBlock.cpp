@@ -37,6 +37,8 @@ QFont qtFont(const FontSpec& font) {
         family = QStringLiteral("Liberation Serif");
     else if (key == QLatin1String("COURIER NEW") || key == QLatin1String("COURIER"))
         family = QStringLiteral("Liberation Mono");
+    else if (key == QLatin1String("COMIC SANS MS"))
+        family = QStringLiteral("Comic Neue");
     QFont f(family);
     f.setPointSizeF(effectiveFontSize(font.size));
     f.setBold(font.bold);

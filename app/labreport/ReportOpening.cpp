@@ -1,0 +1,165 @@
+#include "ReportOpening.h"
+
+#include <QDir>
+
+#include "ReportSettingValues.h"
+#include "app/core/Conversions.h"
+#include "app/core/Settings.h"
+#include "app/core/TextUtilities.h"
+#include "platform/base/ProgramFolder.h"
+
+namespace labreport {
+
+namespace {
+
+QString Key(const QString& s) {
+    return s.trimmed().toUpper();
+}
+
+void AddApprover(LabReportState& state, const QString& user, const QString& description) {
+    const QString key = Key(user);
+    if (key.isEmpty()) return;
+    for (const Approver& a : state.approvers)
+        if (a.key == key) return;
+    const QString shown = Key(description);
+    state.approvers.push_back({key, shown.isEmpty() ? key : shown});
+}
+
+// A file name part without anything a path or a file system would read as more
+// than a name.
+QString SafeNamePart(const QString& text) {
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString out;
+    for (const QChar c : text) {
+        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) continue;
+        if (refused.contains(c)) continue;
+        out += c;
+    }
+    while (out.contains(QLatin1String(".."))) out.replace(QLatin1String(".."), QLatin1String("."));
+    return out;
+}
+
+}  // namespace
+
+void LoadReportSettings(LabReportState& s) {
+    s.sensitivitySameColumn = !SettingSwitch(QStringLiteral("shwsdc"), SwitchTest::ReadsTrue);
+    s.pdfFolder = ReportValue(QStringLiteral("pdflocapat"));
+    if (s.pdfFolder.trimmed().isEmpty()) s.pdfFolder = base::ProgramFolder::path();
+
+    auto text = [](const char* code) { return ReportValue(QString::fromLatin1(code)); };
+    auto on = [](const char* code) {
+        return ReportSwitch(QString::fromLatin1(code), SwitchTest::ReadsTrue);
+    };
+    auto whole = [](const char* code) { return ReportWhole(QString::fromLatin1(code)); };
+    auto inches = [](const char* code) { return ReportInches(QString::fromLatin1(code)); };
+
+    s.abnormalStar = on("lbabast");
+    s.subHeadFont = text("lbFNTSh");
+    s.subHeadSize = int(whole("lbszeSh"));
+    s.subHeadUnderline = on("lbrqulsh");
+    s.subHeadColour = qint64(whole("lbclsh"));
+    s.headOnNewPage = text("lbrqhdsppg").trimmed().toUpper();
+    s.removeRangeBrackets = on("rembrnorm");
+    s.resultFont = text("lbFNTps");
+    s.resultSize = int(whole("lbszeps"));
+    s.printSampleBy = on("IsprSampby");
+    s.sampleByCaption = text("SamplCap").trimmed();
+    s.normalColour = qint64(whole("lbnoclr"));
+    s.normalUnderline = text("lbnoul");
+    s.normalBold = text("lbnobold");
+    s.abnormalColour = qint64(whole("lbabclr"));
+    s.abnormalUnderline = text("lbabul");
+    s.abnormalBold = text("lbabbold");
+    s.xrayOnNewPage = text("lbrqXrPg");
+    s.logoInHeader = on("lbrqlogo");
+    s.digitalSignatures = on("lbrqdifgsi");
+    s.testNameWidth = inches("lbtnamewd");
+    s.unitsWidth = inches("lbtUNITwd");
+    s.rangeWidth = inches("lbNORwd");
+    const char* columns[] = {"lbfstlft", "lbfstwd", "lbscdlft", "lbscdwd",
+                             "lbthdlft", "lbthdwd", "lbfthlft", "lbfthwd"};
+    for (size_t i = 0; i < 8; ++i) s.captionColumns[i] = int(whole(columns[i]));
+}
+
+void DecideApproval(LabReportState& state, db::Connection& conn) {
+    state.approvers.clear();
+    state.reportApproved = false;
+    auto flag = [](const char* code) {
+        return SettingSwitch(QString::fromLatin1(code), SwitchTest::ReadsTrue);
+    };
+    const bool required = flag("reqaproval");
+    const bool complete = flag("compapprove"), headWise = flag("theadapprove");
+    if (!required) {
+        state.reportApproved = true;
+    } else {
+        const QString labno = state.request.labno;
+        if (complete) {
+            // Every selected approver counts, however many there are; with none
+            // selected no approval can be found.
+            QStringList selected;
+            db::Recordset users =
+                conn.query(QStringLiteral("select Approvaluser from Lab_Approval_SelectedUsers"));
+            for (; !users.eof(); users.moveNext())
+                selected << core::ToStr(users.value(0)).toLower();
+            state.reportApproved = true;
+            db::Recordset rs = conn.query(
+                QStringLiteral("select d.ApprovalUser, u.Description "
+                               "from Lab_Approval_Selection_Details d left outer join UserRole u "
+                               "on u.username = d.ApprovalUser "
+                               "where d.labno = ? and d.Status = 'Y'"),
+                {base::Value(labno)});
+            bool any = false;
+            for (; !rs.eof(); rs.moveNext()) {
+                const QString user = core::ToStr(rs.value(0));
+                if (!selected.contains(user.toLower())) continue;
+                any = true;
+                if (user.trimmed().isEmpty()) {
+                    state.reportApproved = false;
+                    continue;
+                }
+                AddApprover(state, user, core::ToStr(rs.value(1)));
+            }
+            if (!any) state.reportApproved = false;
+        }
+        if (headWise) {
+            state.reportApproved = true;
+            db::Recordset rs =
+                conn.query(QStringLiteral("select r.status, r.approvaluser, u.Description "
+                                          "from Lab_Approval_Request r left outer join Userrole u "
+                                          "on u.Username = r.approvaluser where r.labno = ?"),
+                           {base::Value(labno)});
+            for (; !rs.eof(); rs.moveNext()) {
+                if (core::ToStr(rs.value(0)) == QLatin1String("Y"))
+                    AddApprover(state, core::ToStr(rs.value(1)), core::ToStr(rs.value(2)));
+                else
+                    state.reportApproved = false;
+            }
+        }
+    }
+    state.outputAllowed =
+        state.reportApproved ||
+        SettingSwitch(QStringLiteral("apprepprit"), SwitchTest::ReadsTrue, QStringLiteral("Y"));
+}
+
+void ReadPatientFileName(LabReportState& state, db::Connection& conn) {
+    db::Recordset rs = conn.query(QStringLiteral("select patient.name from labm left outer join "
+                                                 "patient on labm.pcode = patient.code "
+                                                 "where labm.labno = ?"),
+                                  {base::Value(state.request.labno)});
+    if (!rs.eof()) {
+        state.patientFileName = core::ToStr(rs.value(0));
+        if (!state.patientFileName.trimmed().isEmpty())
+            state.patientFileName.replace(QLatin1Char(' '), QLatin1Char('_'));
+    }
+    state.pdfFileName = PdfFilePath(state.pdfFolder, state.request.labno, state.patientFileName);
+}
+
+QString PdfFilePath(const QString& folder, const QString& labno, const QString& patientFileName) {
+    QString name = QStringLiteral("LabReport_") + SafeNamePart(core::CompactUpperText(labno));
+    const QString patient = SafeNamePart(QString(patientFileName).replace(QLatin1Char(' '), '_'));
+    if (!patient.trimmed().isEmpty()) name += QStringLiteral("_") + patient;
+    name += QStringLiteral(".pdf");
+    return QDir(folder).filePath(name);
+}
+
+}  // namespace labreport

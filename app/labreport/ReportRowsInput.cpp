@@ -1,0 +1,258 @@
+#include "ReportRowsInput.h"
+
+#include <QFileInfo>
+
+#include "ReportSettingValues.h"
+#include "StandIns.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/ReportValues.h"
+#include "app/core/Settings.h"
+#include "app/core/Statements.h"
+
+namespace labreport {
+
+namespace {
+
+QString Key(const QString& code) {
+    return code.trimmed().toUpper();
+}
+
+QString Text(const db::Recordset& rs, const char* field) {
+    return core::ToStr(rs.value(QString::fromLatin1(field)));
+}
+
+double Number(const db::Recordset& rs, const char* field) {
+    return core::ToDbl(rs.value(QString::fromLatin1(field)));
+}
+
+// "?, ?, ?" for a list of bound values.
+QString Marks(qsizetype n) {
+    QStringList marks;
+    for (qsizetype i = 0; i < n; ++i) marks << QStringLiteral("?");
+    return marks.join(QStringLiteral(", "));
+}
+
+db::Params Values(const QStringList& codes) {
+    db::Params p;
+    for (const QString& c : codes) p.push_back(base::Value(c));
+    return p;
+}
+
+bool Composite(const db::Recordset& rs) {
+    for (const char* f : {"ispf", "ispkg", "isgrp"})
+        if (Key(Text(rs, f)) == QLatin1String("Y")) return true;
+    return false;
+}
+
+PatientAge ReadPatient(const QString& pcode, db::Connection& conn) {
+    const QString sql = QStringLiteral("select AGE, SEX, mons, days from PATIENT where CODE = ?");
+    PatientAge p;
+    db::Recordset rs = conn.query(sql, {base::Value(pcode)});
+    if (rs.eof()) {
+        const db::ConnectionPtr& link = core::app().hospitalConnection;
+        if (!link || !link->isOpen()) return p;
+        rs = link->query(sql, {base::Value(pcode)});
+        if (rs.eof()) return p;
+    }
+    p.years = Number(rs, "AGE");
+    p.months = Number(rs, "mons");
+    p.days = Number(rs, "days");
+    p.sex = Text(rs, "SEX");
+    return p;
+}
+
+RowSettings ReadRowSettings(const LabReportState& state) {
+    RowSettings s;
+    s.abnormalStar = state.abnormalStar;
+    s.removeRangeBrackets = state.removeRangeBrackets;
+    s.subHeadUnderline = state.subHeadUnderline;
+    s.mergeUnit = ReportSwitch(QStringLiteral("MergeUnit"), SwitchTest::UpperY);
+    s.methodLines = ReportSwitch(QStringLiteral("lbreqmethd"), SwitchTest::UpperY);
+    s.methodCaption = ReportValue(QStringLiteral("lbasmethod")).trimmed();
+    s.profileHeads =
+        SettingSwitch(QStringLiteral("syrqhdnmprf"), SwitchTest::ReadsTrue, QStringLiteral("Y"));
+    s.profileLibraryOrder =
+        core::GetSetting(QStringLiteral("sylmTordpr"), QStringLiteral("N")).trimmed().toUpper() ==
+        QLatin1String("N");
+    s.sensitivitySameColumn = state.sensitivitySameColumn;
+    const char* captions[] = {"lbshowhias", "lshowmodas", "lshowsenas", "lshowresas"};
+    for (int i = 0; i < 4; ++i) s.classCaptions[i] = ReportValue(QString::fromLatin1(captions[i]));
+    s.userName = core::app().currentUserName;
+    s.runDate = core::ServerNow().datePart().toText();
+    return s;
+}
+
+}  // namespace
+
+int CountPerformedTests(const QString& labno, db::Connection& conn) {
+    db::Recordset rs =
+        conn.query(QStringLiteral("select count(*) from labtest where labno = ? and isperf = 'Y'"),
+                   {base::Value(labno)});
+    return rs.eof() ? 0 : int(core::ToDbl(rs.value(0)));
+}
+
+std::optional<QString> ReadPanelLine(const QString& labno, db::Connection& conn) {
+    db::Recordset booking =
+        conn.query(QStringLiteral("select panel from labm where labno = ?"), {base::Value(labno)});
+    const QString panel = booking.eof() ? QString() : core::ToStr(booking.value(0));
+    db::Recordset rs = conn.query(QStringLiteral("select panelLine from panel where code = ?"),
+                                  {base::Value(panel)});
+    if (rs.eof()) return std::nullopt;
+    return core::ToStr(rs.value(0));
+}
+
+bool ImageFileUsable(const QString& path) {
+    const QFileInfo info(path.trimmed());
+    return info.isFile() && info.isReadable();
+}
+
+RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& conn) {
+    const LabReportRequest& req = state.request;
+    RowStageInput in;
+    in.labno = req.labno;
+    in.settings = ReadRowSettings(state);
+    in.normalRange = StandInNormalRange;
+    in.isAbnormal = StandInIsAbnormal;
+    in.imageUsable = ImageFileUsable;
+
+    QString sql = QStringLiteral("select * from labtest where labno = ? and isperf = 'Y'");
+    db::Params params{base::Value(req.labno)};
+    if (!req.DNO.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and dno = ?");
+        params.push_back(base::Value(req.DNO));
+    }
+    db::Recordset tests = conn.query(sql + QStringLiteral(" order by booksno"), params);
+    QStringList codes, otherCodes;
+    QString pcode;
+    for (; !tests.eof(); tests.moveNext()) {
+        BookedTest t;
+        t.labno = Text(tests, "labno");
+        t.tcode = Text(tests, "tcode");
+        t.dno = Text(tests, "dno");
+        t.gcode = Text(tests, "GCODE");
+        t.bcode = Text(tests, "BCODE");
+        t.tval = Text(tests, "tval");
+        t.comments = Text(tests, "comments");
+        t.remarks = Text(tests, "Remarks");
+        t.imageaddress = Text(tests, "imageaddress");
+        t.booksno = Number(tests, "booksno");
+        if (pcode.isEmpty() && in.performed.empty()) pcode = Text(tests, "pcode");
+        if (!codes.contains(Key(t.tcode))) codes << Key(t.tcode);
+        for (const QString& c : {t.gcode, t.bcode})
+            if (!Key(c).isEmpty() && !otherCodes.contains(Key(c))) otherCodes << Key(c);
+        in.performed.push_back(std::move(t));
+    }
+    if (in.performed.empty()) return in;
+    in.patient = ReadPatient(pcode, conn);
+
+    db::Recordset first = conn.query(
+        QStringLiteral("select bcode, min(booksno) from labtest where labno = ? group by bcode"),
+        {base::Value(req.labno)});
+    for (; !first.eof(); first.moveNext())
+        in.firstBookno.insert(Key(core::ToStr(first.value(0))), core::ToDbl(first.value(1)));
+
+    const QString library = QStringLiteral(
+        "select testlib.*, dept.eor as depteor, dept.signatory as deptsignatory, "
+        "testlibhead.remarks as testlibremark, testlibhead.name as testlibheadname, "
+        "testlibhead.unitreq as headunitreq, testlibhead.rangereq as headrangereq, "
+        "testlibhead.printreq as headprintreq, testlibhead.headreq as headheadreq, "
+        "testlibhead.reqmethod as headreqmethod, testlibhead.sno as testlibheadsno "
+        "from (testlib left outer join dept on testlib.dcode = dept.code) "
+        "left outer join testlibhead on testlib.lcode = testlibhead.code "
+        "where testlib.code in (%1)");
+    QStringList selection;
+    for (const QString& c : req.retStr) selection << Key(c);
+    db::Recordset lib = conn.query(library.arg(Marks(codes.size())), Values(codes));
+    for (; !lib.eof(); lib.moveNext()) {
+        if (Key(Text(lib, "ISPF")) == QLatin1String("Y")) continue;
+        LibraryTest l;
+        l.code = Text(lib, "code");
+        l.lcode = Text(lib, "lcode");
+        if (!selection.isEmpty() && !selection.contains(Key(req.SelectiveTests ? l.code : l.lcode)))
+            continue;
+        l.dcode = Text(lib, "dcode");
+        l.name = Text(lib, "name");
+        l.ismain = Text(lib, "ismain");
+        l.sno = Number(lib, "sno");
+        l.method = Text(lib, "method");
+        l.units = Text(lib, "units");
+        l.details = Text(lib, "details");
+        l.testtype = Text(lib, "testtype");
+        l.definetab = Text(lib, "definetab");
+        l.tablefont = Text(lib, "tablefont");
+        l.tablefontsize = Number(lib, "tablefontsize");
+        l.tablecaptionwidth = Number(lib, "tablecaptionwidth");
+        l.tablecolwidth = Number(lib, "tablecolwidth");
+        l.eor = Text(lib, "depteor");
+        l.signatory = Text(lib, "deptsignatory");
+        l.headRemarks = Text(lib, "testlibremark");
+        l.headName = Text(lib, "testlibheadname");
+        l.unitreq = Text(lib, "headunitreq");
+        l.rangereq = Text(lib, "headrangereq");
+        l.printreq = Text(lib, "headprintreq");
+        l.headreq = Text(lib, "headheadreq");
+        l.reqmethod = Text(lib, "headreqmethod");
+        l.headSno = Number(lib, "testlibheadsno");
+        for (int f = 0; f < lib.fieldCount(); ++f)
+            l.fields.insert(lib.field(f).name.toUpper(), lib.value(f));
+        const QString key = Key(l.code);
+        if (!in.library.contains(key)) in.library.insert(key, std::move(l));
+    }
+
+    if (!otherCodes.isEmpty()) {
+        db::Recordset names = conn.query(
+            QStringLiteral("select code, name, ispf, isgrp, ispkg from testlib where code in (%1)")
+                .arg(Marks(otherCodes.size())),
+            Values(otherCodes));
+        for (; !names.eof(); names.moveNext()) {
+            const QString key = Key(Text(names, "code"));
+            if (in.codeNames.contains(key)) continue;
+            in.codeNames.insert(key, Text(names, "name"));
+            if (Composite(names)) in.compositeCodes.insert(key);
+        }
+    }
+
+    QStringList medicines;
+    for (const LibraryTest& l : in.library) {
+        if (Key(l.testtype) != QLatin1String("CULTURE")) continue;
+        std::vector<CultureLine>& lines = in.cultureLines[Key(l.code)];
+        db::Recordset rs = conn.query(
+            QStringLiteral(
+                "select * from labtestcult where tcode = ? and labno = ? order by cultsno"),
+            {base::Value(l.code), base::Value(req.labno)});
+        for (; !rs.eof(); rs.moveNext()) {
+            CultureLine line{Text(rs, "cultfld"), Text(rs, "cultval"), Text(rs, "medcode"),
+                             Number(rs, "cultsno")};
+            if (Key(line.cultfld) == QLatin1String("MED") && !medicines.contains(Key(line.medcode)))
+                medicines << Key(line.medcode);
+            lines.push_back(std::move(line));
+        }
+    }
+    if (!medicines.isEmpty()) {
+        QStringList groups;
+        db::Recordset rs = conn.query(
+            QStringLiteral("select code, groupmed, name from antibiotics where code in (%1)")
+                .arg(Marks(medicines.size())),
+            Values(medicines));
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString key = Key(Text(rs, "code"));
+            if (in.antibiotics.contains(key)) continue;
+            const AntibioticMaster m{Text(rs, "name"), Text(rs, "groupmed")};
+            if (!Key(m.groupCode).isEmpty() && !groups.contains(Key(m.groupCode)))
+                groups << Key(m.groupCode);
+            in.antibiotics.insert(key, m);
+        }
+        if (!groups.isEmpty()) {
+            db::Recordset g = conn.query(
+                QStringLiteral("select code, name from lab_medicen_group where code in (%1)")
+                    .arg(Marks(groups.size())),
+                Values(groups));
+            for (; !g.eof(); g.moveNext())
+                in.medicineGroups.insert(Key(Text(g, "code")), Text(g, "name"));
+        }
+    }
+    return in;
+}
+
+}  // namespace labreport
