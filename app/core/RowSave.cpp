@@ -13,6 +13,7 @@
 #include "ValueTests.h"
 #include "detail/Blanks.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
 #include "updateData.h"
 
@@ -85,6 +86,17 @@ QString dateText(const base::DateTime& d) {
                       : QLatin1Char('\'') + t + QLatin1Char('\'');
 }
 
+// A text cut to its column's length, on whole characters, counted as the
+// database counts them.
+QString cutToColumn(const updateData& e) {
+    const QString s = ToStr(e.colval, QString());
+    const bool pairCountsAsOne = IsMySql();
+    if (e.Maxlength > 0 &&
+        base::textLength(detail::trimBlanks(s), pairCountsAsOne) > qsizetype(e.Maxlength))
+        return base::leftWhole(s, qsizetype(e.Maxlength), pairCountsAsOne);
+    return s;
+}
+
 QString valueText(const updateData& e) {
     if (IsNumericType(e.datatype)) return base::numberText(ToDbl(e.colval));
     if (IsDateType(e.datatype)) return dateText(ToDate(e.colval).wholeSeconds());
@@ -101,10 +113,7 @@ QString valueText(const updateData& e) {
             b = ToStr(v).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         return b ? (IsAccess() ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
     }
-    QString s = ToStr(e.colval, QString());
-    if (e.Maxlength > 0 && detail::trimBlanks(s).size() > e.Maxlength)
-        s = s.left(qsizetype(e.Maxlength));
-    return QLatin1Char('\'') + EscapeQuotes(s) + QLatin1Char('\'');
+    return QLatin1Char('\'') + EscapeQuotes(cutToColumn(e)) + QLatin1Char('\'');
 }
 
 // The value as it is bound on the local file: stored exactly as its literal form
@@ -116,10 +125,7 @@ base::Value boundValue(const updateData& e) {
         const QString t = valueText(e);
         return t == QLatin1String("0") ? 0 : -1;
     }
-    QString s = ToStr(e.colval, QString());
-    if (e.Maxlength > 0 && detail::trimBlanks(s).size() > e.Maxlength)
-        s = s.left(qsizetype(e.Maxlength));
-    return s;
+    return cutToColumn(e);
 }
 
 // A where text made only of "name = literal" parts joined by "and" becomes the

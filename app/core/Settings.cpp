@@ -13,6 +13,7 @@
 #include "SettingDefinition.h"
 #include "SqlDialect.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/WholeCharacters.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/ui/Prompter.h"
 #include "syprop.h"
@@ -121,7 +122,9 @@ void EnsureSettings(const QStringList& definitions, db::Connection* connArg) {
             }
             QString value = d.value;
             if (IsSecretSetting(d.code)) value = storedSecret(d.code, value);
-            insert.execute({d.code, d.caption.left(widths.descr), value.left(widths.value),
+            const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
+            insert.execute({d.code, base::leftWhole(d.caption, widths.descr, pairCountsAsOne),
+                            base::leftWhole(value, widths.value, pairCountsAsOne),
                             d.type.left(widths.type), d.groupNumber(), d.remarks});
             stored.insert(key);
         } catch (const base::Error& e) {
@@ -198,7 +201,7 @@ void SaveSetting(const QString& code, const base::Value& value) {
     db::Connection& conn = SharedConnection();
     QString text = ToStr(value);
     if (IsSecretSetting(code)) text = storedSecret(code, text);
-    text = text.left(valueWidth(conn));
+    text = base::leftWhole(text, valueWidth(conn), conn.dialect() == db::Dialect::MySql);
     conn.execute(QStringLiteral("update systun set value=? where ") + codeWhere(conn),
                  {text, code});
     // Only a written value reaches the cache.

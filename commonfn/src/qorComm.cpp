@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/base/NumberText.h"
+#include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
 
 namespace {
@@ -195,6 +196,8 @@ QString qorComm::padc(const Value& pstr1, int plen) const {
 }
 
 QString qorComm::replapwithap(const QString& inp) const {
+    // What this returns is pasted between quotes into a statement.
+    base::refuseNul(inp);
     QString s = inp;
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return s;
@@ -307,7 +310,10 @@ QString qorComm::updateValueText(const updateData& entry) const {
     // The defined size of a Boolean column counts bytes, not characters: cutting
     // "True" to it would write "Tr".
     if (entry.datatype != db::ado::Boolean && trimmedLength(s) > entry.Maxlength)
-        s = padl(s, shortWidth(entry.Maxlength));
+        // MariaDB counts a character outside the BMP once, the others twice.
+        s = base::leftWhole(
+            s, shortWidth(entry.Maxlength),
+            trimBlanks(dbtype_).compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0);
     return QLatin1Char('\'') + replapwithap(s) + QLatin1Char('\'');
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Backend.h"
+#include "platform/base/WholeCharacters.h"
 
 namespace db {
 
@@ -230,6 +231,7 @@ std::vector<IndexInfo> Connection::indexes(const QString& table) {
 }
 
 QString Connection::quoteLiteral(const QString& text) {
+    base::refuseNul(text);
     QString s = text;
     s.replace(QLatin1Char('\''), QLatin1String("''"));
     return QLatin1Char('\'') + s + QLatin1Char('\'');

@@ -103,6 +103,7 @@ public:
     std::uint64_t schemaGeneration() const { return schemaGeneration_; }
 
     // A text as an SQL literal for this connection: quotes doubled, between quotes.
+    // A text holding NUL is refused (error 5); bind it instead.
     QString quote(const QString& text) const;
     static QString quoteLiteral(const QString& text);
 

@@ -57,6 +57,15 @@ QString withMatchedRows(const QString& connectionString) {
     return cs + QStringLiteral("OPTION=%1;").arg(flags);
 }
 
+// Texts travel as UTF-8 (see OdbcStatement), so the connection's character set
+// is the one that holds every character, unless the string names its own.
+QString withUtf8(const QString& connectionString) {
+    if (!keyValue(connectionString, QStringLiteral("CHARSET")).isNull()) return connectionString;
+    QString cs = connectionString;
+    if (!cs.isEmpty() && !cs.trimmed().endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
+    return cs + QStringLiteral("CHARSET=utf8mb4;");
+}
+
 QString textOf(const Value& v) {
     return v.isText() ? v.asText() : v.isNull() ? QString() : v.toText();
 }
@@ -72,7 +81,8 @@ std::unique_ptr<Backend> openOdbcBackend(const QString& connectionString, Dialec
 
 OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dialect_(dialect) {
     link_ = std::make_shared<OdbcLink>(
-        dialect == Dialect::MySql ? withMatchedRows(connectionString) : connectionString, dialect);
+        dialect == Dialect::MySql ? withUtf8(withMatchedRows(connectionString)) : connectionString,
+        dialect);
     if (dialect == Dialect::MySql) {
         // Doubling quotes is the whole of quoting for this system: a backslash in a
         // text must stay a backslash.

@@ -174,6 +174,19 @@ void OdbcStatement::bind(const Params& params) {
             }
             case Value::Kind::Text:
                 b.text = v.asText();
+                if (utf8Text()) {
+                    // The MariaDB driver stores a wide text with a NUL at the end and
+                    // reads it back one character short; as UTF-8 every character
+                    // stays, a NUL inside included.
+                    b.bytes = b.text.toUtf8();
+                    cType = SQL_C_CHAR;
+                    sqlType = b.bytes.size() > 4000 ? SQL_LONGVARCHAR : SQL_VARCHAR;
+                    columnSize = SQLULEN(std::max<qsizetype>(b.text.size(), 1));
+                    data = b.bytes.data();
+                    bufferLength = SQLLEN(b.bytes.size());
+                    b.indicator = bufferLength;
+                    break;
+                }
                 cType = SQL_C_WCHAR;
                 sqlType = b.text.size() > 4000 ? SQL_WLONGVARCHAR : SQL_WVARCHAR;
                 columnSize = SQLULEN(std::max<qsizetype>(b.text.size(), 1));
@@ -221,6 +234,34 @@ std::int64_t OdbcStatement::execute(const Params& params) {
 Recordset OdbcStatement::query(const Params& params) {
     run(params);
     return readResult();
+}
+
+bool OdbcStatement::utf8Text() const {
+    return link_->dialect() == Dialect::MySql;
+}
+
+// A text column read as UTF-8, in pieces: each piece but the last fills the
+// buffer less its closing NUL. The length comes from the driver, never from a
+// NUL, so a NUL inside the text stays.
+Value OdbcStatement::readUtf8(SQLUSMALLINT column, std::vector<char>& buffer) {
+    QByteArray bytes;
+    const SQLLEN size = SQLLEN(buffer.size());
+    for (;;) {
+        SQLLEN ind = 0;
+        const SQLRETURN r = SQLGetData(stmt_, column, SQL_C_CHAR, buffer.data(), size, &ind);
+        if (r == SQL_NO_DATA) break;
+        check(r);
+        if (ind == SQL_NULL_DATA) return Value::null();
+        if (r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= size)) {
+            bytes.append(buffer.data(), size - 1);
+            continue;
+        }
+        bytes.append(buffer.data(), ind == SQL_NO_TOTAL
+                                        ? qsizetype(qstrnlen(buffer.data(), size_t(size)))
+                                        : qsizetype(ind));
+        break;
+    }
+    return Value(QString::fromUtf8(bytes));
 }
 
 Recordset OdbcStatement::readResult() {
@@ -314,6 +355,10 @@ Recordset OdbcStatement::readResult() {
                     break;
                 }
                 case Reader::Text: {
+                    if (utf8Text()) {
+                        cells.push_back(readUtf8(c, bbuf));
+                        break;
+                    }
                     // Long texts come in pieces: each call returns what fits and the
                     // rest is there for the next one.
                     QString text;

@@ -41,6 +41,9 @@ private:
         SQLLEN indicator = 0;
     };
 
+    // MYSQL connections carry texts as UTF-8 both ways.
+    bool utf8Text() const;
+    base::Value readUtf8(SQLUSMALLINT column, std::vector<char>& buffer);
     void run(const Params& params);
     void bind(const Params& params);
     void closeCursor();

@@ -297,13 +297,13 @@ public:
         } catch (const DbError& e) {
             sqlite3_close(db_);
             db_ = nullptr;
+            // A file that cannot be written (a full disk too) is not a damaged one.
             const int primary = e.nativeCode() & 0xff;
-            if (e.description().startsWith(QLatin1String("The database ")) ||
-                primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM)
-                throw DbError(ErrorKind::Connect,
-                              e.description().startsWith(QLatin1String("The database "))
-                                  ? e.description()
-                                  : cannotBeWritten(e.description()));
+            if (e.description().startsWith(QLatin1String("The database ")))
+                throw DbError(ErrorKind::Connect, e.description());
+            if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
+                primary == SQLITE_PERM || primary == SQLITE_FULL)
+                throw DbError(ErrorKind::Connect, cannotBeWritten(e.description()));
             throw DbError(ErrorKind::Connect,
                           QStringLiteral("Unrecognized database format '%1'. The database file may be corrupt: %2")
                               .arg(path_, e.description()));

@@ -68,10 +68,23 @@ protected:
         SetColumnValue(cols, "code", "B");
         SetColumnValue(cols, "descr", "abcdefghij   ");
         SaveRecord("saverows", "I", cols);
+        // A character of two UTF-16 units is kept whole or left out whole; MariaDB
+        // counts it as one character, the local file's columns as two units.
+        SetColumnValue(cols, "code", "C");
+        SetColumnValue(cols, "descr", "abcdefghi😀");
+        SaveRecord("saverows", "I", cols);
+        SetColumnValue(cols, "code", "D");
+        SetColumnValue(cols, "descr", "abcdefghij😀");
+        SaveRecord("saverows", "I", cols);
         db::Recordset rs = c.query("select descr from saverows order by code");
         EXPECT_EQ(ToStr(rs.value(0)), "abcdefghi'");
         rs.moveNext();
         EXPECT_TRUE(ToStr(rs.value(0)).startsWith("abcdefghij"));
+        rs.moveNext();
+        EXPECT_EQ(ToStr(rs.value(0)),
+                  c.dialect() == db::Dialect::MySql ? "abcdefghi😀" : "abcdefghi");
+        rs.moveNext();
+        EXPECT_EQ(ToStr(rs.value(0)), "abcdefghij");
     }
 };
 
@@ -91,6 +104,32 @@ TEST_F(RowSave, TextsAreCutToTheColumnLength) {
 TEST_F(RowSave, TextsAreCutToTheColumnLengthOnMariaDb) {
     REQUIRE_MARIADB(mariaDb());
     cutsTextsToTheColumn(useMariaDb());
+}
+
+TEST_F(RowSave, ANulIsRefusedWhereTheValueIsPastedAndKeptWhereItIsBound) {
+    const QString withNul = QString("ab") + QChar(0) + QString("cd");
+    ColumnValues cols;
+    AddColumnValue(cols, "code", "N");
+    AddColumnValue(cols, "remarks", withNul);
+    // The local file binds every value.
+    db::Connection& local = useLocal();
+    EnsureTable(kDeclaration, "saverows");
+    ASSERT_TRUE(SaveRecord("saverows", "I", cols));
+    EXPECT_EQ(ToStr(local.query("select remarks from saverows").value(0)), withNul);
+
+    // MariaDB's statement carries the text: the save is refused in so many words.
+    REQUIRE_MARIADB(mariaDb());
+    db::Connection& maria = useMariaDb();
+    EnsureTable(kDeclaration, "saverows");
+    try {
+        SaveRecord("saverows", "I", cols);
+        ADD_FAILURE() << "no error";
+    } catch (const base::Error& e) {
+        EXPECT_TRUE(e.description().contains("the character NUL")) << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains("syntax", Qt::CaseInsensitive));
+    }
+    EXPECT_EQ(ToDbl(maria.query("select count(*) from saverows").value(0)), 0);
+    EXPECT_THROW(db::Connection::quoteLiteral(withNul), base::Error);
 }
 
 TEST_F(RowSave, ColumnsNamedLikeReservedWordsAreSavedOnMariaDb) {

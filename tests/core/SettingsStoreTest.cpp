@@ -151,6 +151,16 @@ TEST_F(SettingsStore, SaveSettingKeepsTableAndCacheEqual) {
     EXPECT_EQ(stored(QStringLiteral("synone")), QStringLiteral("<none>"));
 }
 
+TEST_F(SettingsStore, AValueCutToItsColumnKeepsEveryCharacterWhole) {
+    store(QStringLiteral("syhead1"), QString());
+    core::LoadSettings();
+    // 99 letters and a character of two units: the hundredth unit would be half of it.
+    core::SaveSetting(QStringLiteral("syhead1"),
+                      QString(99, QLatin1Char('x')) + QStringLiteral("😀!"));
+    EXPECT_EQ(stored(QStringLiteral("syhead1")), QString(99, QLatin1Char('x')));
+    EXPECT_EQ(core::GetSetting(QStringLiteral("syhead1")), stored(QStringLiteral("syhead1")));
+}
+
 TEST_F(SettingsStore, ARepeatedCodeIsReportedAndTheFirstRowWins) {
     conn->execute(QStringLiteral("drop table systun"));
     conn->execute(QStringLiteral(

@@ -442,3 +442,61 @@ TEST_F(OdbcBackendTest, TheKeptConnectionStringHoldsNoPassword) {
     EXPECT_FALSE(c.connectionString().contains(QStringLiteral("PWD"), Qt::CaseInsensitive));
     conn->execute(QStringLiteral("DROP USER 'braced'@'localhost'"));
 }
+
+TEST_F(OdbcBackendTest, EveryCharacterOfATextComesBackWrittenAndReadEitherWay) {
+    conn->execute(QStringLiteral(
+        "CREATE TABLE Txt (id int, short varchar(10), line varchar(100), memo longtext)"));
+    QString memo;
+    while (memo.size() < 100000) memo += QStringLiteral("Ünïcödé 日本語 😀 עברית ∑ ");
+    memo.truncate(99998);
+    memo += QStringLiteral("😀");  // a pair at the very end
+    struct Case {
+        const char* column;
+        QString value;
+    };
+    const Case cases[] = {
+        {"line", QStringLiteral("Ünïcödé 日本語 😀 עברית ∑")},
+        {"short", QStringLiteral("abcdefghi😀")},
+        {"memo", memo},
+    };
+    int id = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        const QString col = QString::fromUtf8(c.column);
+        conn->execute(QStringLiteral("INSERT INTO Txt (id, %1) VALUES (?, ?)").arg(col),
+                      {Value(++id), Value(c.value)});
+        conn->execute(QStringLiteral("INSERT INTO Txt (id, %1) VALUES (%2, %3)")
+                          .arg(col)
+                          .arg(++id)
+                          .arg(db::Connection::quoteLiteral(c.value)));
+        for (int written : {id - 1, id}) {
+            const QString back =
+                conn->query(QStringLiteral("SELECT %1 FROM Txt WHERE id = ?").arg(col),
+                            {Value(written)})
+                    .value(0)
+                    .toText();
+            // Compared whole, shown short: the long text would fill the log.
+            EXPECT_TRUE(back == c.value)
+                << "row " << written << ": " << back.size() << " of " << c.value.size()
+                << " units, ends " << back.right(8).toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT char_length(%1) FROM Txt WHERE id = %2")
+                                .arg(col)
+                                .arg(written)),
+                      c.value.toUcs4().size());
+        }
+        // Each form finds both rows.
+        EXPECT_EQ(conn->query(QStringLiteral("SELECT count(*) FROM Txt WHERE %1 = ?").arg(col),
+                              {Value(c.value)})
+                      .value(0)
+                      .toInteger(),
+                  2);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Txt WHERE %1 = %2")
+                            .arg(col, db::Connection::quoteLiteral(c.value))),
+                  2);
+    }
+    // A NUL inside a bound text is kept whole.
+    const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
+    conn->execute(QStringLiteral("INSERT INTO Txt (id, line) VALUES (99, ?)"), {Value(withNul)});
+    EXPECT_EQ(conn->query(QStringLiteral("SELECT line FROM Txt WHERE id = 99")).value(0).toText(),
+              withNul);
+}
