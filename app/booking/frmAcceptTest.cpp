@@ -282,8 +282,8 @@ void frmAcceptTest::buildBottom() {
     lblReceipt = caption(p, "lblReceipt", QStringLiteral("Receipt No."), 2360, 135, 1050);
     trectno = place<QLineEdit>(p, "trectno", 3420, 120, 1400, 315);
     trectno->setMaxLength(10);
-    lblHomeColl = caption(p, "lblHomeColl", QStringLiteral("Home Collection"), 4940, 135, 1450);
-    texamt = numberBox(p, "texamt", 2, 6400, 120, 1100);
+    lblHomeColl = caption(p, "lblHomeColl", QStringLiteral("Home Collection"), 4900, 135, 1450);
+    texamt = numberBox(p, "texamt", 2, 6460, 120, 1040);
     lblPaid = caption(p, "lblPaid", QStringLiteral("Paid"), 7620, 135, 500);
     tamtPAID = numberBox(p, "tamtPAID", 2, 8140, 120, 1200);
     lblotherPayment =
@@ -296,7 +296,7 @@ void frmAcceptTest::buildBottom() {
     lblbillcancel->setStyleSheet(QStringLiteral("color: rgb(255, 0, 0); font-weight: bold;"));
     lblbillcancel->hide();
 
-    Frame1 = place<QGroupBox>(p, "Frame1", 120, 900, 11400, 1080);
+    Frame1 = place<QGroupBox>(p, "Frame1", 120, 860, 11400, 1020);
     Frame1->setTitle(QStringLiteral("Payments"));
     caption(Frame1, "lblConcAuth", QStringLiteral("Conc. Auth"), 120, 330, 1000);
     tconcauth = place<QLineEdit>(Frame1, "tconcauth", 1140, 315, 1100, 315);

@@ -150,6 +150,13 @@ bool frmAcceptTest::commitPendingEdit() {
             break;
         }
     }
+    // A code typed while the window had lost the focus (a message box closed
+    // with no window taking the focus back) never had its check: it has it now,
+    // so that no code is written into the grid without its test.
+    if (!txt->isHidden() && focus != txt) {
+        const int row = editRow_ >= 1 && editRow_ < fg1->rows() ? editRow_ : fg1->row();
+        if (txt->text().trimmed() != fg1->textMatrix(row, colTestId).trimmed()) txt_Validate();
+    }
     gridfocus();
     return true;
 }

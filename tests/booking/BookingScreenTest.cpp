@@ -740,7 +740,8 @@ TEST_F(BookingScreen, ControlsFollowBrowsingAddingAndEditing) {
     db.setting("lbendelbtn", "Y");
     db.setting("LBMDTEST", "Y");
     open();
-    for (const char* name : {"TxtPatientID", "Text3", "fg1", "tamtPAID", "pmode"})
+    for (const char* name :
+         {"TxtPatientID", "Text3", "fg1", "tamtPAID", "pmode", "tconcauth", "tconcdescr"})
         EXPECT_FALSE(c(name)->isEnabled()) << name;
     EXPECT_FALSE(c("cmdsave")->isEnabled());
     EXPECT_TRUE(c("cmddelete")->isEnabled());
@@ -783,6 +784,30 @@ TEST_F(BookingScreen, ControlsFollowBrowsingAddingAndEditing) {
 }  // namespace
 
 namespace {
+
+TEST_F(BookingScreen, CodeTypedWhileTheWindowLostTheFocusIsCheckedBeforeTheSave) {
+    open();
+    startBooking("NEW30");
+    enter("Text3", "asha rao");
+    book("CBC");
+    // GLU typed into the code cell; then a message box closes and no window
+    // takes the focus back, so leaving the cell never checked the code.
+    auto* g = grid();
+    g->setFocus();
+    settle();
+    g->setCurrent(2, colTestId);
+    QTest::keyClicks(g, "G");
+    settle();
+    QTest::keyClicks(focus(), "LU");
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    EXPECT_EQ(cell(2, colRate), "");
+    // Save checks it first: GLU is booked with its rate and department.
+    click("cmdsave");
+    EXPECT_EQ(db.value("select rate from labtest where tcode = 'GLU'"), "100");
+    EXPECT_EQ(db.value("select dcode from labtest where tcode = 'GLU'"), "BIO");
+}
 
 TEST_F(BookingScreen, ChangedPanelOffersItsRatesForTheTestsBooked) {
     open();

@@ -74,6 +74,8 @@ TEST_F(BookingMenu, AcceptTestOpensANewBookingScreenEachTime) {
     EXPECT_NE(open[0], open[1]);
     EXPECT_EQ(open[0]->windowTitle(), "Test Booking");
     EXPECT_EQ(open[0]->dcodeforSelection(), "");
+    for (const char* name : {"Text3", "tconcauth", "tconcdescr", "tconcp"})
+        EXPECT_FALSE(open[0]->findChild<QWidget*>(name)->isEnabled()) << name;
     // The menu never reopens a booking left by another screen.
     EXPECT_EQ(booking::frmAcceptTest::reopenlabno(), "");
 }
