@@ -1,5 +1,6 @@
 #include "TestLibMenus.h"
 
+#include <QMdiArea>
 #include <QPointer>
 
 #include "MDIForm1.h"
@@ -52,6 +53,10 @@ void RegisterTestLibMenuActions() {
     s.showScreen = [](QWidget* screen) {
         if (frame()) {
             frame()->addChild(screen);
+            // The library fills the frame without being maximized, so that the
+            // editors it opens beside it keep their own size.
+            if (qobject_cast<testlib::frmtestlibrary*>(screen) && screen->parentWidget())
+                screen->parentWidget()->setGeometry(frame()->mdiArea()->viewport()->rect());
         } else {
             screen->setAttribute(Qt::WA_DeleteOnClose);
             screen->show();

@@ -33,6 +33,8 @@ zvTextBox* NewNumberBox(QWidget* parent, const char* name, int decimals, const Q
     b->setAllowNegative(false);
     b->setAlignment(1);
     b->setText(text);
+    // In a layout the box is as high as a text box.
+    b->setMinimumHeight(b->textBox()->sizeHint().height());
     return b;
 }
 

@@ -62,6 +62,8 @@ frmSearchServiceQV::frmSearchServiceQV(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Label3);
     layout->addLayout(boxes);
     layout->addWidget(grid1, 1);
+    // Room for the result columns whether or not a search has shown them yet.
+    setMinimumSize(ui::twipsToPixels(9000), ui::twipsToPixels(5500));
     resize(ui::twipsToPixels(10500), ui::twipsToPixels(6500));
     setTabOrder(txtsearch, txtcode);
     setTabOrder(txtcode, cmdsearch);

@@ -21,6 +21,7 @@
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace testlib {
 
@@ -65,6 +66,7 @@ frmaddNewtest::frmaddNewtest(QWidget* parent) : QWidget(parent) {
     tremarks->setObjectName(QStringLiteral("tremarks"));
     tremarks->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     tremarks->setTabChangesFocus(true);
+    tremarks->setFixedHeight(ui::twipsToPixels(1200));
     tfromula = NewTextBox(this, "tfromula");
     txtprintcomnt = NewTextBox(this, "txtprintcomnt");
     Chkunit = switchBox(this, "Chkunit", QStringLiteral("Units"));
@@ -107,6 +109,7 @@ frmaddNewtest::frmaddNewtest(QWidget* parent) : QWidget(parent) {
     layout->addLayout(switches);
     layout->addWidget(Chkmethod);
     layout->addLayout(buttons);
+    resize(ui::twipsToPixels(7800), ui::twipsToPixels(5600));
 
     QWidget* order[] = {tcode,    tname,    tnol,          tremarks, tfromula,
                         Chkunit,  chkrange, chkresult,     chkhead,  okbtn,

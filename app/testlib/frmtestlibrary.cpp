@@ -103,8 +103,14 @@ frmtestlibrary::frmtestlibrary(QWidget* parent) : QWidget(parent) {
     fg3->hide();
     for (ui::Grid* g : {fg1, fg2, fg3}) {
         g->setFixedCols(0);
-        g->setSelectionMode(QAbstractItemView::NoSelection);
         g->installEventFilter(this);
+    }
+    // The right list marks its row by exchanging colours; the others show the
+    // current row as a selection.
+    fg2->setSelectionMode(QAbstractItemView::NoSelection);
+    for (ui::Grid* g : {fg1, fg3}) {
+        g->setSelectionMode(QAbstractItemView::SingleSelection);
+        g->setSelectionBehavior(QAbstractItemView::SelectRows);
     }
     addtestbtn = NewButton(this, "addtestbtn", QStringLiteral("Add &New Test Head"));
     adddtlbtn = NewButton(this, "adddtlbtn", QStringLiteral("&Add New Test"));
@@ -174,7 +180,7 @@ frmtestlibrary::frmtestlibrary(QWidget* parent) : QWidget(parent) {
     connect(Command4, &QToolButton::clicked, this, [this] { moveHead(true); });
     connect(Command5, &QToolButton::clicked, this, [this] { moveHead(false); });
     connect(showmain, &QComboBox::currentIndexChanged, this, [this] {
-        if (loaded_ && !compositeMode())
+        if (loaded_ && !filling_ && !compositeMode())
             runGuarded("Main Groups Only", [this] { fillfg2(QStringLiteral("Sno,Name")); });
     });
 }
@@ -625,7 +631,9 @@ void frmtestlibrary::resizeEvent(QResizeEvent* event) {
     Label7->setGeometry(ui::twipsToPixels(100), ui::twipsToPixels(40),
                         ui::twipsToPixels(leftW + rightW - 100), ui::twipsToPixels(300));
     const double buttonsTop = shapeTop + 480;
-    const double bw = 2100;
+    // The head buttons share the width of the left list, so they never reach
+    // under the right list's buttons.
+    const double bw = std::min(2100.0, (leftW - 100) / 2);
     const double bh = 420;
     place(addtestbtn, 100, buttonsTop, bw, bh);
     place(deltestbtn, 100 + bw + 100, buttonsTop, bw, bh);

@@ -2,6 +2,7 @@
 #include <QPlainTextEdit>
 
 #include "LibraryScreenFixture.h"
+#include "app/booking/CompositeExpansion.h"
 #include "app/testlib/FRMADDPROFILE.h"
 #include "app/testlib/LibraryChanges.h"
 #include "app/testlib/frmprofiletests.h"
@@ -268,4 +269,26 @@ TEST_F(Composites, RefreshInProfileModeReturnsToTheFirstProfile) {
     QTest::mouseClick(s->deldtl, Qt::LeftButton);
     EXPECT_EQ(members("P2"), QString());
     EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where code = 'WID'")), 1);
+}
+
+// The booking's expansion of composites meets the same cycle in stored data and
+// refuses it with the chain, instead of looping.
+TEST_F(Composites, TheBookingsExpansionRefusesTheLibrarysCycleToo) {
+    lib->composite(QStringLiteral("P1"), QStringLiteral("Profile"), QStringLiteral("ISPF"), 100);
+    lib->composite(QStringLiteral("G1"), QStringLiteral("Group"), QStringLiteral("ISGRP"), 100);
+    lib->member(QStringLiteral("P1"), QStringLiteral("GLU"), 1);
+    lib->member(QStringLiteral("P1"), QStringLiteral("G1"), 2);
+    lib->member(QStringLiteral("G1"), QStringLiteral("P1"), 1);
+    std::vector<booking::clstestbook> result;
+    std::vector<booking::clstestbook> repeat;
+    int counter = 0;
+    try {
+        booking::expandProfileTests(QStringLiteral("P1"), result, booking::BookedItem{}, counter,
+                                    repeat);
+        ADD_FAILURE() << "the cycle was expanded";
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), 5);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("P1 > G1 > P1")))
+            << e.description().toStdString();
+    }
 }

@@ -131,6 +131,19 @@ TEST_F(LibraryUtilities, SerialNumbersOfAHeadAreRetypedAndSavedTogether) {
               5);
 }
 
+TEST_F(LibraryUtilities, F9OnTheLibraryOpensTheSerialNumbersOfItsHead) {
+    auto* s = open();
+    clickRow(s->fg1, 2, 0);
+    press(s->fg1, Qt::Key_F9);
+    testlib::frmadjustserialno* serials = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* a = qobject_cast<testlib::frmadjustserialno*>(w); a && a->isVisible())
+            serials = a;
+    ASSERT_TRUE(serials);
+    EXPECT_EQ(serials->code, QStringLiteral("H2"));
+    EXPECT_EQ(gridColumn(serials->fg2, 1), QStringLiteral("WID"));
+}
+
 TEST_F(LibraryUtilities, SerialNumbersNeedAManagerAndAHead) {
     whenShown(QStringLiteral("lISTfORM"), [](QWidget* w) {
         QTest::keyClick(w->findChild<QWidget*>(QStringLiteral("DataGrid1")), Qt::Key_Escape);
