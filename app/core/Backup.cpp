@@ -1,5 +1,6 @@
 #include "Backup.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -48,9 +49,13 @@ QString BackupFileName(const QString& path) {
 
 QString BackupPath(const QString& folder, const QString& databaseName, const base::DateTime& at,
                    const QString& extension) {
+    // The year and the seconds too: backups of other years, and two within one
+    // minute, keep names of their own.
     const QString stamp = QStringLiteral("_") + two(at.day()) + QLatin1Char('-') +
-                          base::monthAbbrev(at.month()) + QLatin1Char('(') + two(at.hour()) +
-                          QLatin1Char('_') + two(at.minute()) + QLatin1Char(')');
+                          base::monthAbbrev(at.month()) + QLatin1Char('-') +
+                          QString::number(at.year()) + QLatin1Char('(') + two(at.hour()) +
+                          QLatin1Char('_') + two(at.minute()) + QLatin1Char('_') +
+                          two(at.second()) + QLatin1Char(')');
     const QString base = QDir(folder).filePath(BackupFileName(databaseName) + stamp);
     QString path = base + extension;
     for (int n = 2; QFileInfo::exists(path); ++n)
@@ -82,9 +87,16 @@ void RecordBackup(const QString& path) {
 }
 
 bool BackupDatabase() {
+    // The progress window shows while the copy is made.
+    QPointer<msgform> progress = new msgform;
+    progress->setAttribute(Qt::WA_DeleteOnClose);
+    auto closeProgress = [&progress] {
+        if (progress) progress->close();
+    };
     try {
         db::Connection& conn = SharedConnection();
         if (IsOracle() || IsMySql() || !(conn.isLocalFile() || IsSqlServer())) {
+            closeProgress();
             // Nothing would be copied: say so, and record no backup that does not exist.
             ui::msgBox(QStringLiteral("The program cannot take a backup of a ") +
                            app().databaseType +
@@ -98,13 +110,16 @@ bool BackupDatabase() {
         const QString extension = IsSqlServer() ? QStringLiteral(".bak") : QStringLiteral(".mdb");
         const QString path =
             BackupPath(folder.trimmed(), conn.defaultDatabase(), ServerNow(), extension);
-        ui::msgBox(
-            QStringLiteral(" Backup File name is ") + path +
-                QStringLiteral(
-                    " If you want to change the directory goto system tunning and set the backup "
-                    "directory, Please note the backup is going to the server directory only, It "
-                    "is highly recommendable to take the backup in some other locations. "),
-            ui::Critical);
+        if (IsSqlServer()) {
+            progress->tname = QStringLiteral("Backup path at Server is ") + path;
+            progress->ftrcaption = QStringLiteral(
+                "This Backup is at server location only. It is very important to copy this "
+                "backup on separate machine and restore them on testing SQL server on regular "
+                "basis.");
+        }
+        progress->setWindowTitle(QStringLiteral("Please wait while BAckup in progress.."));
+        progress->show();
+        QApplication::processEvents();
         if (IsSqlServer()) {
             conn.execute(SqlServerBackupStatement(conn.defaultDatabase(), path));
         } else {
@@ -112,8 +127,18 @@ bool BackupDatabase() {
             conn.backupTo(path);
         }
         RecordBackup(path);
+        closeProgress();
+        // Told once it is done, with the file's name, as good news.
+        ui::msgBox(
+            QStringLiteral("Backup taken. Backup File name is ") + path +
+                QStringLiteral(
+                    " If you want to change the directory goto system tunning and set the backup "
+                    "directory, Please note the backup is going to the server directory only, It "
+                    "is highly recommendable to take the backup in some other locations. "),
+            ui::Information);
         return true;
     } catch (const base::Error& e) {
+        closeProgress();
         ui::msgBox(QStringLiteral("CAN'T TAKE BACK UP THERE IS AN ERROR, ") + e.description(),
                    ui::Critical);
         LogError(QStringLiteral("BackupDatabase"), false, 1, &e);
@@ -121,7 +146,9 @@ bool BackupDatabase() {
     }
 }
 
-bool CompactDatabase(const QString& fileName) {
+namespace {
+
+bool askBeforeCompacting() {
     const int ask = ui::YesNo + ui::Question + ui::DefaultButton2;
     if (ui::msgBox(
             QStringLiteral(
@@ -137,9 +164,150 @@ bool CompactDatabase(const QString& fileName) {
                                   "you want to continue?"),
                    ask) == ui::No)
         return false;
-    if (ui::msgBox(QStringLiteral("Are you sure you want to continue?"), ask) == ui::No)
-        return false;
+    return ui::msgBox(QStringLiteral("Are you sure you want to continue?"), ask) != ui::No;
+}
 
+// The wait window stays up (with the wait cursor) until the work is over, on every
+// way out; Esc may have closed it before.
+class CompactionWait {
+public:
+    CompactionWait() : form_(CreateWaitForm()) {
+        if (form_) form_->show();
+        caption(QStringLiteral("Please wait..."));
+    }
+    ~CompactionWait() { close(); }
+    void caption(const QString& text) {
+        if (!form_) return;
+        form_->setWindowTitle(text);
+        form_->repaint();
+    }
+    void close() {
+        if (form_) form_->close();
+        form_ = nullptr;
+    }
+
+private:
+    QPointer<frmwaitcap> form_;
+};
+
+// The closed database file copied aside, compacted into `compacted` and copied back.
+// The file is replaced only once the compacted copy is written. The integrity check
+// of the compacted file is the answer.
+QString compactFile(const QString& database, const QString& copy, const QString& compacted,
+                    CompactionWait& wait) {
+    wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
+    copyOver(database, copy);
+    // Changes still in the write-ahead file belong to the copy as well.
+    if (QFileInfo::exists(database + QStringLiteral("-wal")))
+        copyOver(database + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
+    if (!QFileInfo::exists(copy)) return {};
+    QFile::remove(compacted);
+    QString check;
+    wait.caption(QStringLiteral("Please wait...Started Compacting"));
+    {
+        db::Connection c;
+        c.openLocalFile(database, false);
+        c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
+        c.close();
+    }
+    {
+        db::Connection c;
+        c.openLocalFile(compacted, false);
+        check = c.integrityCheck();
+        c.close();
+    }
+    QFile::remove(database + QStringLiteral("-wal"));
+    QFile::remove(database + QStringLiteral("-shm"));
+    wait.caption(QStringLiteral("Please wait...Restoring"));
+    copyOver(compacted, database);
+    return check;
+}
+
+}  // namespace
+
+int DeleteTemporaryTables(db::Connection& conn,
+                          const std::function<void(const QString& table)>& progress) {
+    int dropped = 0;
+    for (const QString& table : conn.tables()) {
+        if (table.left(2).toUpper() != QLatin1String("XT")) continue;
+        if (progress) progress(table);
+        const QString name = SqlQuoteName(table);
+        conn.execute(QStringLiteral("delete from ") + name);
+        conn.execute(QStringLiteral("drop table ") + name);
+        ++dropped;
+    }
+    return dropped;
+}
+
+bool BackupAndCompact() {
+    if (!askBeforeCompacting()) return false;
+    CompactionWait wait;
+    db::Connection& shared = SharedConnection();
+    // Before the start-up has connected, the local file is opened for the run.
+    db::Connection own;
+    const bool sharedOpen = shared.isOpen();
+    db::Connection& conn = sharedOpen ? shared : own;
+    QString database;
+    bool closed = false;
+    try {
+        if (!sharedOpen)
+            own.openLocalFile(base::ProgramFolder::file(QStringLiteral("Corvantis.mdb")), false);
+        DeleteTemporaryTables(conn, [&wait](const QString& table) {
+            wait.caption(QStringLiteral("Please wait...Deleting temporary tables ") + table);
+        });
+        if (!IsAccess() || !conn.isLocalFile()) {
+            wait.close();
+            ui::msgBox(QStringLiteral("Success fully compacted Data,Please re-run the Package"),
+                       ui::Information);
+            return true;
+        }
+        database = QFileInfo(conn.localFilePath()).absoluteFilePath();
+        const QFileInfo fi(database);
+        const QString base = QDir(fi.absolutePath()).filePath(fi.completeBaseName());
+        const QString copy = base +
+                             base::DateTime::today().date().toString(QStringLiteral("ddMM")) +
+                             QStringLiteral(".old");
+        const QString compacted = base + QStringLiteral(".mdc");
+        // The file can be compacted only while nothing holds it open.
+        conn.close();
+        closed = true;
+        const QString before = kilobytes(database);
+        const QString check = compactFile(database, copy, compacted, wait);
+        if (check.isEmpty())
+            throw base::Error(
+                75, QStringLiteral("The copy ") + copy + QStringLiteral(" could not be made"));
+        if (sharedOpen) {
+            shared.openLocalFile(database, false);
+            closed = false;
+        }
+        wait.close();
+        ui::msgBox(QStringLiteral("Success fully compacted Data") +
+                       (sharedOpen ? QString() : QStringLiteral(",Please re-run the Package")) +
+                       QStringLiteral("\r\n") + QStringLiteral("Copy before compacting: ") + copy +
+                       QStringLiteral("\r\n") + QStringLiteral("Size before: ") + before +
+                       QStringLiteral(", after: ") + kilobytes(database) + QStringLiteral("\r\n") +
+                       QStringLiteral("Integrity check: ") + check,
+                   ui::Information);
+        return true;
+    } catch (const base::Error& e) {
+        // The program keeps its database whatever step failed.
+        if (closed && sharedOpen) {
+            try {
+                shared.openLocalFile(database, false);
+            } catch (const base::Error& reopen) {
+                LogError(QStringLiteral("BackupAndCompact reopening ") + database, true, 1,
+                         &reopen);
+            }
+        }
+        wait.close();
+        ui::msgBox(e.description(), ui::Critical);
+        LogError(QStringLiteral("BackupAndCompact"), false, 1, &e);
+        return false;
+    }
+}
+
+bool CompactDatabase(const QString& fileName) {
+    if (!askBeforeCompacting()) return false;
     const QString name = fileName.trimmed().isEmpty() ? QStringLiteral("Corvantis.mdb")
                                                       : QFileInfo(fileName.trimmed()).fileName();
     const QString database = base::ProgramFolder::file(name);
@@ -149,25 +317,7 @@ bool CompactDatabase(const QString& fileName) {
                          base::DateTime::today().date().toString(QStringLiteral("ddMM")) +
                          QStringLiteral(".old");
     const QString compacted = base + QStringLiteral(".mdc");
-    // The wait window stays up (with the wait cursor) until the work is over, on
-    // every way out; Esc may have closed it before.
-    struct WaitWindow {
-        QPointer<frmwaitcap> form = CreateWaitForm();
-        WaitWindow() {
-            if (form) form->show();
-            caption(QStringLiteral("Please wait..."));
-        }
-        ~WaitWindow() { close(); }
-        void caption(const QString& text) {
-            if (!form) return;
-            form->setWindowTitle(text);
-            form->repaint();
-        }
-        void close() {
-            if (form) form->close();
-            form = nullptr;
-        }
-    } wait;
+    CompactionWait wait;
     try {
         const db::ConnectionPtr shared = app().sharedConnection;
         if (shared && shared->isOpen() && shared->isLocalFile() &&
@@ -183,28 +333,9 @@ bool CompactDatabase(const QString& fileName) {
             ui::msgBox(QStringLiteral("File not found: ") + database);
             return false;
         }
-        wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
-        copyOver(database, copy);
-        // Changes still in the write-ahead file belong to the copy as well.
-        if (QFileInfo::exists(database + QStringLiteral("-wal")))
-            copyOver(database + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
-        if (!QFileInfo::exists(copy)) return false;
-
         const QString before = kilobytes(database);
-        QFile::remove(compacted);
-        QString check;
-        wait.caption(QStringLiteral("Please wait...Started Compacting"));
-        {
-            db::Connection c;
-            c.openLocalFile(database, false);
-            check = c.integrityCheck();
-            c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
-            c.close();
-        }
-        QFile::remove(database + QStringLiteral("-wal"));
-        QFile::remove(database + QStringLiteral("-shm"));
-        wait.caption(QStringLiteral("Please wait...Restoring"));
-        copyOver(compacted, database);
+        const QString check = compactFile(database, copy, compacted, wait);
+        if (check.isEmpty()) return false;
         wait.close();
         ui::msgBox(QStringLiteral("Success fully compacted Data,Please re-run the Package") +
                        QStringLiteral("\r\n") + QStringLiteral("Copy before repair: ") + copy +

@@ -1,13 +1,16 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 #include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
 
 // Backup of the connected database and compaction of the local database file.
 namespace core {
 
 // A dated copy of the database in the backup folder (setting sybakdir, else the
-// program folder), recorded in Data_Backup_Info. The local file is copied through
+// program folder), recorded in Data_Backup_Info, with the progress window up while
+// it runs and the file's name told when it is done. The local file is copied through
 // the database engine while it is open, so the copy is consistent; SQL Server
 // writes its own backup on the server. On database types where the program cannot
 // make a copy it says so and records nothing. True when a backup was made.
@@ -16,14 +19,26 @@ bool BackupDatabase();
 // The base name of a database: the trimmed text after its last folder separator.
 QString BackupFileName(const QString& path);
 // The path of a backup taken at the given time: folder, base name,
-// "_dd-MMM(HH_mm)" and the extension of the database type; a file of that name
-// that exists already gets "_2", "_3" ... added, so no backup overwrites another.
+// "_dd-MMM-yyyy(HH_mm_ss)" and the extension of the database type; a file of that
+// name that exists already gets "_2", "_3" ... added, so no backup overwrites another.
 QString BackupPath(const QString& folder, const QString& databaseName, const base::DateTime& at,
                    const QString& extension);
 // SQL Server's full backup of the named database into the file.
 QString SqlServerBackupStatement(const QString& database, const QString& path);
 
 void RecordBackup(const QString& path);
+
+// Empties and drops the temporary tables (names beginning XT in any letter case);
+// `progress` hears of each before it goes. The number dropped.
+int DeleteTemporaryTables(db::Connection& conn,
+                          const std::function<void(const QString& table)>& progress = {});
+
+// After the user's three confirmations: the temporary tables dropped, then, on the
+// local file, the shared connection closed, the file copied aside (name + ddMM +
+// ".old"), compacted and copied back, the connection opened again and the sizes
+// before and after told. Before the start-up has connected it works on the local
+// Corvantis.mdb itself. True when it ran to its end.
+bool BackupAndCompact();
 
 // Compacts the local database file (a name in the program folder; blank means
 // Corvantis.mdb) after the user's consent and a copy of the file made before the

@@ -63,7 +63,9 @@ QString NextCounterValue(const QString& code, QString& previous, const QString& 
         const base::Value raw = rs.value(0);
         const QString last = ToStr(raw).trimmed();
         const QString next = NextCode(last);
-        if (!IsLaterCode(next, last))
+        // A counter that holds nothing (Null or blank) hands out nothing and stores
+        // "", as it always did; it has not run out.
+        if (!last.isEmpty() && !IsLaterCode(next, last))
             throw base::Error(
                 6,
                 QStringLiteral("Counter ") + code + QStringLiteral(" has reached its last value ") +

@@ -119,7 +119,7 @@ void LogError(const QString& message, bool forced, int level, const base::Error*
         err = shown.get();
     }
     const QString line = qorComm::errorLogLine(app().currentUserName, level, err, message);
-    QFile f(logPath(app().errorLogFile, QStringLiteral("Error.txt")));
+    QFile f(ErrorLogPath());
     bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
     if (ok) {
         const QByteArray bytes = (line + QLatin1String("\r\n")).toUtf8();
@@ -146,6 +146,14 @@ namespace {
     return true;
 }();
 }  // namespace
+
+QString ErrorLogPath() {
+    return logPath(app().errorLogFile, QStringLiteral("Error.txt"));
+}
+
+QString QueryLogPath() {
+    return logPath(app().queryLogFile, QStringLiteral("Query.txt"));
+}
 
 QString LogQuery(const QString& sql, const QString& note) {
     qorComm& cf = EnsureCommonFunctions();

@@ -13,6 +13,10 @@ namespace core {
 // source names the calling screen and is not written.
 void LogError(const QString& message, bool forced = false, int level = 1,
               const base::Error* err = nullptr, const QString& source = {});
+// The full paths of the two logs as they are written (a bare name lives in the
+// program folder).
+QString ErrorLogPath();
+QString QueryLogPath();
 // One line in the query log (Query.txt); gives the SQL back unchanged.
 QString LogQuery(const QString& sql, const QString& note);
 // Records a failed select or save in QOR_ERROR_REPORT on a connection of its own.

@@ -18,6 +18,8 @@
 #include "Logs.h"
 #include "RowSave.h"
 #include "TextUtilities.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "detail/Blanks.h"
 
 namespace core {
@@ -27,8 +29,21 @@ namespace {
 constexpr int kKeyWidth = 30;
 constexpr int kTwipsPerPixel = 15;
 
+// The program's own numeric box and date picker are remembered as one value each,
+// under their own names: without this every numeric box of a form would share the
+// key of its inner text box, and every date picker would leave three text keys.
 std::vector<RememberedKind>& registered() {
-    static std::vector<RememberedKind> kinds;
+    static std::vector<RememberedKind> kinds = {
+        {QStringLiteral("zvTextBox"), QStringLiteral("T"),
+         [](QWidget* w) { return static_cast<zvTextBox*>(w)->text(); },
+         [](QWidget* w, const QString& v) { static_cast<zvTextBox*>(w)->setText(v); }},
+        {QStringLiteral("zvDate"), QStringLiteral("D"),
+         [](QWidget* w) { return ToStr(base::Value(static_cast<zvDate*>(w)->value())); },
+         [](QWidget* w, const QString& v) {
+             const base::DateTime d = ToDate(v, base::DateTime(-1e9));
+             if (d.serial() != -1e9) static_cast<zvDate*>(w)->setValue(d);
+         }},
+    };
     return kinds;
 }
 

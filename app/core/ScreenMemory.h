@@ -19,7 +19,7 @@ void LoadScreenValues(QWidget* form, const QString& namePrefix = {}, bool restor
 void SaveGridLayout(QWidget* form);
 void LoadGridLayout(QWidget* form);
 
-// Another kind of entry control (the program's own date picker and numeric box):
+// Another kind of entry control (zvTextBox and zvDate are known already):
 // its class name, "T" for a text value or "D" for a date, and how its value is
 // read and set as text. Its child widgets are not remembered on their own.
 struct RememberedKind {

@@ -1,11 +1,76 @@
 #include "SettingCatalogues.h"
 
+#include <QHash>
+
 #include "CommonFunctions.h"
 #include "Logs.h"
+#include "SettingDefinition.h"
 #include "Settings.h"
+#include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
 namespace core {
+
+namespace {
+
+struct DefinedSetting {
+    QString type;
+    QString defaultValue;
+};
+
+const QHash<QString, DefinedSetting>& definedSettings() {
+    static const QHash<QString, DefinedSetting> all = [] {
+        QHash<QString, DefinedSetting> h;
+        for (const QStringList& list :
+             {GeneralSettingDefinitions(), PrintSettingDefinitions(), LabSettingDefinitions()})
+            for (const QString& text : list) {
+                const SettingDefinition d = SettingDefinition::parse(text);
+                h.insert(d.code.toLower(), {d.type.trimmed().toUpper(), d.value.trimmed()});
+            }
+        return h;
+    }();
+    return all;
+}
+
+}  // namespace
+
+SettingKind KindOfSetting(const QString& code) {
+    // Texts of the tuning window whose catalogue default is an N.
+    static const QStringList textsWithFlagDefault = {
+        QStringLiteral("lbdosdchd1"), QStringLiteral("lbdosdchd2"), QStringLiteral("lbdosdcft1"),
+        QStringLiteral("lbdosdcft2"), QStringLiteral("txttomail")};
+    const QString key = code.trimmed().toLower();
+    const auto it = definedSettings().constFind(key);
+    if (it == definedSettings().constEnd()) return SettingKind::Text;
+    if (it->type == QLatin1String("N") && base::parseNumber(it->defaultValue))
+        return SettingKind::Number;
+    const QString d = it->defaultValue.toUpper();
+    if ((d == QLatin1String("Y") || d == QLatin1String("N")) && !textsWithFlagDefault.contains(key))
+        return SettingKind::Flag;
+    return SettingKind::Text;
+}
+
+QString CheckSettingValue(const QString& code, const QString& caption, QString& value) {
+    const QString v = value.trimmed();
+    if (v.isEmpty()) return {};
+    switch (KindOfSetting(code)) {
+        case SettingKind::Number:
+            if (base::parseNumber(v)) return {};
+            return QStringLiteral("The value of ") + caption.trimmed() +
+                   QStringLiteral(" must be a number; ") + value + QStringLiteral(" is not.");
+        case SettingKind::Flag:
+            if (v.compare(QLatin1String("Y"), Qt::CaseInsensitive) == 0 ||
+                v.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0) {
+                value = v.toUpper();
+                return {};
+            }
+            return QStringLiteral("The value of ") + caption.trimmed() +
+                   QStringLiteral(" must be Y or N; ") + value + QStringLiteral(" is neither.");
+        case SettingKind::Text:
+            break;
+    }
+    return {};
+}
 
 QStringList GeneralSettingDefinitions() {
     return {

@@ -27,6 +27,12 @@ QString LabReport::NoResultsMessage() {
     return QStringLiteral("At least One Value should be filled in Report to get Print.");
 }
 
+QString LabReport::OutsideDesignMessage() {
+    return QStringLiteral(
+        "Reports designed outside the program (\"report.rpt\") are not used by this version: "
+        "switch off \"Require report from outside\" to print the report the program builds.");
+}
+
 QString LabReport::NoMatchingTestMessage() const {
     return QStringLiteral("Lab no %1 has no performed test in the chosen department or tests.")
         .arg(state.request.labno.trimmed());

@@ -58,6 +58,8 @@ public:
 
     // The report's message texts.
     static QString NoResultsMessage();
+    // Reports designed outside the program are not read by this one.
+    static QString OutsideDesignMessage();
     QString NoMatchingTestMessage() const;
 
 private:

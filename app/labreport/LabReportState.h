@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/testlib/clsTableFontSettings.h"
+
 namespace labreport {
 
 // What the opener asks of one lab report.
@@ -20,14 +22,6 @@ struct LabReportRequest {
     QString DNO;
     // The header prints even when the header setting is off.
     bool forceheader = false;
-};
-
-// The print font and widths of a table test (inches), as its library row holds them.
-struct TableFontSettings {
-    QString FONTNAME;
-    int fontsize = 0;
-    double capWidth = 0;
-    double colwisth = 0;
 };
 
 // One approver of the report: the upper-cased user name and the name printed.
@@ -53,11 +47,11 @@ struct LabReportState {
 
     // Set by the rows.
     bool allSignatoriesSet = true;
-    bool otherDeptFound = false;     // nonLabTestPresent
-    bool hasTableTest = false;       // tableTestPresent
-    int tableColCount = 0;           // tableColumnCount: value columns of the first table test
-    TableFontSettings tableFontSet;  // tablePrintSettings: of the last table test
-    QString reportImage;             // imageFilePath: of the last image test found
+    bool otherDeptFound = false;  // nonLabTestPresent
+    bool hasTableTest = false;    // tableTestPresent
+    int tableColCount = 0;        // tableColumnCount: value columns of the first table test
+    testlib::clsTableFontSettings tableFontSet;  // tablePrintSettings: of the last table test
+    QString reportImage;                         // imageFilePath: of the last image test found
     QString firstDeptCode;
     bool multiDept = false;
     QString reportPanelLine;

@@ -217,8 +217,9 @@ private:
     }
 
     void writeTable(const BookedTest& t, const LibraryTest& l, LabReportRow& row) {
-        s_.tableFontSet = TableFontSettings{l.tablefont, int(RoundEven(l.tablefontsize)),
-                                            l.tablecaptionwidth, l.tablecolwidth};
+        s_.tableFontSet =
+            testlib::clsTableFontSettings{l.tablefont, std::int16_t(RoundEven(l.tablefontsize)),
+                                          l.tablecolwidth, l.tablecaptionwidth};
         s_.hasTableTest = true;
         const QChar sep = QLatin1Char('`');
         auto layout = [&](int n) { return core::Token(n, l.definetab, sep); };
@@ -390,7 +391,7 @@ private:
 }  // namespace
 
 RowStageResult BuildReportRows(const RowStageInput& input, LabReportState& state) {
-    state.tableFontSet = TableFontSettings{};
+    state.tableFontSet = testlib::clsTableFontSettings{};
     state.tableColCount = 0;
     state.hasTableTest = false;
     return RowWriter(input, state).run();

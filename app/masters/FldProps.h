@@ -17,6 +17,7 @@ struct FldProps {
     bool iseditable = true;    // the bulk-edit grid lets the user change the column
     QString comboqry;          // a select whose first column fills the combo box
     bool ischeckbox = false;   // a numeric column edited as a check box
+    bool AllowNegative = false;  // a numeric column that may hold a negative number
     bool iscombo = false;      // a text column edited with a drop-down list
     int lasttop = 0;           // row number as AddFieldDef counts it
     QString cvalidate;         // validate hook; "name{parameter" hands the parameter over

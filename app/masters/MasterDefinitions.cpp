@@ -227,7 +227,10 @@ dbformgrid* ShowLabItemMaster() {
     AddFieldDef(f, field("Name", "name"));
     AddFieldDef(f, field("Group Name", "grp", "chkitemgrp"));
     AddFieldDef(f, field("Rate", "prate"));
-    AddFieldDef(f, field("Balance", "balance"));
+    // More issued than received leaves a stock balance below zero.
+    FldProps balance = field("Balance", "balance");
+    balance.AllowNegative = true;
+    AddFieldDef(f, balance);
     return open({"Item Master", "LabItemmast", "LabItemmast"}, std::move(f));
 }
 

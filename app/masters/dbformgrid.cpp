@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 
 #include "HookRegistry.h"
@@ -23,6 +24,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
+#include "app/core/ScreenMemory.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/ValueTests.h"
@@ -243,6 +245,11 @@ bool dbformgrid::build() {
     contcol.clear();
     if (!formCAPTION.isEmpty()) setWindowTitle(formCAPTION);
     print_->setVisible(true);
+    // The master report designer is not in every version: without it Print says so.
+    const bool designer = bool(masterServices().showReportDesigner);
+    print_->setEnabled(designer);
+    print_->setToolTip(designer ? QStringLiteral("Print the records of this master")
+                                : QStringLiteral("Not available in this version"));
     multi_->setVisible(showmultientryscreen);
     new_->setVisible(!hideadd);
     edit_->setVisible(!hideEDit);
@@ -286,6 +293,7 @@ bool dbformgrid::build() {
             f.FONTNAME = d.FONTNAME;
             f.iFontSize = d.iFontSize;
             f.iscombo = d.iscombo;
+            f.AllowNegative = d.AllowNegative;
             f.ischeckbox = d.ischeckbox;
             f.isColorBox = d.isColorBox;
             f.isRTF = d.isRTF;
@@ -326,6 +334,9 @@ bool dbformgrid::build() {
         }
         frame2_->hide();
         built_ = true;
+        // The list remembers its column widths under the master's own name.
+        dataGrid_->setProperty("Tag", QStringLiteral("MASTER_") + (Tag.isEmpty() ? tabname : Tag));
+        fitListPane();
         ShowRecord(QString());
         frame3_->raise();
         if (newentry) New_Click();
@@ -404,6 +415,7 @@ void dbformgrid::buildField(txprops& f, int& y, int& k) {
             auto* n = element(numbers_, "zvTextBox0");
             n->setMaxLength(12);
             n->setIsNumeric(true);
+            n->setAllowNegative(f.AllowNegative);
             if (core::IsFloatType(f.datatype)) n->setDecimalPlaces(6);
             n->setText(QString());
             place(n, editorLeft, top, 1335, 315);
@@ -584,7 +596,8 @@ void dbformgrid::ShowRecord(const QString& code) {
         fresh = core::SharedConnection().query(sql, {base::Value(comparableKey(key))});
         source = &fresh;
     }
-    if (source->eof() || source->bof()) {
+    recordShown_ = !(source->eof() || source->bof());
+    if (!recordShown_) {
         setNavigationEnabled(false);
     } else {
         for (size_t i = 0; i < contcol.size(); ++i) {
@@ -1683,6 +1696,9 @@ void dbformgrid::cancel_Click() {
     showBrowseState();
     addnew = false;
     ShowRecord(QString());
+    // With no record to go back to, what was cancelled must not stay on screen as if
+    // it were stored.
+    if (!recordShown_) clearEditors();
     if (newentry) {
         // The caller's control keeps what it held: nothing was chosen.
         QPointer<QWidget> target = newret;
@@ -1721,18 +1737,47 @@ void dbformgrid::openRichText(rtf::RichTextBox* box) {
 
 void dbformgrid::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
+    resizeme();
+}
+
+void dbformgrid::resizeme() {
     const int h = int(ui::pixelsToTwips(height())), w = int(ui::pixelsToTwips(width()));
     if (h <= 8670 || w <= 12120) return;
+    // The list pane takes what its code and name columns need, up to two fifths of
+    // the window; its right edge stays at the window's.
+    const int pane = std::clamp(listWidth_, 2900, std::max(2900, w * 2 / 5));
     place(shape2_, 0, h - 975, w, 975);
     place(statusCaption_, 120, h - 975 + 50, 1575, 255);
     place(status_, 1680, h - 975 + 50, 7335, 255);
-    place(frame3_, w - 2900 - 50, 840, 2900, h - 975 - 840);
+    place(frame3_, w - pane - 50, 840, pane, h - 975 - 840);
     place(shape1_, -120, 0, w, 855);
     place(frmtopHelp_, w - 2295 - 100, 120, 2295, 615);
-    place(dataGrid_, 75, 75, 2745, std::max(0, h - 975 - 840 - 50));
+    place(dataGrid_, 75, 75, pane - 155, std::max(0, h - 975 - 840 - 50));
+}
+
+void dbformgrid::fitListPane() {
+    const int columns = model_->columnCount();
+    if (columns == 0) return;
+    for (int c = 0; c < std::min(columns, 2); ++c) dataGrid_->resizeColumnToContents(c);
+    // Widths the user dragged before come back over the fitted ones.
+    try {
+        core::LoadGridLayout(this);
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Column widths of the list of ") + tabname, false, 1, &e);
+    }
+    int needed = dataGrid_->verticalHeader()->width() + 2 * dataGrid_->frameWidth() +
+                 dataGrid_->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (int c = 0; c < std::min(columns, 2); ++c) needed += dataGrid_->columnWidth(c);
+    listWidth_ = int(ui::pixelsToTwips(needed)) + 155;
+    resizeme();
 }
 
 void dbformgrid::closeEvent(QCloseEvent* e) {
+    try {
+        core::SaveGridLayout(this);
+    } catch (const base::Error& err) {
+        core::LogError(QStringLiteral("Column widths of the list of ") + tabname, false, 1, &err);
+    }
     if (RS1) RS1->close();
     if (rsGrid) rsGrid->close();
     emit closed();

@@ -105,6 +105,8 @@ public:
     void OPENRECORDSETFORM();
     void ShowRecord(const QString& code = {});
     void showHelp();
+    // Moves the list pane, the help strip and the status band to the window's edges.
+    void resizeme();
     // The activation step: a one-new-entry screen shows its initialising window
     // once, at its first activation.
     void Form_Activate();
@@ -158,6 +160,8 @@ private:
     void buildField(txprops& f, int& y, int& k);
     QLabel* newLabel(const QString& text);
     void setStatus(const QString& text);
+    // Fits the list's code and name columns (or the widths the user left) and the pane.
+    void fitListPane();
     void showBrowseState();
     // Shows the record RS1 moved to; when it cannot be read, RS1 goes back.
     void showMovedRecord(int previousPosition);
@@ -195,6 +199,8 @@ private:
     int leftShift_ = 0;  // twips the caption column grew by for its widest caption
     bool closing_ = false;
     int recordCount_ = 0;
+    bool recordShown_ = false;  // the last ShowRecord found its row
+    int listWidth_ = 2900;      // twips the list pane's columns need
     QString currentOrder_;
     QString recordQuery_;
     QString listQuery_;

@@ -75,7 +75,6 @@ frmMultiupdate::frmMultiupdate(QWidget* parent) : QDialog(parent) {
     zvtxtedit_ = new zvTextBox(this);
     zvtxtedit_->setObjectName(QStringLiteral("zvtxtedit"));
     zvtxtedit_->setIsNumeric(true);
-    zvtxtedit_->setAllowNegative(true);
     zvtxtedit_->setDecimalPlaces(6);
     zvDate1_ = new zvDate(this);
     zvDate1_->setObjectName(QStringLiteral("zvDate1"));
@@ -194,9 +193,11 @@ void frmMultiupdate::gridEdit(int keyAscii) {
     if (!f || f->Key) return;
     if (f->iseditable && !masked_[size_t(col)]) {
         QWidget* editor = text1_;
-        if (core::IsNumericType(types_[size_t(col)]))
+        if (core::IsNumericType(types_[size_t(col)])) {
+            // A minus only where the definition allows one, as on the master screen.
+            zvtxtedit_->setAllowNegative(f->AllowNegative);
             editor = zvtxtedit_;
-        else if (core::IsDateType(types_[size_t(col)]))
+        } else if (core::IsDateType(types_[size_t(col)]))
             editor = zvDate1_;
         if (QWidget* open = openEditor(); open && open != editor) open->hide();
         editRow_ = row;

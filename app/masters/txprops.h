@@ -23,6 +23,7 @@ struct txprops {
     int iFontSize = -1;
     bool isRTF = false;
     bool ischeckbox = false;
+    bool AllowNegative = false;
     QString gtag;
     QString dblclickfunction;
     bool iseditable = false;

@@ -404,22 +404,9 @@ void Form1::onDbSizeClicked() {
     if (ui::msgBox(QStringLiteral("Do you want to take backup And Compress your database ?"),
                    ui::YesNo) != ui::Yes)
         return;
-    bool done = false;
-    try {
-        // The file is in use by this program, so it is copied through the engine
-        // and then compacted in place.
-        db::Connection& conn = core::SharedConnection();
-        if (conn.isLocalFile() && core::BackupDatabase()) {
-            conn.vacuum();
-            done = true;
-        }
-    } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Backup and compress"), false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
-    }
-    if (!done) return;
-    ui::msgBox(QStringLiteral("restart Your Corvantis"));
-    if (programEnd()) programEnd()();
+    // The compaction opens the database again and tells the sizes: the program goes on
+    // on the compacted file, and the warning has done its work.
+    if (core::BackupAndCompact()) lblDbSizeMsg->hide();
 }
 
 void Form1::keyPressEvent(QKeyEvent* e) {

@@ -16,9 +16,11 @@
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/schema/SeedValues.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -124,6 +126,12 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setEnterAsTab(true);
     keys->setKeyDown([this](int& key, int shift) {
+        // Enter in the password box logs in, as the Login button does.
+        if (key == ui::vbKey::Return && shift == 0 && focusWidget() == Text2) {
+            key = 0;
+            Command1->click();
+            return;
+        }
         if (core::ExpandKeyMacro(this, key, shift)) key = 0;
     });
     connect(Command1, &QPushButton::clicked, this, [this] {
@@ -147,8 +155,24 @@ void LoginFrm::loadForm() {
     } catch (const base::Error&) {
         fewBookings = true;
     }
-    Label6->setText(QStringLiteral("Default User Name : QOR Password: JUX"));
-    Label6->setVisible(fewBookings);
+    // The hint names the manager login this installation was seeded with, and only
+    // while that login still works: once the password is changed it is no longer
+    // shown to whoever sits at the desk.
+    const core::SeedValues& seed = core::seedValues();
+    bool seededLoginWorks = false;
+    try {
+        db::Recordset rs = core::SharedConnection().query(
+            QStringLiteral("select lpass from userrole where username = ? and (notinuse is null "
+                           "or notinuse = 0)"),
+            {base::Value(seed.managerUser)});
+        seededLoginWorks =
+            !rs.eof() && PasswordMatches(seed.managerPassword, core::ToStr(rs.value(0)));
+    } catch (const base::Error&) {
+        seededLoginWorks = false;
+    }
+    Label6->setText(QStringLiteral("Default User Name : ") + seed.managerUser +
+                    QStringLiteral(" Password: ") + seed.managerPassword);
+    Label6->setVisible(fewBookings && seededLoginWorks);
     Label5->setVisible(fewBookings);
     if (app.versionText.trimmed().isEmpty())
         throw base::Error(1025, QStringLiteral("Version not set"), QStringLiteral("LoginFrm"));

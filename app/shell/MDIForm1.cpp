@@ -4,21 +4,30 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "Rights.h"
-#include "frmGoodBye.h"
 #include "app/core/AppState.h"
+#include "app/core/Backup.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
-#include "app/core/Backup.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
+#include "frmGoodBye.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -53,6 +62,48 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     applyLoadRules();
 }
 
+namespace {
+
+// A log file in the desktop's viewer or, where there is none, in a read-only window
+// of the program.
+void showLogFile(const QString& path, QWidget* parent) {
+    if (!QFileInfo::exists(path)) {
+        ui::msgBox(
+            QStringLiteral("Nothing has been written to the log ") + path + QStringLiteral(" yet."),
+            ui::Information);
+        return;
+    }
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        ui::msgBox(QStringLiteral("The log ") + path + QStringLiteral(" cannot be read: ") +
+                       f.errorString(),
+                   ui::Exclamation);
+        return;
+    }
+    auto* view = new QDialog(parent);
+    view->setObjectName(QStringLiteral("frmLogView"));
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setWindowTitle(path);
+    auto* text = new QPlainTextEdit(view);
+    text->setObjectName(QStringLiteral("txtLog"));
+    text->setReadOnly(true);
+    text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text->setPlainText(QString::fromUtf8(f.readAll()));
+    text->moveCursor(QTextCursor::End);
+    auto* close = new QPushButton(QStringLiteral("&Close"), view);
+    close->setObjectName(QStringLiteral("cmdClose"));
+    QObject::connect(close, &QPushButton::clicked, view, &QDialog::close);
+    auto* lay = new QVBoxLayout(view);
+    lay->addWidget(text);
+    lay->addWidget(close, 0, Qt::AlignRight);
+    view->resize(900, 600);
+    view->show();
+}
+
+}  // namespace
+
 void MDIForm1::registerOwnActions() {
     auto& a = menuActions();
     auto own = [&](const char* name, MenuAction act) {
@@ -75,19 +126,26 @@ void MDIForm1::registerOwnActions() {
         const int wd = r.width() / int(subs.size());
         for (int i = 0; i < subs.size(); ++i) subs[i]->setGeometry(i * wd, 0, wd, r.height());
     });
-    own("mnuqryanaly", [](MDIForm1*) { core::ToggleQueryAnalysis(); });
-    own("mnulogfile", [](MDIForm1*) { QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().errorLogFile)); });
-    own("mnuqryfile", [](MDIForm1*) { QDesktopServices::openUrl(QUrl::fromLocalFile(core::app().queryLogFile)); });
-    // These two entries do nothing when picked.
-    own("mnulabsync", [](MDIForm1*) {});
-    own("mnufilltestcode", [](MDIForm1*) {});
+    own("mnuqryanaly", [](MDIForm1*) {
+        core::ToggleQueryAnalysis();
+        ui::msgBox(core::QueryAnalysisOn()
+                       ? QStringLiteral("Query analysis is on: every statement is recorded until "
+                                        "you choose Query Analyze again.")
+                       : QStringLiteral("Query analysis is off."),
+                   ui::Information);
+    });
+    own("mnulogfile", [](MDIForm1* w) { showLogFile(core::ErrorLogPath(), w); });
+    own("mnuqryfile", [](MDIForm1* w) { showLogFile(core::QueryLogPath(), w); });
+    // "Lab Sync" and "Fill Mismatching Test Code" do nothing when picked: they stay
+    // disabled as entries whose screens this version does not have.
     own("mmubackup", [](MDIForm1*) { core::BackupDatabase(); });
-    own("mnucompact", [](MDIForm1* w) {
+    own("mnucompact", [](MDIForm1*) {
         if (!core::IsAccess()) {
             ui::msgBox(QStringLiteral("This option can be used only with ACCESS database (.mdb)"));
             return;
         }
-        if (core::CompactDatabase(QStringLiteral("Corvantis.mdb"))) w->close();
+        // The compaction opens the database again: the program goes on.
+        core::BackupAndCompact();
     });
 }
 
@@ -129,6 +187,24 @@ void MDIForm1::buildMenu() {
     }
     if (windowMenu_) connect(windowMenu_, &QMenu::aboutToShow, this, &MDIForm1::refreshWindowList);
     for (QMenu* m : groups_) m->setToolTipsVisible(true);
+    // A submenu none of whose entries works is disabled itself, with the same tip.
+    std::function<bool(QMenu*)> anyEnabled = [&](QMenu* m) {
+        bool any = false;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            if (QMenu* sub = a->menu()) {
+                const bool on = anyEnabled(sub);
+                a->setEnabled(on);
+                if (!on) a->setToolTip(QLatin1String(kNotAvailable));
+                any = any || on;
+            } else {
+                any = any || a->isEnabled();
+            }
+        }
+        return any;
+    };
+    for (QAction* top : menuBar()->actions())
+        if (QMenu* m = top->menu(); m && m != windowMenu_) top->setEnabled(anyEnabled(m));
 }
 
 void MDIForm1::applyLoadRules() {
@@ -187,15 +263,51 @@ void MDIForm1::runMenu(const QString& control) {
     } catch (const base::Error& err) {
         // The main window stays open whatever a screen raises while it opens.
         core::LogError(QString(), false, 1, &err);
-        ui::msgBox(QStringLiteral("%1 : %2").arg(err.number()).arg(err.description()), ui::Critical);
+        ui::msgBox(QStringLiteral("%1 : %2").arg(err.number()).arg(err.description()),
+                   ui::Critical);
     }
 }
+
+namespace {
+
+// A screen that closes itself (Exit, Esc, Save) takes its child window with it: an
+// empty frame must not stay behind, nor come back when the entry is chosen again.
+class ChildWindowCloser : public QObject {
+public:
+    ChildWindowCloser(QWidget* screen, QMdiSubWindow* sub)
+        : QObject(sub), screen_(screen), sub_(sub) {
+        screen->installEventFilter(this);
+        connect(screen, &QObject::destroyed, this, [this] { closeLater(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The screen may still refuse to close: look once the close is over.
+        if (watched == screen_ && event->type() == QEvent::Close) closeLater();
+        return false;
+    }
+
+private:
+    void closeLater() {
+        QTimer::singleShot(0, sub_, [sub = sub_, screen = screen_] {
+            if (sub && (!screen || screen->isHidden())) sub->close();
+        });
+    }
+
+    QPointer<QWidget> screen_;
+    QPointer<QMdiSubWindow> sub_;
+};
+
+}  // namespace
 
 void MDIForm1::addChild(QWidget* screen, bool maximised) {
     QMdiSubWindow* sub = area_->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    if (maximised) sub->showMaximized();
-    else sub->show();
+    new ChildWindowCloser(screen, sub);
+    if (maximised)
+        sub->showMaximized();
+    else
+        sub->show();
 }
 
 void MDIForm1::refreshWindowList() {

@@ -7,12 +7,20 @@
 #include "MDIForm1.h"
 #include "app/core/settings/frmLabtunset.h"
 #include "app/core/settings/systune.h"
+#include "app/masters/RichTextEditing.h"
 
 namespace shell {
 
 void RegisterSettingsMenuActions() {
-    MDIForm1::registerMenuAction(QStringLiteral("mnugen"), [](MDIForm1*) { core::OpenGeneralTuning(); });
-    MDIForm1::registerMenuAction(QStringLiteral("mnulabtun"), [](MDIForm1*) { core::OpenLabTuning(); });
+    // The tuning window edits the booking slip's header and footer in the
+    // application's rich-text editor.
+    core::frmLabtunset::setRichTextEditorHook([](const QString& rtf, const QString& caption) {
+        return masters::OpenRichTextEditor(rtf, caption);
+    });
+    MDIForm1::registerMenuAction(QStringLiteral("mnugen"),
+                                 [](MDIForm1*) { core::OpenGeneralTuning(); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnulabtun"),
+                                 [](MDIForm1*) { core::OpenLabTuning(); });
     MDIForm1::registerMenuAction(QStringLiteral("mnuTunningSettings"), [](MDIForm1* w) {
         // One shared window: a second pick brings the open one to the front.
         static QPointer<core::frmLabtunset> shared;

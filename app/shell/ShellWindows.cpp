@@ -3,6 +3,7 @@
 #include "BookingMenus.h"
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
+#include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
 #include "SettingsMenus.h"
@@ -25,6 +26,7 @@ void RegisterShellWindows() {
     RegisterMasterPostings();
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
+    RegisterLabReportMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

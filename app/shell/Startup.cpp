@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QPointer>
 #include <QScreen>
 #include <QStorageInfo>
 
@@ -29,6 +30,7 @@
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/WaitWindows.h"
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
@@ -153,7 +155,7 @@ bool chooseDatabase() {
             if (ui::msgBox(
                     QStringLiteral("Do you want to take backup And Compress your database ?"),
                     ui::YesNo) == ui::Yes) {
-                core::CompactDatabase(QStringLiteral("Corvantis.mdb"));
+                core::BackupAndCompact();
                 ui::msgBox(QStringLiteral("restart Your Corvantis"));
                 return false;
             }
@@ -276,11 +278,20 @@ void CheckTempTables() {
             if (count > 50) break;
         }
     }
-    if (count > 50)
+    if (count <= 50 ||
         ui::msgBox(
             QStringLiteral(
                 "Database require some cleanup, Do you want to do it now. It will take some time"),
-            ui::YesNo);
+            ui::YesNo) != ui::Yes)
+        return;
+    QPointer<core::frmwaitcap> wait = core::CreateWaitForm();
+    if (wait) wait->show();
+    core::DeleteTemporaryTables(core::SharedConnection(), [&wait](const QString& table) {
+        if (!wait) return;
+        wait->setWindowTitle(QStringLiteral("Please wait...Deleting temporary tables ") + table);
+        wait->repaint();
+    });
+    if (wait) wait->close();
 }
 
 bool StartupMain(const QString& commandLine) {

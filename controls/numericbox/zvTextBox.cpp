@@ -7,6 +7,7 @@
 
 #include "platform/base/NumberText.h"
 #include "platform/ui/Focus.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
 namespace {
@@ -53,6 +54,11 @@ zvTextBox::zvTextBox(QWidget* parent) : QWidget(parent) {
     setProperty(ui::kEnterAsTabProperty, true);
     resize(ui::twipsToPixels(2160), ui::twipsToPixels(285));
     connect(box_, &QLineEdit::textChanged, this, &zvTextBox::onTextChanged);
+    // A pasted negative that the box refused is told to the user (not the host's
+    // own writes).
+    connect(box_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        if (numeric_ && !allowNegative_ && typed.contains(QLatin1Char('-'))) refuseNegative();
+    });
     box_->setText(QStringLiteral("Text1"));
 }
 
@@ -93,6 +99,12 @@ void zvTextBox::setIsNumeric(bool numeric) {
 
 QString zvTextBox::normalise(const QString& text, int decimalPlaces, bool allowNegative,
                              const QString& previous) {
+    // The first key of a number typed over the selection: a minus or a point stays,
+    // so that -3 and .5 come out as typed instead of 3 and 5. Either reads as 0.
+    if (text == QLatin1String("-") && allowNegative) return text;
+    if (text == QLatin1String(".") && decimalPlaces > 0) return QStringLiteral("0.");
+    if (text == QLatin1String("-.") && allowNegative && decimalPlaces > 0)
+        return QStringLiteral("-0.");
     QString t = text;
     const auto value = numericValue(t);
     if (!value) {
@@ -116,6 +128,10 @@ QString zvTextBox::normalise(const QString& text, int decimalPlaces, bool allowN
         if (decimalPlaces <= 0) t.remove(QLatin1Char('.'));
     }
     return t;
+}
+
+void zvTextBox::refuseNegative() {
+    ui::msgBox(QStringLiteral("A negative number cannot be entered here."), ui::Exclamation);
 }
 
 void zvTextBox::onTextChanged() {
@@ -151,8 +167,12 @@ bool zvTextBox::eventFilter(QObject* watched, QEvent* event) {
             // Control characters (Tab, Enter, Backspace, Esc) are no typed characters
             // either: Tab must leave the box.
             if (!t.isEmpty() && !shortcut && key->key() != Qt::Key_Delete &&
-                t.at(0).unicode() >= 32 && !acceptsCharacter(t.at(0)))
+                t.at(0).unicode() >= 32 && !acceptsCharacter(t.at(0))) {
+                // A minus where none may stand is refused aloud: dropped silently it
+                // would turn the amount the user meant positive.
+                if (t.at(0) == QLatin1Char('-') && !allowNegative_) refuseNegative();
                 return true;
+            }
         } else if (event->type() == QEvent::FocusIn) {
             box_->selectAll();
             // A click places the caret after the focus came; select again after it.

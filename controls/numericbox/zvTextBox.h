@@ -36,7 +36,8 @@ public:
 
     // The numeric form of a text: what the box shows for it. A negative number that
     // is not allowed gives `previous`, when that is itself an allowed number, else "0":
-    // a minus is never dropped silently, which would turn an amount positive.
+    // a minus is never dropped silently, which would turn an amount positive; a minus
+    // the user types or pastes there is refused with a message.
     static QString normalise(const QString& text, int decimalPlaces, bool allowNegative,
                              const QString& previous);
 
@@ -50,6 +51,7 @@ protected:
 private:
     void onTextChanged();
     bool acceptsCharacter(QChar c) const;
+    void refuseNegative();
 
     QLineEdit* box_;
     bool numeric_ = false;

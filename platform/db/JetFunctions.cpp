@@ -381,6 +381,35 @@ FN(fnFormat) {
     resultText(ctx, textOf(argv[0]));
 }
 
+// Jet's +: two texts are joined, numbers added, and a Null on either side gives
+// Null. A text beside a number is added when it spells a number, and a stored
+// date moves by that many days; any other text beside a number is a type mismatch.
+FN(fnPlus) {
+    UNUSED_ARGC;
+    if (isNull(argv[0]) || isNull(argv[1])) return sqlite3_result_null(ctx);
+    const bool textA = sqlite3_value_type(argv[0]) == SQLITE_TEXT;
+    const bool textB = sqlite3_value_type(argv[1]) == SQLITE_TEXT;
+    if (textA && textB) return resultText(ctx, textOf(argv[0]) + textOf(argv[1]));
+    if (!textA && !textB) {
+        if (sqlite3_value_type(argv[0]) == SQLITE_INTEGER &&
+            sqlite3_value_type(argv[1]) == SQLITE_INTEGER) {
+            sqlite3_int64 sum = 0;
+            if (!__builtin_add_overflow(sqlite3_value_int64(argv[0]), sqlite3_value_int64(argv[1]),
+                                        &sum))
+                return sqlite3_result_int64(ctx, sum);
+        }
+        return sqlite3_result_double(ctx, numberOf(argv[0]) + numberOf(argv[1]));
+    }
+    sqlite3_value* text = textA ? argv[0] : argv[1];
+    sqlite3_value* number = textA ? argv[1] : argv[0];
+    const QString s = textOf(text);
+    if (const auto n = base::parseNumber(s)) return resultNumber(ctx, *n + numberOf(number));
+    const QByteArray utf8 = s.toUtf8();
+    if (const auto d = DateTime::fromIso(utf8.constData(), int(utf8.size())))
+        return resultDate(ctx, DateTime(d->serial() + numberOf(number)));
+    sqlite3_result_error(ctx, "Data type mismatch in criteria expression.", -1);
+}
+
 // Jet compares texts without regard to letter case and without trailing blanks.
 int jetCompare(void*, int n1, const void* p1, int n2, const void* p2) {
     const unsigned char* a = static_cast<const unsigned char*>(p1);
@@ -422,6 +451,7 @@ struct Fn {
 void registerFunctions(sqlite3* db) {
     static const Fn fns[] = {
         {"iif", 2, fnIif2},
+        {"jet_plus", 2, fnPlus},
         {"nz", 1, fnNz},
         {"nz", 2, fnNz},
         {"jet_isnull", 1, fnIsNull},

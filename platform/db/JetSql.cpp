@@ -171,6 +171,205 @@ size_t matchingParen(const std::vector<Token>& t, size_t i) {
     return t.size();
 }
 
+// Words that end an operand of +: clause words and the operators below + in Jet.
+bool isOperandBoundary(const Token& t) {
+    static const char* const words[] = {
+        "select",  "from",   "where",  "and",    "or",     "not",   "on",       "when",  "then",
+        "else",    "case",   "set",    "by",     "having", "as",    "like",     "is",    "in",
+        "between", "values", "into",   "join",   "union",  "limit", "distinct", "all",   "top",
+        "escape",  "group",  "order",  "asc",    "desc",   "inner", "left",     "right", "outer",
+        "exists",  "with",   "update", "insert", "delete", "mod"};
+    if (t.kind != Token::Word) return false;
+    for (const char* w : words)
+        if (is(t, w)) return true;
+    return false;
+}
+
+bool isPunct(const Token& t, const char* p) {
+    return t.kind == Token::Punct && t.text == QLatin1String(p);
+}
+
+bool isMultiplying(const Token& t) {
+    return isPunct(t, "*") || isPunct(t, "/") || isPunct(t, "\\") || isPunct(t, "%") ||
+           isPunct(t, "^") || is(t, "mod");
+}
+
+// True when the token can end an operand, so that a + after it is the binary one.
+bool endsOperand(const Token& t) {
+    switch (t.kind) {
+        case Token::Number:
+        case Token::String:
+        case Token::Quoted:
+        case Token::Date:
+            return true;
+        case Token::Word:
+            return !isOperandBoundary(t) || is(t, "end");
+        case Token::Punct:
+            return t.text == QLatin1String(")") || t.text == QLatin1String("?");
+        default:
+            return false;
+    }
+}
+
+size_t prevSolid(const std::vector<Token>& t, size_t i) {
+    // i is one past the place to look from; npos when there is none.
+    while (i > 0) {
+        --i;
+        if (t[i].kind != Token::Space && t[i].kind != Token::Comment) return i;
+    }
+    return std::string::npos;
+}
+
+size_t matchingParenBack(const std::vector<Token>& t, size_t close) {
+    int depth = 0;
+    for (size_t j = close + 1; j-- > 0;) {
+        if (isPunct(t[j], ")"))
+            ++depth;
+        else if (isPunct(t[j], "(") && --depth == 0)
+            return j;
+    }
+    return std::string::npos;
+}
+
+size_t matchingEnd(const std::vector<Token>& t, size_t caseAt) {
+    int depth = 0;
+    for (size_t j = caseAt; j < t.size(); ++j) {
+        if (is(t[j], "case"))
+            ++depth;
+        else if (is(t[j], "end") && --depth == 0)
+            return j;
+    }
+    return std::string::npos;
+}
+
+size_t matchingCase(const std::vector<Token>& t, size_t endAt) {
+    int depth = 0;
+    for (size_t j = endAt + 1; j-- > 0;) {
+        if (is(t[j], "end"))
+            ++depth;
+        else if (is(t[j], "case") && --depth == 0)
+            return j;
+    }
+    return std::string::npos;
+}
+
+// The first token of the operand that ends at `last` (a name, a literal, a call,
+// a parenthesis or a CASE), or npos.
+size_t primaryStart(const std::vector<Token>& t, size_t last) {
+    const Token& tok = t[last];
+    size_t start = last;
+    if (isPunct(tok, ")")) {
+        start = matchingParenBack(t, last);
+        if (start == std::string::npos) return start;
+        const size_t name = prevSolid(t, start);
+        if (name != std::string::npos && t[name].kind == Token::Word && !isOperandBoundary(t[name]))
+            start = name;
+        else
+            return start;
+    } else if (is(tok, "end")) {
+        return matchingCase(t, last);
+    } else if (!endsOperand(tok)) {
+        return std::string::npos;
+    }
+    // Qualified names: table.column, [table]![column].
+    for (;;) {
+        const size_t dot = prevSolid(t, start);
+        if (dot == std::string::npos || !(isPunct(t[dot], ".") || isPunct(t[dot], "!"))) break;
+        const size_t owner = prevSolid(t, dot);
+        if (owner == std::string::npos ||
+            !(t[owner].kind == Token::Word || t[owner].kind == Token::Quoted))
+            break;
+        start = owner;
+    }
+    return start;
+}
+
+// One past the last token of the operand that starts at `first`, or npos.
+size_t primaryEnd(const std::vector<Token>& t, size_t first) {
+    size_t i = first;
+    while (i < t.size() && (isPunct(t[i], "-") || isPunct(t[i], "+"))) i = nextSolid(t, i + 1);
+    if (i >= t.size()) return std::string::npos;
+    const Token& tok = t[i];
+    if (isPunct(tok, "(")) {
+        const size_t close = matchingParen(t, i);
+        return close < t.size() ? close + 1 : std::string::npos;
+    }
+    if (is(tok, "case")) {
+        const size_t end = matchingEnd(t, i);
+        return end == std::string::npos ? end : end + 1;
+    }
+    if (tok.kind == Token::Word && isOperandBoundary(tok)) return std::string::npos;
+    if (!(tok.kind == Token::Word || tok.kind == Token::Number || tok.kind == Token::String ||
+          tok.kind == Token::Quoted || tok.kind == Token::Date || isPunct(tok, "?")))
+        return std::string::npos;
+    size_t end = i + 1;
+    if (tok.kind == Token::Word || tok.kind == Token::Quoted) {
+        for (;;) {
+            const size_t dot = nextSolid(t, end);
+            if (dot >= t.size() || !(isPunct(t[dot], ".") || isPunct(t[dot], "!"))) break;
+            const size_t part = nextSolid(t, dot + 1);
+            if (part >= t.size() || !(t[part].kind == Token::Word || t[part].kind == Token::Quoted))
+                break;
+            end = part + 1;
+        }
+        const size_t open = nextSolid(t, end);
+        if (tok.kind == Token::Word && open < t.size() && isPunct(t[open], "(")) {
+            const size_t close = matchingParen(t, open);
+            if (close >= t.size()) return std::string::npos;
+            end = close + 1;
+        }
+    }
+    return end;
+}
+
+// Jet's + joins texts and adds numbers; SQLite's + only adds. Every binary + becomes
+// jet_plus(left, right), which decides by the values: its left operand reaches back
+// over the + and - before it (they bind from the left) and the products; the right
+// one is the next product.
+void rewritePlus(std::vector<Token>& t) {
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (!isPunct(t[i], "+")) continue;
+        const size_t before = prevSolid(t, i);
+        if (before == std::string::npos || !endsOperand(t[before])) continue;  // a sign
+        size_t left = primaryStart(t, before);
+        while (left != std::string::npos) {
+            const size_t op = prevSolid(t, left);
+            if (op == std::string::npos ||
+                !(isMultiplying(t[op]) || isPunct(t[op], "-") || isPunct(t[op], "+")))
+                break;
+            const size_t prev = prevSolid(t, op);
+            const size_t more =
+                prev != std::string::npos ? primaryStart(t, prev) : std::string::npos;
+            if (more == std::string::npos) {
+                if (isPunct(t[op], "-") || isPunct(t[op], "+")) left = op;  // a leading sign
+                break;
+            }
+            left = more;
+        }
+        if (left == std::string::npos) continue;
+        const size_t firstRight = nextSolid(t, i + 1);
+        size_t right = primaryEnd(t, firstRight);
+        while (right != std::string::npos) {
+            const size_t op = nextSolid(t, right);
+            if (op >= t.size() || !isMultiplying(t[op])) break;
+            const size_t more = primaryEnd(t, nextSolid(t, op + 1));
+            if (more == std::string::npos) break;
+            right = more;
+        }
+        if (right == std::string::npos) continue;
+        std::vector<Token> call;
+        call.push_back({Token::Word, QStringLiteral("jet_plus")});
+        call.push_back({Token::Punct, QStringLiteral("(")});
+        call.insert(call.end(), t.begin() + long(left), t.begin() + long(i));
+        call.push_back({Token::Punct, QStringLiteral(",")});
+        call.insert(call.end(), t.begin() + long(i) + 1, t.begin() + long(right));
+        call.push_back({Token::Punct, QStringLiteral(")")});
+        t.erase(t.begin() + long(left), t.begin() + long(right));
+        t.insert(t.begin() + long(left), call.begin(), call.end());
+        i = left;
+    }
+}
+
 // The expression-level rewrites every statement gets.
 void rewriteExpressions(std::vector<Token>& t) {
     for (size_t i = 0; i < t.size(); ++i) {
@@ -191,6 +390,7 @@ void rewriteExpressions(std::vector<Token>& t) {
                 tok.text = QStringLiteral("DISTINCT");
         }
     }
+    rewritePlus(t);
     // SELECT [DISTINCT] TOP n ... becomes SELECT [DISTINCT] ... LIMIT n, the LIMIT at
     // the end of that select (before the parenthesis that closes a subquery).
     for (size_t i = 0; i < t.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "controls/numericbox/zvTextBox.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -36,12 +37,20 @@ struct Host {
     }
 };
 
-TEST(zvTextBox, PastedNegativeIsRefusedWhenNegativesAreNotAllowed) {
+TEST(zvTextBox, ANegativeIsRefusedAloudWhereNegativesAreNotAllowed) {
+    testsupport::ScriptedPrompter prompts;
     Host h(1, false);
+    h.box->setText("-3");
+    EXPECT_EQ(h.box->text(), "0") << "the host's own write is not told to the user";
     h.box->setText("7.5");
+    prompts.expectMessage("A negative number cannot be entered here.");
     h.paste("-12.5");
     EXPECT_EQ(h.box->text(), "7.5") << "the amount must not turn positive";
+    prompts.expectMessage("A negative number cannot be entered here.");
     h.paste("5-");
+    EXPECT_EQ(h.box->text(), "7.5");
+    prompts.expectMessage("A negative number cannot be entered here.");
+    QTest::keyClick(h.inner(), Qt::Key_Minus);
     EXPECT_EQ(h.box->text(), "7.5");
     Host n(1, true);
     n.paste("-12.5");
@@ -89,10 +98,23 @@ TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
     EXPECT_EQ(h.box->text(), "-1.23") << "a second minus is refused";
     QTest::keyClick(h.inner(), Qt::Key_Return);
     EXPECT_EQ(h.box->text(), "-1.23");
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("A negative number cannot be entered here.");
     Host whole(0, false);
     whole.inner()->selectAll();
     QTest::keyClicks(whole.inner(), "5.-6");
     EXPECT_EQ(whole.box->text(), "56");
+    // The first key typed over the selection stays: -3 and .5 come out as typed.
+    Host signedBox(2, true);
+    signedBox.inner()->selectAll();
+    QTest::keyClicks(signedBox.inner(), "-3");
+    EXPECT_EQ(signedBox.box->text(), "-3");
+    signedBox.inner()->selectAll();
+    QTest::keyClicks(signedBox.inner(), ".5");
+    EXPECT_EQ(signedBox.box->text(), "0.5");
+    signedBox.inner()->selectAll();
+    QTest::keyClicks(signedBox.inner(), "-.25");
+    EXPECT_EQ(signedBox.box->text(), "-0.25");
 }
 
 TEST(zvTextBox, TabLeavesANumericBox) {

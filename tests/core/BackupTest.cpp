@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 
@@ -59,11 +60,16 @@ TEST(BackupNames, BaseNamesAndPaths) {
     const base::DateTime at = base::DateTime::fromParts(2026, 12, 15, 14, 5);
     const QString first = core::BackupPath(
         f.path() + QStringLiteral("/"), QStringLiteral("/x/Corvantis"), at, QStringLiteral(".mdb"));
-    EXPECT_EQ(first, f.file(QStringLiteral("Corvantis_15-Dec(14_05).mdb")));
-    f.write(QStringLiteral("Corvantis_15-Dec(14_05).mdb"), "x");
-    // A second backup within the same minute does not overwrite the first.
+    EXPECT_EQ(first, f.file(QStringLiteral("Corvantis_15-Dec-2026(14_05_00).mdb")));
+    // The year and the seconds keep other years' and other seconds' backups apart.
+    EXPECT_NE(
+        core::BackupPath(f.path(), QStringLiteral("Corvantis"),
+                         base::DateTime::fromParts(2027, 12, 15, 14, 5), QStringLiteral(".mdb")),
+        first);
+    f.write(QStringLiteral("Corvantis_15-Dec-2026(14_05_00).mdb"), "x");
+    // A second backup within the same second does not overwrite the first.
     EXPECT_EQ(core::BackupPath(f.path(), QStringLiteral("Corvantis"), at, QStringLiteral(".mdb")),
-              f.file(QStringLiteral("Corvantis_15-Dec(14_05)_2.mdb")));
+              f.file(QStringLiteral("Corvantis_15-Dec-2026(14_05_00)_2.mdb")));
     EXPECT_EQ(
         core::SqlServerBackupStatement(QStringLiteral("lab]db"), QStringLiteral("D:\\it's.bak")),
         QStringLiteral("BACKUP DATABASE [lab]]db] TO DISK = N'D:\\it''s.bak' WITH FORMAT"));
@@ -77,8 +83,24 @@ TEST_F(Maintenance, BackupOfTheOpenLocalFileIsAConsistentRecordedCopy) {
     // The rows written so far may still stand in the write-ahead file beside the
     // database, which a copy of the file alone would miss.
     ASSERT_TRUE(QFileInfo(conn->localFilePath() + QStringLiteral("-wal")).size() > 0);
-    prompter.expectMessage(QStringLiteral("Backup File name is "));
+    // The progress window shows while the copy is made; the file is named afterwards,
+    // as good news.
+    struct ProgressSpy : QObject {
+        QStringList shown;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && qobject_cast<core::msgform*>(o))
+                shown << static_cast<QWidget*>(o)->windowTitle();
+            return false;
+        }
+    } spy;
+    qApp->installEventFilter(&spy);
+    prompter.expectMessage(QStringLiteral("Backup taken. Backup File name is "));
     ASSERT_TRUE(core::BackupDatabase());
+    qApp->removeEventFilter(&spy);
+    EXPECT_EQ(spy.shown, QStringList{QStringLiteral("Please wait while BAckup in progress..")});
+    EXPECT_EQ(ui::iconOf(prompter.asked().back().style), ui::Information);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<core::msgform*>(w) && w->isVisible()) << "closed when done";
 
     const QStringList files =
         QDir(folder.file(QStringLiteral("backups"))).entryList({QStringLiteral("*.mdb")});
@@ -143,6 +165,45 @@ TEST_F(Maintenance, CompactionAsksThreeTimesAndReportsWhatItDid) {
     EXPECT_EQ(reopened.integrityCheck(), QStringLiteral("ok"));
     EXPECT_EQ(core::ToDbl(reopened.query(QStringLiteral("select count(*) from patient")).value(0)),
               1);
+}
+
+// "Compact database" on the open local database: the temporary tables go, the file is
+// compacted for real with the shared connection closed meanwhile and opened again, and
+// the sizes are told.
+TEST_F(Maintenance, BackupAndCompactCompactsTheOpenDatabaseAndOpensItAgain) {
+    for (const char* t : {"XTREP1", "xtrep2", "myXTtable"})
+        conn->execute(QStringLiteral("create table %1 (a integer)").arg(QLatin1String(t)));
+    conn->execute(QStringLiteral("insert into XTREP1 values (1)"));
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::No);
+    EXPECT_FALSE(core::BackupAndCompact());
+    EXPECT_TRUE(conn->tableExists(QStringLiteral("XTREP1"))) << "No touches nothing";
+
+    conn->execute(QStringLiteral("delete from patient where code <> 'P1'"));
+    const qint64 before = QFileInfo(conn->localFilePath()).size() +
+                          QFileInfo(conn->localFilePath() + QStringLiteral("-wal")).size();
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    ASSERT_TRUE(core::BackupAndCompact());
+    const QString report = prompter.messages().last();
+    EXPECT_TRUE(report.contains(QStringLiteral("Size before: "))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QStringLiteral("Integrity check: ok"))) << report.toStdString();
+    EXPECT_FALSE(report.contains(QStringLiteral("re-run"))) << "the program goes on";
+    ASSERT_TRUE(conn->isOpen()) << "the shared connection is open again";
+    EXPECT_FALSE(conn->tableExists(QStringLiteral("XTREP1")));
+    EXPECT_FALSE(conn->tableExists(QStringLiteral("xtrep2")));
+    EXPECT_TRUE(conn->tableExists(QStringLiteral("myXTtable")));
+    EXPECT_EQ(core::ToDbl(conn->query(QStringLiteral("select count(*) from patient")).value(0)), 1);
+    EXPECT_LT(QFileInfo(conn->localFilePath()).size(), before);
+    const QString old =
+        folder.file(QStringLiteral("Corvantis") +
+                    QDate::currentDate().toString(QStringLiteral("ddMM")) + QStringLiteral(".old"));
+    EXPECT_TRUE(QFileInfo::exists(old));
+    conn->execute(QStringLiteral("insert into patient values ('P2', 'after')"));
 }
 
 // Notes, at every message, the wait windows on the screen and the pointer.

@@ -147,6 +147,22 @@ TEST_F(Counters, ACounterAtItsLastValueRefusesToWrap) {
     }
 }
 
+// A counter row that holds nothing hands out nothing and stores "", as the old counters
+// did; it has not reached a last value.
+TEST_F(Counters, ANullOrBlankCounterGivesBlankAndStoresBlank) {
+    for (const base::Value& held : {base::Value::null(), base::Value(QStringLiteral("   "))}) {
+        conn->execute(QStringLiteral("delete from ccounter where code='PAT'"));
+        conn->execute(QStringLiteral("insert into ccounter values ('PAT', ?)"), {held});
+        QString previous = QStringLiteral("kept");
+        EXPECT_EQ(core::NextCounterValue(QStringLiteral("PAT"), previous), QString());
+        EXPECT_EQ(previous, QString());
+        db::Recordset rs =
+            conn->query(QStringLiteral("select cvalue from ccounter where code='PAT'"));
+        EXPECT_FALSE(rs.value(0).isNull());
+        EXPECT_EQ(core::ToStr(rs.value(0)), QString());
+    }
+}
+
 TEST_F(Counters, ACounterWithoutARowGivesBlankAndCreatesNone) {
     QString previous;
     EXPECT_EQ(core::NextCounterValue(QStringLiteral("SMS"), previous), QString());

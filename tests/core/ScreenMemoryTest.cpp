@@ -10,6 +10,8 @@
 #include "CoreFixture.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/TableDeclarations.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
 
 using namespace core;
 using coretest::CoreTest;
@@ -101,6 +103,45 @@ TEST_F(ScreenMemory, ValuesComeBackAtTheNextOpening) {
     ReportScreen other("frmOther");
     LoadScreenValues(&other);
     EXPECT_EQ(other.code->text(), "");
+}
+
+// The program's numeric boxes and date pickers, as the report screens place them:
+// each remembers its own value, under its own key and kind.
+TEST_F(ScreenMemory, NumericBoxesAndDatePickersEachKeepTheirOwnValue) {
+    struct Form : QWidget {
+        zvTextBox* days[2];
+        zvDate* dates[2];
+        Form() {
+            setObjectName("frmWorkload");
+            const char* names[] = {"txtDays", "txtHours"};
+            for (int i = 0; i < 2; ++i) {
+                days[i] = new zvTextBox(this);
+                days[i]->setObjectName(names[i]);
+                days[i]->setIsNumeric(true);
+                dates[i] = new zvDate(this);
+                dates[i]->setObjectName(i == 0 ? "dtFrom" : "dtTo");
+            }
+        }
+    };
+    {
+        Form f;
+        f.days[0]->setText("7");
+        f.days[1]->setText("12");
+        f.dates[0]->setValue(base::DateTime::fromParts(2024, 3, 1));
+        f.dates[1]->setValue(base::DateTime::fromParts(2024, 3, 31));
+        SaveScreenValues(&f);
+    }
+    db::Recordset rs = local->query("select tagname, tagtype from tagmemo order by tagname");
+    QStringList keys;
+    for (; !rs.eof(); rs.moveNext()) keys << ToStr(rs.value(0)) + "/" + ToStr(rs.value(1));
+    EXPECT_EQ(keys, (QStringList{"frmWorkload_dtFrom/D", "frmWorkload_dtTo/D",
+                                 "frmWorkload_txtDays/T", "frmWorkload_txtHours/T"}));
+    Form f;
+    LoadScreenValues(&f);
+    EXPECT_EQ(f.days[0]->text(), "7");
+    EXPECT_EQ(f.days[1]->text(), "12");
+    EXPECT_EQ(f.dates[0]->value(), base::DateTime::fromParts(2024, 3, 1));
+    EXPECT_EQ(f.dates[1]->value(), base::DateTime::fromParts(2024, 3, 31));
 }
 
 TEST_F(ScreenMemory, APrefixRestoresOnlyItsControlsAndBlanksAreNotLoaded) {

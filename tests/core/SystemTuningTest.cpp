@@ -10,6 +10,7 @@
 #include "CoreSchema.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/settings/systune.h"
 #include "platform/base/ProgramFolder.h"
@@ -127,6 +128,56 @@ TEST_F(SystemTuning, ChangesLandOnlyWithOkAndTheCacheIsReloaded) {
     });
     core::ShowSettingsEditor(
         QStringList{QStringLiteral("syenablelog"), QStringLiteral("x') or ('1'='1")});
+}
+
+// A value is checked by its setting's own kind before it is stored: a number takes
+// only a number, a flag only Y or N, a text anything.
+TEST_F(SystemTuning, AValueIsCheckedByItsSettingsKindBeforeItIsStored) {
+    core::EnsureSettings({QStringLiteral("lbnotest`No. Of Test in Patient History`5`N`0"),
+                          QStringLiteral("lbdosdchd1`Dos Print double column bill header1`N`C`10"),
+                          QStringLiteral("sygncashac`Default Cash A/c`CASH `N`5")});
+    core::LoadSettings();
+    EXPECT_EQ(core::KindOfSetting("lbnotest"), core::SettingKind::Number);
+    EXPECT_EQ(core::KindOfSetting("LBDAYNO"), core::SettingKind::Flag);
+    EXPECT_EQ(core::KindOfSetting("lbdosdchd1"), core::SettingKind::Text) << "a header, not a flag";
+    EXPECT_EQ(core::KindOfSetting("sygncashac"), core::SettingKind::Text);
+    EXPECT_EQ(core::KindOfSetting("nosuchcode"), core::SettingKind::Text);
+
+    testsupport::ScriptedPrompter prompter;
+    core::systune w;
+    w.loadRows(true);
+    auto rowOf = [&w](const char* code) {
+        for (int r = 0; r < w.rowCount(); ++r)
+            if (cell(w, r, 0).trimmed() == QLatin1String(code)) return r;
+        return -1;
+    };
+    struct Case {
+        const char* code;
+        const char* typed;
+        const char* refusal;  // "" when stored
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"lbnotest", "abc", "must be a number; abc is not.", "5"},
+        {"lbnotest", "12", "", "12"},
+        {"lbdayno", "Q", "must be Y or N; Q is neither.", "N"},
+        {"lbdayno", "y", "", "Y"},
+        {"lbdosdchd1", "Cash Receipt", "", "Cash Receipt"},
+        {"sygncashac", "CASH IN HAND", "", "CASH IN HAND"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int row = rowOf(c.code);
+        ASSERT_GE(row, 0);
+        edit(w, row, QString::fromLatin1(c.typed));
+        if (*c.refusal) prompter.expectMessage(QString::fromLatin1(c.refusal));
+        EXPECT_EQ(w.okClicked(), !*c.refusal);
+        if (*c.refusal) {
+            EXPECT_EQ(w.currentRow(), row) << "the refused value is on show";
+            edit(w, row, stored(QString::fromLatin1(c.code)));
+        }
+        EXPECT_EQ(stored(QString::fromLatin1(c.code)), QString::fromLatin1(c.stored));
+    }
 }
 
 TEST_F(SystemTuning, ExportWritesTheTableUnderTheNameSystun) {

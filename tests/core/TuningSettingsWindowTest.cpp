@@ -184,3 +184,47 @@ TEST_F(TuningWindow, SetCounterAsksFirstAndOnlyOpensTheCountersOnYes) {
     click(w, "cmdSetCounter");
     EXPECT_EQ(opened, 1);
 }
+
+namespace {
+
+// Buttons whose windows this version does not have yet are disabled with their tip,
+// and each works once its window is handed over.
+TEST_F(TuningWindow, ButtonsWithoutTheirWindowsAreDisabled) {
+    core::frmLabtunset w;
+    for (const char* name : {"cmdSetCounter", "cmdLogo", "cmdUpdateHeader", "cmdUpdateFooter"}) {
+        SCOPED_TRACE(name);
+        auto* b = w.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b);
+        EXPECT_FALSE(b->isEnabled());
+        EXPECT_EQ(b->toolTip(), QStringLiteral("Not available in this version"));
+    }
+    core::frmLabtunset::setCountersWindowHook([] {});
+    core::frmLabtunset::setLogoWindowHook([] {});
+    core::frmLabtunset::setRichTextEditorHook([](const QString& t, const QString&) { return t; });
+    core::frmLabtunset wired;
+    for (const char* name : {"cmdSetCounter", "cmdLogo", "cmdUpdateHeader", "cmdUpdateFooter"})
+        EXPECT_TRUE(wired.findChild<QPushButton*>(QString::fromLatin1(name))->isEnabled()) << name;
+    core::frmLabtunset::setLogoWindowHook({});
+}
+
+}  // namespace
+
+namespace {
+
+// A text is refused at the box once it fills the setting's column: nothing typed is
+// cut silently when it is stored.
+TEST_F(TuningWindow, ATextBoxTakesNoMoreThanTheSettingsColumnHolds) {
+    testsupport::ScriptedPrompter prompter;
+    core::frmLabtunset w;
+    auto* box = w.findChild<QLineEdit*>(QStringLiteral("sybkshead"));
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->maxLength(), 100);
+    box->clear();
+    QTest::keyClicks(box, QString(120, QLatin1Char('x')));
+    EXPECT_EQ(box->text().size(), 100);
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
+    EXPECT_EQ(stored(QStringLiteral("sybkshead")), QString(100, QLatin1Char('x')));
+}
+
+}  // namespace

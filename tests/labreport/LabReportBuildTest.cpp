@@ -148,6 +148,31 @@ TEST_P(LabReportBuild, EveryRowCarriesTheReportTextsAndThePanelLine) {
                           "Defined For Department :LAB ,Check IN department Master"));
 }
 
+TEST_P(LabReportBuild, TwoWorkstationsAtOnceNeverShareRowsAndLeaveNoTables) {
+    db->fullBooking();
+    db->patient("P2", "Sita Devi", 40, "F");
+    db->booking("LB0000002", "P2", "Sita Devi");
+    db->result("LB0000002", "GLU", 1, "88");
+    db::ConnectionPtr other = lab.maria ? lab.maria->openAnother() : [&] {
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(lab.conn->localFilePath(), false);
+        return c;
+    }();
+    const QStringList tablesBefore = lab.conn->tables();
+    LabReportRequest first, second;
+    first.labno = "LB0000001";
+    second.labno = "LB0000002";
+    // Both built within the same second, one on each workstation's connection.
+    LabReport a(first), b(second);
+    ASSERT_EQ(a.build(lab.conn.get()), LabReport::Outcome::Built);
+    ASSERT_EQ(b.build(other.get()), LabReport::Outcome::Built);
+    EXPECT_EQ(b.printedTests(), QStringList{"GLU"});
+    EXPECT_EQ(b.rows.front().text(Col::tval), "88");
+    EXPECT_EQ(a.printedTests().size(), 10);
+    for (const LabReportRow& row : a.rows) EXPECT_EQ(row.text(Col::labno), "LB0000001");
+    EXPECT_EQ(lab.conn->tables(), tablesBefore);
+}
+
 struct ApprovalCase {
     const char* name;
     const char* compapprove;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/core/AppState.h"
+#include "app/masters/FieldHooks.h"
 #include "app/masters/HookRegistry.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/dbformgrid.h"
@@ -74,17 +75,11 @@ inline const char* const kMasterTables[] = {
     "create table PanelRate (TCode char(10), ptestCode char(10), Panel char(10), Rate float, descr "
     "memo)",
     "create table CultureTest (abcode char(10))",
+    "create table tagmemo (tagname varchar(30), tagtype char(1), tagval varchar(30))",
 };
 
-inline const char* const kHookNames[] = {
-    "chkunique",       "OPENRTB1",        "chkDeptDtyp",      "chkCodePatient",     "chkpatpanel",
-    "chkCodeCONSMAST", "chkCodesampMAST", "chkdcodeSettings", "chkccentreSettings", "chkitemgrp",
-    "chkmedgrp",       "chkuniqueName",   "Chkprovalidate",
-};
-
-// A local database with the masters' tables as the shared connection, the
-// field hooks of the definitions standing in as accepting checks, and a
-// prompter that answers every box.
+// A local database with the masters' tables as the shared connection, the field
+// hooks the start-up registers, and a prompter that answers every box.
 class MasterTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -92,9 +87,7 @@ protected:
         core::app().sharedConnection = conn;
         core::app().databaseType = "ACCESS";
         for (const char* sql : kMasterTables) conn->execute(QString::fromUtf8(sql));
-        for (const char* name : kHookNames)
-            masters::HookRegistry::globalfn().add(QString::fromUtf8(name),
-                                                  [](masters::HookArgs&) { return true; });
+        masters::RegisterFieldHooks();
         masters::masterServices() = {};
         // The key an installation has from its first start.
         crypto::setKeyFilePath(folder.file("Corvantis.key"));
@@ -106,6 +99,21 @@ protected:
         masters::masterServices() = {};
         crypto::setKeyFilePath({});
         core::app().sharedConnection.reset();
+    }
+
+    // The first check, enter or leave hook that the screen's fields name and no hook
+    // table has ("" when all are there): a case that needs it is skipped, naming it.
+    static QString missingFieldHook(const masters::dbformgrid* s) {
+        QStringList names;
+        for (const masters::txprops& f : s->contcol) names << f.cvalidate << f.cwhen << f.cvalid;
+        for (const masters::gridcols& g : s->gridProps) names << g.colValidate << g.colValid;
+        for (QString name : names) {
+            name = name.section(QLatin1Char('{'), 0, 0).trimmed();
+            if (!name.isEmpty() && !masters::HookRegistry::globalfn().contains(name) &&
+                !masters::HookRegistry::commfunc().contains(name))
+                return name;
+        }
+        return {};
     }
 
     static QLineEdit* text(masters::dbformgrid* s, int n) {

@@ -20,7 +20,7 @@ TEST(MasterOnMariaDb, PanelMasterAddsEditsAndGuardsItsRowsOnTheServer) {
     conn->execute("insert into Panel (code, Name, isuploaded) values ('p1', 'O''Brien & Co', 1)");
     core::app().sharedConnection = conn;
     core::app().databaseType = "MYSQL";
-    masters::HookRegistry::globalfn().add("chkunique", [](masters::HookArgs&) { return true; });
+    masters::RegisterFieldHooks();
 
     testsupport::ScriptedPrompter prompts;
     masters::dbformgrid* s = masters::ShowPanelMaster();
@@ -59,6 +59,7 @@ TEST(MasterOnMariaDb, PanelMasterAddsEditsAndGuardsItsRowsOnTheServer) {
     EXPECT_EQ(conn->query("select count(*) from Panel").value(0).toDouble(), 1);
     s->close();
     masters::HookRegistry::globalfn().clear();
+    masters::HookRegistry::commfunc().clear();
     core::app().sharedConnection.reset();
     core::app().databaseType = "ACCESS";
 }

@@ -111,6 +111,54 @@ TEST_F(LocalDatabase, AcceptsJetStatementsWithJetResults) {
     }
 }
 
+// Jet's + joins texts, adds numbers and gives Null for a Null on either side; it binds
+// as arithmetic does, and below it & joins what + made.
+TEST_F(LocalDatabase, PlusJoinsTextsAndAddsNumbersAsJetDoes) {
+    conn->execute("create table dept (code varchar(10), Name varchar(50), sno integer)");
+    conn->execute("insert into dept values ('HAE', 'Haematology  ', 2)");
+    conn->execute("insert into dept values ('BIO', null, 3)");
+    const Case cases[] = {
+        {"select rtrim(Name) + ' (' + Code + ')' from dept where code = 'HAE'",
+         "Haematology (HAE)"},
+        {"select Name + ' (' + Code + ')' from dept where code = 'BIO'", "<null>"},
+        {"select [pname] + [labno] from labm where labno='LB2'", "RaviLB2"},
+        {"select labm.pname + '!' from labm where labno='LB3'", "Mary!"},
+        {"select '1' + '2'", "12"},
+        {"select 1 + 2", "3"},
+        {"select qty + 1 from labm where labno='LB1'", "4"},
+        {"select rate + qty from labm where labno='LB1'", "4.25"},
+        {"select remarks + 1 from labm where labno='LB1'", "8"},
+        {"select null + 1", "<null>"},
+        {"select 2 * 3 + 4", "10"},
+        {"select 4 + 2 * 3", "10"},
+        {"select 10 - 2 + 3", "11"},
+        {"select 10 - (2 + 3)", "5"},
+        {"select -1 + 2", "1"},
+        {"select 1 + -2", "-1"},
+        {"select 'a' & 1 + 1", "a2"},
+        {"select count(*) + 1 from labm", "5"},
+        {"select sum(qty) + max(sno) from labm, dept where dept.code = 'BIO'", "14"},
+        {"select format(tdate + 1, 'dd/MMM/yyyy') from labm where labno='LB1'", "06/Jan/2024"},
+        {"select labno from labm where qty + 1 = 4", "LB1"},
+        {"select iif(qty + 1 > 3, 'y', 'n') from labm where labno='LB1'", "y"},
+        {"select case when qty = 3 then 1 else 2 end + 1 from labm where labno='LB1'", "2"},
+        {"select code from dept where sno + 1 in (4)", "BIO"},
+        {"select 1e+2 + 1", "101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            EXPECT_EQ(scalar(c.sql), QString(c.expected));
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    conn->execute("update labm set qty = qty + 1 where labno = 'LB4'");
+    EXPECT_EQ(scalar("select qty from labm where labno = 'LB4'"), "6");
+    // A text that is no number beside a number is Jet's type mismatch, not a silent 1.
+    EXPECT_THROW(scalar("select pname + 1 from labm where labno='LB1'"), db::DbError);
+}
+
 TEST_F(LocalDatabase, ReportsFieldTypesAndSizesFromTheDeclaration) {
     db::Recordset rs = conn->query(
         "select labno, tdate, amount, remarks, qty, rate, paid, photo, count(*) as n "

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -12,6 +13,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/schema/SeedValues.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/Rights.h"
 #include "platform/crypto/PasswordHash.h"
@@ -188,6 +190,40 @@ TEST_F(Shell, LoginRefusesOutsideTheUsersTimeWindowWithTheStoredNumbers) {
     login.Text1->setText("KESTRAL7");
     login.Text2->setText("kestral7");
     EXPECT_FALSE(login.tryLogin());
+}
+
+// A newcomer reads the login the installation was seeded with, while it still works
+// and the database is nearly empty, and Enter in the password box logs in.
+TEST_F(Shell, TheHintNamesTheSeededLoginAndEnterLogsIn) {
+    const core::SeedValues& seed = core::seedValues();
+    const QString hint =
+        "Default User Name : " + seed.managerUser + " Password: " + seed.managerPassword;
+    auto shownHint = [] {
+        shell::LoginFrm login;
+        auto* label = login.findChild<QLabel*>("Label6");
+        return label->isVisibleTo(&login) ? label->text() : QString();
+    };
+    EXPECT_EQ(shownHint(), hint);
+    for (int i = 0; i < 6; ++i) conn->execute("insert into labm (labno) values (?)", {Value(i)});
+    EXPECT_EQ(shownHint(), "") << "not on a database in use";
+    conn->execute("delete from labm");
+    conn->execute("update userrole set lpass = ? where username = ?",
+                  {Value(shell::PasswordHash("changed")), Value(seed.managerUser)});
+    EXPECT_EQ(shownHint(), "") << "not once the manager's password was changed";
+
+    shell::LoginFrm login;
+    login.show();
+    login.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&login));
+    login.Text1->setFocus();
+    QTest::keyClicks(login.Text1, seed.managerUser);
+    QTest::keyClick(login.Text1, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), login.Text2) << "Enter in the name moves on";
+    QTest::keyClicks(login.Text2, "changed");
+    QTest::keyClick(login.Text2, Qt::Key_Return);
+    EXPECT_FALSE(login.isVisible());
+    EXPECT_EQ(login.result(), QDialog::Accepted);
+    EXPECT_FALSE(login.quit);
 }
 
 TEST_F(Shell, QuitEndsTheLogin) {

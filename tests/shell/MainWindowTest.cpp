@@ -2,27 +2,31 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
+#include <QAbstractItemModel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/core/Settings.h"
+#include "app/core/Statements.h"
 #include "app/core/schema/EnsureSchema.h"
+#include "app/core/settings/frmLabtunset.h"
+#include "app/core/settings/systune.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/SettingsMenus.h"
-#include "app/core/settings/frmLabtunset.h"
-#include "app/core/settings/systune.h"
-#include "app/core/Statements.h"
-#include <QAbstractItemModel>
-#include <QMdiArea>
-#include <QTableView>
-#include <QMdiSubWindow>
 #include "app/shell/frmGoodBye.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -221,7 +225,68 @@ TEST_F(MainWindow, TuningSettingsIsOneSharedChildWindowForTheManagerOnly) {
     w.runMenu("mnuTunningSettings");
     w.runMenu("mnuTunningSettings");
     ASSERT_EQ(w.mdiArea()->subWindowList().size(), 1);
-    EXPECT_NE(qobject_cast<core::frmLabtunset*>(w.mdiArea()->subWindowList().front()->widget()), nullptr);
+    EXPECT_NE(qobject_cast<core::frmLabtunset*>(w.mdiArea()->subWindowList().front()->widget()),
+              nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Every enabled entry does its job; one that has none is disabled with its tip, and a
+// submenu with no working entry is disabled as well.
+TEST_F(MainWindow, EntriesWithoutAJobAndSubmenusWithoutAWorkingEntryAreDisabled) {
+    shell::MDIForm1 w;
+    for (const char* control : {"mnulabsync", "mnufilltestcode"}) {
+        SCOPED_TRACE(control);
+        EXPECT_FALSE(w.menuAction(control)->isEnabled());
+        EXPECT_EQ(w.menuAction(control)->toolTip(), "Not available in this version");
+    }
+    std::function<bool(QMenu*)> works = [&](QMenu* m) {
+        bool any = false;
+        for (QAction* a : m->actions()) {
+            if (a->isSeparator()) continue;
+            const bool on = a->menu() ? works(a->menu()) : a->isEnabled();
+            if (a->menu()) {
+                EXPECT_EQ(a->isEnabled(), on) << a->objectName().toStdString();
+            }
+            any = any || on;
+        }
+        return any;
+    };
+    for (const auto& e : shell::MainMenuEntries())
+        if (e.group && e.depth > 0) works(w.menuGroup(e.control));
+}
+
+TEST_F(MainWindow, TheErrorLogShowsInAWindowOfItsOwnWithoutADesktopViewer) {
+    testsupport::ScriptedPrompter prompts;
+    core::app().errorLogFile = folder.file("Error.txt");
+    shell::MDIForm1 w;
+    prompts.expectMessage("Nothing has been written to the log " + folder.file("Error.txt"));
+    w.runMenu("mnulogfile");
+    folder.write("Error.txt", "17/Dec/2026 10:00:00 : KESTRAL7 1:| 1122 | boom |test 0 | \r\n");
+    w.runMenu("mnulogfile");
+    QDialog* view = nullptr;
+    for (QWidget* t : QApplication::topLevelWidgets())
+        if (t->objectName() == "frmLogView" && t->isVisible()) view = qobject_cast<QDialog*>(t);
+    ASSERT_TRUE(view) << "the offscreen platform has no desktop viewer";
+    auto* text = view->findChild<QPlainTextEdit*>("txtLog");
+    ASSERT_TRUE(text);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->toPlainText().contains("| 1122 | boom |"));
+    view->close();
+    core::app().errorLogFile.clear();
+}
+
+TEST_F(MainWindow, QueryAnalyzeTellsTheNewState) {
+    testsupport::ScriptedPrompter prompts;
+    shell::MDIForm1 w;
+    prompts.expectMessage("Query analysis is on");
+    w.runMenu("mnuqryanaly");
+    EXPECT_TRUE(core::QueryAnalysisOn());
+    prompts.expectMessage("Query analysis is off.");
+    w.runMenu("mnuqryanaly");
+    EXPECT_FALSE(core::QueryAnalysisOn());
 }
 
 }  // namespace

@@ -8,11 +8,13 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include "app/core/AppState.h"
+#include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/masters/HookRegistry.h"
@@ -34,7 +36,11 @@ protected:
         conn = folder.openLocalDatabase();
         core::app().sharedConnection = conn;
         core::app().databaseType = "ACCESS";
+        core::app().errorLogFile = folder.file("Error.txt");
         core::EnsureSchema();
+        core::DefineLabSettings();
+        core::DefineGeneralSettings();
+        core::DefinePrintSettings();
         core::LoadSettings();
         core::app().currentUserName = "KESTRAL7";
         core::app().currentUserRole = "MANAGER";
@@ -56,6 +62,7 @@ protected:
         core::app().sharedConnection.reset();
         core::app().currentUserRole.clear();
         core::app().currentUserName.clear();
+        core::app().errorLogFile.clear();
     }
 
     dbformgrid* open(const char* menu) {
@@ -210,6 +217,61 @@ TEST_F(MasterInFrame, LeavingACheckedFieldNeverEndsTheProgram) {
         click(s, "Cancel");
         s->close();
     }
+}
+
+// Exit and Esc close the screen with its child window: the main window's window list
+// no longer names it, and the entry opens a working screen again.
+TEST_F(MasterInFrame, ClosingAScreenClosesItsChildWindow) {
+    conn->execute("insert into Panel (code, Name) values ('P1', 'Alpha')");
+    auto windowList = [this] {
+        QMenu* menu = frame->menuGroup("mnuwind");
+        emit menu->aboutToShow();
+        QStringList titles;
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator() && a->isCheckable()) titles << a->text();
+        return titles;
+    };
+    auto settle = [] {
+        for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    };
+    testsupport::ScriptedPrompter prompts;
+    dbformgrid* s = open("mnupanel");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(windowList(), QStringList{"&1 Panel Master"});
+    click(s, "Exit");
+    settle();
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().isEmpty());
+    EXPECT_TRUE(windowList().isEmpty());
+
+    s = open("mnupanel");
+    ASSERT_TRUE(s);
+    s->findChild<QPushButton*>("Next")->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(windowList().isEmpty());
+
+    s = open("mnupanel");
+    ASSERT_TRUE(s);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editorOf(s, "Name"))->text().trimmed(), "Alpha")
+        << "a working screen, not an empty frame";
+    s->close();
+    settle();
+    EXPECT_TRUE(windowList().isEmpty());
+
+    frame->runMenu("mnuTunningSettings");
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    QWidget* tuning = frame->mdiArea()->subWindowList().front()->widget();
+    ASSERT_TRUE(tuning);
+    QTest::mouseClick(tuning->findChild<QPushButton*>("cmdExit"), Qt::LeftButton);
+    settle();
+    EXPECT_TRUE(windowList().isEmpty());
+    frame->runMenu("mnuTunningSettings");
+    ASSERT_EQ(frame->mdiArea()->subWindowList().size(), 1);
+    tuning = frame->mdiArea()->subWindowList().front()->widget();
+    ASSERT_TRUE(tuning);
+    EXPECT_TRUE(tuning->isVisible());
+    EXPECT_TRUE(tuning->findChild<QPushButton*>("cmdSave")) << "the tuning window itself";
 }
 
 // A statement the database refuses while the user moves through the records is

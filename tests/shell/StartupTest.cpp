@@ -218,3 +218,31 @@ TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
 }
 
 }  // namespace
+
+namespace {
+
+// More than fifty leftover report tables: Yes to the clean-up question drops them all.
+TEST(StartupCleanUp, YesDropsTheLeftoverTemporaryTables) {
+    testsupport::TempProgramFolder folder;
+    auto conn = folder.openLocalDatabase();
+    core::app().sharedConnection = conn;
+    core::app().databaseType = "ACCESS";
+    conn->execute("create table keepme (a integer)");
+    for (int i = 0; i < 51; ++i) conn->execute(QString("create table XT%1 (a integer)").arg(i));
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Database require some cleanup", ui::No);
+        shell::CheckTempTables();
+    }
+    EXPECT_TRUE(conn->tableExists("XT0"));
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Database require some cleanup", ui::Yes);
+        shell::CheckTempTables();
+    }
+    for (const QString& t : conn->tables()) EXPECT_FALSE(t.startsWith("XT")) << t.toStdString();
+    EXPECT_TRUE(conn->tableExists("keepme"));
+    core::app().sharedConnection.reset();
+}
+
+}  // namespace

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -317,7 +318,7 @@ TEST_F(Welcome, ShowsTodayTheVersionAndTheDaysBookings) {
     }
 }
 
-TEST_F(Welcome, SizeWarningOffersBackupAndCompactionThenEndsTheProgram) {
+TEST_F(Welcome, SizeWarningOffersBackupAndCompactionAndTheProgramGoesOn) {
     core::app().databaseSizeMB = 1600;
     int ends = 0;
     auto keepEnd = shell::Form1::programEnd();
@@ -331,19 +332,21 @@ TEST_F(Welcome, SizeWarningOffersBackupAndCompactionThenEndsTheProgram) {
         prompts.expectMessage("Do you want to take backup And Compress your database ?", ui::No);
         QTest::mouseClick(size, Qt::LeftButton);
     }
-    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(size->isVisible());
     {
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("Do you want to take backup And Compress your database ?", ui::Yes);
-        prompts.expectMessage(" Backup File name is ");
-        prompts.expectMessage("restart Your Corvantis");
+        prompts.expectMessage("Do you want to take backup And Compress your database ?", ui::Yes)
+            .expectMessage("Please first take Backup", ui::Yes)
+            .expectMessage("Please Close all the windows", ui::Yes)
+            .expectMessage("Are you sure", ui::Yes)
+            .expectMessage("Success fully compacted Data");
         QTest::mouseClick(size, Qt::LeftButton);
     }
-    EXPECT_EQ(ends, 1);
-    // The backup was taken and recorded; the database is still sound after compaction.
-    db::Recordset rs = core::SharedConnection().query("select count(*) from Data_Backup_Info");
-    EXPECT_EQ(rs.value(0).toDouble(), 1);
+    EXPECT_EQ(ends, 0) << "the database is open again on the compacted file";
+    EXPECT_FALSE(size->isVisible());
+    EXPECT_TRUE(core::SharedConnection().isOpen());
     EXPECT_EQ(core::SharedConnection().integrityCheck(), "ok");
+    EXPECT_FALSE(QDir(folder.path()).entryList({"Corvantis????.old"}).isEmpty());
     shell::Form1::programEnd() = keepEnd;
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFormLayout>
 #include <QFrame>
@@ -382,6 +383,17 @@ frmLabtunset::frmLabtunset(QWidget* parent) : QWidget(parent) {
     static_cast<QFormLayout*>(culture->layout())->addRow(picSample);
 
     // Wiring.
+    // A button whose window this version does not have yet says so instead of
+    // doing nothing.
+    auto notYet = [](QPushButton* b, bool available) {
+        b->setEnabled(available);
+        if (!available) b->setToolTip(QStringLiteral("Not available in this version"));
+    };
+    notYet(setCounter, bool(countersHook()));
+    notYet(logo, bool(logoHook()));
+    notYet(updHeader, bool(richTextHook()));
+    notYet(updFooter, bool(richTextHook()));
+    notYet(help, QFileInfo::exists(base::ProgramFolder::file(QStringLiteral("ApprovalsFAQ.html"))));
     connect(cmdSave, &QPushButton::clicked, this, &frmLabtunset::saveClicked);
     connect(cmdExit, &QPushButton::clicked, this, &QWidget::close);
     connect(setCounter, &QPushButton::clicked, this, &frmLabtunset::setCounterClicked);
@@ -464,6 +476,18 @@ void frmLabtunset::updtvars(QWidget* control, const QString& code) {
 }
 
 void frmLabtunset::loadWindow() {
+    // A text is refused at the box once it is as long as the setting's column holds,
+    // rather than cut when it is stored.
+    try {
+        db::Recordset rs =
+            SharedConnection().query(QStringLiteral("select value from systun where 1=2"));
+        const int width = rs.fieldCount() > 0 ? int(rs.field(0).definedSize) : 0;
+        if (width > 0 && width < 32767)
+            for (QWidget* control : bound_)
+                if (auto* t = qobject_cast<QLineEdit*>(control)) t->setMaxLength(width);
+    } catch (const base::Error& e) {
+        LogError(QStringLiteral("frmLabtunset: the width of the settings"), false, 1, &e);
+    }
     const std::tuple<const char*, const char*> fonts[] = {
         {"gsfont", "gssize"}, {"uhfont", "uhsz"}, {"frfont", "frsize"}};
     for (const auto& [fontCode, sizeCode] : fonts)

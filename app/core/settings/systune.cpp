@@ -12,6 +12,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
+#include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SettingsExport.h"
 #include "platform/ui/Prompter.h"
@@ -171,6 +172,19 @@ bool systune::okClicked() {
                 DataGrid1->setCurrentIndex(model_->index(row, valueColumn));
                 return false;
             }
+        // A value is checked by its setting's kind before anything is stored.
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            QString value = cellText(row, valueColumn);
+            if (value == original_.at(row)) continue;
+            const QString problem =
+                CheckSettingValue(cellText(row, codeColumn), cellText(row, captionColumn), value);
+            if (!problem.isEmpty()) {
+                ui::msgBox(problem, ui::Exclamation);
+                DataGrid1->setCurrentIndex(model_->index(row, valueColumn));
+                return false;
+            }
+            if (value != cellText(row, valueColumn)) model_->item(row, valueColumn)->setText(value);
+        }
         conn.beginTransaction();
         for (int row = 0; row < model_->rowCount(); ++row) {
             const QString value = cellText(row, valueColumn);

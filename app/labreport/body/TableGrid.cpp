@@ -105,7 +105,7 @@ void RestyleRow(report::SectionInstance& i, const GridGeometry& g) {
 }  // namespace
 
 void BuildTableGrid(BodyBuilder& b) {
-    const TableFontSettings& t = b.s.tableFontSet;
+    const testlib::clsTableFontSettings& t = b.s.tableFontSet;
     const GridGeometry g =
         Geometry(t.FONTNAME, t.fontsize, t.capWidth, t.colwisth, b.s.tableColCount, b.detailFont,
                  b.detailSize, b.s.testNameWidth);
