@@ -19,7 +19,14 @@
 namespace booking {
 
 QString ConcessionNumberText(double value) {
-    return base::formatNumber(value, QStringLiteral("################.#########"));
+    QString t = base::formatNumber(value, QStringLiteral("################.#########"));
+    // The format leaves a bare point where no digit stands ("." for 0, "38." for
+    // 38): the boxes show the number itself.
+    if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+    if (t.isEmpty() || t == QLatin1String("-")) return QStringLiteral("0");
+    if (t.startsWith(QLatin1Char('.'))) t.prepend(QLatin1Char('0'));
+    if (t.startsWith(QLatin1String("-."))) t.insert(1, QLatin1Char('0'));
+    return t;
 }
 
 double RoundedConcession(double amount, bool roundOff, double r) {

@@ -291,6 +291,13 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
     EXPECT_EQ(text("amttot"), "352.80");  // 380 - 38 + 90 x 12 %
 }
 
+TEST(ConcessionNumberText, ShowsTheNumberWithoutABarePoint) {
+    const std::pair<double, const char*> cases[] = {
+        {0, "0"}, {38, "38"}, {0.5, "0.5"}, {12.25, "12.25"}, {-0.5, "-0.5"}};
+    for (const auto& [value, shown] : cases)
+        EXPECT_EQ(booking::ConcessionNumberText(value).toStdString(), shown) << value;
+}
+
 TEST(ConcessionRoundOff, ToTheLaboratorysRoundOffAmount) {
     struct Case {
         double amount, roundOff;
