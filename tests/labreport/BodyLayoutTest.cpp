@@ -106,6 +106,15 @@ TEST_F(BodyLayout, TheTableGridOfATableTestFollowsItsOwnSettings) {
     EXPECT_NEAR((word("Percent").xMin + word("Percent").xMax) / 2, Points(3245 + 350), 0.6);
     EXPECT_NEAR((word("3600").xMin + word("3600").xMax) / 2, Points(4045 + 350), 0.6);
     EXPECT_NEAR(word("Monocytes").xMin, Points(150), 0.6);
+    // "Reference" is wider than its 700 twips: it goes on over a second line inside
+    // the frame, and the row under it starts below it.
+    std::map<QString, QJsonObject> texts;
+    for (const QJsonObject& o : items(*report, "text")) texts[o["text"].toString()] = o;
+    const QJsonObject& reference = texts["Reference"];
+    EXPECT_GE(reference["height"].toInt(), 2 * texts["Percent"]["height"].toInt() - 1);
+    EXPECT_LE(reference["top"].toInt() + reference["height"].toInt(), texts["60"]["top"].toInt());
+    // Both lines are drawn, not clipped at the field's one line.
+    EXPECT_TRUE(findWord(words, "Refere") && findWord(words, "nce"));
 
     // A second table test with wider settings of its own draws its own grid.
     db->test("LFT", "Liver Panel", "HAEM", 8, "TABLE");

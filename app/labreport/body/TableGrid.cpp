@@ -61,6 +61,9 @@ bool NoCaptions(const report::SectionInstance& i) {
     return i.text(QStringLiteral("ROW1val1")).trimmed().isEmpty();
 }
 
+// Captions and values grow onto further lines rather than being cut at their
+// column: the frame and its separators run from the first section to the last,
+// so a taller row stays inside them.
 void PlaceRowFields(report::Section& section, int rowNumber, const GridGeometry& g) {
     const QString prefix =
         rowNumber == 1 ? QStringLiteral("ROW1") : QStringLiteral("row%1").arg(rowNumber);
@@ -68,7 +71,7 @@ void PlaceRowFields(report::Section& section, int rowNumber, const GridGeometry&
     caption.setLeft(150);
     caption.setTop(0);
     caption.setWidth(g.captionWidth);
-    caption.setCanGrow(false);
+    caption.setCanGrow(true);
     caption.setFontName(g.font);
     caption.setFontSize(g.fontSize);
     for (int j = 1; j <= 6; ++j) {
@@ -78,7 +81,7 @@ void PlaceRowFields(report::Section& section, int rowNumber, const GridGeometry&
         v.setTop(0);
         v.setWidth(g.valueWidth);
         v.setHorizontalAlignment(2);
-        v.setCanGrow(false);
+        v.setCanGrow(true);
         v.setFontName(g.font);
         v.setFontSize(g.fontSize);
     }
