@@ -42,6 +42,77 @@ void WriteTestWordTemplate(const QString& path, const QString& testCode, int n,
                           QStringLiteral("Cannot write the document file ") + path);
 }
 
+namespace {
+
+QByteArray bytesOf(const base::Value& v) {
+    return v.isBytes() ? v.asBytes() : v.isText() ? v.asText().toUtf8() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
+        throw base::Error(base::err::PathFileAccess,
+                          QStringLiteral("Cannot write the document file ") + path);
+}
+
+QString newTempFile() {
+    const QString path = NewTempWordFileName();
+    if (path.isEmpty())
+        throw base::Error(
+            base::err::PathFileAccess,
+            QStringLiteral("No temporary document name is free in the program folder"));
+    return path;
+}
+
+}  // namespace
+
+QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
+                                std::array<QString, 6>& templates, db::Connection* conn) {
+    db::Connection& c = core::ConnOr(conn);
+    QString document;
+    db::Recordset rs =
+        c.query(QStringLiteral("select PWordFile from labtest where labno = ? and tcode = ?"),
+                {base::Value(labNo), base::Value(testCode)});
+    if (!rs.eof() && !rs.value(0).isNull()) {
+        document = newTempFile();
+        const QByteArray bytes = bytesOf(rs.value(0));
+        if (!bytes.isEmpty()) writeFile(document, bytes);
+    }
+    db::Recordset t = c.query(QStringLiteral("select wordFile1, wordFile2, wordFile3, wordFile4, "
+                                             "wordFile5, wordFile6 from testlib where code = ?"),
+                              {base::Value(testCode)});
+    if (!t.eof())
+        for (int i = 0; i < 6; ++i) {
+            const QByteArray bytes = bytesOf(t.value(i));
+            if (bytes.isEmpty()) continue;
+            const QString path = newTempFile();
+            writeFile(path, bytes);
+            templates[size_t(i)] = path;
+        }
+    return document;
+}
+
+void SaveLabTestWordDocument(const QString& path, const QString& labNo, const QString& testCode,
+                             db::Connection* conn) {
+    StoreLabTestWordDocument(path, labNo, testCode, conn);
+    if (!path.trimmed().isEmpty()) QFile::remove(path);
+}
+
+void StoreLabTestWordDocument(const QString& path, const QString& labNo, const QString& testCode,
+                              db::Connection* conn) {
+    QFile in(path);
+    if (path.trimmed().isEmpty() || !in.exists()) return;
+    if (!in.open(QIODevice::ReadOnly))
+        throw base::Error(base::err::PathFileAccess,
+                          QStringLiteral("Cannot read the document file ") + path);
+    const QByteArray bytes = in.readAll();
+    in.close();
+    if (!bytes.isEmpty())
+        core::ConnOr(conn).execute(
+            QStringLiteral("update labtest set PWordFile = ? where labno = ? and tcode = ?"),
+            {base::Value(bytes), base::Value(labNo), base::Value(testCode)});
+}
+
 DocumentOpener& documentOpener() {
     static DocumentOpener open = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -22,6 +22,23 @@ QString NewTempWordFileName();
 void WriteTestWordTemplate(const QString& path, const QString& testCode, int n,
                            db::Connection* conn = nullptr);
 
+// The booked test's own document (labtest.PWordFile) written to a new temporary
+// file, whose name is returned ("" when the row holds none; an empty document
+// gives the name without making a file), and each of the test's templates
+// wordFile1 .. wordFile6 that has content written to a file of its own, its name
+// put in templates[i] (others are left as they were). Errors reach the caller.
+QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
+                                std::array<QString, 6>& templates, db::Connection* conn = nullptr);
+// Stores the file's bytes as the booked test's document, replacing what was
+// there, and deletes the file; nothing happens when there is no file. An empty
+// file keeps the stored document.
+void SaveLabTestWordDocument(const QString& path, const QString& labNo, const QString& testCode,
+                             db::Connection* conn = nullptr);
+// The store alone, leaving the file: a caller whose transaction may still roll
+// back deletes its files only after the commit.
+void StoreLabTestWordDocument(const QString& path, const QString& labNo, const QString& testCode,
+                              db::Connection* conn = nullptr);
+
 // How a document file is handed to the word processor: the desktop's application
 // for its type. True when it could be started.
 using DocumentOpener = std::function<bool(const QString& path)>;

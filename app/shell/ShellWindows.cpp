@@ -6,6 +6,7 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "ResultMenus.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
 #include "TestLibMenus.h"
@@ -26,6 +27,7 @@ void RegisterShellWindows() {
     RegisterMasterPostings();
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
+    RegisterResultMenuActions();
     RegisterLabReportMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {

@@ -19,10 +19,6 @@ bool flag(const db::Recordset& rs, const char* field) {
     return text(rs, QLatin1String(field)).trimmed().toUpper() == QLatin1String("Y");
 }
 
-BoundPair pair(const db::Recordset& rs, const QString& lower, const QString& upper) {
-    return {text(rs, lower), text(rs, upper)};
-}
-
 }  // namespace
 
 Weekdays WeekdaysOf(const QString& scheduleText) {
@@ -38,24 +34,31 @@ QString WeekdayScheduleText(const Weekdays& days) {
 }
 
 NormalRangeBands ReadNormalRangeBands(const db::Recordset& rs) {
+    return ReadNormalRangeBands([&rs](const QString& column) { return rs.value(column); });
+}
+
+NormalRangeBands ReadNormalRangeBands(const std::function<base::Value(const QString&)>& column) {
+    auto pairOf = [&](const QString& lower, const QString& upper) {
+        return BoundPair{core::ToStr(column(lower)), core::ToStr(column(upper))};
+    };
     NormalRangeBands b;
-    b.defaults = pair(rs, QStringLiteral("lbound"), QStringLiteral("Ubound"));
+    b.defaults = pairOf(QStringLiteral("lbound"), QStringLiteral("Ubound"));
     static const char* const letters[] = {"C", "A", "O", "E", "F"};
     for (int i = 0; i < 5; ++i) {
         const QString l = QLatin1String(letters[i]);
         AgeBand& band = b.years[size_t(i)];
-        band.upperAge = number(rs, QStringLiteral("Age") + l);
-        band.male = pair(rs, QStringLiteral("lboundm") + l, QStringLiteral("Uboundm") + l);
-        band.female = pair(rs, QStringLiteral("lboundf") + l, QStringLiteral("Uboundf") + l);
+        band.upperAge = core::ToDbl(column(QStringLiteral("Age") + l));
+        band.male = pairOf(QStringLiteral("lboundm") + l, QStringLiteral("Uboundm") + l);
+        band.female = pairOf(QStringLiteral("lboundf") + l, QStringLiteral("Uboundf") + l);
     }
     for (int i = 0; i < 2; ++i) {
         const QString n = QString::number(i + 1);
         AgeBand& band = b.infants[size_t(i)];
-        band.upperAge = number(rs, QStringLiteral("agemon") + n);
-        band.male = pair(rs, QStringLiteral("lbagemon") + n + QStringLiteral("Male"),
-                         QStringLiteral("Ubagemon") + n + QStringLiteral("Male"));
-        band.female = pair(rs, QStringLiteral("lbagemon") + n + QStringLiteral("FeMale"),
-                           QStringLiteral("Ubagemon") + n + QStringLiteral("FeMale"));
+        band.upperAge = core::ToDbl(column(QStringLiteral("agemon") + n));
+        band.male = pairOf(QStringLiteral("lbagemon") + n + QStringLiteral("Male"),
+                           QStringLiteral("Ubagemon") + n + QStringLiteral("Male"));
+        band.female = pairOf(QStringLiteral("lbagemon") + n + QStringLiteral("FeMale"),
+                             QStringLiteral("Ubagemon") + n + QStringLiteral("FeMale"));
     }
     return b;
 }

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "FormulaSyntax.h"
@@ -136,5 +137,8 @@ std::vector<CultureAntibiotic> ReadCultureAntibiotics(const QString& code,
 
 // The bands of a testlib row: the fields are read by name from the current row.
 NormalRangeBands ReadNormalRangeBands(const db::Recordset& row);
+// The same from a row held another way: `column` gives a column's value by its
+// name as the declarations spell it (Empty or Null for a column it lacks).
+NormalRangeBands ReadNormalRangeBands(const std::function<base::Value(const QString&)>& column);
 
 }  // namespace testlib

@@ -204,6 +204,8 @@ const Row labRows[] = {
     {"syprordbook", "Order of Perform Tests as in Booking", "N", "C", "10"},
     {"syuseWord", "Use Word for Xray/Ultrasound etc", "N", "C", "10"},
     {"syfrmlhelp", "Address of the Help on Formulas", "", "C", "10"},
+    {"lbcalcprog", "Calculator Program for F5 (full path)", "/usr/bin/gnome-calculator", "C", "10"},
+    {"lbimgdir", "Folder of Result Images", "", "C", "10"},
     {"DptCounter", "Use Deaprtment Wise Lab Counter", "Y", "C", "10"},
     {"UseCounter", "Use Counter System", "N", "C", "10"},
     {"lbrcprnstyl", "Receipt Printing Style", "W", "C", "10"},
@@ -325,14 +327,14 @@ protected:
 TEST_F(Catalogues, EveryDefinitionIsStoredExactlyAsListed) {
     EXPECT_EQ(core::GeneralSettingDefinitions().size(), 73);
     EXPECT_EQ(core::PrintSettingDefinitions().size(), 44);
-    EXPECT_EQ(core::LabSettingDefinitions().size(), 127);
+    EXPECT_EQ(core::LabSettingDefinitions().size(), 129);
     defineAll();
     for (const Row& r : generalRows) expectStored(r);
     for (const Row& r : printRows) expectStored(r);
     for (const Row& r : labRows) expectStored(r);
     // Three printing rows repeat general ones, three repeat laboratory ones.
     db::Recordset n = conn->query(QStringLiteral("select count(*) from systun"));
-    EXPECT_EQ(core::ToDbl(n.value(0)), 73 + 44 + 127 - 6);
+    EXPECT_EQ(core::ToDbl(n.value(0)), 73 + 44 + 129 - 6);
 }
 
 TEST_F(Catalogues, ASecondStartInsertsNothingAndKeepsTheUsersValues) {
@@ -364,7 +366,7 @@ TEST(CataloguesOnMariaDb, StoreEveryRowWithinTheColumnWidths) {
     core::DefineGeneralSettings();
     core::DefinePrintSettings();
     core::LoadSettings();
-    EXPECT_EQ(core::SettingsCachePtr()->count(), 73 + 44 + 127 - 6);
+    EXPECT_EQ(core::SettingsCachePtr()->count(), 73 + 44 + 129 - 6);
     EXPECT_EQ(core::GetSetting(QStringLiteral("sybkssepbs")), QStringLiteral("Y"));
     core::SaveSetting(QStringLiteral("syhead1"), QStringLiteral("O'Brien Labs"));
     EXPECT_EQ(core::GetSetting(QStringLiteral("syhead1"), {}, nullptr, c.get()),

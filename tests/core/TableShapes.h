@@ -65,7 +65,7 @@ inline constexpr std::array<TableShape, 101> kTableShapes = {{
     {"labeltr", 2, "lmcode", "lcode"},
     {"masttab", 1, "name", "name"},
     {"tagmemo", 3, "tagname", "tagval"},
-    {"Gridvals", 2, "Code", "val"},
+    {"Gridvals", 3, "Code", "seq"},
     {"LabHead", 10, "code", "Lcaption"},
     {"USERROLE", 17, "username", "isUploaded"},
     {"USERPERM", 6, "username", "ALLOWVIEW"},

@@ -897,6 +897,8 @@ QStringList declareGridvals() {
     QStringList f;
     f << QStringLiteral("Code,code char(10)  null  ");
     f << QStringLiteral("val,val varchar(80)  null   ");
+    // The order values were typed in, so the oldest is the one let go.
+    f << QStringLiteral("seq,seq integer null");
     return f;
 }
 

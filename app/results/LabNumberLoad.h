@@ -1,0 +1,66 @@
+#pragma once
+#include <QString>
+
+#include "NormalRange.h"
+#include "TESTCAPS.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+// What result entry reads when it opens a lab number: its booked tests as fields,
+// the patient's age and sex, the printed state and the lab number's additional
+// information.
+namespace results {
+
+// The lab number's additional information (LABM) and its one remarks text
+// (labtest.remarks, the same on every row of the lab number).
+struct AdditionalInformation {
+    QString Consname;  // referred by
+    QString Performby;
+    QString imageno;
+    QString RepoTimeCap;
+    QString RepoTimeVal;
+    QString sampledate;
+    QString manualrefno;
+    QString sampletype;
+    QString Bloodsource;
+    QString Investigation;
+    base::DateTime TDATE;
+    QString remarks;
+    friend bool operator==(const AdditionalInformation&, const AdditionalInformation&) = default;
+};
+
+struct LabNumberResults {
+    FieldCollection fields;
+    PatientAge patient;
+    // Whether the lab number has test rows (of the department asked for).
+    bool hasRows = false;
+    // Whether the report counts as printed: its first test row's isprnt is
+    // anything but "N".
+    bool isprint = false;
+    AdditionalInformation info;
+};
+
+// The entry kind of a test: by its test type (trimmed, any case), else text, or a
+// choice when it has fixed choices or TESTLINT options.
+QString EntryKindOf(const QString& testType, const std::array<QString, 5>& choices,
+                    bool hasOptionRows);
+
+// The text a culture date is held in: "dd/MMM/yyyy", with " hh:nn" when the date
+// carries a time of day.
+QString CultureDateText(const base::DateTime& date);
+
+// Reads the lab number's test rows (only those of the department number when it
+// is not blank), in department, head and test order (booking order first when
+// "Order of Perform Tests as in Booking" is on), and makes one field of each that
+// is no composite; the patient comes from the shared database, else from the
+// hospital link while it is open. Every value is bound. Errors reach the caller.
+LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
+                                      db::Connection* conn = nullptr);
+
+// Whether the current user may save results of the lab number: a MANAGER always;
+// anyone else needs the perform-test modify right (a "pt" row with allowmod "N"
+// refuses, no row allows), and on a printed report a USER also needs isallowedit
+// other than "N". Role and flags are compared trimmed and upper-cased.
+bool ChkEditRights(bool isprint, db::Connection* conn = nullptr);
+
+}  // namespace results

@@ -1,0 +1,50 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+#include "LabNumberLoad.h"
+#include "TESTCAPS.h"
+
+// The save of result entry: what one page holds, written as one whole.
+namespace results {
+
+enum class SaveOutcome {
+    Saved,
+    // Another user approved the lab number's complete report; nothing was written.
+    ApprovedByAnother,
+};
+
+// The message shown when another user's approval refuses the save.
+inline constexpr const char* kApprovedByAnother =
+    "User who approved this Report can only modify it.";
+
+// Whether a culture result holds anything the user entered (the two dates are
+// filled for every culture and do not count).
+bool CultureHasResult(const CultClass& culture, const MedCollection& antibiotics);
+
+// The LabTestCult rows of a culture result, in the order they are written:
+// SPEC 0, RD 2, SD 1, ORG 3, CC 4, ST 5, AD 1000, GS 2000, CR 3000, then one MED 7
+// row per antibiotic. Dates are written "dd/MMM/yyyy" (with the time of day when
+// they carry one); a date that does not read as one is written empty.
+struct CultureRow {
+    QString cultfld;
+    int cultsno = 0;
+    QString cultval;
+    QString medcode;
+};
+std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollection& antibiotics);
+
+// Writes the given fields (numbers 1 .. n of the collection) of the lab number,
+// its culture rows and documents, the one remarks text on every row of the lab
+// number and the additional information on its LABM row, in one transaction:
+// an error at any statement undoes all of it and reaches the caller. The word
+// documents' temporary files are deleted only after the commit. A field is saved
+// as performed only when it holds a result (a sub heading as the user marked it).
+SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
+                           const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
+                           db::Connection* conn = nullptr);
+
+// The performed flag a field is saved with.
+QString PerformedFlagOf(const TESTCAPS& field);
+
+}  // namespace results
