@@ -1,5 +1,7 @@
 #include "BillStock.h"
 
+#include "LedgerPosting.h"
+
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
@@ -180,10 +182,7 @@ bool PostBillStock(StockLines& lines, const QStringList& extraColumns, const QSt
             }
             if (!l.vchrType.trimmed().isEmpty()) add("vchrtype", l.vchrType);
             if (schemes) add("scheme", l.scheme);
-            for (const QString& extra : extraColumns)
-                core::AddColumnValue(
-                    cols, core::Token(1, extra, QLatin1Char('`')).trimmed(),
-                    base::Value(core::Token(2, extra, QLatin1Char('`')).trimmed()));
+            AddExtraColumns(cols, extraColumns);
             db::Recordset item =
                 c.query(QStringLiteral("select grp, unit from item where code = ?"), {l.icode});
             if (!item.eof() && moveStock && l.cancitem != QLatin1String("Y"))

@@ -55,6 +55,12 @@ void addWhenGiven(core::ColumnValues& cols, const char* column, const QString& v
 
 }  // namespace
 
+void AddExtraColumns(core::ColumnValues& cols, const QStringList& extraColumns) {
+    for (const QString& extra : extraColumns)
+        core::AddColumnValue(cols, core::Token(1, extra, QLatin1Char('`')).trimmed(),
+                             base::Value(core::Token(2, extra, QLatin1Char('`')).trimmed()));
+}
+
 bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, const QString& billNo,
                        const QString& tc, const QString& ledgerTable, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
@@ -197,10 +203,7 @@ bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, cons
                 }
                 add("CACODE", contra);
                 add("NARR2", contraName);
-                for (const QString& extra : extraColumns)
-                    core::AddColumnValue(
-                        cols, core::Token(1, extra, QLatin1Char('`')).trimmed(),
-                        base::Value(core::Token(2, extra, QLatin1Char('`')).trimmed()));
+                AddExtraColumns(cols, extraColumns);
                 moveLedger(conn, ledgers, v.acode, v.drcr == QLatin1String("C") ? -v.amt : v.amt);
                 db::Recordset ledger = conn.query(QStringLiteral("select grp, sgrp from ") +
                                                       ledgers + QStringLiteral(" where code = ?"),

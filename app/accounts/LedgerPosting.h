@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "app/core/ColumnValues.h"
 #include "platform/db/Connection.h"
 #include "voucher.h"
 
@@ -18,6 +19,10 @@ namespace accounts {
 // All of it is one transaction: a refused or failed voucher changes nothing
 // and raises error 1024 with the reason (shown first); False, with nothing
 // changed, when neither a bill number nor a voucher code names the voucher.
+// Adds the caller's further columns of a posted row: each text a column name,
+// a back-quote and the value (as text). A name already in the row is refused.
+void AddExtraColumns(core::ColumnValues& cols, const QStringList& extraColumns);
+
 bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, const QString& billNo,
                        const QString& tc, const QString& ledgerTable,
                        db::Connection* conn = nullptr);

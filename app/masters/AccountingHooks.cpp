@@ -1,5 +1,6 @@
 #include "AccountingHooks.h"
 
+#include "HookSupport.h"
 #include "MasterServices.h"
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
@@ -9,7 +10,10 @@
 #include "app/core/Lookups.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
+#include "dbformgrid.h"
+#include "frmMultiupdate.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
 namespace masters::detail {
@@ -34,6 +38,53 @@ QString GuardedRecordHook(const QString& name, const std::function<QString()>& w
         ui::msgBox(QStringLiteral("%1 : %2").arg(e.number()).arg(e.description()), ui::Critical);
         return QStringLiteral("R");
     }
+}
+
+bool RefusedBlankField(dbformgrid& screen, std::initializer_list<BlankRule> rules) {
+    for (const txprops& f : screen.contcol) {
+        const QString column = f.csource.trimmed().toUpper();
+        for (const BlankRule& r : rules) {
+            if (column != QLatin1String(r.column) || !hook::textOf(f.cont).trimmed().isEmpty())
+                continue;
+            ui::msgBox(QString::fromUtf8(r.message));
+            if (f.cont) f.cont->setFocus();
+            return true;
+        }
+    }
+    return false;
+}
+
+void ForEachEditedRow(frmMultiupdate& grid,
+                      const std::function<void(const QString& code, core::ColumnValues& cols,
+                                               const GridCell& cell)>& work) {
+    ui::Grid* g = grid.grid();
+    const int last = g->cols() - 1;
+    for (int r = 1; r < g->rows(); ++r) {
+        const QString code = g->textMatrix(r, 0);
+        if (g->textMatrix(r, last) != QLatin1String("Y") || code.trimmed().isEmpty()) continue;
+        core::ColumnValues cols;
+        for (int col = 1; col < last; ++col)
+            core::AddColumnValue(cols, g->textMatrix(0, col).trimmed(),
+                                 base::Value(g->textMatrix(r, col).trimmed()));
+        core::SetColumnValue(cols, QStringLiteral("code"), base::Value(code));
+        const GridCell cell = [g, r, last](const char* column) {
+            for (int col = 1; col < last; ++col)
+                if (g->textMatrix(0, col).trimmed().compare(QLatin1String(column),
+                                                            Qt::CaseInsensitive) == 0)
+                    return g->textMatrix(r, col).trimmed();
+            return QString();
+        };
+        work(code, cols, cell);
+    }
+}
+
+void SaveScreenRow(dbformgrid& screen, core::ColumnValues& cols, const QString& key,
+                   db::Connection& conn) {
+    if (screen.addnew)
+        core::SaveRecord(screen.tabname, QStringLiteral("I"), cols, {}, &conn);
+    else
+        core::SaveRecord(screen.tabname, QStringLiteral("U"), cols,
+                         QStringLiteral("code = ") + conn.quote(key), &conn);
 }
 
 namespace {

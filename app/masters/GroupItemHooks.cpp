@@ -23,28 +23,13 @@ using hook::PickWhen;
 
 // The party group on the master screen: its code and sub group must be filled.
 QString savePartyGroup(dbformgrid& screen) {
-    for (const txprops& f : screen.contcol) {
-        const QString column = f.csource.trimmed().toUpper();
-        if (column == QLatin1String("SUBGRP") && hook::textOf(f.cont).trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("Cannot leave sub group empty"));
-            if (f.cont) f.cont->setFocus();
-            return QStringLiteral("R");
-        }
-        if (column == QLatin1String("CODE") && hook::textOf(f.cont).trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("Cannot leave CODE empty"));
-            if (f.cont) f.cont->setFocus();
-            return QStringLiteral("R");
-        }
-    }
+    if (RefusedBlankField(screen, {{"SUBGRP", "Cannot leave sub group empty"},
+                                   {"CODE", "Cannot leave CODE empty"}}))
+        return QStringLiteral("R");
     core::ColumnValues cols;
     for (const txprops& f : screen.contcol)
         core::AddColumnValue(cols, f.csource, hook::EditorValueOf(screen, f));
-    db::Connection& c = core::SharedConnection();
-    if (screen.addnew)
-        core::SaveRecord(screen.tabname, QStringLiteral("I"), cols);
-    else
-        core::SaveRecord(screen.tabname, QStringLiteral("U"), cols,
-                         QStringLiteral("code = ") + c.quote(screen.currentKey()));
+    SaveScreenRow(screen, cols, screen.currentKey(), core::SharedConnection());
     return QStringLiteral("X");
 }
 

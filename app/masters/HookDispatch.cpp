@@ -88,22 +88,34 @@ void ReportHookError(const base::Error& error, const QString& hookName, const QS
                ui::Critical);
 }
 
+namespace {
+void logMissing(const QString& hookName, const QString& where) {
+    static QSet<QString> logged;
+    const QString key = hookName.trimmed().toCaseFolded();
+    if (logged.contains(key)) return;
+    logged.insert(key);
+    core::LogError(QStringLiteral("No hook ") + hookName + QStringLiteral(" for ") + where);
+}
+}  // namespace
+
 bool AcceptsValue(const HookCall& call, const QString& hookName, const QString& where) {
     if (call.failed()) {
         ReportHookError(*call.error, hookName, where);
         return false;
     }
     if (call.missing()) {
-        static QSet<QString> logged;
-        const QString key = hookName.trimmed().toCaseFolded();
-        if (!logged.contains(key)) {
-            logged.insert(key);
-            core::LogError(QStringLiteral("No check ") + hookName + QStringLiteral(" for ") + where,
-                           true);
-        }
+        logMissing(hookName, where);
         return true;
     }
     return call.result;
+}
+
+void RunFieldHook(HookSite site, const QString& storedName, HookArgs& args, const QString& where) {
+    const HookCall call = CallFieldHook(site, storedName, args);
+    if (call.failed())
+        ReportHookError(*call.error, storedName.trimmed(), where);
+    else if (call.missing() && !storedName.trimmed().isEmpty())
+        logMissing(storedName, where);
 }
 
 }  // namespace masters

@@ -62,6 +62,9 @@ void SplitHookName(const QString& storedName, QString& name, QString& parameter)
 // table has is a definition's mistake: it is logged (once per name) and the
 // value stands.
 bool AcceptsValue(const HookCall& call, const QString& hookName, const QString& where);
+// Runs a hook whose answer the site ignores: an error it raised is reported, a
+// name that no table has is logged (once per name).
+void RunFieldHook(HookSite site, const QString& storedName, HookArgs& args, const QString& where);
 // Reports a hook's error as screens report unexpected errors (log and message).
 void ReportHookError(const base::Error& error, const QString& hookName, const QString& where);
 

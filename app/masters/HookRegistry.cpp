@@ -36,11 +36,6 @@ std::optional<bool> HookRegistry::call(const QString& name, HookArgs& args) cons
     return hook(args);
 }
 
-std::optional<bool> HookRegistry::callEither(const QString& name, HookArgs& args) {
-    if (auto r = globalfn().call(name, args)) return r;
-    return commfunc().call(name, args);
-}
-
 RecordHookRegistry& RecordHookRegistry::commfunc() {
     static RecordHookRegistry r;
     return r;

@@ -37,9 +37,6 @@ public:
     // The hook's answer, or nothing when no hook has the name.
     std::optional<bool> call(const QString& name, HookArgs& args) const;
 
-    // Globalfn, then commfunc: nothing when neither has the name.
-    static std::optional<bool> callEither(const QString& name, HookArgs& args);
-
 private:
     static QString keyOf(const QString& name) { return name.trimmed().toCaseFolded(); }
     QHash<QString, Hook> hooks_;

@@ -12,6 +12,7 @@
 #include "app/core/RowSave.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/ValueTests.h"
 #include "dbformgrid.h"
 #include "detail/HookRegistration.h"
 #include "frmMultiupdate.h"
@@ -36,12 +37,8 @@ QString openingAccount() {
 }
 
 QString saveItemFromScreen(dbformgrid& screen) {
-    if (const txprops* code = hook::FieldOfColumn(screen, QStringLiteral("CODE"));
-        code && hook::textOf(code->cont).trimmed().isEmpty()) {
-        ui::msgBox(QStringLiteral("Cannot leave CODE empty"));
-        if (code->cont) code->cont->setFocus();
+    if (RefusedBlankField(screen, {{"CODE", "Cannot leave CODE empty"}}))
         return QStringLiteral("R");
-    }
     const bool adding = screen.addnew;
     const bool rateShown =
         screen.RS1 && !screen.RS1->eof() && screen.RS1->fieldIndex(QStringLiteral("rate")) >= 0;
@@ -77,11 +74,7 @@ QString saveItemFromScreen(dbformgrid& screen) {
     const QString key = adding ? code : screen.currentKey();
     // The item, its rate history and its opening stock land together.
     RunInTransaction([&](db::Connection& c) {
-        if (adding)
-            core::SaveRecord(screen.tabname, QStringLiteral("I"), cols, {}, &c);
-        else
-            core::SaveRecord(screen.tabname, QStringLiteral("U"), cols,
-                             QStringLiteral("code = ") + c.quote(key), &c);
+        SaveScreenRow(screen, cols, key, c);
         QString kind;
         if (adding)
             kind = QStringLiteral("N");
@@ -97,27 +90,12 @@ QString saveItemFromScreen(dbformgrid& screen) {
 }
 
 QString saveItemsFromGrid(frmMultiupdate& grid) {
-    ui::Grid* g = grid.grid();
-    const int last = g->cols() - 1;
     RunInTransaction([&](db::Connection& c) {
-        for (int r = 1; r < g->rows(); ++r) {
-            const QString code = g->textMatrix(r, 0);
-            if (g->textMatrix(r, last) != QLatin1String("Y") || code.trimmed().isEmpty()) continue;
-            core::ColumnValues cols;
-            double rate = 0, opening = 0;
-            bool hasRate = false;
-            for (int col = 1; col < last; ++col) {
-                const QString name = g->textMatrix(0, col).trimmed();
-                const QString cell = g->textMatrix(r, col).trimmed();
-                core::AddColumnValue(cols, name, base::Value(cell));
-                if (name.toUpper() == QLatin1String("OPBAL"))
-                    opening = core::ToDbl(base::Value(cell));
-                if (name.toUpper() == QLatin1String("RATE")) {
-                    rate = core::ToDbl(base::Value(cell));
-                    hasRate = true;
-                }
-            }
-            core::SetColumnValue(cols, QStringLiteral("code"), base::Value(code));
+        ForEachEditedRow(grid, [&](const QString& code, core::ColumnValues& cols,
+                                   const GridCell& cell) {
+            // A grid without a rate column records no history.
+            const bool hasRate = core::CollHasItemKey(cols, QStringLiteral("RATE"));
+            const double rate = core::ToDbl(base::Value(cell("RATE")));
             if (hasRate && historyOn()) {
                 const double oldRate = core::ToDbl(base::Value(core::LookupWhere(
                     QStringLiteral("code"), code, QStringLiteral("item"), QStringLiteral("rate"))));
@@ -126,8 +104,8 @@ QString saveItemsFromGrid(frmMultiupdate& grid) {
             core::SaveRecord(grid.tabname, QStringLiteral("U"), cols,
                              QStringLiteral("code = ") + c.quote(code), &c);
             ReverseBillStock(QString(), QStringLiteral("IO"), code);
-            CreateOpeningStock(code, openingAccount(), opening);
-        }
+            CreateOpeningStock(code, openingAccount(), core::ToDbl(base::Value(cell("OPBAL"))));
+        });
     });
     return QStringLiteral("X");
 }

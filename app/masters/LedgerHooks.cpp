@@ -31,19 +31,9 @@ struct LedgerValues {
 // The ledger on the master screen: checked, written with its sub group, and
 // its opening balance posted, all in one transaction.
 QString saveLedgerFromScreen(dbformgrid& screen) {
-    for (const txprops& f : screen.contcol) {
-        const QString column = f.csource.trimmed().toUpper();
-        if (column == QLatin1String("GRP") && hook::textOf(f.cont).trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("Cannot leave group empty"));
-            if (f.cont) f.cont->setFocus();
-            return QStringLiteral("R");
-        }
-        if (column == QLatin1String("CODE") && hook::textOf(f.cont).trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("Cannot leave CODE empty"));
-            if (f.cont) f.cont->setFocus();
-            return QStringLiteral("R");
-        }
-    }
+    if (RefusedBlankField(
+            screen, {{"GRP", "Cannot leave group empty"}, {"CODE", "Cannot leave CODE empty"}}))
+        return QStringLiteral("R");
     if (screen.addnew) {
         const txprops* code = hook::FieldOfColumn(screen, QStringLiteral("CODE"));
         QString typed = code ? hook::textOf(code->cont) : QString();
@@ -71,11 +61,7 @@ QString saveLedgerFromScreen(dbformgrid& screen) {
     const bool adding = screen.addnew;
     const QString key = adding ? v.code : screen.currentKey();
     RunInTransaction([&](db::Connection& c) {
-        if (adding)
-            core::SaveRecord(screen.tabname, QStringLiteral("I"), cols, {}, &c);
-        else
-            core::SaveRecord(screen.tabname, QStringLiteral("U"), cols,
-                             QStringLiteral("code = ") + c.quote(key), &c);
+        SaveScreenRow(screen, cols, key, c);
         CreateOpeningBalanceVoucher(v.code, v.opening, v.side);
     });
     return QStringLiteral("X");
@@ -83,28 +69,15 @@ QString saveLedgerFromScreen(dbformgrid& screen) {
 
 // The edited rows of the bulk-edit grid: each written with its opening balance.
 QString saveLedgersFromGrid(frmMultiupdate& grid) {
-    ui::Grid* g = grid.grid();
-    const int last = g->cols() - 1;
     RunInTransaction([&](db::Connection& c) {
-        for (int r = 1; r < g->rows(); ++r) {
-            const QString code = g->textMatrix(r, 0);
-            if (g->textMatrix(r, last) != QLatin1String("Y") || code.trimmed().isEmpty()) continue;
-            core::ColumnValues cols;
-            double opening = 0;
-            QString side = QStringLiteral("D");
-            for (int col = 1; col < last; ++col) {
-                const QString name = g->textMatrix(0, col).trimmed();
-                const QString cell = g->textMatrix(r, col).trimmed();
-                core::AddColumnValue(cols, name, base::Value(cell));
-                if (name.toUpper() == QLatin1String("OPBAL"))
-                    opening = core::ToDbl(base::Value(cell));
-                if (name.toUpper() == QLatin1String("OPBALDC")) side = cell;
-            }
-            core::SetColumnValue(cols, QStringLiteral("code"), base::Value(code));
-            core::SaveRecord(grid.tabname, QStringLiteral("U"), cols,
-                             QStringLiteral("code = ") + c.quote(code), &c);
-            CreateOpeningBalanceVoucher(code, opening, side);
-        }
+        ForEachEditedRow(
+            grid, [&](const QString& code, core::ColumnValues& cols, const GridCell& cell) {
+                core::SaveRecord(grid.tabname, QStringLiteral("U"), cols,
+                                 QStringLiteral("code = ") + c.quote(code), &c);
+                const QString side = cell("OPBALDC");
+                CreateOpeningBalanceVoucher(code, core::ToDbl(base::Value(cell("OPBAL"))),
+                                            side.isEmpty() ? QStringLiteral("D") : side);
+            });
     });
     return QStringLiteral("X");
 }

@@ -4,7 +4,8 @@
 
 #include "AppState.h"
 #include "Conversions.h"
-#include "HookRegistry.h"
+#include "HookDispatch.h"
+#include "HookSupport.h"
 #include "Logs.h"
 #include "MULSEL.h"
 #include "Statements.h"
@@ -74,10 +75,6 @@ void appendListFields(PickRequest& r, const db::Recordset& rs) {
     r.fieldCollection->add(backquoted(rs, names, false));
 }
 
-QString controlText(QWidget* control) {
-    return control ? control->property("text").toString() : QString();
-}
-
 // A single-select lookup of one code with the list settings of the request.
 QString nestedLookup(const PickRequest& r, const QString& code, bool returnFields) {
     PickRequest n;
@@ -136,18 +133,18 @@ QString LookupOrPick(PickRequest& r) {
     if (list->recordCount() == 0) {
         if (r.addNewHook.trimmed().isEmpty()) return {};
         HookArgs args{nullptr, r.callingControl, QString(), nullptr};
-        try {
-            // A hook that reports an added entry gets it checked again, so the
-            // caller receives the new code and not an empty one.
-            if (HookRegistry::callEither(r.addNewHook, args).value_or(false) && r.callingControl) {
-                if (const auto key = storedKey(r, controlText(r.callingControl))) {
-                    if (r.returnFields) appendExistingFields(r, *key);
-                    return core::ToStr(*key);
-                }
+        const HookCall call = CallFieldHook(HookSite::PickAddNew, r.addNewHook, args);
+        if (call.failed()) {
+            ReportHookError(*call.error, r.addNewHook, QStringLiteral("Add New"));
+            return {};
+        }
+        // A hook that reports an added entry gets it checked again, so the
+        // caller receives the new code and not an empty one.
+        if (call.result && r.callingControl) {
+            if (const auto key = storedKey(r, hook::textOf(r.callingControl))) {
+                if (r.returnFields) appendExistingFields(r, *key);
+                return core::ToStr(*key);
             }
-        } catch (const std::exception& e) {
-            core::LogError(QStringLiteral("Add New ") + r.addNewHook, false, 1,
-                           dynamic_cast<const base::Error*>(&e));
         }
         return {};
     }
@@ -199,7 +196,7 @@ QString LookupOrPick(PickRequest& r) {
     }
     if (w.newadd) {
         PickRequest again = r;
-        again.code = controlText(r.callingControl);
+        again.code = hook::textOf(r.callingControl);
         again.escapePressed = false;
         again.alreadySelected.reset();
         const QString found = LookupOrPick(again);

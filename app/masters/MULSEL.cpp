@@ -17,7 +17,7 @@
 
 #include "ColumnSearch.h"
 #include "Conversions.h"
-#include "HookRegistry.h"
+#include "HookDispatch.h"
 #include "ListLayoutMemory.h"
 #include "Logs.h"
 #include "MultiSelectModel.h"
@@ -413,11 +413,12 @@ void MULSEL::shortList() {
 
 void MULSEL::addClicked() {
     HookArgs args{nullptr, nullptr, QString(), this};
-    try {
-        HookRegistry::globalfn().call(addfunc, args);
-    } catch (const std::exception& e) {
-        core::LogError(QStringLiteral("in ADD Button"), false, 1,
-                       dynamic_cast<const base::Error*>(&e));
+    const HookCall call = CallFieldHook(HookSite::MultiSelectAdd, addfunc, args);
+    if (call.failed()) {
+        core::LogError(QStringLiteral("in ADD Button"), false, 1, &*call.error);
+        ui::msgBox(
+            QStringLiteral("%1 : %2").arg(call.error->number()).arg(call.error->description()),
+            ui::Critical);
         return;
     }
     REDRAWGRID();

@@ -15,6 +15,7 @@
 #include <QStyle>
 #include <QTableView>
 
+#include "HookDispatch.h"
 #include "HookRegistry.h"
 #include "MasterRecordHooks.h"
 #include "MasterServices.h"
@@ -966,16 +967,12 @@ bool dbformgrid::validateCell(QWidget* editor, bool reuseRefusal) {
     const QVariant tag = editor->property("Tag");
     editor->setProperty("Tag", QStringLiteral("F5"));
     HookArgs args{this, nullptr, QString(), nullptr};
-    std::optional<bool> ok;
-    ui::guarded(this, [&] {
-        ok = HookRegistry::globalfn().call(name, args);
-        if (!ok)
-            core::LogError(QStringLiteral("No check ") + name +
-                           QStringLiteral(" for the detail column ") + g.colCaption);
-    });
+    const HookCall call = CallFieldHook(
+        editor == gridzvtext_ ? HookSite::GridNumberValidate : HookSite::GridTextValidate, name,
+        args);
     editor->setProperty("Tag", tag);
-    // A check that is missing or failed has not accepted the value.
-    const bool accepted = ok.value_or(false);
+    const bool accepted =
+        AcceptsValue(call, name, QStringLiteral("the detail column ") + g.colCaption);
     cellCheck_ = accepted ? CellCheck::Passed : CellCheck::Refused;
     refusedText_ = accepted ? QString() : value;
     return accepted;
@@ -984,11 +981,7 @@ bool dbformgrid::validateCell(QWidget* editor, bool reuseRefusal) {
 void dbformgrid::callColumnHook(const QString& name) {
     if (name.trimmed().isEmpty()) return;
     HookArgs args{this, nullptr, QString(), nullptr};
-    ui::guarded(this, [&] {
-        if (!HookRegistry::globalfn().call(name, args))
-            core::LogError(QStringLiteral("No leave hook ") + name +
-                           QStringLiteral(" for the detail grid"));
-    });
+    RunFieldHook(HookSite::GridCellLeave, name, args, QStringLiteral("the detail grid"));
 }
 
 void dbformgrid::writeCellEditor(QWidget* editor) {
@@ -1102,32 +1095,22 @@ bool dbformgrid::validateField(QWidget* editor) {
     if (indisblget || !inEntry()) return true;
     txprops* f = fieldOf(editor);
     if (!f || f->cvalidate.trimmed().isEmpty()) return true;
-    QString name = f->cvalidate.trimmed();
     HookArgs args{this, f->cont, QString(), nullptr};
-    if (name.contains(QLatin1Char('{'))) {
-        args.parameter = core::Token(2, name, QLatin1Char('{'));
-        name = name.section(QLatin1Char('{'), 0, 0);
-    }
-    bool accepted = false;
+    const HookCall call =
+        CallFieldHook(f->kind == EditorKind::NumberBox ? HookSite::MasterNumberValidate
+                                                       : HookSite::MasterTextValidate,
+                      f->cvalidate, args);
     // A check that raises an error has not accepted the value: the error is shown
-    // and the field keeps the focus, Cancel still leaves.
-    ui::guarded(this, [&] {
-        if (const std::optional<bool> ok = HookRegistry::callEither(name, args)) {
-            accepted = *ok;
-            return;
-        }
-        if (!missingHooks_.contains(name.toCaseFolded())) {
-            missingHooks_ << name.toCaseFolded();
-            core::LogError(QStringLiteral("No check ") + name + QStringLiteral(" for ") +
-                           f->csource + QStringLiteral(" of ") + tabname);
-        }
-        // A check that no table has is a fault of the definition, not of the value:
-        // the value stands, except on the code field, where the screen's own test
-        // of a code (not blank, not taken) stands in for it.
-        accepted = !(f->Key && f->kind == EditorKind::TextBox) ||
-                   !refuseKey(text_[size_t(f->sno - 1)]->text());
-    });
-    return accepted;
+    // and the field keeps the focus, Cancel still leaves. A check that no table
+    // has is a fault of the definition, not of the value: the value stands,
+    // except on the code field, where the screen's own test of a code (not blank,
+    // not taken) stands in for it.
+    const bool accepted =
+        AcceptsValue(call, f->cvalidate.trimmed(), f->csource + QStringLiteral(" of ") + tabname);
+    if (!call.missing() || !f->Key || f->kind != EditorKind::TextBox) return accepted;
+    bool free = false;
+    ui::guarded(this, [&] { free = !refuseKey(text_[size_t(f->sno - 1)]->text()); });
+    return free;
 }
 
 void dbformgrid::callFocusHook(QWidget* editor, bool entering) {
@@ -1139,12 +1122,11 @@ void dbformgrid::callFocusHook(QWidget* editor, bool entering) {
     const QString name = entering ? f->cwhen : f->cvalid;
     if (name.isEmpty()) return;
     HookArgs args{this, f->cont, QString(), nullptr};
-    ui::guarded(this, [&] {
-        if (entering && f->kind == EditorKind::TextBox)
-            HookRegistry::callEither(name, args);
-        else
-            HookRegistry::globalfn().call(name, args);
-    });
+    const HookSite site = f->kind == EditorKind::NumberBox    ? HookSite::MasterNumberFocus
+                          : f->kind == EditorKind::DatePicker ? HookSite::MasterDateFocus
+                          : entering                          ? HookSite::MasterTextEnter
+                                                              : HookSite::MasterTextLeave;
+    RunFieldHook(site, name, args, f->csource + QStringLiteral(" of ") + tabname);
 }
 
 bool dbformgrid::eventFilter(QObject* watched, QEvent* event) {
@@ -1693,6 +1675,8 @@ void dbformgrid::Delete_Click() {
 }
 
 void dbformgrid::cancel_Click() {
+    // An open cell editor is dropped with the entry, unchecked.
+    hideCellEditors();
     showBrowseState();
     addnew = false;
     ShowRecord(QString());

@@ -246,7 +246,6 @@ private:
     bool restoringCell_ = false;
     QPointer<zvDate> datePickerWithFocus_;
     QPointer<QWidget> tmpnew_;
-    QStringList missingHooks_;  // checks found in neither hook table, logged once
 
     std::vector<QLineEdit*> text_;
     std::vector<zvTextBox*> numbers_;

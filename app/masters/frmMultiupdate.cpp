@@ -7,7 +7,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "HookRegistry.h"
+#include "HookDispatch.h"
 #include "MasterRecordHooks.h"
 #include "RecordsetModel.h"
 #include "app/core/AppState.h"
@@ -207,26 +207,16 @@ void frmMultiupdate::gridEdit(int keyAscii) {
     }
     if (keyAscii != 13 || f->dblclickfunction.trimmed().isEmpty()) return;
     HookArgs args{this, grid_, QString(), nullptr};
-    try {
-        HookRegistry::globalfn().call(f->dblclickfunction, args);
-    } catch (const std::exception&) {
-        core::LogError(QStringLiteral("Hook ") + f->dblclickfunction + QStringLiteral(" of ") +
-                       f->FLDNAME);
-    }
+    const HookCall call = CallFieldHook(HookSite::BulkEditEnter, f->dblclickfunction, args);
+    if (call.failed()) ReportHookError(*call.error, f->dblclickfunction, f->FLDNAME);
 }
 
 bool frmMultiupdate::validateText() {
     const FldProps* f = editCol_ >= 0 ? fieldOfColumn(editCol_) : nullptr;
     if (!f || f->cvalidate.trimmed().isEmpty()) return true;
     HookArgs args{this, text1_, QString(), nullptr};
-    try {
-        // Neither hook table has the check: the value is not accepted.
-        return HookRegistry::callEither(f->cvalidate, args).value_or(false);
-    } catch (const std::exception&) {
-        core::LogError(QStringLiteral("Check ") + f->cvalidate + QStringLiteral(" of ") +
-                       f->FLDNAME);
-        return true;
-    }
+    return AcceptsValue(CallFieldHook(HookSite::BulkEditValidate, f->cvalidate, args), f->cvalidate,
+                        f->FLDNAME + QStringLiteral(" of ") + tabname);
 }
 
 bool frmMultiupdate::leaveEditor(QWidget* editor) {

@@ -14,7 +14,7 @@
 #include <QTableView>
 
 #include "Conversions.h"
-#include "HookRegistry.h"
+#include "HookDispatch.h"
 #include "ListLayoutMemory.h"
 #include "Logs.h"
 #include "RecordsetModel.h"
@@ -421,13 +421,13 @@ void lISTfORM::OK_Click() {
 void lISTfORM::addnew_Click() {
     if (funccall.trimmed().isEmpty()) return;
     HookArgs args{CALLFORM, retcontrol, QString(), this};
-    try {
-        HookRegistry::callEither(funccall, args);
-        newadd = true;
-    } catch (const std::exception& e) {
-        core::LogError(QStringLiteral("Add New ") + funccall, false, 1,
-                       dynamic_cast<const base::Error*>(&e));
+    const HookCall call = CallFieldHook(HookSite::ListAddNew, funccall, args);
+    if (call.failed()) {
+        ReportHookError(*call.error, funccall, QStringLiteral("the list's Add New"));
+        return;
     }
+    // The list looks again for what the entry screen may have added.
+    newadd = true;
 }
 
 void lISTfORM::showHelp() {

@@ -57,26 +57,13 @@ QString inchesText(int pixels) {
 DepartmentReportPages::DepartmentReportPages(QWidget* parent) : QTabWidget(parent) {
     setObjectName(QStringLiteral("SSTab1"));
 
-    QWidget* p = page("Header");
+    rtbheader_ = textPage("Header", "rtbheader", "cmdheader", "Header", false, "Header Height",
+                          "txtheaderh", &txtheaderh_);
+    rtbfooter_ = textPage("Footer", "rtbfooter", "cmdfooter", "Footer", true, "Footer Height",
+                          "txtfooterh", &txtfooterh_);
+
+    QWidget* p = page("Detail");
     auto* g = static_cast<QGridLayout*>(p->layout());
-    rtbheader_ = textBlock(p, "rtbheader");
-    txtheaderh_ = numberBox(p, "txtheaderh");
-    g->addWidget(rtbheader_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdheader", "Header", rtbheader_, false);
-    g->addWidget(new QLabel(QStringLiteral("Header Height"), p), 1, 1);
-    g->addWidget(txtheaderh_, 1, 2);
-
-    p = page("Footer");
-    g = static_cast<QGridLayout*>(p->layout());
-    rtbfooter_ = textBlock(p, "rtbfooter");
-    txtfooterh_ = numberBox(p, "txtfooterh");
-    g->addWidget(rtbfooter_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdfooter", "Footer", rtbfooter_, true);
-    g->addWidget(new QLabel(QStringLiteral("Footer Height"), p), 1, 1);
-    g->addWidget(txtfooterh_, 1, 2);
-
-    p = page("Detail");
-    g = static_cast<QGridLayout*>(p->layout());
     txttop_ = numberBox(p, "txttop");
     txtleft_ = numberBox(p, "txtleft");
     txtbottom_ = numberBox(p, "txtbottom");
@@ -100,45 +87,17 @@ DepartmentReportPages::DepartmentReportPages(QWidget* parent) : QTabWidget(paren
     g->addWidget(restore, row, 1);
     editable_.push_back(restore);
 
-    p = page("Signatory");
-    rtbsignatory_ = textBlock(p, "rtbsignatory");
-    static_cast<QGridLayout*>(p->layout())->addWidget(rtbsignatory_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdsignatory", "Signatory", rtbsignatory_, true);
-    cmdsignatory_ = p->findChild<QPushButton*>(QStringLiteral("cmdsignatory"));
-
-    p = page("End Of Report");
-    rtbeor_ = textBlock(p, "rtbeor");
-    static_cast<QGridLayout*>(p->layout())->addWidget(rtbeor_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdeor", "End Of Report", rtbeor_, true);
-    cmdeor_ = p->findChild<QPushButton*>(QStringLiteral("cmdeor"));
-
-    p = page("Web Report Header");
-    g = static_cast<QGridLayout*>(p->layout());
-    rtbwebhead_ = textBlock(p, "rtbwebhead");
-    txtwebheaderh_ = numberBox(p, "txtwebheaderh");
-    g->addWidget(rtbwebhead_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdwebhead", "Header", rtbwebhead_, false);
-    g->addWidget(new QLabel(QStringLiteral("Header Height"), p), 1, 1);
-    g->addWidget(txtwebheaderh_, 1, 2);
-
-    p = page("Web Report Footer");
-    g = static_cast<QGridLayout*>(p->layout());
-    rtbwebfoot_ = textBlock(p, "rtbwebfoot");
-    txtwebfooterh_ = numberBox(p, "txtwebfooterh");
-    g->addWidget(rtbwebfoot_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdwebfoot", "Footer", rtbwebfoot_, false);
-    g->addWidget(new QLabel(QStringLiteral("Footer Height"), p), 1, 1);
-    g->addWidget(txtwebfooterh_, 1, 2);
-
-    p = page("Web  Signatory");
-    rtbwebsignatory_ = textBlock(p, "rtbwebsignatory");
-    static_cast<QGridLayout*>(p->layout())->addWidget(rtbwebsignatory_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdwebsignatory", "Signatory", rtbwebsignatory_, true);
-
-    p = page("Web End of Report");
-    rtbwebeor_ = textBlock(p, "rtbwebeor");
-    static_cast<QGridLayout*>(p->layout())->addWidget(rtbwebeor_, 0, 0, 1, 3);
-    addEditorButton(p, "cmdwebeor", "End Of Report", rtbwebeor_, true);
+    rtbsignatory_ = textPage("Signatory", "rtbsignatory", "cmdsignatory", "Signatory", true);
+    cmdsignatory_ = findChild<QPushButton*>(QStringLiteral("cmdsignatory"));
+    rtbeor_ = textPage("End Of Report", "rtbeor", "cmdeor", "End Of Report", true);
+    cmdeor_ = findChild<QPushButton*>(QStringLiteral("cmdeor"));
+    rtbwebhead_ = textPage("Web Report Header", "rtbwebhead", "cmdwebhead", "Header", false,
+                           "Header Height", "txtwebheaderh", &txtwebheaderh_);
+    rtbwebfoot_ = textPage("Web Report Footer", "rtbwebfoot", "cmdwebfoot", "Footer", false,
+                           "Footer Height", "txtwebfooterh", &txtwebfooterh_);
+    rtbwebsignatory_ =
+        textPage("Web  Signatory", "rtbwebsignatory", "cmdwebsignatory", "Signatory", true);
+    rtbwebeor_ = textPage("Web End of Report", "rtbwebeor", "cmdwebeor", "End Of Report", true);
 
     p = page("Digital Signat&ure");
     g = static_cast<QGridLayout*>(p->layout());
@@ -147,6 +106,7 @@ DepartmentReportPages::DepartmentReportPages(QWidget* parent) : QTabWidget(paren
     picdigital_ = new QLabel(p);
     picdigital_->setObjectName(QStringLiteral("picdigital"));
     picdigital_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    picdigital_->setFixedSize(0, 0);
     picdigital_->hide();
     lblimgsize_ = new QLabel(p);
     lblimgsize_->setObjectName(QStringLiteral("lblimgsize"));
@@ -195,6 +155,23 @@ DepartmentReportPages::DepartmentReportPages(QWidget* parent) : QTabWidget(paren
     setEditing(false);
 }
 
+rtf::RichTextBox* DepartmentReportPages::textPage(const char* caption, const char* blockName,
+                                                  const char* buttonName, const char* buttonCaption,
+                                                  bool withDetails, const char* heightCaption,
+                                                  const char* heightName, zvTextBox** height) {
+    QWidget* p = page(caption);
+    auto* g = static_cast<QGridLayout*>(p->layout());
+    rtf::RichTextBox* block = textBlock(p, blockName);
+    g->addWidget(block, 0, 0, 1, 3);
+    addEditorButton(p, buttonName, buttonCaption, block, withDetails);
+    if (height) {
+        *height = numberBox(p, heightName);
+        g->addWidget(new QLabel(QString::fromUtf8(heightCaption), p), 1, 1);
+        g->addWidget(*height, 1, 2);
+    }
+    return block;
+}
+
 QWidget* DepartmentReportPages::page(const char* caption) {
     auto* p = new QWidget(this);
     new QGridLayout(p);
@@ -208,6 +185,7 @@ zvTextBox* DepartmentReportPages::numberBox(QWidget* parent, const char* name) {
     b->setIsNumeric(true);
     b->setDecimalPlaces(2);
     b->setAlignment(1);
+    b->setMaximumWidth(120);
     editable_.push_back(b);
     return b;
 }

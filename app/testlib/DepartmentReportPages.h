@@ -65,6 +65,11 @@ signals:
 
 private:
     QWidget* page(const char* caption);
+    // A page of one text block with its editor button and, when asked, a height box.
+    rtf::RichTextBox* textPage(const char* caption, const char* blockName, const char* buttonName,
+                               const char* buttonCaption, bool withDetails,
+                               const char* heightCaption = nullptr,
+                               const char* heightName = nullptr, zvTextBox** height = nullptr);
     zvTextBox* numberBox(QWidget* parent, const char* name);
     void addEditorButton(QWidget* parent, const char* name, const char* caption,
                          rtf::RichTextBox* target, bool withDetails);

@@ -4,8 +4,11 @@
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/masters/MasterServices.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/Prompter.h"
 
 namespace testlib {
 
@@ -176,6 +179,29 @@ void DeleteDepartment(const QString& code, db::Connection* conn) {
         c.execute(QStringLiteral("delete from dept where code = ?"), {keyOf(code)});
     }
     t.commit();
+}
+
+bool DeleteDepartmentAsked(const QString& code, const QString& screen) {
+    if (!masters::MasterActionAllowed(3)) {
+        ui::msgBox(QStringLiteral("Sorry, You Don't Have The Power To Delete "));
+        return false;
+    }
+    if (code.trimmed().isEmpty()) return false;
+    try {
+        if (DepartmentUsage(code) > 0) {
+            ui::msgBox(QStringLiteral("This Record can not be deleted."));
+            return false;
+        }
+        if (ui::msgBox(QStringLiteral("Are you sure you want to delete this record"), ui::YesNo,
+                       QStringLiteral("Delete Confirmation")) != ui::Yes)
+            return false;
+        DeleteDepartment(code);
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Deleting department ") + code, false, 1, &e, screen);
+        ui::msgBox(e.description(), ui::Critical);
+        return false;
+    }
+    return true;
 }
 
 std::optional<DepartmentSignature> ReadDepartmentSignature(const QString& code,

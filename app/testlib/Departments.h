@@ -57,6 +57,11 @@ int DepartmentUsage(const QString& code, db::Connection* conn = nullptr);
 // transaction.
 void DeleteDepartment(const QString& code, db::Connection* conn = nullptr);
 
+// Delete as the department screens offer it: the masters' delete right, a
+// department no test or test head names, and a Yes to the question. True when
+// the department is gone; the user was told why otherwise.
+bool DeleteDepartmentAsked(const QString& code, const QString& screen);
+
 // The department's stored signature picture (QV_DigtSign).
 struct DepartmentSignature {
     QByteArray picture;

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "DepartmentReportPages.h"
@@ -18,6 +19,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterServices.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "detail/NamedButton.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -27,13 +29,6 @@ namespace testlib {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QLatin1String(name));
@@ -41,7 +36,7 @@ QLineEdit* box(QWidget* parent, const char* name, int maxLength) {
     return t;
 }
 
-enum Operation { View = 0, AddRight = 1, Modify = 2, DeleteRight = 3 };
+enum Operation { View = 0, AddRight = 1, Modify = 2 };
 
 }  // namespace
 
@@ -94,7 +89,13 @@ FrmDepartmentMaster::FrmDepartmentMaster(QWidget* parent) : QWidget(parent) {
     fields->addWidget(fraType_, 3, 0, 1, 2);
     fields->addWidget(chknotinuse_, 3, 2, 1, 2);
     fields->addWidget(chkspecific_, 4, 0, 1, 2);
-    fields->setColumnStretch(1, 1);
+    fields->addItem(new QSpacerItem(0, 0, QSizePolicy::Expanding), 0, 4);
+    // Short codes and numbers get boxes of their own size, not the window's.
+    for (QWidget* w : std::initializer_list<QWidget*>{txtcode_, txtdno_, txtdsno_})
+        w->setMaximumWidth(160);
+    for (QWidget* w : std::initializer_list<QWidget*>{txtsno_, txttax_}) w->setMaximumWidth(110);
+    txtname_->setMaximumWidth(480);
+    fields->setColumnStretch(4, 1);
 
     pages_ = new DepartmentReportPages(this);
     connect(pages_, &DepartmentReportPages::digitalSignRequested, this,
@@ -102,20 +103,20 @@ FrmDepartmentMaster::FrmDepartmentMaster(QWidget* parent) : QWidget(parent) {
 
     fraBrowse_ = new QFrame(this);
     fraBrowse_->setObjectName(QStringLiteral("fraBrowse"));
-    cmdadd_ = button(fraBrowse_, "cmdadd", "&Add");
-    cmdedit_ = button(fraBrowse_, "cmdedit", "&Edit");
-    cmdback_ = button(fraBrowse_, "cmdback", "&Back");
-    cmdnext_ = button(fraBrowse_, "cmdnext", "&Next");
-    cmdlist_ = button(fraBrowse_, "cmdlist", "&List");
-    cmddelete_ = button(fraBrowse_, "cmddelete", "&Delete");
-    cmdexit_ = button(fraBrowse_, "cmdexit", "E&xit");
+    cmdadd_ = detail::NamedButton(fraBrowse_, "cmdadd", "&Add");
+    cmdedit_ = detail::NamedButton(fraBrowse_, "cmdedit", "&Edit");
+    cmdback_ = detail::NamedButton(fraBrowse_, "cmdback", "&Back");
+    cmdnext_ = detail::NamedButton(fraBrowse_, "cmdnext", "&Next");
+    cmdlist_ = detail::NamedButton(fraBrowse_, "cmdlist", "&List");
+    cmddelete_ = detail::NamedButton(fraBrowse_, "cmddelete", "&Delete");
+    cmdexit_ = detail::NamedButton(fraBrowse_, "cmdexit", "E&xit");
     auto* browseRow = new QHBoxLayout(fraBrowse_);
     for (QPushButton* b : {cmdadd_, cmdedit_, cmdback_, cmdnext_, cmdlist_, cmddelete_, cmdexit_})
         browseRow->addWidget(b);
     fraEdit_ = new QFrame(this);
     fraEdit_->setObjectName(QStringLiteral("fraEdit"));
-    cmdok_ = button(fraEdit_, "cmdok", "Ok");
-    cmdcancel_ = button(fraEdit_, "cmdcancel", "Cancel");
+    cmdok_ = detail::NamedButton(fraEdit_, "cmdok", "Ok");
+    cmdcancel_ = detail::NamedButton(fraEdit_, "cmdcancel", "Cancel");
     ui::setCausesValidation(cmdcancel_, false);
     auto* editRow = new QHBoxLayout(fraEdit_);
     editRow->addStretch();
@@ -242,11 +243,12 @@ void FrmDepartmentMaster::Edit_Click() {
     txtsno_->setFocus();
 }
 
-void FrmDepartmentMaster::Back_Click() {
+void FrmDepartmentMaster::moveTo(QString (*neighbour)(const QString&, db::Connection*),
+                                 const QString& atTheEnd) {
     try {
-        const QString code = DepartmentCodeBefore(txtcode_->text());
+        const QString code = neighbour(txtcode_->text(), nullptr);
         if (code.trimmed().isEmpty())
-            ui::msgBox(QStringLiteral("This is First record"));
+            ui::msgBox(atTheEnd);
         else
             txtcode_->setText(code);
     } catch (const base::Error& e) {
@@ -256,18 +258,12 @@ void FrmDepartmentMaster::Back_Click() {
     LoadDepartment();
 }
 
+void FrmDepartmentMaster::Back_Click() {
+    moveTo(&DepartmentCodeBefore, QStringLiteral("This is First record"));
+}
+
 void FrmDepartmentMaster::Next_Click() {
-    try {
-        const QString code = DepartmentCodeAfter(txtcode_->text());
-        if (code.trimmed().isEmpty())
-            ui::msgBox(QStringLiteral("This is Last record"));
-        else
-            txtcode_->setText(code);
-    } catch (const base::Error& e) {
-        reportFailure(QStringLiteral("Threre is some problem in loading data. Error Description "),
-                      e);
-    }
-    LoadDepartment();
+    moveTo(&DepartmentCodeAfter, QStringLiteral("This is Last record"));
 }
 
 void FrmDepartmentMaster::List_Click() {
@@ -349,27 +345,7 @@ void FrmDepartmentMaster::Cancel_Click() {
 }
 
 void FrmDepartmentMaster::Delete_Click() {
-    if (!masters::MasterActionAllowed(DeleteRight)) {
-        ui::msgBox(QStringLiteral("Sorry, You Don't Have The Power To Delete "));
-        return;
-    }
-    const QString code = txtcode_->text();
-    if (code.trimmed().isEmpty()) return;
-    try {
-        if (DepartmentUsage(code) > 0) {
-            ui::msgBox(QStringLiteral("This Record can not be deleted."));
-            return;
-        }
-        if (ui::msgBox(QStringLiteral("Are you sure you want to delete this record"), ui::YesNo,
-                       QStringLiteral("Delete Confirmation")) != ui::Yes)
-            return;
-        DeleteDepartment(code);
-    } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Deleting department ") + code, false, 1, &e, objectName());
-        ui::msgBox(e.description(), ui::Critical);
-        return;
-    }
-    ShowLastDepartment();
+    if (DeleteDepartmentAsked(txtcode_->text(), objectName())) ShowLastDepartment();
 }
 
 }  // namespace testlib

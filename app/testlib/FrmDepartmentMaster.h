@@ -49,6 +49,8 @@ private:
     void ClearDepartmentFields();
     void SetDepartmentEditMode(bool editing);
     void fillphoto();
+    // Back and Next: the neighbouring code, or the message at the end.
+    void moveTo(QString (*neighbour)(const QString&, db::Connection*), const QString& atTheEnd);
     Department fromScreen() const;
     // A failure of a handler: logged, shown with the error details window.
     void reportFailure(const QString& intro, const base::Error& e);

@@ -19,6 +19,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterServices.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "detail/NamedButton.h"
 #include "platform/base/NumberText.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -36,7 +37,8 @@ constexpr int kFirstTestRow = 2;
 
 const char* const kCaptions[ColumnCount] = {
     "Code", "Name", "Rate", "Panel Rate", "Panel Test Code", "Description"};
-constexpr int kWidths[ColumnCount] = {1500, 3000, 1000, 2000, 800, 3500};
+// The panel's code column is widened to show its caption whole.
+constexpr int kWidths[ColumnCount] = {1500, 3000, 1000, 2000, 1800, 3500};
 
 const QString kPlainColour =
     QStringLiteral("QPushButton { background-color: rgb(192, 192, 192); }");
@@ -48,13 +50,6 @@ QLineEdit* box(QWidget* parent, const char* name) {
     auto* t = new QLineEdit(parent);
     t->setObjectName(QLatin1String(name));
     return t;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // The value a search compares in the column the list is ordered by.
@@ -79,10 +74,10 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     HeadName_->setObjectName(QStringLiteral("HeadName"));
     chkshowpf_ = new QCheckBox(QStringLiteral("Show Profiles"), this);
     chkshowpf_->setObjectName(QStringLiteral("chkshowpf"));
-    Command1_ = button(this, "Command1", "Refresh Report");
-    Command2_ = button(this, "Command2", "Save");
-    Command5_ = button(this, "Command5", "Search");
-    Command6_ = button(this, "Command6", "Import Rates");
+    Command1_ = detail::NamedButton(this, "Command1", "Refresh Report");
+    Command2_ = detail::NamedButton(this, "Command2", "Save");
+    Command5_ = detail::NamedButton(this, "Command5", "Search");
+    Command6_ = detail::NamedButton(this, "Command6", "Import Rates");
     FndTxt_ = box(this, "FndTxt");
     order_ = new QLabel(QStringLiteral("Order By"), this);
     order_->setObjectName(QStringLiteral("order"));
@@ -99,6 +94,7 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     txtedit_->setObjectName(QStringLiteral("txtedit"));
     txtedit_->hide();
 
+    for (QLineEdit* b : {Text1_, tdept_, Text2_}) b->setMaximumWidth(160);
     auto* filters = new QGridLayout;
     filters->addWidget(new QLabel(QStringLiteral("Panel"), this), 0, 0);
     filters->addWidget(Text1_, 0, 1);
@@ -108,6 +104,7 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     filters->addWidget(Text2_, 1, 1);
     filters->addWidget(HeadName_, 1, 2, 1, 2);
     filters->addWidget(chkshowpf_, 1, 4);
+    filters->setColumnStretch(5, 1);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {Command1_, Command6_, Command2_}) buttons->addWidget(b);
     buttons->addStretch();

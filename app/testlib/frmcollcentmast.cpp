@@ -16,6 +16,7 @@
 #include "app/masters/MasterServices.h"
 #include "app/masters/RichTextEditing.h"
 #include "app/masters/detail/ErrorText.h"
+#include "detail/NamedButton.h"
 #include "platform/db/Recordset.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Focus.h"
@@ -23,17 +24,6 @@
 #include "platform/ui/Prompter.h"
 
 namespace testlib {
-
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 frmcollcentmast::frmcollcentmast(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmcollcentmast"));
@@ -48,8 +38,8 @@ frmcollcentmast::frmcollcentmast(QWidget* parent) : QWidget(parent) {
     rtb1_->setObjectName(QStringLiteral("rtb1"));
     rtb2_ = new rtf::RichTextBox(this);
     rtb2_->setObjectName(QStringLiteral("rtb2"));
-    QPushButton* update1 = button(this, "cmdupdate1", "Update");
-    QPushButton* update2 = button(this, "cmdupdate2", "Update");
+    QPushButton* update1 = detail::NamedButton(this, "cmdupdate1", "Update");
+    QPushButton* update2 = detail::NamedButton(this, "cmdupdate2", "Update");
     connect(update1, &QPushButton::clicked, this, [this] { updateBlock(rtb1_); });
     connect(update2, &QPushButton::clicked, this, [this] { updateBlock(rtb2_); });
 
@@ -70,7 +60,7 @@ frmcollcentmast::frmcollcentmast(QWidget* parent) : QWidget(parent) {
     auto* browse = new QHBoxLayout(fraBrowse_);
     auto add = [this](QFrame* frame, QHBoxLayout* row, const char* name, const char* caption,
                       auto slot) {
-        QPushButton* b = button(frame, name, caption);
+        QPushButton* b = detail::NamedButton(frame, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         row->addWidget(b);
         return b;

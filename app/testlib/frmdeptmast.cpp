@@ -16,6 +16,7 @@
 #include "app/masters/RichTextEditing.h"
 #include "app/masters/detail/ErrorText.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "detail/NamedButton.h"
 #include "platform/base/NumberText.h"
 #include "platform/db/Recordset.h"
 #include "platform/rtf/RichTextBox.h"
@@ -26,13 +27,6 @@
 namespace testlib {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 std::optional<Department> firstDepartment(const char* where, const char* order,
                                           const QString& code) {
@@ -80,7 +74,7 @@ frmdeptmast::frmdeptmast(QWidget* parent) : QWidget(parent) {
     }
     auto* buttons = new QHBoxLayout;
     auto add = [&](const char* name, const char* caption, void (frmdeptmast::*slot)()) {
-        QPushButton* b = button(this, name, caption);
+        QPushButton* b = detail::NamedButton(this, name, caption);
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
         return b;
@@ -91,12 +85,12 @@ frmdeptmast::frmdeptmast(QWidget* parent) : QWidget(parent) {
     add("cmdnext", "Next", &frmdeptmast::Next_Click);
     add("cmdlist", "List", &frmdeptmast::List_Click);
     add("cmddelete", "Delete", &frmdeptmast::Delete_Click);
-    cmdsave_ = button(this, "cmdsave", "Save");
+    cmdsave_ = detail::NamedButton(this, "cmdsave", "Save");
     connect(cmdsave_, &QPushButton::clicked, this, [this] { Save_Click(); });
     buttons->addWidget(cmdsave_);
     cmdcancel_ = add("cmdcancel", "Cancel", &frmdeptmast::Cancel_Click);
     ui::setCausesValidation(cmdcancel_, false);
-    QPushButton* exit = button(this, "cmdexit", "Exit");
+    QPushButton* exit = detail::NamedButton(this, "cmdexit", "Exit");
     connect(exit, &QPushButton::clicked, this, &QWidget::close);
     buttons->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
@@ -266,26 +260,8 @@ void frmdeptmast::Cancel_Click() {
 }
 
 void frmdeptmast::Delete_Click() {
-    if (!masters::MasterActionAllowed(3)) {
-        ui::msgBox(QStringLiteral("Sorry, You Don't Have The Power To Delete "));
-        return;
-    }
-    const QString code = Text1_->text();
-    if (code.trimmed().isEmpty()) return;
-    try {
-        if (DepartmentUsage(code) > 0) {
-            ui::msgBox(QStringLiteral("This Record can not be deleted."));
-            return;
-        }
-        if (ui::msgBox(QStringLiteral("Are you sure you want to delete this record"), ui::YesNo,
-                       QStringLiteral("Delete Confirmation")) != ui::Yes)
-            return;
-        DeleteDepartment(code);
-        ui::msgBox(QStringLiteral("Record Deleted"));
-    } catch (const std::exception& e) {
-        report(QStringLiteral("Deleting a department"), e);
-        return;
-    }
+    if (!DeleteDepartmentAsked(Text1_->text(), objectName())) return;
+    ui::msgBox(QStringLiteral("Record Deleted"));
     loadScreen();
 }
 

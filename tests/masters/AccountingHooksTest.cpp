@@ -127,6 +127,11 @@ struct SwitchCase {
 };
 
 const SwitchCase kSwitches[] = {
+    {"chkYesNo", "y", true, "Y", ""},
+    {"chkYesNo", " Y", false, " Y", "Please Enter Yes/No (Y/N)"},
+    {"chkYesNo", "", false, "", "Please Enter Yes/No (Y/N)"},
+    {"chktypesaletax", "l", true, "L", ""},
+    {"chktypesaletax", "x", false, "", "Please enter one of the following :-  C (for Central)"},
     {"chkopbaldcclient", "c", true, "C", ""},
     {"chkopbaldcclient", "", false, "", "Opening Balance can only be (D)ebit/(C)redit"},
     {"chkfontbold", "y", true, "Y", ""},

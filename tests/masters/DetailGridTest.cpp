@@ -123,7 +123,7 @@ TEST_F(DetailGridTest, TextCellIsCheckedWrittenAndTheCursorMovesOn) {
     s->close();
 }
 
-TEST_F(DetailGridTest, ACellCheckThatIsMissingRefusesAndLockedColumnsOpenNothing) {
+TEST_F(DetailGridTest, ACellCheckThatIsMissingLetsTheValueStandAndLockedColumnsOpenNothing) {
     dbformgrid* s = open(0, "nosuchcheck");
     click(s, "Edit");
     ui::Grid* g = s->detailGrid();
@@ -132,16 +132,41 @@ TEST_F(DetailGridTest, ACellCheckThatIsMissingRefusesAndLockedColumnsOpenNothing
     QTest::keyClick(g, 'x');
     EXPECT_EQ(s->openCellEditor(), nullptr) << "a column that cannot be edited opens no editor";
     g->setCurrent(1, 0);
+    QTest::keyClick(g, 'A');
+    key(s->txtedit(), Qt::Key_Return);
+    EXPECT_FALSE(s->txtedit()->isVisible())
+        << "a check that no hook table has is the definition's mistake, not the user's";
+    EXPECT_EQ(g->textMatrix(1, 0), "A");
+    click(s, "OK");
+    EXPECT_FALSE(s->inEntry());
+    EXPECT_EQ(count("select count(*) from protr where code = 'P1' and cons = 'A'"), 1);
+    s->close();
+}
+
+TEST_F(DetailGridTest, ACellCheckThatFailsIsShownAndRefusesTheValueUntilCancel) {
+    HookRegistry::globalfn().add("chkboom", [](HookArgs&) -> bool {
+        throw base::Error(base::err::QueryFailed, "no such table: consmast");
+    });
+    dbformgrid* s = open(0, "chkboom");
+    click(s, "Edit");
+    ui::Grid* g = s->detailGrid();
+    g->setFocus();
+    g->setCurrent(1, 0);
     QTest::keyClick(g, 'x');
+    prompts.expectMessage("1122 : no such table: consmast");
     key(s->txtedit(), Qt::Key_Return);
     EXPECT_TRUE(s->txtedit()->isVisible());
     EXPECT_EQ(g->textMatrix(1, 0), "");
-    click(s, "OK");
-    EXPECT_TRUE(s->inEntry()) << "OK does not save a cell its check refused";
-    EXPECT_EQ(count("select count(*) from protr"), 0);
+    EXPECT_EQ(prompts.messages().size(), 1u);
+    // The editor stays usable: what is typed next goes into it.
+    QTest::keyClick(s->txtedit(), 'y');
+    EXPECT_EQ(s->txtedit()->text(), "xy");
+    EXPECT_EQ(prompts.messages().size(), 1u) << "after y";
     click(s, "Cancel");
+    EXPECT_EQ(prompts.messages().size(), 1u) << "after Cancel";
     EXPECT_FALSE(s->inEntry()) << "Cancel always leaves";
     EXPECT_EQ(s->openCellEditor(), nullptr);
+    EXPECT_EQ(count("select count(*) from protr"), 0);
     s->close();
 }
 

@@ -10,6 +10,7 @@
 #include "PickListTesting.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/HookDispatch.h"
+#include "app/masters/LookupOrPick.h"
 #include "app/masters/MasterDefinitions.h"
 #include "platform/ui/Grid.h"
 
@@ -314,36 +315,6 @@ TEST_F(FieldHooks, RichTextFieldsOpenTheEditor) {
     s->close();
 }
 
-struct ValueCase {
-    const char* hook;
-    const char* typed;
-    bool accepted;
-    const char* after;
-    const char* message;  // "" when none
-};
-
-const ValueCase kValueCases[] = {
-    {"chkYesNo", "y", true, "Y", ""},
-    {"chkYesNo", " Y", false, " Y", "Please Enter Yes/No (Y/N)"},
-    {"chkYesNo", "", false, "", "Please Enter Yes/No (Y/N)"},
-    {"chktypesaletax", "l", true, "L", ""},
-    {"chktypesaletax", "x", false, "", "Please enter one of the following :-  C (for Central)"},
-};
-
-TEST_F(FieldHooks, ValueChecksUpperCaseAndRefuseOtherValues) {
-    for (const ValueCase& c : kValueCases) {
-        SCOPED_TRACE(std::string(c.hook) + " '" + c.typed + "'");
-        ScriptedPrompter prompts;
-        if (*c.message) prompts.expectMessage(c.message);
-        QLineEdit box;
-        box.setText(c.typed);
-        HookArgs args{nullptr, &box, QString(), nullptr};
-        const masters::HookCall call = CallFieldHook(HookSite::MasterTextValidate, c.hook, args);
-        EXPECT_EQ(call.result, c.accepted);
-        EXPECT_EQ(box.text(), c.after);
-    }
-}
-
 TEST_F(FieldHooks, ParameterisedPickListReadsMissingFieldsAsTheLastOne) {
     conn->execute("insert into Panel (code, Name) values ('P1', 'Alpha')");
     ScriptedPrompter prompts;
@@ -382,6 +353,26 @@ TEST_F(FieldHooks, ShortcutsAreCheckedInEveryModeAndMayHoldAQuote) {
     EXPECT_FALSE(CallFieldHook(HookSite::MasterTextValidate, "chkshortcut", args).result);
     box.setEnabled(false);
     EXPECT_TRUE(CallFieldHook(HookSite::MasterTextValidate, "chkshortcut", args).result);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FieldHooks, AnAddNewHookThatRaisesIsReportedAndChoosesNothing) {
+    HookRegistry::commfunc().add("addBroken", [](HookArgs&) -> bool {
+        throw base::Error(base::err::QueryFailed, "no such table: client");
+    });
+    ScriptedPrompter prompts;
+    prompts.expectMessage("1122 : no such table: client");
+    masters::PickRequest r;
+    r.code = "X";
+    r.keyColumn = "code";
+    r.table = "Panel";
+    r.listQuery = "select code, name from Panel";
+    r.orderColumn = "code";
+    r.addNewHook = "addBroken";
+    EXPECT_EQ(masters::LookupOrPick(r), "") << "an empty list with a failing Add New";
 }
 
 }  // namespace

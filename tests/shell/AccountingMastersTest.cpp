@@ -7,6 +7,7 @@
 #include <QLineEdit>
 
 #include "app/core/AppState.h"
+#include "app/core/RowSave.h"
 #include "app/core/Settings.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/masters/HookRegistry.h"
@@ -68,6 +69,8 @@ protected:
         shell::RegisterShellWindows();
     }
     void TearDown() override {
+        // The column sizes read for these tables belong to this database only.
+        core::ForgetColumnSizes();
         masters::masterServices() = {};
         core::SettingsCachePtr()->clear();
         core::app().sharedConnection.reset();

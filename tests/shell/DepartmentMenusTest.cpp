@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/core/AppState.h"
+#include "app/core/RowSave.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/dbformgrid.h"
@@ -52,6 +53,8 @@ protected:
         shell::RegisterShellWindows();
     }
     void TearDown() override {
+        // The column sizes read for these tables belong to this database only.
+        core::ForgetColumnSizes();
         masters::masterServices() = {};
         core::app().sharedConnection.reset();
         core::app().currentUserRole.clear();
