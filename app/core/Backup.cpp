@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <optional>
 
 #include "AppState.h"
 #include "ColumnValues.h"
@@ -190,11 +191,19 @@ private:
     QPointer<frmwaitcap> form_;
 };
 
+// What a compaction made: the integrity check of the compacted file ("" when the
+// copy aside could not be made) and, of a damaged file, what could not be read.
+struct Compacted {
+    QString check;
+    std::optional<QString> unread;
+};
+
 // The closed database file copied aside, compacted into `compacted` and copied back.
-// The file is replaced only once the compacted copy is written. The integrity check
-// of the compacted file is the answer.
-QString compactFile(const QString& database, const QString& copy, const QString& compacted,
-                    CompactionWait& wait) {
+// The file is replaced only once the compacted copy is written. A damaged file does
+// not compact (the copy reads every page): what can still be read goes into the
+// new file instead.
+Compacted compactFile(const QString& database, const QString& copy, const QString& compacted,
+                      CompactionWait& wait) {
     wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
     copyOver(database, copy);
     // Changes still in the write-ahead file belong to the copy as well.
@@ -202,25 +211,40 @@ QString compactFile(const QString& database, const QString& copy, const QString&
         copyOver(database + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
     if (!QFileInfo::exists(copy)) return {};
     QFile::remove(compacted);
-    QString check;
+    Compacted made;
     wait.caption(QStringLiteral("Please wait...Started Compacting"));
     {
         db::Connection c;
         c.openLocalFile(database, false);
-        c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
+        try {
+            c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
+        } catch (const db::DbError&) {
+            if (c.damageCheck() == QLatin1String("ok")) throw;
+            QFile::remove(compacted);
+            wait.caption(QStringLiteral("Please wait...Saving what can be read"));
+            made.unread = c.salvageInto(compacted);
+        }
         c.close();
     }
     {
         db::Connection c;
         c.openLocalFile(compacted, false);
-        check = c.integrityCheck();
+        made.check = c.integrityCheck();
         c.close();
     }
     QFile::remove(database + QStringLiteral("-wal"));
     QFile::remove(database + QStringLiteral("-shm"));
     wait.caption(QStringLiteral("Please wait...Restoring"));
     copyOver(compacted, database);
-    return check;
+    return made;
+}
+
+// What the repair of a damaged file kept: nothing to add for a sound one.
+QString repairReport(const Compacted& made) {
+    if (!made.unread) return {};
+    return QStringLiteral("\r\nThe damaged file was saved as far as it could be read; ") +
+           (made.unread->isEmpty() ? QStringLiteral("every row could be read")
+                                   : QStringLiteral("what could not be read:\r\n") + *made.unread);
 }
 
 }  // namespace
@@ -272,8 +296,8 @@ bool BackupAndCompact() {
         conn.close();
         closed = true;
         const QString before = kilobytes(database);
-        const QString check = compactFile(database, copy, compacted, wait);
-        if (check.isEmpty())
+        const Compacted made = compactFile(database, copy, compacted, wait);
+        if (made.check.isEmpty())
             throw base::Error(
                 75, QStringLiteral("The copy ") + copy + QStringLiteral(" could not be made"));
         if (sharedOpen) {
@@ -286,7 +310,7 @@ bool BackupAndCompact() {
                        QStringLiteral("\r\n") + QStringLiteral("Copy before compacting: ") + copy +
                        QStringLiteral("\r\n") + QStringLiteral("Size before: ") + before +
                        QStringLiteral(", after: ") + kilobytes(database) + QStringLiteral("\r\n") +
-                       QStringLiteral("Integrity check: ") + check,
+                       QStringLiteral("Integrity check: ") + made.check + repairReport(made),
                    ui::Information);
         return true;
     } catch (const base::Error& e) {
@@ -334,14 +358,14 @@ bool CompactDatabase(const QString& fileName) {
             return false;
         }
         const QString before = kilobytes(database);
-        const QString check = compactFile(database, copy, compacted, wait);
-        if (check.isEmpty()) return false;
+        const Compacted made = compactFile(database, copy, compacted, wait);
+        if (made.check.isEmpty()) return false;
         wait.close();
         ui::msgBox(QStringLiteral("Success fully compacted Data,Please re-run the Package") +
                        QStringLiteral("\r\n") + QStringLiteral("Copy before repair: ") + copy +
                        QStringLiteral("\r\n") + QStringLiteral("Size before: ") + before +
                        QStringLiteral(", after: ") + kilobytes(database) + QStringLiteral("\r\n") +
-                       QStringLiteral("Integrity check: ") + check,
+                       QStringLiteral("Integrity check: ") + made.check + repairReport(made),
                    ui::Information);
         return true;
     } catch (const base::Error& e) {

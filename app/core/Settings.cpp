@@ -123,10 +123,20 @@ void EnsureSettings(const QStringList& definitions, db::Connection* connArg) {
             QString value = d.value;
             if (IsSecretSetting(d.code)) value = storedSecret(d.code, value);
             const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
-            insert.execute({d.code, base::leftWhole(d.caption, widths.descr, pairCountsAsOne),
-                            base::leftWhole(value, widths.value, pairCountsAsOne),
-                            d.type.left(widths.type), d.groupNumber(), d.remarks});
+            const QString caption = base::leftWhole(d.caption, widths.descr, pairCountsAsOne);
+            value = base::leftWhole(value, widths.value, pairCountsAsOne);
+            insert.execute(
+                {d.code, caption, value, d.type.left(widths.type), d.groupNumber(), d.remarks});
             stored.insert(key);
+            // A row added after the cache was filled (the general and printing
+            // settings of a first start) is cached at once, so that SaveSetting
+            // finds it before the next start.
+            if (&conn == &SharedConnection()) {
+                base::CollectionPtr cache = SettingsCachePtr();
+                if (!cache->contains(d.code))
+                    cache->add(base::Value(std::make_shared<syprop>(d.code, value, caption)),
+                               d.code);
+            }
         } catch (const base::Error& e) {
             // One bad definition must not keep the rest of the catalogue out.
             ui::msgBox(QStringLiteral("Error in Setting tunning variables ") + text +

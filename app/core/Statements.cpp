@@ -44,8 +44,13 @@ QString literalOf(const base::Value& v) {
             return IsAccess() ? QLatin1Char('#') + t + QLatin1Char('#')
                               : QLatin1Char('\'') + t + QLatin1Char('\'');
         }
-        default:
-            return db::Connection::quoteLiteral(ToStr(v));
+        default: {
+            // The text is shown and logged, never run: a NUL, which no literal may
+            // hold, is shown as \0.
+            QString text = ToStr(v);
+            text.replace(QChar(0), QStringLiteral("\\0"));
+            return db::Connection::quoteLiteral(text);
+        }
     }
 }
 

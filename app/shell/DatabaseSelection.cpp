@@ -222,6 +222,13 @@ QString ReadQvInfo() {
     return user + QLatin1Char('~') + pass;
 }
 
+bool AskToReconnect(const db::DbError& lost) {
+    core::LogError(QStringLiteral("The database connection was lost"), false, 1, &lost);
+    return ui::msgBox(QStringLiteral("The connection to the database was lost (") +
+                          lost.description() + QStringLiteral(").\nDo you want to connect again?"),
+                      ui::YesNo, QStringLiteral("Database connection lost")) == ui::Yes;
+}
+
 QString PasswordPassThrough(const QString& text) {
     return text;
 }

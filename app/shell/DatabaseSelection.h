@@ -10,7 +10,8 @@ db::Dialect DialectOf(const QString& databaseType);
 
 // Opens `conn` with an ODBC connection string, or, for the Access form
 // "Driver={Microsoft Access Driver (*.mdb)};DBQ=<path>", the local database file.
-void OpenDatabase(db::Connection& conn, const QString& connectionString, const QString& databaseType);
+void OpenDatabase(db::Connection& conn, const QString& connectionString,
+                  const QString& databaseType);
 
 // Connects the shared connection from a connection file of the program folder
 // (LabConn.txt). False after the failure has been shown.
@@ -25,5 +26,9 @@ QString ReadQvInfo();
 void ConnectWithQvInfo(const QString& login);
 
 QString PasswordPassThrough(const QString& text);
+
+// The shared connection's question when the server connection was lost: says so
+// with the driver's words and asks whether to connect again. True for Yes.
+bool AskToReconnect(const db::DbError& lost);
 
 }  // namespace shell

@@ -331,6 +331,7 @@ bool StartupMain(const QString& commandLine) {
             // Before any connection reads a value of Corvantis.conf: a value that
             // does not open ends the start-up here, with what is wrong and where.
             InstallationConfig::prepare();
+            core::SharedConnection().setLostConnectionHandler(AskToReconnect);
             if (!chooseDatabase()) return false;
             core::EnsureSchema();
             core::DefineLabSettings();

@@ -31,6 +31,7 @@ public:
     virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }
     virtual QString damageCheck() { return QStringLiteral("ok"); }
+    virtual QString salvageInto(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Salvage is only offered for the local database file")); }
 };
 
 std::unique_ptr<Backend> openSqliteBackend(const QString& path, bool create);

@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "Backend.h"
+#include "JetSql.h"
 #include "platform/base/WholeCharacters.h"
 
 namespace db {
@@ -38,6 +39,7 @@ Connection::~Connection() = default;
 
 void Connection::openLocalFile(const QString& path, bool create) {
     close();
+    openString_.clear();
     backend_ = openSqliteBackend(path, create);
     dialect_ = Dialect::Access;
     connectionString_ = QStringLiteral("Data Source=%1").arg(QFileInfo(path).absoluteFilePath());
@@ -48,6 +50,7 @@ void Connection::openOdbc(const QString& connectionString, Dialect dialect) {
     close();
     backend_ = openOdbcBackend(connectionString, dialect);
     dialect_ = dialect;
+    openString_ = connectionString;
     // The password stays with the driver; what the program keeps has none.
     connectionString_ = withoutPasswords(connectionString);
     schemaGeneration_ = nextSchemaGeneration();
@@ -100,7 +103,38 @@ QString Connection::withoutPasswords(const QString& connectionString) {
 
 void Connection::close() {
     backend_.reset();
+    lost_ = false;
+    lostLevels_ = 0;
     schemaGeneration_ = nextSchemaGeneration();
+}
+
+void Connection::setLostConnectionHandler(LostConnectionHandler handler) {
+    lostHandler_ = std::move(handler);
+}
+
+bool Connection::reconnectAfter(const DbError& lost) {
+    const int levels = transactionLevel();
+    const bool mayAsk = lostHandler_ && !openString_.isEmpty();
+    DbError last = lost;
+    for (;;) {
+        if (!mayAsk || !lostHandler_(last)) {
+            backend_.reset();
+            lost_ = true;
+            lostLevels_ = 0;
+            schemaGeneration_ = nextSchemaGeneration();
+            return false;
+        }
+        try {
+            backend_ = openOdbcBackend(openString_, dialect_);
+            break;
+        } catch (const DbError& again) {
+            // The server is still away: the user is told and asked again.
+            last = again;
+        }
+    }
+    schemaGeneration_ = nextSchemaGeneration();
+    lostLevels_ += levels;
+    return levels == 0;
 }
 
 bool Connection::isOpen() const {
@@ -118,9 +152,13 @@ QString Connection::defaultDatabase() const {
 }
 
 void Connection::requireOpen() const {
-    if (!backend_)
+    if (backend_) return;
+    if (lost_)
         throw DbError(ErrorKind::NotOpen,
-                      QStringLiteral("Operation is not allowed when the object is closed."));
+                      QStringLiteral("The connection to the database was lost. Start the "
+                                     "program again to reconnect."));
+    throw DbError(ErrorKind::NotOpen,
+                  QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
 void Connection::noteStatement(const QString& sql) {
@@ -140,6 +178,13 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     try {
         return backend_->query(sql, params);
     } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
+        // A read changes nothing, so outside a transaction it runs again.
+        if (!reconnectAfter(e)) rethrowFor(e, sql);
+    }
+    try {
+        return backend_->query(sql, params);
+    } catch (const DbError& e) {
         rethrowFor(e, sql);
     }
 }
@@ -150,6 +195,8 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     try {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
+        // A change may have been made before the loss: it is not run a second time.
+        if (e.kind() == ErrorKind::ConnectionLost) reconnectAfter(e);
         rethrowFor(e, sql);
     }
 }
@@ -189,10 +236,21 @@ void Connection::beginTransaction() {
 
 void Connection::commit() {
     requireOpen();
+    if (backend_->transactionLevel() == 0 && lostLevels_ > 0) {
+        --lostLevels_;
+        throw DbError(ErrorKind::ConnectionLost,
+                      QStringLiteral("The connection to the database was lost during the "
+                                     "transaction; none of its changes were saved."));
+    }
     backend_->commit();
 }
 
 void Connection::rollback() {
+    // What the lost connection held was undone by the server with it.
+    if ((!backend_ || backend_->transactionLevel() == 0) && (lostLevels_ > 0 || lost_)) {
+        if (lostLevels_ > 0) --lostLevels_;
+        return;
+    }
     requireOpen();
     backend_->rollback();
     // A rolled-back ALTER leaves the layout as it was before; caches must re-read.
@@ -214,7 +272,8 @@ QStringList Connection::views() {
 }
 
 bool Connection::tableExists(const QString& table) {
-    const QString t = table.trimmed();
+    // The schema names a table that is a reserved word in its quotes ("[COUNTER]").
+    const QString t = jet::unquoteName(table);
     for (const QString& name : tables())
         if (name.compare(t, Qt::CaseInsensitive) == 0) return true;
     return false;
@@ -262,6 +321,11 @@ QString Connection::integrityCheck() {
 QString Connection::damageCheck() {
     requireOpen();
     return backend_->damageCheck();
+}
+
+QString Connection::salvageInto(const QString& path) {
+    requireOpen();
+    return backend_->salvageInto(path);
 }
 
 bool isSchemaStatement(const QString& sql) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,16 @@ public:
     static QString lockingSelectSql(Dialect dialect, const QString& table, const QString& columns,
                                     const QString& where);
 
+    // Asked when a server connection has been lost (kind ConnectionLost), with the
+    // error; true reconnects with the string the connection was opened with. The
+    // driver's own reconnection is not used: it failed inside the driver. Only the
+    // statement that met the loss fails: a read outside a transaction runs again on
+    // the new connection; a transaction that was open is gone, and its rollback
+    // does nothing. False (or no handler) leaves the connection closed, and later
+    // statements fail as on a closed connection without asking again.
+    using LostConnectionHandler = std::function<bool(const DbError&)>;
+    void setLostConnectionHandler(LostConnectionHandler handler);
+
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
     void commit();
@@ -116,14 +127,25 @@ public:
     // file once (integrityCheck also compares every row with every index), made
     // before a start-up works on the file. Other databases answer "ok".
     QString damageCheck();
+    // Of a damaged local file, what can still be read, into the new file `path`:
+    // every table as declared with the rows that read, the indexes, views and
+    // triggers made again. The answer lists what could not be read ("" for nothing).
+    QString salvageInto(const QString& path);
 
 private:
     void requireOpen() const;
     void noteStatement(const QString& sql);
+    // After a lost connection: true when the statement may run again.
+    bool reconnectAfter(const DbError& lost);
 
     std::unique_ptr<Backend> backend_;
     Dialect dialect_ = Dialect::Access;
     QString connectionString_;
+    // As given, password included, only to reconnect; never shown or kept elsewhere.
+    QString openString_;
+    LostConnectionHandler lostHandler_;
+    bool lost_ = false;   // closed after a loss the user chose not to mend
+    int lostLevels_ = 0;  // transaction levels the loss ended, still to be rolled back
     std::uint64_t schemaGeneration_ = 0;
 };
 

@@ -15,6 +15,7 @@ enum class ErrorKind {
     ObjectExists,   // a table, column, index or primary key of that name is there already
     DuplicateKey,   // a unique index or key refused a row
     Constraint,     // another constraint refused a row (NOT NULL ...)
+    ConnectionLost, // a server connection that worked is gone (server restarted, timed out)
 };
 
 // Provider error numbers, as the old data layer reported them: the schema routines

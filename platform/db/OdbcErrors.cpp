@@ -20,6 +20,8 @@ constexpr NativeKind kMySql[] = {
     {1062, ErrorKind::DuplicateKey}, {1586, ErrorKind::DuplicateKey},
     {1064, ErrorKind::Syntax},
 };
+// Gone away, lost during a query, lost (extended), killed, read and write failed.
+constexpr int kMySqlConnectionLost[] = {2006, 2013, 2055, 1927, 5013, 5014};
 constexpr NativeKind kSqlServer[] = {
     {208, ErrorKind::MissingTable},  {207, ErrorKind::MissingColumn},
     {2714, ErrorKind::ObjectExists}, {1913, ErrorKind::ObjectExists},
@@ -71,6 +73,14 @@ ErrorKind classifyOdbcError(Dialect dialect, const QString& sqlState, int native
     if (native == ErrorKind::DuplicateKey) return ErrorKind::DuplicateKey;
     if (s.startsWith(QLatin1String("23"))) return ErrorKind::Constraint;
     if (is({"42000", "37000"}) || native == ErrorKind::Syntax) return ErrorKind::Syntax;
+    // The server has gone away, the connection was lost during a statement or
+    // killed, a read or write on the link failed: the connection worked before and
+    // is of no use now. MariaDB's client reports these as HY000.
+    if (s == QLatin1String("08S01") ||
+        (dialect == Dialect::MySql &&
+         std::any_of(std::begin(kMySqlConnectionLost), std::end(kMySqlConnectionLost),
+                     [nativeCode](int code) { return code == nativeCode; })))
+        return ErrorKind::ConnectionLost;
     if (s.startsWith(QLatin1String("08"))) return ErrorKind::Connect;
     return ErrorKind::Other;
 }

@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <memory>
+#include <utility>
 
 #include "Backend.h"
 #include "JetFunctions.h"
@@ -503,8 +506,156 @@ public:
         return problems.isEmpty() ? QStringLiteral("ok") : problems.join(QLatin1Char('\n'));
     }
 
+    // What a damaged file still holds, into a new file: the tables as declared,
+    // every row that can still be read (the rows of a page that cannot be read
+    // are stepped over), then the indexes, views and triggers, made again from
+    // those rows. The answer lists what could not be read; "" when nothing was lost.
+    QString salvageInto(const QString& path) override {
+        if (level_ > 0)
+            throw DbError(ErrorKind::Other, QStringLiteral("Cannot salvage inside a transaction."));
+        if (QFileInfo::exists(path))
+            throw DbError(ErrorKind::Other,
+                          QStringLiteral("The file %1 exists; rows are salvaged into a new file only.")
+                              .arg(path));
+        Recordset objects;
+        try {
+            objects = Stmt(db_, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT "
+                                               "NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
+                          .query({});
+        } catch (const DbError& e) {
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral("The list of tables of %1 cannot be read: %2").arg(path_, e.description()));
+        }
+        QStringList lost;
+        {
+            SqliteBackend into(path, true);
+            into.run(QStringLiteral("BEGIN"));
+            for (int r = 0; r < objects.recordCount(); ++r)
+                if (objects.cell(r, 0).toText() == QLatin1String("table"))
+                    into.run(objects.cell(r, 2).toText());
+            for (int r = 0; r < objects.recordCount(); ++r)
+                if (objects.cell(r, 0).toText() == QLatin1String("table"))
+                    copyReadableRows(objects.cell(r, 1).toText(), into, lost);
+            // The next number of a counter column stays above every number given,
+            // kept or lost.
+            try {
+                Recordset seq = Stmt(db_, QStringLiteral("SELECT name, seq FROM sqlite_sequence")).query({});
+                for (int r = 0; r < seq.recordCount(); ++r) {
+                    const Params counter{seq.cell(r, 0), seq.cell(r, 1)};
+                    Stmt(into.db_, QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"))
+                        .execute(counter);
+                    Stmt(into.db_, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
+                                                  "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"))
+                        .execute(counter);
+                }
+            } catch (const DbError&) {
+                // No counter column, or its numbers are damaged: the kept rows' numbers stand.
+            }
+            // Indexes are made from the rows that were kept, never copied.
+            for (int r = 0; r < objects.recordCount(); ++r) {
+                if (objects.cell(r, 0).toText() == QLatin1String("table")) continue;
+                try {
+                    into.run(objects.cell(r, 2).toText());
+                } catch (const DbError& e) {
+                    lost << QStringLiteral("%1 %2 could not be made again: %3")
+                                .arg(objects.cell(r, 0).toText(), objects.cell(r, 1).toText(), e.description());
+                }
+            }
+            into.run(QStringLiteral("COMMIT"));
+            // One file, as a copy of it must be: no write-ahead file beside it.
+            into.run(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        return lost.join(QLatin1Char('\n'));
+    }
+
 private:
     void run(const QString& sql) { Stmt(db_, sql).execute({}); }
+
+    // The rows of one table that can be read, in rowid order, into the same table
+    // of `into`. A page that cannot be read ends a scan; the next starts ever
+    // further on (1, 2, 4 ... rowids), then the step is narrowed to the first rowid
+    // that reads again, so a damaged page costs about its own rows.
+    void copyReadableRows(const QString& table, SqliteBackend& into, QStringList& lost) {
+        using Handle = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
+        auto prepare = [](sqlite3* db, const QString& sql) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) fail(db, sql);
+            return Handle(st, sqlite3_finalize);
+        };
+        const QString name = quoteId(table);
+        Handle scan(nullptr, sqlite3_finalize);
+        try {
+            scan = prepare(db_, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ?1 ORDER BY rowid").arg(name));
+        } catch (const DbError& e) {
+            lost << QStringLiteral("table %1: no row could be read: %2").arg(table, e.description());
+            return;
+        }
+        const int columns = sqlite3_column_count(scan.get()) - 1;
+        QStringList names, marks;
+        for (int i = 1; i <= columns; ++i) {
+            names << quoteId(QString::fromUtf8(sqlite3_column_name(scan.get(), i)));
+            marks << QStringLiteral("?%1").arg(i + 1);
+        }
+        const QString insertSql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
+                                      .arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        Handle insert = prepare(into.db_, insertSql);
+
+        auto from = [&](sqlite3_int64 after) {
+            sqlite3_reset(scan.get());
+            sqlite3_bind_int64(scan.get(), 1, after);
+            return sqlite3_step(scan.get());
+        };
+        constexpr sqlite3_int64 kHighest = std::numeric_limits<sqlite3_int64>::max();
+        sqlite3_int64 after = std::numeric_limits<sqlite3_int64>::min();
+        qint64 copied = 0;
+        QStringList gaps;
+        int rc = from(after);
+        for (;;) {
+            for (; rc == SQLITE_ROW; rc = sqlite3_step(scan.get())) {
+                for (int i = 0; i <= columns; ++i)
+                    sqlite3_bind_value(insert.get(), i + 1, sqlite3_column_value(scan.get(), i));
+                // A row the new file refuses is no damage of the old one: it ends the salvage.
+                if (sqlite3_step(insert.get()) != SQLITE_DONE) fail(into.db_, insertSql);
+                sqlite3_reset(insert.get());
+                after = sqlite3_column_int64(scan.get(), 0);
+                ++copied;
+            }
+            if (rc == SQLITE_DONE) break;
+            // Rowids below 0 are not made by this program: before any row was read
+            // the steps start at 0.
+            const sqlite3_int64 base = copied > 0 ? after : -1;
+            const quint64 span = quint64(kHighest) - quint64(base);
+            auto at = [base](quint64 step) { return sqlite3_int64(quint64(base) + step); };
+            quint64 bad = 0, good = 0;
+            for (quint64 step = 1; step != 0 && step <= span; step <<= 1) {
+                rc = from(at(step));
+                if (rc == SQLITE_ROW) {
+                    good = step;
+                    break;
+                }
+                if (rc == SQLITE_DONE) break;
+                bad = step;
+            }
+            const QString since = copied > 0 ? QStringLiteral("after rowid %1").arg(after)
+                                             : QStringLiteral("from the first row");
+            if (good == 0) {
+                gaps << since;
+                break;
+            }
+            while (good - bad > 1) {
+                const quint64 mid = bad + (good - bad) / 2;
+                if (from(at(mid)) == SQLITE_ROW) good = mid;
+                else bad = mid;
+            }
+            gaps << since + QStringLiteral(" up to rowid %1").arg(at(good));
+            rc = from(at(good));
+        }
+        if (!gaps.isEmpty())
+            lost << QStringLiteral("table %1: %2 rows kept; rows could not be read %3")
+                        .arg(table)
+                        .arg(copied)
+                        .arg(gaps.join(QStringLiteral(", ")));
+    }
 
     QString cannotBeWritten(const QString& reason) const {
         return QStringLiteral("The database %1 cannot be written: %2").arg(path_, reason);
@@ -528,21 +679,30 @@ private:
     }
 
     // The first hundred bytes say what the rest must be: the format's mark, a page
-    // size, and a file of whole pages.
+    // size, and a file of whole pages. They are read through SQLite's own handle of
+    // the file: opening and closing another descriptor of it would drop every lock
+    // this process holds on the file, SQLite's too, and another process could then
+    // take the write-ahead file away under the program.
     QString headerProblem() const {
-        QFile f(path_);
-        if (!f.open(QIODevice::ReadOnly))
-            return QStringLiteral("the file cannot be read: ") + f.errorString();
-        const QByteArray h = f.read(100);
-        if (h.size() < 100 || !h.startsWith(QByteArray("SQLite format 3\0", 16)))
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods)
+            return QStringLiteral("the file cannot be read");
+        sqlite3_int64 size = 0;
+        if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+            return QStringLiteral("the size of the file cannot be read");
+        char h[100] = {};
+        const int rc = file->pMethods->xRead(file, h, sizeof h, 0);
+        if (rc == SQLITE_IOERR_SHORT_READ || std::memcmp(h, "SQLite format 3\0", 16) != 0)
             return QStringLiteral("the file does not begin as a database file does");
+        if (rc != SQLITE_OK) return QStringLiteral("the file cannot be read (error %1)").arg(rc);
         const unsigned raw = (unsigned(uchar(h[16])) << 8) | uchar(h[17]);
         const qint64 pageSize = raw == 1 ? 65536 : raw;
         if (pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
             return QStringLiteral("the file's page size %1 is not one a database has").arg(raw);
-        if (f.size() % pageSize != 0)
+        if (size % pageSize != 0)
             return QStringLiteral("the file of %1 bytes does not hold whole pages of %2 bytes")
-                .arg(f.size())
+                .arg(size)
                 .arg(pageSize);
         return {};
     }

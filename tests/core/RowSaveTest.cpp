@@ -116,6 +116,9 @@ TEST_F(RowSave, ANulIsRefusedWhereTheValueIsPastedAndKeptWhereItIsBound) {
     EnsureTable(kDeclaration, "saverows");
     ASSERT_TRUE(SaveRecord("saverows", "I", cols));
     EXPECT_EQ(ToStr(local.query("select remarks from saverows").value(0)), withNul);
+    // The statement as remembered for an error report shows where the NUL was.
+    EXPECT_TRUE(RecentQueries().last().contains("'ab\\0cd'"))
+        << RecentQueries().last().toStdString();
 
     // MariaDB's statement carries the text: the save is refused in so many words.
     REQUIRE_MARIADB(mariaDb());

@@ -76,6 +76,18 @@ TEST_F(Schema, EnsureTableCreatesAndCompletesOnMariaDb) {
     bringsToDeclaration(useMariaDb());
 }
 
+TEST_F(Schema, ATableNamedInBracketsIsCompletedNotCreatedAgain) {
+    db::Connection& c = useLocal();
+    // As an older layout left the series table, without a column the program declares.
+    c.execute("create table [COUNTER] (NAME char(3) not null)");
+    c.execute("insert into [COUNTER] (NAME) values ('LNO')");
+    EnsureTable({"NAME,NAME char(3) NOT null", "VALUE,[VALUE] varchar(10) null"}, "[COUNTER]");
+    EXPECT_TRUE(c.tableExists("[COUNTER]"));
+    db::Recordset rs = c.query("select * from [COUNTER]");
+    EXPECT_EQ(rs.fieldCount(), 2);
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
 TEST_F(Schema, EnsureTableShowsAFailureAndReturns) {
     useLocal();
     prompts.expectMessage("Unable to change   ");

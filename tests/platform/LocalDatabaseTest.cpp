@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <functional>
 
 #include "platform/db/Connection.h"
@@ -478,6 +480,96 @@ TEST(LocalDatabaseFile, TheDamageCheckFindsADamagedPageOfATableOrAnIndex) {
         }
         EXPECT_TRUE(found.contains(QString::fromUtf8(c.named))) << found.toStdString();
     }
+}
+
+TEST(LocalDatabaseFile, ADamagedFileGivesUpOnlyTheRowsOfItsDamagedPage) {
+    testsupport::TempProgramFolder folder;
+    const QString path = folder.file("Corvantis.mdb");
+    {
+        db::Connection made;
+        made.openLocalFile(path);
+        made.execute("create table results (id counter, labno varchar(12), result varchar(255))");
+        made.execute("create index results_lab on results (labno)");
+        made.execute("create view lab_nos as select labno from results");
+        made.execute("create table other (code varchar(5))");
+        made.execute("insert into other values ('A1')");
+        made.beginTransaction();
+        for (int i = 0; i < 3000; ++i)
+            made.execute("insert into results (labno, result) values (?, ?)",
+                         {Value(QString("LB%1").arg(i)), Value(QString(100, QLatin1Char('r')))});
+        made.commit();
+        // The counter goes on above numbers that are no longer there.
+        made.execute("delete from results where id > 2990");
+    }
+    auto count = [](db::Connection& c, const char* sql) {
+        return c.query(sql).value(0).toInteger();
+    };
+    {
+        // A sound file loses nothing.
+        db::Connection sound;
+        sound.openLocalFile(path, false);
+        EXPECT_EQ(sound.salvageInto(folder.file("Sound.mdb")), "");
+        db::Connection copy;
+        copy.openLocalFile(folder.file("Sound.mdb"), false);
+        EXPECT_EQ(count(copy, "select count(*) from results"), 2990);
+    }
+
+    damagePage(path, "results", "leaf");
+    db::Connection damaged;
+    damaged.openLocalFile(path, false);
+    ASSERT_NE(damaged.damageCheck(), "ok");
+    const QString salvaged = folder.file("Salvaged.mdb");
+    const QString lost = damaged.salvageInto(salvaged);
+    const QRegularExpressionMatch m =
+        QRegularExpression(
+            "^table results: (\\d+) rows kept; rows could not be read after rowid "
+            "(\\d+) up to rowid (\\d+)$")
+            .match(lost);
+    ASSERT_TRUE(m.hasMatch()) << lost.toStdString();
+    const qint64 kept = m.captured(1).toLongLong();
+    const qint64 after = m.captured(2).toLongLong();
+    const qint64 upTo = m.captured(3).toLongLong();
+    // About one page of rows is given up, and no row outside it.
+    EXPECT_GT(upTo - after, 0);
+    EXPECT_LT(upTo - after, 60);
+    EXPECT_EQ(kept, 2990 - (upTo - after));
+
+    db::Connection c;
+    c.openLocalFile(salvaged, false);
+    EXPECT_EQ(c.integrityCheck(), "ok");
+    EXPECT_EQ(c.damageCheck(), "ok");
+    EXPECT_EQ(count(c, "select count(*) from results"), kept);
+    EXPECT_EQ(count(c, "select count(*) from lab_nos"), kept);
+    EXPECT_EQ(count(c, "select count(*) from other"), 1);
+    EXPECT_EQ(
+        c.query("select labno from results where id = ?", {Value(upTo + 1)}).value(0).toText(),
+        QString("LB%1").arg(upTo));
+    c.execute("insert into results (labno, result) values ('new', 'x')");
+    EXPECT_EQ(count(c, "select id from results where labno = 'new'"), 3001);
+    // What is there already is never written over.
+    EXPECT_THROW(damaged.salvageInto(salvaged), db::DbError);
+}
+
+TEST(LocalDatabaseFile, TheDamageCheckKeepsTheLocksOfTheOpenFile) {
+    testsupport::TempProgramFolder folder;
+    const QString path = folder.file("Corvantis.mdb");
+    db::Connection program;
+    program.openLocalFile(path);
+    program.execute("create table t (n integer)");
+    program.execute("insert into t values (1)");
+    ASSERT_EQ(program.damageCheck(), "ok");
+    // Another process reads the file while the program has it open. Had the
+    // program lost its locks, that reader would take the program's write-ahead
+    // file away on closing, and the program's next rows would be seen by nobody.
+    auto countElsewhere = [&] {
+        QProcess p;
+        p.start("sqlite3", {path, "select count(*) from t"});
+        EXPECT_TRUE(p.waitForFinished());
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    EXPECT_EQ(countElsewhere(), "1");
+    program.execute("insert into t values (2)");
+    EXPECT_EQ(countElsewhere(), "2");
 }
 
 }  // namespace

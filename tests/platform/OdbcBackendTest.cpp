@@ -391,7 +391,14 @@ INSTANTIATE_TEST_SUITE_P(
                       Classified{Dialect::MySql, "HY000", 1068, ErrorKind::ObjectExists},
                       Classified{Dialect::MySql, "23000", 1062, ErrorKind::DuplicateKey},
                       Classified{Dialect::MySql, "23000", 1048, ErrorKind::Constraint},
-                      Classified{Dialect::MySql, "08S01", 2013, ErrorKind::Connect},
+                      // A connection that worked and is gone, as MariaDB's client says it.
+                      Classified{Dialect::MySql, "08S01", 2013, ErrorKind::ConnectionLost},
+                      Classified{Dialect::MySql, "HY000", 2006, ErrorKind::ConnectionLost},
+                      Classified{Dialect::MySql, "HY000", 5014, ErrorKind::ConnectionLost},
+                      Classified{Dialect::MySql, "70100", 1927, ErrorKind::ConnectionLost},
+                      Classified{Dialect::MySql, "08004", 1040, ErrorKind::Connect},
+                      Classified{Dialect::SqlServer, "08S01", 0, ErrorKind::ConnectionLost},
+                      Classified{Dialect::SqlServer, "HY000", 2006, ErrorKind::Other},
                       Classified{Dialect::MySql, "HY000", 1205, ErrorKind::Other},
                       Classified{Dialect::SqlServer, "42S02", 208, ErrorKind::MissingTable},
                       Classified{Dialect::SqlServer, "23000", 2627, ErrorKind::DuplicateKey},
@@ -499,4 +506,60 @@ TEST_F(OdbcBackendTest, EveryCharacterOfATextComesBackWrittenAndReadEitherWay) {
     conn->execute(QStringLiteral("INSERT INTO Txt (id, line) VALUES (99, ?)"), {Value(withNul)});
     EXPECT_EQ(conn->query(QStringLiteral("SELECT line FROM Txt WHERE id = 99")).value(0).toText(),
               withNul);
+}
+
+TEST_F(OdbcBackendTest, ALostConnectionIsToldOnceAndMendedOnlyWhenTheUserSays) {
+    conn->execute(QStringLiteral("CREATE TABLE Kept (id int)"));
+    db::ConnectionPtr desk = server.openAnother();
+    std::vector<QString> told;
+    std::vector<bool> answers;
+    desk->setLostConnectionHandler([&](const db::DbError& e) {
+        told.push_back(e.description());
+        const bool yes = !answers.empty() && answers.front();
+        if (!answers.empty()) answers.erase(answers.begin());
+        return yes;
+    });
+    // The server ends the desk's connection, as a restart or a time-out would.
+    auto dropDesk = [&] {
+        const Value id = desk->query(QStringLiteral("SELECT CONNECTION_ID()")).value(0);
+        conn->execute(QStringLiteral("KILL %1").arg(id.toInteger()));
+    };
+
+    // A read outside a transaction runs again on the new connection.
+    dropDesk();
+    answers = {true};
+    EXPECT_EQ(desk->query(QStringLiteral("SELECT 7")).value(0).toInteger(), 7);
+    EXPECT_EQ(told.size(), 1u);
+
+    // A transaction is gone with its connection: its statement fails, its rollback
+    // does nothing, and nothing of it is stored.
+    desk->beginTransaction();
+    desk->execute(QStringLiteral("INSERT INTO Kept VALUES (1)"));
+    dropDesk();
+    answers = {true};
+    try {
+        desk->execute(QStringLiteral("INSERT INTO Kept VALUES (2)"));
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost);
+    }
+    EXPECT_NO_THROW(desk->rollback());
+    EXPECT_EQ(desk->transactionLevel(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Kept")), 0);
+    desk->execute(QStringLiteral("INSERT INTO Kept VALUES (3)"));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM Kept")), 1);
+    EXPECT_EQ(told.size(), 2u);
+
+    // No: the connection stays closed, and nobody is asked again.
+    dropDesk();
+    answers = {false};
+    EXPECT_THROW(desk->query(QStringLiteral("SELECT 1")), db::DbError);
+    try {
+        desk->query(QStringLiteral("SELECT 1"));
+        ADD_FAILURE() << "no error";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::NotOpen);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("was lost")));
+    }
+    EXPECT_EQ(told.size(), 3u);
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -11,6 +12,9 @@
 #include <QTimer>
 
 #include "app/core/AppState.h"
+#include "app/core/SettingCatalogues.h"
+#include "app/core/SettingDefinition.h"
+#include "app/core/Settings.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
@@ -82,6 +86,13 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->menuBar()->actions().size(), 10);
     // The default users went in with their hashes, which no log keeps.
+    // The settings a first start adds after the cache was filled are cached too.
+    for (const QStringList& catalogue :
+         {core::GeneralSettingDefinitions(), core::PrintSettingDefinitions()})
+        for (const QString& d : catalogue)
+            EXPECT_TRUE(core::SettingsHasKey(core::SettingDefinition::parse(d).code))
+                << d.toStdString();
+    EXPECT_NO_THROW(core::SaveSetting("sypass", "Opal42"));
     EXPECT_TRUE(folder.read("Query.txt").contains("INSERT INTO RFORMAT"));
     EXPECT_FALSE(folder.read("Query.txt").contains("$argon2id$"));
     EXPECT_FALSE(folder.read("Error.txt").contains("$argon2id$"));
@@ -138,6 +149,28 @@ TEST_F(Startup, RunsOnTheMariaDbServerNamedByTheConnectionFile) {
     EXPECT_FALSE(QFile::exists(folder.file("Corvantis.mdb")));
 }
 
+TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {
+    testsupport::MariaDbDatabase mdb;
+    REQUIRE_MARIADB(mdb);
+    folder.write("LabConn.txt", (mdb.connectionString() + "||MYSQL||root||\r\n").toUtf8());
+    testsupport::ScriptedPrompter prompts;
+    loginWhenShown("KESTRAL7", "KESTRAL7");
+    ASSERT_TRUE(shell::StartupMain(QString()));
+    db::Connection& shared = core::SharedConnection();
+    // The server ends the workstation's connection, as a restart or a time-out would.
+    auto drop = [&] {
+        const base::Value id = shared.query("SELECT CONNECTION_ID()").value(0);
+        mdb.connection()->execute(QStringLiteral("KILL %1").arg(id.toInteger()));
+    };
+    drop();
+    prompts.expectMessage("The connection to the database was lost (", ui::Yes);
+    EXPECT_EQ(shared.query("select count(*) from userrole").value(0).toInteger(), 2);
+    drop();
+    prompts.expectMessage("Do you want to connect again?", ui::No);
+    EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);
+    EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);  // not asked again
+}
+
 TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage("Do you want to link with existing multi-user database", ui::No);
@@ -177,24 +210,26 @@ TEST_F(Startup, AnEmptyDatabaseFileIsAskedAboutAndNeverFilled) {
     EXPECT_EQ(shell::MainWindow(), nullptr);
 }
 
+// Zeroes one page of the results table.
+void damageResults(const QString& path) {
+    db::Connection c;
+    c.openLocalFile(path, false);
+    const qint64 page = c.query(
+                             "select pageno from dbstat where name='results' and pagetype='leaf' "
+                             "order by pageno limit 1 offset 5")
+                            .value(0)
+                            .toInteger();
+    c.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((page - 1) * 4096);
+    f.write(QByteArray(4096, '\0'));
+}
+
 TEST_F(Startup, ADamagedDatabaseIsFoundBeforeTheLoginAndOffersTheRepair) {
     const QString path = folder.file("Corvantis.mdb");
     makeDatabase(path);
-    {
-        db::Connection c;
-        c.openLocalFile(path, false);
-        const qint64 page =
-            c.query(
-                 "select pageno from dbstat where name='results' and pagetype='leaf' "
-                 "order by pageno limit 1 offset 5")
-                .value(0)
-                .toInteger();
-        c.close();
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek((page - 1) * 4096);
-        f.write(QByteArray(4096, '\0'));
-    }
+    damageResults(path);
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
     prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::No);
@@ -203,6 +238,32 @@ TEST_F(Startup, ADamagedDatabaseIsFoundBeforeTheLoginAndOffersTheRepair) {
     EXPECT_EQ(prompts.messages().size(), 3);
     EXPECT_EQ(shell::MainWindow(), nullptr);
     EXPECT_FALSE(core::SharedConnection().isOpen());
+}
+
+TEST_F(Startup, TheRepairOfADamagedDatabaseKeepsTheRowsThatRead) {
+    const QString path = folder.file("Corvantis.mdb");
+    makeDatabase(path);
+    damageResults(path);
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
+    prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::Yes);
+    prompts.expectMessage("Please first take Backup", ui::Yes)
+        .expectMessage("Please Close all the windows", ui::Yes)
+        .expectMessage("Are you sure", ui::Yes)
+        .expectMessage("Success fully compacted Data");
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    const QString report = prompts.messages().last();
+    EXPECT_TRUE(report.contains("what could not be read:\r\ntable results: "))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("Integrity check: ok")) << report.toStdString();
+    db::Connection repaired;
+    repaired.openLocalFile(path, false);
+    EXPECT_EQ(repaired.damageCheck(), "ok");
+    const qint64 rows = repaired.query("select count(*) from results").value(0).toInteger();
+    EXPECT_GT(rows, 1900);
+    EXPECT_LT(rows, 2000);
+    // The damaged file is kept beside it.
+    EXPECT_EQ(QDir(folder.path()).entryList({"CorvantisBeforeRepair*.old"}).size(), 1);
 }
 
 TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
