@@ -7,13 +7,13 @@
 
 #include "BenchRatio.h"
 #include "app/core/AppState.h"
+#include "app/core/ReportCatalogue.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/schema/PermanentTables.h"
 #include "app/labreport/LabReport.h"
 #include "app/labreport/ReportRows.h"
 #include "app/labreport/ReportRowsInput.h"
 #include "platform/base/ProgramFolder.h"
-#include "tests/labreport/StandInReportCatalogue.h"
 
 namespace {
 
@@ -33,11 +33,12 @@ struct Laboratory {
         base::ProgramFolder::setPath(dir.path());
         conn->openLocalFile(dir.filePath(QStringLiteral("Corvantis.mdb")));
         core::app().sharedConnection = conn;
-        const QStringList tables{"LabM", "LabTest", "PATIENT", "testlib",    "testlibHEAD",
-                                 "Dept", "panel",   "rformat", "LabTestCult"};
+        const QStringList tables{"LabM", "LabTest", "PATIENT", "testlib",     "testlibHEAD",
+                                 "Dept", "panel",   "rformat", "LabTestCult", "reposettings"};
         for (const core::TableDeclaration& t : core::PermanentTables())
             if (tables.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
-        labreporttest::SeedFactoryReportSettings();
+        core::DefineReportSettings();
+        core::LoadReportSettings();
         conn->beginTransaction();
         conn->execute("insert into dept (code, name, signatory) values ('LAB', 'Lab', 'Dr. Rao')");
         conn->execute(

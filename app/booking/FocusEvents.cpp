@@ -1,6 +1,8 @@
 #include "FocusEvents.h"
 
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTimer>
 #include <QWidget>
 
 #include "platform/ui/FieldValidator.h"
@@ -27,35 +29,69 @@ QWidget* FocusEvents::controlOf(QWidget* w,
 }
 
 void FocusEvents::changed(QWidget* old, QWidget* now) {
-    if (!screen_) return;
-    // A leave that a validation refused, and the focus it gives back, run neither.
-    if (ui::FieldValidator::checking() || ui::FieldValidator::returning()) return;
-    QWidget* current = QApplication::focusWidget();
-    // Focus that moved to another window (a message, a dialog) is no leaving.
-    if (now && now->window() != screen_->window()) return;
-    QWidget* left = old && old->window() == screen_->window() ? controlOf(old, lost_) : nullptr;
-    // Coming back from a message or a dialog is no entering either.
-    QWidget* entered =
-        now && old && old->window() == screen_->window() ? controlOf(now, got_) : nullptr;
-    if (left && current && controlOf(current, lost_) == left) left = nullptr;
-    if (entered && controlOf(current, got_) != entered) entered = nullptr;
-    if (left == entered && left) return;
-    if (left) {
-        const auto handler = lost_.value(left);
-        handler();
-    }
-    if (entered && QApplication::focusWidget() &&
-        controlOf(QApplication::focusWidget(), got_) == entered) {
-        const auto handler = got_.value(entered);
-        handler();
+    if (!screen_ || ui::FieldValidator::checking()) return;
+    // Focus that moved to another window (a message, a dialog) is no leaving, and
+    // coming back from one is no entering.
+    if (!now || now->window() != screen_->window()) return;
+    const bool fromHere = old && old->window() == screen_->window();
+    QWidget* left = fromHere ? controlOf(old, lost_) : nullptr;
+    QWidget* entered = fromHere ? controlOf(now, got_) : nullptr;
+    if (left && left == controlOf(now, lost_)) left = nullptr;
+    if (entered && entered == controlOf(old, got_)) entered = nullptr;
+    if (!left && !entered) return;
+    pending_.append(Change{left, entered});
+    schedule();
+}
+
+void FocusEvents::schedule() {
+    if (!filtering_) {
+        filtering_ = true;
+        qApp->installEventFilter(this);
+        QTimer::singleShot(0, this, &FocusEvents::flush);
     }
 }
 
-}  // namespace booking
+bool FocusEvents::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            flush();
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(watched, event);
+}
 
-#include <QMouseEvent>
-
-namespace booking {
+void FocusEvents::flush() {
+    if (flushing_) return;
+    flushing_ = true;
+    if (filtering_) {
+        filtering_ = false;
+        qApp->removeEventFilter(this);
+    }
+    // The check of the field being left comes first.
+    ui::FieldValidator::settleAll();
+    while (!pending_.isEmpty()) {
+        const Change c = pending_.takeFirst();
+        QWidget* focus = QApplication::focusWidget();
+        // A refused check put the focus back: nothing was left or entered.
+        if (c.left && focus && controlOf(focus, lost_) == c.left) continue;
+        if (c.left) {
+            const auto handler = lost_.value(c.left);
+            handler();
+        }
+        if (c.entered && QApplication::focusWidget() &&
+            controlOf(QApplication::focusWidget(), got_) == c.entered) {
+            const auto handler = got_.value(c.entered);
+            handler();
+        }
+    }
+    flushing_ = false;
+}
 
 void ClickEvents::onClick(QWidget* control, std::function<void()> handler) {
     click_.insert(control, std::move(handler));

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <functional>
@@ -8,10 +9,11 @@ class QWidget;
 
 namespace booking {
 
-// Got-focus and lost-focus handlers of a screen's controls, run after the
-// validation of the control being left (validate, lost focus, got focus, as the
-// screens expect): make it after the screen's validators. A focus change that a
-// validation refused (the focus went back) runs neither.
+// Got-focus and lost-focus handlers of a screen's controls, run after the check
+// of the control being left (check, lost focus, got focus, as the screens
+// expect). They run once the focus change is over: from the event loop, before
+// the next key or click reaches the screen, or when flush() is called. A focus
+// change that a check refused (the focus went back) runs neither.
 class FocusEvents : public QObject {
     Q_OBJECT
 public:
@@ -19,19 +21,28 @@ public:
 
     void onGotFocus(QWidget* control, std::function<void()> handler);
     void onLostFocus(QWidget* control, std::function<void()> handler);
+    // Runs the field checks that wait and then the handlers that wait.
+    void flush();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void changed(QWidget* old, QWidget* now);
     QWidget* controlOf(QWidget* w, const QHash<QWidget*, std::function<void()>>& handlers) const;
+    void schedule();
 
     QPointer<QWidget> screen_;
     QHash<QWidget*, std::function<void()>> got_;
     QHash<QWidget*, std::function<void()>> lost_;
+    struct Change {
+        QPointer<QWidget> left;
+        QPointer<QWidget> entered;
+    };
+    QList<Change> pending_;
+    bool filtering_ = false;
+    bool flushing_ = false;
 };
-
-}  // namespace booking
-
-namespace booking {
 
 // Clicks and double-clicks on controls that have no click of their own (labels,
 // frames): the handler runs on the release of the left button.

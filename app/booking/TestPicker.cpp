@@ -16,6 +16,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace booking {
 
@@ -39,8 +40,9 @@ void TestPicker::setUpGrid(ui::Grid* grid, int cols) {
     grid->setFixedCols(0);
     grid->setCols(cols);
     grid->setRows(2);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
+    // Row 0 holds the captions and is never seen.
+    grid->setRowHeight(0, 0);
+    grid->verticalHeader()->setDefaultSectionSize(ui::twipsToPixels(285));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setStyleSheet(QStringLiteral(
         "QTableWidget { background: rgb(242, 243, 237); selection-background-color: black; "

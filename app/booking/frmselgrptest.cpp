@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "FocusEvents.h"
+#include "TwipsControls.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
@@ -19,22 +20,6 @@
 #include "platform/ui/Twips.h"
 
 namespace booking {
-
-namespace {
-
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    return ui::placeInTwips<W>(parent, name, left, top, width, height);
-}
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top) {
-    auto* l = place<QLabel>(parent, name, left, top, 2400, 255);
-    l->setText(text);
-    l->adjustSize();
-    return l;
-}
-
-}  // namespace
 
 frmselgrptest::frmselgrptest(QWidget* parent)
     : TestPicker(parent, "frmselgrptest", QStringLiteral("Selected Department Test")) {

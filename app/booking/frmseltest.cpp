@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "FocusEvents.h"
+#include "TwipsControls.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -27,23 +28,6 @@
 #include "platform/ui/Twips.h"
 
 namespace booking {
-
-namespace {
-
-template <class W>
-W* place(QWidget* parent, const char* name, int left, int top, int width, int height) {
-    return ui::placeInTwips<W>(parent, name, left, top, width, height);
-}
-
-QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top,
-                int width = 0, int height = 255) {
-    auto* l = place<QLabel>(parent, name, left, top, width ? width : 2400, height);
-    l->setText(text);
-    if (!width) l->adjustSize();
-    return l;
-}
-
-}  // namespace
 
 frmseltest::frmseltest(QWidget* parent)
     : TestPicker(parent, "frmseltest", QStringLiteral("Select Tests to be booked")) {

@@ -210,4 +210,17 @@ bool AddPrimaryKey(const QString& table, const QString& column, db::Connection* 
     }
 }
 
+void EnsureUniqueColumn(db::Connection& conn, const QString& table, const QString& column,
+                        const QString& failure) {
+    try {
+        for (const db::IndexInfo& ix : conn.indexes(table))
+            if (ix.unique && ix.columns.size() == 1 &&
+                ix.columns.first().compare(column, Qt::CaseInsensitive) == 0)
+                return;
+        conn.execute(QStringLiteral("create unique index %1_%2_key on %1 (%2)").arg(table, column));
+    } catch (const base::Error& e) {
+        LogError(failure, false, 1, &e);
+    }
+}
+
 }  // namespace core

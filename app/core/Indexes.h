@@ -16,6 +16,12 @@ void EnsureIndex(const QString& indexName, const QString& table, const QStringLi
                  db::Connection* conn = nullptr);
 bool IndexExists(const QString& table, const QString& indexName, db::Connection* conn = nullptr);
 
+// Puts the unique index <table>_<column>_key on one column unless a unique index
+// of that column is there. Rows that already repeat a value cannot take it: the
+// table then stays without that guard and `failure` is logged, never raised.
+void EnsureUniqueColumn(db::Connection& conn, const QString& table, const QString& column,
+                        const QString& failure);
+
 // Adds the primary key pk_<table>_<column>; True also when the table has a
 // primary key already. Any other failure shows "Error in setting Primary Key for "
 // and gives False.

@@ -192,8 +192,8 @@ private:
 
     void writeResult(const BookedTest& t, const LibraryTest& l, LabReportRow& row) {
         const RowSettings& set = in_.settings;
-        const NormalRangePair range =
-            in_.normalRange ? in_.normalRange(l, in_.patient) : NormalRangePair{};
+        const testlib::BoundPair range =
+            in_.normalRange ? in_.normalRange(l, in_.patient) : testlib::BoundPair{};
         const QString lower = range.lower.trimmed(), upper = range.upper.trimmed();
         QString rangeText;
         if (!lower.isEmpty() && !upper.isEmpty())

@@ -8,6 +8,7 @@
 
 #include "LabReportRow.h"
 #include "LabReportState.h"
+#include "app/results/NormalRange.h"
 #include "platform/base/Value.h"
 
 // The row stage of the lab report: from the performed tests of a lab number,
@@ -36,16 +37,9 @@ struct LibraryTest {
     QHash<QString, base::Value> fields;
 };
 
-struct PatientAge {
-    double years = 0, months = 0, days = 0;
-    QString sex;
-};
-
+using results::PatientAge;
 // The lower and upper bound texts of a test for a patient.
-struct NormalRangePair {
-    QString lower, upper;
-};
-using NormalRangeFn = std::function<NormalRangePair(const LibraryTest&, const PatientAge&)>;
+using NormalRangeFn = std::function<testlib::BoundPair(const LibraryTest&, const PatientAge&)>;
 
 // One culture result row (LabTestCult).
 struct CultureLine {

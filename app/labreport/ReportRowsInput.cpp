@@ -3,7 +3,6 @@
 #include <QFileInfo>
 
 #include "ReportSettingValues.h"
-#include "StandIns.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/ReportValues.h"
@@ -102,6 +101,10 @@ std::optional<QString> ReadPanelLine(const QString& labno, db::Connection& conn)
     return core::ToStr(rs.value(0));
 }
 
+testlib::BoundPair ReportNormalRange(const LibraryTest& test, const PatientAge& patient) {
+    return results::GetNormalRange(test.fields, patient);
+}
+
 bool ImageFileUsable(const QString& path) {
     const QFileInfo info(path.trimmed());
     return info.isFile() && info.isReadable();
@@ -112,8 +115,8 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
     RowStageInput in;
     in.labno = req.labno;
     in.settings = ReadRowSettings(state);
-    in.normalRange = StandInNormalRange;
-    in.isAbnormal = StandInIsAbnormal;
+    in.normalRange = ReportNormalRange;
+    in.isAbnormal = results::IsAbnormal;
     in.imageUsable = ImageFileUsable;
 
     QString sql = QStringLiteral("select * from labtest where labno = ? and isperf = 'Y'");

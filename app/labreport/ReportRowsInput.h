@@ -24,5 +24,7 @@ int CountPerformedTests(const QString& labno, db::Connection& conn);
 
 // Whether an image test's file prints: a readable file.
 bool ImageFileUsable(const QString& path);
+// Result entry's normal range of the test for the patient, from its library row.
+testlib::BoundPair ReportNormalRange(const LibraryTest& test, const PatientAge& patient);
 
 }  // namespace labreport

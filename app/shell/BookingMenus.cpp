@@ -1,18 +1,55 @@
 #include "BookingMenus.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include "CommandLine.h"
 #include "MDIForm1.h"
 #include "Rights.h"
 #include "app/booking/BookingServices.h"
+#include "app/booking/frmAcceptTest.h"
 #include "app/booking/frmselgrptest.h"
+#include "app/core/Conversions.h"
+#include "app/core/Settings.h"
 #include "app/core/settings/frmLabtunset.h"
 #include "app/testlib/TestLibServices.h"
+#include "app/testlib/frmtestType.h"
 
 namespace shell {
 
+namespace {
+
+QPointer<MDIForm1>& frame() {
+    static QPointer<MDIForm1> w;
+    return w;
+}
+
+// A new booking screen for the department ("" for all), in the main window.
+void openBookingScreen(const QString& department) {
+    auto* screen = new booking::frmAcceptTest;
+    screen->setDcodeforSelection(department);
+    if (frame())
+        frame()->addChild(screen, true);
+    else
+        screen->show();
+}
+
+}  // namespace
+
 void RegisterBookingMenuActions() {
+    // Accept Test Booking: the department is chosen first where the settings ask.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuaccpttest"), [](MDIForm1* w) {
+        frame() = w;
+        booking::frmAcceptTest::reopenlabno().clear();
+        if (core::ToBool(
+                core::GetSetting(base::Value(QStringLiteral("LBRQCAT")), QStringLiteral("N"))) ||
+            core::ToBool(
+                core::GetSetting(base::Value(QStringLiteral("lbdlabno")), QStringLiteral("N"))))
+            testlib::ShowDepartmentChooser(QStringLiteral("A"));
+        else
+            openBookingScreen(QString());
+    });
+    testlib::testLibServices().openBookingScreen = openBookingScreen;
     booking::BookingServices& s = booking::bookingServices();
     s.isActionAllowed = [](int area, int operation) { return IsActionAllowed(area, operation); };
     s.debugTrace = [](const QString& screen, const QString& procedure, const QString& text) {

@@ -3,13 +3,21 @@
 #include "MDIForm1.h"
 #include "Rights.h"
 #include "app/labreport/LabReportServices.h"
+#include "app/labreport/OpenLabReport.h"
 #include "app/labreport/testsupto.h"
+#include "app/results/ResultServices.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterLabReportMenuActions() {
     labreport::labReportServices().isActionAllowed = IsActionAllowed;
+    // Result entry's Save and Print / Save and Preview come to the one opener.
+    results::resultServices().openLabReport = [](const QString& labno, bool preview,
+                                                 const QStringList& codes, bool selectiveTests,
+                                                 const QString& dno, bool forceHeader) {
+        labreport::OpenLabReport(labno, preview, codes, selectiveTests, dno, forceHeader);
+    };
     MDIForm1::registerMenuAction(QStringLiteral("mnuprntrep"), [](MDIForm1* w) {
         if (!IsActionAllowed(PrintReport, View)) {
             ui::msgBox(labreport::NoPrintRightMessage());

@@ -56,6 +56,9 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("mdiArea"));
     area_->setBackground(QColor(255, 224, 192));
+    // A closed window hands the front to the one the user worked in before it
+    // (an editor back to the screen that opened it), not to the oldest window.
+    area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(area_);
     registerOwnActions();
     buildMenu();

@@ -26,6 +26,7 @@
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
+#include "app/core/ReportCatalogue.h"
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
@@ -237,6 +238,8 @@ void InitAfterConnect() {
             ui::msgBox(QLatin1String(k.message));
     core::DefineGeneralSettings();
     core::DefinePrintSettings();
+    core::DefineReportSettings();
+    core::LoadReportSettings();
     core::EnsureDefaultCounters();
     core::LoadCurrencySettings();
 }

@@ -1,5 +1,7 @@
 #include "TestEditorGrids.h"
 
+#include "TestEditorWidgets.h"
+
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -9,6 +11,7 @@
 #include "app/core/Logs.h"
 #include "app/core/Lookups.h"
 #include "platform/base/NumberText.h"
+#include "platform/ui/FieldValidator.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
@@ -25,7 +28,10 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+        // A move that is a field check's own, or one a check refused, is not the
+        // user's: the grids and cell editors do not follow it.
+        if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) &&
+            !ui::FieldValidator::checking() && !ui::FieldValidator::returning())
             cb_(e->type() == QEvent::FocusIn, static_cast<QFocusEvent*>(e)->reason());
         return false;
     }
@@ -200,6 +206,7 @@ bool ConsumablesList::edit(QWidget* parent, const QString& code) {
     frmlabitemtest dialog(parent);
     dialog.Coll = items;
     dialog.exec();
+    ReturnToScreen(parent);
     if (dialog.quit) return false;
     takeBack(dialog.Coll, code);
     return true;

@@ -9,6 +9,8 @@
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
 #include "app/masters/LookupOrPick.h"
+#include "app/masters/RichTextEditing.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Prompter.h"
 
 namespace testlib {
@@ -48,7 +50,9 @@ QString PickMainTest(QWidget* form, QLineEdit* box, const QString& dcode) {
     r.caption = QStringLiteral("Search form");
     r.callingForm = form;
     r.callingControl = box;
-    return masters::LookupOrPick(r);
+    const QString code = masters::LookupOrPick(r);
+    ReturnToScreen(form);
+    return code;
 }
 
 void PickGroupUnder(QWidget* form, QLineEdit* box, const QString& dcode) {
@@ -103,6 +107,21 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
                    ui::Critical);
         return false;
     }
+}
+
+void ReturnToScreen(QWidget* screen) {
+    if (screen && screen->window()->isVisible()) screen->window()->activateWindow();
+}
+
+QString EditRichText(QWidget* screen, const QString& rtfText, const QString& caption) {
+    const QString edited = masters::OpenRichTextEditor(rtfText, caption, screen);
+    ReturnToScreen(screen);
+    return edited;
+}
+
+void FitNumberBoxes(QWidget* screen) {
+    const int height = QLineEdit().sizeHint().height();
+    for (zvTextBox* box : screen->findChildren<zvTextBox*>()) box->setFixedHeight(height);
 }
 
 void AnnounceMissingTest(const QString& code) {

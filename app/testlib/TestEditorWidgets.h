@@ -38,6 +38,17 @@ bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool dupli
 bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
                     const std::function<void()>& save);
 
+// Makes the screen the active window again after a modal list or dialog of its
+// own has closed, so that its keys (Enter as Tab, the function keys) work at once
+// also where no window manager hands the activation back.
+void ReturnToScreen(QWidget* screen);
+
+// The rich-text editor on a text, back on the screen afterwards.
+QString EditRichText(QWidget* screen, const QString& rtfText, const QString& caption);
+
+// The numeric boxes of a screen as high as its text boxes.
+void FitNumberBoxes(QWidget* screen);
+
 // The test an editor was opened for is gone: says so; the caller closes.
 void AnnounceMissingTest(const QString& code);
 

@@ -61,6 +61,7 @@ frmAddtestdetails::frmAddtestdetails(QWidget* parent) : QDialog(parent) {
     buildBands();
     buildOptionFrames();
     wireKeys();
+    FitNumberBoxes(this);
     days_ = std::make_unique<WeekdayList>(fgday, txtday);
     items_ = std::make_unique<ConsumablesList>(fg1);
 }
@@ -334,8 +335,10 @@ void frmAddtestdetails::buildOptionFrames() {
     v->addWidget(caption);
     v->addWidget(FOPTION, 1);
     auto* h = new QHBoxLayout;
-    h->addWidget(NewLabel(frameoptions, "Press F8 to add options"));
-    h->addWidget(NewLabel(frameoptions, "Press F6 to delete option"));
+    auto* hints = new QVBoxLayout;
+    hints->addWidget(NewLabel(frameoptions, "Press F8 to add options"));
+    hints->addWidget(NewLabel(frameoptions, "Press F6 to delete option"));
+    h->addLayout(hints);
     h->addStretch(1);
     h->addWidget(cmdHide);
     v->addLayout(h);
@@ -562,6 +565,7 @@ bool frmAddtestdetails::txtPreSample_Validate() {
         r.callingForm = this;
         r.callingControl = txtPreSample;
         txtPreSample->setText(masters::LookupOrPick(r));
+        ReturnToScreen(this);
         lblpresample->setText(txtPreSample->text().isEmpty()
                                   ? QString()
                                   : core::LookupByCode(txtPreSample->text(),

@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "TestEditorGrids.h"
+#include "TestEditorWidgets.h"
 #include "app/core/GridServices.h"
 #include "app/core/Settings.h"
 #include "app/masters/RichTextEditing.h"
@@ -135,9 +136,8 @@ void frmAddtestdetails::detailDoubleClick() {
     if (row < 1) return;
     const QString name = fgdetail->textMatrix(row, 0);
     if (fgdetail->col() == 2 && !name.trimmed().isEmpty()) {
-        fgdetail->setTextMatrix(
-            row, 1,
-            masters::OpenRichTextEditor(fgdetail->textMatrix(row, 1), name.toUpper(), this));
+        fgdetail->setTextMatrix(row, 1,
+                                EditRichText(this, fgdetail->textMatrix(row, 1), name.toUpper()));
         return;
     }
     if (fgdetail->col() == 0) core::BeginGridCellEdit(fgdetail, txtdetail, ui::vbKey::Space);
@@ -170,9 +170,8 @@ void frmAddtestdetails::editOptionInterpretation() {
     const int row = FOPTION->row();
     if (row < 1) return;
     commitOptionEditor();
-    FOPTION->setTextMatrix(row, 2,
-                           masters::OpenRichTextEditor(FOPTION->textMatrix(row, 2),
-                                                       QStringLiteral("Rich Text Box"), this));
+    FOPTION->setTextMatrix(
+        row, 2, EditRichText(this, FOPTION->textMatrix(row, 2), QStringLiteral("Rich Text Box")));
 }
 
 void frmAddtestdetails::optionDoubleClick() {
@@ -205,12 +204,11 @@ void frmAddtestdetails::advbtn_Click() {
 }
 
 void frmAddtestdetails::cmdprec_Click() {
-    precautions = masters::OpenRichTextEditor(precautions, QStringLiteral("Precautions"), this);
+    precautions = EditRichText(this, precautions, QStringLiteral("Precautions"));
 }
 
 void frmAddtestdetails::detbtn_Click() {
-    interpretations =
-        masters::OpenRichTextEditor(interpretations, QStringLiteral("Interpretations"), this);
+    interpretations = EditRichText(this, interpretations, QStringLiteral("Interpretations"));
 }
 
 void frmAddtestdetails::cmdedittest_Click() {

@@ -48,6 +48,7 @@ frmCulture::frmCulture(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Culture Test Detail"));
     buildScreen();
     wireKeys();
+    FitNumberBoxes(this);
     days_ = std::make_unique<WeekdayList>(fgday, txtday);
     items_ = std::make_unique<ConsumablesList>(fg1);
 }
@@ -204,12 +205,10 @@ void frmCulture::buildScreen() {
     connect(Command1, &QPushButton::clicked, this, &frmCulture::Command1_Click);
     connect(cmd_edit, &QPushButton::clicked, this, &frmCulture::cmd_edit_Click);
     connect(cmdOK, &QPushButton::clicked, Frame1, &QWidget::hide);
-    connect(detbtn, &QPushButton::clicked, this, [this] {
-        DETL = masters::OpenRichTextEditor(DETL, QStringLiteral("Interpretations"), this);
-    });
-    connect(cmdprec, &QPushButton::clicked, this, [this] {
-        prec = masters::OpenRichTextEditor(prec, QStringLiteral("Precautions"), this);
-    });
+    connect(detbtn, &QPushButton::clicked, this,
+            [this] { DETL = EditRichText(this, DETL, QStringLiteral("Interpretations")); });
+    connect(cmdprec, &QPushButton::clicked, this,
+            [this] { prec = EditRichText(this, prec, QStringLiteral("Precautions")); });
 }
 
 void frmCulture::wireKeys() {
@@ -389,8 +388,8 @@ void frmCulture::toggleSpecimens() {
 }
 
 void frmCulture::editDetail(int index) {
-    INTP[size_t(index)] = masters::OpenRichTextEditor(
-        INTP[size_t(index)], QStringLiteral("Detail %1").arg(index + 1), this);
+    INTP[size_t(index)] =
+        EditRichText(this, INTP[size_t(index)], QStringLiteral("Detail %1").arg(index + 1));
 }
 
 void frmCulture::refuseAtLimit() {
@@ -433,6 +432,7 @@ void frmCulture::commitAntibiotic() {
         r.callingForm = this;
         r.callingControl = Text1;
         const QString name = masters::LookupOrPick(r);
+        ReturnToScreen(this);
         Text1->setText(name);
         const int count = r.fieldCollection->count();
         fg3->setTextMatrix(row, 0,
@@ -469,6 +469,7 @@ void frmCulture::cmdMed_Click() {
     }
     frmMedicine dialog(this);
     dialog.exec();
+    ReturnToScreen(this);
     if (dialog.quit) return;
     if (GetNoMed() >= kMaxAntibiotics) {
         refuseAtLimit();
@@ -498,6 +499,7 @@ void frmCulture::Command1_Click() {
         r.codeColumn = QStringLiteral("Code");
         r.callingForm = this;
         const QString first = masters::LookupOrPick(r);
+        ReturnToScreen(this);
         r.chosen->add(first);
         int row = fg3->rows() < 2 ? 1 : fg3->rows() - 1;
         fg3->setRows(fg3->rows() + r.chosen->count());

@@ -11,6 +11,7 @@
 #include "TestEditorWidgets.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/TextUtilities.h"
 #include "app/masters/MasterServices.h"
@@ -28,15 +29,8 @@ constexpr int kMastersAdd = 1;
 // master that already holds a code twice cannot take it; the insert then still
 // works, only without that guard, and the failure is logged.
 void ensureCodeKey(db::Connection& c) {
-    try {
-        for (const db::IndexInfo& ix : c.indexes(QStringLiteral("AntiBiotics")))
-            if (ix.unique && ix.columns.size() == 1 &&
-                ix.columns.first().compare(QLatin1String("code"), Qt::CaseInsensitive) == 0)
-                return;
-        c.execute(QStringLiteral("create unique index AntiBiotics_code_key on AntiBiotics (code)"));
-    } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("The antibiotic codes cannot be made unique"), false, 1, &e);
-    }
+    core::EnsureUniqueColumn(c, QStringLiteral("AntiBiotics"), QStringLiteral("code"),
+                             QStringLiteral("The antibiotic codes cannot be made unique"));
 }
 
 }  // namespace

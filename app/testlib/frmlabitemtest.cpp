@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "TestEditorGrids.h"
+#include "TestEditorWidgets.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/KeyHandling.h"
@@ -224,6 +225,7 @@ bool frmlabitemtest::itemCodeLeft() {
         r.callingForm = this;
         r.callingControl = Text1;
         const QString code = masters::LookupOrPick(r);
+        ReturnToScreen(this);
         Text1->setText(code);
         fgitem->setTextMatrix(fgitem->row(), ColName,
                               code.isEmpty()

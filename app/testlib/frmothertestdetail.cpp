@@ -101,6 +101,7 @@ frmothertestdetail::frmothertestdetail(QWidget* parent) : QWidget(parent) {
                         Command1, Command2, fg1,   chkuseWord, cmdedit};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
+    FitNumberBoxes(this);
     items_ = std::make_unique<ConsumablesList>(fglabitem);
 
     auto* keys = ui::FocusKeyLayer::install(this);
@@ -256,11 +257,11 @@ void frmothertestdetail::openCurrentFormat() {
         }
         printing::OpenWordDocumentEditor(fg1->textMatrix(row, ColFile),
                                          QStringLiteral("Format ") + name, {}, {}, this);
+        ReturnToScreen(this);
         return;
     }
-    fg1->setTextMatrix(
-        row, ColText,
-        masters::OpenRichTextEditor(fg1->textMatrix(row, ColText), name.toUpper(), this));
+    fg1->setTextMatrix(row, ColText,
+                       EditRichText(this, fg1->textMatrix(row, ColText), name.toUpper()));
 }
 
 bool frmothertestdetail::tcode_Validate() {

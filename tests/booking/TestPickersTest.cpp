@@ -37,6 +37,13 @@ void key(QWidget* w, Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QTest::keyClick(w, k, mods);
 }
 
+// Moves the focus as a click would, and lets the checks and handlers of the
+// move run.
+void moveFocus(QWidget* w) {
+    w->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+}
+
 // The row of a grid whose column holds the text; 0 when none.
 int rowOf(ui::Grid* grid, const QString& text, int col = 0) {
     for (int r = 1; r < grid->rows(); ++r)
@@ -203,20 +210,20 @@ TEST_F(Pickers, LeavingTheProfileListClosesOneSideOfTheChoice) {
     show(p);
     auto* fgpro = child<ui::Grid>(&p, "fgpro");
     auto* fg1 = child<ui::Grid>(&p, "fg1");
-    fgpro->setFocus();
+    moveFocus(fgpro);
     clickCell(fgpro, rowOf(fgpro, "PKG1"), 1);
-    child<QPushButton>(&p, "Command1")->setFocus();
+    moveFocus(child<QPushButton>(&p, "Command1"));
     EXPECT_FALSE(child<ui::Grid>(&p, "fg3")->isEnabled());
     EXPECT_FALSE(child<ui::Grid>(&p, "fg2")->isEnabled());
     EXPECT_TRUE(fgpro->isEnabled());
     db.setting("lbreqpatno", "Y");
-    fgpro->setFocus();
-    fg1->setFocus();
+    moveFocus(fgpro);
+    moveFocus(fg1);
     EXPECT_TRUE(child<ui::Grid>(&p, "fg3")->isEnabled());
     // Back at the departments the profile list is open again.
     EXPECT_TRUE(fgpro->isEnabled());
-    fgpro->setFocus();
-    child<QPushButton>(&p, "Command1")->setFocus();
+    moveFocus(fgpro);
+    moveFocus(child<QPushButton>(&p, "Command1"));
     EXPECT_FALSE(fgpro->isEnabled());
 }
 

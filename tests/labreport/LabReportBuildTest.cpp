@@ -118,6 +118,27 @@ TEST_P(LabReportBuild, DepartmentAndSelectionLimitTheReport) {
     EXPECT_EQ(LabReport(none).build(), LabReport::Outcome::NoResults);
 }
 
+TEST_P(LabReportBuild, TheRangeAndMarkAreThePatientsBySexAndAge) {
+    db->fullBooking();
+    // Haemoglobin of women up to 60 years: 12 to 15; the default stays 13 to 17.
+    db->set("testlib", "HB", "AgeA", 60);
+    db->set("testlib", "HB", "lboundfA", "12");
+    db->set("testlib", "HB", "UboundfA", "15");
+    auto rowOf = [](const LabReport& r, const QString& code) {
+        for (const LabReportRow& row : r.rows)
+            if (row.text(Col::testcode) == code) return row;
+        return LabReportRow();
+    };
+    const LabReportRow man = rowOf(*labreporttest::BuildReport("LB0000001"), "HB");
+    EXPECT_EQ(man.text(Col::NORANGE), "(13-17)");
+    EXPECT_EQ(man.text(Col::abnormal), "N");
+
+    lab.conn->execute("update patient set sex = 'F' where code = 'P1'");
+    const LabReportRow woman = rowOf(*labreporttest::BuildReport("LB0000001"), "HB");
+    EXPECT_EQ(woman.text(Col::NORANGE), "(12-15)");
+    EXPECT_EQ(woman.text(Col::abnormal), "Y");  // 15.2 lies above her range
+}
+
 TEST_P(LabReportBuild, EveryRowCarriesTheReportTextsAndThePanelLine) {
     db->fullBooking();
     lab.conn->execute("insert into rformat (repwnhd, repwnft, repwnadhd) values (?, ?, ?)",

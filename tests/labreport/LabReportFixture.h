@@ -4,7 +4,8 @@
 // tests, bookings, results and culture rows.
 #include <QImage>
 
-#include "StandInReportCatalogue.h"
+#include "ReportSettingsInMemory.h"
+#include "app/core/ReportCatalogue.h"
 #include "app/labreport/LabReport.h"
 #include "support/LabDatabase.h"
 
@@ -18,7 +19,8 @@ inline const QStringList& ReportTableNames() {
                                    "Lab_Approval_Selection_Details",
                                    "Lab_Approval_SelectedUsers",
                                    "CONSMAST",
-                                   "userperm"};
+                                   "userperm",
+                                   "reposettings"};
     return names;
 }
 
@@ -26,7 +28,9 @@ class ReportDatabase {
 public:
     explicit ReportDatabase(testsupport::LabDatabase& lab) : lab(lab) {
         testsupport::CreateDeclaredTables(ReportTableNames());
-        SeedFactoryReportSettings();
+        // The factory report settings, written and loaded as start-up does.
+        core::DefineReportSettings();
+        core::LoadReportSettings();
         // Nothing of the program folder: the PDF folder is the test's own.
         SetReportSetting("pdflocapat", lab.folder.path());
     }

@@ -10,8 +10,11 @@
 #include "app/labreport/OpenLabReport.h"
 #include "app/labreport/PrintTest.h"
 #include "app/labreport/ReportOpening.h"
+#include "app/results/OpenPerformTest.h"
 #include "app/shell/LabReportMenus.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/report/Preview.h"
+#include "results/ResultsFixture.h"
 #include "support/PdfTools.h"
 
 using namespace labreport;
@@ -101,6 +104,23 @@ TEST_F(LabReportWindow, PreviewShowsTheReportAndPrintsFromIt) {
     EXPECT_EQ(printed("HB"), "Y");
     EXPECT_EQ(printed("URC"), "Y");
     EXPECT_EQ(printed("EMPTYSH"), "N");
+}
+
+TEST_F(LabReportWindow, ResultEntrysSaveAndPreviewOpensTheReport) {
+    testsupport::CreateDeclaredTables(resultstest::ResultTableNames());
+    int opened = 0;
+    WhenPreviewOpens(
+        [&](PrintTest& w) {
+            EXPECT_EQ(w.windowTitle(), "Test Report Of LB0000001");
+            EXPECT_GE(w.viewer()->pageCount(), 2);
+            QTest::mouseClick(w.findChild<QPushButton*>("Command6"), Qt::LeftButton);
+        },
+        &opened);
+    resultstest::onWindow("performtest", [](QWidget* w) { resultstest::click(w, "Command5"); });
+    EXPECT_TRUE(results::OpenPerformTest("LB0000001", ""));
+    EXPECT_EQ(opened, 1);
+    // A preview marks nothing printed.
+    EXPECT_EQ(printed("HB"), "N");
 }
 
 TEST_F(LabReportWindow, PrintModeMarksOnlyWhatPrintedAndOnlyWhenItPrinted) {

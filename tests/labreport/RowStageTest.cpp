@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/labreport/ReportRows.h"
-#include "app/labreport/StandIns.h"
+#include "app/labreport/ReportRowsInput.h"
 
 using namespace labreport;
 
@@ -18,8 +18,8 @@ struct Case {
         in.settings.classCaptions[1] = "Moderately Sensitive";
         in.settings.classCaptions[2] = "Slightly Sensitive";
         in.settings.classCaptions[3] = "Resistant";
-        in.normalRange = StandInNormalRange;
-        in.isAbnormal = StandInIsAbnormal;
+        in.normalRange = ReportNormalRange;
+        in.isAbnormal = results::IsAbnormal;
         in.imageUsable = [](const QString& p) { return p.trimmed() == "present.png"; };
     }
 

@@ -453,4 +453,24 @@ TEST_P(PerformTestScreen, AFailedSaveSaysSoAndKeepsThePageAndItsValues) {
     EXPECT_EQ(stored("L1", "T01", "tval"), "");
 }
 
+TEST_P(PerformTestScreen, ARightClickEditsTheCommentsOfTextTableAndImageFieldsOnly) {
+    everyKind();
+    booking("L1", "P1", {"HB", "WT", "UC", "XR"});
+    editor.answers = {"{\\rtf1 haemolysed}", "{\\rtf1 repeat}", "{\\rtf1 lateral view}"};
+    onWindow("performtest", [](QWidget* w) {
+        auto* hb = fieldControl<QLineEdit>(w, "Text1", 1);
+        QTest::mouseClick(hb, Qt::LeftButton);  // a left click opens nothing
+        QTest::mouseClick(hb, Qt::RightButton);
+        for (int field : {2, 3, 4})
+            QTest::mouseClick(fieldControl<QPushButton>(w, "edt", field), Qt::RightButton);
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_EQ(editor.captions, (QStringList{"COMMENTS", "COMMENTS", "COMMENTS"}));
+    EXPECT_EQ(stored("L1", "HB", "comments"), "{\\rtf1 haemolysed}");
+    EXPECT_EQ(stored("L1", "WT", "comments"), "{\\rtf1 repeat}");
+    EXPECT_EQ(stored("L1", "UC", "comments"), "");  // a culture button has no comments
+    EXPECT_EQ(stored("L1", "XR", "comments"), "{\\rtf1 lateral view}");
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PerformTestScreen, bothDatabases(), testsupport::labBackendName);

@@ -6,26 +6,16 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 
-#include "app/core/AppState.h"
-#include "app/core/Settings.h"
-#include "app/core/schema/EnsureSchema.h"
-#include "app/masters/HookRegistry.h"
-#include "app/masters/MasterServices.h"
-#include "app/masters/dbformgrid.h"
-#include "app/shell/MDIForm1.h"
-#include "app/shell/ShellWindows.h"
+#include "MasterFrameFixture.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempProgramFolder.h"
 
 namespace {
 
@@ -66,22 +56,12 @@ const Walk kWalks[] = {
     {"mnusourceofblood", "LAB_Blood_Source", false, {}},
 };
 
-class MasterWalk : public ::testing::TestWithParam<Walk> {
+class MasterWalk : public testsupport::MasterInFrame, public ::testing::WithParamInterface<Walk> {
 protected:
     void SetUp() override {
-        conn = folder.openLocalDatabase();
-        core::app().sharedConnection = conn;
-        core::app().databaseType = "ACCESS";
         crypto::setKeyFilePath(folder.file("Corvantis.key"));
         crypto::createKeyFile();
-        {
-            ScriptedPrompter quiet;
-            quiet.allowAnyMessage();
-            core::EnsureSchema();
-        }
-        core::LoadSettings();
-        core::app().currentUserName = "KESTRAL7";
-        core::app().currentUserRole = "MANAGER";
+        MasterInFrame::SetUp();
         // What the lookups find, and one row of each walked master that the list
         // shows before the new one.
         for (const char* sql : {
@@ -94,35 +74,14 @@ protected:
                  "insert into CONSMAST (code, NAME) values ('B', 'Dr Bose')",
              })
             conn->execute(QString::fromLatin1(sql));
-        shell::RegisterShellWindows();
-        frame = new shell::MDIForm1;
-        frame->show();
-        frame->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
     }
     void TearDown() override {
-        if (frame) {
-            for (QMdiSubWindow* s : frame->mdiArea()->subWindowList()) delete s;
-            delete frame.data();
-        }
-        masters::HookRegistry::globalfn().clear();
-        masters::HookRegistry::commfunc().clear();
-        masters::masterServices() = {};
+        MasterInFrame::TearDown();
         crypto::setKeyFilePath({});
-        core::app().sharedConnection.reset();
-        core::app().currentUserRole.clear();
-        core::app().currentUserName.clear();
     }
 
-    dbformgrid* open(const char* menu) {
-        frame->runMenu(QString::fromLatin1(menu));
-        QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
-        return sub ? qobject_cast<dbformgrid*>(sub->widget()) : nullptr;
-    }
-    static void click(dbformgrid* s, const char* button) {
-        auto* b = s->findChild<QPushButton*>(QString::fromLatin1(button));
-        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << button;
-        QTest::mouseClick(b, Qt::LeftButton);
+    static void press(dbformgrid* s, const char* button) {
+        click(s, button);
         QTest::qWait(20);
     }
     static QWidget* typingTarget(const txprops& f) {
@@ -177,11 +136,6 @@ protected:
                         QString::fromLatin1(table) + QStringLiteral(" where code = 'W1'"));
         return rs.eof() ? QStringLiteral("<no row>") : rs.value(0).toText().trimmed();
     }
-    double count(const QString& sql) { return conn->query(sql).value(0).toDouble(); }
-
-    testsupport::TempProgramFolder folder;
-    db::ConnectionPtr conn;
-    QPointer<shell::MDIForm1> frame;
 };
 
 TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
@@ -192,7 +146,7 @@ TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
     ASSERT_TRUE(s) << w.menu;
     const double before = count(QStringLiteral("select count(*) from ") + table);
 
-    click(s, "New");
+    press(s, "New");
     ASSERT_TRUE(s->inEntry());
     // Every field typed as the user would; the first lookup field is given a
     // code its master lacks first, so that its list opens and the code is chosen.
@@ -253,7 +207,7 @@ TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
         EXPECT_EQ(lines->textMatrix(2, 1), "Dr Bose");
     }
 
-    click(s, "OK");
+    press(s, "OK");
     ASSERT_FALSE(s->inEntry()) << s->statusText().toStdString();
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table), before + 1);
     for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
@@ -286,11 +240,11 @@ TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
         }
         ADD_FAILURE() << "the list did not open";
     });
-    click(s, "List");
+    press(s, "List");
     EXPECT_EQ(s->currentKey().trimmed(), "W1") << listed.toStdString();
 
     // Edit: the name (or, without one, the first plain text field) is changed.
-    click(s, "Edit");
+    press(s, "Edit");
     const txprops* edited = nullptr;
     for (const txprops& f : s->contcol) {
         if (f.Key || f.kind != EditorKind::TextBox || lookupOf(w, f) || !f.cont ||
@@ -304,14 +258,14 @@ TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
     const QString change = QStringLiteral("Edited").left(
         std::max(1, qobject_cast<QLineEdit*>(edited->cont.data())->maxLength()));
     type(*edited, change);
-    click(s, "OK");
+    press(s, "OK");
     ASSERT_FALSE(s->inEntry()) << s->statusText().toStdString();
     EXPECT_EQ(stored(w.table, edited->csource), change);
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table), before + 1);
 
     prompts.expectMessage("Are you sure you want to delete this record", ui::Yes);
     if (!w.deletable) prompts.expectMessage("Sorry this entry cannot be deleted from here");
-    click(s, "Delete");
+    press(s, "Delete");
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table + " where code = 'W1'"),
               w.deletable ? 0 : 1);
     if (lines) {

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "app/core/AppState.h"
+#include "app/core/ReportValues.h"
 #include "app/core/SettingCatalogues.h"
 #include "app/core/SettingDefinition.h"
 #include "app/core/Settings.h"
@@ -96,6 +97,10 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     EXPECT_TRUE(folder.read("Query.txt").contains("INSERT INTO RFORMAT"));
     EXPECT_FALSE(folder.read("Query.txt").contains("$argon2id$"));
     EXPECT_FALSE(folder.read("Error.txt").contains("$argon2id$"));
+    // The report settings are written and in memory before the first screen.
+    EXPECT_EQ(conn.query("select count(*) from reposettings").value(0).toDouble(), 192);
+    EXPECT_EQ(core::GetReportValue("lbasregno"), "LAB No.");
+    conn.execute("update reposettings set val = 'N' where code = 'LBRQHD'");
 
     // The second start finds everything in place and changes nothing.
     TearDown();
@@ -103,6 +108,10 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     loginWhenShown("KESTRAL7", "KESTRAL7");
     ASSERT_TRUE(shell::StartupMain(QString()));
     EXPECT_EQ(core::app().sessionId, "S0000003");
+    EXPECT_EQ(core::GetReportValue("LBRQHD"), "N");
+    EXPECT_EQ(
+        core::SharedConnection().query("select count(*) from reposettings").value(0).toDouble(),
+        192);
 }
 
 TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {

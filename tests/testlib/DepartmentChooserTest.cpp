@@ -164,3 +164,21 @@ TEST_F(DepartmentChooser, TheWelcomeScreensTestLibraryButtonOpensTheChooser) {
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_TRUE(shown);
 }
+
+TEST_F(DepartmentChooser, ClosingAnEditorGivesTheLibraryBackItsPlaceInFront) {
+    main->addChild(new QWidget);  // the screen the staff had open before
+    whenShown(QStringLiteral("frmtestType"), [](QWidget* w) {
+        QTest::mouseClick(static_cast<testlib::frmtestType*>(w)->Command1, Qt::LeftButton);
+    });
+    main->runMenu(QStringLiteral("mnumaster"));
+    ASSERT_EQ(libraries().size(), 1);
+    testlib::frmtestlibrary* library = libraries()[0];
+    QTest::mouseClick(library->addtestbtn, Qt::LeftButton);
+    QMdiSubWindow* editor = main->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(editor && editor->widget()->objectName() == QStringLiteral("frmaddNewtest"));
+    QTest::mouseClick(editor->widget()->findChild<QPushButton*>(QStringLiteral("ancelbtn")),
+                      Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(main->mdiArea()->activeSubWindow());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow()->widget(), library);
+}

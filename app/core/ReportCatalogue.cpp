@@ -1,23 +1,31 @@
-#pragma once
-// A stand-in for the report settings catalogue until the settings subsystem
-// publishes its own: the factory rows of every report setting, put into the
-// report settings cache as the start-up's load would leave them.
-#include <QString>
-#include <memory>
+#include "ReportCatalogue.h"
 
-#include "app/core/ReportValues.h"
+#include <QSet>
+#include <algorithm>
+
+#include "AppState.h"
+#include "Conversions.h"
+#include "Indexes.h"
+#include "ReportValues.h"
+#include "ValueTests.h"
+#include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/WholeCharacters.h"
 
-namespace labreporttest {
+namespace core {
 
-struct FactoryRow {
-    const char* code;
-    const char* value;
-    const char* description;
-};
+namespace {
 
-inline const std::vector<FactoryRow>& StandInReportCatalogue() {
-    static const std::vector<FactoryRow> rows{
+const char* const kProgramFolder = "\x01program folder";
+const char* const kHyphens = "\x01hyphens";
+
+constexpr int kCodeWidth = 15;
+constexpr int kDescriptionWidth = 50;
+
+}  // namespace
+
+const std::vector<ReportSettingRow>& ReportSettingCatalogue() {
+    static const std::vector<ReportSettingRow> rows{
         {"lbrqbrdsha", "N", "Require Shadow with Border"},
         {"lbrqhd", "Y", "Require Header In The Report"},
         {"lbrqhfpg", "N", "Require Header only in first page"},
@@ -93,7 +101,7 @@ inline const std::vector<FactoryRow>& StandInReportCatalogue() {
         {"typsampas", "Type Of Sample", "Type of Sample Print as"},
         {"lbrqpdate", "N", "Show  Print Date in Header"},
         {"pdateas", "Show Printed Date", "Show Printed Date as"},
-        {"pdflocapat", "@PROGRAM@", "Location Of PDF File"},
+        {"pdflocapat", kProgramFolder, "Location Of PDF File"},
         {"PageNofM", "1", "Set the Page No Field"},
         {"lbtopmrgn", "1", "Set Top Margin Of Report"},
         {"lblftmrgn", "1", "Set Left Margin Of Report"},
@@ -109,10 +117,10 @@ inline const std::vector<FactoryRow>& StandInReportCatalogue() {
         {"lblrecleft", "1", "Set Left Margin Of Receipt"},
         {"lblrecrht", "0.2", "Set Right Margin of Receipt"},
         {"lblrecbot", "0.0", "Set Bottom Margin of Receipt"},
-        {"lbprnthd", "@HYPHENS@", "Print After Each Test Head"},
+        {"lbprnthd", kHyphens, "Print After Each Test Head"},
         {"lbrqinvest", "Y", "Require Investigations In the Report"},
-        {"lbaboveinv", "@HYPHENS@", "Line To Be Printed Just Above The Investigation"},
-        {"lbbelowinv", "@HYPHENS@", "Line To Be Printed Just Below The Investigation"},
+        {"lbaboveinv", kHyphens, "Line To Be Printed Just Above The Investigation"},
+        {"lbbelowinv", kHyphens, "Line To Be Printed Just Below The Investigation"},
         {"lbbdpname", "Y", "Require Border Around Detail's Caption"},
         {"reppagesty", "A4", "Receipt Page Style"},
         {"lbfntdt", "Arial", "Font Of Detail Part"},
@@ -214,30 +222,115 @@ inline const std::vector<FactoryRow>& StandInReportCatalogue() {
     return rows;
 }
 
-// Fills the cache with the factory values; `set` then changes single values.
-inline void SeedFactoryReportSettings() {
-    auto cache = std::make_shared<base::Collection>();
-    for (const FactoryRow& r : StandInReportCatalogue()) {
-        auto v = std::make_shared<core::clsrepoValue>();
-        v->code = QString::fromUtf8(r.code);
-        v->tooltiptext = QString::fromUtf8(r.description);
-        QString value = QString::fromUtf8(r.value);
-        if (value == QLatin1String("@PROGRAM@")) value = base::ProgramFolder::path();
-        if (value == QLatin1String("@HYPHENS@")) value = QString(100, QLatin1Char('-'));
-        v->codevalue = value;
-        cache->add(base::Value(v), v->code);
+QString ReportFactoryValue(const ReportSettingRow& row) {
+    if (row.value == kProgramFolder) return base::ProgramFolder::path();
+    if (row.value == kHyphens) return QString(100, QLatin1Char('-'));
+    return QString::fromUtf8(row.value);
+}
+
+namespace {
+
+QString storedCode(const base::Value& v) {
+    return ToStr(v).trimmed().toUpper();
+}
+
+QSet<QString> storedCodes(db::Connection& conn) {
+    QSet<QString> codes;
+    db::Recordset rs = conn.query(QStringLiteral("select code from reposettings"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) codes.insert(storedCode(rs.value(0)));
+    return codes;
+}
+
+// Inserts the rows whose codes are not in `stored`, inside the caller's transaction.
+void insertMissing(db::Connection& conn, QSet<QString>& stored) {
+    db::Statement insert;
+    bool prepared = false;
+    const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
+    for (const ReportSettingRow& row : ReportSettingCatalogue()) {
+        const QString code = QString::fromUtf8(row.code).toUpper();
+        if (stored.contains(code)) continue;
+        if (!prepared) {
+            insert = conn.prepare(QStringLiteral(
+                "insert into reposettings (code, val, descr, isUploaded) values (?, ?, ?, 0)"));
+            prepared = true;
+        }
+        const QString descr =
+            base::leftWhole(QString::fromUtf8(row.description), kDescriptionWidth, pairCountsAsOne);
+        insert.execute({code, ReportFactoryValue(row), descr});
+        stored.insert(code);
     }
-    core::ReportSettingsCache() = cache;
 }
 
-inline void SetReportSetting(const QString& code, const QString& value) {
-    auto& cache = core::ReportSettingsCache();
-    if (!cache) cache = std::make_shared<base::Collection>();
-    if (cache->contains(code)) cache->remove(code);
-    auto v = std::make_shared<core::clsrepoValue>();
-    v->code = code;
-    v->codevalue = value;
-    cache->add(base::Value(v), code);
+template <typename Work>
+void inTransaction(db::Connection& conn, Work work) {
+    conn.beginTransaction();
+    try {
+        work();
+        conn.commit();
+    } catch (...) {
+        conn.rollback();
+        throw;
+    }
 }
 
-}  // namespace labreporttest
+// One row per code from here on. A table that already holds a code twice (an
+// older import) cannot take the index: the readers still take the first row,
+// and the failure is logged for the maintenance command to mend.
+void ensureCodeKey(db::Connection& conn) {
+    EnsureUniqueColumn(conn, QStringLiteral("reposettings"), QStringLiteral("code"),
+                       QStringLiteral("The report setting codes cannot be made unique"));
+}
+
+}  // namespace
+
+void AddReportSettingIfMissing(QString& code, const QString& value, const QString& description,
+                               db::Connection* connArg) {
+    code = code.toUpper();
+    if (code.trimmed().isEmpty() || code.size() > kCodeWidth)
+        throw base::Error(base::err::InvalidCall,
+                          QStringLiteral("Following code is not valid ") + code,
+                          QStringLiteral("AddReportSettingIfMissing"));
+    db::Connection& conn = ConnOr(connArg);
+    if (storedCodes(conn).contains(code.trimmed())) return;
+    const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
+    conn.execute(QStringLiteral("insert into reposettings (code, val, descr, isUploaded) "
+                                "values (?, ?, ?, 0)"),
+                 {code, value, base::leftWhole(description, kDescriptionWidth, pairCountsAsOne)});
+}
+
+void DefineReportSettings(db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    QSet<QString> stored = storedCodes(conn);
+    const auto& rows = ReportSettingCatalogue();
+    const bool missing = std::any_of(rows.begin(), rows.end(), [&](const ReportSettingRow& row) {
+        return !stored.contains(QString::fromUtf8(row.code).toUpper());
+    });
+    if (missing) inTransaction(conn, [&] { insertMissing(conn, stored); });
+    ensureCodeKey(conn);
+}
+
+void LoadReportSettings(db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    auto cache = std::make_shared<base::Collection>();
+    db::Recordset rs = conn.query(QStringLiteral("select code,descr,val from reposettings "));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        auto item = std::make_shared<clsrepoValue>();
+        item->code = ToStr(rs.value(0)).trimmed();
+        item->tooltiptext = ToStr(rs.value(1));
+        item->codevalue = ToStr(rs.value(2));
+        if (!CollHasObjectKey(*cache, item->code)) cache->add(base::Value(item), item->code);
+    }
+    ReportSettingsCache() = cache;
+}
+
+void RestoreFactoryReportSettings(db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    inTransaction(conn, [&] {
+        conn.execute(QStringLiteral("delete from reposettings"));
+        QSet<QString> none;
+        insertMissing(conn, none);
+    });
+    LoadReportSettings(&conn);
+}
+
+}  // namespace core
