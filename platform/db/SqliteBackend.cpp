@@ -287,7 +287,10 @@ public:
             throw DbError(ErrorKind::Connect, QStringLiteral("Could not open '%1': %2").arg(path_, msg));
         }
         sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, 10000);
+        // A desk waits for another desk's save rather than failing its own: SQLite's wait
+        // polls, so a workstation that saves back to back can hold the lock past a short
+        // wait on a loaded machine, and a failed save costs the user more than a slow one.
+        sqlite3_busy_timeout(db_, 60000);
         jet::registerFunctions(db_);
         try {
             // SQLite opens a file it may not write read-only, without a word.
