@@ -554,4 +554,33 @@ TEST_F(PatientBlock, LabNumberCarriesTheOpenBalanceWhenAsked) {
     EXPECT_TRUE(texts(*build()).contains("LB1"));
 }
 
+TEST_F(PatientBlock, SettingsAskedInAnotherCaseThanStoredAreFound) {
+    consultant("C1", "Mehta");
+    labm("refcon", "C1");
+    db->conn().execute("insert into panel (code, name) values ('PN', 'Corporate')");
+    labm("panel", "PN");
+    db->test("LFT", "Liver Profile", "BIO", 3);
+    db->set("testlib", "LFT", "ispf", "Y");
+    db->result("LB1", "SGOT", 2, "30", true, "LAB", "LFT");
+    // As the catalogue stores them.
+    SetReportSetting("lbclRB", "255");
+    SetReportSetting("LBaspanel", "Panel Name");
+    SetReportSetting("lbaspfl", "Profiles");
+    SetReportSetting("lbrqpfl", "Y");
+    SetReportSetting("lbrqpatno", "Y");
+    SetReportSetting("lbaspatno", "Patient Code");
+    lab.setSetting("lbrqmrdno", "Y");
+    labm("mrdno", "M1");
+    labm("mrdtype", "IPD");
+    auto r = build();
+    const QStringList t = texts(*r);
+    for (const char* shown : {"Panel Name", "Profiles", "Patient Code", "IPD"})
+        EXPECT_TRUE(t.contains(shown)) << shown;
+    const report::ReportObject* referrer = nullptr;
+    for (const auto& o : PatientBlockSection(*r).objects())
+        if (o->text() == "Dr. Mehta") referrer = o.get();
+    ASSERT_TRUE(referrer);
+    EXPECT_EQ(referrer->textColour(), QColor(255, 0, 0));
+}
+
 }  // namespace
