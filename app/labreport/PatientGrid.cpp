@@ -1,5 +1,6 @@
 #include "PatientGrid.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "LabReport.h"
@@ -45,6 +46,10 @@ void getlefttopwidth(CellCursor& cursor, const LabReportState& state) {
     const size_t column = size_t(cursor.counter);
     cursor.left = c[column * 2];
     cursor.width = c[column * 2 + 1];
+    // The factory's fourth column runs past the printable width of the factory
+    // page; a cell ends at the printable width, and a longer text wraps there.
+    if (state.bodyWidth > 0 && cursor.left + cursor.width > state.bodyWidth)
+        cursor.width = std::max(0.0, state.bodyWidth - cursor.left);
     if (cursor.counter == 0) {
         cursor.top = cursor.top == 0 ? 50 : cursor.top + kCellHeight + cursor.rowGrowth;
         cursor.rowGrowth = 0;

@@ -44,7 +44,8 @@ struct CellCursor {
 };
 
 // Moves the cursor to the next cell: counter 0 starts a row (top 50 for the first,
-// then 350 lower plus the row's growth), 1 to 3 stay on the row.
+// then 350 lower plus the row's growth), 1 to 3 stay on the row. A cell ends at
+// the printable width.
 void getlefttopwidth(CellCursor& cursor, const LabReportState& state);
 
 // A text of the block: at whole twips, 350 high, in the style.

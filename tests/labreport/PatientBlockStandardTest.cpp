@@ -100,6 +100,11 @@ TEST_F(PatientBlock, FactoryRowsReadBackFromThePdfInTheFourColumns) {
                            "Name@100,400", " Ram Kumar@1700,400", "Age / Sex@6000,400",
                            "30Yrs   / M@7200,400", "Reffered By@100,750", "Dr. Mehta@1700,750"}));
 
+    // The fourth column ends at the printable width (9792 on the factory page).
+    const auto all = cells(*r);
+    EXPECT_EQ(find(all, "17/Dec/2026")->width, 9792 - 7200);
+    EXPECT_EQ(find(all, "LB1")->width, 4000);
+
     const QString path = lab.folder.file("block.pdf");
     ASSERT_TRUE(report::exportPdf(r->labReport(), path).done());
     const auto words = testsupport::pdfWords(path);
