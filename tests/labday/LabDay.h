@@ -39,7 +39,10 @@ inline std::string backendName(const testing::TestParamInfo<Backend>& info) {
 
 // Lets posted events run: focus changes, deferred closes, queued checks.
 inline void settle() {
-    for (int i = 0; i < 4; ++i) QApplication::processEvents();
+    for (int i = 0; i < 4; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Runs `action` on the first visible top-level window of that name once it shows,
@@ -171,8 +174,26 @@ protected:
                 (maria->connectionString() + QStringLiteral("||MYSQL||root||\r\n")).toUtf8());
         }
         core::app().sharedConnection.reset();
+        // A window nobody answers would hold the day for ever: after a while it
+        // fails the test by its name and is closed.
+        QObject::connect(&watchdog, &QTimer::timeout, &watchdog, [this] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (!m || m != lastModal) {
+                lastModal = m;
+                modalSeconds = 0;
+                return;
+            }
+            if (++modalSeconds < 30) return;
+            ADD_FAILURE() << "nobody answered the window " << m->objectName().toStdString()
+                          << " \"" << m->windowTitle().toStdString() << "\" over "
+                          << (m->parentWidget() ? m->parentWidget()->objectName().toStdString()
+                                                : std::string("nothing"));
+            m->close();
+        });
+        watchdog.start(1000);
     }
     void TearDown() override {
+        watchdog.stop();
         quitProgram();
         core::app().sharedConnection.reset();
         core::app().currentUserName.clear();
@@ -243,8 +264,12 @@ protected:
                 return sub->widget();
         return nullptr;
     }
+    // Closes the screens opened on the main window; the welcome screen stays.
     void closeScreens() {
-        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList()) sub->close();
+        for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList())
+            if (!sub->widget() || sub->widget()->objectName() != QLatin1String("Form1"))
+                sub->close();
+        QTest::qWait(50);
         settle();
     }
 
@@ -268,6 +293,9 @@ protected:
     std::unique_ptr<testsupport::MariaDbDatabase> maria;
     testsupport::ScriptedPrompter prompts;
     QPointer<shell::MDIForm1> frame;
+    QTimer watchdog;
+    QPointer<QWidget> lastModal;
+    int modalSeconds = 0;
 };
 
 }  // namespace labday

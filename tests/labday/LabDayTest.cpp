@@ -9,8 +9,13 @@
 #include <QRadioButton>
 
 #include "LabDay.h"
+#include "app/booking/BookingGrid.h"
+#include "app/booking/frmAcceptTest.h"
 #include "app/booking/frmselgrptest.h"
 #include "app/masters/dbformgrid.h"
+#include "app/shell/FRMSECROLE.h"
+#include "app/shell/Rights.h"
+#include "app/shell/frmuserroletrans.h"
 #include "app/testlib/FRMADDPROFILE.h"
 #include "app/testlib/FrmDepartmentMaster.h"
 #include "app/testlib/FrmPanelRate.h"
@@ -255,6 +260,7 @@ protected:
             type(e->tcode, "ANP");
             type(e->tname, "Anaemia Profile");
             type(e->trate->textBox(), "250");
+            type(e->tdept, "BIO");
             QTest::mouseClick(e->Command1, Qt::LeftButton);
         });
         QTest::mouseClick(profiles->addtestbtn, Qt::LeftButton);
@@ -276,6 +282,209 @@ protected:
         EXPECT_EQ(rows("select scode from testlibtr where mcode = 'ANP' order by sno"),
                   (QStringList{"HB", "RBC", "MCH"}));
         closeScreens();
+    }
+
+
+    // ---- the panel's own rate for the profile ----
+
+    void givePanelRate() {
+        addMasterRow("mnupanel", {{"code", "P1"}, {"Name", "Alpha Insurance"}});
+        EXPECT_EQ(rows("select code, name from Panel"), QStringList{"P1|Alpha Insurance"});
+        // On the offscreen platform the focus passes through the empty panel box as
+        // the window opens in the frame, and the box's check offers the list of
+        // panels; a desktop leaves the focus in the box. Either way the panel is P1.
+        auto* pickPanel = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(pickPanel, &QTimer::timeout, pickPanel, [pickPanel, tries] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m->objectName() == QLatin1String("lISTfORM")) {
+                choose(m, QStringLiteral("P1"));
+            } else if (++*tries < 100) {
+                return;
+            }
+            pickPanel->deleteLater();
+            pickPanel->stop();
+        });
+        pickPanel->start(20);
+        auto* s = menu<testlib::FrmPanelRate>("mnupwr");
+        ASSERT_NE(s, nullptr);
+        type(child(s, "Text1"), "P1");
+        click(s, "Command1");
+        ui::Grid* g = s->grid();
+        const int row = rowOf(g, 0, QStringLiteral("ANP"));
+        ASSERT_GT(row, 1);
+        EXPECT_EQ(g->textMatrix(row, 2), "250");
+        typeInCell(g, row, 3, "200");
+        EXPECT_EQ(g->textMatrix(row, 3), "200");
+        prompts.expectMessage(QStringLiteral("Are You sure You Want to save the Data"), ui::Yes);
+        click(s, "Command2");
+        EXPECT_EQ(value("select Rate from PanelRate where Panel = 'P1' and tcode = 'ANP'"), "200");
+        closeScreens();
+    }
+
+    // ---- the front desk's user, with booking rights only ----
+
+    void addFrontDeskUser() {
+        auto* users = menu<shell::frmuserroletrans>("mnuusermaster");
+        ASSERT_NE(users, nullptr);
+        click(users, "cmdnew");
+        type(users->txtcode, "DESK");
+        EXPECT_EQ(users->txtRole->currentText(), "User");
+        type(users->txtpass, "front1");
+        type(users->txtretypepass, "front1");
+        click(users, "cmdok");
+        EXPECT_EQ(value("select role from userrole where username = 'DESK'"), "USER");
+        closeScreens();
+
+        auto* rights = menu<shell::FRMSECROLE>("mnuuserrights");
+        ASSERT_NE(rights, nullptr);
+        type(rights->txtusername, "DESK");
+        QTest::mouseClick(rights->cmgo, Qt::LeftButton);
+        settle();
+        // Every area but the booking's (the first row) taken away.
+        for (int row = 2; row <= 7; ++row)
+            for (int col = 2; col <= 5; ++col) {
+                rights->fg1->setFocus();
+                rights->fg1->setCurrent(row, col);
+                QTest::keyClick(rights->fg1, 'N');
+                QTest::keyClick(rights->Text1, Qt::Key_Return);
+            }
+        prompts.expectMessage(QStringLiteral("Data Saved"));
+        click(rights, "cmdsave");
+        EXPECT_EQ(rows("select actcode, allowview, allowadd, allowmod, allowdel from userperm "
+                       "where username = 'DESK' and allowview = 'Y'"),
+                  (QStringList{"AT|Y|Y|Y|Y"}));
+        closeScreens();
+    }
+
+    // ---- the front desk ----
+
+    booking::frmAcceptTest* desk = nullptr;
+
+    void deskSettle() {
+        settle();
+        if (desk && desk->isVisible() && !QApplication::activeModalWidget() &&
+            QApplication::activeWindow() != desk->window()) {
+            QApplication::setActiveWindow(desk->window());
+            settle();
+        }
+    }
+    template <class T = QWidget>
+    T* d(const char* name) {
+        return child<T>(desk, name);
+    }
+    QString shown(const char* name) {
+        QWidget* w = d(name);
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* n = qobject_cast<zvTextBox*>(w)) return n->text();
+        if (auto* b = qobject_cast<QComboBox*>(w)) return b->currentText();
+        return {};
+    }
+    void enter(const char* name, const QString& text) {
+        type(d(name), text);
+        deskSettle();
+    }
+    // A test typed into the first free row of the grid, then Enter.
+    void book(const QString& code) {
+        auto* g = d<ui::Grid>("fg1");
+        int row = 1;
+        while (row < g->rows() - 1 && !g->textMatrix(row, 0).trimmed().isEmpty()) ++row;
+        typeInCell(g, row, booking::colTestId, code);
+        deskSettle();
+        EXPECT_EQ(g->textMatrix(row, booking::colTestId).trimmed(), code);
+    }
+    void editCell(const QString& code, int col, const QString& text) {
+        auto* g = d<ui::Grid>("fg1");
+        typeInCell(g, rowOf(g, booking::colTestId, code), col, text);
+        deskSettle();
+    }
+    void newBooking() {
+        desk = menu<booking::frmAcceptTest>("mnuaccpttest");
+        ASSERT_NE(desk, nullptr);
+        deskSettle();
+        click(desk, "CMDADD");
+        deskSettle();
+        // The patient code the series proposes is taken.
+        d("TxtPatientID")->setFocus();
+        deskSettle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        deskSettle();
+    }
+    struct Saved {
+        QString labno, receipt, patient;
+    };
+    Saved save() {
+        Saved s{shown("txtlabno"), {}, {}};
+        click(desk, "cmdsave");
+        deskSettle();
+        s.receipt = value("select rctno from labm where labno = ?", {s.labno});
+        s.patient = value("select pcode from labm where labno = ?", {s.labno});
+        closeScreens();
+        desk = nullptr;
+        return s;
+    }
+
+    Saved woman, boy;
+
+    void bookTheDay() {
+        newBooking();
+        ASSERT_NE(desk, nullptr);
+        enter("precombo", "MRS.");
+        EXPECT_EQ(shown("SEXCOMBO"), "FEMALE");
+        enter("Text3", "anita sharma");
+        EXPECT_EQ(shown("Text3"), "Anita Sharma");
+        enter("txtage", "34");
+        enter("tpanel", "P1");
+        book("ANP");
+        book("SMR");
+        book("BIOP");
+        auto* g = d<ui::Grid>("fg1");
+        EXPECT_EQ(g->textMatrix(1, booking::colRate), "200.00") << "the panel's rate";
+        EXPECT_EQ(g->textMatrix(2, booking::colRate), "150.00");
+        editCell("SMR", booking::colDiscPct, "10");
+        EXPECT_EQ(g->textMatrix(2, booking::colDiscAmt), "15.00");
+        // 200 + 150 - 15 + 900, of which 500 paid in cash.
+        EXPECT_EQ(shown("Testamt"), "1,250.00");
+        EXPECT_EQ(shown("TOTCONC"), "15.00");
+        EXPECT_EQ(shown("amttot"), "1,235.00");
+        EXPECT_EQ(shown("pmode"), "CASH");
+        enter("tamtPAID", "500");
+        EXPECT_EQ(shown("balamt"), "735.00");
+        woman = save();
+
+        newBooking();
+        ASSERT_NE(desk, nullptr);
+        enter("precombo", "MASTER");
+        enter("SEXCOMBO", "MALE");
+        enter("Text3", "rohan mehta");
+        enter("txtage", "5");
+        book("HB");
+        book("URC");
+        EXPECT_EQ(shown("amttot"), "500.00");
+        EXPECT_EQ(shown("balamt"), "0.00");
+        boy = save();
+
+        // Numbers from their series, one after the other.
+        EXPECT_FALSE(woman.labno.isEmpty());
+        EXPECT_NE(woman.labno, boy.labno);
+        EXPECT_EQ(woman.labno, "LB-0000001");
+        EXPECT_EQ(boy.labno, "LB-0000002");
+        EXPECT_EQ(rows("select labno, rctno, pcode, panel, amt, conca, paid from labm "
+                       "order by labno"),
+                  (QStringList{"LB-0000001|R-00000001|" + woman.patient + "|P1|1235|15|500",
+                               "LB-0000002|R-00000002|" + boy.patient + "||500|0|500"}));
+        EXPECT_NE(woman.patient, boy.patient);
+        EXPECT_EQ(rows("select labno, tcode, bcode, rate from labtest order by labno, booksno"),
+                  (QStringList{"LB-0000001|HB|ANP|200", "LB-0000001|RBC|ANP|200",
+                               "LB-0000001|MCH|ANP|200", "LB-0000001|SMR|SMR|150",
+                               "LB-0000001|BIOP|BIOP|900", "LB-0000002|HB|HB|100",
+                               "LB-0000002|URC|URC|400"}));
+        // What she owes is what her patient account says: the bill less her payment.
+        EXPECT_EQ(rows("select tc, drcr, amt from accounts where refno = ? and acode = 'PCA' "
+                       "order by tc",
+                       {woman.labno}),
+                  (QStringList{"LP|C|500", "LR|D|1235"}));
     }
 
     // Chooses tests in the department test picker, head by head, then F9.
@@ -306,6 +515,14 @@ protected:
 TEST_P(LabDay, FromTheTestLibraryToThePrintedReports) {
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     defineLibrary();
+    givePanelRate();
+    addFrontDeskUser();
+    quitProgram();
+
+    startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
+    EXPECT_FALSE(frame->menuAction(QStringLiteral("mnumaster"))->isEnabled() &&
+                 shell::IsActionAllowed(2, 0));
+    bookTheDay();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LabDay, testing::Values(Backend::LocalFile, Backend::MariaDb),
