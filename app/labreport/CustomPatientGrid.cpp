@@ -153,9 +153,13 @@ struct CellStyle {
     bool bold = false;
 };
 
-void Draw(report::Report& r, const CustomHeaderCells& cells, const clsHeaderCap& cell, int left,
+// A cell ends at the printable width, as in the other blocks: the factory fourth
+// column (7200 + 4000) and a widened value (1700 + 9200) would run past it.
+void Draw(LabReport& lab, const CustomHeaderCells& cells, const clsHeaderCap& cell, int left,
           int width) {
-    DrawTextBoxinHeaderPartNew(r, cells, cell.capval, cell.capcolor, cell.capfontname,
+    const int body = int(std::nearbyint(lab.state.bodyWidth));
+    if (body > 0 && left + width > body) width = std::max(0, body - left);
+    DrawTextBoxinHeaderPartNew(lab.labReport(), cells, cell.capval, cell.capcolor, cell.capfontname,
                                cell.capfontsize, cell.capfontbold, left, 0, width);
 }
 
@@ -210,14 +214,14 @@ void customheadernew(LabReport& lab) {
     cells.rowSection = r.pageHeader().count() + 1;
     for (size_t k = 0; k < std::max(left, right); ++k) {
         if (k < left) {
-            Draw(r, cells, cells.columns[0][k], col[0], col[1]);
+            Draw(lab, cells, cells.columns[0][k], col[0], col[1]);
             // A line without a right pair lends its value the whole rest of the line.
-            Draw(r, cells, cells.columns[1][k], col[2],
+            Draw(lab, cells, cells.columns[1][k], col[2],
                  k < right ? col[3] : col[3] + col[5] + col[7]);
         }
         if (k < right) {
-            Draw(r, cells, cells.columns[2][k], col[4], col[5]);
-            Draw(r, cells, cells.columns[3][k], col[6], col[7]);
+            Draw(lab, cells, cells.columns[2][k], col[4], col[5]);
+            Draw(lab, cells, cells.columns[3][k], col[6], col[7]);
         }
         ++cells.rowSection;
     }
