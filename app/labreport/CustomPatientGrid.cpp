@@ -7,6 +7,7 @@
 #include "HeaderCells.h"
 #include "LabReport.h"
 #include "PatientBlocks.h"
+#include "PatientGrid.h"
 #include "PatientParticulars.h"
 #include "ReportSettingValues.h"
 #include "app/core/Conversions.h"
@@ -163,20 +164,6 @@ void Draw(LabReport& lab, const CustomHeaderCells& cells, const clsHeaderCap& ce
                                cell.capfontsize, cell.capfontbold, left, 0, width);
 }
 
-// Stand-in for the standard block's border until it is shared: the frame from the
-// top of the patient-block section to the bottom of `end`.
-void PatientBlockBorderStandIn(LabReport& lab, report::Section& end) {
-    if (!ReportSwitch(QStringLiteral("lbrqbrd"), SwitchTest::EqualsY)) return;
-    report::Section& block = lab.labReport().pageHeader().section(4);
-    block.setHeight(block.height() + 50);
-    report::ReportObject& box = block.addBox(0, 0, std::nearbyint(lab.state.bodyWidth), 0, &end);
-    box.setExtendToBottom(true);
-    box.setLineThickness(30);
-    box.setLineStyle(report::LineStyle::Single);
-    box.setDropShadow(ReportSwitch(QStringLiteral("lbrqbrdsha"), SwitchTest::ReadsTrue));
-    box.setLineColourRgb(ReportColour(QStringLiteral("lbbrdclr")));
-}
-
 }  // namespace
 
 CustomGridItem CustomGridItemOf(LabReport& lab, const PatientParticulars& p, int number) {
@@ -225,7 +212,9 @@ void customheadernew(LabReport& lab) {
         }
         ++cells.rowSection;
     }
-    PatientBlockBorderStandIn(lab, r.pageHeader().section(r.pageHeader().count()));
+    // The frame runs over the empty fifth section and every line; the sections are
+    // not dropped when blank.
+    PatientBlockBorder(lab, r.pageHeader().section(r.pageHeader().count()));
 }
 
 }  // namespace labreport
