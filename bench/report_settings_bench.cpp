@@ -1,6 +1,7 @@
 // The report settings as a report reads them: the cache built from the stored
 // rows and about 300 reads of one lab report, beside a bare case-folded hash of
-// the same pairs.
+// the same pairs; and the settings window's "&OK" with one changed value beside
+// one that rewrites every row shown.
 #include <QHash>
 #include <QTemporaryDir>
 
@@ -78,6 +79,30 @@ void BM_ReportReads_direct(benchmark::State& state) {
             benchmark::DoNotOptimize(h.value(keys[i % keys.size()].toCaseFolded()));
 }
 BENCHMARK(BM_ReportReads_direct)->Name("ReportReads/direct");
+
+// What "&OK" of the settings window writes: one changed value, against every
+// setting the window shows written back (190 rows), both with the reload.
+QList<QPair<QString, QString>> allRows() {
+    QList<QPair<QString, QString>> rows;
+    for (const core::ReportSettingRow& r : core::ReportSettingCatalogue())
+        rows.append({QString::fromUtf8(r.code), core::ReportFactoryValue(r)});
+    return rows.mid(0, 190);
+}
+
+void BM_OkSave_layer(benchmark::State& state) {
+    settings();
+    int n = 0;
+    for (auto _ : state)
+        core::SaveReportSettingValues({{QStringLiteral("lbasname"), QString::number(++n)}});
+}
+BENCHMARK(BM_OkSave_layer)->Name("OkSave/layer");
+
+void BM_OkSave_direct(benchmark::State& state) {
+    settings();
+    const auto rows = allRows();
+    for (auto _ : state) core::SaveReportSettingValues(rows);
+}
+BENCHMARK(BM_OkSave_direct)->Name("OkSave/direct");
 
 }  // namespace
 
