@@ -483,6 +483,21 @@ TEST_F(PatientBlock, TheFrameRunsAroundTheBlockAcrossThePrintableWidth) {
         EXPECT_EQ(boxWidth, r->state.bodyWidth);
         // From the top of the block to 50 twips under its last row.
         EXPECT_EQ(boxTop + boxHeight, lowest + 50);
+        // On paper: the frame's colour on its left and right edges, the page inside it.
+        const QString path = lab.folder.file(QString("frame%1.pdf").arg(int(printDate)));
+        ASSERT_TRUE(report::exportPdf(r->labReport(), path).done());
+        const QImage page = testsupport::pdfPageImage(path, 1, 144);  // 10 twips a pixel
+        ASSERT_FALSE(page.isNull());
+        const int middle = int(boxTop + boxHeight / 2) / 10;
+        auto edgeColoured = [&](double x) {
+            for (int dx = -2; dx <= 2; ++dx)
+                if (page.pixelColor(int(x) / 10 + dx, middle) == QColor(124, 146, 148)) return true;
+            return false;
+        };
+        EXPECT_TRUE(edgeColoured(boxLeft));
+        EXPECT_TRUE(edgeColoured(boxLeft + boxWidth));
+        EXPECT_EQ(page.pixelColor(int(boxLeft + 3000) / 10, int(boxTop + 30) / 10),
+                  QColor(255, 255, 255));
     }
     SetReportSetting("lbrqbrd", "y");
     auto r = build();
