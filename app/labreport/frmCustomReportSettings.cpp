@@ -87,6 +87,9 @@ void frmCustomReportSettings::Blankgrid() {
     fg1->setColumnCount(kColumns);
     for (int c = 0; c < kColumns; ++c) fg1->setColumnWidth(c, ui::twipsToPixels(2500));
     fg1->setMinimumWidth(ui::twipsToPixels(5500));
+    // All sixteen rows in view: the layout is read as a whole.
+    fg1->setMinimumHeight(fg1->verticalHeader()->defaultSectionSize() * kRows +
+                          2 * fg1->frameWidth());
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) fg1->setItem(r, c, new QTableWidgetItem);
 }
@@ -216,6 +219,9 @@ bool frmCustomReportSettings::eventFilter(QObject* watched, QEvent* event) {
                 return false;
             default:
                 editgrid();
+                // A typed letter starts the entry rather than being lost.
+                if (!key->text().isEmpty() && key->text().at(0).isPrint())
+                    Combo1->setEditText(key->text());
                 return true;
         }
     }

@@ -22,11 +22,12 @@
 #include "app/shell/LabReportMenus.h"
 #include "app/shell/ReportLayoutMenus.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "support/WhenShown.h"
 
 using namespace labreport;
 using reportlayouttest::LayoutDatabase;
-using reportlayouttest::WhenModal;
 using testsupport::LabBackend;
+using testsupport::whenShown;
 
 namespace {
 
@@ -84,10 +85,10 @@ TEST_P(HeaderStyle, PrintReportsOpensItForAManager) {
     screen.show();
     ASSERT_TRUE(child<QPushButton>(screen, "Cmdsettings")->isEnabled());
     bool opened = false;
-    WhenModal<frmReportingStyles>([&opened](frmReportingStyles* w) {
+    whenShown("frmReportingStyles", [&opened](QWidget* w) {
         opened = true;
         EXPECT_TRUE(child<QRadioButton>(*w, "Option2")->isChecked());
-        w->reject();
+        click(*w, "Command1");
     });
     click(screen, "Cmdsettings");
     EXPECT_TRUE(opened);
@@ -97,7 +98,7 @@ TEST_P(HeaderStyle, AnyoneButAManagerNeedsTheSettingsPassword) {
     lab.setSetting("sysetpwd", "LabSecret");
     core::app().currentUserRole = "USER";
     auto answer = [](const char* typed) {
-        WhenModal<core::frmPassform>([typed](core::frmPassform* p) {
+        whenShown("frmPassform", [typed](QWidget* p) {
             if (QString::fromLatin1(typed).isEmpty()) return click(*p, "Command2");
             child<QLineEdit>(*p, "Text1")->setText(QString::fromLatin1(typed));
             click(*p, "Command1");
@@ -210,6 +211,7 @@ TEST_P(CustomGrid, ACellIsFilledThroughTheListWithTheKeyboard) {
     QTest::keyClick(grid, Qt::Key_R);  // opens the list over the cell
     auto* list = child<QComboBox>(w, "Combo1");
     ASSERT_TRUE(list->isVisible());
+    EXPECT_EQ(list->currentText(), "r");  // the typed letter is kept
     list->lineEdit()->setText("RoomNo");
     QTest::keyClick(list->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(list->isVisible());

@@ -14,6 +14,7 @@
 #include "app/labreport/ReportLayoutRows.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/WhenShown.h"
 
 using namespace labreport;
 using reportlayouttest::LayoutDatabase;
@@ -129,7 +130,7 @@ TEST_P(LayoutRows, AFailedWriteLeavesTheRowsAsTheyWere) {
 // The rich-text editor of the program, answered as a user does: a word typed
 // underlined, then OK.
 void typeUnderlinedAndAccept(const QString& word) {
-    reportlayouttest::WhenModal<QDialog>([word](QDialog* d) {
+    testsupport::whenShown("frmRichtxt", [word](QWidget* d) {
         auto* box = d->findChild<rtf::RichTextBox*>("RichTextBox1");
         ASSERT_NE(box, nullptr);
         QTextCursor c = box->textCursor();
@@ -168,7 +169,7 @@ TEST_P(LayoutRows, UpdatedRichTextReadsBackWithBalancedGroups) {
     EXPECT_EQ(unrtfText(stored, lab.folder.path()), "HeadPathology end");
     EXPECT_EQ(stored.count('{'), stored.count('}'));
     // Opening and confirming it again changes nothing: no rewrite grows the text.
-    reportlayouttest::WhenModal<QDialog>([](QDialog* d) {
+    testsupport::whenShown("frmRichtxt", [](QWidget* d) {
         QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
                           Qt::LeftButton);
     });
