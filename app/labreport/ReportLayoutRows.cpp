@@ -2,24 +2,13 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/masters/RichTextEditing.h"
 #include "platform/rtf/RichTextBox.h"
 
 namespace labreport {
 
 namespace {
-
-template <typename Work>
-void inTransaction(db::Connection& conn, Work work) {
-    conn.beginTransaction();
-    try {
-        work();
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
-}
 
 bool hasRows(db::Connection& conn, const QString& table) {
     db::Recordset rs = conn.query(QStringLiteral("select count(*) from %1").arg(table));
@@ -31,7 +20,7 @@ bool hasRows(db::Connection& conn, const QString& table) {
 void WriteEveryRowOrInsert(const QString& table, const core::RowValues& values,
                            db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
-    inTransaction(c, [&] {
+    core::InTransaction(c, [&] {
         if (hasRows(c, table))
             core::WriteRow(table, values, QStringLiteral("1=1"), {}, &c);
         else
@@ -41,7 +30,7 @@ void WriteEveryRowOrInsert(const QString& table, const core::RowValues& values,
 
 void ReplaceWithOneRow(const QString& table, const core::RowValues& values, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
-    inTransaction(c, [&] {
+    core::InTransaction(c, [&] {
         c.execute(QStringLiteral("delete from %1").arg(table));
         core::WriteRow(table, values, {}, {}, &c);
     });

@@ -17,6 +17,7 @@
 #include "ReportSettingsAccess.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
@@ -176,8 +177,7 @@ bool frmCustomReportSettings::isValidData() {
 
 void frmCustomReportSettings::savedata() {
     db::Connection& conn = core::SharedConnection();
-    conn.beginTransaction();
-    try {
+    core::InTransaction(conn, [&] {
         conn.execute(QStringLiteral("delete from %1 where %2").arg(kTable, kInsideGrid));
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c) {
@@ -190,11 +190,7 @@ void frmCustomReportSettings::savedata() {
                      {QStringLiteral("valuetoprint"), base::Value(getEnumnoagainstName(text))}},
                     {}, {}, &conn);
             }
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    });
 }
 
 void frmCustomReportSettings::ok() {

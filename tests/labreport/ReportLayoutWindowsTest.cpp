@@ -114,7 +114,7 @@ TEST_P(HeaderStyle, AnyoneButAManagerNeedsTheSettingsPassword) {
 
 // ---- custom header grid -----------------------------------------------------
 
-class CustomGrid : public LayoutDatabase {
+class CustomHeaderGrid : public LayoutDatabase {
 protected:
     void store(int row, int column, int value) {
         lab.conn->execute(
@@ -134,7 +134,7 @@ protected:
     }
 };
 
-TEST_P(CustomGrid, NamesAndNumbersMapBothWays) {
+TEST_P(CustomHeaderGrid, NamesAndNumbersMapBothWays) {
     EXPECT_EQ(frmCustomReportSettings::getNameforHeader(1), "LabRefno");
     EXPECT_EQ(frmCustomReportSettings::getNameforHeader(28), "Remark");
     EXPECT_EQ(frmCustomReportSettings::getNameforHeader(37), "INVESTIGATION");
@@ -154,7 +154,7 @@ TEST_P(CustomGrid, NamesAndNumbersMapBothWays) {
     EXPECT_EQ(list->findText("Remark"), -1);
 }
 
-TEST_P(CustomGrid, StoredCellsComeBackAndAreSavedAsTheyStand) {
+TEST_P(CustomHeaderGrid, StoredCellsComeBackAndAreSavedAsTheyStand) {
     store(0, 0, 2);
     store(0, 1, 28);  // not offered by the list, kept all the same
     store(15, 1, 37);
@@ -169,7 +169,7 @@ TEST_P(CustomGrid, StoredCellsComeBackAndAreSavedAsTheyStand) {
     EXPECT_EQ(stored(), QStringList({"0,0=2", "0,1=28", "3,0=6", "15,1=37", "20,0=5"}));
 }
 
-TEST_P(CustomGrid, ARepeatOrAnUnknownTextIsRefusedAndNothingSaved) {
+TEST_P(CustomHeaderGrid, ARepeatOrAnUnknownTextIsRefusedAndNothingSaved) {
     store(0, 0, 2);
     frmCustomReportSettings w;
     w.setCellText(1, 1, "PatientName");
@@ -183,7 +183,7 @@ TEST_P(CustomGrid, ARepeatOrAnUnknownTextIsRefusedAndNothingSaved) {
     EXPECT_EQ(prompts.messages().first(), "Following entry PatientName is repeated");
 }
 
-TEST_P(CustomGrid, TheGridIsSavedWholeOrNotAtAll) {
+TEST_P(CustomHeaderGrid, TheGridIsSavedWholeOrNotAtAll) {
     store(0, 0, 2);
     store(1, 0, 3);
     frmCustomReportSettings w;
@@ -193,7 +193,7 @@ TEST_P(CustomGrid, TheGridIsSavedWholeOrNotAtAll) {
     EXPECT_EQ(stored(), QStringList({"0,0=2", "1,0=3"}));
 }
 
-TEST_P(CustomGrid, AnEmptyGridEmptiesTheLayout) {
+TEST_P(CustomHeaderGrid, AnEmptyGridEmptiesTheLayout) {
     store(5, 1, 7);
     frmCustomReportSettings w;
     w.setCellText(5, 1, "");
@@ -202,7 +202,7 @@ TEST_P(CustomGrid, AnEmptyGridEmptiesTheLayout) {
     EXPECT_TRUE(stored().isEmpty());
 }
 
-TEST_P(CustomGrid, ACellIsFilledThroughTheListWithTheKeyboard) {
+TEST_P(CustomHeaderGrid, ACellIsFilledThroughTheListWithTheKeyboard) {
     frmCustomReportSettings w;
     w.show();
     auto* grid = child<QTableWidget>(w, "fg1");
@@ -377,7 +377,7 @@ TEST_P(DosLines, EveryRowTakesTheSaveAndBackWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(Databases, HeaderStyle,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
-INSTANTIATE_TEST_SUITE_P(Databases, CustomGrid,
+INSTANTIATE_TEST_SUITE_P(Databases, CustomHeaderGrid,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
 INSTANTIATE_TEST_SUITE_P(Databases, LogoWindows, testing::Values(LabBackend::LocalFile),
