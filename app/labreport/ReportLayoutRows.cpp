@@ -59,7 +59,7 @@ void StoreRichText(RichTextColumn column, const QString& rtf, db::Connection* co
 
 void UpdateRichText(RichTextColumn column, rtf::RichTextBox* box, QWidget* parent) {
     const QString text =
-        masters::OpenRichTextEditor(box->TextRTF(), QStringLiteral("Rich Text Box"), parent);
+        masters::EditRichText(box->TextRTF(), QStringLiteral("Rich Text Box"), {}, parent);
     box->setTextRTF(text);
     StoreRichText(column, text);
 }

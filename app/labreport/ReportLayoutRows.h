@@ -29,8 +29,8 @@ QString RichTextColumnName(RichTextColumn column);
 // Stores one rich text (RTF as the editor gives it, or "") in RFORMAT.
 void StoreRichText(RichTextColumn column, const QString& rtf, db::Connection* conn = nullptr);
 // The "Update" of a rich text: the rich-text editor opens on the box's text under
-// the caption "Rich Text Box"; the text it gives back goes into the box and is
-// stored at once. A failed save raises (the box keeps the edited text); the
+// the caption "Rich Text Box"; the text it gives back, exactly as the editor
+// wrote it (no rewrite of its groups), goes into the box and is stored at once. A failed save raises (the box keeps the edited text); the
 // caller shows it.
 void UpdateRichText(RichTextColumn column, rtf::RichTextBox* box, QWidget* parent = nullptr);
 

@@ -14,10 +14,10 @@
 
 #include "CustomHeaderFields.h"
 #include "ReportLayoutRows.h"
-#include "ReportSettingsAccess.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
+#include "app/core/settings/frmPassform.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
@@ -240,7 +240,7 @@ bool frmCustomReportSettings::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OpenCustomReportSettings(QWidget* parent) {
-    if (!MayChangeReportSettings(parent)) return;
+    if (!core::ManagerOrSettingsPassword()) return;
     frmCustomReportSettings window(parent);
     window.exec();
 }

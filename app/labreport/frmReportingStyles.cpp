@@ -8,9 +8,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "ReportSettingsAccess.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
+#include "app/core/settings/frmPassform.h"
 #include "platform/report/Units.h"
 #include "platform/ui/ErrorBarrier.h"
 
@@ -104,7 +104,7 @@ bool frmReportingStyles::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void OpenReportingStyles(QWidget* parent) {
-    if (!MayChangeReportSettings(parent)) return;
+    if (!core::ManagerOrSettingsPassword()) return;
     frmReportingStyles window(parent);
     window.exec();
 }

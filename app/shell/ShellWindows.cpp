@@ -6,7 +6,11 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+<<<<<<< HEAD
 #include "ReportLayoutMenus.h"
+=======
+#include "ReportSettingsMenus.h"
+>>>>>>> main
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
@@ -30,7 +34,11 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
+<<<<<<< HEAD
     RegisterReportLayoutWindows();
+=======
+    RegisterReportSettingsMenuActions();
+>>>>>>> main
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

@@ -13,7 +13,6 @@
 #include "app/core/Settings.h"
 #include "app/core/settings/frmPassform.h"
 #include "app/labreport/LabReportServices.h"
-#include "app/labreport/ReportSettingsAccess.h"
 #include "app/labreport/frmCustomReportSettings.h"
 #include "app/labreport/frmDosRepHeaderFooter.h"
 #include "app/labreport/frmLogoSettings.h"
@@ -105,11 +104,11 @@ TEST_P(HeaderStyle, AnyoneButAManagerNeedsTheSettingsPassword) {
         });
     };
     answer("");
-    EXPECT_FALSE(MayChangeReportSettings());
+    EXPECT_FALSE(core::ManagerOrSettingsPassword());
     answer("labsecret ");
-    EXPECT_TRUE(MayChangeReportSettings());
+    EXPECT_TRUE(core::ManagerOrSettingsPassword());
     core::app().currentUserRole = "MANAGER";
-    EXPECT_TRUE(MayChangeReportSettings());  // asks nothing
+    EXPECT_TRUE(core::ManagerOrSettingsPassword());  // asks nothing
 }
 
 // ---- custom header grid -----------------------------------------------------
