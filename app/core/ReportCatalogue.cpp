@@ -327,7 +327,7 @@ void SaveReportSettingValues(const QList<QPair<QString, QString>>& values,
     db::Connection& conn = ConnOr(connArg);
     if (values.isEmpty()) return;
     const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
-    inTransaction(conn, [&] {
+    InTransaction(conn, [&] {
         db::Statement update = conn.prepare(
             QStringLiteral("update reposettings set val = ?, isUploaded = 0 where code = ?"));
         for (const auto& [codeArg, value] : values) {
