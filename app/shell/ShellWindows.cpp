@@ -6,11 +6,8 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
-<<<<<<< HEAD
 #include "ReportLayoutMenus.h"
-=======
 #include "ReportSettingsMenus.h"
->>>>>>> main
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
@@ -34,11 +31,8 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
-<<<<<<< HEAD
     RegisterReportLayoutWindows();
-=======
     RegisterReportSettingsMenuActions();
->>>>>>> main
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
