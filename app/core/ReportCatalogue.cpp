@@ -5,6 +5,7 @@
 
 #include "AppState.h"
 #include "Conversions.h"
+#include "InTransaction.h"
 #include "Indexes.h"
 #include "ReportValues.h"
 #include "ValueTests.h"
@@ -261,18 +262,6 @@ void insertMissing(db::Connection& conn, QSet<QString>& stored) {
     }
 }
 
-template <typename Work>
-void inTransaction(db::Connection& conn, Work work) {
-    conn.beginTransaction();
-    try {
-        work();
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
-}
-
 // One row per code from here on. A table that already holds a code twice (an
 // older import) cannot take the index: the readers still take the first row,
 // and the failure is logged for the maintenance command to mend.
@@ -305,7 +294,7 @@ void DefineReportSettings(db::Connection* connArg) {
     const bool missing = std::any_of(rows.begin(), rows.end(), [&](const ReportSettingRow& row) {
         return !stored.contains(QString::fromUtf8(row.code).toUpper());
     });
-    if (missing) inTransaction(conn, [&] { insertMissing(conn, stored); });
+    if (missing) InTransaction(conn, [&] { insertMissing(conn, stored); });
     ensureCodeKey(conn);
 }
 
@@ -325,7 +314,7 @@ void LoadReportSettings(db::Connection* connArg) {
 
 void RestoreFactoryReportSettings(db::Connection* connArg) {
     db::Connection& conn = ConnOr(connArg);
-    inTransaction(conn, [&] {
+    InTransaction(conn, [&] {
         conn.execute(QStringLiteral("delete from reposettings"));
         QSet<QString> none;
         insertMissing(conn, none);
@@ -338,7 +327,7 @@ void SaveReportSettingValues(const QList<QPair<QString, QString>>& values,
     db::Connection& conn = ConnOr(connArg);
     if (values.isEmpty()) return;
     const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
-    inTransaction(conn, [&] {
+    InTransaction(conn, [&] {
         db::Statement update = conn.prepare(
             QStringLiteral("update reposettings set val = ?, isUploaded = 0 where code = ?"));
         for (const auto& [codeArg, value] : values) {

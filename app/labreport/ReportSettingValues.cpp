@@ -5,6 +5,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
+#include "app/core/StoredColour.h"
 
 namespace labreport {
 
@@ -54,7 +55,8 @@ double ReportWhole(const QString& code) {
 }
 
 qint64 ReportColour(const QString& code) {
-    return qint64(ReportWhole(code));
+    // A number no colour control would take prints black, as a blank one does.
+    return core::ColourNumberFromSetting(ReportValue(code)).value_or(0);
 }
 
 int getFontsizeforRepoTun(const QString& code) {

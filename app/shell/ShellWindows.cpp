@@ -6,6 +6,7 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "ReportLayoutMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
@@ -30,6 +31,7 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
+    RegisterReportLayoutWindows();
     RegisterReportSettingsMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {

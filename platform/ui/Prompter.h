@@ -68,6 +68,10 @@ public:
                              const QString& fileName) = 0;
     virtual QString folder(const QString& title, const QString& start) = 0;
     virtual std::optional<QFont> font(const QFont& initial) = 0;
+    // A font dialog for settings that keep only a face and a size: it offers no
+    // style or effects, which nothing would store. A prompter without such a
+    // dialog shows its font dialog.
+    virtual std::optional<QFont> fontFaceAndSize(const QFont& initial) { return font(initial); }
     virtual std::optional<QColor> colour(const QColor& initial) = 0;
     // A printer name, or "" when cancelled.
     virtual QString printer(const QString& current) = 0;

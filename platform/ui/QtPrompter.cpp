@@ -1,10 +1,14 @@
 #include "QtPrompter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -165,6 +169,33 @@ std::optional<QFont> QtPrompter::font(const QFont& initial) {
     const QFont f = QFontDialog::getFont(&ok, initial, parentWindow());
     if (!ok) return std::nullopt;
     return f;
+}
+
+std::optional<QFont> QtPrompter::fontFaceAndSize(const QFont& initial) {
+    QFontDialog dialog(initial, parentWindow());
+    dialog.setOption(QFontDialog::DontUseNativeDialog);
+    // Qt's own dialog names none of its parts: the style column is the one whose
+    // label carries "yle", the effects are the group of check boxes.
+    for (QGroupBox* group : dialog.findChildren<QGroupBox*>())
+        if (!group->findChildren<QCheckBox*>().isEmpty()) group->hide();
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        int styleColumn = -1;
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            const int at = grid->indexOf(label);
+            if (at < 0 || !label->text().contains(QLatin1String("yle"))) continue;
+            int row = 0, rowSpan = 0, colSpan = 0;
+            grid->getItemPosition(at, &row, &styleColumn, &rowSpan, &colSpan);
+        }
+        if (styleColumn >= 0)
+            for (int i = 0; i < grid->count(); ++i) {
+                int row = 0, column = 0, rowSpan = 0, colSpan = 0;
+                grid->getItemPosition(i, &row, &column, &rowSpan, &colSpan);
+                if (column == styleColumn && grid->itemAt(i)->widget())
+                    grid->itemAt(i)->widget()->hide();
+            }
+    }
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.selectedFont();
 }
 
 std::optional<QColor> QtPrompter::colour(const QColor& initial) {

@@ -15,6 +15,7 @@ public:
                      const QString& fileName) override;
     QString folder(const QString& title, const QString& start) override;
     std::optional<QFont> font(const QFont& initial) override;
+    std::optional<QFont> fontFaceAndSize(const QFont& initial) override;
     std::optional<QColor> colour(const QColor& initial) override;
     QString printer(const QString& current) override;
     std::optional<PrintChoice> printSetup(const PrintChoice& initial, int pageCount) override;

@@ -174,13 +174,18 @@ QString ScriptedPrompter::folder(const QString& title, const QString&) {
     return s && s->text ? *s->text : QString();
 }
 
-std::optional<QFont> ScriptedPrompter::font(const QFont&) {
-    const Step* s = next(Kind::Font, QString(), 0, QString());
+std::optional<QFont> ScriptedPrompter::font(const QFont& initial) {
+    // The font the dialog opens on, as "<face> <points>[ bold]", for tests to compare.
+    const QString text = QStringLiteral("%1 %2%3")
+                             .arg(initial.family(), QString::number(initial.pointSizeF()),
+                                  initial.bold() ? QStringLiteral(" bold") : QString());
+    const Step* s = next(Kind::Font, text, 0, QString());
     return s ? s->font : std::nullopt;
 }
 
-std::optional<QColor> ScriptedPrompter::colour(const QColor&) {
-    const Step* s = next(Kind::Colour, QString(), 0, QString());
+std::optional<QColor> ScriptedPrompter::colour(const QColor& initial) {
+    // The colour the dialog opens on ("#rrggbb"), for tests to compare.
+    const Step* s = next(Kind::Colour, initial.name(), 0, QString());
     return s ? s->colour : std::nullopt;
 }
 

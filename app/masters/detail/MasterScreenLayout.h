@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/report/Units.h"
 #include "platform/ui/Twips.h"
 
 // What the parts of the master screen share: placing by twips, the stored colour
@@ -20,11 +21,11 @@ inline void place(QWidget* w, double left, double top, double width, double heig
 
 // A colour as stored: red in the low byte, then green, then blue.
 inline QColor fromVbColour(std::int64_t n) {
-    return QColor(int(n & 0xFF), int((n >> 8) & 0xFF), int((n >> 16) & 0xFF));
+    return report::colourFromRgbNumber(n);
 }
 
 inline std::int64_t toVbColour(const QColor& c) {
-    return std::int64_t(c.red()) + 256 * std::int64_t(c.green()) + 65536 * std::int64_t(c.blue());
+    return report::rgbNumberOf(c);
 }
 
 inline QString numberText(double d) {

@@ -1,0 +1,20 @@
+#include "ReportLayoutMenus.h"
+
+#include "app/core/settings/frmLabtunset.h"
+#include "app/labreport/LabReportServices.h"
+#include "app/labreport/frmCustomReportSettings.h"
+#include "app/labreport/frmLogoSettings.h"
+#include "app/labreport/frmReportingStyles.h"
+
+namespace shell {
+
+void RegisterReportLayoutWindows() {
+    labreport::LabReportServices& s = labreport::labReportServices();
+    s.openReportingStyles = [](QWidget* parent) { labreport::OpenReportingStyles(parent); };
+    s.openCustomReportSettings = [](QWidget* parent) {
+        labreport::OpenCustomReportSettings(parent);
+    };
+    core::frmLabtunset::setLogoWindowHook([] { labreport::OpenLogoSettings(true); });
+}
+
+}  // namespace shell
