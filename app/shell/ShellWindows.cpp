@@ -8,6 +8,7 @@
 #include "MasterPostings.h"
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
+#include "SignatureMenus.h"
 #include "Startup.h"
 #include "TestLibMenus.h"
 #include "UserMenuActions.h"
@@ -29,6 +30,7 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
+    RegisterSignatureWindows();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

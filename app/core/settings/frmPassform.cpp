@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/core/Conversions.h"
+#include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
 #include "platform/ui/Prompter.h"
 
@@ -63,6 +64,13 @@ std::function<void()>& reportSettingsHook() {
     return hook;
 }
 }  // namespace
+
+bool ManagerOrSettingsPassword() {
+    if (RequireManager(false)) return true;
+    frmPassform prompt;
+    prompt.exec();
+    return !prompt.quit;
+}
 
 void SetReportSettingsWindowHook(std::function<void()> show) {
     reportSettingsHook() = std::move(show);

@@ -30,6 +30,11 @@ private:
     QPushButton* Command2;
 };
 
+// The gate of the windows that change every printed report (the report
+// settings, the department signatures): a manager passes at once, anyone else
+// only with the settings password. True when the window may open.
+bool ManagerOrSettingsPassword();
+
 // The one entry to the report settings window: behind the settings password when
 // setting syreqpasset asks for it.
 void OpenReportSettings();
