@@ -14,9 +14,16 @@ function(corv_refresh_autogen target)
   endif()
 endfunction()
 
+# One precompiled header serves every target: they all compile with the same
+# flags, and a copy per target cost a build folder over 100 MB a target and a
+# compile of the Qt headers each.
+add_library(corv_pch OBJECT ${PROJECT_SOURCE_DIR}/platform/pch/pch.cpp)
+target_link_libraries(corv_pch PRIVATE Qt6::Core)
+target_precompile_headers(corv_pch PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
+
 # corv_library(<target> [SHARED|STATIC] DIR <folder> [LINKS ...] [OUTPUT_NAME name])
 # Every .cpp of the folder (and its subfolders) goes into the target, so adding a
-# file never means editing a list. Qt headers are precompiled once per target.
+# file never means editing a list. Qt headers come precompiled from corv_pch.
 function(corv_library target)
   cmake_parse_arguments(ARG "SHARED;STATIC" "DIR;OUTPUT_NAME" "LINKS;PRIVATE_LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -29,7 +36,7 @@ function(corv_library target)
   corv_refresh_autogen(${target} ${srcs})
   target_include_directories(${target} PUBLIC ${ARG_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
+  target_precompile_headers(${target} REUSE_FROM corv_pch)
   if(ARG_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
@@ -45,7 +52,7 @@ function(corv_test name)
   add_executable(${name} ${srcs})
   corv_refresh_autogen(${name} ${srcs})
   target_link_libraries(${name} PRIVATE corv_testsupport ${ARG_LINKS})
-  target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
+  target_precompile_headers(${name} REUSE_FROM corv_pch)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

@@ -15,6 +15,7 @@
 #include "app/booking/frmseltest.h"
 #include "platform/ui/Grid.h"
 #include "support/QtPrint.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -266,19 +267,18 @@ namespace {
 
 TEST_F(Pickers, MemberListComesBackOnOkAndStaysOnEsc) {
     auto pick = [](bool ok) {
-        // The picker is answered once it is up, however long a loaded machine takes.
-        QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&answer, ok] {
-            auto* p = qobject_cast<booking::frmselgrptest*>(QApplication::activeModalWidget());
-            if (!p) return;
-            answer.stop();
+        // The picker is answered once it is up and takes keys, however long a loaded
+        // machine takes to show it.
+        testsupport::whenShown("frmselgrptest", [ok](QWidget* w) {
+            auto* p = qobject_cast<booking::frmselgrptest*>(w);
+            ASSERT_NE(p, nullptr);
             EXPECT_EQ(p->heading(), "Liver Profile");
             auto* fg3 = p->findChild<ui::Grid*>("fg3");
             fg3->setFocus();
             QTest::keyClick(fg3, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(fg3, ok ? Qt::Key_F9 : Qt::Key_Escape);
+            if (p->isVisible()) p->reject();  // a key that went astray must not hang the run
         });
-        answer.start(50);
         return booking::PickDepartmentTests(nullptr, "PR", "Liver Profile", {"SGPT", " ", "CBC"});
     };
     const auto chosen = pick(true);

@@ -10,35 +10,11 @@
 #include "AppState.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace picktest {
 
-// Runs the action on the first visible top-level window of that name, once it
-// shows. A window that never shows fails the test after a few seconds; so does
-// any window still open then, which is closed so that no test waits forever.
-inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
-                      int timeoutMs = 5000) {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action, waited, timeoutMs] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(w);
-                return;
-            }
-        }
-        *waited += 5;
-        if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << name.toStdString() << " never showed";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-        }
-    });
-    timer->start(5);
-}
+using testsupport::whenShown;
 
 // While it lives, any window of that name that shows fails the test and is
 // closed at once.

@@ -15,33 +15,11 @@
 #include "app/core/schema/EnsureSchema.h"
 #include "app/shell/LoginFrm.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace useradmin {
 
-// Runs the action on the first visible top-level window of that name once it
-// shows; a window that never shows fails the test, and whatever modal window is
-// open then is closed so that no test waits on it.
-inline void whenShown(const QString& name, std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action, waited] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(w);
-                return;
-            }
-        }
-        if ((*waited += 5) > 5000) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << name.toStdString() << " never showed";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-        }
-    });
-    timer->start(5);
-}
+using testsupport::whenShown;
 
 class UserAdmin : public ::testing::Test {
 protected:

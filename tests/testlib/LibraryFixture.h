@@ -20,6 +20,7 @@
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace libtest {
 
@@ -169,32 +170,7 @@ protected:
     std::unique_ptr<Library> lib;
 };
 
-// Runs the action on the first visible top-level window of that name once it
-// shows (a modal dialog the code under test opened). A window that never shows
-// fails the test, and any modal window still open then is closed.
-inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
-                      int timeoutMs = 5000) {
-    auto* timer = new QTimer;
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action, waited, timeoutMs] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                action(w);
-                return;
-            }
-        }
-        *waited += 5;
-        if (*waited > timeoutMs) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << name.toStdString() << " never showed";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
-        }
-    });
-    timer->start(5);
-}
+using testsupport::whenShown;
 
 template <class T>
 T* child(QWidget* w, const char* name) {

@@ -1,0 +1,56 @@
+#pragma once
+// Acting on a window a test opened, once that window can take keys.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+namespace testsupport {
+
+// Whether a shown window takes keys yet: keys and focus reach a field only once its
+// window is the active one and, while a modal window runs, only that window. A
+// loaded machine can show a window well before it activates it.
+inline bool takesKeys(QWidget* w) {
+    if (!w || !w->isVisible()) return false;
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != w) return false;
+    return w->isActiveWindow();
+}
+
+// Runs the action once on the first top-level window of that name, once it shows
+// and takes keys. A window shown but not activated after a second is activated; one
+// still not active after three more gets the action anyway. A window that never
+// shows fails the test after timeoutMs, and the modal window open then is closed so
+// that no test waits forever.
+inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
+                      int timeoutMs = 10000) {
+    auto* timer = new QTimer;
+    auto waited = std::make_shared<int>(0);
+    auto shownFor = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer,
+                     [timer, name, action, waited, shownFor, timeoutMs] {
+                         const int step = timer->interval();
+                         for (QWidget* w : QApplication::topLevelWidgets()) {
+                             if (w->objectName() != name || !w->isVisible()) continue;
+                             *shownFor += step;
+                             if (*shownFor == 1000) w->activateWindow();
+                             if (!takesKeys(w) && *shownFor < 4000) return;
+                             timer->stop();
+                             timer->deleteLater();
+                             action(w);
+                             return;
+                         }
+                         *waited += step;
+                         if (*waited > timeoutMs) {
+                             timer->stop();
+                             timer->deleteLater();
+                             ADD_FAILURE() << name.toStdString() << " never showed";
+                             if (QWidget* m = QApplication::activeModalWidget()) m->close();
+                         }
+                     });
+    timer->start(5);
+}
+
+}  // namespace testsupport
