@@ -47,6 +47,8 @@ zvTextBox* inchBox(QWidget* parent, const char* name) {
     box->setDecimalPlaces(3);
     box->setAllowNegative(false);
     box->setAlignment(1);
+    box->setText(QStringLiteral("0"));
+    box->setMinimumSize(90, box->textBox()->sizeHint().height());
     return box;
 }
 
@@ -123,7 +125,8 @@ frmDigitalSignatory::frmDigitalSignatory(QWidget* parent) : QDialog(parent) {
         ++r;
     }
     boxes->addWidget(sizeFrame, r++, 0, 1, 2);
-    boxes->addWidget(lblCode, r++, 0, 1, 2);
+    boxes->addWidget(new QLabel(QStringLiteral("Code"), this), r, 0);
+    boxes->addWidget(lblCode, r++, 1);
     boxes->setRowStretch(r, 1);
 
     auto* buttons = new QHBoxLayout;

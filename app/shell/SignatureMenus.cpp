@@ -15,9 +15,12 @@ void RegisterSignatureWindows() {
     // whoever knows the settings password.
     Form1::registerScreen(QStringLiteral("frmWizard"), [](MDIForm1* w) {
         if (!core::ManagerOrSettingsPassword()) return;
-        auto* page = new labreport::frmWizard(w);
+        auto* page = new labreport::frmWizard;
         page->setAttribute(Qt::WA_DeleteOnClose);
-        page->show();
+        if (w)
+            w->addChild(page);
+        else
+            page->show();
     });
 }
 

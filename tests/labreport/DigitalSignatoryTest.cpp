@@ -214,10 +214,16 @@ TEST_F(DigitalSignatory, OnlyRasterPicturesAreTaken) {
 }
 
 TEST_F(DigitalSignatory, SizeBoxesTakeNumbersOnly) {
+    ScriptedPrompter prompts;
     auto w = open();
+    for (const char* name : {"zvleft", "zvlentop", "zvlentwid", "zvlenht"})
+        EXPECT_EQ(box(w.get(), name), "0") << name << ": a new signature starts at 0";
     auto* left = child<zvTextBox>(w.get(), "zvleft");
-    left->textBox()->clear();
-    QTest::keyClicks(left->textBox(), "a1.5x-");
+    left->textBox()->selectAll();
+    QTest::keyClicks(left->textBox(), "1.a5x");
+    EXPECT_EQ(left->text(), "1.5");
+    prompts.expectMessage("A negative number cannot be entered here.");
+    QTest::keyClicks(left->textBox(), "-");
     EXPECT_EQ(left->text(), "1.5");
 }
 

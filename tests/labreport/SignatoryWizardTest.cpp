@@ -16,11 +16,12 @@
 #include "app/shell/ShellWindows.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
+#include "support/WhenShown.h"
 
 using namespace labreport;
 using labreporttest::SignatureDatabase;
-using labreporttest::WhenModalOpens;
 using testsupport::ScriptedPrompter;
+using testsupport::whenShown;
 
 namespace {
 
@@ -187,20 +188,20 @@ TEST_P(SignatoryWizardLocal, ThePlainEditorOffersThePlaceholders) {
     frmSignatoryWiz w;
     w.show();
     auto* change = child<QPushButton>(&w, "Command5");
-    WhenModalOpens<QDialog>([](QDialog& editor) {
-        editor.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+    whenShown("frmRichtxt", [](QWidget* editor) {
+        editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
     });
     QTest::mouseClick(change, Qt::LeftButton);
     EXPECT_EQ(signatory("HAE"), kUnderlined);
 
-    WhenModalOpens<QDialog>([](QDialog& editor) {
-        auto* list = editor.findChild<QListWidget*>("lstDetails");
+    whenShown("frmRichtxt", [](QWidget* editor) {
+        auto* list = editor->findChild<QListWidget*>("lstDetails");
         ASSERT_EQ(list->count(), 2);
         list->setCurrentRow(1);
-        auto* text = editor.findChild<rtf::RichTextBox*>("RichTextBox1");
+        auto* text = editor->findChild<rtf::RichTextBox*>("RichTextBox1");
         text->moveCursor(QTextCursor::End);
-        QTest::mouseClick(editor.findChild<QPushButton*>("Cmdcopydetail"), Qt::LeftButton);
-        editor.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        QTest::mouseClick(editor->findChild<QPushButton*>("Cmdcopydetail"), Qt::LeftButton);
+        editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
     });
     prompts.expectMessage("Signatory Changed Successfully");
     QTest::mouseClick(change, Qt::LeftButton);

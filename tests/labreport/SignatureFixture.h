@@ -1,10 +1,5 @@
 #pragma once
-// A laboratory database with departments for the signature windows, and a way
-// to act on a modal window once it is up.
-#include <QApplication>
-#include <QTimer>
-#include <functional>
-
+// A laboratory database with departments for the signature windows.
 #include "support/LabDatabase.h"
 
 namespace labreporttest {
@@ -30,21 +25,5 @@ public:
     }
     testsupport::LabDatabase& lab;
 };
-
-// Runs `act` on the first modal window of type T once it is visible; the act
-// closes it (or makes it close itself).
-template <class T>
-void WhenModalOpens(std::function<void(T&)> act, int* opened = nullptr) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act, opened] {
-        auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (!w || !w->isVisible()) return;
-        timer->stop();
-        timer->deleteLater();
-        if (opened) ++*opened;
-        act(*w);
-    });
-    timer->start(5);
-}
 
 }  // namespace labreporttest

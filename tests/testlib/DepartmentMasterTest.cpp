@@ -15,6 +15,7 @@
 #include "app/testlib/FrmDepartmentMaster.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/WhenShown.h"
 #include "syprop.h"
 
 namespace {
@@ -334,19 +335,6 @@ TEST_F(DepartmentMaster, APageClickMovesTheFocusOnlyWhileEditing) {
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(&s, "cmdsignatory"));
 }
 
-// Runs `act` on the modal window of that object name once it is up.
-void whenModal(const QString& name, std::function<void(QWidget&)> act) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, act] {
-        QWidget* w = QApplication::activeModalWidget();
-        if (!w || !w->isVisible() || w->objectName() != name) return;
-        timer->stop();
-        timer->deleteLater();
-        act(*w);
-    });
-    timer->start(5);
-}
-
 TEST_F(DepartmentMaster, TheDigitalSignatoryWindowSetsThePreviewOnlyWhenItStored) {
     conn->execute("insert into dept (code, name, hasdigtsign) values ('A1', 'Alpha', 1)");
     const QString file = QDir(QDir::tempPath()).filePath("corv-sign-A1.png");
@@ -360,22 +348,22 @@ TEST_F(DepartmentMaster, TheDigitalSignatoryWindowSetsThePreviewOnlyWhenItStored
     EXPECT_TRUE(picture->isHidden());
 
     // Exit after choosing a picture: nothing stored, the master's preview as it was.
-    whenModal("frmDigitalSignatory", [&](QWidget& w) {
+    testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
         prompts.expectFile(ScriptedPrompter::Kind::OpenFile, file);
-        QTest::mouseClick(w.findChild<QPushButton*>("cmdPhoto"), Qt::LeftButton);
-        QTest::mouseClick(w.findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdPhoto"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
     });
     child<QPushButton>(&s, "cmdsetdigital")->click();
     EXPECT_TRUE(picture->isHidden());
     EXPECT_EQ(count("select count(*) from QV_DigtSign"), 0);
 
     // Saved: the preview shows the stored picture at its printed size.
-    whenModal("frmDigitalSignatory", [&](QWidget& w) {
+    testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
         prompts.expectFile(ScriptedPrompter::Kind::OpenFile, file);
-        QTest::mouseClick(w.findChild<QPushButton*>("cmdPhoto"), Qt::LeftButton);
-        QTest::mouseClick(w.findChild<QRadioButton*>("optasitis"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdPhoto"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QRadioButton*>("optasitis"), Qt::LeftButton);
         prompts.expectMessage("Data Saved");
-        QTest::mouseClick(w.findChild<QPushButton*>("cmdsave"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdsave"), Qt::LeftButton);
     });
     child<QPushButton>(&s, "cmdsetdigital")->click();
     EXPECT_FALSE(picture->isHidden());
@@ -383,10 +371,10 @@ TEST_F(DepartmentMaster, TheDigitalSignatoryWindowSetsThePreviewOnlyWhenItStored
     EXPECT_EQ(count("select count(*) from QV_DigtSign where DeptCode = 'A1'"), 1);
 
     // Deleted: no preview, and the department's mark is off on screen as stored.
-    whenModal("frmDigitalSignatory", [&](QWidget& w) {
+    testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
         prompts.expectMessage("Do you want to delete Digital Signature Settings ? ", ui::Yes);
         prompts.expectMessage("Data Deleted Successfully");
-        QTest::mouseClick(w.findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
     });
     child<QPushButton>(&s, "cmdsetdigital")->click();
     EXPECT_TRUE(picture->isHidden());
@@ -406,21 +394,21 @@ TEST_F(DepartmentMaster, ThePrintedSignatureNeedsAManagerOrTheSettingsPassword) 
     click(&s, "cmdedit");
     bool windowOpened = false;
     auto watch = [&] {
-        whenModal("frmDigitalSignatory", [&](QWidget& w) {
+        testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
             windowOpened = true;
-            QTest::mouseClick(w.findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
         });
     };
     // Cancel at the password: no window.
-    whenModal("frmPassform", [](QWidget& w) {
-        QTest::mouseClick(w.findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    testsupport::whenShown("frmPassform", [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
     });
     child<QPushButton>(&s, "cmdsetdigital")->click();
     EXPECT_FALSE(windowOpened);
     // The settings password opens it.
-    whenModal("frmPassform", [](QWidget& w) {
-        QTest::keyClicks(w.findChild<QLineEdit*>("Text1"), "LABPASS");
-        QTest::mouseClick(w.findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    testsupport::whenShown("frmPassform", [](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>("Text1"), "LABPASS");
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });
     watch();
     child<QPushButton>(&s, "cmdsetdigital")->click();
