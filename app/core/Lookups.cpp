@@ -70,4 +70,16 @@ QString NextCodeAfterMax(const QString& field, const QString& table, const QStri
     return max.isEmpty() ? firstCode : NextCode(max);
 }
 
+QString ConsultantNameWithPrefix(const QString& code, db::Connection* conn) {
+    db::Recordset rs = ConnOr(conn).query(
+        QStringLiteral("SELECT CODE,NAME,PRE FROM CONSMAST WHERE CODE=?"), {base::Value(code)});
+    QString result;
+    if (!rs.eof()) {
+        QString prefix = ToStr(rs.value(QStringLiteral("PRE"))).trimmed();
+        if (!prefix.isEmpty()) prefix += QLatin1Char(' ');
+        result = prefix + ToStr(rs.value(QStringLiteral("NAME")));
+    }
+    return result.trimmed().isEmpty() ? code : result;
+}
+
 }  // namespace core

@@ -23,4 +23,8 @@ double CountWhere(const QString& field, const QString& table, const QString& con
 QString NextCodeAfterMax(const QString& field, const QString& table, const QString& firstCode,
                          const QString& condition = {}, db::Connection* conn = nullptr);
 
+// The consultant's prefix, a blank and name from CONSMAST; the code itself when
+// nothing is found. The lab report reads it on the hospital link's connection.
+QString ConsultantNameWithPrefix(const QString& code, db::Connection* conn = nullptr);
+
 }  // namespace core

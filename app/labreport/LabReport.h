@@ -5,6 +5,7 @@
 
 #include "LabReportRow.h"
 #include "LabReportState.h"
+#include "ReportPictures.h"
 #include "ReportRows.h"
 #include "platform/db/Connection.h"
 #include "platform/report/ReportEngine.h"
@@ -46,6 +47,10 @@ public:
     std::vector<AntibioticPair> antibioticPairs;
 
     report::Report& labReport() { return *report_; }
+    // The pictures the header and footer print, decoded once for the report or,
+    // when a run of reports shares them, once for the run.
+    ReportPictures& pictures() { return *pictures_; }
+    void setPictures(std::shared_ptr<ReportPictures> pictures) { pictures_ = std::move(pictures); }
     db::Connection& connection() const { return *conn_; }
 
     // Problems of the build for the user, each once; the report's own layout
@@ -70,6 +75,7 @@ private:
 
     db::Connection* conn_ = nullptr;
     std::unique_ptr<report::Report> report_;
+    std::shared_ptr<ReportPictures> pictures_ = std::make_shared<ReportPictures>();
     QStringList warnings_;
 };
 

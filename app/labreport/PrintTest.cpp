@@ -154,6 +154,7 @@ void PrintTest::showEvent(QShowEvent* event) {
 bool PrintTest::load() {
     loaded_ = true;
     lab_ = std::make_unique<LabReport>(request());
+    if (run_) lab_->setPictures(run_->pictures);
     if (!frmCAPTION.isEmpty()) lab_->state.frmCAPTION = frmCAPTION;
     setWindowTitle(lab_->state.frmCAPTION);
     if (SettingSwitch(QStringLiteral("lbreptyp"), SwitchTest::ReadsTrue)) {
@@ -195,7 +196,18 @@ bool PrintTest::load() {
 
 void PrintTest::showWarnings() {
     const QStringList warnings = lab_->warnings();
+    // In a run no report stops for its warnings: the run shows them once at its end.
+    if (run_) {
+        for (const QString& w : warnings)
+            if (!run_->warnings.contains(w)) run_->warnings << w;
+        return;
+    }
     if (!warnings.isEmpty()) ui::msgBox(warnings.join(QLatin1Char('\n')), ui::Exclamation);
+}
+
+void PrintRun::showWarnings() {
+    if (!warnings.isEmpty()) ui::msgBox(warnings.join(QLatin1Char('\n')), ui::Exclamation);
+    warnings.clear();
 }
 
 bool PrintTest::built() const {
@@ -216,6 +228,7 @@ bool PrintTest::mayOutput() {
 
 bool PrintTest::printAtOnce(PrintRun* run) {
     prev = false;
+    run_ = run;
     if (!load()) return false;
     return print(run);
 }

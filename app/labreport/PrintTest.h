@@ -15,11 +15,15 @@ class ReportViewer;
 
 namespace labreport {
 
-// The printer chosen once for a run of reports (Print Reports), so a run asks
-// for it once.
+// What a run of reports (Print Reports) shares: the printer, asked for once, the
+// pictures, decoded once, and the reports' warnings, shown once when the run ends.
 struct PrintRun {
     std::optional<report::PrintOptions> options;
     bool cancelled = false;  // the user cancelled the print dialog: the run stops
+    std::shared_ptr<ReportPictures> pictures = std::make_shared<ReportPictures>();
+    QStringList warnings;  // each once, in the order met
+    // Shows the warnings gathered so far in one message, then forgets them.
+    void showWarnings();
 };
 
 // The lab report window of one lab number. The opener sets the public members,
@@ -81,6 +85,7 @@ private:
     void markPrinted();
 
     std::unique_ptr<LabReport> lab_;
+    PrintRun* run_ = nullptr;  // the run this report prints in, if any
     bool loaded_ = false;
     bool reopenWithHeader_ = false;
     report::ReportViewer* viewer_;

@@ -74,7 +74,10 @@ private:
             method = set.methodCaption + l.method;
         if (Key(l.dcode) != QLatin1String("LAB")) s_.otherDeptFound = true;
 
-        const QString sign = ReplaceReportPlaceholders(l.signatory, set.userName, set.runDate);
+        const QString sign =
+            !set.userSignatory && l.signatory.contains(QLatin1String("[XUSER]"))
+                ? QString()
+                : ReplaceReportPlaceholders(l.signatory, set.userName, set.runDate);
         if (core::RtfToText(sign).trimmed().isEmpty()) s_.allSignatoriesSet = false;
 
         const QString headVal = FlagOrN(l.printreq) + FlagOrN(l.unitreq) + FlagOrN(l.rangereq);

@@ -72,6 +72,9 @@ struct RowSettings {
     QString classCaptions[4];
     QString userName;
     QString runDate;  // the text of "[XRUNDATE]"
+    // False while a required approval is missing: a signatory naming the user
+    // ("[XUSER]") would sign off a report nobody approved, so it prints blank.
+    bool userSignatory = true;
 };
 
 struct RowStageInput {

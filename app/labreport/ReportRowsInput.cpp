@@ -79,6 +79,7 @@ RowSettings ReadRowSettings(const LabReportState& state) {
     for (int i = 0; i < 4; ++i) s.classCaptions[i] = ReportValue(QString::fromLatin1(captions[i]));
     s.userName = core::app().currentUserName;
     s.runDate = core::ServerNow().datePart().toText();
+    s.userSignatory = state.reportApproved;
     return s;
 }
 

@@ -149,9 +149,13 @@ void frmSignatoryWiz::ShowDepartmentSignatory(const QString& code) {
 }
 
 std::optional<QString> frmSignatoryWiz::showrtfform(const QString& text) {
-    return masters::EditRichText(
+    bool edited = false;
+    QString result = masters::EditRichText(
         text, QStringLiteral("Rich Text Box"),
-        {QStringLiteral("[XUSER] For User"), QStringLiteral("[XRUNDATE] For Run Date")}, this);
+        {QStringLiteral("[XUSER] For User"), QStringLiteral("[XRUNDATE] For Run Date")}, this,
+        &edited);
+    if (!edited) return std::nullopt;
+    return result;
 }
 
 void frmSignatoryWiz::changeSignatory() {

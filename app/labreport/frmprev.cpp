@@ -107,4 +107,11 @@ void frmprev::buildPage() {
     viewer_->fitPage();
 }
 
+void ShowPageLayoutPreview(const PageLayoutValues& values, QWidget* parent) {
+    auto* preview = new frmprev(parent);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    static_cast<PageLayoutValues&>(*preview) = values;
+    preview->show();
+}
+
 }  // namespace labreport

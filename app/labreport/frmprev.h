@@ -3,6 +3,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "ReportSettingsServices.h"
+
 class QLabel;
 
 namespace report {
@@ -16,23 +18,13 @@ namespace labreport {
 // the margins, header and footer bands and column widths the settings editor
 // holds at that moment, laid out by the report engine as a lab report is, so
 // the bands stand where they will print. Drawn once, when it opens.
-class frmprev : public QWidget {
+// The values (topm, leftm, ... in inches) are set by the opener before the
+// window is shown.
+class frmprev : public QWidget, public PageLayoutValues {
     Q_OBJECT
 public:
     explicit frmprev(QWidget* parent = nullptr);
     ~frmprev() override;
-
-    // Inches, set by the opener before the window is shown.
-    double topm = 0;
-    double leftm = 0;
-    double rightm = 0;
-    double bottomm = 0;
-    double pageht = 0;
-    double pagewd = 0;
-    double hdht = 0;
-    double ftht = 0;
-    double resultwidth = 0;
-    double testnamewidth = 0;
 
     // Why these values give no page ("" when they do).
     QString problem() const;
@@ -50,5 +42,8 @@ private:
     std::unique_ptr<report::Report> report_;
     bool built_ = false;
 };
+
+// A new preview of these values, beside the window that asked for it.
+void ShowPageLayoutPreview(const PageLayoutValues& values, QWidget* parent);
 
 }  // namespace labreport

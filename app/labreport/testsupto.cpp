@@ -418,6 +418,7 @@ void testsupto::run(bool preview) {
         OpenLabReport(request, preview ? nullptr : &printRun, this);
         if (printRun.cancelled) break;
     }
+    printRun.showWarnings();
 }
 
 void testsupto::Settings_Click() {

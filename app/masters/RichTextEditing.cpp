@@ -42,12 +42,14 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption, QWidg
 
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
                            const QStringList& details, QWidget* parent) {
-    const std::optional<QString> edited = EditRichText(rtfText, caption, details, parent);
-    return edited ? FixRtfUnderline(*edited) : rtfText;
+    bool edited = false;
+    const QString text = EditRichText(rtfText, caption, details, parent, &edited);
+    return edited ? FixRtfUnderline(text) : text;
 }
 
-std::optional<QString> EditRichText(const QString& rtfText, const QString& caption,
-                                    const QStringList& details, QWidget* parent) {
+QString EditRichText(const QString& rtfText, const QString& caption, const QStringList& details,
+                     QWidget* parent, bool* edited) {
+    if (edited) *edited = true;
     QStringList shown;
     for (const QString& d : details)
         if (!d.trimmed().isEmpty()) shown << d;
@@ -86,7 +88,10 @@ std::optional<QString> EditRichText(const QString& rtfText, const QString& capti
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(640, 420);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) {
+        if (edited) *edited = false;
+        return rtfText;
+    }
     return box->TextRTF();
 }
 

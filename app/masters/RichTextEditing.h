@@ -1,7 +1,6 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <optional>
 
 class QWidget;
 
@@ -19,10 +18,11 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
 // Blank details are left out; none at all opens the plain editor.
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
                            const QStringList& details, QWidget* parent = nullptr);
-// The same editor, its text given back as the editor wrote it (no rewrite of
-// the underlined runs), or nothing when the user cancelled.
-std::optional<QString> EditRichText(const QString& rtfText, const QString& caption,
-                                    const QStringList& details, QWidget* parent = nullptr);
+
+// The same editor, its text given back exactly as the editor wrote it (Cancel:
+// the text given, with `edited` false), for texts that must not be rewritten.
+QString EditRichText(const QString& rtfText, const QString& caption, const QStringList& details,
+                     QWidget* parent = nullptr, bool* edited = nullptr);
 
 // Every underlined run becomes a group of its own ("\ul" -> "{\ul", "\ulnone"
 // -> "\ulnone}") when the text ends an underline anywhere; otherwise the text

@@ -36,18 +36,6 @@ bool CanOpenConnection(const QString& connectionString) {
     }
 }
 
-QString ConsultantNameWithPrefix(const QString& code, db::Connection* conn) {
-    db::Recordset rs = core::ConnOr(conn).query(QStringLiteral("SELECT CODE,NAME,PRE FROM CONSMAST WHERE CODE=?"),
-                                                {base::Value(code)});
-    QString result;
-    if (!rs.eof()) {
-        QString prefix = core::ToStr(rs.value(QStringLiteral("PRE"))).trimmed();
-        if (!prefix.isEmpty()) prefix += QLatin1Char(' ');
-        result = prefix + core::ToStr(rs.value(QStringLiteral("NAME")));
-    }
-    return result.trimmed().isEmpty() ? code : result;
-}
-
 QString StoreBillSignExpr(const QString& mode) {
     const QString m = mode.trimmed().toUpper();
     const QString cancel = core::SqlIif(QStringLiteral("storebilltr.cancel is null"), QStringLiteral("1"),

@@ -2,6 +2,7 @@
 #include <QString>
 #include <memory>
 
+#include "app/core/Lookups.h"
 #include "platform/base/Collection.h"
 #include "platform/base/Object.h"
 #include "platform/db/Connection.h"
@@ -21,9 +22,7 @@ public:
 // nothing is reported).
 bool CanOpenConnection(const QString& connectionString);
 
-// The consultant's prefix, a blank and name from CONSMAST; the code itself when
-// nothing is found.
-QString ConsultantNameWithPrefix(const QString& code, db::Connection* conn = nullptr);
+using core::ConsultantNameWithPrefix;
 
 // The signed-quantity factor of the store bill lines for a movement mode:
 // blank, "R" or "I"; "" for any other mode.

@@ -6,6 +6,7 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
 #include "SignatureMenus.h"
@@ -31,6 +32,7 @@ void RegisterShellWindows() {
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
     RegisterSignatureWindows();
+    RegisterReportSettingsMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

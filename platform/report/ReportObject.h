@@ -64,6 +64,11 @@ public:
     void setWidth(double twips);
     void setHeight(double twips);
     bool hasHeight() const { return heightSet_; }
+    // The height the object takes as built, measured now: a growing text wrapped
+    // at its width (fields count one line), a picture without a height of its own
+    // at its natural size, a line or box within its own section. Builders use it
+    // to move what follows a grown text down before layout.
+    Twips grownHeight() const;
     bool hasWidth() const { return widthSet_; }
 
     // Hidden objects never print, take no room and do not count when the engine

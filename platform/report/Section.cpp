@@ -116,38 +116,8 @@ ReportObject* Section::find(const QString& name) const {
 
 Twips Section::contentHeight() const {
     Twips bottom = height_;
-    for (const auto& o : objects_) {
-        if (o->suppress()) continue;
-        Twips h = o->height();
-        switch (o->kind()) {
-            case ObjectKind::Text:
-            case ObjectKind::Field:
-            case ObjectKind::Special:
-            case ObjectKind::Summary: {
-                if (!o->hasHeight()) h = TextBlock::lineHeight(o->font());
-                if (o->kind() == ObjectKind::Text && o->canGrow()) {
-                    const Twips w = o->hasWidth() ? o->width() : 0;
-                    const auto block =
-                        o->textFormat() == TextFormat::Rtf
-                            ? TextBlock::rich(o->text(), o->font(), w, o->alignment(), true)
-                            : TextBlock::plain(o->text(), o->font(), w, o->alignment(), true);
-                    h = qMax(h, block->height());
-                }
-                break;
-            }
-            case ObjectKind::Picture:
-                if (!o->hasHeight()) h = naturalSizeInTwips(o->picture()).height();
-                break;
-            case ObjectKind::Line:
-            case ObjectKind::Box:
-                h = o->endSection() == this ? qMax(o->top(), o->bottom()) - o->top() : 0;
-                break;
-            case ObjectKind::Subreport:
-                h = 0;
-                break;
-        }
-        bottom = qMax(bottom, o->top() + h);
-    }
+    for (const auto& o : objects_)
+        if (!o->suppress()) bottom = qMax(bottom, o->top() + o->grownHeight());
     return bottom;
 }
 

@@ -20,7 +20,10 @@ inline const QStringList& ReportTableNames() {
                                    "Lab_Approval_SelectedUsers",
                                    "CONSMAST",
                                    "userperm",
-                                   "reposettings"};
+                                   "reposettings",
+                                   "LogoSettings",
+                                   "LogoSettingsFooter",
+                                   "QV_DigtSign"};
     return names;
 }
 

@@ -107,19 +107,19 @@ TEST_F(PageFlow, EachHeadOnANewPageWhateverTheCultureSetting) {
 }
 
 TEST_F(PageFlow, ATestWithItsCommentsMovesWholeWhenAsked) {
-    tests("HAEM", "HAEMATOLOGY", 1, 30, 0);
-    db->testColumn("LB1", "HAEM30", "comments",
+    tests("HAEM", "HAEMATOLOGY", 1, 28, 0);
+    db->testColumn("LB1", "HAEM28", "comments",
                    QString("Long comment line for the last test. ").repeated(40));
     build();
     // Split: the test on the first page, its comments going on to the second.
-    EXPECT_EQ(pageOf("HAEMATOLOGY test 30"), 1);
+    EXPECT_EQ(pageOf("HAEMATOLOGY test 28"), 1);
     EXPECT_EQ(pageOf("Long comment"), 1);
     EXPECT_TRUE(pages.value(1).contains("Long comment"));
 
     SetReportSetting("Chktestto", "Y");
     build();
-    EXPECT_EQ(pageOf("HAEMATOLOGY test 30"), pageOf("Long comment"));
-    EXPECT_EQ(pageOf("HAEMATOLOGY test 29"), 1);
+    EXPECT_EQ(pageOf("HAEMATOLOGY test 28"), pageOf("Long comment"));
+    EXPECT_EQ(pageOf("HAEMATOLOGY test 27"), 1);
 }
 
 TEST_F(PageFlow, XRaysOnPagesOfTheirOwnWithoutEmptyPagesAroundGroups) {

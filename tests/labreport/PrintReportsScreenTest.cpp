@@ -37,6 +37,18 @@ protected:
         db->patient("P2", "Sita Devi", 40, "F");
         lab.conn->execute("update labm set patno = 'M1' where labno = 'LB0000001'");
         lab.conn->execute("update labm set patno = 'M2' where labno <> 'LB0000001'");
+        // Patients with a hospital number are the hospital database's: the report
+        // reads them there.
+        auto hospital = lab.folder.openLocalDatabase("Halvermed.mdb");
+        hospital->execute(
+            "create table patient (code varchar(10), name varchar(50), age float, mons float, "
+            "days float, sex varchar(1))");
+        hospital->execute(
+            "insert into patient (code, name, age, mons, days, sex) values ('P1', 'Ram Kumar', "
+            "30, 0, 0, 'M'), ('P2', 'Sita Devi', 40, 0, 0, 'F')");
+        hospital->execute(
+            "create table consmast (code varchar(8), name varchar(50), pre varchar(10))");
+        core::app().hospitalConnection = hospital;
         db->booking("LB0000004", "P2");  // nothing performed
         db->result("LB0000004", "HB", 1, "", false);
         lab.setSetting("lbprinttyp", "W");

@@ -9,11 +9,14 @@
 #include <QTest>
 
 #include "SignatureFixture.h"
+#include "app/labreport/ReportSettingsServices.h"
 #include "app/labreport/frmSignatoryWiz.h"
 #include "app/labreport/frmWizard.h"
+#include "app/labreport/frmprev.h"
 #include "app/masters/MasterServices.h"
 #include "app/shell/Form1.h"
 #include "app/shell/ShellWindows.h"
+#include "platform/report/ReportEngine.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
 #include "support/WhenShown.h"
@@ -234,6 +237,38 @@ TEST_P(SignatoryWizardLocal, TheWelcomeWizardLeadsToTheSignatoryWizard) {
     EXPECT_FALSE(wizard->isModal());
     EXPECT_EQ(wizard->shownCode(), "HAE");
     page->close();
+}
+
+// The report settings window's Signatory tab and "Preview" reach the wizard and
+// the preview as the start-up hands them over.
+TEST_P(SignatoryWizardLocal, TheReportSettingsWindowReachesTheWizardAndThePreview) {
+    db->dept("HAE", "Haematology");
+    shell::RegisterShellWindows();
+    ScriptedPrompter prompts;
+    const ReportSettingsServices& services = reportSettingsServices();
+    ASSERT_TRUE(services.openSignatoryWizard && services.openPagePreview);
+    bool shownModal = false;
+    whenShown("frmSignatoryWiz", [&](QWidget* w) {
+        shownModal = w->isModal();
+        QTest::mouseClick(w->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+    });
+    services.openSignatoryWizard(nullptr);
+    EXPECT_TRUE(shownModal);
+
+    PageLayoutValues values;
+    values.pagewd = 8.5;
+    values.pageht = 11;
+    values.topm = 1;
+    values.hdht = 1.5;
+    services.openPagePreview(values, nullptr);
+    frmprev* preview = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<frmprev*>(top); p && p->isVisible()) preview = p;
+    ASSERT_TRUE(preview);
+    EXPECT_EQ(preview->topm, 1);
+    ASSERT_TRUE(preview->page());
+    EXPECT_EQ(preview->page()->topMargin(), 1440);
+    preview->close();
 }
 
 }  // namespace

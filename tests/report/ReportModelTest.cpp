@@ -149,4 +149,25 @@ TEST(ReportModel, SectionContentHeightMeasuresBeforeLayout) {
     EXPECT_EQ(s.contentHeight(), 20000);
 }
 
+TEST(ReportModel, ObjectGrownHeightIsItsWrappedTextAtItsWidth) {
+    report::Report r;
+    report::Section& s = r.pageHeader().section(1);
+    auto& fixed = s.addText("one two three four five six seven eight nine ten", 0, 0);
+    fixed.setWidth(1440);
+    fixed.setHeight(350);
+    EXPECT_EQ(fixed.grownHeight(), 350);  // does not grow: its own height
+    auto& grows = s.addText(fixed.text(), 0, 0);
+    grows.setWidth(1440);
+    grows.setHeight(350);
+    grows.setCanGrow(true);
+    EXPECT_GT(grows.grownHeight(), 3 * 200);
+    grows.setWidth(20000);
+    EXPECT_EQ(grows.grownHeight(), 350);  // one line: never below its height
+    grows.setText("first\r\nsecond");
+    EXPECT_GT(grows.grownHeight(), 350);  // a line break grows it too
+    auto& box = s.addBox(0, 100, 500, 700);
+    EXPECT_EQ(box.grownHeight(), 600);
+    EXPECT_EQ(s.contentHeight(), qMax(100 + 600, grows.grownHeight()));
+}
+
 }  // namespace

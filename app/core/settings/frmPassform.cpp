@@ -65,23 +65,23 @@ std::function<void()>& reportSettingsHook() {
 }
 }  // namespace
 
+void SetReportSettingsWindowHook(std::function<void()> show) {
+    reportSettingsHook() = std::move(show);
+}
+
 bool ManagerOrSettingsPassword() {
-    if (RequireManager(false)) return true;
+    // With the switch on the laboratory wants the password from everyone; without
+    // it a manager goes through, anyone else still needs the password, since these
+    // settings change every report of every workstation.
+    const bool askEveryone = ToBool(GetSetting(QStringLiteral("syreqpasset"), QStringLiteral("N")));
+    if (!askEveryone && RequireManager(false)) return true;
     frmPassform prompt;
     prompt.exec();
     return !prompt.quit;
 }
 
-void SetReportSettingsWindowHook(std::function<void()> show) {
-    reportSettingsHook() = std::move(show);
-}
-
 void OpenReportSettings() {
-    if (ToBool(GetSetting(QStringLiteral("syreqpasset"), QStringLiteral("N")))) {
-        frmPassform prompt;
-        prompt.exec();
-        if (prompt.quit) return;
-    }
+    if (!ManagerOrSettingsPassword()) return;
     if (reportSettingsHook()) reportSettingsHook()();
 }
 
