@@ -10,6 +10,7 @@
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
+#include "SignatureMenus.h"
 #include "Startup.h"
 #include "TestLibMenus.h"
 #include "UserMenuActions.h"
@@ -32,6 +33,7 @@ void RegisterShellWindows() {
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
     RegisterReportLayoutWindows();
+    RegisterSignatureWindows();
     RegisterReportSettingsMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {

@@ -398,7 +398,16 @@ void DepartmentReportPages::setDigitalSign(const QString& code) {
     }
     const auto& open = departmentServices().digitalSignatory;
     if (!open) return;
-    if (auto s = open(window(), code)) showSignaturePicture(s->picture, s->stretched, s->size);
+    const auto s = open(window(), code);
+    if (!s) return;
+    if (s->deleted) {
+        // The stored signature is gone, and with it the department's mark.
+        chkdigsign_->setChecked(false);
+        picdigital_->hide();
+        writeSizeLine();
+        return;
+    }
+    showSignaturePicture(s->picture, s->stretched, s->size);
 }
 
 }  // namespace testlib

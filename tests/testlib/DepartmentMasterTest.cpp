@@ -1,16 +1,22 @@
 #include <QBuffer>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include "DepartmentFixture.h"
+#include "app/core/AppState.h"
 #include "app/testlib/DepartmentReportPages.h"
 #include "app/testlib/FrmDepartmentMaster.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/WhenShown.h"
+#include "syprop.h"
 
 namespace {
 
@@ -329,36 +335,84 @@ TEST_F(DepartmentMaster, APageClickMovesTheFocusOnlyWhileEditing) {
     EXPECT_EQ(QApplication::focusWidget(), child<QPushButton>(&s, "cmdsignatory"));
 }
 
-TEST_F(DepartmentMaster, TheDigitalSignatureDialogSetsThePicture) {
+TEST_F(DepartmentMaster, TheDigitalSignatoryWindowSetsThePreviewOnlyWhenItStored) {
+    conn->execute("insert into dept (code, name, hasdigtsign) values ('A1', 'Alpha', 1)");
+    const QString file = QDir(QDir::tempPath()).filePath("corv-sign-A1.png");
+    ASSERT_TRUE(QImage::fromData(pngOf(144, 72)).save(file));
     ScriptedPrompter prompts;
-    {
-        FrmDepartmentMaster without;
-        without.show();
-        click(&without, "cmdadd");
-        auto* set = child<QPushButton>(&without, "cmdsetdigital");
-        EXPECT_FALSE(set->isEnabled()) << "without the dialog the button does nothing";
-        EXPECT_EQ(set->toolTip(), "Not available in this version");
-    }
-    // The digital signatory dialog belongs to the report settings, built beside
-    // this screen; it stands in here as a dialog that stores nothing.
-    QString askedFor;
-    testlib::departmentServices().digitalSignatory = [&](QWidget*, const QString& code) {
-        askedFor = code;
-        QImage image(50, 25, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        return std::optional(testlib::DepartmentServices::Signature{true, image, QSize(144, 72)});
-    };
     FrmDepartmentMaster s;
     s.show();
-    click(&s, "cmdadd");
-    prompts.expectMessage("First Fill Department Code");
+    click(&s, "cmdedit");
+    auto* picture = child<QLabel>(&s, "picdigital");
+    auto* size = child<QLabel>(&s, "lblimgsize");
+    EXPECT_TRUE(picture->isHidden());
+
+    // Exit after choosing a picture: nothing stored, the master's preview as it was.
+    testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
+        prompts.expectFile(ScriptedPrompter::Kind::OpenFile, file);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdPhoto"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
+    });
     child<QPushButton>(&s, "cmdsetdigital")->click();
-    EXPECT_TRUE(askedFor.isEmpty()) << "no dialog without a code";
-    box(&s, "txtcode")->setText("A1");
+    EXPECT_TRUE(picture->isHidden());
+    EXPECT_EQ(count("select count(*) from QV_DigtSign"), 0);
+
+    // Saved: the preview shows the stored picture at its printed size.
+    testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
+        prompts.expectFile(ScriptedPrompter::Kind::OpenFile, file);
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdPhoto"), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<QRadioButton*>("optasitis"), Qt::LeftButton);
+        prompts.expectMessage("Data Saved");
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdsave"), Qt::LeftButton);
+    });
     child<QPushButton>(&s, "cmdsetdigital")->click();
-    EXPECT_EQ(askedFor, "A1");
-    EXPECT_EQ(child<QLabel>(&s, "lblimgsize")->text(),
-              "Image : Stretched , Height : 0.75 Inch , Width : 1.5 Inch");
+    EXPECT_FALSE(picture->isHidden());
+    EXPECT_EQ(size->text(), "Image : As It Is , Height : 0.75 Inch , Width : 1.5 Inch");
+    EXPECT_EQ(count("select count(*) from QV_DigtSign where DeptCode = 'A1'"), 1);
+
+    // Deleted: no preview, and the department's mark is off on screen as stored.
+    testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
+        prompts.expectMessage("Do you want to delete Digital Signature Settings ? ", ui::Yes);
+        prompts.expectMessage("Data Deleted Successfully");
+        QTest::mouseClick(w->findChild<QPushButton*>("cmdDelete"), Qt::LeftButton);
+    });
+    child<QPushButton>(&s, "cmdsetdigital")->click();
+    EXPECT_TRUE(picture->isHidden());
+    EXPECT_FALSE(child<QCheckBox>(&s, "chkdigsign")->isChecked());
+    EXPECT_EQ(count("select count(*) from QV_DigtSign"), 0);
+    EXPECT_EQ(count("select hasdigtsign from dept where code = 'A1'"), 0);
+    QFile::remove(file);
+}
+
+TEST_F(DepartmentMaster, ThePrintedSignatureNeedsAManagerOrTheSettingsPassword) {
+    conn->execute("insert into dept (code, name) values ('A1', 'Alpha')");
+    core::app().currentUserRole = "USER";
+    core::SettingsCachePtr()->add(std::make_shared<syprop>("sysetpwd", "LABPASS"), "sysetpwd");
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    click(&s, "cmdedit");
+    bool windowOpened = false;
+    auto watch = [&] {
+        testsupport::whenShown("frmDigitalSignatory", [&](QWidget* w) {
+            windowOpened = true;
+            QTest::mouseClick(w->findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
+        });
+    };
+    // Cancel at the password: no window.
+    testsupport::whenShown("frmPassform", [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    });
+    child<QPushButton>(&s, "cmdsetdigital")->click();
+    EXPECT_FALSE(windowOpened);
+    // The settings password opens it.
+    testsupport::whenShown("frmPassform", [](QWidget* w) {
+        QTest::keyClicks(w->findChild<QLineEdit*>("Text1"), "LABPASS");
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    watch();
+    child<QPushButton>(&s, "cmdsetdigital")->click();
+    EXPECT_TRUE(windowOpened);
 }
 
 }  // namespace
