@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QStringList>
@@ -531,18 +532,10 @@ public:
             out.push_back(c);
         }
         if (!out.empty()) {
-            // A key added later is a unique index marked as the primary key: the
-            // columns of such indexes, in one statement.
-            Recordset keys =
-                Stmt(db_,
-                     QStringLiteral("SELECT ii.name FROM pragma_index_list(?) il, "
-                                    "pragma_index_info(il.name) ii, sqlite_master m "
-                                    "WHERE m.type = 'index' AND m.name = il.name AND m.sql LIKE ?"))
-                    .query({t, QStringLiteral("%") + QLatin1String(kPkMark) + QStringLiteral("%")});
-            for (int r = 0; r < keys.recordCount(); ++r)
-                for (auto& c : out)
-                    if (c.name.compare(keys.cell(r, 0).toText(), Qt::CaseInsensitive) == 0)
-                        c.primaryKey = true;
+            // A key added later is a unique index marked as the primary key.
+            const QStringList marked = markedKeyColumns().value(t.toUpper());
+            for (auto& c : out)
+                if (marked.contains(c.name, Qt::CaseInsensitive)) c.primaryKey = true;
         }
         return out;
     }
@@ -864,6 +857,25 @@ private:
         return out;
     }
 
+    // The columns of the marked primary keys of every table (by upper-cased table
+    // name), read in one statement and kept until the layout changes.
+    const QHash<QString, QStringList>& markedKeyColumns() {
+        const qint64 version =
+            Stmt(db_, QStringLiteral("PRAGMA schema_version")).query({}).cell(0, 0).toInteger();
+        if (version != markedVersion_) {
+            markedKeys_.clear();
+            Recordset rs =
+                Stmt(db_, QStringLiteral("SELECT m.tbl_name, ii.name FROM sqlite_master m, "
+                                         "pragma_index_info(m.name) ii WHERE m.type = 'index' "
+                                         "AND m.sql LIKE ?"))
+                    .query({QStringLiteral("%") + QLatin1String(kPkMark) + QStringLiteral("%")});
+            for (int r = 0; r < rs.recordCount(); ++r)
+                markedKeys_[rs.cell(r, 0).toText().toUpper()] << rs.cell(r, 1).toText();
+            markedVersion_ = version;
+        }
+        return markedKeys_;
+    }
+
     bool isMarkedPrimaryKey(const QString& index) {
         Recordset rs = Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?")).query({index});
         return rs.recordCount() > 0 && rs.cell(0, 0).isText() && rs.cell(0, 0).asText().contains(QLatin1String(kPkMark));
@@ -963,6 +975,8 @@ private:
     }
 
     static constexpr const char* kPkMark = "/* primary key */";
+    QHash<QString, QStringList> markedKeys_;
+    qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
     QString path_;
     int level_ = 0;
