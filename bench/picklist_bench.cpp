@@ -1,13 +1,21 @@
-// The single-select list over a 100,000-row patient table: the time from the
-// list statement to the first painted window, and the time of each typed letter
-// of the incremental search, beside a plain select of the same rows on the data
-// layer. The window shows a model over the buffered rows, so its cost past the
-// select stays that of the rows in view.
+// The single-select list over 10,000, 100,000 and 1,000,000 patients on the
+// local file (and 100,000 on MariaDB when the test server's variables are set):
+// the time from opening the list to its first painted window, beside a plain
+// select of the rows it shows opened in the same window; the time of each typed
+// letter of the incremental search, beside a plain select of the rows shown at
+// the letter's place; and the peak resident memory of a process that opens the
+// list and types the name, at each size.
+#include <sys/resource.h>
+
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
+#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <cstdio>
 
 #include "AppState.h"
 #include "BenchRatio.h"
@@ -17,147 +25,307 @@
 
 namespace {
 
-constexpr int kRows = 100000;
-const QString kList = QStringLiteral("select code, name, sex, age, mobile from patient");
-const QString kOrdered = kList + QStringLiteral(" order by name ASC");
+const QString kList =
+    QStringLiteral("select code, name, sex, age, mobile from patient");
 
-const char* kFirst[] = {"Amit",  "Blake", "Carl",  "Divya", "Emma",  "Farid",  "Gita", "Hari",
-                        "Irene", "Jatin", "Kavya", "Leo",   "Meera", "Nikhil", "Omar", "Priya",
-                        "Qasim", "Rhea",  "Sunil", "Tara",  "Uma",   "Vikram", "Wen",  "Yash"};
-const char* kLast[] = {"Shah", "Rowe", "Binns", "Nair", "Stone", "Khan", "Iyer", "Das"};
+const char *kFirst[] = {"Amit",  "Blake",  "Carl",  "Divya",  "Emma",  "Farid",
+                        "Gita",  "Hari",   "Irene", "Jatin",  "Kavya", "Leo",
+                        "Meera", "Nikhil", "Omar",  "Priya",  "Qasim", "Rhea",
+                        "Sunil", "Tara",   "Uma",   "Vikram", "Wen",   "Yash"};
+const char *kLast[] = {"Shah",  "Rowe", "Binns", "Nair",
+                       "Stone", "Khan", "Iyer",  "Das"};
 
 QString nameOf(int i) {
-    return QStringLiteral("%1 %2 %3")
-        .arg(QLatin1String(kFirst[i % 24]), QLatin1String(kLast[(i / 24) % 8]))
-        .arg(i % 1000, 4, 10, QLatin1Char('0'));
+  return QStringLiteral("%1 %2 %3")
+      .arg(QLatin1String(kFirst[i % 24]), QLatin1String(kLast[(i / 24) % 8]))
+      .arg(i % 1000, 4, 10, QLatin1Char('0'));
 }
 
-// A name in the last third of the list, typed letter by letter.
-const QString kTyped = nameOf(70001).toLower();
+// A name seven tenths down the list, typed letter by letter.
+QString typedFor(int rows) { return nameOf(rows / 10 * 7 + 1).toLower(); }
 
-struct Database {
-    QTemporaryDir dir;
-    db::ConnectionPtr conn = std::make_shared<db::Connection>();
-    Database() {
-        conn->openLocalFile(dir.filePath("Corvantis.mdb"));
-        conn->execute(
-            "create table patient (code varchar(10), name varchar(50), sex char(1), age integer, "
+void fill(db::Connection &c, int rows) {
+  c.execute("create table patient (code varchar(10), name varchar(50), sex "
+            "char(1), age integer, "
             "mobile varchar(15))");
-        conn->beginTransaction();
-        db::Statement st = conn->prepare("insert into patient values (?,?,?,?,?)");
-        for (int i = 0; i < kRows; ++i) {
-            const QString name =
-                QStringLiteral("%1 %2 %3")
-                    .arg(QLatin1String(kFirst[i % 24]), QLatin1String(kLast[(i / 24) % 8]))
-                    .arg(i % 1000, 4, 10, QLatin1Char('0'));
-            st.execute({QStringLiteral("P%1").arg(i, 7, 10, QLatin1Char('0')), name,
-                        i % 2 ? "M" : "F", i % 90,
-                        QStringLiteral("98%1").arg(i, 8, 10, QLatin1Char('0'))});
-        }
-        conn->commit();
-        core::app().sharedConnection = conn;
-    }
-};
-
-Database& database() {
-    static Database d;
-    return d;
+  c.beginTransaction();
+  db::Statement st = c.prepare("insert into patient values (?,?,?,?,?)");
+  for (int i = 0; i < rows; ++i)
+    st.execute({QStringLiteral("P%1").arg(i, 7, 10, QLatin1Char('0')),
+                nameOf(i), i % 2 ? "M" : "F", i % 90,
+                QStringLiteral("98%1").arg(i, 8, 10, QLatin1Char('0'))});
+  c.commit();
+  // The patient list's order column has its index, as the schema gives it.
+  c.execute("create index patient_name on patient (name)");
 }
 
-// Shows the list and returns once its grid has painted.
+QString &folder() {
+  static QTemporaryDir dir;
+  static QString path = dir.path();
+  return path;
+}
+
+QString fileOf(int rows) {
+  return QDir(folder()).filePath(QStringLiteral("patients%1.mdb").arg(rows));
+}
+
+db::ConnectionPtr localDatabase(int rows) {
+  static std::map<int, db::ConnectionPtr> open;
+  auto &conn = open[rows];
+  if (!conn) {
+    const bool made = QFileInfo::exists(fileOf(rows));
+    conn = std::make_shared<db::Connection>();
+    conn->openLocalFile(fileOf(rows));
+    if (!made)
+      fill(*conn, rows);
+  }
+  return conn;
+}
+
+db::ConnectionPtr mariaDatabase() {
+  static db::ConnectionPtr conn;
+  static bool tried = false;
+  if (tried)
+    return conn;
+  tried = true;
+  const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+  const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
+  if (socket.isEmpty() || driver.isEmpty())
+    return nullptr;
+  const QString server =
+      QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;").arg(driver, socket);
+  db::Connection admin;
+  admin.openOdbc(server, db::Dialect::MySql);
+  admin.execute("DROP DATABASE IF EXISTS corvbench_list");
+  admin.execute("CREATE DATABASE corvbench_list CHARACTER SET utf8mb4");
+  conn = std::make_shared<db::Connection>();
+  conn->openOdbc(server + QStringLiteral("DATABASE=corvbench_list;"),
+                 db::Dialect::MySql);
+  fill(*conn, 100000);
+  return conn;
+}
+
 class PaintWatch : public QObject {
 public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint) painted = true;
-        return false;
-    }
+  bool painted = false;
+  bool eventFilter(QObject *, QEvent *e) override {
+    if (e->type() == QEvent::Paint)
+      painted = true;
+    return false;
+  }
 };
 
-std::unique_ptr<masters::lISTfORM> openList() {
+void showAndWaitForPaint(masters::lISTfORM &w) {
+  PaintWatch watch;
+  w.grid()->viewport()->installEventFilter(&watch);
+  w.show();
+  while (!watch.painted)
+    QApplication::processEvents();
+  w.grid()->viewport()->removeEventFilter(&watch);
+}
+
+void setUp(masters::lISTfORM &w, db::Connection *conn) {
+  w.tmpConn = conn;
+  w.sqlquery = kList;
+  w.ordstr = QStringLiteral("code`name");
+  w.corder = QStringLiteral("name");
+  w.inchkfl = true;
+}
+
+// The list as LookupOrPick opens it: read on demand.
+std::unique_ptr<masters::lISTfORM> openList(db::Connection *conn) {
+  auto w = std::make_unique<masters::lISTfORM>();
+  w->listQuery = core::OpenListQuery(kList, QStringLiteral("name"),
+                                     QStringLiteral("ASC"), conn);
+  setUp(*w, conn);
+  showAndWaitForPaint(*w);
+  return w;
+}
+
+// The rows of the list a window of that size shows.
+int rowsShown() {
+  static int rows = 0;
+  if (!rows) {
+    masters::lISTfORM w;
+    rows =
+        w.grid()->height() / w.grid()->verticalHeader()->defaultSectionSize() +
+        1;
+  }
+  return rows;
+}
+
+void BM_open_layer(benchmark::State &state, db::Connection *conn) {
+  for (auto _ : state) {
+    auto w = openList(conn);
+    benchmark::DoNotOptimize(w->currentRow());
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
+}
+
+// A plain select of the rows shown, in the same window.
+void BM_open_direct(benchmark::State &state, db::Connection *conn) {
+  const QString limit = conn->isLocalFile() ? QStringLiteral(" limit %1")
+                                            : QStringLiteral(" LIMIT %1");
+  for (auto _ : state) {
     auto w = std::make_unique<masters::lISTfORM>();
-    auto rs = std::make_shared<db::Recordset>();
-    core::OpenRecordset(*rs, kOrdered, 3, 1, database().conn.get());
-    w->RS1 = rs;
-    w->sqlquery = kList;
-    w->ordstr = QStringLiteral("code`name");
-    w->corder = QStringLiteral("name");
-    w->inchkfl = true;
-    PaintWatch watch;
-    w->grid()->viewport()->installEventFilter(&watch);
-    w->show();
-    while (!watch.painted) QApplication::processEvents();
-    w->grid()->viewport()->removeEventFilter(&watch);
-    return w;
+    w->RS1 = std::make_shared<db::Recordset>(conn->query(
+        kList + QStringLiteral(" order by name ASC") + limit.arg(rowsShown())));
+    setUp(*w, conn);
+    showAndWaitForPaint(*w);
+    benchmark::DoNotOptimize(w->currentRow());
+    state.PauseTiming();
+    w.reset();
+    state.ResumeTiming();
+  }
 }
 
-void BM_open_layer(benchmark::State& state) {
-    database();
-    for (auto _ : state) {
-        auto w = openList();
-        benchmark::DoNotOptimize(w->currentRow());
-        state.PauseTiming();
-        w.reset();
-        state.ResumeTiming();
+void typeName(masters::lISTfORM &w, const QString &typed) {
+  for (QChar c : typed) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w.grid(), &press);
+    QApplication::processEvents();
+  }
+}
+
+void perKey(benchmark::State &state, const QString &typed) {
+  state.counters["per_key_ms"] = benchmark::Counter(
+      double(state.iterations() * typed.size()) / 1000.0,
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Each iteration opens the list and types the whole name, one key at a time,
+// letting the window repaint after every letter; the time is per letter.
+void BM_key_layer(benchmark::State &state, db::Connection *conn,
+                  QString typed) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = openList(conn);
+    QApplication::processEvents(); // the count, after the first paint
+    state.ResumeTiming();
+    typeName(*w, typed);
+    state.PauseTiming();
+    const bool found = w->prkey == typed;
+    w.reset();
+    if (!found) {
+      state.SkipWithError("the typed name was not found");
+      break;
     }
+    state.ResumeTiming();
+  }
+  perKey(state, typed);
 }
 
-void BM_openRecordset(benchmark::State& state) {
-    database();
-    for (auto _ : state) {
-        db::Recordset rs;
-        core::OpenRecordset(rs, kOrdered, 3, 1, database().conn.get());
-        benchmark::DoNotOptimize(rs.recordCount());
+// For each letter, a plain select of the rows shown from the first name that
+// begins with the letters typed so far.
+void BM_key_direct(benchmark::State &state, db::Connection *conn,
+                   QString typed) {
+  const QString sql = kList +
+                      QStringLiteral(" where name >= ? order by name ASC") +
+                      (conn->isLocalFile() ? QStringLiteral(" limit %1")
+                                           : QStringLiteral(" LIMIT %1"))
+                          .arg(rowsShown());
+  for (auto _ : state)
+    for (int n = 1; n <= typed.size(); ++n) {
+      db::Recordset rs = conn->query(sql, {typed.left(n)});
+      benchmark::DoNotOptimize(rs.recordCount());
     }
+  perKey(state, typed);
 }
 
-void BM_open_direct(benchmark::State& state) {
-    database();
-    for (auto _ : state) {
-        db::Recordset rs = database().conn->query(kOrdered);
-        benchmark::DoNotOptimize(rs.recordCount());
-    }
+long peakKilobytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return u.ru_maxrss;
 }
 
-// Each iteration types the whole name, one key event at a time, and lets the
-// window repaint after every letter; the time is per letter.
-void BM_keystroke(benchmark::State& state) {
-    auto w = openList();
-    QWidget* grid = w->grid();
-    for (auto _ : state) {
-        for (QChar c : kTyped) {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-            QApplication::sendEvent(grid, &press);
-            QApplication::processEvents();
-        }
-        state.PauseTiming();
-        if (w->prkey != kTyped) state.SkipWithError("the typed name was not found");
-        for (int i = 0; i < kTyped.size(); ++i) {
-            QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
-            QApplication::sendEvent(grid, &back);
-        }
-        QApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * kTyped.size());
-    // Seconds per typed letter.
-    state.counters["per_key"] =
-        benchmark::Counter(double(state.iterations() * kTyped.size()),
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+// In a process of its own: opens the list over the file, types the name and
+// prints the peak resident memory.
+int memoryChild(const QString &path, int rows) {
+  auto conn = std::make_shared<db::Connection>();
+  conn->openLocalFile(path);
+  core::app().sharedConnection = conn;
+  {
+    auto w = openList(conn.get());
+    QApplication::processEvents();
+    typeName(*w, typedFor(rows));
+    if (w->prkey != typedFor(rows))
+      return 1;
+  }
+  std::printf("%ld\n", peakKilobytes());
+  return 0;
 }
 
-}  // namespace
+void reportMemory(const char *self, const std::vector<int> &sizes) {
+  long base = 0;
+  for (int rows : sizes) {
+    QProcess child;
+    child.start(
+        QString::fromLocal8Bit(self),
+        {QStringLiteral("--memory"), fileOf(rows), QString::number(rows)});
+    child.waitForFinished(600000);
+    const long kb =
+        QString::fromLatin1(child.readAllStandardOutput()).trimmed().toLong();
+    if (!base)
+      base = kb;
+    std::printf("peak memory %d patients: %.1f MB (%+.1f MB beside %d)\n", rows,
+                kb / 1024.0, (kb - base) / 1024.0, sizes.front());
+  }
+}
 
-BENCHMARK(BM_open_layer)->Name("listOpen100k/layer")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_open_direct)
-    ->Name("listOpen100k/direct")
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
-BENCHMARK(BM_openRecordset)->Name("listSelect100k")->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_keystroke)->Name("listKeystroke100k")->Unit(benchmark::kMillisecond)->Iterations(5);
+} // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    return benchsupport::runWithRatios(argc, argv);
+int main(int argc, char **argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  if (argc == 4 && QLatin1String(argv[1]) == QLatin1String("--memory"))
+    return memoryChild(QString::fromLocal8Bit(argv[2]),
+                       QString::fromLatin1(argv[3]).toInt());
+
+  const std::vector<int> sizes = {10000, 100000, 1000000};
+  for (int rows : sizes) {
+    db::Connection *conn = localDatabase(rows).get();
+    const std::string n = std::to_string(rows);
+    benchmark::RegisterBenchmark(("listOpen" + n + "/layer").c_str(),
+                                 BM_open_layer, conn)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark(("listOpen" + n + "/direct").c_str(),
+                                 BM_open_direct, conn)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark(("listKey" + n + "/layer").c_str(),
+                                 BM_key_layer, conn, typedFor(rows))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+    benchmark::RegisterBenchmark(("listKey" + n + "/direct").c_str(),
+                                 BM_key_direct, conn, typedFor(rows))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(5);
+  }
+  if (db::Connection *maria = mariaDatabase().get()) {
+    benchmark::RegisterBenchmark("listOpenMariaDb100000/layer", BM_open_layer,
+                                 maria)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("listOpenMariaDb100000/direct", BM_open_direct,
+                                 maria)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(10);
+    benchmark::RegisterBenchmark("listKeyMariaDb100000/layer", BM_key_layer,
+                                 maria, typedFor(100000))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark("listKeyMariaDb100000/direct", BM_key_direct,
+                                 maria, typedFor(100000))
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+  } else {
+    std::printf("MariaDB: CORV_MARIADB_SOCKET / CORV_MARIADB_DRIVER not set, "
+                "not measured\n");
+  }
+  const int rc = benchsupport::runWithRatios(argc, argv);
+  reportMemory(argv[0], sizes);
+  return rc;
 }

@@ -3,7 +3,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QStringList>
 #include <cerrno>
 #include <cstring>
@@ -97,12 +99,24 @@ Value readValue(sqlite3_stmt* st, int i, const ColumnKind& k) {
     return Value::null();
 }
 
-void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QString& sql) {
+// Texts and dates are written as UTF-8 into the caller's buffer, which the
+// statement reads until its next binding (no copy and no allocation per value).
+void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QString& sql,
+                std::string& buffer) {
     const int expected = sqlite3_bind_parameter_count(st);
     if (int(params.size()) != expected)
         throw DbError(ErrorKind::Syntax,
                       QStringLiteral("The statement takes %1 values, %2 were given").arg(expected).arg(params.size()),
                       sql);
+    size_t room = 0;
+    for (const Value& v : params) {
+        if (v.isText())
+            room += size_t(v.asText().size()) * 3 + 1;
+        else if (v.isDate())
+            room += 24;
+    }
+    if (buffer.size() < room) buffer.resize(room);
+    char* out = buffer.data();
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[size_t(i)];
         int rc = SQLITE_OK;
@@ -114,13 +128,31 @@ void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QStri
             case Value::Kind::Integer: rc = sqlite3_bind_int64(st, i + 1, v.asInteger()); break;
             case Value::Kind::Double: rc = sqlite3_bind_double(st, i + 1, v.asDouble()); break;
             case Value::Kind::Date: {
-                const QByteArray b = v.asDate().toIso().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                // Rows written together mostly share their dates: the last text is kept.
+                thread_local double lastSerial = -1e300;
+                thread_local QByteArray lastIso;
+                if (v.asDate().serial() != lastSerial) {
+                    lastIso = v.asDate().toIso().toLatin1();
+                    lastSerial = v.asDate().serial();
+                }
+                std::memcpy(out, lastIso.constData(), size_t(lastIso.size()));
+                rc = sqlite3_bind_text(st, i + 1, out, int(lastIso.size()), SQLITE_STATIC);
+                out += lastIso.size() + 1;
                 break;
             }
             case Value::Kind::Text: {
-                const QByteArray b = v.asText().toUtf8();
-                rc = sqlite3_bind_text(st, i + 1, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                const QString& t = v.asText();
+                char* start = out;
+                const char16_t* p = reinterpret_cast<const char16_t*>(t.constData());
+                const qsizetype n = t.size();
+                qsizetype k = 0;
+                for (; k < n && p[k] < 0x80; ++k) *out++ = char(p[k]);
+                if (k < n) {
+                    QStringEncoder toUtf8(QStringEncoder::Utf8);
+                    out = toUtf8.appendToBuffer(out, QStringView(t).mid(k));
+                }
+                rc = sqlite3_bind_text(st, i + 1, start, int(out - start), SQLITE_STATIC);
+                *out++ = 0;
                 break;
             }
             case Value::Kind::Bytes:
@@ -243,8 +275,7 @@ public:
 
     std::int64_t execute(const Params& params) {
         sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-        bindParams(db_, st_, params, sql_);
+        bindParams(db_, st_, params, sql_, buffer_);
         int rc;
         while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
         }
@@ -253,8 +284,7 @@ public:
     }
     Recordset query(const Params& params) {
         sqlite3_reset(st_);
-        sqlite3_clear_bindings(st_);
-        bindParams(db_, st_, params, sql_);
+        bindParams(db_, st_, params, sql_, buffer_);
         Recordset rs = collect(db_, st_, sql_);
         sqlite3_reset(st_);
         return rs;
@@ -264,6 +294,7 @@ private:
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
+    std::string buffer_;  // the bound texts
 };
 
 class SqliteStatement : public StatementBackend {
@@ -282,7 +313,7 @@ class SqliteCursor : public CursorBackend {
 public:
     SqliteCursor(sqlite3* db, const QString& sql, const Params& params)
         : stmt_(db, sql), db_(db), sql_(sql) {
-        bindParams(db, stmt_.get(), params, sql);
+        bindParams(db, stmt_.get(), params, sql, buffer_);
         kinds_ = columnKinds(stmt_.get());
         advance();
         for (int i = 0; i < kFirstRows && onRow_; ++i) readRow(pending_);
@@ -350,6 +381,7 @@ private:
     std::vector<Value> pending_;
     size_t pendingAt_ = 0;
     bool onRow_ = false;
+    std::string buffer_;  // the bound texts, read as long as the cursor steps
 };
 
 QString quoteId(const QString& name) {
@@ -481,7 +513,10 @@ public:
     QStringList views() override { return names(QStringLiteral("view")); }
 
     std::vector<ColumnInfo> columns(const QString& table) override {
-        Recordset rs = query(QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(jet::unquoteName(table))), {});
+        const QString t = jet::unquoteName(table);
+        // The catalogue is read straight, without the Jet translation of the
+        // program's statements: the schema step reads every table at start-up.
+        Recordset rs = Stmt(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(t))).query({});
         std::vector<ColumnInfo> out;
         for (int r = 0; r < rs.recordCount(); ++r) {
             ColumnInfo c;
@@ -498,10 +533,9 @@ public:
         }
         if (!out.empty()) {
             // A key added later is a unique index marked as the primary key.
-            for (const IndexInfo& ix : indexes(table))
-                if (ix.primaryKey)
-                    for (auto& c : out)
-                        if (ix.columns.contains(c.name, Qt::CaseInsensitive)) c.primaryKey = true;
+            const QStringList marked = markedKeyColumns().value(t.toUpper());
+            for (auto& c : out)
+                if (marked.contains(c.name, Qt::CaseInsensitive)) c.primaryKey = true;
         }
         return out;
     }
@@ -823,6 +857,25 @@ private:
         return out;
     }
 
+    // The columns of the marked primary keys of every table (by upper-cased table
+    // name), read in one statement and kept until the layout changes.
+    const QHash<QString, QStringList>& markedKeyColumns() {
+        const qint64 version =
+            Stmt(db_, QStringLiteral("PRAGMA schema_version")).query({}).cell(0, 0).toInteger();
+        if (version != markedVersion_) {
+            markedKeys_.clear();
+            Recordset rs =
+                Stmt(db_, QStringLiteral("SELECT m.tbl_name, ii.name FROM sqlite_master m, "
+                                         "pragma_index_info(m.name) ii WHERE m.type = 'index' "
+                                         "AND m.sql LIKE ?"))
+                    .query({QStringLiteral("%") + QLatin1String(kPkMark) + QStringLiteral("%")});
+            for (int r = 0; r < rs.recordCount(); ++r)
+                markedKeys_[rs.cell(r, 0).toText().toUpper()] << rs.cell(r, 1).toText();
+            markedVersion_ = version;
+        }
+        return markedKeys_;
+    }
+
     bool isMarkedPrimaryKey(const QString& index) {
         Recordset rs = Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?")).query({index});
         return rs.recordCount() > 0 && rs.cell(0, 0).isText() && rs.cell(0, 0).asText().contains(QLatin1String(kPkMark));
@@ -922,6 +975,8 @@ private:
     }
 
     static constexpr const char* kPkMark = "/* primary key */";
+    QHash<QString, QStringList> markedKeys_;
+    qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
     QString path_;
     int level_ = 0;

@@ -4,7 +4,9 @@
 
 #include "SchemaFixture.h"
 #include "TableShapes.h"
+#include "app/core/Indexes.h"
 #include "app/core/schema/EnsureSchema.h"
+#include "app/core/schema/ListIndexes.h"
 #include "app/core/schema/PatientView.h"
 #include "app/core/schema/PermanentTables.h"
 #include "app/core/schema/SchemaCatalogue.h"
@@ -44,6 +46,13 @@ ExpectedColumn expectedColumn(const QString& field, bool mysql) {
     const db::TypeCode type = db::typeOfDeclaration(word + m.captured(2));
     const bool pk = key.match(def).hasMatch();
     return {DeclaredColumnName(field), type, !pk && !notNull.match(def).hasMatch(), pk};
+}
+
+bool listIndex(const QString& name) {
+    for (const core::ListIndex& i : core::ListIndexes())
+        if (core::IndexName(i.table, i.columns).compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 QString bare(const QString& table) {
@@ -188,8 +197,10 @@ TEST_P(EnsureSchemaTest, EmptyDatabaseGetsEveryDeclaredColumnTheViewAndFirstRows
                 EXPECT_EQ(cols[i].nullable, e.nullable);
             }
         }
-        // No index is declared: the only one a table may have is its key's.
+        // No index is declared: besides the lists' own (ListIndexes), the only one a
+        // table may have is its key's.
         for (const db::IndexInfo& ix : conn().indexes(bare(t.name))) {
+            if (listIndex(ix.name)) continue;
             EXPECT_TRUE(ix.primaryKey || ix.unique) << ix.name.toStdString();
             EXPECT_EQ(ix.columns.join(',').toUpper(), keyColumns.join(','))
                 << ix.name.toStdString();

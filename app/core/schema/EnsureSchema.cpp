@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "ListIndexes.h"
 #include "PatientView.h"
 #include "PermanentTables.h"
 #include "SchemaCatalogue.h"
@@ -162,6 +163,7 @@ void EnsureSchema() {
     runStep(QStringLiteral("VIEWLABPATIENTS"), CreatePatientView);
     ensureRange(tables, 90, tables.size(), catalogue);
     runStep(QStringLiteral("COUNTER"), ensureFirstCounters);
+    runStep(QStringLiteral("INDEXES"), EnsureListIndexes);
 }
 
 }  // namespace core
