@@ -333,4 +333,30 @@ void RestoreFactoryReportSettings(db::Connection* connArg) {
     LoadReportSettings(&conn);
 }
 
+void SaveReportSettingValues(const QList<QPair<QString, QString>>& values,
+                             db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    if (values.isEmpty()) return;
+    const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
+    inTransaction(conn, [&] {
+        db::Statement update = conn.prepare(
+            QStringLiteral("update reposettings set val = ?, isUploaded = 0 where code = ?"));
+        for (const auto& [codeArg, value] : values) {
+            const QString code = codeArg.trimmed().toUpper();
+            if (update.execute({value, code}) > 0) continue;
+            // A row someone deleted since the start: written again with its description,
+            // rather than a change that silently goes nowhere.
+            QString descr;
+            for (const ReportSettingRow& row : ReportSettingCatalogue())
+                if (code == QString::fromUtf8(row.code).toUpper())
+                    descr = base::leftWhole(QString::fromUtf8(row.description), kDescriptionWidth,
+                                            pairCountsAsOne);
+            conn.execute(QStringLiteral("insert into reposettings (code, val, descr, isUploaded) "
+                                        "values (?, ?, ?, 0)"),
+                         {code, value, descr});
+        }
+    });
+    LoadReportSettings(&conn);
+}
+
 }  // namespace core

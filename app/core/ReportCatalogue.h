@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <vector>
 
@@ -37,5 +39,12 @@ void LoadReportSettings(db::Connection* conn = nullptr);
 // Deletes every report setting and writes the catalogue's factory rows back, as
 // one transaction (a failure leaves the old rows), then reloads the cache.
 void RestoreFactoryReportSettings(db::Connection* conn = nullptr);
+
+// Writes the given values (code, value) in one transaction, each row marked for
+// the next portal upload, then reloads the cache; a failure writes none of them
+// and leaves the cache as it was. A catalogue code whose row is missing gets its
+// row back.
+void SaveReportSettingValues(const QList<QPair<QString, QString>>& values,
+                             db::Connection* conn = nullptr);
 
 }  // namespace core

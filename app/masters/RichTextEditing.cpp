@@ -42,14 +42,21 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption, QWidg
 
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
                            const QStringList& details, QWidget* parent) {
+    bool edited = false;
+    const QString text = EditRichText(rtfText, caption, details, parent, &edited);
+    return edited ? FixRtfUnderline(text) : text;
+}
+
+QString EditRichText(const QString& rtfText, const QString& caption, const QStringList& details,
+                     QWidget* parent, bool* edited) {
+    if (edited) *edited = true;
     QStringList shown;
     for (const QString& d : details)
         if (!d.trimmed().isEmpty()) shown << d;
     const MasterServices& services = masterServices();
     if (!shown.isEmpty() && services.openRichTextEditorWithDetails)
-        return FixRtfUnderline(services.openRichTextEditorWithDetails(rtfText, caption, shown));
-    if (services.openRichTextEditor)
-        return FixRtfUnderline(services.openRichTextEditor(rtfText, caption));
+        return services.openRichTextEditorWithDetails(rtfText, caption, shown);
+    if (services.openRichTextEditor) return services.openRichTextEditor(rtfText, caption);
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmRichtxt"));
     dialog.setWindowTitle(caption);
@@ -81,8 +88,11 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     dialog.resize(640, 420);
-    if (dialog.exec() != QDialog::Accepted) return rtfText;
-    return FixRtfUnderline(box->TextRTF());
+    if (dialog.exec() != QDialog::Accepted) {
+        if (edited) *edited = false;
+        return rtfText;
+    }
+    return box->TextRTF();
 }
 
 }  // namespace masters

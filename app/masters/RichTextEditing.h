@@ -19,6 +19,11 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
                            const QStringList& details, QWidget* parent = nullptr);
 
+// The same editor, its text given back exactly as the editor wrote it (Cancel:
+// the text given, with `edited` false), for texts that must not be rewritten.
+QString EditRichText(const QString& rtfText, const QString& caption, const QStringList& details,
+                     QWidget* parent = nullptr, bool* edited = nullptr);
+
 // Every underlined run becomes a group of its own ("\ul" -> "{\ul", "\ulnone"
 // -> "\ulnone}") when the text ends an underline anywhere; otherwise the text
 // comes back unchanged.

@@ -6,6 +6,7 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "SettingsMenus.h"
 #include "Startup.h"
@@ -29,6 +30,7 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterLabReportMenuActions();
+    RegisterReportSettingsMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

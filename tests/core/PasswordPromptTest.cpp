@@ -12,6 +12,7 @@
 #include "app/core/settings/frmPassform.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ protected:
     }
     // Types into the modal prompt once it shows, then presses the button.
     static void answerPrompt(const QString& typed, const char* button) {
-        QTimer::singleShot(0, [typed, button] {
-            auto* prompt = qobject_cast<core::frmPassform*>(QApplication::activeModalWidget());
-            ASSERT_NE(prompt, nullptr);
+        testsupport::whenShown(QStringLiteral("frmPassform"), [typed, button](QWidget* prompt) {
             QTest::keyClicks(prompt->findChild<QLineEdit*>(QStringLiteral("Text1")), typed);
             QTest::mouseClick(prompt->findChild<QPushButton*>(QString::fromUtf8(button)),
                               Qt::LeftButton);
@@ -80,8 +79,17 @@ TEST_F(PasswordPrompt, ReportSettingsOpenOnlyBehindTheRightPassword) {
     core::OpenReportSettings();
     EXPECT_EQ(windowsShown, 1);
 
-    // Without the switch the window opens at once.
+    // Without the switch a manager opens the window at once; anyone else still
+    // needs the password, since the window changes every report.
     core::SaveSetting(QStringLiteral("syreqpasset"), QStringLiteral("N"));
+    core::app().currentUserRole = QStringLiteral("MANAGER");
     core::OpenReportSettings();
     EXPECT_EQ(windowsShown, 2);
+    core::app().currentUserRole = QStringLiteral("USER");
+    answerPrompt(QStringLiteral("x"), "Command2");
+    core::OpenReportSettings();
+    EXPECT_EQ(windowsShown, 2);
+    answerPrompt(QStringLiteral("temvok"), "Command1");
+    EXPECT_TRUE(core::ManagerOrSettingsPassword());
+    core::app().currentUserRole.clear();
 }

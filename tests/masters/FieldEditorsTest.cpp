@@ -54,6 +54,20 @@ TEST(RichTextUnderline, EachUnderlinedRunBecomesAGroup) {
     for (const Case& c : cases) EXPECT_EQ(masters::FixRtfUnderline(c.in), c.out) << c.in;
 }
 
+TEST(RichTextUnderline, TheEditorsOwnTextComesBackUnrewrittenWhenAsked) {
+    const QString underlined = R"({\rtf1 a \ul b\ulnone  c})";
+    masters::masterServices().openRichTextEditor = [&](const QString&, const QString&) {
+        return underlined;
+    };
+    bool edited = false;
+    EXPECT_EQ(masters::EditRichText("{\\rtf1 x}", "Rich Text Box", {}, nullptr, &edited),
+              underlined);
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(masters::OpenRichTextEditor("{\\rtf1 x}", "Rich Text Box"),
+              masters::FixRtfUnderline(underlined));
+    masters::masterServices().openRichTextEditor = nullptr;
+}
+
 class FieldEditorsTest : public MasterTest {
 protected:
     void SetUp() override {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "app/core/Conversions.h"
+#include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
 #include "platform/ui/Prompter.h"
 
@@ -68,12 +69,19 @@ void SetReportSettingsWindowHook(std::function<void()> show) {
     reportSettingsHook() = std::move(show);
 }
 
+bool ManagerOrSettingsPassword() {
+    // With the switch on the laboratory wants the password from everyone; without
+    // it a manager goes through, anyone else still needs the password, since these
+    // settings change every report of every workstation.
+    const bool askEveryone = ToBool(GetSetting(QStringLiteral("syreqpasset"), QStringLiteral("N")));
+    if (!askEveryone && RequireManager(false)) return true;
+    frmPassform prompt;
+    prompt.exec();
+    return !prompt.quit;
+}
+
 void OpenReportSettings() {
-    if (ToBool(GetSetting(QStringLiteral("syreqpasset"), QStringLiteral("N")))) {
-        frmPassform prompt;
-        prompt.exec();
-        if (prompt.quit) return;
-    }
+    if (!ManagerOrSettingsPassword()) return;
     if (reportSettingsHook()) reportSettingsHook()();
 }
 

@@ -30,8 +30,11 @@ private:
     QPushButton* Command2;
 };
 
-// The one entry to the report settings window: behind the settings password when
-// setting syreqpasset asks for it.
+// The gate of the settings that change every report: True for a manager, or
+// after the settings password prompt was passed; with setting syreqpasset on the
+// prompt comes first for everyone.
+bool ManagerOrSettingsPassword();
+// The one entry to the report settings window, behind ManagerOrSettingsPassword.
 void OpenReportSettings();
 // The report settings subsystem registers how its single window is shown.
 void SetReportSettingsWindowHook(std::function<void()> show);

@@ -1,0 +1,10 @@
+#include "ReportSettingsServices.h"
+
+namespace labreport {
+
+ReportSettingsServices& reportSettingsServices() {
+    static ReportSettingsServices services;
+    return services;
+}
+
+}  // namespace labreport
