@@ -43,7 +43,8 @@ QLabel* caption(QWidget* parent, const char* name, const char* text, int left, i
 frmtestsupto::frmtestsupto(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmtestsupto"));
     setWindowTitle(QStringLiteral("Perform Test"));
-    setFixedSize(ui::twipsToPixels(6600), ui::twipsToPixels(3960));
+    // The date boxes are as wide as the date control draws its day, month, year and button.
+    setFixedSize(ui::twipsToPixels(7440), ui::twipsToPixels(3960));
     Label1 = caption(this, "Label1", "Perform Test", 120, 120, 6360);
     QFont big = Label1->font();
     big.setPointSizeF(14);
@@ -58,9 +59,9 @@ frmtestsupto::frmtestsupto(QWidget* parent) : QWidget(parent) {
     tdept = ui::placeInTwips<QLineEdit>(this, "tdept", 1920, 690, 1200, 330);
     deptname = ui::placeInTwips<QLabel>(this, "deptname", 4440, 720, 2040, 285);
     caption(this, "Label3", "From Date", 120, 1200);
-    zvDate1 = ui::placeInTwips<zvDate>(this, "zvDate1", 1920, 1170, 1815, 330);
-    caption(this, "Label4", "To Date", 3840, 1200, 900);
-    zvDate2 = ui::placeInTwips<zvDate>(this, "zvDate2", 4680, 1170, 1815, 330);
+    zvDate1 = ui::placeInTwips<zvDate>(this, "zvDate1", 1920, 1170, 2250, 330);
+    caption(this, "Label4", "To Date", 4260, 1200, 840);
+    zvDate2 = ui::placeInTwips<zvDate>(this, "zvDate2", 5100, 1170, 2250, 330);
     caption(this, "Label5", "Lab No. From", 120, 1680);
     Text1 = ui::placeInTwips<QLineEdit>(this, "Text1", 1920, 1650, 1800, 330);
     p1 = ui::placeInTwips<QLabel>(this, "p1", 3840, 1680, 2640, 285);

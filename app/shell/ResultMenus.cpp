@@ -40,7 +40,9 @@ void RegisterResultMenuActions() {
         results::ShowResultScreen(screen);
         // The window that holds the screen goes to its place, not the screen within it.
         QWidget* frameOfScreen = screen->parentWidget() ? screen->parentWidget() : screen;
-        frameOfScreen->move(ui::twipsToPixels(1000), ui::twipsToPixels(1000));
+        // A frame that shows its windows maximised keeps this one in its corner too.
+        if (!frameOfScreen->isMaximized())
+            frameOfScreen->move(ui::twipsToPixels(1000), ui::twipsToPixels(1000));
     });
     booking::bookingServices().openPerformTest = [](const QString& labNo, const QString& dno) {
         results::OpenPerformTest(labNo, dno);

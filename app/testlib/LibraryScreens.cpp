@@ -33,8 +33,9 @@ zvTextBox* NewNumberBox(QWidget* parent, const char* name, int decimals, const Q
     b->setAllowNegative(false);
     b->setAlignment(1);
     b->setText(text);
-    // In a layout the box is as high as a text box.
+    // In a layout the box is as high as a text box, however much room the layout has.
     b->setMinimumHeight(b->textBox()->sizeHint().height());
+    b->setMaximumHeight(b->minimumHeight());
     return b;
 }
 

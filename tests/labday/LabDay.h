@@ -28,6 +28,7 @@
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace labday {
 
@@ -45,30 +46,30 @@ inline void settle() {
     }
 }
 
-// Runs `action` on the first visible top-level window of that name once it shows,
-// made the active window first, as the desktop makes a window that opens. A window
-// that never shows fails the test, and the modal window then open is closed so
-// that the test does not wait for ever.
+// Runs `action` on the window of that name once it shows and takes keys.
 inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
                       int timeoutMs = 15000) {
+    testsupport::whenShown(name, std::move(action), timeoutMs);
+}
+
+// Runs `action` on a window of that name other than `other` once it takes keys:
+// the next report or page while the one before it is still closing.
+inline void whenAnotherShown(const QString& name, QPointer<QWidget> other,
+                             std::function<void(QWidget*)> action) {
     auto* timer = new QTimer;
     auto waited = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, name, action, waited, timeoutMs] {
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (w->objectName() == name && w->isVisible()) {
+    QObject::connect(timer, &QTimer::timeout, timer, [=] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == name && top != other && testsupport::takesKeys(top)) {
                 timer->stop();
                 timer->deleteLater();
-                QApplication::setActiveWindow(w);
-                if (!QTest::qWaitForWindowActive(w)) ADD_FAILURE() << "window never active";
-                action(w);
+                action(top);
                 return;
             }
-        }
-        if ((*waited += 10) > timeoutMs) {
+        if ((*waited += 10) > 15000) {
             timer->stop();
             timer->deleteLater();
-            ADD_FAILURE() << name.toStdString() << " never showed";
-            if (QWidget* m = QApplication::activeModalWidget()) m->close();
+            ADD_FAILURE() << "no other " << name.toStdString() << " showed";
         }
     });
     timer->start(10);
@@ -184,8 +185,8 @@ protected:
                 return;
             }
             if (++modalSeconds < 30) return;
-            ADD_FAILURE() << "nobody answered the window " << m->objectName().toStdString()
-                          << " \"" << m->windowTitle().toStdString() << "\" over "
+            ADD_FAILURE() << "nobody answered the window " << m->objectName().toStdString() << " \""
+                          << m->windowTitle().toStdString() << "\" over "
                           << (m->parentWidget() ? m->parentWidget()->objectName().toStdString()
                                                 : std::string("nothing"));
             m->close();

@@ -3,16 +3,26 @@
 // patients, the bench enters their results, and their reports are printed; the
 // same day on the local file and on the MariaDB server.
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
+#include <QDir>
+#include <QImage>
+
 #include "LabDay.h"
 #include "app/booking/BookingGrid.h"
 #include "app/booking/frmAcceptTest.h"
 #include "app/booking/frmselgrptest.h"
+#include "app/core/Settings.h"
+#include "app/core/settings/systune.h"
+#include "app/labreport/PrintTest.h"
+#include "app/labreport/testsupto.h"
 #include "app/masters/dbformgrid.h"
+#include "app/results/frmtestsupto.h"
+#include "app/results/performtest.h"
 #include "app/shell/FRMSECROLE.h"
 #include "app/shell/Rights.h"
 #include "app/shell/frmuserroletrans.h"
@@ -27,6 +37,7 @@
 #include "app/testlib/frmprofiletests.h"
 #include "app/testlib/frmtestType.h"
 #include "app/testlib/frmtestlibrary.h"
+#include "support/PdfTools.h"
 
 namespace labday {
 namespace {
@@ -284,6 +295,67 @@ protected:
         closeScreens();
     }
 
+    // ---- the laboratory's settings, in Utilities > System Tuning > General Tunning ----
+
+    void tune(const std::vector<std::pair<QString, QString>>& values) {
+        bool done = false;
+        whenShown(QStringLiteral("systune"), [values, &done](QWidget* w) {
+            auto* t = static_cast<core::systune*>(w);
+            QTableView* grid = t->grid();
+            for (const auto& [code, text] : values) {
+                auto* find = child<QLineEdit>(w, "Text1");
+                find->setFocus();
+                find->selectAll();
+                QTest::keyClicks(find, code);
+                QTest::mouseClick(child<QPushButton>(w, "fnd"), Qt::LeftButton);
+                const int row = t->currentRow();
+                ASSERT_EQ(grid->model()->index(row, 0).data().toString().trimmed(), code);
+                // A double click on the value opens its editor.
+                const QModelIndex cell = grid->model()->index(row, 2);
+                grid->scrollTo(cell);
+                const QPoint at = grid->visualRect(cell).center();
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+                settle();
+                QLineEdit* editor = nullptr;
+                for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                    if (e->isVisible()) editor = e;
+                ASSERT_NE(editor, nullptr) << code.toStdString();
+                editor->selectAll();
+                QTest::keyClicks(editor, text);
+                // Leaving the cell hands the text over.
+                QTest::mouseClick(find, Qt::LeftButton);
+                settle();
+                EXPECT_EQ(grid->model()->index(row, 2).data().toString(), text)
+                    << code.toStdString();
+            }
+            QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
+            done = true;
+        });
+        menu("mnugen");
+        EXPECT_TRUE(done);
+        for (const auto& [code, text] : values)
+            EXPECT_EQ(value("select value from systun where code = ?", {code}), text);
+    }
+
+    // Department numbers for each booking, from a series per department.
+    void numberDepartments() {
+        tune({{"lbdno", "Y"}});
+        // An empty centre box offers the (empty) list of centres, which Esc leaves.
+        QTimer escapeLists;
+        QObject::connect(&escapeLists, &QTimer::timeout, [] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m->objectName() == QLatin1String("lISTfORM"))
+                QTest::keyClick(m->findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
+        });
+        escapeLists.start(20);
+        addMasterRow("mnuDeptSnoSett",
+                     {{"code", "S1"}, {"dcode", "BIO"}, {"stno", "H0001"}, {"reset", "N"}});
+        addMasterRow("mnuDeptSnoSett",
+                     {{"code", "S2"}, {"dcode", "HIS"}, {"stno", "P0001"}, {"reset", "N"}});
+        EXPECT_EQ(rows("select dcode, stno from COLLCENTRESETT order by dcode"),
+                  (QStringList{"BIO|H0001", "HIS|P0001"}));
+    }
 
     // ---- the panel's own rate for the profile ----
 
@@ -475,16 +547,282 @@ protected:
                   (QStringList{"LB-0000001|R-00000001|" + woman.patient + "|P1|1235|15|500",
                                "LB-0000002|R-00000002|" + boy.patient + "||500|0|500"}));
         EXPECT_NE(woman.patient, boy.patient);
-        EXPECT_EQ(rows("select labno, tcode, bcode, rate from labtest order by labno, booksno"),
-                  (QStringList{"LB-0000001|HB|ANP|200", "LB-0000001|RBC|ANP|200",
-                               "LB-0000001|MCH|ANP|200", "LB-0000001|SMR|SMR|150",
-                               "LB-0000001|BIOP|BIOP|900", "LB-0000002|HB|HB|100",
-                               "LB-0000002|URC|URC|400"}));
+        EXPECT_EQ(
+            rows("select labno, tcode, bcode, rate, dno from labtest order by labno, booksno"),
+            (QStringList{"LB-0000001|HB|ANP|200|H0001", "LB-0000001|RBC|ANP|200|H0001",
+                         "LB-0000001|MCH|ANP|200|H0001", "LB-0000001|SMR|SMR|150|H0001",
+                         "LB-0000001|BIOP|BIOP|900|P0001", "LB-0000002|HB|HB|100|H0002",
+                         "LB-0000002|URC|URC|400|H0002"}));
         // What she owes is what her patient account says: the bill less her payment.
         EXPECT_EQ(rows("select tc, drcr, amt from accounts where refno = ? and acode = 'PCA' "
                        "order by tc",
                        {woman.labno}),
                   (QStringList{"LP|C|500", "LR|D|1235"}));
+    }
+
+    // ---- the bench ----
+
+    // A control of result entry's page by its name and its field's place.
+    template <class W>
+    static W* field(QWidget* page, const char* name, int number) {
+        for (W* w : page->findChildren<W*>(QLatin1String(name)))
+            if (w->property("Tag").toString().trimmed().toInt() == number) return w;
+        ADD_FAILURE() << name << " " << number;
+        return nullptr;
+    }
+    static bool red(QLineEdit* box) {
+        return box && box->palette().color(QPalette::Text) == QColor(255, 0, 0);
+    }
+
+    void enterResults() {
+        auto* range = frame->findChild<results::frmtestsupto*>();
+        frame->runMenu(QStringLiteral("mnuperftest"));
+        settle();
+        range = frame->findChild<results::frmtestsupto*>();
+        ASSERT_NE(range, nullptr);
+        type(range->Text1, woman.labno);
+        type(range->Text2, boy.labno);
+
+        bool womanDone = false, boyDone = false;
+        whenShown(QStringLiteral("performtest"), [&](QWidget* w) {
+            EXPECT_EQ(static_cast<results::performtest*>(w)->labno, woman.labno);
+            // The boy's page follows once hers is saved and closed.
+            whenAnotherShown(QStringLiteral("performtest"), w, [&](QWidget* his) {
+                enterBoysResults(his);
+                boyDone = true;
+            });
+            enterWomansResults(w);
+            womanDone = true;
+        });
+        QTest::mouseClick(range->Command1, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(womanDone);
+        EXPECT_TRUE(boyDone);
+        closeScreens();
+
+        const QString sql = QStringLiteral(
+            "select tval, isperf from labtest where labno = ? and "
+            "tcode = ?");
+        EXPECT_EQ(rows(sql, {woman.labno, "HB"}), QStringList{"10.2|Y"});
+        EXPECT_EQ(rows(sql, {woman.labno, "RBC"}), QStringList{"3.4|Y"});
+        EXPECT_EQ(rows(sql, {woman.labno, "MCH"}), QStringList{"30|Y"});
+        EXPECT_EQ(rows(sql, {woman.labno, "SMR"}), QStringList{"Microcytic hypochromic|Y"});
+        EXPECT_TRUE(
+            value("select tval from labtest where labno = ? and tcode = 'BIOP'", {woman.labno})
+                .contains("No malignancy seen"));
+        EXPECT_EQ(rows(sql, {boy.labno, "HB"}), QStringList{"11.5|Y"});
+        EXPECT_EQ(rows(sql, {boy.labno, "URC"}).value(0).section('|', 1), "Y");
+        EXPECT_EQ(rows("select medcode, cultval from labtestcult where labno = ? and cultval "
+                       "<> '' and medcode <> '' order by medcode",
+                       {boy.labno}),
+                  (QStringList{"AMK|S", "CIP|R"}));
+    }
+
+    void enterWomansResults(QWidget* w) {
+        auto* hb = field<QLineEdit>(w, "Text1", 1);
+        type(hb, "10.2");
+        EXPECT_TRUE(red(hb)) << "below her range of 12 to 15.5";
+        EXPECT_EQ(field<QLabel>(w, "lval", 1)->text(), "12");
+        EXPECT_EQ(field<QLabel>(w, "uval", 1)->text(), "15.5");
+        auto* rbc = field<QLineEdit>(w, "Text1", 2);
+        type(rbc, "3.4");
+        EXPECT_FALSE(red(rbc));
+        type(field<QComboBox>(w, "Combo1", 4), "Microcytic hypochromic");
+        // The text report in the rich-text editor.
+        whenShown(QStringLiteral("frmRichtxt"), [](QWidget* editor) {
+            auto* box = editor->findChild<QWidget*>("RichTextBox1");
+            ASSERT_NE(box, nullptr);
+            QWidget* target = box->focusProxy() ? box->focusProxy() : box;
+            target->setFocus();
+            QTest::keyClicks(target, "No malignancy seen.");
+            auto* buttons = editor->findChild<QDialogButtonBox*>();
+            if (buttons && buttons->button(QDialogButtonBox::Ok))
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            else
+                static_cast<QDialog*>(editor)->accept();
+        });
+        QTest::mouseClick(field<QPushButton>(w, "edt", 5), Qt::LeftButton);
+        settle();
+        click(w, "Command1");
+    }
+
+    void enterBoysResults(QWidget* w) {
+        auto* hb = field<QLineEdit>(w, "Text1", 1);
+        type(hb, "11.5");
+        EXPECT_FALSE(red(hb)) << "inside the children's band, though below the adults'";
+        EXPECT_EQ(field<QLabel>(w, "lval", 1)->text(), "11");
+        EXPECT_EQ(field<QLabel>(w, "uval", 1)->text(), "14.5");
+        whenShown(QStringLiteral("frmCulturetest"), [](QWidget* c) {
+            type(c->findChild<QComboBox*>("cboOI"), "E. coli");
+            auto sensitivity = [c](const QString& antibiotic, const QString& s) {
+                int index = -1;
+                for (QLabel* l : c->findChildren<QLabel*>("lblHead"))
+                    if (l->text().trimmed() == antibiotic) index = l->property("Index").toInt();
+                ASSERT_GT(index, 0) << antibiotic.toStdString();
+                for (QLineEdit* b : c->findChildren<QLineEdit*>("Text1"))
+                    if (b->property("Index").toInt() == index) type(b, s);
+            };
+            sensitivity(QStringLiteral("Amikacin"), QStringLiteral("S"));
+            sensitivity(QStringLiteral("Ciprofloxacin"), QStringLiteral("R"));
+            click(c, "cmdok");
+        });
+        QTest::mouseClick(field<QPushButton>(w, "edt", 2), Qt::LeftButton);
+        settle();
+        click(w, "Command1");
+    }
+
+    // ---- approval ----
+
+    // Reports need approval on the complete report; nobody is chosen to approve
+    // (the approvals have no screen of their own), so a report stays unapproved:
+    // while printing without approval is forbidden its PDF is refused, and once it
+    // is allowed the report goes out.
+    void requireApproval() {
+        tune({{"reqaproval", "Y"}, {"compapprove", "Y"}, {"apprepprit", "N"}});
+        QWidget* s = menu<labreport::testsupto>("mnuprntrep");
+        ASSERT_NE(s, nullptr);
+        type(child(s, "Text1"), woman.labno);
+        type(child(s, "Text2"), woman.labno);
+        bool refused = false;
+        whenShown(QStringLiteral("PrintTest"), [&](QWidget* w) {
+            prompts.expectMessage(QStringLiteral(
+                "This report is not approved yet, so it can't be printed, exported or mailed."));
+            click(w, "cmdPDF");
+            prompts.expectMessage(QStringLiteral(
+                "This report is not approved yet, so it can't be printed, exported or mailed."));
+            click(w, "Cmdprint");
+            refused = true;
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        click(s, "Command4");
+        EXPECT_TRUE(refused);
+        closeScreens();
+        EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("LabReport_*.pdf")}).isEmpty());
+        EXPECT_EQ(value("select count(*) from labtest where isprnt = 'Y'"), "0");
+        tune({{"apprepprit", "Y"}});
+    }
+
+    // ---- the reports ----
+
+    // The lab reports of the day, each previewed and exported to PDF from its
+    // window; hers is also printed (to a file, as a printer would take it).
+    QHash<QString, QString> pdfOf;
+
+    void printReports() {
+        QWidget* s = menu<labreport::testsupto>("mnuprntrep");
+        ASSERT_NE(s, nullptr);
+        type(child(s, "Text1"), woman.labno);
+        type(child(s, "Text2"), boy.labno);
+        int windows = 0;
+        std::function<void(QWidget*)> onReport;
+        onReport = [&](QWidget* w) {
+            auto* report = static_cast<labreport::PrintTest*>(w);
+            const QString labno = report->labno;
+            ++windows;
+            if (windows == 1) whenAnotherShown(QStringLiteral("PrintTest"), w, onReport);
+            prompts.expectMessage(QStringLiteral("Report Exported to file "));
+            click(w, "cmdPDF");
+            if (labno == woman.labno) {
+                ui::PrintChoice toFile;
+                toFile.outputFile = folder.file(QStringLiteral("printed.pdf"));
+                prompts.expectPrintSetup(toFile);
+                click(w, "Cmdprint");
+            }
+            if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+        };
+        whenShown(QStringLiteral("PrintTest"), onReport);
+        click(s, "Command4");
+        EXPECT_EQ(windows, 2);
+        closeScreens();
+        for (const Saved* b : {&woman, &boy}) {
+            QStringList found;
+            for (const QString& f :
+                 QDir(folder.path()).entryList({QStringLiteral("LabReport_*.pdf")}))
+                if (f.contains(b->labno) || f.contains(QString(b->labno).remove(QLatin1Char('-'))))
+                    found << f;
+            ASSERT_EQ(found.size(), 1) << b->labno.toStdString();
+            pdfOf[b->labno] = folder.file(found.first());
+        }
+    }
+
+    static QString layoutText(const QString& pdf) {
+        return testsupport::pdfPageTexts(pdf).join(QStringLiteral("\f"));
+    }
+    // Whether the word's box on the rendered page holds red ink, or only black.
+    static bool inkOfWordIsRed(const QString& pdf, const QString& word) {
+        const auto words = testsupport::pdfWords(pdf);
+        const testsupport::PdfWord* w = testsupport::findWord(words, word);
+        EXPECT_NE(w, nullptr) << word.toStdString();
+        if (!w) return false;
+        const int dpi = 150;
+        const QImage page = testsupport::pdfPageImage(pdf, w->page, dpi);
+        const double k = dpi / 72.0;
+        int redInk = 0, darkInk = 0;
+        for (int y = int(w->yMin * k); y <= int(w->yMax * k); ++y)
+            for (int x = int(w->xMin * k); x <= int(w->xMax * k); ++x) {
+                const QColor c = page.pixelColor(x, y);
+                if (c.red() > 160 && c.green() < 90 && c.blue() < 90) ++redInk;
+                if (c.red() < 90 && c.green() < 90 && c.blue() < 90) ++darkInk;
+            }
+        EXPECT_GT(redInk + darkInk, 0) << word.toStdString();
+        return redInk > darkInk;
+    }
+
+    void checkReports() {
+        const QString hers = pdfOf.value(woman.labno);
+        const QString his = pdfOf.value(boy.labno);
+        for (const QString& pdf : {hers, his}) {
+            QString report;
+            EXPECT_TRUE(testsupport::qpdfCheck(pdf, &report)) << report.toStdString();
+        }
+        const QString a = layoutText(hers);
+        for (const QString& shown :
+             QStringList{"Mrs. Anita Sharma", "34Yrs / F", woman.labno, "Alpha Insurance",
+                         "Haemoglobin", "10.2", "g/dl", "(12-15.5)", "Red Cell Count", "3.4",
+                         "(3.0-5.5)", "Mean Corpuscular Haemoglobin", "30", "pg", "(27-32)",
+                         "Microcytic", "hypochromic", "No malignancy seen", "Page 1 of 1"})
+            EXPECT_TRUE(a.contains(shown)) << shown.toStdString() << "\n" << a.toStdString();
+        EXPECT_TRUE(inkOfWordIsRed(hers, QStringLiteral("10.2")));
+        EXPECT_FALSE(inkOfWordIsRed(hers, QStringLiteral("3.4")));
+        const QString b = layoutText(his);
+        for (const QString& shown :
+             QStringList{"Rohan Mehta", "5Yrs / M", boy.labno, "Haemoglobin", "11.5", "(11-14.5)",
+                         "Urine Culture", "E. coli", "Amikacin", "Ciprofloxacin", "Page 1 of 1"})
+            EXPECT_TRUE(b.contains(shown)) << shown.toStdString() << "\n" << b.toStdString();
+        EXPECT_FALSE(inkOfWordIsRed(his, QStringLiteral("11.5")));
+        EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("printed.pdf"))));
+    }
+
+    // ---- the booking, opened again ----
+
+    void reopenBooking() {
+        desk = menu<booking::frmAcceptTest>("mnuaccpttest");
+        ASSERT_NE(desk, nullptr);
+        deskSettle();
+        // Next from the empty screen shows the first booking: hers.
+        auto* g = d<ui::Grid>("fg1");
+        click(desk, "cmdnext");
+        deskSettle();
+        ASSERT_EQ(shown("txtlabno"), woman.labno);
+        EXPECT_EQ(shown("Text3"), "Anita Sharma");
+        EXPECT_EQ(shown("tpanel"), "P1");
+        EXPECT_EQ(g->textMatrix(1, booking::colTestId), "ANP");
+        EXPECT_EQ(g->textMatrix(1, booking::colRate), "200.00");
+        EXPECT_EQ(g->textMatrix(2, booking::colTestId), "SMR");
+        EXPECT_EQ(g->textMatrix(2, booking::colDiscPct), "10.00");
+        EXPECT_EQ(g->textMatrix(3, booking::colTestId), "BIOP");
+        EXPECT_EQ(shown("amttot"), "1,235.00");
+        EXPECT_EQ(shown("tamtPAID"), "500");
+        EXPECT_EQ(shown("balamt"), "735.00");
+        closeScreens();
+        desk = nullptr;
+        // Performed, and printed where her report was printed.
+        EXPECT_EQ(rows("select tcode, isperf, isprnt from labtest where labno = ? order by booksno",
+                       {woman.labno}),
+                  (QStringList{"HB|Y|Y", "RBC|Y|Y", "MCH|Y|Y", "SMR|Y|Y", "BIOP|Y|Y"}));
+        EXPECT_EQ(rows("select tcode, isperf, isprnt from labtest where labno = ? order by booksno",
+                       {boy.labno}),
+                  (QStringList{"HB|Y|N", "URC|Y|N"}));
     }
 
     // Chooses tests in the department test picker, head by head, then F9.
@@ -515,6 +853,7 @@ protected:
 TEST_P(LabDay, FromTheTestLibraryToThePrintedReports) {
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     defineLibrary();
+    numberDepartments();
     givePanelRate();
     addFrontDeskUser();
     quitProgram();
@@ -523,6 +862,14 @@ TEST_P(LabDay, FromTheTestLibraryToThePrintedReports) {
     EXPECT_FALSE(frame->menuAction(QStringLiteral("mnumaster"))->isEnabled() &&
                  shell::IsActionAllowed(2, 0));
     bookTheDay();
+    quitProgram();
+
+    startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    enterResults();
+    requireApproval();
+    printReports();
+    checkReports();
+    reopenBooking();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LabDay, testing::Values(Backend::LocalFile, Backend::MariaDb),
