@@ -1,5 +1,9 @@
 #include "ListRows.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+
 namespace masters {
 
 db::Recordset ListRows::rowAsRecordset(int row) {
@@ -31,6 +35,35 @@ int BufferedRows::scan(int from, int to, int field,
     for (int r = qMax(0, from); r < end; ++r)
         if (test(rs_->cell(r, field))) return r;
     return -1;
+}
+
+namespace {
+
+class PaintWatch : public QObject {
+public:
+    PaintWatch(QObject* context, std::function<void()> fn)
+        : context_(context), fn_(std::move(fn)) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint && !fired_) {
+            fired_ = true;
+            if (context_) QTimer::singleShot(0, context_.data(), fn_);
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QObject> context_;
+    std::function<void()> fn_;
+    bool fired_ = false;
+};
+
+}  // namespace
+
+void AfterNextPaint(QWidget* w, QObject* context, std::function<void()> fn) {
+    auto* watch = new PaintWatch(context, std::move(fn));
+    watch->setParent(w);
+    w->installEventFilter(watch);
 }
 
 std::shared_ptr<ListRows> RowsOf(const std::shared_ptr<db::ListQuery>& list,

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -85,6 +86,10 @@ public:
 private:
     std::shared_ptr<db::ListQuery> list_;
 };
+
+// Runs `fn` once `w` has painted for the first time from now (the count of a
+// list read on demand waits for the rows on screen).
+void AfterNextPaint(QWidget* w, QObject* context, std::function<void()> fn);
 
 // The rows of a list window: on demand when the caller handed a list query,
 // otherwise the caller's recordset.

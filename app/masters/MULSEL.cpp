@@ -248,7 +248,8 @@ void MULSEL::countRows() {
 void MULSEL::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A list read on demand is counted once it is on screen.
-    if (rows_ && !rows_->countKnown()) QTimer::singleShot(0, this, [this] { countRows(); });
+    if (rows_ && !rows_->countKnown())
+        AfterNextPaint(grid_->viewport(), this, [this] { countRows(); });
 }
 
 void MULSEL::setCurrentRow(int row, int column) {
@@ -379,7 +380,7 @@ bool MULSEL::REDRAWGRID() {
     label1_->clear();
     setCurrentRow(0, 0);
     if (grid_->isVisible()) grid_->setFocus();
-    if (!rows_->countKnown()) QTimer::singleShot(0, this, [this] { countRows(); });
+    if (!rows_->countKnown()) AfterNextPaint(grid_->viewport(), this, [this] { countRows(); });
     return true;
 }
 

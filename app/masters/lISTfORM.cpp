@@ -157,7 +157,7 @@ void lISTfORM::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     grid_->setFocus();
     // A list read on demand is counted once it is on screen.
-    if (!rows_->countKnown()) QTimer::singleShot(0, this, [this] { refreshCount(); });
+    if (!rows_->countKnown()) AfterNextPaint(grid_->viewport(), this, [this] { refreshCount(); });
 }
 
 void lISTfORM::useRows() {
@@ -289,7 +289,7 @@ bool lISTfORM::REDRAWGRID() {
     if (rows_->countKnown())
         refreshCount();
     else
-        QTimer::singleShot(0, this, [this] { refreshCount(); });
+        AfterNextPaint(grid_->viewport(), this, [this] { refreshCount(); });
     if (grid_->isVisible()) grid_->setFocus();
     return true;
 }

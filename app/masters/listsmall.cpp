@@ -69,7 +69,7 @@ void listsmall::showEvent(QShowEvent* event) {
     grid_->setFocus();
     // A list read on demand is counted once it is on screen.
     if (!rows_->countKnown())
-        QTimer::singleShot(0, this, [this] {
+        AfterNextPaint(grid_->viewport(), this, [this] {
             rows_->count();
             model_->rowsGrew();
         });

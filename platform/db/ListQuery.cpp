@@ -160,6 +160,10 @@ void ListQuery::load(int b) {
     const int last = count_ ? std::min(first + kBlock, *count_) - 1 : first + kBlock - 1;
     const int wanted = last - first + 1;
     blk.cells.reserve(size_t(wanted) * fields_.size());
+    if (loadAroundAnchor(first, last, blk)) {
+        keep(b, std::move(blk));
+        return;
+    }
     for (int attempt = 0; attempt < 2; ++attempt) {
         Segment& seg = attempt == 0 ? segmentFor(first, last)
                                     : addSegment(conn_.openCursor(statement_), 0, true, true);
@@ -197,6 +201,40 @@ void ListQuery::load(int b) {
         contiguous_ += it->second.rows;
         if (it->second.rows < kBlock) break;
     }
+}
+
+// A block that holds a row found by a typed search: read from that row on, and
+// from the row before it towards the top, by the order column's value, so that no
+// cursor steps over rows to reach the block (each step of an index read visits its
+// table row).
+bool ListQuery::loadAroundAnchor(int first, int last, Block& blk) {
+    if (!keyed()) return false;
+    const Anchor* at = nullptr;
+    for (const Anchor& a : anchors_)
+        if (a.position > first && a.position <= last) at = &a;
+    if (!at) return false;
+    const int floor = descending_ ? 0 : nullCount();
+    if (first < floor) return false;
+    const int p = at->position;
+    const base::Value key = at->key;
+    std::vector<Value> upward;
+    Cursor up =
+        keyedCursor(descending_ ? QStringLiteral("> ?") : QStringLiteral("< ?"), {key}, true);
+    if (up.fetch(p - first, upward) != p - first) return false;
+    std::vector<Value> down;
+    Cursor on =
+        keyedCursor(descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?"), {key}, false);
+    const int below = on.fetch(last - p + 1, down);
+    const size_t width = fields_.size();
+    for (int r = p - first - 1; r >= 0; --r)
+        for (size_t f = 0; f < width; ++f)
+            blk.cells.push_back(std::move(upward[size_t(r) * width + f]));
+    for (Value& v : down) blk.cells.push_back(std::move(v));
+    blk.rows = (p - first) + below;
+    addSegment(std::move(up), first - 1, false, false, floor);
+    addSegment(std::move(on), p + below, true, !descending_);
+    if (below < last - p + 1 && !descending_) count_ = p + below;
+    return true;
 }
 
 void ListQuery::keep(int b, Block&& blk) {
@@ -396,10 +434,20 @@ int ListQuery::findPrefix(int field, const QString& text) {
         } else {
             position = positionOf(*key);
         }
-        if (position >= 0 && position < count() && begins(value(position, field))) {
-            last_ = LastSearch{text, position, *key};
+        if (position >= 0 && position < count()) {
+            // The row is read by its value: from the anchor on, not by stepping to it.
             addAnchor(position, *key);
-            return position;
+            if (begins(value(position, field))) {
+                last_ = LastSearch{text, position, *key};
+                return position;
+            }
+            // The database placed the value elsewhere than its count says (a
+            // collation this list does not know): nothing read by that value stays.
+            anchors_.clear();
+            blocks_.clear();
+            segments_.clear();
+            contiguous_ = 0;
+            last_.reset();
         }
     }
     return scan(0, -1, field, begins);

@@ -85,6 +85,7 @@ private:
     void addAnchor(int position, const base::Value& key);
     double estimatedPlace(const base::Value& key);
     void keep(int b, Block&& blk);
+    bool loadAroundAnchor(int first, int last, Block& blk);
 
     // The order's own column: keyed reads and the typed search's fast path.
     bool keyed() const { return keyField_ >= 0; }
