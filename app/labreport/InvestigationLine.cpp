@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "PatientBlockStandard.h"
 #include "ReportSettingValues.h"
 
@@ -13,8 +15,13 @@ void printInvetigation(LabReport& lab, const QString& text, double top) {
     PlaceText(section, ReportValue(QStringLiteral("InvestiCap")), left, top, 1440, style);
     // The text runs from just right of the one-inch caption to 50 twips short of
     // the printable width, growing downwards as long as it needs.
-    PlaceText(section, text, left + 1512, top, lab.state.bodyWidth - (left + 1512 + 50), style)
-        .setCanGrow(true);
+    report::ReportObject& value =
+        PlaceText(section, text, left + 1512, top, lab.state.bodyWidth - (left + 1512 + 50), style);
+    value.setCanGrow(true);
+    // Inside the frame the line keeps the frame's margin under it, as the last row
+    // of pairs does.
+    if (ReportSwitch(QStringLiteral("lbrqbrd"), SwitchTest::EqualsY))
+        section.setHeight(std::max<double>(section.height(), top + value.grownHeight() + 50));
 }
 
 void InvestigationLine(StandardBlock& b) {

@@ -8,14 +8,6 @@ namespace labreport {
 
 namespace {
 
-QString Setting(const char* key) {
-    return ReportValue(QString::fromLatin1(key));
-}
-
-bool On(const char* key, SwitchTest test) {
-    return ReportSwitch(QString::fromLatin1(key), test);
-}
-
 bool SystemOn(const char* key, SwitchTest test) {
     return SettingSwitch(QString::fromLatin1(key), test);
 }
@@ -23,8 +15,8 @@ bool SystemOn(const char* key, SwitchTest test) {
 // The referring consultant and, under the same switch, the second and third
 // referrers and the father's or husband's name.
 void ReferrerItems(StandardBlock& b) {
-    if (!On("lbrqreffby", SwitchTest::EqualsY)) return;
-    const QString caption = Setting("lbasreffby");
+    if (!BlockSwitch("lbrqreffby", SwitchTest::EqualsY)) return;
+    const QString caption = BlockSetting("lbasreffby");
     // With the consultant's additional text the value has a second line; it grows,
     // and the rows after it move down instead of being covered.
     QString name = ReferrerName(b.p, b.lab.connection());
@@ -37,8 +29,9 @@ void ReferrerItems(StandardBlock& b) {
         const QString other = b.p.bookingText(QString::fromLatin1(column)).trimmed();
         if (!other.isEmpty()) b.pair(caption, whole, other, whole);
     }
-    if (On("lbrqfname", SwitchTest::EqualsY))
-        b.pairUnlessBlank(Setting("lbasfname"), b.p.patientText(QStringLiteral("GName")).trimmed());
+    if (BlockSwitch("lbrqfname", SwitchTest::EqualsY))
+        b.pairUnlessBlank(BlockSetting("lbasfname"),
+                          b.p.patientText(QStringLiteral("GName")).trimmed());
 }
 
 }  // namespace
@@ -54,31 +47,33 @@ void ReferralAndContactItems(StandardBlock& b) {
         PlaceCell(b.section, b.cursor, centre, b.referrer);
     }
 
-    if (SystemOn("syspatdob", SwitchTest::ReadsTrue) && On("lbrqdob", SwitchTest::EqualsY))
+    if (SystemOn("syspatdob", SwitchTest::ReadsTrue) && BlockSwitch("lbrqdob", SwitchTest::EqualsY))
         // A patient without a valid date of birth gets no item, never the zero date.
         b.pairUnlessBlank(QStringLiteral("DateOfBirth"),
                           ReportDateText(b.p.patient.value(QStringLiteral("DOB"))));
 
     ReferrerItems(b);
 
-    if (On("lbrqnation", SwitchTest::EqualsY))
-        b.pairUnlessBlank(Setting("lbasnation"),
+    if (BlockSwitch("lbrqnation", SwitchTest::EqualsY))
+        b.pairUnlessBlank(BlockSetting("lbasnation"),
                           b.p.patientText(QStringLiteral("nation")).trimmed());
-    if (On("lbrqtelno", SwitchTest::EqualsY))
-        b.pairUnlessBlank(Setting("lbastelno"),
+    if (BlockSwitch("lbrqtelno", SwitchTest::EqualsY))
+        b.pairUnlessBlank(BlockSetting("lbastelno"),
                           b.p.patientText(QStringLiteral("phone1")).trimmed());
-    if (On("ispriMobil", SwitchTest::ReadsTrue))
-        b.pairUnlessBlank(Setting("mobileas"), b.p.patientText(QStringLiteral("mobile")).trimmed());
+    if (BlockSwitch("ispriMobil", SwitchTest::ReadsTrue))
+        b.pairUnlessBlank(BlockSetting("mobileas"),
+                          b.p.patientText(QStringLiteral("mobile")).trimmed());
 
     const QString mrdno = b.p.bookingText(QStringLiteral("MRDNO")).trimmed();
     if (SystemOn("LBRQMRDNO", SwitchTest::TrimmedY) && !mrdno.isEmpty())
         // A blank record type still gives its (empty) caption.
         b.pair(b.p.bookingText(QStringLiteral("MRDTYPE")).trimmed(), mrdno);
 
-    if (On("lbrqPatno", SwitchTest::EqualsY))
-        b.pairUnlessBlank(Setting("lbasPatno"), b.p.patientText(QStringLiteral("code")).trimmed());
-    if (On("lbrqrctno", SwitchTest::TrimmedY))
-        b.pairUnlessBlank(Setting("lbasrctno").trimmed(),
+    if (BlockSwitch("lbrqPatno", SwitchTest::EqualsY))
+        b.pairUnlessBlank(BlockSetting("lbasPatno"),
+                          b.p.patientText(QStringLiteral("code")).trimmed());
+    if (BlockSwitch("lbrqrctno", SwitchTest::TrimmedY))
+        b.pairUnlessBlank(BlockSetting("lbasrctno").trimmed(),
                           b.p.bookingText(QStringLiteral("RCTNO")).trimmed());
 }
 

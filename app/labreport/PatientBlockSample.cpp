@@ -5,14 +5,6 @@ namespace labreport {
 
 namespace {
 
-QString Setting(const char* key) {
-    return ReportValue(QString::fromLatin1(key));
-}
-
-bool On(const char* key, SwitchTest test) {
-    return ReportSwitch(QString::fromLatin1(key), test);
-}
-
 // An item whose value is the name of a master row, by the booking's code.
 QString MasterName(StandardBlock& b, const char* table, const char* field, const char* column) {
     return MasterColumn(QString::fromLatin1(table), QString::fromLatin1(field),
@@ -29,14 +21,14 @@ void LeftAlignedUnlessBlank(StandardBlock& b, const QString& caption, const QStr
 void SampleAndReportItems(StandardBlock& b) {
     // Sample type and blood source follow the rule of every other item: an empty
     // value leaves the item out instead of printing a caption with nothing beside it.
-    if (On("lbrqsamtyp", SwitchTest::ReadsTrue))
-        LeftAlignedUnlessBlank(b, Setting("typsampas"),
+    if (BlockSwitch("lbrqsamtyp", SwitchTest::ReadsTrue))
+        LeftAlignedUnlessBlank(b, BlockSetting("typsampas"),
                                MasterName(b, "LAB_Sample_type", "name", "sampletype"));
-    if (On("lbrqBloSor", SwitchTest::ReadsTrue))
-        LeftAlignedUnlessBlank(b, Setting("bloodsoras"),
+    if (BlockSwitch("lbrqBloSor", SwitchTest::ReadsTrue))
+        LeftAlignedUnlessBlank(b, BlockSetting("bloodsoras"),
                                MasterName(b, "LAB_Blood_Source", "name", "Bloodsource"));
-    if (On("lbrqPanel", SwitchTest::EqualsY))
-        b.pairUnlessBlank(Setting("lbasPanel"),
+    if (BlockSwitch("lbrqPanel", SwitchTest::EqualsY))
+        b.pairUnlessBlank(BlockSetting("lbasPanel"),
                           BookingPanelName(b.p, b.lab.connection()).trimmed());
     if (SettingSwitch(QStringLiteral("lbcashval"), SwitchTest::ReadsTrue))
         b.pairUnlessBlank(QStringLiteral("Status"),
@@ -47,21 +39,22 @@ void SampleAndReportItems(StandardBlock& b) {
     // These three print as the booking holds them.
     b.pairUnlessBlank(b.p.bookingText(QStringLiteral("RepoTimeCap")),
                       b.p.bookingText(QStringLiteral("RepoTiMeVal")));
-    b.pairUnlessBlank(Setting("lbassamtme"), b.p.bookingText(QStringLiteral("sampledate")));
+    b.pairUnlessBlank(BlockSetting("lbassamtme"), b.p.bookingText(QStringLiteral("sampledate")));
     b.pairUnlessBlank(QStringLiteral("Room No."), b.p.bookingText(QStringLiteral("Roomno")));
 
     const QString& labno = b.lab.state.request.labno;
-    if (On("lbrqpfl", SwitchTest::EqualsY))
-        b.pairUnlessBlank(Setting("lbASpfl"), BookedProfileNames(labno, b.lab.connection()));
-    if (On("lbreqtotal", SwitchTest::ReadsTrue))
-        b.pair(Setting("lbastotal"), QString::number(BookedCodeCount(labno, b.lab.connection())))
+    if (BlockSwitch("lbrqpfl", SwitchTest::EqualsY))
+        b.pairUnlessBlank(BlockSetting("lbASpfl"), BookedProfileNames(labno, b.lab.connection()));
+    if (BlockSwitch("lbreqtotal", SwitchTest::ReadsTrue))
+        b.pair(BlockSetting("lbastotal"),
+               QString::number(BookedCodeCount(labno, b.lab.connection())))
             .setAlignment(report::Alignment::Left);
 
-    if (On("lbrqpdate", SwitchTest::ReadsTrue)) {
+    if (BlockSwitch("lbrqpdate", SwitchTest::ReadsTrue)) {
         // An empty section after the block, as the page header has always had it
         // with a print date; it never prints.
         b.lab.labReport().area(QStringLiteral("PH")).addSection().setHeight(0);
-        b.pair(Setting("pdateas"), PrintDateText(b.lab.connection()));
+        b.pair(BlockSetting("pdateas"), PrintDateText(b.lab.connection()));
     }
 }
 

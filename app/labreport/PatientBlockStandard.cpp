@@ -9,52 +9,44 @@ namespace labreport {
 
 namespace {
 
-QString Setting(const char* key) {
-    return ReportValue(QString::fromLatin1(key));
-}
-
-bool On(const char* key, SwitchTest test) {
-    return ReportSwitch(QString::fromLatin1(key), test);
-}
-
 void DateItem(StandardBlock& b) {
-    if (!On("lbrqdate", SwitchTest::ReadsTrue)) return;
+    if (!BlockSwitch("lbrqdate", SwitchTest::ReadsTrue)) return;
     // A booking without a valid date leaves the item out rather than print the zero date.
     const QString date = ReportDateText(b.p.booking.value(QStringLiteral("TDATE")));
     if (date.isEmpty()) return;
-    b.pair(Setting("lbasdate"), date).setAlignment(report::Alignment::Left);
+    b.pair(BlockSetting("lbasdate"), date).setAlignment(report::Alignment::Left);
 }
 
 void DepartmentNumberItem(StandardBlock& b) {
     const QString dno = b.lab.state.request.DNO.trimmed();
-    if (dno.isEmpty() || !On("lbrqdptsno", SwitchTest::EqualsY)) return;
-    b.pair(Setting("lbasdptsno"), dno);
+    if (dno.isEmpty() || !BlockSwitch("lbrqdptsno", SwitchTest::EqualsY)) return;
+    b.pair(BlockSetting("lbasdptsno"), dno);
 }
 
 void LabNumberItem(StandardBlock& b) {
-    if (!On("lbrqregno", SwitchTest::EqualsY)) return;
-    b.pair(Setting("lbasregno"), LabNumberWithBalance(b.lab.state.request.labno, b.p));
+    if (!BlockSwitch("lbrqregno", SwitchTest::EqualsY)) return;
+    b.pair(BlockSetting("lbasregno"), LabNumberWithBalance(b.lab.state.request.labno, b.p));
 }
 
 void NameItems(StandardBlock& b) {
-    if (!On("lbrqname", SwitchTest::EqualsY)) return;
+    if (!BlockSwitch("lbrqname", SwitchTest::EqualsY)) return;
     const QString name = b.p.patientText(QStringLiteral("pre")).trimmed() + QLatin1Char(' ') +
                          b.p.patientText(QStringLiteral("Name")).trimmed();
-    if (!name.trimmed().isEmpty()) b.pair(Setting("lbasname"), b.caption, name, b.name);
+    if (!name.trimmed().isEmpty()) b.pair(BlockSetting("lbasname"), b.caption, name, b.name);
 
     // Age and sex share one pair, placed even when both come out empty.
     QString caption, value;
-    if (On("lbrqage", SwitchTest::EqualsY)) {
-        caption = Setting("lbasage").trimmed();
+    if (BlockSwitch("lbrqage", SwitchTest::EqualsY)) {
+        caption = BlockSetting("lbasage").trimmed();
         value = PatientAgeText(b.p);
         if (value.trimmed().isEmpty()) caption.clear();
     }
-    if (On("lbrqsex", SwitchTest::EqualsY)) {
+    if (BlockSwitch("lbrqsex", SwitchTest::EqualsY)) {
         if (!value.trimmed().isEmpty()) {
             caption += QStringLiteral(" / ");
             value += QStringLiteral(" / ");
         }
-        caption += Setting("lbassex").trimmed();
+        caption += BlockSetting("lbassex").trimmed();
         value += b.p.patientText(QStringLiteral("sex")).trimmed();
     }
     b.pair(caption, value);
@@ -93,8 +85,8 @@ void VisitAndPatientItems(StandardBlock& b) {
     NameItems(b);
 
     const QString patno = b.p.bookingText(QStringLiteral("patno")).trimmed();
-    if (On("lbrqQVPAT", SwitchTest::EqualsY) && !patno.isEmpty())
-        b.pair(Setting("lbASQVPAT"), b.caption, patno, b.referrer);
+    if (BlockSwitch("lbrqQVPAT", SwitchTest::EqualsY) && !patno.isEmpty())
+        b.pair(BlockSetting("lbASQVPAT"), b.caption, patno, b.referrer);
 
     const QString samcon = b.p.bookingText(QStringLiteral("samcon")).trimmed();
     if (b.lab.state.printSampleBy && !samcon.isEmpty())

@@ -4,6 +4,7 @@
 #include "LabReport.h"
 #include "PatientGrid.h"
 #include "PatientParticulars.h"
+#include "ReportSettingValues.h"
 
 // The steps of the standard patient block (header types 1 and 3), which share
 // one cell cursor over the block's section.
@@ -29,6 +30,14 @@ struct StandardBlock {
         if (!value.trimmed().isEmpty()) pair(captionText, value);
     }
 };
+
+// A report setting of the block, and a switch of it tested as its item asks.
+inline QString BlockSetting(const char* key) {
+    return ReportValue(QString::fromLatin1(key));
+}
+inline bool BlockSwitch(const char* key, SwitchTest test) {
+    return ReportSwitch(QString::fromLatin1(key), test);
+}
 
 // Date, department number and lab number (in the header type's order), name,
 // age and sex, hospital registration number, sample by.

@@ -118,8 +118,22 @@ void PageRenderer::draw(QPainter& p, const Layout& layout, int page) {
             else
                 p.drawRect(rect);
         };
-        if (it.shadow && !it.openBottom)
-            fill(r.translated(kShadow, kShadow), QColor(128, 128, 128));
+        if (it.shadow && !it.openBottom) {
+            // Only what shows beside and under the box: an unfilled box lets the
+            // page show through, not its shadow.
+            QPainterPath shadow, box;
+            const QRectF s = r.translated(kShadow, kShadow);
+            if (rounded) {
+                shadow.addRoundedRect(s, it.cornerWidth / 2.0, it.cornerHeight / 2.0);
+                box.addRoundedRect(r, it.cornerWidth / 2.0, it.cornerHeight / 2.0);
+            } else {
+                shadow.addRect(s);
+                box.addRect(r);
+            }
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(128, 128, 128));
+            p.drawPath(shadow.subtracted(box));
+        }
         if (it.backColour.isValid()) fill(r, it.backColour);
     }
     for (const PlacedItem& it : items) {

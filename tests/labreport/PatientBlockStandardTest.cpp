@@ -519,7 +519,7 @@ TEST_F(PatientBlock, TheInvestigationLineClosesTheBlock) {
     for (const QJsonValue& v : r->labReport().layout().dumpPage(0)) {
         const QJsonObject o = v.toObject();
         if (o["section"] == "PH4" && o["kind"] == "box") {
-            EXPECT_GE(o["height"].toDouble(), 750 + value.grownHeight());
+            EXPECT_EQ(o["height"].toDouble(), 750 + value.grownHeight() + 50);
         }
     }
 

@@ -103,6 +103,23 @@ TEST(DocumentFeatures, RoundedFilledBoxesAndBackColours) {
     EXPECT_EQ(items[0].toObject()["fill"].toDouble(), double(rgbOf(200, 230, 255)));
 }
 
+TEST(DocumentFeatures, AnUnfilledBoxShowsItsShadowOnlyBesideAndUnderIt) {
+    report::Report r;
+    report::Section& s = r.reportHeader().section(1);
+    auto& box = s.addBox(1440, 1440, 1440 + 2880, 1440 + 1440);
+    box.setLineThickness(30);
+    box.setDropShadow(true);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("shadow.pdf");
+    ASSERT_TRUE(report::exportPdf(r, pdf).done());
+    const QImage page = testsupport::pdfPageImage(pdf, 1, 144);  // 10 twips a pixel
+    ASSERT_FALSE(page.isNull());
+    auto px = [&](int twipsX, int twipsY) { return page.pixelColor(twipsX / 10, twipsY / 10); };
+    EXPECT_EQ(px(1440 + 1440, 1440 + 720), QColor(255, 255, 255));        // inside: the page
+    EXPECT_EQ(px(1440 + 2880 + 40, 1440 + 720), QColor(128, 128, 128));   // beside
+    EXPECT_EQ(px(1440 + 1440, 1440 + 1440 + 40), QColor(128, 128, 128));  // under
+}
+
 // A culture's antibiotics: a sub-report over its own rows, grouped by class, in a
 // details section of the report it sits in.
 TEST(DocumentFeatures, ASubreportLaysOutItsOwnRowsWithItsGroupRepeatedOnANewPage) {
