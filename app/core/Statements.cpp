@@ -78,11 +78,13 @@ QString numericLiteral(const QString& value) {
 
 }  // namespace
 
-void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType, int lockType,
-                   db::Connection* conn, bool allowNonSelect, bool track) {
-    // The buffered recordsets serve every cursor and lock type the callers ask for.
-    (void)cursorType;
-    (void)lockType;
+namespace {
+
+// Runs a select through `open`: refused unless it is one, timed, logged and
+// remembered as every select is; a failing one is logged and recorded, then raised
+// again with the database's own number and description.
+template <class Open>
+void RunSelect(const QString& sql, bool allowNonSelect, bool track, Open&& open) {
     QElapsedTimer timer;
     timer.start();
     if (firstWord(sql) != QLatin1String("SELECT") && !allowNonSelect) {
@@ -95,7 +97,7 @@ void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType, int lo
     if (track) RememberQuery(sql);
     if (QueryAnalysisOn()) LogQuery(QStringLiteral("Query to RUN ") + sql, QString());
     try {
-        rs = ConnOr(conn).query(sql);
+        open();
     } catch (const base::Error& e) {
         // Keep the failure itself: the recording below must not replace it.
         const base::Error failure = e;
@@ -111,6 +113,27 @@ void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType, int lo
     const double seconds = timer.nsecsElapsed() / 1e9;
     LogQuery(sql, QStringLiteral(" Time Taken ") + secondsText(seconds));
     if (track) LogLongQuery(sql, seconds, 0);
+}
+
+}  // namespace
+
+void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType, int lockType,
+                   db::Connection* conn, bool allowNonSelect, bool track) {
+    // The buffered recordsets serve every cursor and lock type the callers ask for.
+    (void)cursorType;
+    (void)lockType;
+    RunSelect(sql, allowNonSelect, track, [&] { rs = ConnOr(conn).query(sql); });
+}
+
+std::shared_ptr<db::ListQuery> OpenListQuery(const QString& select, const QString& order,
+                                             const QString& direction, db::Connection* conn) {
+    std::shared_ptr<db::ListQuery> list;
+    const QString sql =
+        select + QStringLiteral(" order by ") + order + QLatin1Char(' ') + direction;
+    RunSelect(sql, false, true, [&] {
+        list = std::make_shared<db::ListQuery>(ConnOr(conn), select, order, direction);
+    });
+    return list;
 }
 
 bool ExecuteSql(const QString& sql, db::Connection* conn, bool silent) {

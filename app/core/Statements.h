@@ -2,8 +2,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include "platform/base/DateTime.h"
+
 #include "platform/db/Connection.h"
+#include "platform/db/ListQuery.h"
 
 namespace core {
 
@@ -17,6 +20,11 @@ enum LockType : int { ReadOnlyLock = 1, OptimisticLock = 3 };
 // recorded, then raised again with the database's own number and description.
 void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType = 3, int lockType = 1,
                    db::Connection* conn = nullptr, bool allowNonSelect = false, bool track = true);
+// The list select + " order by " + order + " " + direction, read on demand
+// (db::ListQuery): checked, timed, logged and remembered as OpenRecordset does.
+std::shared_ptr<db::ListQuery> OpenListQuery(const QString& select, const QString& order,
+                                             const QString& direction,
+                                             db::Connection* conn = nullptr);
 // Runs an action statement; a failure shows the database's text (unless silent)
 // and raises error 1122 (a QueryError that still carries the database's text).
 bool ExecuteSql(const QString& sql, db::Connection* conn = nullptr, bool silent = false);

@@ -7,6 +7,7 @@
 #include "HeaderCells.h"
 #include "LabReport.h"
 #include "PatientBlocks.h"
+#include "PatientGrid.h"
 #include "PatientParticulars.h"
 #include "ReportSettingValues.h"
 #include "app/core/Conversions.h"
@@ -153,24 +154,14 @@ struct CellStyle {
     bool bold = false;
 };
 
-void Draw(report::Report& r, const CustomHeaderCells& cells, const clsHeaderCap& cell, int left,
+// A cell ends at the printable width, as in the other blocks: the factory fourth
+// column (7200 + 4000) and a widened value (1700 + 9200) would run past it.
+void Draw(LabReport& lab, const CustomHeaderCells& cells, const clsHeaderCap& cell, int left,
           int width) {
-    DrawTextBoxinHeaderPartNew(r, cells, cell.capval, cell.capcolor, cell.capfontname,
+    const int body = int(std::nearbyint(lab.state.bodyWidth));
+    if (body > 0 && left + width > body) width = std::max(0, body - left);
+    DrawTextBoxinHeaderPartNew(lab.labReport(), cells, cell.capval, cell.capcolor, cell.capfontname,
                                cell.capfontsize, cell.capfontbold, left, 0, width);
-}
-
-// Stand-in for the standard block's border until it is shared: the frame from the
-// top of the patient-block section to the bottom of `end`.
-void PatientBlockBorderStandIn(LabReport& lab, report::Section& end) {
-    if (!ReportSwitch(QStringLiteral("lbrqbrd"), SwitchTest::EqualsY)) return;
-    report::Section& block = lab.labReport().pageHeader().section(4);
-    block.setHeight(block.height() + 50);
-    report::ReportObject& box = block.addBox(0, 0, std::nearbyint(lab.state.bodyWidth), 0, &end);
-    box.setExtendToBottom(true);
-    box.setLineThickness(30);
-    box.setLineStyle(report::LineStyle::Single);
-    box.setDropShadow(ReportSwitch(QStringLiteral("lbrqbrdsha"), SwitchTest::ReadsTrue));
-    box.setLineColourRgb(ReportColour(QStringLiteral("lbbrdclr")));
 }
 
 }  // namespace
@@ -210,18 +201,20 @@ void customheadernew(LabReport& lab) {
     cells.rowSection = r.pageHeader().count() + 1;
     for (size_t k = 0; k < std::max(left, right); ++k) {
         if (k < left) {
-            Draw(r, cells, cells.columns[0][k], col[0], col[1]);
+            Draw(lab, cells, cells.columns[0][k], col[0], col[1]);
             // A line without a right pair lends its value the whole rest of the line.
-            Draw(r, cells, cells.columns[1][k], col[2],
+            Draw(lab, cells, cells.columns[1][k], col[2],
                  k < right ? col[3] : col[3] + col[5] + col[7]);
         }
         if (k < right) {
-            Draw(r, cells, cells.columns[2][k], col[4], col[5]);
-            Draw(r, cells, cells.columns[3][k], col[6], col[7]);
+            Draw(lab, cells, cells.columns[2][k], col[4], col[5]);
+            Draw(lab, cells, cells.columns[3][k], col[6], col[7]);
         }
         ++cells.rowSection;
     }
-    PatientBlockBorderStandIn(lab, r.pageHeader().section(r.pageHeader().count()));
+    // The frame runs over the empty fifth section and every line; the sections are
+    // not dropped when blank.
+    PatientBlockBorder(lab, r.pageHeader().section(r.pageHeader().count()));
 }
 
 }  // namespace labreport

@@ -104,13 +104,17 @@ void FinishPatientBlock(LabReport& lab) {
     report::Area& ph = lab.labReport().area(QStringLiteral("PH"));
     const int count = ph.count();
     for (int i = 1; i <= count; ++i) ph.section(i).setSuppressIfBlank(true);
-    if (!ReportSwitch(QStringLiteral("lbrqbrd"), SwitchTest::EqualsY)) return;
-    report::Section& block = PatientBlockSection(lab);
-    block.setHeight(block.contentHeight() + 50);
     // The frame ends in the patient-block section itself, also when an empty
     // print-date section follows it: that section never prints, and the frame is
     // to run from the top to the bottom of the block.
-    report::ReportObject& frame = block.addBox(0, 0, lab.state.bodyWidth, 0, &block);
+    PatientBlockBorder(lab, PatientBlockSection(lab));
+}
+
+void PatientBlockBorder(LabReport& lab, report::Section& end) {
+    if (!ReportSwitch(QStringLiteral("lbrqbrd"), SwitchTest::EqualsY)) return;
+    report::Section& block = PatientBlockSection(lab);
+    block.setHeight(block.contentHeight() + 50);
+    report::ReportObject& frame = block.addBox(0, 0, lab.state.bodyWidth, 0, &end);
     frame.setExtendToBottom(true);
     frame.setLineThickness(30);
     frame.setLineStyle(report::LineStyle::Single);

@@ -68,9 +68,12 @@ void NoteGrowth(CellCursor& cursor, const report::ReportObject& object);
 report::Section& PatientBlockSection(LabReport& lab);
 
 // The block's closing steps: every page-header section so far is dropped when it
-// prints blank; with lbrqbrd "Y" the patient-block section gets a 50-twip margin
-// under its last row and a frame (30 twips, colour lbbrdclr, shadow with
-// lbrqbrdsha) from its top to its bottom across the printable width.
+// prints blank, and the border of the patient-block section alone.
 void FinishPatientBlock(LabReport& lab);
+// With lbrqbrd "Y": the patient-block section gets a 50-twip margin under its last
+// row and a frame (30 twips, colour lbbrdclr, shadow with lbrqbrdsha) across the
+// printable width from its top to the bottom of `end` (the section itself, or the
+// last line of a block drawn in sections of their own).
+void PatientBlockBorder(LabReport& lab, report::Section& end);
 
 }  // namespace labreport

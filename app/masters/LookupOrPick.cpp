@@ -124,13 +124,11 @@ QString LookupOrPick(PickRequest& r) {
         r.orderColumn = r.orderColumn.mid(bars + 2);
     }
     if (r.direction.trimmed().isEmpty()) r.direction = QStringLiteral(" ASC ");
-    auto list = std::make_shared<db::Recordset>();
-    core::OpenRecordset(
-        *list,
-        r.listQuery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + r.direction, 3,
-        1, r.conn);
+    // The list is read as the window shows it, never whole.
+    std::shared_ptr<db::ListQuery> list =
+        core::OpenListQuery(r.listQuery, expression, r.direction, r.conn);
 
-    if (list->recordCount() == 0) {
+    if (list->isEmpty()) {
         if (r.addNewHook.trimmed().isEmpty()) return {};
         HookArgs args{nullptr, r.callingControl, QString(), nullptr};
         const HookCall call = CallFieldHook(HookSite::PickAddNew, r.addNewHook, args);
@@ -161,7 +159,7 @@ QString LookupOrPick(PickRequest& r) {
         w.currord = r.orderColumn;
         w.ordstr = r.orderableColumns;
         w.CODEFLD = r.codeColumn;
-        w.rs2 = list;
+        w.listQuery = list;
         w.RETCOLL = r.chosen;
         w.deflens = r.columnWidths;
         w.formuse();
@@ -175,7 +173,7 @@ QString LookupOrPick(PickRequest& r) {
     lISTfORM w(r.callingForm);
     w.tmpConn = r.conn;
     w.deflens = r.columnWidths;
-    w.RS1 = list;
+    w.listQuery = list;
     w.inchkfl = true;
     w.ordstr = r.orderableColumns;
     w.sqlquery = r.listQuery;
@@ -204,8 +202,9 @@ QString LookupOrPick(PickRequest& r) {
         r.direction = again.direction;
         return found;
     }
-    const QString result = list->eof() ? QString() : core::ToStr(list->value(r.keyColumn));
-    if (r.returnFields && !list->eof()) appendListFields(r, *list);
+    const db::Recordset chosen = w.chosenRow();
+    const QString result = chosen.eof() ? QString() : core::ToStr(chosen.value(r.keyColumn));
+    if (r.returnFields && !chosen.eof()) appendListFields(r, chosen);
     return result;
 }
 

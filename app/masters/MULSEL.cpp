@@ -14,13 +14,16 @@
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <QTimer>
 
 #include "ColumnSearch.h"
 #include "Conversions.h"
 #include "HookDispatch.h"
 #include "ListLayoutMemory.h"
+#include "ListRows.h"
 #include "Logs.h"
 #include "MultiSelectModel.h"
+#include "RecordsetModel.h"
 #include "ScreenMemory.h"
 #include "Statements.h"
 #include "TextUtilities.h"
@@ -170,19 +173,20 @@ void MULSEL::load() {
     if (!RETCOLL) RETCOLL = std::make_shared<base::Collection>();
     atOpening_ = *RETCOLL;
     if (!rs2) rs2 = std::make_shared<db::Recordset>();
+    rows_ = RowsOf(listQuery, rs2);
     searchOn_->clear();
     grid_->setProperty("Tag", TAGNAME);
     corder = currord;
     if (!addfunc.trimmed().isEmpty()) add_->show();
 
     int codeField = 0;
-    for (int f = 0; f < rs2->fieldCount(); ++f)
-        if (!CODEFLD.trimmed().isEmpty() && sameText(rs2->field(f).name, CODEFLD)) {
+    for (int f = 0; f < rows_->fieldCount(); ++f)
+        if (!CODEFLD.trimmed().isEmpty() && sameText(rows_->field(f).name, CODEFLD)) {
             codeField = f;
             break;
         }
-    if (rs2->recordCount() > 0) rs2->moveFirst();
-    model_->setRecordset(rs2, codeField, EDITCOL != nullptr, gridcols);
+    if (!onDemand() && rs2->recordCount() > 0) rs2->moveFirst();
+    model_->setRows(rows_, codeField, EDITCOL != nullptr, gridcols);
     applyColumnWidths();
 
     // The current order is one the window offers, and always under its column,
@@ -223,11 +227,12 @@ void MULSEL::applyColumnWidths() {
 }
 
 void MULSEL::buildOrderButtons() {
-    BuildOrderButtons(orderButtons_, orderStrip_, template_, orders_, {1215, 9500, false}, this, [this](int k) {
-        const QString previous = corder;
-        corder = orders_.entries[size_t(k)].expression;
-        if (!REDRAWGRID()) corder = previous;
-    });
+    BuildOrderButtons(orderButtons_, orderStrip_, template_, orders_, {1215, 9500, false}, this,
+                      [this](int k) {
+                          const QString previous = corder;
+                          corder = orders_.entries[size_t(k)].expression;
+                          if (!REDRAWGRID()) corder = previous;
+                      });
 }
 
 int MULSEL::currentRow() const {
@@ -235,13 +240,25 @@ int MULSEL::currentRow() const {
     return i.isValid() ? i.row() : (model_->rowCount() > 0 ? 0 : -1);
 }
 
+void MULSEL::countRows() {
+    rows_->count();
+    model_->rowsGrew();
+}
+
+void MULSEL::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // A list read on demand is counted once it is on screen.
+    if (rows_ && !rows_->countKnown()) QTimer::singleShot(0, this, [this] { countRows(); });
+}
+
 void MULSEL::setCurrentRow(int row, int column) {
+    model_->rowsGrew();
     if (row < 0 || row >= model_->rowCount()) return;
     if (column < 0) column = qMax(0, grid_->currentIndex().column());
     const QModelIndex i = model_->index(row, qMin(column, model_->columnCount() - 1));
     grid_->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
     grid_->scrollTo(i);
-    rs2->setAbsolutePosition(row + 1);
+    if (!onDemand()) rs2->setAbsolutePosition(row + 1);
 }
 
 void MULSEL::choose(int row) {
@@ -274,6 +291,7 @@ void MULSEL::selectAll() {
     RETCOLL->clear();
     NAMECOLL.clear();
     model_->clearMarks();
+    countRows();
     for (int r = 0; r < model_->rowCount(); ++r)
         if (!model_->code(r).trimmed().isEmpty()) choose(r);
     ShowSelectedService();
@@ -289,12 +307,24 @@ void MULSEL::unselectAll() {
 void MULSEL::preFillCollectionwithSelected() {
     const auto& already = coll_AlreadySelectedItemsinCaseofMultiple;
     if (!already || already->isEmpty()) return;
+    // One pass over the codes finds the first row of each.
     QHash<QString, int> firstRow;
-    for (int r = model_->rowCount() - 1; r >= 0; --r)
-        firstRow.insert(model_->code(r).trimmed().toCaseFolded(), r);
+    for (const base::Value& item : *already)
+        firstRow.insert(core::ToStr(item).trimmed().toCaseFolded(), -1);
+    int row = 0, missing = int(firstRow.size());
+    rows_->scan(0, -1, model_->codeField(), [&](const base::Value& v) {
+        auto it = firstRow.find(core::ToStr(v).trimmed().toCaseFolded());
+        if (it != firstRow.end() && it.value() < 0) {
+            it.value() = row;
+            --missing;
+        }
+        ++row;
+        return missing == 0;
+    });
+    model_->rowsGrew();
     for (const base::Value& item : *already) {
-        auto it = firstRow.constFind(core::ToStr(item).trimmed().toCaseFolded());
-        if (it != firstRow.constEnd()) choose(it.value());
+        const int at = firstRow.value(core::ToStr(item).trimmed().toCaseFolded(), -1);
+        if (at >= 0) choose(at);
     }
     ShowSelectedService();
 }
@@ -317,31 +347,39 @@ void MULSEL::ShowSelectedService() {
     selected_->setText(line);
 }
 
-void MULSEL::remarkChosen() {
-    for (int r = 0; r < model_->rowCount(); ++r)
-        if (RETCOLL->contains(model_->code(r))) model_->setMarked(r, true);
-}
-
 bool MULSEL::REDRAWGRID() {
     auto fresh = std::make_shared<db::Recordset>();
+    std::shared_ptr<db::ListQuery> freshList;
     try {
-        core::OpenRecordset(*fresh, Query + QStringLiteral(" order by ") + corder, 3, 1, tmpConn);
+        if (onDemand())
+            freshList = core::OpenListQuery(Query, corder, QString(), tmpConn);
+        else
+            core::OpenRecordset(*fresh, Query + QStringLiteral(" order by ") + corder, 3, 1,
+                                tmpConn);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
         return false;
     }
     grid_->hide();
-    *rs2 = std::move(*fresh);
-    if (rs2->recordCount() > 0) rs2->moveFirst();
+    if (onDemand()) {
+        listQuery = std::move(freshList);
+    } else {
+        *rs2 = std::move(*fresh);
+        if (rs2->recordCount() > 0) rs2->moveFirst();
+    }
+    rows_ = RowsOf(listQuery, rs2);
     label3_->setText(QStringLiteral("Current Order ") + corder);
-    model_->setRecordset(rs2, model_->codeField(), EDITCOL != nullptr, gridcols);
+    // Every row of a chosen code shows marked again.
+    QSet<QString> chosen;
+    for (const base::Value& v : *RETCOLL) chosen.insert(core::ToStr(v));
+    model_->setRows(rows_, model_->codeField(), EDITCOL != nullptr, gridcols, chosen);
     applyColumnWidths();
     grid_->show();
-    remarkChosen();
     prkey.clear();
     label1_->clear();
     setCurrentRow(0, 0);
     if (grid_->isVisible()) grid_->setFocus();
+    if (!rows_->countKnown()) QTimer::singleShot(0, this, [this] { countRows(); });
     return true;
 }
 
@@ -359,15 +397,25 @@ int MULSEL::columnOfHeader(const QString& header, bool last) const {
 void MULSEL::find() {
     const int column = columnOfHeader(searchOn_->currentText(), false);
     if (column < 0 || model_->rowCount() == 0) return;
+    countRows();
     const QString text = searchText_->text();
     const int rows = model_->rowCount();
     const int current = qMax(0, currentRow());
     // The rows after the current one, then from the top, and the current row
     // last, so that a match there is found too.
     int found = -1;
-    for (int i = 1; i <= rows && found < 0; ++i) {
-        const int r = (current + i) % rows;
-        if (model_->cellText(r, column).contains(text, Qt::CaseInsensitive)) found = r;
+    if (column < model_->dataColumns() &&
+        !RecordsetModel::isPasswordColumn(rows_->field(column).name)) {
+        auto holds = [&](const base::Value& v) {
+            return core::ToStr(v).contains(text, Qt::CaseInsensitive);
+        };
+        found = rows_->scan(current + 1, rows, column, holds);
+        if (found < 0) found = rows_->scan(0, current + 1, column, holds);
+    } else {
+        for (int i = 1; i <= rows && found < 0; ++i) {
+            const int r = (current + i) % rows;
+            if (model_->cellText(r, column).contains(text, Qt::CaseInsensitive)) found = r;
+        }
     }
     if (found >= 0) {
         setCurrentRow(found);
@@ -384,11 +432,11 @@ void MULSEL::typeAheadKey(QChar ch) {
         prkey.chop(1);
     } else if (ch.unicode() >= 32 && ch.unicode() <= 126) {
         const QString column = SearchColumnOfOrder(corder);
-        const int field = rs2->fieldIndex(column);
+        const int field = rows_->fieldIndex(column);
         if (column.isEmpty() || field < 0) {
             ui::msgBox(QStringLiteral("Search criteria ") + corder + QStringLiteral(" not found "));
         } else {
-            const int row = ColumnSearch(*rs2, field).find((prkey + ch).trimmed());
+            const int row = rows_->findPrefix(field, (prkey + ch).trimmed());
             if (row >= 0) {
                 prkey += ch;
                 setCurrentRow(row, qMin(1, model_->columnCount() - 1));
@@ -400,11 +448,12 @@ void MULSEL::typeAheadKey(QChar ch) {
 
 void MULSEL::shortList() {
     frmShortList dialog(this);
-    dialog.rsdata = rs2;
+    dialog.rsdata = std::make_shared<db::Recordset>(rows_->fieldsOnly());
     dialog.exec();
     if (dialog.quit) return;
     const int column = columnOfHeader(dialog.fieldName(), true);
     if (column < 0) return;
+    countRows();
     for (int r = 0; r < model_->rowCount(); ++r)
         if (frmShortList::meets(model_->cellText(r, column), dialog.operatorText(), dialog.value()))
             choose(r);

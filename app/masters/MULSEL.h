@@ -5,6 +5,7 @@
 #include "ListOrders.h"
 #include "platform/base/Collection.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListQuery.h"
 
 class QComboBox;
 class QLabel;
@@ -15,12 +16,14 @@ class QTableView;
 
 namespace masters {
 
+class ListRows;
 class MultiSelectModel;
 
 // The multi-select list: any number of rows are chosen by click or Enter, all
 // at once, by a condition (F6) or from codes chosen before. The chosen codes
 // collect in RETCOLL in the order chosen. Ok, F5 and the closing box keep them;
 // Esc leaves RETCOLL as it was when the window opened (nothing chosen).
+// A caller that hands `listQuery` in place of rs2 gets a list read on demand.
 class MULSEL : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +32,7 @@ public:
 
     // Set by the caller before formuse.
     std::shared_ptr<db::Recordset> rs2;
+    std::shared_ptr<db::ListQuery> listQuery;
     QString prevvalue;
     QString addfunc;
     base::CollectionPtr RETCOLL;
@@ -73,6 +77,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:
@@ -82,7 +87,8 @@ private:
     void choose(int row);
     void ShowSelectedService();
     void preFillCollectionwithSelected();
-    void remarkChosen();
+    void countRows();
+    bool onDemand() const { return listQuery != nullptr; }
     void restoreRememberedState();
     void rememberState();
     int columnOfHeader(const QString& header, bool last) const;
@@ -92,6 +98,7 @@ private:
     base::Collection atOpening_;
     OrderOffer orders_;
     MultiSelectModel* model_ = nullptr;
+    std::shared_ptr<ListRows> rows_;
     QTableView* grid_ = nullptr;
     QLabel* label1_ = nullptr;
     QLabel* label3_ = nullptr;

@@ -9,45 +9,76 @@
 namespace masters {
 
 MultiSelectModel::MultiSelectModel(QObject* parent)
-    : QAbstractTableModel(parent), rs_(std::make_shared<db::Recordset>()) {}
+    : QAbstractTableModel(parent), rows_(std::make_shared<BufferedRows>(nullptr)) {}
 
 void MultiSelectModel::setRecordset(std::shared_ptr<db::Recordset> rs, int codeField,
                                     bool editColumn, int shownFields) {
+    setRows(std::make_shared<BufferedRows>(std::move(rs)), codeField, editColumn, shownFields);
+}
+
+void MultiSelectModel::setRows(std::shared_ptr<ListRows> rows, int codeField, bool editColumn,
+                               int shownFields, QSet<QString> markedCodes) {
     beginResetModel();
-    rs_ = rs ? std::move(rs) : std::make_shared<db::Recordset>();
+    rows_ = rows ? std::move(rows) : std::make_shared<BufferedRows>(nullptr);
     codeField_ = codeField;
     editColumn_ = editColumn;
-    const int fields = rs_->isOpen() ? rs_->fieldCount() : 0;
+    const int fields = rows_->fieldCount();
     dataColumns_ = shownFields > 0 ? qMin(shownFields, fields) : fields;
-    marks_.assign(size_t(rs_->isOpen() ? rs_->recordCount() : 0), false);
+    marked_.clear();
+    unmarked_.clear();
+    markedCodes_.clear();
+    for (const QString& c : markedCodes) markedCodes_.insert(c.toCaseFolded());
+    shownRows_ = rows_->rowCount();
     endResetModel();
 }
 
+void MultiSelectModel::rowsGrew() {
+    const int now = rows_->rowCount();
+    if (now <= shownRows_) return;
+    beginInsertRows({}, shownRows_, now - 1);
+    shownRows_ = now;
+    endInsertRows();
+}
+
 QString MultiSelectModel::code(int row) const {
-    if (codeField_ < 0 || codeField_ >= rs_->fieldCount()) return {};
-    return core::ToStr(rs_->cell(row, codeField_));
+    if (codeField_ < 0 || codeField_ >= rows_->fieldCount()) return {};
+    return core::ToStr(rows_->cell(row, codeField_));
 }
 
 QString MultiSelectModel::cellText(int row, int column) const {
     if (column < dataColumns_) {
-        const QString text = core::ToStr(rs_->cell(row, column));
-        if (RecordsetModel::isPasswordColumn(rs_->field(column).name) && !text.isEmpty())
+        const QString text = core::ToStr(rows_->cell(row, column));
+        if (RecordsetModel::isPasswordColumn(rows_->field(column).name) && !text.isEmpty())
             return QString(text.size(), QLatin1Char('*'));
         return text;
     }
     if (column == editColumn()) return editValue(code(row));
-    if (column == markColumn()) return marks_[size_t(row)] ? QStringLiteral("*") : QString();
+    if (column == markColumn()) return isMarked(row) ? QStringLiteral("*") : QString();
     return {};
 }
 
+bool MultiSelectModel::isMarked(int row) const {
+    if (marked_.contains(row)) return true;
+    if (markedCodes_.isEmpty() || unmarked_.contains(row)) return false;
+    return markedCodes_.contains(code(row).toCaseFolded());
+}
+
 void MultiSelectModel::setMarked(int row, bool marked) {
-    if (marks_[size_t(row)] == marked) return;
-    marks_[size_t(row)] = marked;
+    if (isMarked(row) == marked) return;
+    if (marked) {
+        marked_.insert(row);
+        unmarked_.remove(row);
+    } else {
+        marked_.remove(row);
+        unmarked_.insert(row);
+    }
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 void MultiSelectModel::clearMarks() {
-    std::fill(marks_.begin(), marks_.end(), false);
+    marked_.clear();
+    unmarked_.clear();
+    markedCodes_.clear();
     if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
 }
 
@@ -56,7 +87,7 @@ void MultiSelectModel::setEditValue(const QString& code, const QString& value) {
 }
 
 int MultiSelectModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : int(marks_.size());
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int MultiSelectModel::columnCount(const QModelIndex& parent) const {
@@ -70,9 +101,9 @@ QVariant MultiSelectModel::data(const QModelIndex& index, int role) const {
         case Qt::EditRole:
             return cellText(index.row(), index.column());
         case Qt::ForegroundRole:
-            return marks_[size_t(index.row())] ? QColor(243, 133, 191) : QColor(0, 0, 0);
+            return isMarked(index.row()) ? QColor(243, 133, 191) : QColor(0, 0, 0);
         case Qt::FontRole:
-            if (marks_[size_t(index.row())]) {
+            if (isMarked(index.row())) {
                 QFont f;
                 f.setBold(true);
                 return f;
@@ -99,7 +130,7 @@ Qt::ItemFlags MultiSelectModel::flags(const QModelIndex& index) const {
 QVariant MultiSelectModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Vertical) return section + 1;
-    return section < dataColumns_ ? rs_->field(section).name : QString();
+    return section < dataColumns_ ? rows_->field(section).name : QString();
 }
 
 }  // namespace masters

@@ -1,16 +1,20 @@
 #pragma once
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QSet>
 #include <memory>
 #include <vector>
 
+#include "ListRows.h"
 #include "platform/db/Recordset.h"
 
 namespace masters {
 
 // The rows of the multi-select list: the recordset's fields, then (when asked
 // for) an edit column of numbers per code, then the mark column, "*" on each
-// chosen row. Chosen rows are drawn bold in pink.
+// chosen row. Chosen rows are drawn bold in pink. Marks are kept per marked row
+// (or, after a re-reading, by the chosen codes), so a long list costs nothing per
+// row that is not marked.
 class MultiSelectModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -18,7 +22,11 @@ public:
 
     void setRecordset(std::shared_ptr<db::Recordset> rs, int codeField, bool editColumn,
                       int shownFields = 0);
-    const db::Recordset& recordset() const { return *rs_; }
+    // markedCodes: after a re-reading, every row whose code is one of them shows marked.
+    void setRows(std::shared_ptr<ListRows> rows, int codeField, bool editColumn,
+                 int shownFields = 0, QSet<QString> markedCodes = {});
+    const std::shared_ptr<ListRows>& rows() const { return rows_; }
+    void rowsGrew();
 
     int dataColumns() const { return dataColumns_; }
     int editColumn() const { return editColumn_ ? dataColumns_ : -1; }
@@ -27,7 +35,7 @@ public:
 
     QString code(int row) const;
     QString cellText(int row, int column) const;
-    bool isMarked(int row) const { return marks_[size_t(row)]; }
+    bool isMarked(int row) const;
     void setMarked(int row, bool marked);
     void clearMarks();
     // Edited values, by code.
@@ -43,8 +51,10 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    std::shared_ptr<db::Recordset> rs_;
-    std::vector<bool> marks_;
+    std::shared_ptr<ListRows> rows_;
+    QSet<int> marked_, unmarked_;
+    QSet<QString> markedCodes_;  // folded
+    int shownRows_ = 0;
     QHash<QString, QString> edits_;
     int codeField_ = 0;
     int dataColumns_ = 0;

@@ -10,16 +10,29 @@ RecordsetModel::RecordsetModel(std::shared_ptr<db::Recordset> rs, QObject* paren
 }
 
 void RecordsetModel::setRecordset(std::shared_ptr<db::Recordset> rs) {
+    setRows(std::make_shared<BufferedRows>(std::move(rs)));
+}
+
+void RecordsetModel::setRows(std::shared_ptr<ListRows> rows) {
     beginResetModel();
-    rs_ = rs ? std::move(rs) : std::make_shared<db::Recordset>();
-    masked_.assign(size_t(rs_->fieldCount()), false);
-    for (int f = 0; f < rs_->fieldCount(); ++f)
-        masked_[size_t(f)] = isPasswordColumn(rs_->field(f).name);
+    rows_ = rows ? std::move(rows) : std::make_shared<BufferedRows>(nullptr);
+    masked_.assign(size_t(rows_->fieldCount()), false);
+    for (int f = 0; f < rows_->fieldCount(); ++f)
+        masked_[size_t(f)] = isPasswordColumn(rows_->field(f).name);
+    shownRows_ = rows_->rowCount();
     endResetModel();
 }
 
 void RecordsetModel::refresh() {
-    setRecordset(rs_);
+    setRows(rows_);
+}
+
+void RecordsetModel::rowsGrew() {
+    const int now = rows_->rowCount();
+    if (now <= shownRows_) return;
+    beginInsertRows({}, shownRows_, now - 1);
+    shownRows_ = now;
+    endInsertRows();
 }
 
 bool RecordsetModel::isPasswordColumn(const QString& name) {
@@ -29,17 +42,17 @@ bool RecordsetModel::isPasswordColumn(const QString& name) {
 }
 
 int RecordsetModel::fieldCount() const {
-    return rs_->isOpen() ? rs_->fieldCount() : 0;
+    return rows_->fieldCount();
 }
 
 QString RecordsetModel::cellText(int row, int field) const {
-    const QString text = core::ToStr(rs_->cell(row, field));
+    const QString text = core::ToStr(rows_->cell(row, field));
     if (masked_[size_t(field)] && !text.isEmpty()) return QString(text.size(), QLatin1Char('*'));
     return text;
 }
 
 int RecordsetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() || !rs_->isOpen() ? 0 : rs_->recordCount();
+    return parent.isValid() ? 0 : shownRows_;
 }
 
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
@@ -54,7 +67,7 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const {
 QVariant RecordsetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::DisplayRole) return {};
     if (orientation == Qt::Horizontal)
-        return section < fieldCount() ? rs_->field(section).name : QString();
+        return section < fieldCount() ? rows_->field(section).name : QString();
     return section + 1;
 }
 

@@ -2,21 +2,26 @@
 #include <QAbstractTableModel>
 #include <memory>
 
+#include "ListRows.h"
 #include "platform/db/Recordset.h"
 
 namespace masters {
 
-// The rows of a buffered recordset as a table model: the view asks only for the
-// cells it shows, so a list of any length opens as fast as a short one.
+// The rows of a list as a table model: the view asks only for the cells it
+// shows, so a list of any length opens as fast as a short one. A list read on
+// demand grows once its count is known (rowsGrew).
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
     explicit RecordsetModel(std::shared_ptr<db::Recordset> rs, QObject* parent = nullptr);
 
-    const std::shared_ptr<db::Recordset>& recordset() const { return rs_; }
     // After the recordset was re-opened or replaced.
     void setRecordset(std::shared_ptr<db::Recordset> rs);
+    void setRows(std::shared_ptr<ListRows> rows);
+    const std::shared_ptr<ListRows>& rows() const { return rows_; }
     void refresh();
+    // Tells the view of rows that became known (a count read after the first paint).
+    void rowsGrew();
 
     int fieldCount() const;
     // The cell as the list shows it ("" for Null; password columns masked).
@@ -30,8 +35,9 @@ public:
                         int role = Qt::DisplayRole) const override;
 
 private:
-    std::shared_ptr<db::Recordset> rs_;
+    std::shared_ptr<ListRows> rows_;
     std::vector<bool> masked_;
+    int shownRows_ = 0;
 };
 
 }  // namespace masters

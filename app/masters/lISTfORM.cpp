@@ -12,10 +12,12 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QTableView>
+#include <QTimer>
 
 #include "Conversions.h"
 #include "HookDispatch.h"
 #include "ListLayoutMemory.h"
+#include "ListRows.h"
 #include "Logs.h"
 #include "RecordsetModel.h"
 #include "ScreenMemory.h"
@@ -137,7 +139,11 @@ void lISTfORM::buildControls() {
     watchKeys(this);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (!syncing_ && current.isValid()) RS1->setAbsolutePosition(current.row() + 1);
+                if (syncing_ || !current.isValid()) return;
+                if (onDemand())
+                    current_ = current.row();
+                else
+                    RS1->setAbsolutePosition(current.row() + 1);
             });
 }
 
@@ -150,18 +156,26 @@ void lISTfORM::showEvent(QShowEvent* event) {
     load();
     QDialog::showEvent(event);
     grid_->setFocus();
+    // A list read on demand is counted once it is on screen.
+    if (!rows_->countKnown()) QTimer::singleShot(0, this, [this] { refreshCount(); });
+}
+
+void lISTfORM::useRows() {
+    rows_ = RowsOf(listQuery, RS1);
+    model_->setRows(rows_);
+    current_ = -1;
 }
 
 void lISTfORM::load() {
     if (loaded_) return;
     loaded_ = true;
     if (!RS1) RS1 = std::make_shared<db::Recordset>();
-    if (RS1->recordCount() > 0) RS1->moveFirst();
-    model_->setRecordset(RS1);
+    if (!onDemand() && RS1->recordCount() > 0) RS1->moveFirst();
+    useRows();
     grid_->setProperty("Tag", TAGNAME);
 
     list1_->clear();
-    for (int f = 0; f < RS1->fieldCount(); ++f) list1_->addItem(RS1->field(f).name);
+    for (int f = 0; f < rows_->fieldCount(); ++f) list1_->addItem(rows_->field(f).name);
     applyDefaultWidths();
     if (list1_->count() > 0) list1_->setCurrentRow(0);
 
@@ -181,8 +195,8 @@ void lISTfORM::load() {
     (descending ? opdesc_ : opasc_)->setChecked(true);
 
     label3_->setText(QStringLiteral("Current Order  ") + corder);
-    refreshCount();
-    if (RS1->recordCount() > 0) setCurrentRow(0);
+    if (rows_->countKnown()) refreshCount();
+    if (rows_->rowCount() > 0) setCurrentRow(0);
 
     try {
         restoreRememberedState();
@@ -199,8 +213,9 @@ void lISTfORM::load() {
 }
 
 void lISTfORM::applyDefaultWidths() {
-    for (int f = 0; f < RS1->fieldCount(); ++f)
-        grid_->setColumnWidth(f, ui::twipsToPixels(defaultColumnTwips(RS1->field(f).definedSize)));
+    for (int f = 0; f < rows_->fieldCount(); ++f)
+        grid_->setColumnWidth(f,
+                              ui::twipsToPixels(defaultColumnTwips(rows_->field(f).definedSize)));
     if (deflens.trimmed().isEmpty()) return;
     const int pairs = int(core::ToDbl(core::Token(1, deflens, QLatin1Char('~'))));
     const QStringList fields = deflens.split(QLatin1Char('~'));
@@ -209,7 +224,7 @@ void lISTfORM::applyDefaultWidths() {
         if (at + 1 >= fields.size()) break;
         const int column = int(core::ToDbl(fields[at]));
         const int width = int(core::ToDbl(fields[at + 1]));
-        if (column < 0 || width <= 0 || column >= RS1->fieldCount()) continue;
+        if (column < 0 || width <= 0 || column >= rows_->fieldCount()) continue;
         grid_->setColumnWidth(column, ui::twipsToPixels(width));
     }
 }
@@ -243,31 +258,38 @@ bool lISTfORM::REDRAWGRID() {
         ui::msgBox(QStringLiteral("No order named ") + corder);
         return false;
     }
+    const QString order = sqlquery + QStringLiteral(" order by ") + expression;
+    std::shared_ptr<db::ListQuery> freshList;
     auto fresh = std::make_shared<db::Recordset>();
     try {
-        core::OpenRecordset(
-            *fresh,
-            sqlquery + QStringLiteral(" order by ") + expression + QLatin1Char(' ') + ordtype, 3, 1,
-            tmpConn);
+        if (onDemand())
+            freshList = core::OpenListQuery(sqlquery, expression, ordtype, tmpConn);
+        else
+            core::OpenRecordset(*fresh, order + QLatin1Char(' ') + ordtype, 3, 1, tmpConn);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
         return false;
     }
     const std::vector<int> widths = columnWidths();
     grid_->hide();
-    // The recordset object stays the one the caller shares; only its rows change.
-    *RS1 = std::move(*fresh);
-    if (RS1->recordCount() > 0) RS1->moveFirst();
-    model_->refresh();
+    if (onDemand()) {
+        listQuery = std::move(freshList);
+    } else {
+        // The recordset object stays the one the caller shares; only its rows change.
+        *RS1 = std::move(*fresh);
+        if (RS1->recordCount() > 0) RS1->moveFirst();
+    }
+    useRows();
     applyColumnWidths(widths);
-    search_ = ColumnSearch();
-    searchColumn_.clear();
-    if (RS1->recordCount() > 0) setCurrentRow(0);
+    if (rows_->rowCount() > 0) setCurrentRow(0);
     label3_->setText(QStringLiteral("Current Order ") + corder);
     grid_->show();
     prkey.clear();
     label1_->clear();
-    refreshCount();
+    if (rows_->countKnown())
+        refreshCount();
+    else
+        QTimer::singleShot(0, this, [this] { refreshCount(); });
     if (grid_->isVisible()) grid_->setFocus();
     return true;
 }
@@ -288,14 +310,19 @@ void lISTfORM::setDirection(const QString& direction) {
 }
 
 int lISTfORM::currentRow() const {
+    if (onDemand()) return model_->rowCount() > 0 ? qMax(0, current_) : -1;
     if (RS1->recordCount() == 0) return -1;
     const int pos = RS1->absolutePosition();
     return pos > 0 ? pos - 1 : -1;
 }
 
 void lISTfORM::setCurrentRow(int row) {
-    if (row < 0 || row >= RS1->recordCount()) return;
-    RS1->setAbsolutePosition(row + 1);
+    model_->rowsGrew();
+    if (row < 0 || row >= model_->rowCount()) return;
+    if (onDemand())
+        current_ = row;
+    else
+        RS1->setAbsolutePosition(row + 1);
     syncing_ = true;
     const QModelIndex idx = model_->index(row, qMax(0, grid_->currentIndex().column()));
     grid_->selectionModel()->setCurrentIndex(
@@ -304,19 +331,15 @@ void lISTfORM::setCurrentRow(int row) {
     syncing_ = false;
 }
 
-const ColumnSearch& lISTfORM::searchOf(const QString& column) {
-    if (!search_.isValid() || searchColumn_.compare(column, Qt::CaseInsensitive) != 0) {
-        search_ = ColumnSearch(*RS1, RS1->fieldIndex(column));
-        searchColumn_ = column;
-    }
-    return search_;
+db::Recordset lISTfORM::chosenRow() const {
+    return rows_ ? rows_->rowAsRecordset(currentRow()) : db::Recordset();
 }
 
 void lISTfORM::positionAtStartingText() {
-    if (prevvalue.trimmed().isEmpty() || RS1->recordCount() == 0) return;
+    if (prevvalue.trimmed().isEmpty() || rows_->rowCount() == 0) return;
     const QString column = SearchColumnOfOrder(getOredrCOlName(corder));
     if (column.isEmpty()) return;
-    const int row = searchOf(column).find(prevvalue);
+    const int row = rows_->findPrefix(rows_->fieldIndex(column), prevvalue);
     if (row >= 0) {
         setCurrentRow(row);
         prkey = prevvalue;
@@ -346,7 +369,8 @@ void lISTfORM::rememberState() {
 }
 
 void lISTfORM::refreshCount() {
-    recCount_->setText(QStringLiteral("Total Entries: ") + QString::number(RS1->recordCount()));
+    recCount_->setText(QStringLiteral("Total Entries: ") + QString::number(rows_->count()));
+    model_->rowsGrew();
 }
 
 void lISTfORM::showTypedKey() {
@@ -356,12 +380,13 @@ void lISTfORM::showTypedKey() {
 void lISTfORM::typeSearchKey(QChar ch) {
     const QString expression = getOredrCOlName(corder);
     const QString column = SearchColumnOfOrder(expression);
-    if (column.isEmpty() || RS1->fieldIndex(column) < 0) return;
+    const int field = rows_->fieldIndex(column);
+    if (column.isEmpty() || field < 0) return;
     if (ch == QLatin1Char('\b')) {
         prkey.chop(1);
     } else if (ch.unicode() >= 32 && ch.unicode() <= 126) {
         const QString candidate = (prkey + ch).trimmed();
-        const int row = searchOf(column).find(candidate);
+        const int row = rows_->findPrefix(field, candidate);
         if (row >= 0) {
             prkey += ch;
             setCurrentRow(row);
@@ -372,26 +397,24 @@ void lISTfORM::typeSearchKey(QChar ch) {
 }
 
 void lISTfORM::findrecord(bool fromFirst) {
-    if (text1_->text().trimmed().isEmpty() || RS1->recordCount() == 0) return;
+    if (text1_->text().trimmed().isEmpty() || rows_->rowCount() == 0) return;
     seek_->setEnabled(false);
     next_->setEnabled(false);
     try {
         const int field = qMax(0, list1_->currentRow());
         const int remembered = currentRow();
-        const int type = RS1->field(field).type;
+        const int type = rows_->field(field).type;
         int start = fromFirst ? 0 : remembered + 1;
-        if (start >= RS1->recordCount()) start = remembered;
+        if (start >= rows_->count()) start = remembered;
         int found = -1;
         if (!core::IsDateType(type)) {
             const bool numeric = core::IsNumericType(type);
             const double number = core::ToDbl(text1_->text());
             const QString text = ColumnSearch::fold(text1_->text());
-            for (int r = qMax(0, start); r < RS1->recordCount() && found < 0; ++r) {
-                const base::Value& v = RS1->cell(r, field);
-                if (numeric ? (!v.isNull() && core::ToDbl(v) == number)
-                            : ColumnSearch::fold(core::ToStr(v)).startsWith(text))
-                    found = r;
-            }
+            found = rows_->scan(qMax(0, start), -1, field, [&](const base::Value& v) {
+                return numeric ? (!v.isNull() && core::ToDbl(v) == number)
+                               : ColumnSearch::fold(core::ToStr(v)).startsWith(text);
+            });
         }
         if (found >= 0) {
             setCurrentRow(found);

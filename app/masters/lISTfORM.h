@@ -8,6 +8,7 @@
 #include "ColumnSearch.h"
 #include "ListOrders.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ListQuery.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,6 +20,7 @@ class QTableView;
 
 namespace masters {
 
+class ListRows;
 class RecordsetModel;
 
 // The single-select list: one row of an open recordset is chosen. The recordset
@@ -26,6 +28,11 @@ class RecordsetModel;
 // choice. The caller sets the public members, then shows the window modally
 // (exec) or opens it (open) and waits for finished(); Accepted means a row was
 // taken, Rejected (Esc or the closing box) that nothing was chosen.
+//
+// A caller that hands `listQuery` instead (LookupOrPick) gets a list read on
+// demand: the window reads the rows it shows, counts after its first paint, asks
+// the database again on another order and leaves typed search to it; the row
+// taken is then chosenRow().
 class lISTfORM : public QDialog {
     Q_OBJECT
 public:
@@ -34,6 +41,7 @@ public:
 
     // Set by the caller before the window loads.
     std::shared_ptr<db::Recordset> RS1;
+    std::shared_ptr<db::ListQuery> listQuery;
     QString ordstr;
     QString sqlquery;
     QString RSETTYPE = QStringLiteral("U");
@@ -75,6 +83,8 @@ public:
     // 0-based current row of the list; -1 without rows.
     int currentRow() const;
     void setCurrentRow(int row);
+    // The current row alone, as a recordset on it (empty without rows).
+    db::Recordset chosenRow() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,15 +104,16 @@ private:
     void rememberState();
     void refreshCount();
     void showTypedKey();
-    const ColumnSearch& searchOf(const QString& column);
     void watchKeys(QWidget* w);
+    void useRows();
+    bool onDemand() const { return listQuery != nullptr; }
 
     bool loaded_ = false;
     bool syncing_ = false;
     OrderOffer orders_;
     RecordsetModel* model_ = nullptr;
-    ColumnSearch search_;
-    QString searchColumn_;
+    std::shared_ptr<ListRows> rows_;
+    int current_ = -1;  // the current row of a list read on demand
 
     QTableView* grid_ = nullptr;
     QLabel* label1_ = nullptr;

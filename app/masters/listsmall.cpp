@@ -7,10 +7,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 
 #include "AppState.h"
 #include "ColumnSearch.h"
 #include "Conversions.h"
+#include "ListRows.h"
 #include "RecordsetModel.h"
 #include "Statements.h"
 #include "ValueTests.h"
@@ -34,7 +36,11 @@ listsmall::listsmall(QWidget* parent) : QDialog(parent) {
     grid_->setModel(model_);
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
-                if (current.isValid()) RS1->setAbsolutePosition(current.row() + 1);
+                if (!current.isValid()) return;
+                if (listQuery)
+                    current_ = current.row();
+                else
+                    RS1->setAbsolutePosition(current.row() + 1);
             });
     auto* ok = ui::placeInTwips<QPushButton>(this, "OK", 1200, 1920, 2415, 375);
     ok->setText(QStringLiteral("&Ok"));
@@ -61,6 +67,12 @@ void listsmall::showEvent(QShowEvent* event) {
     load();
     QDialog::showEvent(event);
     grid_->setFocus();
+    // A list read on demand is counted once it is on screen.
+    if (!rows_->countKnown())
+        QTimer::singleShot(0, this, [this] {
+            rows_->count();
+            model_->rowsGrew();
+        });
 }
 
 void listsmall::load() {
@@ -68,9 +80,9 @@ void listsmall::load() {
     loaded_ = true;
     reshow = false;
     if (!RS1) RS1 = std::make_shared<db::Recordset>();
-    model_->setRecordset(RS1);
+    useRows();
     list1_->clear();
-    for (int f = 0; f < RS1->fieldCount(); ++f) list1_->addItem(RS1->field(f).name);
+    for (int f = 0; f < rows_->fieldCount(); ++f) list1_->addItem(rows_->field(f).name);
     if (list1_->count() > 0) list1_->setCurrentRow(0);
     prkey.clear();
     label1_->clear();
@@ -89,17 +101,28 @@ void listsmall::load() {
         buttons_.push_back(b);
     }
     orderLabel_->setText(QStringLiteral("Current Order  ") + corder);
-    if (RS1->recordCount() > 0) setCurrentRow(0);
+    if (rows_->rowCount() > 0) setCurrentRow(0);
+}
+
+void listsmall::useRows() {
+    rows_ = RowsOf(listQuery, RS1);
+    model_->setRows(rows_);
+    current_ = -1;
 }
 
 int listsmall::currentRow() const {
+    if (listQuery) return current_;
     const int pos = RS1->absolutePosition();
     return pos > 0 ? pos - 1 : -1;
 }
 
 void listsmall::setCurrentRow(int row) {
-    if (row < 0 || row >= RS1->recordCount()) return;
-    RS1->setAbsolutePosition(row + 1);
+    model_->rowsGrew();
+    if (row < 0 || row >= model_->rowCount()) return;
+    if (listQuery)
+        current_ = row;
+    else
+        RS1->setAbsolutePosition(row + 1);
     const QModelIndex i = model_->index(row, 0);
     grid_->selectionModel()->setCurrentIndex(
         i, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
@@ -108,26 +131,33 @@ void listsmall::setCurrentRow(int row) {
 
 void listsmall::orderClicked(int k) {
     auto fresh = std::make_shared<db::Recordset>();
+    std::shared_ptr<db::ListQuery> freshList;
     try {
-        core::OpenRecordset(*fresh, sqlquery + QStringLiteral(" order by ") + Orders[k], 1, 3,
-                            nullptr);
+        if (listQuery)
+            freshList = core::OpenListQuery(sqlquery, Orders[k], QString(), nullptr);
+        else
+            core::OpenRecordset(*fresh, sqlquery + QStringLiteral(" order by ") + Orders[k], 1, 3,
+                                nullptr);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
         return;
     }
     grid_->hide();
-    *RS1 = std::move(*fresh);
-    model_->refresh();
-    if (RS1->recordCount() > 0) setCurrentRow(0);
+    if (listQuery)
+        listQuery = std::move(freshList);
+    else
+        *RS1 = std::move(*fresh);
+    useRows();
+    if (rows_->rowCount() > 0) setCurrentRow(0);
     corder = Orders[k];
     orderLabel_->setText(QStringLiteral("Current Order ") + corder);
     grid_->show();
 }
 
 bool listsmall::typedSearchApplies() const {
-    if (corder.trimmed().isEmpty()) return false;
-    const int field = RS1->fieldIndex(corder.trimmed());
-    return field >= 0 && !core::IsNumericType(RS1->field(field).type);
+    if (corder.trimmed().isEmpty() || !rows_) return false;
+    const int field = rows_->fieldIndex(corder.trimmed());
+    return field >= 0 && !core::IsNumericType(rows_->field(field).type);
 }
 
 void listsmall::typeSearchKey(QChar ch) {
@@ -136,7 +166,7 @@ void listsmall::typeSearchKey(QChar ch) {
         prkey.chop(1);
     } else if (ch.unicode() >= 32 && ch.unicode() <= 126) {
         const int row =
-            ColumnSearch(*RS1, RS1->fieldIndex(corder.trimmed())).find((prkey + ch).trimmed());
+            rows_->findPrefix(rows_->fieldIndex(corder.trimmed()), (prkey + ch).trimmed());
         if (row >= 0) {
             prkey += ch;
             setCurrentRow(row);
@@ -146,16 +176,17 @@ void listsmall::typeSearchKey(QChar ch) {
 }
 
 void listsmall::seekClicked() {
-    if (RS1->recordCount() == 0) return;
+    if (rows_->rowCount() == 0) return;
     const int field = qMax(0, list1_->currentRow());
     const int remembered = currentRow();
     const QString text = text1_->text();
-    if (!core::IsNumericType(RS1->field(field).type)) {
-        for (int r = 0; r < RS1->recordCount(); ++r) {
-            if (core::ToStr(RS1->cell(r, field)).left(text.size()) == text) {
-                setCurrentRow(r);
-                return;
-            }
+    if (!core::IsNumericType(rows_->field(field).type)) {
+        const int r = rows_->scan(0, -1, field, [&](const base::Value& v) {
+            return core::ToStr(v).left(text.size()) == text;
+        });
+        if (r >= 0) {
+            setCurrentRow(r);
+            return;
         }
     }
     ui::msgBox(QStringLiteral("Value not found"));

@@ -11,12 +11,25 @@ public:
     virtual Recordset query(const Params& params) = 0;
 };
 
+class CursorBackend {
+public:
+    virtual ~CursorBackend() = default;
+    virtual const std::vector<Field>& fields() const = 0;
+    virtual int fetch(int rows, std::vector<base::Value>& cells) = 0;
+    virtual int skip(int rows) = 0;
+    virtual bool atEnd() const = 0;
+};
+
 class Backend {
 public:
     virtual ~Backend() = default;
     virtual Recordset query(const QString& sql, const Params& params) = 0;
     virtual std::int64_t execute(const QString& sql, const Params& params) = 0;
     virtual std::unique_ptr<StatementBackend> prepare(const QString& sql) = 0;
+    // A cursor stepped on demand; nullptr where the backend reads in pages instead.
+    virtual std::unique_ptr<CursorBackend> openCursor(const QString&, const Params&) {
+        return nullptr;
+    }
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -34,6 +34,100 @@ Recordset Statement::query(const Params& params) {
     return impl_->query(params);
 }
 
+Cursor::Cursor() = default;
+Cursor::~Cursor() = default;
+Cursor::Cursor(Cursor&&) noexcept = default;
+Cursor& Cursor::operator=(Cursor&&) noexcept = default;
+Cursor::Cursor(std::unique_ptr<CursorBackend> impl) : impl_(std::move(impl)) {}
+
+namespace {
+const std::vector<Field> kNoFields;
+
+[[noreturn]] void notOpenCursor() {
+    throw DbError(ErrorKind::NotOpen, QStringLiteral("The cursor is not open"));
+}
+
+// A server database read a page at a time: each fetch is one statement with an
+// offset and a row limit, so no result stays open on the connection between two.
+class PagedCursor : public CursorBackend {
+public:
+    PagedCursor(Connection& conn, const QString& sql, const Params& params)
+        : conn_(conn), sql_(sql), params_(params) {
+        readPage(kPage);
+        fields_ = page_.fields();
+    }
+    const std::vector<Field>& fields() const override { return fields_; }
+    int fetch(int rows, std::vector<base::Value>& cells) override {
+        int n = 0;
+        const size_t width = fields_.size();
+        while (n < rows) {
+            if (at_ >= page_.recordCount()) {
+                if (last_) break;
+                readPage(std::max(rows - n, kPage));
+                continue;
+            }
+            for (size_t f = 0; f < width; ++f) cells.push_back(page_.cell(at_, int(f)));
+            ++at_;
+            ++n;
+        }
+        return n;
+    }
+    int skip(int rows) override {
+        const int inPage = std::min(rows, page_.recordCount() - at_);
+        at_ += inPage;
+        if (inPage == rows || last_) return inPage;
+        // Past the page read: the next page starts further on, unread rows cost nothing.
+        next_ += rows - inPage;
+        page_ = Recordset();
+        at_ = 0;
+        return rows;
+    }
+    bool atEnd() const override { return last_ && at_ >= page_.recordCount(); }
+
+private:
+    static constexpr int kPage = 128;
+    void readPage(int rows) {
+        page_ = conn_.query(pagedSql(rows), params_);
+        at_ = 0;
+        next_ += page_.recordCount();
+        last_ = page_.recordCount() < rows;
+    }
+    QString pagedSql(int rows) const {
+        if (conn_.dialect() == Dialect::MySql)
+            return sql_ + QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(next_);
+        return sql_ +
+               QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(next_).arg(rows);
+    }
+
+    Connection& conn_;
+    QString sql_;
+    Params params_;
+    std::vector<Field> fields_;
+    Recordset page_;
+    int at_ = 0;
+    std::int64_t next_ = 0;
+    bool last_ = false;
+};
+}  // namespace
+
+const std::vector<Field>& Cursor::fields() const {
+    return impl_ ? impl_->fields() : kNoFields;
+}
+
+int Cursor::fetch(int rows, std::vector<base::Value>& cells) {
+    if (!impl_) notOpenCursor();
+    return impl_->fetch(rows, cells);
+}
+
+int Cursor::skip(int rows) {
+    if (!impl_) notOpenCursor();
+    return impl_->skip(rows);
+}
+
+bool Cursor::atEnd() const {
+    return !impl_ || impl_->atEnd();
+}
+
 Connection::Connection() = default;
 Connection::~Connection() = default;
 
@@ -205,6 +299,16 @@ Statement Connection::prepare(const QString& sql) {
     requireOpen();
     noteStatement(sql);
     return Statement(backend_->prepare(sql));
+}
+
+Cursor Connection::openCursor(const QString& sql, const Params& params) {
+    requireOpen();
+    try {
+        if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
+    } catch (const DbError& e) {
+        rethrowFor(e, sql);
+    }
+    return Cursor(std::make_unique<PagedCursor>(*this, sql, params));
 }
 
 QString Connection::lockingSelectSql(Dialect dialect, const QString& table, const QString& columns,

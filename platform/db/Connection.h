@@ -20,6 +20,7 @@ using Params = std::vector<base::Value>;
 
 class Backend;
 class StatementBackend;
+class CursorBackend;
 
 // A prepared statement: compiled once, run many times with other values.
 class Statement {
@@ -37,6 +38,32 @@ private:
     friend class Connection;
     explicit Statement(std::unique_ptr<StatementBackend> impl);
     std::unique_ptr<StatementBackend> impl_;
+};
+
+// The rows of a select, read as they are asked for and not kept: the local file
+// steps its statement on demand; a server database is read in pages (an OFFSET
+// and a row limit on the statement, which then needs its ORDER BY), so the
+// connection is free for other statements between two fetches.
+class Cursor {
+public:
+    Cursor();
+    ~Cursor();
+    Cursor(Cursor&&) noexcept;
+    Cursor& operator=(Cursor&&) noexcept;
+
+    bool isOpen() const { return impl_ != nullptr; }
+    const std::vector<Field>& fields() const;
+    // Appends up to `rows` rows to `cells` (fields().size() values a row); the number
+    // of rows appended, fewer only at the end.
+    int fetch(int rows, std::vector<base::Value>& cells);
+    // Passes over up to `rows` rows without reading their values; the number passed.
+    int skip(int rows);
+    bool atEnd() const;
+
+private:
+    friend class Connection;
+    explicit Cursor(std::unique_ptr<CursorBackend> impl);
+    std::unique_ptr<CursorBackend> impl_;
 };
 
 // A connection to one database. An unopened connection exists as an object, and
@@ -72,6 +99,9 @@ public:
     // Runs an action statement; the number of rows it changed.
     std::int64_t execute(const QString& sql, const Params& params = {});
     Statement prepare(const QString& sql);
+    // A select read on demand (Cursor); the first rows are read at once, so a
+    // statement the database refuses fails here.
+    Cursor openCursor(const QString& sql, const Params& params = {});
 
     // Reads rows of one table as they stand now and keeps them from other
     // connections' writes until this connection's transaction ends (outside a

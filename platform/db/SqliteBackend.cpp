@@ -131,11 +131,11 @@ void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QStri
     }
 }
 
-// Steps a prepared statement through; rows are collected when `rows` is given.
-Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
+// The columns of a prepared statement: declared columns take their type from the
+// declaration; computed ones are settled by what they hold (settleComputed).
+std::vector<ColumnKind> columnKinds(sqlite3_stmt* st) {
     const int n = sqlite3_column_count(st);
     std::vector<ColumnKind> kinds(static_cast<size_t>(n));
-    std::vector<Field> fields(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i) {
         ColumnKind& k = kinds[size_t(i)];
         k.field.name = QString::fromUtf8(sqlite3_column_name(st, i));
@@ -151,27 +151,25 @@ Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
             k.computed = true;
         }
     }
-    std::vector<Value> cells;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) cells.push_back(readValue(st, i, kinds[size_t(i)]));
-    }
-    if (rc != SQLITE_DONE) fail(db, sql);
-    // Computed columns take their type from what they hold; a column of ISO date
-    // texts (max(tdate) and the like) is a date column, as Jet would give it.
-    const size_t rows = n ? cells.size() / size_t(n) : 0;
-    for (int i = 0; i < n; ++i) {
-        ColumnKind& k = kinds[size_t(i)];
-        if (!k.computed) {
-            fields[size_t(i)] = k.field;
-            continue;
-        }
+    return kinds;
+}
+
+// Computed columns take their type from what they hold; a column of ISO date
+// texts (max(tdate) and the like) is a date column, as Jet would give it, and its
+// texts become dates. A cursor settles them on its first rows; its later rows of
+// a date column are read as dates.
+void settleComputed(std::vector<ColumnKind>& kinds, std::vector<Value>& cells) {
+    const size_t n = kinds.size();
+    const size_t rows = n ? cells.size() / n : 0;
+    for (size_t i = 0; i < n; ++i) {
+        ColumnKind& k = kinds[i];
+        if (!k.computed) continue;
         int type = ado::VarWChar;
         qint64 size = 0;
         bool sawText = false, sawInt = false, sawReal = false, sawBlob = false, allIsoDates = true;
         static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
         for (size_t r = 0; r < rows; ++r) {
-            const Value& v = cells[r * size_t(n) + size_t(i)];
+            const Value& v = cells[r * n + i];
             if (v.isText()) {
                 sawText = true;
                 size = std::max<qint64>(size, v.asText().size());
@@ -183,8 +181,9 @@ Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
         if (sawText && allIsoDates && !sawInt && !sawReal && !sawBlob) {
             type = ado::Date;
             size = 8;
+            k.isDate = true;
             for (size_t r = 0; r < rows; ++r) {
-                Value& v = cells[r * size_t(n) + size_t(i)];
+                Value& v = cells[r * n + i];
                 if (v.isText()) v = Value(*base::DateTime::parse(v.asText()));
             }
         } else if (sawText) {
@@ -205,9 +204,29 @@ Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
         }
         k.field.type = type;
         k.field.definedSize = size;
-        fields[size_t(i)] = k.field;
+        k.computed = false;
     }
-    return Recordset(std::move(fields), std::move(cells), sql);
+}
+
+std::vector<Field> fieldsOf(const std::vector<ColumnKind>& kinds) {
+    std::vector<Field> fields;
+    fields.reserve(kinds.size());
+    for (const ColumnKind& k : kinds) fields.push_back(k.field);
+    return fields;
+}
+
+// Steps a prepared statement through and keeps every row.
+Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
+    std::vector<ColumnKind> kinds = columnKinds(st);
+    const int n = int(kinds.size());
+    std::vector<Value> cells;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) cells.push_back(readValue(st, i, kinds[size_t(i)]));
+    }
+    if (rc != SQLITE_DONE) fail(db, sql);
+    settleComputed(kinds, cells);
+    return Recordset(fieldsOf(kinds), std::move(cells), sql);
 }
 
 class Stmt {
@@ -255,6 +274,82 @@ public:
 
 private:
     Stmt stmt_;
+};
+
+// A select stepped as its rows are asked for. The first rows are read at once:
+// they settle the computed columns' types, and a failing statement fails here.
+class SqliteCursor : public CursorBackend {
+public:
+    SqliteCursor(sqlite3* db, const QString& sql, const Params& params)
+        : stmt_(db, sql), db_(db), sql_(sql) {
+        bindParams(db, stmt_.get(), params, sql);
+        kinds_ = columnKinds(stmt_.get());
+        advance();
+        for (int i = 0; i < kFirstRows && onRow_; ++i) readRow(pending_);
+        settleComputed(kinds_, pending_);
+        fields_ = fieldsOf(kinds_);
+    }
+    const std::vector<Field>& fields() const override { return fields_; }
+    int fetch(int rows, std::vector<Value>& cells) override {
+        int n = 0;
+        const size_t width = kinds_.size();
+        while (n < rows && pendingAt_ < pending_.size()) {
+            for (size_t i = 0; i < width; ++i) cells.push_back(std::move(pending_[pendingAt_++]));
+            ++n;
+        }
+        if (pendingAt_ >= pending_.size()) dropPending();
+        while (n < rows && onRow_) {
+            readRow(cells);
+            ++n;
+        }
+        return n;
+    }
+    int skip(int rows) override {
+        int n = 0;
+        const size_t width = kinds_.size();
+        while (n < rows && pendingAt_ < pending_.size()) {
+            pendingAt_ += width ? width : 1;
+            ++n;
+        }
+        if (pendingAt_ >= pending_.size()) dropPending();
+        while (n < rows && onRow_) {
+            advance();
+            ++n;
+        }
+        return n;
+    }
+    bool atEnd() const override { return !onRow_ && pendingAt_ >= pending_.size(); }
+
+private:
+    static constexpr int kFirstRows = 64;
+    void advance() {
+        const int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_ROW) {
+            onRow_ = true;
+            return;
+        }
+        onRow_ = false;
+        if (rc != SQLITE_DONE) fail(db_, sql_);
+    }
+    void readRow(std::vector<Value>& cells) {
+        for (size_t i = 0; i < kinds_.size(); ++i)
+            cells.push_back(readValue(stmt_.get(), int(i), kinds_[i]));
+        advance();
+    }
+    void dropPending() {
+        pending_.clear();
+        pending_.shrink_to_fit();
+        pendingAt_ = 0;
+    }
+
+    Stmt stmt_;
+    sqlite3* db_;
+    QString sql_;
+    std::vector<ColumnKind> kinds_;
+    std::vector<Field> fields_;
+    std::vector<Value> pending_;
+    size_t pendingAt_ = 0;
+    bool onRow_ = false;
 };
 
 QString quoteId(const QString& name) {
@@ -349,6 +444,14 @@ public:
         if (p.kind != jet::Plan::Plain || p.statements.size() != 1)
             throw DbError(ErrorKind::Syntax, QStringLiteral("Only one plain statement can be prepared"), sql);
         return std::make_unique<SqliteStatement>(db_, p.statements.first());
+    }
+
+    std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params) override {
+        const jet::Plan p = jet::translate(sql);
+        if (p.kind != jet::Plan::Plain || p.statements.size() != 1)
+            throw DbError(ErrorKind::Syntax,
+                          QStringLiteral("Only one plain select can be read on demand"), sql);
+        return std::make_unique<SqliteCursor>(db_, p.statements.first(), params);
     }
 
     void begin() override {

@@ -24,6 +24,8 @@ protected:
         testsupport::CreateDeclaredTables(
             {"LABCustomReportSetting", "LAB_Sample_type", "LAB_Blood_Source"});
         labreporttest::RichBooking(*db);
+        // A page wide enough for the factory columns: every cell at its own width.
+        SetReportSetting("lbpgwd", "9");
     }
     void TearDown() override {
         db.reset();
@@ -70,6 +72,13 @@ TEST_P(CustomGrid, EachSideIsPackedOnItsOwnAndALoneValueTakesTheLine) {
         EXPECT_EQ(o.height(), 350);
         EXPECT_TRUE(o.canGrow());
     }
+
+    // On the factory 8-inch page (printable 9792 twips) no cell runs past the frame.
+    SetReportSetting("lbpgwd", "8");
+    auto factory = labreporttest::ReportWithBlock(*db, 4);
+    const auto f = lines(*factory);
+    EXPECT_EQ(f[0][3], "35Yrs   / M@7200,0,2592");
+    EXPECT_EQ(f[2][1], "LB1@1700,0,8092");
 }
 
 TEST_P(CustomGrid, TheGridReadsBackFromThePdf) {

@@ -1,0 +1,423 @@
+#include "ListQuery.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+
+#include "platform/base/Error.h"
+
+namespace db {
+
+using base::Value;
+
+namespace {
+
+constexpr int kBlock = 128;
+// Blocks kept: a few screens around every place the user has been.
+constexpr size_t kMaxBlocks = 256;
+constexpr size_t kMaxSegments = 4;
+constexpr size_t kMaxAnchors = 16;
+// Rows a cursor steps over rather than a new statement being opened.
+constexpr int kStep = 4096;
+
+bool isTextType(int type) {
+    switch (type) {
+        case ado::Char:
+        case ado::WChar:
+        case ado::VarChar:
+        case ado::LongVarChar:
+        case ado::VarWChar:
+        case ado::LongVarWChar:
+            return true;
+        default:
+            return false;
+    }
+}
+
+QString textOf(const Value& v) {
+    if (v.isNullOrEmpty() || v.isBytes() || v.isObject()) return {};
+    return v.toText();
+}
+
+bool printableAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() < 32 || c.unicode() > 126) return false;
+    return true;
+}
+
+// The place of a text among texts, from its first letters: enough to tell from
+// which end of a list a count is shorter.
+double placeOf(const QString& text) {
+    double v = 0, scale = 1;
+    const QString t = text.toCaseFolded();
+    for (int i = 0; i < 3; ++i) {
+        scale /= 96;
+        const int c = i < t.size() ? std::clamp<int>(t[i].unicode(), 32, 127) - 32 : 0;
+        v += c * scale;
+    }
+    return v;
+}
+
+}  // namespace
+
+ListQuery::ListQuery(Connection& conn, const QString& select, const QString& order,
+                     const QString& direction)
+    : conn_(conn), select_(select), order_(order.trimmed()), direction_(direction) {
+    descending_ = direction.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+    statement_ = select + QStringLiteral(" order by ") + order + QLatin1Char(' ') + direction;
+    if (conn_.isLocalFile()) {
+        Cursor top = conn_.openCursor(statement_);
+        fields_ = top.fields();
+        addSegment(std::move(top), 0, true, true);
+    } else {
+        // A server may give rows of equal order in any order, a page at a time:
+        // the list's other columns order them, so that every page and every
+        // keyed read agrees on one order. Rows equal in every column look alike.
+        fields_ = conn_
+                      .query(QStringLiteral("select * from (") + select_ +
+                             QStringLiteral(") corv_list where 1 = 0"))
+                      .fields();
+    }
+    // Keyed reads need the order to be one plain column of the list, named once.
+    static const QRegularExpression plain(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
+    const auto m = plain.match(order_);
+    if (m.hasMatch()) {
+        int found = -1, named = 0;
+        for (int f = 0; f < fieldCount(); ++f)
+            if (fields_[size_t(f)].name.compare(m.captured(1), Qt::CaseInsensitive) == 0) {
+                found = f;
+                ++named;
+            }
+        bool unique = true;
+        for (int a = 0; a < fieldCount() && unique; ++a)
+            for (int b = a + 1; b < fieldCount() && unique; ++b)
+                unique = fields_[size_t(a)].name.compare(fields_[size_t(b)].name,
+                                                         Qt::CaseInsensitive) != 0;
+        if (named == 1 && unique) keyField_ = found;
+    }
+    if (!conn_.isLocalFile()) {
+        for (int f = 0; f < fieldCount(); ++f)
+            if (f != keyField_) tieBreak_ << quoted(fields_[size_t(f)].name);
+        if (!tieBreak_.isEmpty())
+            statement_ += QStringLiteral(", ") + tieBreak_.join(QStringLiteral(", "));
+        addSegment(conn_.openCursor(statement_), 0, true, true);
+    }
+    load(0);
+}
+
+ListQuery::~ListQuery() = default;
+
+int ListQuery::fieldIndex(const QString& name) const {
+    const QString n = name.trimmed();
+    for (int i = 0; i < fieldCount(); ++i)
+        if (fields_[size_t(i)].name.compare(n, Qt::CaseInsensitive) == 0) return i;
+    const int dot = n.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) return fieldIndex(n.mid(dot + 1));
+    return -1;
+}
+
+int ListQuery::count() {
+    if (!count_)
+        count_ = int(conn_
+                         .query(QStringLiteral("select count(*) from (") + select_ +
+                                QStringLiteral(") corv_list"))
+                         .cell(0, 0)
+                         .toInteger());
+    return *count_;
+}
+
+Value ListQuery::value(int row, int field) {
+    if (field < 0 || field >= fieldCount()) throw base::Error::standard(base::err::ItemNotFound);
+    if (row < 0) throw base::Error::standard(base::err::NoCurrentRecord);
+    const Block& blk = block(row / kBlock);
+    const int at = row % kBlock;
+    if (at >= blk.rows) throw base::Error::standard(base::err::NoCurrentRecord);
+    return blk.cells[size_t(at) * fields_.size() + size_t(field)];
+}
+
+int ListQuery::rowsHeld() const {
+    int rows = 0;
+    for (const auto& [b, blk] : blocks_) rows += blk.rows;
+    return rows;
+}
+
+const ListQuery::Block& ListQuery::block(int b) {
+    auto it = blocks_.find(b);
+    if (it == blocks_.end()) {
+        load(b);
+        it = blocks_.find(b);
+    }
+    it->second.used = ++clock_;
+    return it->second;
+}
+
+void ListQuery::load(int b) {
+    const int first = b * kBlock;
+    Block blk;
+    if (count_ && first >= *count_) {
+        keep(b, std::move(blk));
+        return;
+    }
+    const int last = count_ ? std::min(first + kBlock, *count_) - 1 : first + kBlock - 1;
+    const int wanted = last - first + 1;
+    blk.cells.reserve(size_t(wanted) * fields_.size());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Segment& seg = attempt == 0 ? segmentFor(first, last)
+                                    : addSegment(conn_.openCursor(statement_), 0, true, true);
+        if (seg.forward) {
+            if (seg.next < first) seg.next += seg.cursor.skip(first - seg.next);
+            if (seg.next == first) {
+                blk.rows = seg.cursor.fetch(kBlock, blk.cells);
+                seg.next += blk.rows;
+                if (blk.rows < kBlock && seg.toEnd) count_ = first + blk.rows;
+            } else if (seg.toEnd) {
+                count_ = seg.next;  // the list ends before this block
+            }
+            break;
+        }
+        if (seg.next > last) seg.next -= seg.cursor.skip(seg.next - last);
+        std::vector<Value> upward;
+        const int got = seg.next == last ? seg.cursor.fetch(wanted, upward) : 0;
+        seg.next -= got;
+        if (got == wanted) {
+            const size_t width = fields_.size();
+            for (int r = got - 1; r >= 0; --r)
+                for (size_t f = 0; f < width; ++f)
+                    blk.cells.push_back(std::move(upward[size_t(r) * width + f]));
+            blk.rows = got;
+            break;
+        }
+        // The rows changed under the list: read them from the top instead.
+        seg.next = -1;
+        blk.cells.clear();
+    }
+    keep(b, std::move(blk));
+    while (contiguous_ % kBlock == 0) {
+        auto it = blocks_.find(contiguous_ / kBlock);
+        if (it == blocks_.end() || it->second.rows == 0) break;
+        contiguous_ += it->second.rows;
+        if (it->second.rows < kBlock) break;
+    }
+}
+
+void ListQuery::keep(int b, Block&& blk) {
+    blk.used = ++clock_;
+    blocks_[b] = std::move(blk);
+    if (blocks_.size() <= kMaxBlocks) return;
+    auto oldest = blocks_.begin();
+    for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
+        if (it->second.used < oldest->second.used) oldest = it;
+    blocks_.erase(oldest);
+}
+
+ListQuery::Segment& ListQuery::segmentFor(int first, int last) {
+    Segment* best = nullptr;
+    for (Segment& s : segments_) {
+        if (s.forward && s.next >= 0 && s.next <= first && first - s.next <= kStep) {
+            if (!best || !best->forward || s.next > best->next) best = &s;
+        } else if (!s.forward && s.next >= last && s.next - last <= kStep && first >= s.floor) {
+            if (!best) best = &s;
+        }
+    }
+    if (best) {
+        best->used = ++clock_;
+        return *best;
+    }
+    if (keyed()) {
+        for (const Anchor& a : anchors_) {
+            if (a.position <= first && first - a.position <= kStep)
+                return addSegment(
+                    keyedCursor(descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?"),
+                                {a.key}, false),
+                    a.position, true, !descending_);
+        }
+        for (const Anchor& a : anchors_) {
+            if (a.position > last && a.position - 1 - last <= kStep) {
+                const int floor = descending_ ? 0 : nullCount();
+                if (first < floor) continue;
+                return addSegment(
+                    keyedCursor(descending_ ? QStringLiteral("> ?") : QStringLiteral("< ?"),
+                                {a.key}, true),
+                    a.position - 1, false, false, floor);
+            }
+        }
+    }
+    return addSegment(conn_.openCursor(statement_), 0, true, true);
+}
+
+ListQuery::Segment& ListQuery::addSegment(Cursor cursor, int next, bool forward, bool toEnd,
+                                          int floor) {
+    if (segments_.size() >= kMaxSegments) {
+        auto oldest =
+            std::min_element(segments_.begin(), segments_.end(),
+                             [](const Segment& a, const Segment& b) { return a.used < b.used; });
+        segments_.erase(oldest);
+    }
+    Segment s;
+    s.cursor = std::move(cursor);
+    s.next = next;
+    s.forward = forward;
+    s.toEnd = toEnd;
+    s.floor = floor;
+    s.used = ++clock_;
+    segments_.push_back(std::move(s));
+    return segments_.back();
+}
+
+void ListQuery::addAnchor(int position, const Value& key) {
+    for (const Anchor& a : anchors_)
+        if (a.position == position) return;
+    if (anchors_.size() >= kMaxAnchors) anchors_.erase(anchors_.begin());
+    anchors_.push_back({position, key});
+}
+
+QString ListQuery::keyColumn() const {
+    return quoted(fields_[size_t(keyField_)].name);
+}
+
+QString ListQuery::quoted(const QString& name) const {
+    switch (conn_.dialect()) {
+        case Dialect::MySql:
+            return QLatin1Char('`') + name + QLatin1Char('`');
+        case Dialect::Oracle:
+            return QLatin1Char('"') + name + QLatin1Char('"');
+        default:
+            return QLatin1Char('[') + name + QLatin1Char(']');
+    }
+}
+
+// The list's rows that meet a condition on the order column, in list order or
+// (reverse) towards the top.
+QString ListQuery::keyedSql(const QString& condition, bool reverse) const {
+    const QString column = QStringLiteral("corv_list.") + keyColumn();
+    QString sql = QStringLiteral("select * from (") + select_ + QStringLiteral(") corv_list");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where ") + column + QLatin1Char(' ') + condition;
+    sql += QStringLiteral(" order by ") + column +
+           (descending_ != reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    for (const QString& t : tieBreak_)
+        sql += QStringLiteral(", corv_list.") + t + (reverse ? QStringLiteral(" DESC") : QString());
+    return sql;
+}
+
+Cursor ListQuery::keyedCursor(const QString& condition, const Params& params, bool reverse) {
+    return conn_.openCursor(keyedSql(condition, reverse), params);
+}
+
+int ListQuery::countWhere(const QString& condition, const Params& params) {
+    QString sql =
+        QStringLiteral("select count(*) from (") + select_ + QStringLiteral(") corv_list");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" where corv_list.") + keyColumn() + QLatin1Char(' ') + condition;
+    return int(conn_.query(sql, params).cell(0, 0).toInteger());
+}
+
+int ListQuery::nullCount() {
+    if (!nulls_) nulls_ = countWhere(QStringLiteral("is null"), {});
+    return *nulls_;
+}
+
+// Whether the order column compares texts without regard to case, tried on a
+// value of the first rows that has letters.
+bool ListQuery::comparesWithoutCase() {
+    if (caseless_) return *caseless_;
+    const Block& first = block(0);
+    QString sample;
+    for (int r = 0; r < first.rows && sample.isEmpty(); ++r) {
+        const QString t = textOf(first.cells[size_t(r) * fields_.size() + size_t(keyField_)]);
+        if (t.toUpper() != t.toLower()) sample = t;
+    }
+    caseless_ =
+        sample.isEmpty() ||
+        countWhere(QStringLiteral("= ? and corv_list.") + keyColumn() + QStringLiteral(" = ?"),
+                   {Value(sample.toUpper()), Value(sample.toLower())}) > 0;
+    return *caseless_;
+}
+
+// The order column's value of the first row, in list order, that begins with the
+// text: the rows that do lie between the text and the text with its last letter
+// one higher, in a column that compares without case.
+std::optional<Value> ListQuery::firstKeyOfPrefix(const QString& text) {
+    const QString low = text.toLower();
+    QString high = low;
+    high[high.size() - 1] = QChar(high[high.size() - 1].unicode() + 1);
+    Cursor c =
+        keyedCursor(QStringLiteral(">= ? and corv_list.") + keyColumn() + QStringLiteral(" < ?"),
+                    {Value(low), Value(high)}, false);
+    std::vector<Value> row;
+    if (c.fetch(1, row) == 0) return std::nullopt;
+    return row[size_t(keyField_)];
+}
+
+double ListQuery::estimatedPlace(const Value& key) {
+    const Block& first = block(0);
+    QString top;
+    for (int r = 0; r < first.rows && top.isEmpty(); ++r)
+        top = textOf(first.cells[size_t(r) * fields_.size() + size_t(keyField_)]);
+    if (!lastKey_) {
+        Cursor c = keyedCursor({}, {}, true);
+        std::vector<Value> row;
+        lastKey_ = c.fetch(1, row) ? row[size_t(keyField_)] : Value::null();
+    }
+    const double a = placeOf(top), b = placeOf(textOf(*lastKey_)), k = placeOf(textOf(key));
+    if (a == b) return 0;
+    return std::clamp((k - a) / (b - a), 0.0, 1.0);
+}
+
+// The row of the first of the rows holding the key: the count of the rows before
+// it, or of those from it on when that end is nearer.
+int ListQuery::positionOf(const Value& key) {
+    const int total = count();
+    const bool fromEnd = estimatedPlace(key) > 0.5;
+    if (!descending_)
+        return fromEnd ? total - countWhere(QStringLiteral(">= ?"), {key})
+                       : nullCount() + countWhere(QStringLiteral("< ?"), {key});
+    return fromEnd ? total - nullCount() - countWhere(QStringLiteral("<= ?"), {key})
+                   : countWhere(QStringLiteral("> ?"), {key});
+}
+
+int ListQuery::findPrefix(int field, const QString& text) {
+    if (field < 0 || field >= fieldCount()) return -1;
+    const QString folded = text.toCaseFolded();
+    auto begins = [&](const Value& v) { return textOf(v).toCaseFolded().startsWith(folded); };
+    if (text.isEmpty()) return knownRows() > 0 || count() > 0 ? 0 : -1;
+    if (field == keyField_ && isTextType(fields_[size_t(field)].type) && printableAscii(text) &&
+        comparesWithoutCase()) {
+        const auto key = firstKeyOfPrefix(text);
+        if (!key) return -1;
+        int position;
+        if (last_ && !last_->text.isEmpty() && folded.startsWith(last_->text.toCaseFolded())) {
+            // The rows of a longer start lie inside those of the shorter one.
+            position =
+                last_->position + countWhere(descending_ ? QStringLiteral("<= ? and corv_list.") +
+                                                               keyColumn() + QStringLiteral(" > ?")
+                                                         : QStringLiteral(">= ? and corv_list.") +
+                                                               keyColumn() + QStringLiteral(" < ?"),
+                                             {last_->key, *key});
+        } else {
+            position = positionOf(*key);
+        }
+        if (position >= 0 && position < count() && begins(value(position, field))) {
+            last_ = LastSearch{text, position, *key};
+            addAnchor(position, *key);
+            return position;
+        }
+    }
+    return scan(0, -1, field, begins);
+}
+
+int ListQuery::scan(int from, int to, int field, const std::function<bool(const Value&)>& test) {
+    if (field < 0 || field >= fieldCount()) return -1;
+    const size_t width = fields_.size();
+    for (int r = std::max(0, from); to < 0 || r < to;) {
+        const int b = r / kBlock;
+        const Block& blk = block(b);
+        int at = r % kBlock;
+        if (at >= blk.rows) return -1;
+        for (; at < blk.rows && (to < 0 || r < to); ++at, ++r)
+            if (test(blk.cells[size_t(at) * width + size_t(field)])) return r;
+        if (blk.rows < kBlock) return -1;
+    }
+    return -1;
+}
+
+}  // namespace db

@@ -1,0 +1,128 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "Connection.h"
+
+namespace db {
+
+// An ordered select shown as a list: rows are read in blocks as the list asks
+// for them and only a bounded number of blocks is kept, so a list of a million
+// rows opens, scrolls and searches with the memory of a short one. The count is
+// one count(*); a typed search in the order column is answered by the database
+// through the order's index (the first value of the typed start, then the count
+// of the rows before it), so it reads no rows it does not show.
+//
+// The connection must outlive the list. Rows are numbered from 0 in list order.
+class ListQuery {
+public:
+    // `select` has no order clause; the list runs select + " order by " + order +
+    // " " + direction, direction as given (" ASC ", "DESC", ...). The first rows
+    // are read here, so a statement the database refuses fails at once.
+    ListQuery(Connection& conn, const QString& select, const QString& order,
+              const QString& direction);
+    ~ListQuery();
+    ListQuery(const ListQuery&) = delete;
+    ListQuery& operator=(const ListQuery&) = delete;
+
+    const QString& statement() const { return statement_; }
+    const QString& select() const { return select_; }
+    const QString& order() const { return order_; }
+    bool descending() const { return descending_; }
+
+    const std::vector<Field>& fields() const { return fields_; }
+    int fieldCount() const { return int(fields_.size()); }
+    // -1 when the list has no such field (names compare without case; "t.col"
+    // reaches "col").
+    int fieldIndex(const QString& name) const;
+
+    // The rows known to exist without counting: all once counted or read to the
+    // end, else those read from the start.
+    int knownRows() const { return count_ ? *count_ : contiguous_; }
+    bool countKnown() const { return count_.has_value(); }
+    // The number of rows, by one count(*) the first time.
+    int count();
+    bool isEmpty() const { return knownRows() == 0 && countKnown(); }
+
+    // A value of a row, read with its block when first asked for; error 3021 for
+    // a row past the end.
+    base::Value value(int row, int field);
+
+    // The first row in list order whose field's text begins with `text`, letter
+    // case ignored, as the list's typed search asks; -1 when none does.
+    int findPrefix(int field, const QString& text);
+    // The first row from `from` up to (not including) `to` (-1: the end) whose
+    // value meets the test; -1 when none does. The rows are read block by block.
+    int scan(int from, int to, int field, const std::function<bool(const base::Value&)>& test);
+
+    // Rows held in memory now (for the benchmarks' memory checks).
+    int rowsHeld() const;
+
+private:
+    struct Block {
+        std::vector<base::Value> cells;
+        int rows = 0;
+        std::uint64_t used = 0;
+    };
+    struct Segment {
+        Cursor cursor;
+        int next = 0;         // the row the cursor gives next
+        bool forward = true;  // false: the cursor gives rows towards the top
+        bool toEnd = false;   // a forward cursor that runs to the list's end
+        int floor = 0;        // the first row a cursor towards the top reaches
+        std::uint64_t used = 0;
+    };
+
+    const Block& block(int b);
+    void load(int b);
+    Segment& segmentFor(int first, int last);
+    Segment& addSegment(Cursor cursor, int next, bool forward, bool toEnd, int floor = 0);
+    void addAnchor(int position, const base::Value& key);
+    double estimatedPlace(const base::Value& key);
+    void keep(int b, Block&& blk);
+
+    // The order's own column: keyed reads and the typed search's fast path.
+    bool keyed() const { return keyField_ >= 0; }
+    QString keyColumn() const;
+    QString quoted(const QString& name) const;
+    QString keyedSql(const QString& condition, bool reverse) const;
+    Cursor keyedCursor(const QString& condition, const Params& params, bool reverse);
+    int countWhere(const QString& condition, const Params& params);
+    int nullCount();
+    int positionOf(const base::Value& key);
+    bool comparesWithoutCase();
+    std::optional<base::Value> firstKeyOfPrefix(const QString& text);
+
+    Connection& conn_;
+    QString select_, order_, direction_, statement_;
+    bool descending_ = false;
+    std::vector<Field> fields_;
+    int keyField_ = -1;
+    QStringList tieBreak_;  // server databases: the other columns, quoted
+    std::unordered_map<int, Block> blocks_;
+    std::vector<Segment> segments_;
+    struct Anchor {
+        int position;  // the first row holding the key
+        base::Value key;
+    };
+    std::vector<Anchor> anchors_;
+    struct LastSearch {
+        QString text;
+        int position;
+        base::Value key;
+    };
+    std::optional<LastSearch> last_;
+    std::optional<int> count_;
+    std::optional<int> nulls_;
+    std::optional<bool> caseless_;
+    std::optional<base::Value> lastKey_;
+    int contiguous_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,165 @@
+// The pick lists over more rows than they read at first: what the user types,
+// finds, re-orders and takes lies in rows the window had not read yet.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "Conversions.h"
+#include "LookupOrPick.h"
+#include "MULSEL.h"
+#include "PickListTesting.h"
+#include "Statements.h"
+#include "lISTfORM.h"
+#include "listsmall.h"
+
+using namespace picktest;
+using masters::LookupOrPick;
+using masters::PickRequest;
+
+namespace {
+
+constexpr int kRows = 3000;
+
+// Names in code order are not in name order, so every order shows.
+QString nameOf(int i) {
+    static const char* first[] = {"Amit", "Blake", "Carl", "Divya", "Emma", "Farid"};
+    return QStringLiteral("%1 %2")
+        .arg(QLatin1String(first[(i * 7) % 6]))
+        .arg(i, 4, 10, QLatin1Char('0'));
+}
+
+class LongListTest : public LocalPatients {
+protected:
+    void SetUp() override {
+        LocalPatients::SetUp();
+        conn->execute("delete from patient");
+        conn->beginTransaction();
+        db::Statement st = conn->prepare("insert into patient (code, name, rate) values (?,?,?)");
+        for (int i = 0; i < kRows; ++i)
+            st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), nameOf(i), i % 500});
+        conn->commit();
+    }
+    static PickRequest request(bool multi = false) {
+        PickRequest r;
+        r.code = "nobody";
+        r.keyColumn = "code";
+        r.table = "patient";
+        r.listQuery = "select code, name, rate from patient";
+        r.orderColumn = "name";
+        r.orderableColumns = "code`name";
+        r.multiSelect = multi;
+        r.codeColumn = "code";
+        return r;
+    }
+    static QString cell(QWidget* w, const char* grid, int column) {
+        auto* g = w->findChild<QTableView*>(grid);
+        return g->model()->index(g->currentIndex().row(), column).data().toString();
+    }
+};
+
+}  // namespace
+
+TEST_F(LongListTest, TheSingleListCountsTypesFindsAndReOrdersOverUnreadRows) {
+    QString count;
+    int rowsAfterCount = 0;
+    whenShown("lISTfORM", [&](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>("DataGrid1");
+        QTest::qWait(50);  // the count comes after the first paint
+        count = w->findChild<QLabel*>("lblreccount")->text();
+        rowsAfterCount = grid->model()->rowCount();
+
+        // "Farid 2999" is near the end in name order.
+        QTest::keyClicks(grid, "farid 29");
+        EXPECT_EQ(w->findChild<QLabel*>("Label1")->text(), "farid 29");
+        EXPECT_EQ(cell(w, "DataGrid1", 1), "Farid 2903");
+        EXPECT_GT(grid->currentIndex().row(), 2900);
+
+        // Find by the code column, from the top.
+        w->findChild<QListWidget*>("List1")->setCurrentRow(0);
+        w->findChild<QLineEdit*>("Text1")->setText("p02999");
+        w->findChild<QPushButton*>("seek")->click();
+        EXPECT_EQ(cell(w, "DataGrid1", 0), "P02999");
+
+        // In code order, descending, the first row is the last code.
+        w->findChild<QPushButton*>("Command0(1)")->click();
+        EXPECT_EQ(cell(w, "DataGrid1", 0), "P00000");
+        QTest::mouseClick(w->findChild<QWidget*>("opdesc"), Qt::LeftButton);
+        EXPECT_EQ(cell(w, "DataGrid1", 0), "P02999");
+        QTest::keyClicks(grid, "p0001");
+        EXPECT_EQ(cell(w, "DataGrid1", 0), "P00019");
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    PickRequest r = request();
+    EXPECT_EQ(LookupOrPick(r), "P00019");
+    EXPECT_EQ(count, QStringLiteral("Total Entries: %1").arg(kRows));
+    EXPECT_EQ(rowsAfterCount, kRows);
+}
+
+TEST_F(LongListTest, TheMultiListChoosesRowsItHadNotReadAndFindsPastThem) {
+    testsupport::ScriptedPrompter prompter;
+    whenShown("MULSEL", [&](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
+        QTest::keyClicks(grid, "emma 2");
+        EXPECT_EQ(cell(w, "MSHFlexGrid1", 1), "Emma 2002");
+        QTest::keyClick(grid, Qt::Key_Return);  // chosen; the next row is current
+        QTest::keyClick(grid, Qt::Key_Return);
+        w->findChild<QComboBox*>("cmbSearchon")->setCurrentIndex(1);  // name
+        auto* search = w->findChild<QLineEdit*>("txtSearchText");
+        search->setText("Carl 2996");
+        QTest::keyClick(w, Qt::Key_F3);
+        EXPECT_EQ(cell(w, "MSHFlexGrid1", 1), "Carl 2996");
+        QTest::keyClick(grid, Qt::Key_Return);
+        // Re-ordered by code, the chosen rows stay marked where they now are.
+        w->findChild<QPushButton*>("Command0(1)")->click();
+        QTest::qWait(20);  // the count of the list read again
+        auto* model = grid->model();
+        EXPECT_EQ(model->index(2996, 3).data().toString(), "*");
+        EXPECT_EQ(model->index(2002, 3).data().toString(), "*");
+        EXPECT_EQ(model->index(2003, 3).data().toString(), "");
+        QTest::keyClick(w, Qt::Key_F5);
+    });
+    PickRequest r = request(true);
+    EXPECT_EQ(LookupOrPick(r), "P02002");
+    ASSERT_EQ(r.chosen->count(), 2);
+    EXPECT_EQ(core::ToStr(r.chosen->item(2)), "P02996");
+}
+
+TEST_F(LongListTest, TheFirstPaintReadsOnlyTheFirstRowsAndTheCountFollows) {
+    masters::lISTfORM w;
+    w.listQuery =
+        core::OpenListQuery("select code, name, rate from patient", "name", "ASC", conn.get());
+    w.sqlquery = "select code, name, rate from patient";
+    w.ordstr = "code`name";
+    w.corder = "name";
+    w.load();
+    EXPECT_LT(w.grid()->model()->rowCount(), kRows);
+    EXPECT_EQ(w.findChild<QLabel*>("lblreccount")->text(), "");
+    w.show();
+    QTest::qWait(20);
+    EXPECT_EQ(w.grid()->model()->rowCount(), kRows);
+    EXPECT_EQ(w.findChild<QLabel*>("lblreccount")->text(),
+              QStringLiteral("Total Entries: %1").arg(kRows));
+    EXPECT_LE(w.listQuery->rowsHeld(), 512);
+}
+
+TEST_F(LongListTest, TheViewingListReadsOnDemandToo) {
+    masters::listsmall w;
+    w.listQuery =
+        core::OpenListQuery("select code, name, rate from patient", "name", "", conn.get());
+    w.sqlquery = "select code, name, rate from patient";
+    w.ordstr = "code`name";
+    w.corder = "name";
+    w.show();
+    QTest::keyClicks(w.findChild<QTableView*>("DataGrid1"), "divya 28");
+    EXPECT_EQ(w.findChild<QTableView*>("DataGrid1")->currentIndex().data().toString(), "P02805");
+    w.findChild<QPushButton*>("Command0(1)")->click();
+    EXPECT_EQ(w.currentRow(), 0);
+    w.findChild<QListWidget*>("List1")->setCurrentRow(1);
+    w.findChild<QLineEdit*>("Text1")->setText("Amit 2994");
+    w.findChild<QPushButton*>("seek")->click();
+    EXPECT_EQ(w.currentRow(), 2994);
+}

@@ -1,0 +1,140 @@
+// A list read on demand, on the local file and on MariaDB: every row comes back as
+// a plain select of the whole list gives it, wherever the list is read first, and
+// a typed start finds the row a walk through the whole list finds.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/db/ListQuery.h"
+#include "support/MariaDb.h"
+#include "support/TempProgramFolder.h"
+
+using base::Value;
+
+namespace {
+
+// More rows than a cursor steps over, so that jumps open statements of their own.
+constexpr int kRows = 6000;
+
+QString nameOf(int i) {
+    static const char* first[] = {"Amit", "blake", "Carl",   "Divya",
+                                  "emma", "Farid", "O'Neil", "Zoe"};
+    static const char* last[] = {"Shah", "Rowe", "Binns", "Nair"};
+    return QStringLiteral("%1 %2 %3")
+        .arg(QLatin1String(first[i % 8]), QLatin1String(last[(i / 8) % 4]))
+        .arg(i % 150, 3, 10, QLatin1Char('0'));
+}
+
+class ListQueryTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        if (QLatin1String(GetParam()) == QLatin1String("MariaDb")) {
+            REQUIRE_MARIADB(server);
+            conn = server.connection();
+        } else {
+            conn = folder.openLocalDatabase();
+        }
+        conn->execute("create table patient (code varchar(10), name varchar(50), age integer)");
+        conn->beginTransaction();
+        db::Statement st = conn->prepare("insert into patient (code, name, age) values (?,?,?)");
+        for (int i = 0; i < kRows; ++i) {
+            // A few blanks, trailing blanks and duplicates, as typed data has them.
+            Value name =
+                i % 997 == 5 ? Value::null() : Value(nameOf(i) + (i % 13 == 0 ? "  " : ""));
+            st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), name, i % 90});
+        }
+        conn->commit();
+        conn->execute("create index patient_name on patient (name)");
+    }
+
+    // The whole list as one select gives it.
+    db::Recordset whole(const QString& order, const QString& direction) {
+        // Rows of equal names in code order, as a server's list gives them.
+        const bool local = conn->isLocalFile();
+        return conn->query(kSelect + " order by " + order + " " + direction +
+                           (local || order.contains(",") ? "" : ", code"));
+    }
+    static int walk(const db::Recordset& rs, int field, const QString& start) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const Value& v = rs.cell(r, field);
+            const QString text = v.isNull() ? QString() : v.toText();
+            if (text.toCaseFolded().startsWith(start.toCaseFolded())) return r;
+        }
+        return -1;
+    }
+
+    const QString kSelect = "select code, name, age from patient";
+    testsupport::TempProgramFolder folder;
+    testsupport::MariaDbDatabase server;
+    db::ConnectionPtr conn;
+};
+
+TEST_P(ListQueryTest, EveryRowAsTheWholeSelectGivesItWhereverReadFirst) {
+    for (const char* direction : {" ASC ", "DESC"}) {
+        db::ListQuery list(*conn, kSelect, "code", direction);
+        const db::Recordset all = whole("code", direction);
+        EXPECT_FALSE(list.countKnown());
+        EXPECT_EQ(list.knownRows(), 128);
+        EXPECT_EQ(list.count(), kRows);
+        // The end first, then back to the middle, then a walk on from there.
+        std::vector<int> rows = {kRows - 1, kRows / 2, 0, 129, kRows - 200};
+        std::mt19937 random(7);
+        for (int i = 0; i < 300; ++i) rows.push_back(int(random() % kRows));
+        for (int r = kRows / 2; r < kRows / 2 + 600; ++r) rows.push_back(r);
+        for (int r : rows)
+            for (int f = 0; f < 3; ++f)
+                ASSERT_EQ(list.value(r, f), all.cell(r, f)) << direction << " row " << r;
+        EXPECT_THROW(list.value(kRows, 0), base::Error);
+        EXPECT_LE(list.rowsHeld(), 256 * 128);
+    }
+}
+
+TEST_P(ListQueryTest, TypedStartsFindTheFirstRowInListOrder) {
+    for (const char* direction : {" ASC ", "DESC"}) {
+        const db::Recordset all = whole("name", direction);
+        db::ListQuery list(*conn, kSelect, "name", direction);
+        // Letter by letter, as a user types, then starts no row has, a quote and a
+        // start in another case.
+        QStringList starts;
+        const QString typed = nameOf(4321);
+        for (int n = 1; n <= typed.size(); ++n) starts << typed.left(n);
+        starts << "zq"
+               << "Zoe Nair 14"
+               << "o'n"
+               << "EMMA R"
+               << "b"
+               << "a"
+               << "~"
+               << "Divya Shah 149";
+        for (const QString& start : starts) {
+            const int expected = walk(all, 1, start);
+            const int found = list.findPrefix(1, start);
+            ASSERT_EQ(found, expected) << direction << " '" << start.toStdString() << "'";
+            if (found < 0) continue;
+            // The rows around the found one read as the whole list has them.
+            for (int r = std::max(0, found - 40); r < std::min(kRows, found + 40); ++r)
+                ASSERT_EQ(list.value(r, 1), all.cell(r, 1)) << direction << " row " << r;
+        }
+    }
+}
+
+TEST_P(ListQueryTest, AnOrderOfSeveralColumnsIsSearchedRowByRow) {
+    db::ListQuery list(*conn, kSelect, "age, code", "ASC");
+    const db::Recordset all = whole("age, code", "ASC");
+    EXPECT_EQ(list.findPrefix(1, "farid r"), walk(all, 1, "farid r"));
+    EXPECT_EQ(list.scan(0, -1, 2, [](const Value& v) { return v.toInteger() == 89; }),
+              walk(all, 2, "89"));
+    EXPECT_EQ(list.scan(10, 20, 2, [](const Value& v) { return v.toInteger() == 89; }), -1);
+}
+
+TEST_P(ListQueryTest, AStatementTheDatabaseRefusesFailsAtOnce) {
+    EXPECT_THROW(db::ListQuery(*conn, kSelect, "nosuchcolumn", "ASC"), db::DbError);
+    db::ListQuery empty(*conn, kSelect + " where code = 'none'", "code", "ASC");
+    EXPECT_TRUE(empty.isEmpty());
+    EXPECT_EQ(empty.findPrefix(1, "a"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ListQueryTest, ::testing::Values("LocalFile", "MariaDb"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
