@@ -171,6 +171,7 @@ QWidget* frmreportsettings::makeControl(const SettingBinding& b, QWidget* parent
             n->setAllowNegative(b.allowNegative);
             n->setAlignment(1);
             n->setText(QStringLiteral("0"));
+            n->setFixedSize(90, n->textBox()->sizeHint().height());
             w = n;
             break;
         }
@@ -179,7 +180,7 @@ QWidget* frmreportsettings::makeControl(const SettingBinding& b, QWidget* parent
             n->setAlignment(1);
             n->setText(QStringLiteral("0"));
             n->setEnabled(false);
-            n->setMaximumWidth(60);
+            n->setFixedSize(60, n->textBox()->sizeHint().height());
             w = n;
             break;
         }
@@ -248,11 +249,17 @@ QWidget* frmreportsettings::buildPage(int tab) {
             QWidget* w = makeControl(b, holder);
             place(w);
             if (b.kind == SettingKind::FontSample)
-                if (const FontButton* f = fontButtonOf(w->objectName()))
-                    place(button(f->button, QStringLiteral("Font"), holder));
+                if (const FontButton* f = fontButtonOf(w->objectName())) {
+                    QPushButton* b = button(f->button, QStringLiteral("Font"), holder);
+                    b->setFixedWidth(90);
+                    place(b);
+                }
             if (b.kind == SettingKind::Swatch)
-                if (const ColourButton* c = colourButtonOf(w->objectName()))
-                    place(button(c->button, QString::fromUtf8(c->caption), holder));
+                if (const ColourButton* c = colourButtonOf(w->objectName())) {
+                    QPushButton* b = button(c->button, QString::fromUtf8(c->caption), holder);
+                    b->setFixedWidth(90);
+                    place(b);
+                }
         }
         if (group.isEmpty())
             row = line + 1;
@@ -272,9 +279,9 @@ void frmreportsettings::addTabExtras(int tab, QGridLayout* layout, QWidget* page
         layout->addWidget(new QLabel(label, page), row++, 0, 1, 2);
         box = new rtf::RichTextBox(page);
         box->setObjectName(QLatin1String(name));
-        box->setMinimumHeight(90);
-        layout->addWidget(box, row, 0);
-        layout->addWidget(button(update, QStringLiteral("&Update"), page), row++, 1,
+        box->setMinimumSize(520, 110);
+        layout->addWidget(box, row, 0, 1, 4);
+        layout->addWidget(button(update, QStringLiteral("&Update"), page), row++, 4,
                           Qt::AlignLeft | Qt::AlignTop);
     };
     switch (tab) {
@@ -307,7 +314,8 @@ void frmreportsettings::addTabExtras(int tab, QGridLayout* layout, QWidget* page
             connect(FG1, &QTableWidget::cellClicked, this, read);
             connect(FG1, &QTableWidget::currentCellChanged, this, read);
             connect(FG1->horizontalHeader(), &QHeaderView::sectionClicked, this, read);
-            layout->addWidget(FG1, row++, 0, 1, 2);
+            FG1->setMinimumWidth(700);
+            layout->addWidget(FG1, row++, 0, 1, 4);
             break;
         }
         case 5:
@@ -315,8 +323,9 @@ void frmreportsettings::addTabExtras(int tab, QGridLayout* layout, QWidget* page
             doshead = new QPlainTextEdit(page);
             doshead->setObjectName(QStringLiteral("doshead"));
             doshead->setFont(QFont(QStringLiteral("Courier New")));
-            layout->addWidget(doshead, row, 0);
-            layout->addWidget(button("Command33", QStringLiteral("&Save"), page), row++, 1,
+            doshead->setMinimumSize(600, 200);
+            layout->addWidget(doshead, row, 0, 1, 4);
+            layout->addWidget(button("Command33", QStringLiteral("&Save"), page), row++, 4,
                               Qt::AlignLeft | Qt::AlignTop);
             break;
         case 6:
