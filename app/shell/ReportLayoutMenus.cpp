@@ -2,7 +2,9 @@
 
 #include "app/core/settings/frmLabtunset.h"
 #include "app/labreport/LabReportServices.h"
+#include "app/labreport/ReportSettingsServices.h"
 #include "app/labreport/frmCustomReportSettings.h"
+#include "app/labreport/frmDosRepHeaderFooter.h"
 #include "app/labreport/frmLogoSettings.h"
 #include "app/labreport/frmReportingStyles.h"
 
@@ -15,6 +17,11 @@ void RegisterReportLayoutWindows() {
         labreport::OpenCustomReportSettings(parent);
     };
     core::frmLabtunset::setLogoWindowHook([] { labreport::OpenLogoSettings(true); });
+    // The report settings window's own buttons for the same windows.
+    labreport::ReportSettingsServices& r = labreport::reportSettingsServices();
+    r.openLogoSettings = [](QWidget* parent) { labreport::OpenLogoSettings(false, parent); };
+    r.openFooterImageSettings = [](QWidget* parent) { labreport::OpenFooterImageSettings(parent); };
+    r.openDosHeaderFooter = [](QWidget* parent) { labreport::OpenDosHeaderFooter(parent); };
 }
 
 }  // namespace shell

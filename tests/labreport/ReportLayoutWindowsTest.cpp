@@ -13,9 +13,11 @@
 #include "app/core/Settings.h"
 #include "app/core/settings/frmPassform.h"
 #include "app/labreport/LabReportServices.h"
+#include "app/labreport/ReportSettingsServices.h"
 #include "app/labreport/frmCustomReportSettings.h"
 #include "app/labreport/frmDosRepHeaderFooter.h"
 #include "app/labreport/frmLogoSettings.h"
+#include "app/labreport/frmReportSettings.h"
 #include "app/labreport/frmReportingStyles.h"
 #include "app/labreport/testsupto.h"
 #include "app/shell/LabReportMenus.h"
@@ -241,6 +243,23 @@ protected:
         return path;
     }
 };
+
+TEST_P(LogoWindows, TheReportSettingsWindowOpensTheLabLogoWindow) {
+    shell::RegisterReportLayoutWindows();
+    frmreportsettings settings;
+    settings.openWindow();
+    settings.show();
+    ASSERT_TRUE(settings.control("cmdLogosetting")->isEnabled());
+    EXPECT_TRUE(settings.control("cmdShowDosHdFt")->isEnabled());
+    bool opened = false;
+    whenShown("frmLogoSettings", [&opened](QWidget* w) {
+        opened = true;
+        w->close();
+    });
+    click(settings, "cmdLogosetting");
+    EXPECT_TRUE(opened);
+    reportSettingsServices() = {};
+}
 
 TEST_P(LogoWindows, AnEmptyTableOpensEmptyAndOkStoresOneRowOfZeros) {
     frmLogoSettings w;
