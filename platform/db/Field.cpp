@@ -42,4 +42,13 @@ TypeCode typeOfDeclaration(const QString& declared) {
     return {ado::VarWChar, size > 0 ? size : 255};
 }
 
+int FieldIndexIn(const std::vector<Field>& fields, const QString& name) {
+    const QString n = name.trimmed();
+    for (size_t i = 0; i < fields.size(); ++i)
+        if (fields[i].name.compare(n, Qt::CaseInsensitive) == 0) return int(i);
+    const int dot = n.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) return FieldIndexIn(fields, n.mid(dot + 1));
+    return -1;
+}
+
 }  // namespace db

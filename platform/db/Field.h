@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
+#include <vector>
 
 namespace db {
 
@@ -44,6 +45,10 @@ struct Field {
     std::int64_t definedSize = 0;
     QString declaredType;  // as the table declares it, "" for computed columns
 };
+
+// The index of the field of that name (any case, blanks around it ignored), or -1;
+// "table.column" reaches the column of that name.
+int FieldIndexIn(const std::vector<Field>& fields, const QString& name);
 
 // One column of a table, as the catalogue reports it.
 struct ColumnInfo {

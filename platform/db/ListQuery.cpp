@@ -107,12 +107,7 @@ ListQuery::ListQuery(Connection& conn, const QString& select, const QString& ord
 ListQuery::~ListQuery() = default;
 
 int ListQuery::fieldIndex(const QString& name) const {
-    const QString n = name.trimmed();
-    for (int i = 0; i < fieldCount(); ++i)
-        if (fields_[size_t(i)].name.compare(n, Qt::CaseInsensitive) == 0) return i;
-    const int dot = n.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) return fieldIndex(n.mid(dot + 1));
-    return -1;
+    return FieldIndexIn(fields_, name);
 }
 
 int ListQuery::count() {

@@ -28,15 +28,7 @@ const Field& Recordset::field(int index) const {
     return fields_[size_t(index)];
 }
 
-int Recordset::fieldIndex(const QString& name) const {
-    const QString n = name.trimmed();
-    for (int i = 0; i < fieldCount(); ++i)
-        if (fields_[size_t(i)].name.compare(n, Qt::CaseInsensitive) == 0) return i;
-    // "table.column" reaches the column of that name.
-    const int dot = n.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) return fieldIndex(n.mid(dot + 1));
-    return -1;
-}
+int Recordset::fieldIndex(const QString& name) const { return FieldIndexIn(fields_, name); }
 
 int Recordset::fieldIndexOrThrow(const QString& name) const {
     const int i = fieldIndex(name);
