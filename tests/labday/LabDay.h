@@ -147,21 +147,7 @@ inline int rowOf(const ui::Grid* g, int col, const QString& text) {
     return -1;
 }
 
-// Takes the row of an open pick list whose cells hold the code.
-inline void choose(QWidget* list, const QString& code) {
-    auto* grid = list->findChild<QTableView*>("DataGrid1");
-    ASSERT_TRUE(grid);
-    const QAbstractItemModel* m = grid->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        for (int c = 0; c < m->columnCount(); ++c)
-            if (m->index(r, c).data().toString().trimmed() == code) {
-                grid->setCurrentIndex(m->index(r, c));
-                QTest::keyClick(grid, Qt::Key_Return);
-                return;
-            }
-    ADD_FAILURE() << "the list lacks " << code.toStdString();
-    QTest::keyClick(grid, Qt::Key_Escape);
-}
+using testsupport::chooseInList;
 
 class LabDayTest : public testing::TestWithParam<Backend> {
 protected:

@@ -370,7 +370,7 @@ protected:
         QObject::connect(pickPanel, &QTimer::timeout, pickPanel, [pickPanel, tries] {
             QWidget* m = QApplication::activeModalWidget();
             if (m && m->objectName() == QLatin1String("lISTfORM")) {
-                choose(m, QStringLiteral("P1"));
+                chooseInList(m, QStringLiteral("P1"));
             } else if (++*tries < 100) {
                 return;
             }

@@ -16,6 +16,7 @@
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -115,21 +116,6 @@ protected:
             if (f.csource.compare(QLatin1String(l.column), Qt::CaseInsensitive) == 0) return &l;
         return nullptr;
     }
-    // Takes the row of the open list whose first column holds the code.
-    static void choose(QWidget* list, const QString& code) {
-        auto* grid = list->findChild<QTableView*>("DataGrid1");
-        ASSERT_TRUE(grid);
-        const QAbstractItemModel* m = grid->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            for (int c = 0; c < m->columnCount(); ++c)
-                if (m->index(r, c).data().toString().trimmed() == code) {
-                    grid->setCurrentIndex(m->index(r, c));
-                    QTest::keyClick(grid, Qt::Key_Return);
-                    return;
-                }
-        ADD_FAILURE() << "the list lacks " << code.toStdString();
-        QTest::keyClick(grid, Qt::Key_Escape);
-    }
     QString stored(const char* table, const QString& column) {
         db::Recordset rs =
             conn->query(QStringLiteral("select ") + column + QStringLiteral(" from ") +
@@ -165,7 +151,7 @@ TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
                     for (int i = 0; i < 200; ++i) {
                         if (QWidget* list = QApplication::activeModalWidget();
                             list && list->objectName() == "lISTfORM") {
-                            choose(list, value);
+                            testsupport::chooseInList(list, value);
                             return;
                         }
                         QTest::qWait(10);

@@ -2,7 +2,10 @@
 // Acting on a window a test opened, once that window can take keys.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <functional>
@@ -51,6 +54,23 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
                          }
                      });
     timer->start(5);
+}
+
+// Takes the row of an open pick list (its grid "DataGrid1") that has a cell
+// holding the code; a list without it fails the test and is left with Esc.
+inline void chooseInList(QWidget* list, const QString& code) {
+    auto* grid = list->findChild<QTableView*>("DataGrid1");
+    ASSERT_TRUE(grid);
+    const QAbstractItemModel* m = grid->model();
+    for (int r = 0; r < m->rowCount(); ++r)
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->index(r, c).data().toString().trimmed() == code) {
+                grid->setCurrentIndex(m->index(r, c));
+                QTest::keyClick(grid, Qt::Key_Return);
+                return;
+            }
+    ADD_FAILURE() << "the list lacks " << code.toStdString();
+    QTest::keyClick(grid, Qt::Key_Escape);
 }
 
 }  // namespace testsupport
