@@ -94,7 +94,10 @@ Present presentIndexes(db::Connection& c, const QSet<QString>& tables) {
 const std::vector<ListIndex>& ListIndexes() {
     // The keys start-up makes primary keys (test library, heads, departments,
     // bookings, items, bills) have their index already; an index that another
-    // one's first columns cover is left out.
+    // one's first columns cover is left out. None leads with the test rows'
+    // department: the local file keeps no statistics, so for a booking's rows of
+    // one department it would take such an index as readily as the booking's own
+    // and walk every test row of the department.
     static const std::vector<ListIndex> list = [] {
         const char* rows[][3] = {
             {"patient", "code", ""},
@@ -106,6 +109,9 @@ const std::vector<ListIndex>& ListIndexes() {
             {"testlibtr", "mcode", ""},
             {"testlibtr", "scode", ""},
             {"labm", "tdate", ""},
+            {"labm", "pcode", ""},
+            {"labm", "rctno", ""},
+            {"labm", "patno", ""},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
             {"PanelRate", "PANEL", "TCODE"},
