@@ -27,6 +27,7 @@ public:
             if (it == times_.end() || it->second <= 0) continue;
             // With repetitions, each aggregate (mean, median, ...) has its own ratio.
             const std::string& aggregate = aggregates_.at(name);
+            if (aggregate == "stddev" || aggregate == "cv") continue;
             const std::string label =
                 name.substr(0, slash) + (aggregate.empty() ? "" : " " + aggregate);
             std::printf("ratio %s: %.2f\n", label.c_str(), t / it->second);
