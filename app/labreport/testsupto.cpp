@@ -151,7 +151,9 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
         b->setGeometry(x, 172, buttonWidth, 30);
         x += buttonWidth + 8;
     }
-    setFixedSize(right + 8, 214);
+    // At least the size that shows every control; a maximised window keeps them
+    // in its top-left corner rather than in the middle of its height.
+    setMinimumSize(right + 8, 214);
     // The tab order runs down the screen.
     QWidget* order[] = {Option1,    Option2,  Option3,  zvDate1,     zvDate2,  Text1,
                         Text2,      zvDate3,  zvDate4,  Text4,       Text3,    Command6,

@@ -81,10 +81,11 @@ frmCulturetest::frmCulturetest(QWidget* parent) : QDialog(parent) {
 
     captions_[cboSpec = combo(this, "cboSpec", 2280, 120)] =
         caption(this, "lblSpec", QStringLiteral("Specimen"), 120, 150);
-    SDate = ui::placeInTwips<zvDate>(this, "SDate", 2280, 540, 1815, 330);
+    // The dates are as wide as the date control draws its day, month, year and button.
+    SDate = ui::placeInTwips<zvDate>(this, "SDate", 2280, 540, 2250, 330);
     captions_[SDate] =
         caption(this, "lblSDate", QStringLiteral("Sample Collection Date"), 120, 570);
-    RDate = ui::placeInTwips<zvDate>(this, "RDate", 8040, 540, 1815, 330);
+    RDate = ui::placeInTwips<zvDate>(this, "RDate", 8040, 540, 2250, 330);
     captions_[RDate] = caption(this, "lblRDate", QStringLiteral("Reporting Date"), 6120, 570);
     captions_[cboOI = combo(this, "cboOI", 2280, 960)] =
         caption(this, "lblOI", QStringLiteral("Organism Isolated"), 120, 990);

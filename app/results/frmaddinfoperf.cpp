@@ -119,10 +119,12 @@ frmaddinfoperf::frmaddinfoperf(QWidget* parent) : QDialog(parent) {
     REPTIMEVAL->installEventFilter(this);
     Check1 = ui::placeInTwips<QCheckBox>(this, "Check1", 120, 1830, 3255, 285);
     Check1->setText(QStringLiteral("Sample Collection Date / Time *"));
-    zvDate1 = ui::placeInTwips<zvDate>(this, "zvDate1", 3480, 1800, 1815, 330);
-    caption(this, "HH           MM", 5400, 1560, 1500);
-    thr = ui::placeInTwips<zvTextBox>(this, "thr", 5400, 1800, 555, 330);
-    tmin = ui::placeInTwips<zvTextBox>(this, "tmin", 6120, 1800, 555, 330);
+    // The date is as wide as the date control draws its day, month, year and button;
+    // the hours and minutes follow it.
+    zvDate1 = ui::placeInTwips<zvDate>(this, "zvDate1", 3480, 1800, 2250, 330);
+    caption(this, "HH           MM", 5840, 1560, 1500);
+    thr = ui::placeInTwips<zvTextBox>(this, "thr", 5840, 1800, 555, 330);
+    tmin = ui::placeInTwips<zvTextBox>(this, "tmin", 6560, 1800, 555, 330);
     for (zvTextBox* t : {thr, tmin}) {
         t->setIsNumeric(true);
         t->setMaxLength(2);

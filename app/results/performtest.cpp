@@ -63,8 +63,9 @@ performtest::performtest(QWidget* parent) : QDialog(parent) {
     Command5 = command(this, "Command5", "Save && Pre&view", 4440, 7080, 1575);
     Command7 = command(this, "Command7", "&Sel Printing", 6060, 7080, 1335);
     Command6 = command(this, "Command6", "Sel Previe&w", 7440, 7080, 1335);
-    Command8 = command(this, "Command8", "&Additional Information", 8820, 7080, 2055);
-    Command4 = command(this, "Command4", "E&xit", 10920, 7080, 840);
+    // The longest caption takes some of Exit's width, so that it does not touch its edges.
+    Command8 = command(this, "Command8", "&Additional Information", 8820, 7080, 2295);
+    Command4 = command(this, "Command4", "E&xit", 11160, 7080, 660);
     label(this, "Label5", "F5: Calculator", 120, 7680, 1575, 255);
     label(this, "Label6", "F7: Print", 1800, 7680, 1095, 255);
     label(this, "Label8", "F8: Preview", 3000, 7680, 1335, 255);

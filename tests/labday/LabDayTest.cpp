@@ -8,6 +8,9 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
 
 #include <QDir>
 #include <QImage>
@@ -17,6 +20,7 @@
 #include "app/booking/frmAcceptTest.h"
 #include "app/booking/frmselgrptest.h"
 #include "app/core/Settings.h"
+#include "app/core/TextUtilities.h"
 #include "app/core/settings/systune.h"
 #include "app/labreport/PrintTest.h"
 #include "app/labreport/testsupto.h"
@@ -394,6 +398,71 @@ protected:
         closeScreens();
     }
 
+    // ---- the signatories, in Report Settings' Signatory tab ----
+
+    // Types the text into the application's rich-text editor once it shows, and
+    // takes it with OK.
+    static void writeInRichTextEditor(const QString& text) {
+        whenShown(QStringLiteral("frmRichtxt"), [text](QWidget* editor) {
+            auto* box = editor->findChild<QWidget*>("RichTextBox1");
+            ASSERT_NE(box, nullptr);
+            QWidget* target = box->focusProxy() ? box->focusProxy() : box;
+            target->setFocus();
+            QTest::keyClicks(target, text);
+            auto* buttons = editor->findChild<QDialogButtonBox*>();
+            if (buttons && buttons->button(QDialogButtonBox::Ok))
+                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            else
+                static_cast<QDialog*>(editor)->accept();
+        });
+    }
+
+    // Each department's reports are signed by its own pathologist.
+    void signReports() {
+        QWidget* s = menu("mnurepset");
+        ASSERT_NE(s, nullptr);
+        ASSERT_EQ(s->objectName(), "frmreportsettings");
+        bool signedBoth = false;
+        whenShown(QStringLiteral("frmSignatoryWiz"), [&](QWidget* w) {
+            const std::pair<const char*, const char*> signatories[] = {
+                {"Haematology", "Dr. A. Rao, Pathologist"},
+                {"Histopathology", "Dr. S. Iyer, Histopathologist"}};
+            for (const auto& [department, signatory] : signatories) {
+                // The department is chosen in the closed list by typing its name, a
+                // while after the last one was typed.
+                auto* list = child<QComboBox>(w, "cmbList");
+                list->setFocus();
+                QTest::qWait(QApplication::keyboardInputInterval() + 100);
+                QTest::keyClicks(list, QString::fromLatin1(department));
+                settle();
+                ASSERT_TRUE(list->currentText().startsWith(QLatin1String(department)))
+                    << list->currentText().toStdString();
+                writeInRichTextEditor(QString::fromLatin1(signatory));
+                prompts.expectMessage(QStringLiteral("Signatory Changed Successfully"));
+                click(w, "Command5");
+                EXPECT_TRUE(child<QTextEdit>(w, "txtRichSignatory")
+                                ->toPlainText()
+                                .contains(QLatin1String(signatory)));
+            }
+            signedBoth = true;
+            click(w, "Command4");
+        });
+        auto* tabs = child<QTabWidget>(s, "SSTab1");
+        ASSERT_NE(tabs, nullptr);
+        QTabBar* bar = tabs->tabBar();
+        ASSERT_EQ(tabs->tabText(10), "Signatory");
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(10).center());
+        settle();
+        EXPECT_TRUE(signedBoth);
+        click(s, "Command2");
+        closeScreens();
+        for (const char* code : {"BIO", "HIS"})
+            EXPECT_FALSE(core::RtfToText(value("select Signatory from dept where code = ?", {code}))
+                             .trimmed()
+                             .isEmpty())
+                << code;
+    }
+
     // ---- the front desk's user, with booking rights only ----
 
     void addFrontDeskUser() {
@@ -629,18 +698,7 @@ protected:
         EXPECT_FALSE(red(rbc));
         type(field<QComboBox>(w, "Combo1", 4), "Microcytic hypochromic");
         // The text report in the rich-text editor.
-        whenShown(QStringLiteral("frmRichtxt"), [](QWidget* editor) {
-            auto* box = editor->findChild<QWidget*>("RichTextBox1");
-            ASSERT_NE(box, nullptr);
-            QWidget* target = box->focusProxy() ? box->focusProxy() : box;
-            target->setFocus();
-            QTest::keyClicks(target, "No malignancy seen.");
-            auto* buttons = editor->findChild<QDialogButtonBox*>();
-            if (buttons && buttons->button(QDialogButtonBox::Ok))
-                QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
-            else
-                static_cast<QDialog*>(editor)->accept();
-        });
+        writeInRichTextEditor(QStringLiteral("No malignancy seen."));
         QTest::mouseClick(field<QPushButton>(w, "edt", 5), Qt::LeftButton);
         settle();
         click(w, "Command1");
@@ -780,14 +838,17 @@ protected:
              QStringList{"Mrs. Anita Sharma", "34Yrs / F", woman.labno, "Alpha Insurance",
                          "Haemoglobin", "10.2", "g/dl", "(12-15.5)", "Red Cell Count", "3.4",
                          "(3.0-5.5)", "Mean Corpuscular Haemoglobin", "30", "pg", "(27-32)",
-                         "Microcytic", "hypochromic", "No malignancy seen", "Page 1 of 1"})
+                         "Microcytic", "hypochromic", "No malignancy seen",
+                         // The signatory of the department her report ends with.
+                         "Dr. S. Iyer, Histopathologist", "Page 1 of 1"})
             EXPECT_TRUE(a.contains(shown)) << shown.toStdString() << "\n" << a.toStdString();
         EXPECT_TRUE(inkOfWordIsRed(hers, QStringLiteral("10.2")));
         EXPECT_FALSE(inkOfWordIsRed(hers, QStringLiteral("3.4")));
         const QString b = layoutText(his);
         for (const QString& shown :
              QStringList{"Rohan Mehta", "5Yrs / M", boy.labno, "Haemoglobin", "11.5", "(11-14.5)",
-                         "Urine Culture", "E. coli", "Amikacin", "Ciprofloxacin", "Page 1 of 1"})
+                         "Urine Culture", "E. coli", "Amikacin", "Ciprofloxacin",
+                         "Dr. A. Rao, Pathologist", "Page 1 of 1"})
             EXPECT_TRUE(b.contains(shown)) << shown.toStdString() << "\n" << b.toStdString();
         EXPECT_FALSE(inkOfWordIsRed(his, QStringLiteral("11.5")));
         EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("printed.pdf"))));
@@ -855,6 +916,7 @@ TEST_P(LabDay, FromTheTestLibraryToThePrintedReports) {
     defineLibrary();
     numberDepartments();
     givePanelRate();
+    signReports();
     addFrontDeskUser();
     quitProgram();
 
