@@ -1,5 +1,7 @@
 #include "ReportLayoutRows.h"
 
+#include <QTextDocument>
+
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
@@ -58,8 +60,11 @@ void StoreRichText(RichTextColumn column, const QString& rtf, db::Connection* co
 }
 
 void UpdateRichText(RichTextColumn column, rtf::RichTextBox* box, QWidget* parent) {
+    // An empty box holds no text, not the frame of an empty document: leaving the
+    // editor unchanged then stores an empty text.
+    const QString current = box->document()->isEmpty() ? QString() : box->TextRTF();
     const QString text =
-        masters::EditRichText(box->TextRTF(), QStringLiteral("Rich Text Box"), {}, parent);
+        masters::EditRichText(current, QStringLiteral("Rich Text Box"), {}, parent);
     box->setTextRTF(text);
     StoreRichText(column, text);
 }

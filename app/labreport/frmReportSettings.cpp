@@ -14,13 +14,18 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "ColourSwatch.h"
+#include "FontChoice.h"
 #include "LabReportServices.h"
+#include "ReportLayoutRows.h"
+#include "platform/base/Error.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "zvTextBox.h"
 
@@ -128,14 +133,7 @@ void frmreportsettings::buildWindow() {
         static_cast<QPushButton*>(control(QStringLiteral("cmdShowDosHdFt"))),
         [this] { reportSettingsServices().openDosHeaderFooter(this); },
         bool(s.openDosHeaderFooter));
-    // The rich-text, heading, font and colour buttons come with their editors.
-    for (const char* name :
-         {"Command3", "Command32", "Command38", "Command26", "Command27", "Command33"})
-        wireButton(static_cast<QPushButton*>(control(QLatin1String(name))), {}, false);
-    for (const FontButton& f : FontButtons())
-        wireButton(static_cast<QPushButton*>(control(QLatin1String(f.button))), {}, false);
-    for (const ColourButton& c : ColourButtons())
-        wireButton(static_cast<QPushButton*>(control(QLatin1String(c.button))), {}, false);
+    wireTextButtons();
 
     // The signatory tab holds nothing of its own: choosing it opens the wizard.
     const bool wizard = bool(s.openSignatoryWizard);
@@ -184,14 +182,10 @@ QWidget* frmreportsettings::makeControl(const SettingBinding& b, QWidget* parent
             w = n;
             break;
         }
-        case SettingKind::Swatch: {
-            auto* l = new QLabel(parent);
-            l->setFrameShape(QFrame::Box);
-            l->setFixedSize(40, 20);
-            l->setAutoFillBackground(true);
-            w = l;
+        case SettingKind::Swatch:
+            w = new ColourSwatch(parent);
+            w->setFixedSize(40, 20);
             break;
-        }
         case SettingKind::FontSample: {
             auto* l = new QLabel(caption, parent);
             l->setMinimumWidth(180);
@@ -348,6 +342,63 @@ void frmreportsettings::addTabExtras(int tab, QGridLayout* layout, QWidget* page
             break;
         default:
             break;
+    }
+}
+
+void frmreportsettings::wireTextButtons() {
+    // The font and colour buttons only change what the window shows: "&OK" stores
+    // their choice with the other changed settings.
+    for (const FontButton& f : FontButtons()) {
+        auto* sample = static_cast<QLabel*>(control(QLatin1String(f.sample)));
+        auto* size = static_cast<zvTextBox*>(control(QLatin1String(f.sizeBox)));
+        wireButton(
+            static_cast<QPushButton*>(control(QLatin1String(f.button))),
+            [sample, size] {
+                if (ChooseFont(sample, size))
+                    sample->setProperty("fontName", sample->font().family());
+            },
+            true);
+    }
+    for (const ColourButton& c : ColourButtons()) {
+        auto* swatch = static_cast<ColourSwatch*>(control(QLatin1String(c.swatch)));
+        wireButton(
+            static_cast<QPushButton*>(control(QLatin1String(c.button))),
+            [swatch] { swatch->choose(); }, true);
+    }
+    // The rich texts and the text-mode heading are stored the moment their button
+    // is pressed; "&OK" never writes them.
+    const struct {
+        const char* button;
+        rtf::RichTextBox* box;
+        RichTextColumn column;
+    } richTexts[] = {
+        {"Command3", headerBox, RichTextColumn::RepWnHD},
+        {"Command32", Footerbox, RichTextColumn::RepWnFT},
+        {"Command38", adhdrbox, RichTextColumn::RepWnAdHD},
+        {"Command26", rtb1, RichTextColumn::RctWnHD},
+        {"Command27", rtb2, RichTextColumn::RctWnFT},
+    };
+    for (const auto& r : richTexts)
+        wireButton(
+            static_cast<QPushButton*>(control(QLatin1String(r.button))),
+            [this, box = r.box, column = r.column] {
+                storeText([&] { UpdateRichText(column, box, this); });
+            },
+            true);
+    wireButton(
+        static_cast<QPushButton*>(control(QStringLiteral("Command33"))),
+        [this] { storeText([this] { StoreDosHeading(doshead->toPlainText()); }); }, true);
+}
+
+void frmreportsettings::storeText(const std::function<void()>& store) {
+    // The save has logged the failure; the box keeps what the user wrote, so the
+    // button can be pressed again.
+    try {
+        store();
+    } catch (const base::Error& e) {
+        ui::msgBox(QStringLiteral("The text was not saved; the stored text stays as it was.\n") +
+                       e.description(),
+                   ui::OkOnly + ui::Critical);
     }
 }
 

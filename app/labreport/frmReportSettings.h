@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 #include <QWidget>
+#include <functional>
 
 #include "ReportSettingBindings.h"
 #include "ReportSettingsServices.h"
@@ -70,13 +71,17 @@ private:
     void placeTabControls(int tab, QGridLayout* layout, QWidget* page);
     QWidget* buildPage(int tab);
     void addTabExtras(int tab, QGridLayout* layout, QWidget* page, int& row);
-    void showValue(const SettingBinding& b, const QString& value);
+    // False when the control refuses the value (a colour beyond 32 bits): it
+    // keeps what it showed.
+    bool showValue(const SettingBinding& b, const QString& value);
     void captionBoxFollows(const SettingBinding& b);
-    void loadRichTexts();
+    void loadRichTexts(QStringList& problems);
     void limitLineBoxes();
     void nextTab();
     void tabChanged(int index);
     void wireButton(QPushButton* b, const std::function<void()>& action, bool available);
+    void wireTextButtons();
+    void storeText(const std::function<void()>& store);
     QPushButton* button(const char* name, const QString& caption, QWidget* parent);
 
     QTabWidget* SSTab1 = nullptr;

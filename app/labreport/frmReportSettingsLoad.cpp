@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "ColourSwatch.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -39,23 +40,7 @@ QStringList weekDaysFromFirstDay() {
     return days;
 }
 
-// A colour number as a swatch shows it: the nearest whole number (a half to the
-// even neighbour); a number outside the signed 32-bit range is no colour and
-// leaves the swatch black, as designed.
-qint64 swatchNumber(const QString& stored) {
-    const double d = base::roundHalfEven(core::ToDbl(stored));
-    if (d < -2147483648.0 || d > 2147483647.0) return 0;
-    return qint64(d);
-}
-
 const QColor kGrey = report::colourFromRgbNumber(12632256);
-
-void SetSwatchColour(QWidget* swatch, qint64 number) {
-    swatch->setProperty("rgb", number);
-    QPalette p = swatch->palette();
-    p.setColor(QPalette::Window, report::colourFromRgbNumber(number));
-    swatch->setPalette(p);
-}
 
 }  // namespace
 
@@ -67,20 +52,28 @@ void frmreportsettings::openWindow() {
 }
 
 void frmreportsettings::loadexistingdata() {
-    loadRichTexts();
+    // One message for the whole opening, however many steps fail.
+    QStringList problems;
+    loadRichTexts(problems);
     for (const SettingBinding& b : ReportSettingBindings()) {
         QString description;
         const QString value = core::GetReportValue(QString::fromUtf8(b.code), &description);
-        showValue(b, value);
+        if (!showValue(b, value))
+            problems << QStringLiteral(
+                            "The colour stored for %1 (%2) is no colour; its swatch keeps its "
+                            "colour and the stored value stays until another colour is chosen.")
+                            .arg(QString::fromUtf8(b.code), value);
         QWidget* w = control(QString::fromUtf8(b.control));
         if (b.tooltip) w->setToolTip(description);
     }
+    if (!problems.isEmpty())
+        ui::msgBox(problems.join(QLatin1Char('\n')), ui::OkOnly + ui::Exclamation);
     loaded_.clear();
     for (const SettingBinding& b : ReportSettingBindings())
         loaded_.insert(QString::fromUtf8(b.control), valueOf(b));
 }
 
-void frmreportsettings::showValue(const SettingBinding& b, const QString& value) {
+bool frmreportsettings::showValue(const SettingBinding& b, const QString& value) {
     QWidget* w = control(QString::fromUtf8(b.control));
     switch (b.kind) {
         case SettingKind::CheckBox:
@@ -97,8 +90,7 @@ void frmreportsettings::showValue(const SettingBinding& b, const QString& value)
                                                            : value);
             break;
         case SettingKind::Swatch:
-            SetSwatchColour(w, swatchNumber(value));
-            break;
+            return static_cast<ColourSwatch*>(w)->setStoredText(value);
         case SettingKind::FontSample: {
             w->setProperty("fontName", value);
             QFont f = w->font();
@@ -117,6 +109,7 @@ void frmreportsettings::showValue(const SettingBinding& b, const QString& value)
             break;
         }
     }
+    return true;
 }
 
 void frmreportsettings::captionBoxFollows(const SettingBinding& b) {
@@ -126,16 +119,15 @@ void frmreportsettings::captionBoxFollows(const SettingBinding& b) {
             static_cast<QCheckBox*>(control(QString::fromUtf8(b.control)))->isChecked());
 }
 
-void frmreportsettings::loadRichTexts() {
-    // One message for the whole opening, however many reads fail.
-    QStringList problems;
+void frmreportsettings::loadRichTexts(QStringList& problems) {
+    QStringList failed;
     auto read = [&](const QString& sql, const std::function<void(const db::Recordset&)>& use) {
         try {
             db::Recordset rs = core::SharedConnection().query(sql);
             if (!rs.eof()) use(rs);
         } catch (const base::Error& e) {
             core::LogError(QStringLiteral("Report Settings: ") + sql, false, 1, &e);
-            problems << e.description();
+            failed << e.description();
         }
     };
     for (rtf::RichTextBox* box : {headerBox, Footerbox, rtb1, rtb2, adhdrbox}) box->clear();
@@ -150,11 +142,11 @@ void frmreportsettings::loadRichTexts() {
     read(QStringLiteral("select * from Dosformat"), [&](const db::Recordset& rs) {
         doshead->setPlainText(core::ToStr(rs.value(QStringLiteral("doshead"))));
     });
-    if (!problems.isEmpty())
-        ui::msgBox(QStringLiteral("Some report texts could not be read; the settings are shown "
-                                  "without them.\n") +
-                       problems.join(QLatin1Char('\n')),
-                   ui::OkOnly + ui::Exclamation);
+    if (!failed.isEmpty())
+        problems << QStringLiteral(
+                        "Some report texts could not be read; the settings are shown "
+                        "without them.\n") +
+                        failed.join(QLatin1Char('\n'));
 }
 
 void frmreportsettings::limitLineBoxes() {

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "ColourSwatch.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/ReportCatalogue.h"
@@ -38,7 +39,7 @@ QString frmreportsettings::valueOf(const SettingBinding& b) const {
         case SettingKind::SizeBox:
             return base::numberText(core::ToDbl(static_cast<zvTextBox*>(w)->text()));
         case SettingKind::Swatch:
-            return QString::number(w->property("rgb").toLongLong());
+            return static_cast<ColourSwatch*>(w)->storedText();
         case SettingKind::FontSample:
             return w->property("fontName").toString();
         case SettingKind::WeekDay: {

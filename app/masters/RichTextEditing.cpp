@@ -107,6 +107,8 @@ QString EditRichText(const QString& rtfText, const QString& caption, const QStri
         if (edited) *edited = false;
         return rtfText;
     }
+    // A text of blanks only is no text: its column or field is emptied.
+    if (box->toPlainText().trimmed().isEmpty()) return QString();
     return box->TextRTF();
 }
 

@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "ApprovalMenus.h"
 #include "BookingMenus.h"
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
@@ -31,6 +32,7 @@ void RegisterShellWindows() {
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
+    RegisterApprovalMenuActions();
     RegisterLabReportMenuActions();
     RegisterReportLayoutWindows();
     RegisterSignatureWindows();

@@ -9,6 +9,7 @@
 #include <QTextCursor>
 
 #include "ReportLayoutFixture.h"
+#include "RichTextEditorAnswers.h"
 #include "app/labreport/ColourSwatch.h"
 #include "app/labreport/FontChoice.h"
 #include "app/labreport/ReportLayoutRows.h"
@@ -17,6 +18,7 @@
 #include "support/WhenShown.h"
 
 using namespace labreport;
+using namespace labreporttest;
 using reportlayouttest::LayoutDatabase;
 using testsupport::LabBackend;
 using testsupport::ScriptedPrompter;
@@ -127,38 +129,6 @@ TEST_P(LayoutRows, AFailedWriteLeavesTheRowsAsTheyWere) {
     EXPECT_EQ(lab.text("select flname from LogoSettings"), "old.png");
 }
 
-// The rich-text editor of the program, answered as a user does: a word typed
-// underlined, then OK.
-void typeUnderlinedAndAccept(const QString& word) {
-    testsupport::whenShown("frmRichtxt", [word](QWidget* d) {
-        auto* box = d->findChild<rtf::RichTextBox*>("RichTextBox1");
-        ASSERT_NE(box, nullptr);
-        QTextCursor c = box->textCursor();
-        c.movePosition(QTextCursor::End);
-        QTextCharFormat underlined;
-        underlined.setFontUnderline(true);
-        c.insertText(word, underlined);
-        c.insertText(QStringLiteral(" end"), QTextCharFormat());
-        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                          Qt::LeftButton);
-    });
-}
-
-QString unrtfText(const QString& rtf, const QString& folder) {
-    QFile f(folder + "/stored.rtf");
-    f.open(QIODevice::WriteOnly);
-    f.write(rtf.toLatin1());
-    f.close();
-    QProcess p;
-    p.start("unrtf", {"--text", f.fileName()});
-    p.waitForFinished(20000);
-    QString out;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (!line.startsWith("###") && !line.startsWith("---") && !line.trimmed().isEmpty())
-            out += line.trimmed() + ' ';
-    return out.trimmed();
-}
-
 TEST_P(LayoutRows, UpdatedRichTextReadsBackWithBalancedGroups) {
     rtf::RichTextBox box;
     box.setText("Head");
@@ -169,10 +139,7 @@ TEST_P(LayoutRows, UpdatedRichTextReadsBackWithBalancedGroups) {
     EXPECT_EQ(unrtfText(stored, lab.folder.path()), "HeadPathology end");
     EXPECT_EQ(stored.count('{'), stored.count('}'));
     // Opening and confirming it again changes nothing: no rewrite grows the text.
-    testsupport::whenShown("frmRichtxt", [](QWidget* d) {
-        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                          Qt::LeftButton);
-    });
+    pressInEditor(QDialogButtonBox::Ok);
     UpdateRichText(RichTextColumn::RepWnHD, &box);
     EXPECT_EQ(column("RepWnHD"), stored);
 }

@@ -14,8 +14,10 @@
 #include <QTest>
 
 #include "ReportSettingsInMemory.h"
+#include "ReportSettingsWindowFixture.h"
 #include "app/core/ReportCatalogue.h"
 #include "app/core/ReportValues.h"
+#include "app/labreport/ColourSwatch.h"
 #include "app/labreport/frmReportSettings.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
@@ -32,54 +34,7 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-class ReportSettingsWindow : public testing::TestWithParam<LabBackend> {
-protected:
-    void SetUp() override {
-        if (!lab.open(GetParam())) GTEST_SKIP() << "no MariaDB server";
-        testsupport::CreateDeclaredTables({"reposettings", "rformat", "Dosformat"});
-        core::DefineReportSettings();
-        core::LoadReportSettings();
-        // Every row as already uploaded, so a save shows which rows it marked.
-        lab.conn->execute("update reposettings set isUploaded = 1");
-    }
-    void TearDown() override {
-        core::ReportSettingsCache().reset();
-        lab.close();
-    }
-    std::unique_ptr<frmreportsettings> open() {
-        auto w = std::make_unique<frmreportsettings>();
-        w->openWindow();
-        w->show();
-        QApplication::setActiveWindow(w.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
-        return w;
-    }
-    // Gives a control the focus, as the user's click would.
-    static QWidget* focus(QWidget* control) {
-        control->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), control);
-        return control;
-    }
-    QString stored(const QString& code) {
-        return lab.text("select val from reposettings where code = ?", {code.toUpper()});
-    }
-    int flagged() {
-        return int(lab.number("select count(*) from reposettings where isUploaded = 0"));
-    }
-    template <typename T>
-    static T* child(const frmreportsettings& w, const char* name) {
-        auto* c = qobject_cast<T*>(w.control(QLatin1String(name)));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
-    }
-    static zvTextBox* box(const frmreportsettings& w, const char* name) {
-        return child<zvTextBox>(w, name);
-    }
-
-    testsupport::LabDatabase lab;
-    ScriptedPrompter prompts;
-};
+class ReportSettingsWindow : public labreporttest::ReportSettingsWindowFixture {};
 
 INSTANTIATE_TEST_SUITE_P(Databases, ReportSettingsWindow,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
@@ -179,10 +134,14 @@ TEST_P(ReportSettingsScreen, NumbersColoursFontsAndTheWeekDayShowInTheirOwnForm)
     SetReportSetting("lbabclr", "2.5");
     SetReportSetting("lbcltname", "3.5");
     SetReportSetting("lbclunits", "grey");
+    SetReportSetting("lbclnorng", "4294967296");
     SetReportSetting("lbfntdt", "Courier New");
     SetReportSetting("lbasname", "Patient");
     SetReportSetting("lbwkdyoff", "SUNDAY");
     core::ReportSettingsCache()->remove("lbrqtname");
+    prompts.expectMessage(
+        "The colour stored for lbclnorng (4294967296) is no colour; its swatch keeps its colour "
+        "and the stored value stays until another colour is chosen.");
     auto w = open();
     EXPECT_EQ(box(*w, "txttopmargin")->text(), "1.5");
     EXPECT_EQ(box(*w, "txtBottomMargin")->text(), "0");
@@ -191,13 +150,12 @@ TEST_P(ReportSettingsScreen, NumbersColoursFontsAndTheWeekDayShowInTheirOwnForm)
     EXPECT_EQ(box(*w, "tfont")->text(), "10.0");
     EXPECT_EQ(box(*w, "txtSizesens")->text(), "10");
     EXPECT_FALSE(box(*w, "tfont")->isEnabled());
-    auto colour = [&](const char* name) {
-        return child<QLabel>(*w, name)->palette().color(QPalette::Window);
-    };
+    auto colour = [&](const char* name) { return child<ColourSwatch>(*w, name)->colour(); };
     EXPECT_EQ(colour("lnormal"), QColor(255, 0, 0));
-    EXPECT_EQ(w->control("labnormal")->property("rgb").toLongLong(), 2);
-    EXPECT_EQ(w->control("ltnamecolor")->property("rgb").toLongLong(), 4);
+    EXPECT_EQ(child<ColourSwatch>(*w, "labnormal")->storedText(), "2");
+    EXPECT_EQ(child<ColourSwatch>(*w, "ltnamecolor")->storedText(), "4");
     EXPECT_EQ(colour("lunitcolor"), QColor(0, 0, 0));
+    EXPECT_EQ(colour("lrangecolor"), QColor(0, 0, 0));
     EXPECT_EQ(child<QLabel>(*w, "lfont")->font().family(), "Courier New");
     EXPECT_EQ(child<QLabel>(*w, "lfont")->text(), "Font Of Detail");
     EXPECT_EQ(child<QLineEdit>(*w, "txtname")->text(), "Patient");
@@ -209,7 +167,7 @@ TEST_P(ReportSettingsScreen, NumbersColoursFontsAndTheWeekDayShowInTheirOwnForm)
     EXPECT_EQ(w->control("chkrqhd")->toolTip(), "Require Header In The Report");
     EXPECT_TRUE(w->control("chktestname")->toolTip().isEmpty());
     EXPECT_FALSE(child<QCheckBox>(*w, "chktestname")->isChecked());
-    // Opening changes nothing.
+    // Opening changes nothing, the refused colour included.
     EXPECT_TRUE(w->changedSettings().isEmpty());
 }
 

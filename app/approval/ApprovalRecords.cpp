@@ -1,0 +1,234 @@
+#include "ApprovalRecords.h"
+
+#include <QSet>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
+#include "app/core/RowSave.h"
+#include "app/core/Statements.h"
+
+namespace approval {
+
+namespace {
+
+QString key(const QString& name) {
+    return name.trimmed().toUpper();
+}
+
+QStringList column(db::Connection& conn, const QString& sql, const db::Params& params = {}) {
+    QStringList values;
+    for (db::Recordset rs = conn.query(sql, params); !rs.eof(); rs.moveNext())
+        values << core::ToStr(rs.value(0));
+    return values;
+}
+
+// The stamps of a booking and its test rows: the approver and the time, or
+// neither (the zero date, as an empty date has always been stored).
+void stampBooking(db::Connection& conn, const QString& labno, const QString& approver,
+                  const base::DateTime& when, bool testRowsUploadAgain) {
+    const QString where = QStringLiteral("labno = ?");
+    core::WriteRow(QStringLiteral("LABM"),
+                   {{QStringLiteral("ApprovedBy"), approver},
+                    {QStringLiteral("ApprovalDate"), when},
+                    {QStringLiteral("isUploaded"), 0}},
+                   where, {labno}, &conn);
+    core::RowValues tests{{QStringLiteral("ApprovedBy"), approver},
+                          {QStringLiteral("ApprovalDate"), when}};
+    if (testRowsUploadAgain) tests.push_back({QStringLiteral("isUploaded"), 0});
+    core::WriteRow(QStringLiteral("LABTEST"), tests, where, {labno}, &conn);
+}
+
+}  // namespace
+
+QStringList ApprovalUsers(db::Connection* connArg) {
+    return column(core::ConnOr(connArg),
+                  QStringLiteral("select ApprovalUser from Lab_Approval_SelectedUsers"));
+}
+
+QStringList OtherUsers(const QStringList& approvalUsers, db::Connection* connArg) {
+    QStringList others;
+    for (const QString& user :
+         column(core::ConnOr(connArg), QStringLiteral("select username from UserRole")))
+        if (!approvalUsers.contains(user, Qt::CaseSensitive)) others << user;
+    return others;
+}
+
+void SaveApprovalUsers(const QStringList& names, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // One transaction: a failure part way must not leave the laboratory with
+    // fewer approvers than it had.
+    core::InTransaction(conn, [&] {
+        conn.execute(QStringLiteral("delete from Lab_Approval_SelectedUsers"));
+        for (const QString& name : names) {
+            db::Recordset rs = conn.query(
+                QStringLiteral("select Description from UserRole where username = ?"), {name});
+            const QString description = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+            core::WriteRow(QStringLiteral("Lab_Approval_SelectedUsers"),
+                           {{QStringLiteral("ApprovalUser"), name},
+                            {QStringLiteral("description"), description}},
+                           {}, {}, &conn);
+        }
+    });
+}
+
+bool IsListed(const QStringList& names, const QString& user) {
+    for (const QString& n : names)
+        if (key(n) == key(user)) return true;
+    return false;
+}
+
+QString CompleteReportApprover(const QString& labno, const QStringList& approvalUsers,
+                               db::Connection* connArg) {
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select ApprovalUser, Status from Lab_Approval_Selection_Details where "
+                       "labno = ?"),
+        {labno});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString user = core::ToStr(rs.value(0));
+        if (core::ToStr(rs.value(1)) == QLatin1String("Y") && !key(user).isEmpty() &&
+            IsListed(approvalUsers, user))
+            return user;
+    }
+    return {};
+}
+
+void ApproveCompleteReport(const QString& labnoArg, const QString& user, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QString labno = labnoArg.trimmed();
+    const QString approver = key(user);
+    core::InTransaction(conn, [&] {
+        conn.execute(QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
+                     {labno});
+        core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
+                       {{QStringLiteral("Labno"), labno},
+                        {QStringLiteral("ApprovalUser"), approver},
+                        {QStringLiteral("Status"), QStringLiteral("Y")},
+                        {QStringLiteral("Approval_date"), core::ServerNow(&conn)}},
+                       {}, {}, &conn);
+        stampBooking(conn, labno, approver, core::ServerNow(&conn), true);
+    });
+}
+
+bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
+                              db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QString labno = labnoArg.trimmed();
+    bool withdrawn = false;
+    core::InTransaction(conn, [&] {
+        withdrawn =
+            core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
+                           {{QStringLiteral("Status"), QStringLiteral("N")},
+                            {QStringLiteral("Approval_date"), base::DateTime::zero()}},
+                           QStringLiteral("ApprovalUser = ? and labno = ? and Status = 'Y'"),
+                           {key(user), labno}, &conn) > 0;
+        if (withdrawn) stampBooking(conn, labno, QString(), base::DateTime::zero(), false);
+    });
+    return withdrawn;
+}
+
+QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,
+                          db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QStringList read =
+        allHeads
+            ? column(conn,
+                     QStringLiteral("select Username from LabTestLibApprovals where Dcode = ?"),
+                     {dcode})
+            : column(conn,
+                     QStringLiteral("select Username from LabTestLibApprovals where Dcode = ? "
+                                    "and Testlibhead = ?"),
+                     {dcode, head});
+    QStringList users;
+    QSet<QString> seen;
+    for (const QString& u : read)
+        if (!seen.contains(key(u))) {
+            seen.insert(key(u));
+            users << u;
+        }
+    return users;
+}
+
+bool SavedForAllHeads(const QString& dcode, db::Connection* connArg) {
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select max(isalltl) from LabTestLibApprovals where dcode = ?"), {dcode});
+    return !rs.eof() && core::ToDbl(rs.value(0)) > 0;
+}
+
+void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
+                       const QStringList& departmentHeads, const QStringList& users,
+                       db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    auto insert = [&](const QString& h, const QString& user) {
+        core::WriteRow(QStringLiteral("LabTestLibApprovals"),
+                       {{QStringLiteral("dcode"), dcode},
+                        {QStringLiteral("Testlibhead"), h},
+                        {QStringLiteral("Username"), user},
+                        {QStringLiteral("isalltl"), allHeads ? 1 : 0}},
+                       {}, {}, &conn);
+    };
+    core::InTransaction(conn, [&] {
+        conn.execute(
+            QStringLiteral("delete from LabTestLibApprovals where dcode = ? and isalltl = 1"),
+            {dcode});
+        if (allHeads) {
+            conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
+                         {dcode});
+            for (const QString& h : departmentHeads) {
+                if (h.trimmed().isEmpty()) continue;
+                for (const QString& user : users)
+                    if (!user.trimmed().isEmpty()) insert(h, user);
+            }
+        } else {
+            conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
+                                        "Testlibhead = ?"),
+                         {dcode, head});
+            for (const QString& user : users)
+                if (!user.trimmed().isEmpty()) insert(head, user);
+        }
+    });
+}
+
+std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* connArg) {
+    std::vector<HeadRequest> requests;
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select r.Status, r.ApprovalUser, r.AppReqd, r.TestLibcode, "
+                       "r.Approval_date, h.name as testHeadname from Lab_Approval_Request r left "
+                       "outer join testlibhead h on h.code = r.TestLibcode where r.labno = ? "
+                       "order by r.TestLibcode"),
+        {labno});
+    for (; !rs.eof(); rs.moveNext()) {
+        HeadRequest r;
+        r.status = core::ToStr(rs.value(0)).trimmed().toUpper();
+        r.user = core::ToStr(rs.value(1));
+        r.required = core::ToDbl(rs.value(2)) != 0;
+        r.head = core::ToStr(rs.value(3));
+        r.dated = !rs.value(4).isNull() && !rs.value(4).isEmpty();
+        if (r.dated) r.date = core::ToDate(rs.value(4));
+        r.headName = core::ToStr(rs.value(5));
+        requests.push_back(r);
+    }
+    return requests;
+}
+
+int ApproveRequests(const QString& labno, const QString& user,
+                    const std::vector<std::pair<QString, base::DateTime>>& ticks,
+                    db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    int approved = 0;
+    // Only the user's own pending rows change: what other approvers ticked, and
+    // what the booking save wrote meanwhile, stays as stored.
+    core::InTransaction(conn, [&] {
+        for (const auto& [head, when] : ticks)
+            approved += int(core::WriteRow(
+                QStringLiteral("Lab_Approval_Request"),
+                {{QStringLiteral("Status"), QStringLiteral("Y")},
+                 {QStringLiteral("Approval_date"), when}},
+                QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
+                               " <> 0 and Status = 'N'"),
+                {labno, head, key(user)}, &conn));
+    });
+    return approved;
+}
+
+}  // namespace approval

@@ -1,0 +1,88 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+// The approval records the approval screens keep: who may approve complete
+// reports, the complete-report approval of a lab number, the approvers of each
+// department's test heads and the head-wise requests of a lab number. The booking
+// save writes the requests (booking::WriteApprovalRequests), result entry's save
+// honours a complete approval and the lab report reads both schemes.
+// Names are compared trimmed and without regard to letter case. Every routine
+// that writes more than one statement runs them as one transaction and raises
+// on a database error, leaving the records as they were.
+namespace approval {
+
+// ---- complete-report approvers (Lab_Approval_SelectedUsers) ----
+
+// The approval users, as stored and in the order read.
+QStringList ApprovalUsers(db::Connection* conn = nullptr);
+// Every user name of the users' table that is not, exactly as written, one of
+// the approval users, in the order read.
+QStringList OtherUsers(const QStringList& approvalUsers, db::Connection* conn = nullptr);
+// Replaces the approval users by the names, each with its user's description
+// (empty for a name that has no user any more).
+void SaveApprovalUsers(const QStringList& names, db::Connection* conn = nullptr);
+// Whether the user is one of the names.
+bool IsListed(const QStringList& names, const QString& user);
+
+// ---- complete-report approval of a lab number (Lab_Approval_Selection_Details) ----
+
+// The approver of the lab number's complete report: the user of its first row
+// approved ("Y") by one of the approval users, or empty when it is not approved.
+QString CompleteReportApprover(const QString& labno, const QStringList& approvalUsers,
+                               db::Connection* conn = nullptr);
+// Approves the lab number's complete report for the user: the lab number's
+// approval rows replaced by one of the user (upper-cased), the booking and its
+// test rows stamped with the name and the server's time and marked for upload.
+void ApproveCompleteReport(const QString& labno, const QString& user,
+                           db::Connection* conn = nullptr);
+// Withdraws the user's approval of the lab number: his row "N" without a date
+// (the zero date), the stamps of the booking and its test rows emptied and the
+// booking marked for upload. False, with nothing written, when the lab number
+// has no approved row of his.
+bool WithdrawCompleteApproval(const QString& labno, const QString& user,
+                              db::Connection* conn = nullptr);
+
+// ---- approvers of test heads (LabTestLibApprovals) ----
+
+// The approvers of one head of the department, or of all its heads (each user
+// once), in the order read.
+QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,
+                          db::Connection* conn = nullptr);
+// Whether the department's approvers were saved for all its heads at once.
+bool SavedForAllHeads(const QString& dcode, db::Connection* conn = nullptr);
+// Saves the approvers: for all heads, every row of the department is replaced by
+// one row per head and user (marked all-heads); for one head, the department's
+// all-heads rows and the head's rows are replaced by one row per user. Blank
+// names and heads are skipped.
+void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
+                       const QStringList& departmentHeads, const QStringList& users,
+                       db::Connection* conn = nullptr);
+
+// ---- head-wise requests of a lab number (Lab_Approval_Request) ----
+
+struct HeadRequest {
+    QString head;      // TestLibcode
+    QString headName;  // the head's name
+    QString user;      // ApprovalUser as stored
+    bool required = false;
+    QString status;  // trimmed, upper-cased
+    base::DateTime date;
+    bool dated = false;  // the request carries an approval date
+};
+
+// The lab number's requests, by head.
+std::vector<HeadRequest> LabRequests(const QString& labno, db::Connection* conn = nullptr);
+// Approves the user's pending requests of the heads, each at the time it was
+// ticked. A request that is no longer pending (or not his) is left alone. The
+// number approved.
+int ApproveRequests(const QString& labno, const QString& user,
+                    const std::vector<std::pair<QString, base::DateTime>>& ticks,
+                    db::Connection* conn = nullptr);
+
+}  // namespace approval

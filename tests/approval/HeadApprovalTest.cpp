@@ -1,0 +1,281 @@
+// Head-wise approval: the approvers of each department's test heads kept from the
+// main menu, the requests the booking save writes from them, and each approver
+// ticking his own requests from result entry's F9.
+#include <QCheckBox>
+#include <QPushButton>
+
+#include "ApprovalFixture.h"
+#include "app/approval/frmapprovaldetail.h"
+#include "app/approval/frmdepartmentapproval.h"
+#include "app/booking/ApprovalRequests.h"
+
+using namespace approvaltest;
+using approval::frmapprovaldetail;
+using approval::frmdepartmentapproval;
+
+namespace {
+
+class HeadApproval : public ApprovalTest {
+protected:
+    void SetUp() override {
+        ApprovalTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        lab.setSetting("compapprove", "N");
+        lab.setSetting("theadapprove", "Y");
+    }
+    frmdepartmentapproval* openApprovers(shell::MDIForm1& w) {
+        w.runMenu("mnudeptapprovals");
+        for (QMdiSubWindow* sub : w.mdiArea()->subWindowList())
+            if (auto* s = qobject_cast<frmdepartmentapproval*>(sub->widget())) return s;
+        ADD_FAILURE() << "the window did not open";
+        return nullptr;
+    }
+    // Chooses the head of the department, then adds the users in edit mode and saves.
+    void saveApprovers(frmdepartmentapproval* s, const QString& head, const QStringList& users) {
+        clickCell(s->fgdept, rowOf(s->fgdept, 0, "LAB"), 1);
+        if (!head.isEmpty()) clickCell(s->FgTestlib, rowOf(s->FgTestlib, 1, head), 1);
+        click(s, "cmdedit");
+        for (const QString& u : users) clickCell(s->fgUser, rowOf(s->fgUser, 0, u), 1);
+        prompts.expectMessage("Data Save");
+        click(s, "cmdsave");
+    }
+    // The rows of the request window: head, user, tick, date shown or not.
+    static QStringList gridRows(const ui::Grid* g) {
+        QStringList rows;
+        for (int r = 1; r < g->rows(); ++r)
+            rows << QStringList{g->textMatrix(r, frmapprovaldetail::HeadCode),
+                                g->textMatrix(r, frmapprovaldetail::User),
+                                g->textMatrix(r, frmapprovaldetail::Ticked) ==
+                                        QString::fromLatin1(frmapprovaldetail::kTicked)
+                                    ? "ticked"
+                                    : "empty",
+                                g->textMatrix(r, frmapprovaldetail::Date).isEmpty() ? "-" : "dated"}
+                        .join('|');
+        return rows;
+    }
+    static void tick(QWidget* d, const QString& head, const QString& user) {
+        auto* g = child<ui::Grid>(d, "fg1");
+        for (int r = 1; r < g->rows(); ++r)
+            if (g->textMatrix(r, frmapprovaldetail::HeadCode) == head &&
+                g->textMatrix(r, frmapprovaldetail::User) == user)
+                return clickCell(g, r, frmapprovaldetail::Ticked);
+        ADD_FAILURE() << "no request of " << head.toStdString() << " for " << user.toStdString();
+    }
+    void requestsWindow(std::function<void(QWidget*)> act) {
+        pressF9({{"frmapprovaldetail", std::move(act)}});
+    }
+};
+
+TEST_P(HeadApproval, EachApproverApprovesHisOwnRequestsAndTheReportNamesThemAll) {
+    shell::MDIForm1 w;
+    w.show();
+    frmdepartmentapproval* s = openApprovers(w);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->windowTitle(), "Test Library Approval");
+    saveApprovers(s, "HAEMATOLOGY", {"chief", "ravi"});
+    saveApprovers(s, "BIOCHEMISTRY", {"ravi"});
+    EXPECT_EQ(column("select dcode, Testlibhead, username, isalltl from LabTestLibApprovals "
+                     "order by Testlibhead, username"),
+              (QStringList{"LAB|BIO|ravi|0", "LAB|HAEM|chief|0", "LAB|HAEM|ravi|0"}));
+
+    // The booking save writes the requests of the booked heads.
+    booking::WriteApprovalRequests("LB1", {"T1", "T2"}, false);
+    EXPECT_EQ(printed(), std::make_pair(true, QString()));
+
+    loginAs("CHIEF");
+    requestsWindow([&](QWidget* d) {
+        EXPECT_EQ(d->windowTitle(), "Approval Detail");
+        EXPECT_EQ(child<QLabel>(d, "lbllabno")->text(), "LB1");
+        EXPECT_EQ(child<QLabel>(d, "lblpatname")->text(), "Meera Iyer");
+        auto* g = child<ui::Grid>(d, "fg1");
+        EXPECT_EQ(g->textMatrix(0, frmapprovaldetail::HeadName), "Test Library Head Name");
+        EXPECT_EQ(g->textMatrix(rowOf(g, 0, "BIO"), frmapprovaldetail::HeadName), "BIOCHEMISTRY");
+        EXPECT_EQ(g->cellFont(1, frmapprovaldetail::Ticked).family(), "Wingdings");
+        EXPECT_EQ(gridRows(g),
+                  (QStringList{"BIO|ravi|empty|-", "HAEM|chief|empty|-", "HAEM|ravi|empty|-"}));
+        tick(d, "BIO", "ravi");  // not his: nothing happens
+        tick(d, "HAEM", "chief");
+        tick(d, "HAEM", "chief");  // and back
+        EXPECT_EQ(gridRows(g),
+                  (QStringList{"BIO|ravi|empty|-", "HAEM|chief|empty|-", "HAEM|ravi|empty|-"}));
+        tick(d, "HAEM", "chief");
+        EXPECT_EQ(gridRows(g).at(1), "HAEM|chief|ticked|dated");
+        QTest::keyClick(d, Qt::Key_Escape);
+        EXPECT_TRUE(d->isVisible()) << "only Exit closes the window";
+        prompts.expectMessage("Approval is Save");
+        click(d, "cmdsave");
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(gridRows(g).at(1), "HAEM|chief|ticked|dated");
+        tick(d, "HAEM", "chief");  // stored as approved: no longer his to change
+        EXPECT_EQ(gridRows(g).at(1), "HAEM|chief|ticked|dated");
+        click(d, "cmdcancel");
+    });
+    EXPECT_EQ(column("select TestLibcode, ApprovalUser, Status, AppReqd from Lab_Approval_Request "
+                     "order by TestLibcode, ApprovalUser"),
+              (QStringList{"BIO|ravi|N|1", "HAEM|chief|Y|1", "HAEM|ravi|N|1"}));
+    EXPECT_EQ(lab.number("select count(*) from Lab_Approval_Request where approval_date is null"),
+              2);
+    EXPECT_EQ(printed(), std::make_pair(true, QString())) << "ravi has not approved yet";
+
+    // Ravi's window was opened before chief saved: his save keeps chief's approval.
+    loginAs("ravi");
+    requestsWindow([&](QWidget* d) {
+        exec(
+            "update Lab_Approval_Request set status = 'N', approval_date = null where "
+            "approvaluser = 'chief'");
+        static_cast<frmapprovaldetail*>(d)->LoadLabRequests();
+        exec("update Lab_Approval_Request set status = 'Y' where approvaluser = 'chief'");
+        tick(d, "BIO", "ravi");
+        tick(d, "HAEM", "ravi");
+        tick(d, "HAEM", "chief");
+        prompts.expectMessage("Approval is Save");
+        click(d, "cmdsave");
+        click(d, "cmdcancel");
+    });
+    EXPECT_EQ(column("select TestLibcode, ApprovalUser, Status from Lab_Approval_Request "
+                     "order by TestLibcode, ApprovalUser"),
+              (QStringList{"BIO|ravi|Y", "HAEM|chief|Y", "HAEM|ravi|Y"}));
+    EXPECT_EQ(printed(), std::make_pair(false, QString("Approved By DR. CHIEF PATHOLOGIST,RAVI")));
+    w.hide();  // the main window's close would ask to leave the program
+}
+
+TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
+    booking::WriteApprovalRequests("LB1", {"T1"}, false);
+    loginAs("chief");
+    requestsWindow([&](QWidget* d) {
+        auto* g = child<ui::Grid>(d, "fg1");
+        EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
+        clickCell(g, 1, frmapprovaldetail::Ticked);
+        EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});
+        prompts.expectMessage("Approval is Save");
+        click(d, "cmdsave");
+        click(d, "cmdcancel");
+    });
+    EXPECT_EQ(column("select TestLibcode, ApprovalUser, Status, AppReqd from Lab_Approval_Request"),
+              QStringList{"HAEM||Y|0"});
+    EXPECT_EQ(printed().first, false);
+}
+
+TEST_P(HeadApproval, AFailedSaveSaysSoAndKeepsTheRequestsPending) {
+    insert("LabTestLibApprovals",
+           {{"dcode", "LAB"}, {"Testlibhead", "HAEM"}, {"username", "chief"}, {"isalltl", 0}});
+    booking::WriteApprovalRequests("LB1", {"T1"}, false);
+    lab.failOn("Lab_Approval_Request", "update");
+    loginAs("chief");
+    requestsWindow([&](QWidget* d) {
+        tick(d, "HAEM", "chief");
+        prompts.expectMessage("Error In saving Data");
+        click(d, "cmdsave");
+        click(d, "cmdcancel");
+    });
+    EXPECT_EQ(column("select Status from Lab_Approval_Request"), QStringList{"N"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, HeadApproval, bothDatabases(), testsupport::labBackendName);
+
+// The approvers' windows on the local file: their lists and edits.
+class ApproverLists : public HeadApproval {};
+
+TEST_P(ApproverLists, AllHeadsAtOnceThenOneHeadReplacesTheDepartmentsRows) {
+    shell::MDIForm1 w;
+    w.show();
+    frmdepartmentapproval* s = openApprovers(w);
+    ASSERT_NE(s, nullptr);
+    prompts.expectMessage("Please Select The Department");
+    click(s, "cmdsave");
+
+    clickCell(s->fgdept, rowOf(s->fgdept, 0, "LAB"), 1);
+    EXPECT_EQ(s->lbldname->text(), "LAB");
+    EXPECT_FALSE(s->chkalltesthead->isChecked());
+    prompts.expectMessage("Please Select The Test Library Head");
+    click(s, "cmdsave");
+    s->chkalltesthead->click();
+    clickCell(s->FgTestlib, rowOf(s->FgTestlib, 1, "HAEMATOLOGY"), 1);
+    EXPECT_EQ(s->lbltcode->text(), "") << "all heads: no head of its own";
+    click(s, "cmdedit");
+    EXPECT_TRUE(s->Picture4->isVisible());
+    EXPECT_FALSE(s->Picture1->isEnabled());
+    clickCell(s->fgUser, rowOf(s->fgUser, 0, "chief"), 1);
+    prompts.expectMessage("The user traying to add is already present in the List");
+    clickCell(s->fgUser, rowOf(s->fgUser, 0, "chief"), 1);
+    clickCell(s->fgUser, rowOf(s->fgUser, 0, "bob"), 1);
+    clickCell(s->fgUser, rowOf(s->fgUser, 0, "ravi"), 1);
+    // F6 empties bob's row; the row stays.
+    clickCell(s->fgSelUser, rowOf(s->fgSelUser, 0, "bob"), 1);
+    prompts.expectMessage("Do you want to delete the User bob");
+    pressKey(s->fgSelUser, Qt::Key_F6);
+    EXPECT_EQ(rowOf(s->fgSelUser, 0, "bob"), -1);
+    EXPECT_EQ(s->fgSelUser->rows(), 4);
+    prompts.expectMessage("Data Save");
+    click(s, "cmdsave");
+    EXPECT_FALSE(s->Picture4->isVisible());
+    EXPECT_EQ(column("select Testlibhead, username, isalltl from LabTestLibApprovals order by "
+                     "Testlibhead, username"),
+              (QStringList{"BIO|chief|1", "BIO|ravi|1", "HAEM|chief|1", "HAEM|ravi|1"}));
+    // Outside edit mode F6 does nothing.
+    clickCell(s->fgSelUser, rowOf(s->fgSelUser, 0, "chief"), 1);
+    pressKey(s->fgSelUser, Qt::Key_F6);
+
+    // Chosen again: the box is ticked and any head lists the two users once each.
+    s->chkalltesthead->setChecked(false);
+    clickCell(s->fgdept, rowOf(s->fgdept, 0, "LAB"), 1);
+    EXPECT_TRUE(s->chkalltesthead->isChecked());
+    clickCell(s->FgTestlib, rowOf(s->FgTestlib, 1, "BIOCHEMISTRY"), 1);
+    EXPECT_EQ(s->fgSelUser->rows(), 3);
+    EXPECT_NE(rowOf(s->fgSelUser, 1, "chief"), -1);
+    EXPECT_NE(rowOf(s->fgSelUser, 1, "ravi"), -1);
+
+    // One head saved on its own: the all-heads rows are gone, only it has approvers.
+    s->chkalltesthead->click();
+    clickCell(s->FgTestlib, rowOf(s->FgTestlib, 1, "BIOCHEMISTRY"), 1);
+    EXPECT_EQ(s->lbltcode->text(), "BIO");
+    click(s, "cmdedit");
+    clickCell(s->fgUser, rowOf(s->fgUser, 0, "bob"), 1);
+    prompts.expectMessage("Data Save");
+    click(s, "cmdsave");
+    EXPECT_EQ(column("select Testlibhead, username, isalltl from LabTestLibApprovals order by "
+                     "username"),
+              (QStringList{"BIO|bob|0", "BIO|chief|0", "BIO|ravi|0"}));
+    w.hide();  // the main window's close would ask to leave the program
+}
+
+TEST_P(ApproverLists, TheListOfApprovalUsersMovesNamesAndSavesWhatIsChosen) {
+    // A stored approver whose name differs from the user's only in letter case.
+    insert("Lab_Approval_SelectedUsers", {{"ApprovalUser", "RAVI"}});
+    shell::MDIForm1 w;
+    onEachWindow("frmLabApprovalSettings", {[&](QWidget* d) {
+                     auto* all = child<QListWidget>(d, "lstsource");
+                     auto* chosen = child<QListWidget>(d, "lstdest");
+                     EXPECT_EQ(itemsOf(all), (QStringList{"chief", "ravi", "bob"}));
+                     EXPECT_EQ(itemsOf(chosen), QStringList{"RAVI"});
+                     click(d, "cmdmoveone");  // nothing selected: nothing moves
+                     EXPECT_EQ(all->count(), 3);
+                     click(d, "cmdmoveall");
+                     EXPECT_EQ(itemsOf(chosen), (QStringList{"RAVI", "chief", "ravi", "bob"}));
+                     chosen->setCurrentRow(0);
+                     click(d, "cmdbackone");
+                     EXPECT_EQ(itemsOf(all), QStringList{"RAVI"});
+                     click(d, "cmdreset");
+                     EXPECT_EQ(itemsOf(chosen), QStringList{"RAVI"});
+                     EXPECT_EQ(all->count(), 3);
+                     click(d, "cmdbackall");
+                     click(d, "cmdsave");  // an empty list: saved without a word
+                     EXPECT_TRUE(d->isVisible());
+                     QTest::keyClick(d, Qt::Key_Escape);
+                 }});
+    w.runMenu("mnulabrepapp");
+    EXPECT_EQ(lab.number("select count(*) from Lab_Approval_SelectedUsers"), 0);
+
+    // The lists are the manager's: anyone else is told so and sees neither window.
+    loginAs("bob");
+    prompts.expectMessage("You need Manager password to access this option");
+    w.runMenu("mnulabrepapp");
+    prompts.expectMessage("You need Manager password to access this option");
+    w.runMenu("mnudeptapprovals");
+    EXPECT_TRUE(w.mdiArea()->subWindowList().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ApproverLists, testing::Values(LabBackend::LocalFile),
+                         testsupport::labBackendName);
+
+}  // namespace
