@@ -8,7 +8,10 @@
 #include <QVBoxLayout>
 
 #include "MasterServices.h"
+#include "app/core/Conversions.h"
+#include "app/core/ReportValues.h"
 #include "platform/rtf/RichTextBox.h"
+#include "platform/ui/Twips.h"
 
 namespace masters {
 
@@ -34,6 +37,17 @@ QString FixRtfUnderline(const QString& rtfText) {
     }
     out += QStringView(rtfText).mid(last);
     return out;
+}
+
+double RichTextBoxWidth() {
+    auto inches = [](const char* code) {
+        return core::ToDbl(core::GetReportValue(QLatin1String(code)));
+    };
+    const double width =
+        1440 * inches("lbpgwd") - 1440 * inches("lblftmrgn") - 1440 * inches("lbrtmrgn") - 250;
+    if (width > 10200) return 10200;
+    if (!(width > 2000)) return 2000;  // a width that is no number counts as too small
+    return width;
 }
 
 QString OpenRichTextEditor(const QString& rtfText, const QString& caption, QWidget* parent) {
@@ -64,6 +78,7 @@ QString EditRichText(const QString& rtfText, const QString& caption, const QStri
     auto* box = new rtf::RichTextBox(&dialog);
     box->setObjectName(QStringLiteral("RichTextBox1"));
     box->setTextRTF(rtfText);
+    box->setFixedWidth(ui::twipsToPixels(RichTextBoxWidth()));
     layout->addWidget(box);
     if (!shown.isEmpty()) {
         auto* list = new QListWidget(&dialog);
@@ -87,7 +102,7 @@ QString EditRichText(const QString& rtfText, const QString& caption, const QStri
     layout->addWidget(buttons);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    dialog.resize(640, 420);
+    dialog.resize(dialog.sizeHint().width(), 420);
     if (dialog.exec() != QDialog::Accepted) {
         if (edited) *edited = false;
         return rtfText;

@@ -24,6 +24,12 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
 QString EditRichText(const QString& rtfText, const QString& caption, const QStringList& details,
                      QWidget* parent = nullptr, bool* edited = nullptr);
 
+// The width in twips of the editor's text box, so that a line breaks where it
+// breaks on the printed report: the report's page width less its left and right
+// margins less 250, kept between 2000 and 10200 so that odd settings (a page no
+// wider than its margins, settings not loaded) still leave an editor to type in.
+double RichTextBoxWidth();
+
 // Every underlined run becomes a group of its own ("\ul" -> "{\ul", "\ulnone"
 // -> "\ulnone}") when the text ends an underline anywhere; otherwise the text
 // comes back unchanged.

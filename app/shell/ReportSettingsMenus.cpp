@@ -7,7 +7,9 @@
 
 #include "MDIForm1.h"
 #include "app/core/settings/frmPassform.h"
+#include "app/labreport/ReportSettingsServices.h"
 #include "app/labreport/frmReportSettings.h"
+#include "app/labreport/frmreceiptsettings.h"
 
 namespace shell {
 namespace {
@@ -47,6 +49,10 @@ void showReportSettings() {
 
 void RegisterReportSettingsMenuActions() {
     core::SetReportSettingsWindowHook(showReportSettings);
+    // Opened from the report settings window, which has passed the gate already.
+    labreport::reportSettingsServices().openReceiptSettings = [](QWidget* parent) {
+        labreport::OpenReceiptSettings(parent);
+    };
     MDIForm1::registerMenuAction(QStringLiteral("mnurepset"),
                                  [](MDIForm1*) { core::OpenReportSettings(); });
 }

@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
@@ -6,12 +7,15 @@
 #include <QTimer>
 
 #include "MasterFixture.h"
+#include "app/core/ReportValues.h"
 #include "app/masters/MasterDefinition.h"
 #include "app/masters/MasterDefinitions.h"
 #include "app/masters/RichTextEditing.h"
 #include "app/masters/tmpnew.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/rtf/RichTextBox.h"
+#include "platform/ui/Twips.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -66,6 +70,62 @@ TEST(RichTextUnderline, TheEditorsOwnTextComesBackUnrewrittenWhenAsked) {
     EXPECT_EQ(masters::OpenRichTextEditor("{\\rtf1 x}", "Rich Text Box"),
               masters::FixRtfUnderline(underlined));
     masters::masterServices().openRichTextEditor = nullptr;
+}
+
+TEST(RichTextEditorWidth, TheBoxIsAsWideAsTheReportPrintsAndOddSettingsLeaveItUsable) {
+    auto setReport = [](const QString& page, const QString& left, const QString& right) {
+        auto& cache = core::ReportSettingsCache();
+        cache = std::make_shared<base::Collection>();
+        const std::pair<const char*, QString> values[] = {
+            {"LBPGWD", page}, {"LBLFTMRGN", left}, {"LBRTMRGN", right}};
+        for (const auto& [code, value] : values) {
+            auto v = std::make_shared<core::clsrepoValue>();
+            v->code = code;
+            v->codevalue = value;
+            cache->add(base::Value(v), code);
+        }
+    };
+    struct Case {
+        const char *page, *left, *right;
+        double twips;
+    };
+    const Case cases[] = {
+        {"8", "1", "0.2", 11520 - 1440 - 288 - 250},  // the factory page
+        {"4", "0.5", "0.5", 5760 - 720 - 720 - 250},
+        {"9", "0", "0", 10200},  // no wider than the window holds
+        {"2", "1", "1", 2000},   // margins that fill the page
+        {"1", "1", "1", 2000},   // wider than the page
+        {"abc", "", "", 2000},   // not numbers
+    };
+    for (const Case& c : cases) {
+        setReport(c.page, c.left, c.right);
+        EXPECT_DOUBLE_EQ(masters::RichTextBoxWidth(), c.twips) << c.page << " " << c.left;
+    }
+    core::ReportSettingsCache().reset();
+    EXPECT_DOUBLE_EQ(masters::RichTextBoxWidth(), 2000) << "settings not loaded";
+
+    // The editor's box takes that width, and the narrowest still takes typing.
+    for (const Case& c : {cases[0], cases[4]}) {
+        setReport(c.page, c.left, c.right);
+        bool acted = false;
+        testsupport::whenShown("frmRichtxt", [&](QWidget* d) {
+            acted = true;
+            auto* box = d->findChild<rtf::RichTextBox*>("RichTextBox1");
+            ASSERT_TRUE(box);
+            EXPECT_EQ(box->width(), ui::twipsToPixels(c.twips));
+            box->setFocus();
+            QTest::keyClicks(box, "Typed words");
+            QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                              Qt::LeftButton);
+        });
+        const QString edited = masters::EditRichText("", "Rich Text Box", {});
+        EXPECT_TRUE(acted);
+        EXPECT_TRUE(edited.contains("Typed words")) << edited.toStdString();
+        if (const QString plain = unrtfText(edited); !plain.isEmpty()) {
+            EXPECT_EQ(plain, "Typed words");
+        }
+    }
+    core::ReportSettingsCache().reset();
 }
 
 class FieldEditorsTest : public MasterTest {

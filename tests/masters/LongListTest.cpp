@@ -68,8 +68,10 @@ TEST_F(LongListTest, TheSingleListCountsTypesFindsAndReOrdersOverUnreadRows) {
     int rowsAfterCount = 0;
     whenShown("lISTfORM", [&](QWidget* w) {
         auto* grid = w->findChild<QTableView*>("DataGrid1");
-        QTest::qWait(50);  // the count comes after the first paint
-        count = w->findChild<QLabel*>("lblreccount")->text();
+        auto* countLabel = w->findChild<QLabel*>("lblreccount");
+        // The count comes after the first paint.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !countLabel->text().isEmpty(); }, 5000));
+        count = countLabel->text();
         rowsAfterCount = grid->model()->rowCount();
 
         // "Farid 2999" is near the end in name order.
@@ -115,8 +117,9 @@ TEST_F(LongListTest, TheMultiListChoosesRowsItHadNotReadAndFindsPastThem) {
         QTest::keyClick(grid, Qt::Key_Return);
         // Re-ordered by code, the chosen rows stay marked where they now are.
         w->findChild<QPushButton*>("Command0(1)")->click();
-        QTest::qWait(20);  // the count of the list read again
         auto* model = grid->model();
+        // The count of the list read again, after the next paint.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount() > 2996; }, 5000));
         EXPECT_EQ(model->index(2996, 3).data().toString(), "*");
         EXPECT_EQ(model->index(2002, 3).data().toString(), "*");
         EXPECT_EQ(model->index(2003, 3).data().toString(), "");
@@ -139,7 +142,9 @@ TEST_F(LongListTest, TheFirstPaintReadsOnlyTheFirstRowsAndTheCountFollows) {
     EXPECT_LT(w.grid()->model()->rowCount(), kRows);
     EXPECT_EQ(w.findChild<QLabel*>("lblreccount")->text(), "");
     w.show();
-    QTest::qWait(20);
+    // The count follows the first paint, which a loaded machine may take a while to make.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !w.findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
     EXPECT_EQ(w.grid()->model()->rowCount(), kRows);
     EXPECT_EQ(w.findChild<QLabel*>("lblreccount")->text(),
               QStringLiteral("Total Entries: %1").arg(kRows));
