@@ -9,11 +9,14 @@
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QValidator>
 
 namespace ui {
 
@@ -194,8 +197,24 @@ std::optional<QFont> QtPrompter::fontFaceAndSize(const QFont& initial) {
                     grid->itemAt(i)->widget()->hide();
             }
     }
+    // Qt's size box takes whole numbers only, so a typed 10.5 became 105; the
+    // settings keep sizes such as 10.5, and the box's text is the size chosen.
+    QLineEdit* sizeBox = nullptr;
+    for (QLineEdit* e : dialog.findChildren<QLineEdit*>())
+        if (qobject_cast<const QIntValidator*>(e->validator())) sizeBox = e;
+    if (sizeBox) {
+        auto* sizes = new QDoubleValidator(1, 512, 2, sizeBox);
+        sizes->setLocale(QLocale::c());
+        sizes->setNotation(QDoubleValidator::StandardNotation);
+        sizeBox->setValidator(sizes);
+        if (initial.pointSizeF() > 0) sizeBox->setText(QString::number(initial.pointSizeF()));
+    }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.selectedFont();
+    QFont chosen = dialog.selectedFont();
+    bool typed = false;
+    const double size = sizeBox ? sizeBox->text().toDouble(&typed) : 0;
+    if (typed && size > 0) chosen.setPointSizeF(size);
+    return chosen;
 }
 
 std::optional<QColor> QtPrompter::colour(const QColor& initial) {

@@ -135,6 +135,14 @@ TEST_P(CompleteApproval, OnlyTheApproverWithdrawsHisApprovalAndOnlyAfterAYes) {
 }
 
 TEST_P(CompleteApproval, AUserNotListedCannotApprove) {
+    // With nobody listed nobody is an approver (F9 says so first; the window agrees).
+    loginAs("chief");
+    onWindow("frmLabApprovalDetail", [&](QWidget* d) {
+        EXPECT_FALSE(child<QPushButton>(d, "cmdapprove")->isEnabled());
+        EXPECT_FALSE(child<QPushButton>(d, "cmdunapprove")->isEnabled());
+        QTest::keyClick(d, Qt::Key_Escape);
+    });
+    results::resultServices().openCompleteApproval("LB1");
     approvers({"chief"});
     loginAs("bob");
     approvalWindow([&](QWidget* d) {

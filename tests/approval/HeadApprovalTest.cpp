@@ -140,8 +140,21 @@ TEST_P(HeadApproval, EachApproverApprovesHisOwnRequestsAndTheReportNamesThemAll)
 }
 
 TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
-    booking::WriteApprovalRequests("LB1", {"T1"}, false);
     loginAs("chief");
+    // No request yet: the header and one empty row, and a Save that writes nothing.
+    onWindow("frmapprovaldetail", [&](QWidget* d) {
+        auto* g = child<ui::Grid>(d, "fg1");
+        EXPECT_EQ(g->rows(), 2);
+        EXPECT_EQ(g->textMatrix(1, frmapprovaldetail::HeadCode), "");
+        clickCell(g, 1, frmapprovaldetail::Ticked);
+        prompts.expectMessage("Approval is Save");
+        click(d, "cmdsave");
+        click(d, "cmdcancel");
+    });
+    results::resultServices().openHeadApproval("LB1");
+    EXPECT_EQ(lab.number("select count(*) from Lab_Approval_Request"), 0);
+
+    booking::WriteApprovalRequests("LB1", {"T1"}, false);
     requestsWindow([&](QWidget* d) {
         auto* g = child<ui::Grid>(d, "fg1");
         EXPECT_EQ(gridRows(g), QStringList{"HAEM|Approval Not Reqired By Any User|ticked|dated"});

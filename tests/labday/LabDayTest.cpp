@@ -398,7 +398,7 @@ protected:
         closeScreens();
     }
 
-    // ---- the signatories, in Report Settings' Signatory tab ----
+    // ---- the header and the signatories, in Report Settings ----
 
     // Types the text into the application's rich-text editor once it shows, and
     // takes it with OK.
@@ -417,11 +417,20 @@ protected:
         });
     }
 
-    // Each department's reports are signed by its own pathologist.
-    void signReports() {
+    // The laboratory's header over every report, and each department's reports
+    // signed by its own pathologist.
+    void setUpReports() {
         QWidget* s = menu("mnurepset");
         ASSERT_NE(s, nullptr);
         ASSERT_EQ(s->objectName(), "frmreportsettings");
+        // The header text, on the first tab, is stored as soon as it is updated.
+        writeInRichTextEditor(QStringLiteral("City Pathology Laboratory, 12 Park Road"));
+        click(s, "Command3");
+        EXPECT_TRUE(child<QTextEdit>(s, "headerBox")
+                        ->toPlainText()
+                        .contains(QLatin1String("City Pathology Laboratory")));
+        EXPECT_TRUE(core::RtfToText(value("select RepWnHD from RFORMAT"))
+                        .contains(QLatin1String("City Pathology Laboratory, 12 Park Road")));
         bool signedBoth = false;
         whenShown(QStringLiteral("frmSignatoryWiz"), [&](QWidget* w) {
             const std::pair<const char*, const char*> signatories[] = {
@@ -731,12 +740,11 @@ protected:
 
     // ---- approval ----
 
-    // Reports need approval on the complete report; nobody is chosen to approve
-    // (the approvals have no screen of their own), so a report stays unapproved:
-    // while printing without approval is forbidden its PDF is refused, and once it
-    // is allowed the report goes out.
+    // Reports need approval on the complete report and may not be printed
+    // without it; an approved report names its approvers. Before anyone approves
+    // hers, her report window refuses the PDF and the printer.
     void requireApproval() {
-        tune({{"reqaproval", "Y"}, {"compapprove", "Y"}, {"apprepprit", "N"}});
+        tune({{"reqaproval", "Y"}, {"compapprove", "Y"}, {"apprepprit", "N"}, {"reqappsig", "Y"}});
         QWidget* s = menu<labreport::testsupto>("mnuprntrep");
         ASSERT_NE(s, nullptr);
         type(child(s, "Text1"), woman.labno);
@@ -757,7 +765,59 @@ protected:
         closeScreens();
         EXPECT_TRUE(QDir(folder.path()).entryList({QStringLiteral("LabReport_*.pdf")}).isEmpty());
         EXPECT_EQ(value("select count(*) from labtest where isprnt = 'Y'"), "0");
-        tune({{"apprepprit", "Y"}});
+    }
+
+    // The manager is made an approver of complete reports, then approves hers
+    // from her results page with F9.
+    void approveHerReport() {
+        bool listed = false;
+        whenShown(QStringLiteral("frmLabApprovalSettings"), [&](QWidget* w) {
+            auto* users = child<QListWidget>(w, "lstsource");
+            ASSERT_NE(users, nullptr);
+            const auto found = users->findItems(QStringLiteral("KESTRAL7"), Qt::MatchFixedString);
+            ASSERT_EQ(found.size(), 1);
+            QTest::mouseClick(users->viewport(), Qt::LeftButton, {},
+                              users->visualItemRect(found.first()).center());
+            click(w, "cmdmoveone");
+            EXPECT_EQ(child<QListWidget>(w, "lstdest")->count(), 1);
+            prompts.expectMessage(QStringLiteral("Data Saved Successfully"));
+            click(w, "cmdsave");
+            listed = true;
+        });
+        menu("mnulabrepapp");
+        EXPECT_TRUE(listed);
+        EXPECT_EQ(rows("select ApprovalUser from Lab_Approval_SelectedUsers"),
+                  QStringList{"KESTRAL7"});
+
+        frame->runMenu(QStringLiteral("mnuperftest"));
+        settle();
+        auto* range = frame->findChild<results::frmtestsupto*>();
+        ASSERT_NE(range, nullptr);
+        type(range->Text1, woman.labno);
+        type(range->Text2, woman.labno);
+        bool approved = false;
+        whenShown(QStringLiteral("performtest"), [&](QWidget* page) {
+            whenShown(QStringLiteral("frmLabApprovalDetail"), [&](QWidget* d) {
+                EXPECT_EQ(child<QLabel>(d, "lbLabNumber")->text(), woman.labno);
+                prompts.expectMessage(QStringLiteral("Approval Saved"));
+                click(d, "cmdapprove");
+                approved = true;
+            });
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused && page->isAncestorOf(focused) ? focused : page, Qt::Key_F9);
+            settle();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page,
+                            Qt::Key_Escape);
+        });
+        QTest::mouseClick(range->Command1, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(approved);
+        closeScreens();
+        EXPECT_EQ(rows("select distinct ApprovedBy from labtest where labno = ?", {woman.labno}),
+                  QStringList{"KESTRAL7"});
+        EXPECT_EQ(
+            rows("select count(*) from labtest where labno = ? and ApprovedBy <> ''", {boy.labno}),
+            QStringList{"0"});
     }
 
     // ---- the reports ----
@@ -766,18 +826,21 @@ protected:
     // window; hers is also printed (to a file, as a printer would take it).
     QHash<QString, QString> pdfOf;
 
-    void printReports() {
+    // Previews the reports of the lab numbers from `first` to `last` and exports
+    // each to PDF; hers is also printed.
+    void printReports(const Saved& first, const Saved& last) {
         QWidget* s = menu<labreport::testsupto>("mnuprntrep");
         ASSERT_NE(s, nullptr);
-        type(child(s, "Text1"), woman.labno);
-        type(child(s, "Text2"), boy.labno);
+        type(child(s, "Text1"), first.labno);
+        type(child(s, "Text2"), last.labno);
+        const int expected = first.labno == last.labno ? 1 : 2;
         int windows = 0;
         std::function<void(QWidget*)> onReport;
         onReport = [&](QWidget* w) {
             auto* report = static_cast<labreport::PrintTest*>(w);
             const QString labno = report->labno;
             ++windows;
-            if (windows == 1) whenAnotherShown(QStringLiteral("PrintTest"), w, onReport);
+            if (windows < expected) whenAnotherShown(QStringLiteral("PrintTest"), w, onReport);
             prompts.expectMessage(QStringLiteral("Report Exported to file "));
             click(w, "cmdPDF");
             if (labno == woman.labno) {
@@ -790,9 +853,9 @@ protected:
         };
         whenShown(QStringLiteral("PrintTest"), onReport);
         click(s, "Command4");
-        EXPECT_EQ(windows, 2);
+        EXPECT_EQ(windows, expected);
         closeScreens();
-        for (const Saved* b : {&woman, &boy}) {
+        for (const Saved* b : {&first, &last}) {
             QStringList found;
             for (const QString& f :
                  QDir(folder.path()).entryList({QStringLiteral("LabReport_*.pdf")}))
@@ -840,16 +903,22 @@ protected:
                          "(3.0-5.5)", "Mean Corpuscular Haemoglobin", "30", "pg", "(27-32)",
                          "Microcytic", "hypochromic", "No malignancy seen",
                          // The signatory of the department her report ends with.
-                         "Dr. S. Iyer, Histopathologist", "Page 1 of 1"})
+                         "Dr. S. Iyer, Histopathologist", "Page 1 of 1",
+                         "City Pathology Laboratory, 12 Park Road"})
             EXPECT_TRUE(a.contains(shown)) << shown.toStdString() << "\n" << a.toStdString();
+        // Approved: no mark, and the approver named at its foot.
+        EXPECT_FALSE(a.contains(QLatin1String("UNAPPROVED REPORT"))) << a.toStdString();
+        EXPECT_TRUE(a.contains(QLatin1String("Approved By KESTRAL7"))) << a.toStdString();
         EXPECT_TRUE(inkOfWordIsRed(hers, QStringLiteral("10.2")));
         EXPECT_FALSE(inkOfWordIsRed(hers, QStringLiteral("3.4")));
         const QString b = layoutText(his);
-        for (const QString& shown :
-             QStringList{"Rohan Mehta", "5Yrs / M", boy.labno, "Haemoglobin", "11.5", "(11-14.5)",
-                         "Urine Culture", "E. coli", "Amikacin", "Ciprofloxacin",
-                         "Dr. A. Rao, Pathologist", "Page 1 of 1"})
+        for (const QString& shown : QStringList{
+                 "Rohan Mehta", "5Yrs / M", boy.labno, "Haemoglobin", "11.5", "(11-14.5)",
+                 "Urine Culture", "E. coli", "Amikacin", "Ciprofloxacin", "Dr. A. Rao, Pathologist",
+                 "Page 1 of 1", "City Pathology Laboratory, 12 Park Road"})
             EXPECT_TRUE(b.contains(shown)) << shown.toStdString() << "\n" << b.toStdString();
+        EXPECT_TRUE(b.contains(QLatin1String("UNAPPROVED REPORT"))) << b.toStdString();
+        EXPECT_FALSE(b.contains(QLatin1String("Approved By"))) << b.toStdString();
         EXPECT_FALSE(inkOfWordIsRed(his, QStringLiteral("11.5")));
         EXPECT_TRUE(QFile::exists(folder.file(QStringLiteral("printed.pdf"))));
     }
@@ -877,13 +946,15 @@ protected:
         EXPECT_EQ(shown("balamt"), "735.00");
         closeScreens();
         desk = nullptr;
-        // Performed, and printed where her report was printed.
-        EXPECT_EQ(rows("select tcode, isperf, isprnt from labtest where labno = ? order by booksno",
-                       {woman.labno}),
-                  (QStringList{"HB|Y|Y", "RBC|Y|Y", "MCH|Y|Y", "SMR|Y|Y", "BIOP|Y|Y"}));
-        EXPECT_EQ(rows("select tcode, isperf, isprnt from labtest where labno = ? order by booksno",
-                       {boy.labno}),
-                  (QStringList{"HB|Y|N", "URC|Y|N"}));
+        // Performed, approved where her report was approved, and printed where it
+        // was printed.
+        const QString states = QStringLiteral(
+            "select tcode, isperf, ApprovedBy, isprnt from labtest where labno = ? order by "
+            "booksno");
+        EXPECT_EQ(rows(states, {woman.labno}),
+                  (QStringList{"HB|Y|KESTRAL7|Y", "RBC|Y|KESTRAL7|Y", "MCH|Y|KESTRAL7|Y",
+                               "SMR|Y|KESTRAL7|Y", "BIOP|Y|KESTRAL7|Y"}));
+        EXPECT_EQ(rows(states, {boy.labno}), (QStringList{"HB|Y||N", "URC|Y||N"}));
     }
 
     // Chooses tests in the department test picker, head by head, then F9.
@@ -916,7 +987,7 @@ TEST_P(LabDay, FromTheTestLibraryToThePrintedReports) {
     defineLibrary();
     numberDepartments();
     givePanelRate();
-    signReports();
+    setUpReports();
     addFrontDeskUser();
     quitProgram();
 
@@ -929,7 +1000,12 @@ TEST_P(LabDay, FromTheTestLibraryToThePrintedReports) {
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     enterResults();
     requireApproval();
-    printReports();
+    approveHerReport();
+    // Approved, hers prints while unapproved reports may not.
+    printReports(woman, woman);
+    // His is not approved: it prints, marked, once the settings allow it.
+    tune({{"apprepprit", "Y"}});
+    printReports(boy, boy);
     checkReports();
     reopenBooking();
 }

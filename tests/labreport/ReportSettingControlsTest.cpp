@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -88,6 +89,21 @@ TEST(FontChoiceDialog, SizesAreWrittenInTheirShortestForm) {
     prompts.expectFont(std::nullopt);
     // A blank size opens the dialog without failing.
     EXPECT_FALSE(ChooseFont("Arial", "", false).has_value());
+}
+
+TEST(FontChoiceDialog, AFaceThisWorkstationLacksOpensOnItsStandInAndStaysStored) {
+    ScriptedPrompter prompts;
+    const QString standIn = QFontInfo(QFont("No Such Face")).family();
+    ASSERT_NE(standIn, "No Such Face");
+    prompts.expectFont(QFont(standIn, 12));             // OK on the font it opened on
+    prompts.expectFont(QFont("Liberation Serif", 12));  // another face chosen
+    const std::optional<FontSetting> kept = ChooseFont("No Such Face", "12", false);
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->face, "No Such Face");
+    EXPECT_EQ(prompts.asked()[0].text, standIn + " 12");
+    const std::optional<FontSetting> changed = ChooseFont("No Such Face", "12", false);
+    ASSERT_TRUE(changed.has_value());
+    EXPECT_EQ(changed->face, "Liberation Serif");
 }
 
 class LayoutRows : public LayoutDatabase {

@@ -3,19 +3,20 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/ui/QtPrompter.h"
 
 namespace {
 
-// The settings keep a face and a size only; the dialog must not offer a style or
-// effects that nothing would store.
-TEST(FontFaceDialog, OffersFaceAndSizeOnly) {
-    ui::QtPrompter prompter;
-    int visibleChecks = -1, visibleLists = -1;
-    QTimer::singleShot(0, [&] {
+// Runs `act` on the font dialog once it is open; closes whatever is modal when
+// none opened.
+void onFontDialog(const std::function<void(QFontDialog*)>& act) {
+    QTimer::singleShot(0, [act] {
         auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
         if (!dialog) {
             for (QWidget* w : QApplication::topLevelWidgets())
@@ -26,6 +27,16 @@ TEST(FontFaceDialog, OffersFaceAndSizeOnly) {
             if (QWidget* m = QApplication::activeModalWidget()) m->close();
             return;
         }
+        act(dialog);
+    });
+}
+
+// The settings keep a face and a size only; the dialog must not offer a style or
+// effects that nothing would store.
+TEST(FontFaceDialog, OffersFaceAndSizeOnly) {
+    ui::QtPrompter prompter;
+    int visibleChecks = -1, visibleLists = -1;
+    onFontDialog([&](QFontDialog* dialog) {
         visibleChecks = visibleLists = 0;
         for (QCheckBox* c : dialog->findChildren<QCheckBox*>())
             visibleChecks += c->isVisibleTo(dialog);
@@ -38,6 +49,31 @@ TEST(FontFaceDialog, OffersFaceAndSizeOnly) {
     EXPECT_FALSE(prompter.fontFaceAndSize(initial).has_value());
     EXPECT_EQ(visibleChecks, 0);
     EXPECT_EQ(visibleLists, 2);  // the faces and the sizes
+}
+
+// Sizes such as 10.5 are kept: the size box takes a point, and its text is the
+// size chosen (Qt's own box takes whole numbers, turning a typed 10.5 into 105).
+TEST(FontFaceDialog, TakesASizeWithAPoint) {
+    ui::QtPrompter prompter;
+    QString opened;
+    onFontDialog([&](QFontDialog* dialog) {
+        QLineEdit* size = nullptr;
+        for (QLineEdit* e : dialog->findChildren<QLineEdit*>())
+            if (e->validator()) size = e;
+        ASSERT_NE(size, nullptr);
+        opened = size->text();
+        size->setFocus();
+        size->selectAll();
+        QTest::keyClicks(size, "11.5");
+        dialog->accept();
+    });
+    QFont initial("Liberation Sans");
+    initial.setPointSizeF(10.5);
+    const std::optional<QFont> chosen = prompter.fontFaceAndSize(initial);
+    EXPECT_EQ(opened, "10.5");
+    ASSERT_TRUE(chosen.has_value());
+    EXPECT_EQ(chosen->pointSizeF(), 11.5);
+    EXPECT_EQ(chosen->family(), "Liberation Sans");
 }
 
 }  // namespace
