@@ -13,7 +13,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+            aggregates_[r.benchmark_name()] = r.aggregate_name;
+        }
     }
     void printRatios() const {
         for (const auto& [name, t] : times_) {
@@ -21,13 +24,19 @@ public:
             if (slash == std::string::npos) continue;
             const std::string direct = name.substr(0, slash) + "/direct" + name.substr(slash + 6);
             auto it = times_.find(direct);
-            if (it != times_.end() && it->second > 0)
-                std::printf("ratio %s: %.2f\n", name.substr(0, slash).c_str(), t / it->second);
+            if (it == times_.end() || it->second <= 0) continue;
+            // With repetitions, each aggregate (mean, median, ...) has its own ratio.
+            const std::string& aggregate = aggregates_.at(name);
+            if (aggregate == "stddev" || aggregate == "cv") continue;
+            const std::string label =
+                name.substr(0, slash) + (aggregate.empty() ? "" : " " + aggregate);
+            std::printf("ratio %s: %.2f\n", label.c_str(), t / it->second);
         }
     }
 
 private:
     std::map<std::string, double> times_;
+    std::map<std::string, std::string> aggregates_;
 };
 
 inline int runWithRatios(int argc, char** argv) {

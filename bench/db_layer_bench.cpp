@@ -1,5 +1,10 @@
 // The data layer on the local file beside the sqlite3 C API doing the same work:
 // 100,000 booking-like rows inserted in one transaction, then read back whole.
+// Goals: insert at most 1.2x, read at most 1.3x the direct way. Read measured as
+// medians of 5 repetitions (--benchmark_repetitions=5), three runs, machine at load
+// 13-27 on 8 cores: 1.75-2.55x with a Value per cell, a QString per text and the
+// connection's lock taken on every column call; 1.12-1.32x (1.15x in the middle)
+// with compact rows, texts kept as UTF-8 until read and one column call a cell.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -147,5 +152,7 @@ BENCHMARK(BM_read_direct)->Name("read100k/direct")->Unit(benchmark::kMillisecond
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    return benchsupport::runWithRatios(argc, argv);
+    const int rc = benchsupport::runWithRatios(argc, argv);
+    std::printf("goals: insert100k at most 1.2, read100k at most 1.3\n");
+    return rc;
 }

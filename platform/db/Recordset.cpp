@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <limits>
 #include <numeric>
 
 #include "platform/base/Error.h"
@@ -12,13 +13,120 @@ namespace db {
 using base::Value;
 
 Recordset::Recordset(std::vector<Field> fields, std::vector<Value> cells, QString source)
-    : fields_(std::move(fields)), cells_(std::move(cells)), source_(std::move(source)), open_(true) {
+    : fields_(std::move(fields)), source_(std::move(source)), open_(true) {
+    cells_.reserve(cells.size());
+    for (Value& v : cells) cells_.push_back(compact(std::move(v), held_));
     rows_ = fields_.empty() ? 0 : int(cells_.size() / fields_.size());
+}
+
+Recordset::Cell Recordset::compact(Value&& v, std::deque<Value>& held) {
+    Cell c;
+    switch (v.kind()) {
+        case Value::Kind::Empty:
+            c.kind = Cell::Empty;
+            break;
+        case Value::Kind::Null:
+            c.kind = Cell::Null;
+            break;
+        case Value::Kind::Boolean:
+            c.kind = Cell::Boolean;
+            c.integer = v.asBool();
+            break;
+        case Value::Kind::Integer:
+            c.kind = Cell::Integer;
+            c.integer = v.asInteger();
+            break;
+        case Value::Kind::Double:
+            c.kind = Cell::Double;
+            c.real = v.asDouble();
+            break;
+        case Value::Kind::Date:
+            c.kind = Cell::Date;
+            c.real = v.asDate().serial();
+            break;
+        case Value::Kind::Text:
+        case Value::Kind::Bytes:
+        case Value::Kind::Object:
+            c.kind = Cell::Held;
+            c.held = std::uint32_t(held.size());
+            held.push_back(std::move(v));
+            break;
+    }
+    return c;
+}
+
+const Value& Recordset::hold(Cell& c) const {
+    switch (c.kind) {
+        case Cell::Empty:
+            held_.emplace_back();
+            break;
+        case Cell::Null:
+            held_.push_back(Value::null());
+            break;
+        case Cell::Boolean:
+            held_.emplace_back(c.integer != 0);
+            break;
+        case Cell::Integer:
+            held_.emplace_back(static_cast<long long>(c.integer));
+            break;
+        case Cell::Double:
+            held_.emplace_back(c.real);
+            break;
+        case Cell::Date:
+            held_.emplace_back(base::DateTime(c.real));
+            break;
+        case Cell::Utf8:
+            held_.emplace_back(
+                QString::fromUtf8(texts_.data() + c.text.at, qsizetype(c.text.size)));
+            break;
+        case Cell::Held:
+            return held_[c.held];
+    }
+    c.kind = Cell::Held;
+    c.held = std::uint32_t(held_.size() - 1);
+    return held_.back();
+}
+
+Value& Recordset::heldValue(Cell& c) {
+    hold(c);
+    return held_[c.held];
+}
+
+void Recordset::Builder::addUtf8(const char* text, size_t size) {
+    // Offsets are 32-bit: a result with more text than that keeps the rest as Values.
+    if (rs_.texts_.size() + size > std::numeric_limits<std::uint32_t>::max()) {
+        add(Value(QString::fromUtf8(text, qsizetype(size))));
+        return;
+    }
+    Cell c;
+    c.kind = Cell::Utf8;
+    c.text.at = std::uint32_t(rs_.texts_.size());
+    c.text.size = std::uint32_t(size);
+    rs_.texts_.append(text, size);
+    rs_.cells_.push_back(c);
+}
+
+void Recordset::Builder::addHeld(Value v) {
+    Cell c;
+    c.kind = Cell::Held;
+    c.held = std::uint32_t(rs_.held_.size());
+    rs_.held_.push_back(std::move(v));
+    rs_.cells_.push_back(c);
+}
+
+Recordset Recordset::Builder::finish(std::vector<Field> fields, QString source) {
+    rs_.fields_ = std::move(fields);
+    rs_.source_ = std::move(source);
+    rs_.open_ = true;
+    rs_.rows_ = int(rows());
+    return std::move(rs_);
 }
 
 void Recordset::close() {
     open_ = false;
     cells_.clear();
+    held_.clear();
+    texts_.clear();
     rows_ = 0;
     pos_ = 0;
 }
@@ -54,7 +162,7 @@ void Recordset::movePrevious() {
 const Value& Recordset::value(int field) const {
     if (field < 0 || field >= fieldCount()) throw base::Error::standard(base::err::ItemNotFound);
     if (eof() || bof()) throw base::Error::standard(base::err::NoCurrentRecord);
-    return cells_[size_t(pos_) * fields_.size() + size_t(field)];
+    return cell(pos_, field);
 }
 
 const Value& Recordset::value(const QString& field) const { return value(fieldIndexOrThrow(field)); }
@@ -62,7 +170,7 @@ const Value& Recordset::value(const QString& field) const { return value(fieldIn
 void Recordset::setValue(const QString& field, const Value& v) {
     const int f = fieldIndexOrThrow(field);
     if (eof() || bof()) throw base::Error::standard(base::err::NoCurrentRecord);
-    cells_[size_t(pos_) * fields_.size() + size_t(f)] = v;
+    heldValue(cells_[size_t(pos_) * fields_.size() + size_t(f)]) = v;
 }
 
 namespace {
@@ -184,7 +292,7 @@ void Recordset::sort(const QString& order) {
         }
         return false;
     });
-    std::vector<Value> sorted;
+    std::vector<Cell> sorted;
     sorted.reserve(cells_.size());
     const size_t w = fields_.size();
     for (int r : idx)

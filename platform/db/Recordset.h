@@ -1,5 +1,8 @@
 #pragma once
+#include <cstdint>
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Field.h"
@@ -11,8 +14,16 @@ namespace db {
 // walked both ways, counted and searched, and it stays valid after its
 // connection has moved on. Field values are the system's dynamic values: Null for
 // SQL NULL, dates for date columns, numbers and texts as stored.
+//
+// Rows are kept compact, since a list or a report may read a great many of them and
+// use a few: numbers, dates and Null in place, texts of the local file as its UTF-8
+// until a caller reads them. A cell becomes a Value when it is first read and stays
+// at that address for the life of the recordset, so a `const Value&` a caller holds
+// stays valid and keeps its content as the recordset moves on.
 class Recordset {
 public:
+    class Builder;
+
     Recordset() = default;
     Recordset(std::vector<Field> fields, std::vector<base::Value> cells, QString source = {});
 
@@ -47,7 +58,10 @@ public:
     void setValue(const QString& field, const base::Value& v);
 
     // Any row, 0-based, for models that show the rows.
-    const base::Value& cell(int row, int field) const { return cells_[size_t(row) * fields_.size() + field]; }
+    const base::Value& cell(int row, int field) const {
+        Cell& c = cells_[size_t(row) * fields_.size() + size_t(field)];
+        return c.kind == Cell::Held ? held_[c.held] : hold(c);
+    }
 
     // Moves to the next row, from the current one on, that meets a criterion of the
     // form "field op value": op one of = <> < > <= >= LIKE; the value a number, a
@@ -59,14 +73,56 @@ public:
     void sort(const QString& order);
 
 private:
+    // 16 bytes: the value itself for numbers, dates and Null, where its UTF-8 lies in
+    // texts_ for a text not read yet, or which Value of held_ it has become.
+    struct Cell {
+        enum Kind : std::uint8_t { Empty, Null, Boolean, Integer, Double, Date, Utf8, Held };
+        union {
+            std::int64_t integer = 0;
+            double real;
+            std::uint32_t held;
+            struct {
+                std::uint32_t at, size;
+            } text;
+        };
+        Kind kind = Empty;
+    };
+    static Cell compact(base::Value&& v, std::deque<base::Value>& held);
+    const base::Value& hold(Cell& c) const;
+    base::Value& heldValue(Cell& c);
     int fieldIndexOrThrow(const QString& name) const;
 
     std::vector<Field> fields_;
-    std::vector<base::Value> cells_;
+    // Reading a cell turns it into a held Value: that changes how it is kept, never
+    // what it holds, hence mutable. A deque, because a held Value never moves.
+    mutable std::vector<Cell> cells_;
+    mutable std::deque<base::Value> held_;
+    std::string texts_;
     QString source_;
     int rows_ = 0;
     int pos_ = 0;
     bool open_ = false;
+};
+
+// Fills a recordset row by row, cell by cell, as a reader steps its result: the
+// local file hands its texts over as UTF-8, other values as Values.
+class Recordset::Builder {
+public:
+    explicit Builder(size_t width) : width_(width) {}
+    void add(base::Value v) { rs_.cells_.push_back(compact(std::move(v), rs_.held_)); }
+    void addUtf8(const char* text, size_t size);
+    // Kept as a Value from the start, for a column settled after every row is read.
+    void addHeld(base::Value v);
+    size_t rows() const { return width_ ? rs_.cells_.size() / width_ : 0; }
+    // A cell added by addHeld, to change it in place.
+    base::Value& held(size_t row, size_t field) {
+        return rs_.heldValue(rs_.cells_[row * width_ + field]);
+    }
+    Recordset finish(std::vector<Field> fields, QString source);
+
+private:
+    size_t width_;
+    Recordset rs_;
 };
 
 }  // namespace db

@@ -189,10 +189,10 @@ std::vector<ColumnKind> columnKinds(sqlite3_stmt* st) {
 // Computed columns take their type from what they hold; a column of ISO date
 // texts (max(tdate) and the like) is a date column, as Jet would give it, and its
 // texts become dates. A cursor settles them on its first rows; its later rows of
-// a date column are read as dates.
-void settleComputed(std::vector<ColumnKind>& kinds, std::vector<Value>& cells) {
+// a date column are read as dates. `at(row, column)` reaches a cell of the rows read.
+template <class At>
+void settleComputed(std::vector<ColumnKind>& kinds, size_t rows, At&& at) {
     const size_t n = kinds.size();
-    const size_t rows = n ? cells.size() / n : 0;
     for (size_t i = 0; i < n; ++i) {
         ColumnKind& k = kinds[i];
         if (!k.computed) continue;
@@ -201,7 +201,7 @@ void settleComputed(std::vector<ColumnKind>& kinds, std::vector<Value>& cells) {
         bool sawText = false, sawInt = false, sawReal = false, sawBlob = false, allIsoDates = true;
         static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
         for (size_t r = 0; r < rows; ++r) {
-            const Value& v = cells[r * n + i];
+            const Value& v = at(r, i);
             if (v.isText()) {
                 sawText = true;
                 size = std::max<qint64>(size, v.asText().size());
@@ -215,7 +215,7 @@ void settleComputed(std::vector<ColumnKind>& kinds, std::vector<Value>& cells) {
             size = 8;
             k.isDate = true;
             for (size_t r = 0; r < rows; ++r) {
-                Value& v = cells[r * n + i];
+                Value& v = at(r, i);
                 if (v.isText()) v = Value(*base::DateTime::parse(v.asText()));
             }
         } else if (sawText) {
@@ -240,6 +240,12 @@ void settleComputed(std::vector<ColumnKind>& kinds, std::vector<Value>& cells) {
     }
 }
 
+void settleComputed(std::vector<ColumnKind>& kinds, std::vector<Value>& cells) {
+    const size_t n = kinds.size();
+    settleComputed(kinds, n ? cells.size() / n : 0,
+                   [&](size_t r, size_t i) -> Value& { return cells[r * n + i]; });
+}
+
 std::vector<Field> fieldsOf(const std::vector<ColumnKind>& kinds) {
     std::vector<Field> fields;
     fields.reserve(kinds.size());
@@ -251,14 +257,28 @@ std::vector<Field> fieldsOf(const std::vector<ColumnKind>& kinds) {
 Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
     std::vector<ColumnKind> kinds = columnKinds(st);
     const int n = int(kinds.size());
-    std::vector<Value> cells;
+    Recordset::Builder rows(kinds.size());
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i) cells.push_back(readValue(st, i, kinds[size_t(i)]));
+        for (int i = 0; i < n; ++i) {
+            const ColumnKind& k = kinds[size_t(i)];
+            // A plain text stays the file's UTF-8 until a caller reads it. The cell is
+            // asked for once, not again for its type, its text and its length (its
+            // value is read on the connection's one thread).
+            sqlite3_value* cell = sqlite3_column_value(st, i);
+            if (!k.computed && !k.isDate && !k.isBool && sqlite3_value_type(cell) == SQLITE_TEXT)
+                rows.addUtf8(reinterpret_cast<const char*>(sqlite3_value_text(cell)),
+                             size_t(sqlite3_value_bytes(cell)));
+            else if (k.computed)
+                rows.addHeld(readValue(st, i, k));
+            else
+                rows.add(readValue(st, i, k));
+        }
     }
     if (rc != SQLITE_DONE) fail(db, sql);
-    settleComputed(kinds, cells);
-    return Recordset(fieldsOf(kinds), std::move(cells), sql);
+    settleComputed(kinds, rows.rows(),
+                   [&](size_t r, size_t i) -> Value& { return rows.held(r, i); });
+    return rows.finish(fieldsOf(kinds), sql);
 }
 
 class Stmt {
@@ -405,7 +425,10 @@ public:
                               "copy that failed leaves it.")
                               .arg(path_));
         requireWritable();
-        const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+        // A connection is used by the thread that opened it only: SQLite's own lock
+        // would be taken and freed on every call, for each cell of every row read.
+        const int flags =
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
             const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");

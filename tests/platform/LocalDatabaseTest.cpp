@@ -349,6 +349,53 @@ TEST_F(LocalDatabase, RecordsetWalksFindsAndSorts) {
     }
 }
 
+// Rows are kept compact and a cell becomes a Value when first read: what a caller
+// holds must stay what it read while the recordset moves, sorts, is copied or edited.
+TEST_F(LocalDatabase, RecordsetValuesStayWhatTheyReadWhileItMovesSortsAndChanges) {
+    conn->execute("update labm set pname = 'Müller Ωmega 日本' where labno = 'LB3'");
+    conn->execute("update labm set pname = '' where labno = 'LB4'");
+    conn->execute("update labm set pname = null, paid = 1 where labno = 'LB2'");
+    db::Recordset rs = conn->query(
+        "select labno, pname, tdate, qty, rate, paid, pname & '!' as shout, "
+        "max(tdate) as latest from labm group by labno, pname, tdate, qty, rate, paid "
+        "order by labno");
+    ASSERT_EQ(rs.recordCount(), 4);
+    const Value& firstName = rs["pname"];
+    const Value& firstNo = rs.cell(0, 0);
+    rs.moveNext();
+    EXPECT_TRUE(rs["pname"].isNull());
+    EXPECT_TRUE(rs["paid"].isBoolean() && rs["paid"].asBool());
+    EXPECT_EQ(rs.cell(2, 1), Value("Müller Ωmega 日本"));
+    EXPECT_EQ(rs.cell(2, 6), Value("Müller Ωmega 日本!"));
+    EXPECT_EQ(rs.cell(3, 1), Value(QString("")));
+    EXPECT_EQ(rs.cell(0, 3), Value(3));
+    EXPECT_EQ(rs.cell(0, 4), Value(1.25));
+    EXPECT_TRUE(rs.cell(1, 7).isDate()) << "a computed column of dates reads as dates";
+    EXPECT_EQ(rs.cell(3, 2), Value(DateTime::fromParts(2023, 12, 31, 8, 0)));
+    EXPECT_NE(rs.cell(0, 0), rs.cell(1, 0)) << "two cells of one column read in one expression";
+    EXPECT_EQ(firstName, Value("Asha")) << "a value held stays valid as the recordset moves";
+
+    db::Recordset copy = rs;
+    copy.moveFirst();
+    copy.setValue("pname", Value("Changed"));
+    EXPECT_EQ(firstName, Value("Asha")) << "a copy is edited apart from its original";
+    rs.moveFirst();
+    rs.setValue("pname", Value("Asha K"));
+    EXPECT_EQ(firstName, Value("Asha K")) << "an edit reaches what the caller holds, as before";
+    rs.moveLast();
+    rs.setValue("qty", Value::null());
+    EXPECT_TRUE(rs["qty"].isNull()) << "a cell not read before takes an edit";
+
+    rs.sort("pname desc");
+    EXPECT_EQ(firstNo, Value("LB1")) << "sorting moves rows, not what a caller holds";
+    QStringList order;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) order << rs["labno"].toText();
+    EXPECT_EQ(order, QStringList({"LB3", "LB1", "LB4", "LB2"}));
+    rs.moveFirst();
+    EXPECT_TRUE(rs.find("pname like 'm*日本'"));
+    EXPECT_EQ(rs["labno"].toText(), "LB3");
+}
+
 TEST_F(LocalDatabase, BacksUpCompactsAndChecks) {
     conn->backupTo(folder.file("copy.mdb"));
     db::Connection copy;
