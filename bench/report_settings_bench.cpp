@@ -1,8 +1,10 @@
 // The report settings as a report reads them: the cache built from the stored
 // rows and about 300 reads of one lab report, beside a bare case-folded hash of
-// the same pairs; and the settings window's "&OK" with one changed value beside
-// one that rewrites every row shown.
+// the same pairs; every later start's check of the catalogue beside one bare
+// select of the codes; and the settings window's "&OK" with one changed value
+// beside one that rewrites every row shown.
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include "BenchRatio.h"
@@ -79,6 +81,27 @@ void BM_ReportReads_direct(benchmark::State& state) {
             benchmark::DoNotOptimize(h.value(keys[i % keys.size()].toCaseFolded()));
 }
 BENCHMARK(BM_ReportReads_direct)->Name("ReportReads/direct");
+
+// A later start: every catalogue row is there already, so the check reads the
+// stored codes once (and finds the unique index made), where one count per
+// catalogue row would cost 192 selects.
+void BM_LaterStart_layer(benchmark::State& state) {
+    settings();
+    for (auto _ : state) core::DefineReportSettings();
+}
+BENCHMARK(BM_LaterStart_layer)->Name("LaterStart/layer");
+
+void BM_LaterStart_direct(benchmark::State& state) {
+    settings();
+    for (auto _ : state) {
+        QSet<QString> codes;
+        db::Recordset rs = settings().conn->query(QStringLiteral("select code from reposettings"));
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            codes.insert(core::ToStr(rs.value(0)).trimmed().toUpper());
+        benchmark::DoNotOptimize(codes);
+    }
+}
+BENCHMARK(BM_LaterStart_direct)->Name("LaterStart/direct");
 
 // What "&OK" of the settings window writes: one changed value, against every
 // setting the window shows written back (190 rows), both with the reload.

@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
@@ -19,6 +20,7 @@
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 #include "zvTextBox.h"
 
 namespace labreport {
@@ -69,6 +71,7 @@ frmreceiptsettings::frmreceiptsettings(QWidget* parent) : QDialog(parent) {
     // margin pushed the receipt off its page.
     auto number = [this](const char* name) {
         zvTextBox* box = testlib::NewNumberBox(this, name, 3);
+        box->setMinimumWidth(ui::twipsToPixels(975));
         boxes_.insert(QLatin1String(name), box);
         return box;
     };
@@ -169,32 +172,38 @@ QList<QPair<QString, QString>> frmreceiptsettings::changedSettings() const {
     return changed;
 }
 
-QString frmreceiptsettings::layoutProblem() const {
+QString frmreceiptsettings::layoutProblem(zvTextBox** atFault) const {
     // The narrowest page these values print on: the 4-inch receipt when the
     // laboratory prints that one, whatever the page style.
     const bool fourInch =
         Opt4inch->isChecked() ||
         core::GetSetting(QStringLiteral("lbrcprnstyl")).trimmed().toUpper() == QLatin1String("R");
     const ReceiptPage page = fourInch ? kFourInch : opta5->isChecked() ? kA5 : kA4;
-    if (page.width - lengthTwips("txtleftmargin") - lengthTwips("txtRightMargin") <= 0)
+    if (page.width - lengthTwips("txtleftmargin") - lengthTwips("txtRightMargin") <= 0) {
+        if (atFault) *atFault = txtleftmargin;
         return QStringLiteral(
                    "The left and right margins leave no printable width on the receipt: the "
                    "page is %1 inches wide, and the two margins together must be less.")
             .arg(inchesText(page.width));
+    }
     if (page.height - lengthTwips("txttopmargin") - lengthTwips("txtBottomMargin") -
             lengthTwips("txthdht") - lengthTwips("txtftht") <=
-        0)
+        0) {
+        if (atFault) *atFault = txttopmargin;
         return QStringLiteral(
                    "The margins, the header height and the footer height leave no room on the "
                    "receipt: the page is %1 inches high, and the four together must be less.")
             .arg(inchesText(page.height));
+    }
     return {};
 }
 
 bool frmreceiptsettings::save() {
-    const QString problem = layoutProblem();
+    zvTextBox* atFault = nullptr;
+    const QString problem = layoutProblem(&atFault);
     if (!problem.isEmpty()) {
         ui::msgBox(problem, ui::OkOnly + ui::Exclamation);
+        atFault->textBox()->setFocus();
         return false;
     }
     try {

@@ -25,8 +25,9 @@ public:
     void load();
     // The settings whose value on screen differs from the one loaded: code, value.
     QList<QPair<QString, QString>> changedSettings() const;
-    // "" when the lengths leave a printable receipt, else why not.
-    QString layoutProblem() const;
+    // "" when the lengths leave a printable receipt, else why not (and the box
+    // to correct first).
+    QString layoutProblem(zvTextBox** atFault = nullptr) const;
     // "Ok": checks, writes and closes; a refusal or a failure is said once and
     // the dialog stays open with what was typed.
     bool save();

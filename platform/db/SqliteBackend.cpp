@@ -58,24 +58,24 @@ struct ColumnKind {
     bool computed = false;
 };
 
-Value readValue(sqlite3_stmt* st, int i, const ColumnKind& k) {
-    switch (sqlite3_column_type(st, i)) {
+Value readValue(sqlite3_value* cell, const ColumnKind& k) {
+    switch (sqlite3_value_type(cell)) {
         case SQLITE_NULL: return Value::null();
         case SQLITE_INTEGER: {
-            const sqlite3_int64 v = sqlite3_column_int64(st, i);
+            const sqlite3_int64 v = sqlite3_value_int64(cell);
             if (k.isBool) return Value(v != 0);
             if (k.isDate) return Value(base::DateTime(double(v)));
             return Value(static_cast<long long>(v));
         }
         case SQLITE_FLOAT: {
-            const double v = sqlite3_column_double(st, i);
+            const double v = sqlite3_value_double(cell);
             if (k.isDate) return Value(base::DateTime(v));
             if (k.isBool) return Value(v != 0);
             return Value(v);
         }
         case SQLITE_TEXT: {
-            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-            const int n = sqlite3_column_bytes(st, i);
+            const char* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+            const int n = sqlite3_value_bytes(cell);
             if (k.isDate)
                 if (auto d = base::DateTime::fromIso(p, n)) return Value(*d);
             QString s = QString::fromUtf8(p, n);
@@ -92,8 +92,8 @@ Value readValue(sqlite3_stmt* st, int i, const ColumnKind& k) {
             return Value(std::move(s));
         }
         case SQLITE_BLOB: {
-            const char* p = static_cast<const char*>(sqlite3_column_blob(st, i));
-            return Value(QByteArray(p, sqlite3_column_bytes(st, i)));
+            const char* p = static_cast<const char*>(sqlite3_value_blob(cell));
+            return Value(QByteArray(p, sqlite3_value_bytes(cell)));
         }
     }
     return Value::null();
@@ -270,9 +270,9 @@ Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
                 rows.addUtf8(reinterpret_cast<const char*>(sqlite3_value_text(cell)),
                              size_t(sqlite3_value_bytes(cell)));
             else if (k.computed)
-                rows.addHeld(readValue(st, i, k));
+                rows.addHeld(readValue(cell, k));
             else
-                rows.add(readValue(st, i, k));
+                rows.add(readValue(cell, k));
         }
     }
     if (rc != SQLITE_DONE) fail(db, sql);
@@ -384,7 +384,7 @@ private:
     }
     void readRow(std::vector<Value>& cells) {
         for (size_t i = 0; i < kinds_.size(); ++i)
-            cells.push_back(readValue(stmt_.get(), int(i), kinds_[i]));
+            cells.push_back(readValue(sqlite3_column_value(stmt_.get(), int(i)), kinds_[i]));
         advance();
     }
     void dropPending() {

@@ -6,13 +6,12 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "ReportSettingsWindowFixture.h"
 #include "app/core/ReportCatalogue.h"
 #include "app/core/ReportValues.h"
 #include "app/labreport/frmReportSettings.h"
 #include "app/labreport/frmreceiptsettings.h"
 #include "app/shell/ShellWindows.h"
-#include "support/LabDatabase.h"
-#include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
 #include "zvTextBox.h"
 
@@ -21,30 +20,12 @@ using testsupport::LabBackend;
 
 namespace {
 
-class ReceiptSettings : public testing::TestWithParam<LabBackend> {
+class ReceiptSettings : public labreporttest::ReportSettingsWindowFixture {
 protected:
-    void SetUp() override {
-        if (!lab.open(GetParam())) GTEST_SKIP() << "no MariaDB server";
-        testsupport::CreateDeclaredTables({"reposettings", "rformat", "Dosformat"});
-        core::DefineReportSettings();
-        core::LoadReportSettings();
-        // Every row as already uploaded, so a save shows which rows it marked.
-        lab.conn->execute("update reposettings set isUploaded = 1");
-    }
-    void TearDown() override {
-        core::ReportSettingsCache().reset();
-        lab.close();
-    }
     void store(const QString& code, const QString& value) {
         lab.conn->execute("update reposettings set val = ?, isUploaded = 1 where code = ?",
                           {value, code.toUpper()});
         core::LoadReportSettings();
-    }
-    QString stored(const QString& code) {
-        return lab.text("select val from reposettings where code = ?", {code.toUpper()});
-    }
-    int flagged() {
-        return int(lab.number("select count(*) from reposettings where isUploaded = 0"));
     }
     template <typename T = zvTextBox>
     static T* child(QWidget* w, const char* name) {
@@ -53,15 +34,6 @@ protected:
         return c;
     }
     static QString shown(QWidget* w, const char* name) { return child(w, name)->text(); }
-    static QWidget* focus(QWidget* control) {
-        control->setFocus();
-        QApplication::processEvents();
-        EXPECT_EQ(QApplication::focusWidget(), control);
-        return control;
-    }
-
-    testsupport::LabDatabase lab;
-    testsupport::ScriptedPrompter prompts;
 };
 
 INSTANTIATE_TEST_SUITE_P(Databases, ReceiptSettings,
@@ -77,10 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Databases, ReceiptSettingsScreen, testing::Values(LabBa
 
 TEST_P(ReceiptSettings, TheReportSettingsButtonOpensItAndOkStoresOnlyWhatChanged) {
     shell::RegisterShellWindows();
-    frmreportsettings window;
-    window.openWindow();
-    window.show();
-    auto* button = qobject_cast<QPushButton*>(window.control("cmdreceipt"));
+    auto window = open();
+    auto* button = qobject_cast<QPushButton*>(window->control("cmdreceipt"));
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isEnabled());
     EXPECT_EQ(button->text(), "Receipt  Settings");
@@ -117,7 +87,7 @@ TEST_P(ReceiptSettings, TheReportSettingsButtonOpensItAndOkStoresOnlyWhatChanged
     // The next receipt reads them at once.
     EXPECT_EQ(core::GetReportValue("LBLRECTOP"), "1.5");
     EXPECT_EQ(core::GetReportValue("reppagesty"), "4inch");
-    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window->isVisible());
 
     // A new dialog each time, showing what was stored; Cancel writes nothing.
     lab.conn->execute("update reposettings set isUploaded = 1");

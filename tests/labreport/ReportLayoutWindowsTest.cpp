@@ -2,11 +2,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "ReportLayoutFixture.h"
@@ -274,6 +277,17 @@ TEST_P(LogoWindows, AnEmptyTableOpensEmptyAndOkStoresOneRowOfZeros) {
 
 TEST_P(LogoWindows, SelectingAPictureTakesItsOwnSizeAndSavingTwiceKeepsOneRow) {
     const QString path = picture(144, 72);
+    // The picture is read into memory: nothing is written where the program was
+    // started or beside it.
+    QTemporaryDir started;
+    const QString wasCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(started.path()));
+    auto pictureFiles = [&] {
+        QStringList files = QDir(lab.folder.path()).entryList(QDir::Files);
+        files = files.filter(QRegularExpression("^(?!Corvantis|Error\\.txt|Query\\.txt)"));
+        return files + QDir(started.path()).entryList(QDir::Files);
+    };
+    const QStringList before = pictureFiles();
     lab.conn->execute("insert into LogoSettings (lft, ht, wid, tp) values (null, 1, 1, 0.5)");
     frmLogoSettings w;
     w.show();
@@ -296,6 +310,8 @@ TEST_P(LogoWindows, SelectingAPictureTakesItsOwnSizeAndSavingTwiceKeepsOneRow) {
     prompts.expectMessage("Saved Successfully");
     click(again, "cmdOk");
     EXPECT_EQ(lab.rows("LogoSettings"), 1);
+    EXPECT_EQ(pictureFiles(), before);
+    QDir::setCurrent(wasCurrent);
 }
 
 TEST_P(LogoWindows, TheReceiptLogoAndTheFooterPictureKeepTheirOwnTables) {
@@ -349,6 +365,11 @@ TEST_P(DosLines, AFreshDatabaseOpensEmptyAndEachSaveWritesItsOwnTable) {
     child<QLineEdit>(w, "txtLHD1")->setText("   SLIP HEAD");
     child<QLineEdit>(w, "txtRHD2")->setText(QString(300, 'x'));
     child<zvTextBox>(w, "txtleft")->setText("0.5");
+    // The three numbers take three decimals, as typed.
+    auto* top = child<zvTextBox>(w, "txttop")->textBox();
+    top->selectAll();
+    QTest::keyClicks(top, "1.23456");
+    EXPECT_EQ(child<zvTextBox>(w, "txttop")->text(), "1.234");
     child<QCheckBox>(w, "chkdisablelen")->setChecked(true);
     prompts.expectMessage("Data Saved Successfully");
     click(w, "cmdSave2");
@@ -360,6 +381,7 @@ TEST_P(DosLines, AFreshDatabaseOpensEmptyAndEachSaveWritesItsOwnTable) {
     EXPECT_EQ(lab.rows("Dosformat"), 1);
     EXPECT_EQ(lab.text("select RctHd2 from Dosformat"), QString(255, 'x'));
     EXPECT_EQ(lab.number("select lmargin from Dosformat"), 0.5);
+    EXPECT_EQ(lab.number("select tmargin from Dosformat"), 1.234);
     EXPECT_EQ(lab.number("select chkpagelen from Dosformat"), 1);
     EXPECT_EQ(lab.number("select chkpagebrk from Dosformat"), 0);
     child<QLineEdit>(w, "txtLHD1")->setText("SECOND");

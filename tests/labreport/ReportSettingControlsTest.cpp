@@ -16,6 +16,7 @@
 #include "app/labreport/ReportLayoutRows.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/Unrtf.h"
 #include "support/WhenShown.h"
 
 using namespace labreport;
@@ -152,7 +153,7 @@ TEST_P(LayoutRows, UpdatedRichTextReadsBackWithBalancedGroups) {
     UpdateRichText(RichTextColumn::RepWnHD, &box);
     const QString stored = column("RepWnHD");
     EXPECT_EQ(box.Text().trimmed(), "HeadPathology end");
-    EXPECT_EQ(unrtfText(stored, lab.folder.path()), "HeadPathology end");
+    EXPECT_EQ(testsupport::UnrtfText(stored), "HeadPathology end");
     EXPECT_EQ(stored.count('{'), stored.count('}'));
     // Opening and confirming it again changes nothing: no rewrite grows the text.
     pressInEditor(QDialogButtonBox::Ok);

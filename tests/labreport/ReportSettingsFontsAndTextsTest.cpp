@@ -16,6 +16,7 @@
 #include "app/labreport/ColourSwatch.h"
 #include "app/labreport/ReportSettingBindings.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/Unrtf.h"
 
 using namespace labreport;
 using namespace labreporttest;
@@ -142,7 +143,7 @@ TEST_P(ReportSettingsTexts, EachUpdateStoresItsOwnColumnAtOnce) {
     typeUnderlinedAndAccept("Receipt");
     click(*w, "Command26");
     EXPECT_EQ(lab.rows("RFORMAT"), 1);
-    EXPECT_EQ(unrtfText(rformat("RctWnHD"), lab.folder.path()), "Receipt end");
+    EXPECT_EQ(testsupport::UnrtfText(rformat("RctWnHD")), "Receipt end");
     EXPECT_EQ(rformatWhere("RepWnHD is null and RctWnFT is null and RepWnAdHD is null"), 1);
 
     // The header, typed underlined: that row is updated, the receipt header kept.
@@ -151,9 +152,9 @@ TEST_P(ReportSettingsTexts, EachUpdateStoresItsOwnColumnAtOnce) {
     click(*w, "Command3");
     EXPECT_EQ(lab.rows("RFORMAT"), 1);
     const QString header = rformat("RepWnHD");
-    EXPECT_EQ(unrtfText(header, lab.folder.path()), "City Pathology end");
+    EXPECT_EQ(testsupport::UnrtfText(header), "City Pathology end");
     EXPECT_EQ(header.count('{'), header.count('}'));
-    EXPECT_EQ(unrtfText(rformat("RctWnHD"), lab.folder.path()), "Receipt end");
+    EXPECT_EQ(testsupport::UnrtfText(rformat("RctWnHD")), "Receipt end");
 
     // With two rows both take the footer; leaving the editor unchanged stores the
     // box's own (empty) text.
@@ -206,7 +207,7 @@ TEST_P(ReportSettingsTexts, OkAndExitKeepWhatAnUpdateStored) {
     typeUnderlinedAndAccept("Lab");
     click(*again, "Command3");
     click(*again, "Command2");
-    EXPECT_EQ(unrtfText(rformat("RepWnHD"), lab.folder.path()), "City Pathology endLab end");
+    EXPECT_EQ(testsupport::UnrtfText(rformat("RepWnHD")), "City Pathology endLab end");
 }
 
 TEST_P(ReportSettingsTexts, TheTextModeHeadingIsSavedAlsoIntoAnEmptyTable) {

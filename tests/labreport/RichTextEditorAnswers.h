@@ -1,11 +1,8 @@
 #pragma once
-// The program's rich-text editor answered as a user answers it, and a stored rich
-// text read back by an independent reader.
+// The program's rich-text editor answered as a user answers it.
 #include <gtest/gtest.h>
 
 #include <QDialogButtonBox>
-#include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTextCursor>
@@ -52,22 +49,6 @@ inline void pressInEditor(QDialogButtonBox::StandardButton which) {
     testsupport::whenShown("frmRichtxt", [which](QWidget* d) {
         QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
     });
-}
-
-// The text `unrtf --text` reads from a rich text, its lines joined by blanks.
-inline QString unrtfText(const QString& rtf, const QString& folder) {
-    QFile f(folder + "/stored.rtf");
-    f.open(QIODevice::WriteOnly);
-    f.write(rtf.toLatin1());
-    f.close();
-    QProcess p;
-    p.start("unrtf", {"--text", f.fileName()});
-    p.waitForFinished(20000);
-    QString out;
-    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
-        if (!line.startsWith("###") && !line.startsWith("---") && !line.trimmed().isEmpty())
-            out += line.trimmed() + ' ';
-    return out.trimmed();
 }
 
 }  // namespace labreporttest

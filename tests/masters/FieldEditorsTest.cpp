@@ -1,9 +1,6 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include "MasterFixture.h"
@@ -15,6 +12,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/Twips.h"
+#include "support/Unrtf.h"
 #include "support/WhenShown.h"
 
 namespace {
@@ -24,25 +22,7 @@ using masters::HookArgs;
 using masters::HookRegistry;
 using testsupport::MasterTest;
 
-// The plain text an independent reader finds in an RTF text ("" without one).
-QString unrtfText(const QString& rtfText) {
-    if (QStandardPaths::findExecutable("unrtf").isEmpty()) return {};
-    QTemporaryDir dir;
-    QFile f(dir.filePath("in.rtf"));
-    f.open(QIODevice::WriteOnly);
-    f.write(rtfText.toLatin1());
-    f.close();
-    QProcess p;
-    p.start("unrtf", {"--text", f.fileName()});
-    p.waitForFinished(30000);
-    QStringList body;
-    bool inBody = false;
-    for (const QString& l : QString::fromLatin1(p.readAllStandardOutput()).split('\n')) {
-        if (inBody) body << l.trimmed();
-        if (l.startsWith("-----")) inBody = true;
-    }
-    return body.join(' ').simplified();
-}
+using testsupport::UnrtfText;
 
 TEST(RichTextUnderline, EachUnderlinedRunBecomesAGroup) {
     struct Case {
@@ -121,7 +101,7 @@ TEST(RichTextEditorWidth, TheBoxIsAsWideAsTheReportPrintsAndOddSettingsLeaveItUs
         const QString edited = masters::EditRichText("", "Rich Text Box", {});
         EXPECT_TRUE(acted);
         EXPECT_TRUE(edited.contains("Typed words")) << edited.toStdString();
-        if (const QString plain = unrtfText(edited); !plain.isEmpty()) {
+        if (const QString plain = UnrtfText(edited); !plain.isEmpty()) {
             EXPECT_EQ(plain, "Typed words");
         }
     }
@@ -195,7 +175,7 @@ TEST_F(FieldEditorsTest, RichTextFieldShowsStoresAndOpensItsEditor) {
     const QString stored = value("select body from notes where code = 'N1'");
     EXPECT_TRUE(stored.startsWith("{\\rtf")) << stored.toStdString();
     EXPECT_TRUE(stored.contains("{\\ul")) << "underlined runs are stored as groups";
-    if (const QString plain = unrtfText(stored); !plain.isEmpty()) {
+    if (const QString plain = UnrtfText(stored); !plain.isEmpty()) {
         EXPECT_EQ(plain, "Marked plain words");
     }
 
