@@ -307,10 +307,42 @@ void MDIForm1::addChild(QWidget* screen, bool maximised) {
     QMdiSubWindow* sub = area_->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     new ChildWindowCloser(screen, sub);
+    // A screen opens maximised only where its entry says so: beside a maximised
+    // window the frame would otherwise maximise every window it activates, and a
+    // small editor would spread its few fields over the whole frame.
+    const bool keepSize =
+        !maximised && !area_->testOption(QMdiArea::DontMaximizeSubWindowOnActivation);
+    if (keepSize) area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation);
     if (maximised)
         sub->showMaximized();
     else
         sub->show();
+    area_->setActiveSubWindow(sub);
+    if (keepSize) area_->setOption(QMdiArea::DontMaximizeSubWindowOnActivation, false);
+    if (!sub->isMaximized()) {
+        // The frame's placement puts a window that finds no free room where it
+        // overlaps least, even past the frame's edge: pull it back into sight.
+        const QRect room = area_->viewport()->rect();
+        QRect r = sub->geometry();
+        r.setSize(r.size().boundedTo(room.size()).expandedTo(sub->minimumSize()));
+        r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() - r.width() + 1)));
+        r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() - r.height() + 1)));
+        if (r != sub->geometry()) sub->setGeometry(r);
+    }
+    // The window the user opened takes the front and the keyboard. The focus is
+    // set even while the frame is not the active window (a menu's popup still
+    // holds the keyboard): the frame hands it on when it is activated, instead of
+    // to the control focused before, whose window would come back to the front.
+    QWidget* focus = screen->focusWidget();
+    if (!focus) {
+        for (QWidget* w = screen->nextInFocusChain(); w != screen; w = w->nextInFocusChain())
+            if (screen->isAncestorOf(w) && w->isEnabled() && w->isVisibleTo(screen) &&
+                (w->focusPolicy() & Qt::TabFocus)) {
+                focus = w;
+                break;
+            }
+    }
+    (focus ? focus : screen)->setFocus(Qt::OtherFocusReason);
 }
 
 void MDIForm1::refreshWindowList() {

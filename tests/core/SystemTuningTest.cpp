@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -193,4 +194,20 @@ TEST_F(SystemTuning, ExportWritesTheTableUnderTheNameSystun) {
     EXPECT_TRUE(xml.contains(QStringLiteral("<Table Name='Systun'>")));
     EXPECT_FALSE(xml.contains(QStringLiteral("TEMVOK")));
     EXPECT_FALSE(xml.contains(QStringLiteral("secret")));
+}
+
+TEST_F(SystemTuning, OpensWithEveryColumnInSightAndTheFirstValueCurrent) {
+    testsupport::ScriptedPrompter prompter;
+    core::systune w;
+    w.loadRows(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableView* grid = w.grid();
+    EXPECT_EQ(grid->currentIndex(), grid->model()->index(0, 2));
+    // Not scrolled to the current value: the code column starts at the grid's left.
+    EXPECT_EQ(grid->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(grid->columnViewportPosition(0), 0);
+    EXPECT_EQ(grid->rowViewportPosition(0), 0);
+    // And the dialog is wide enough for all three.
+    EXPECT_LE(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width());
 }

@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTableView>
 
@@ -112,7 +114,22 @@ void systune::loadRows(bool showCode, const QString& condition, const db::Params
     if (showCode) DataGrid1->setColumnWidth(codeColumn, ui::twipsToPixels(1200));
     DataGrid1->setColumnWidth(captionColumn, ui::twipsToPixels(4000));
     DataGrid1->setColumnWidth(valueColumn, ui::twipsToPixels(3000));
+    // The grid opens at its left and top, the code beside each value in sight:
+    // the current cell is the first value, but the grid is not scrolled to it.
+    DataGrid1->setAutoScroll(false);
     if (model_->rowCount() > 0) DataGrid1->setCurrentIndex(model_->index(0, valueColumn));
+    DataGrid1->setAutoScroll(true);
+    DataGrid1->scrollToTop();
+    // Wide enough for its columns, where the screen has the room.
+    int columns = 2 * DataGrid1->frameWidth() + DataGrid1->verticalHeader()->sizeHint().width() +
+                  DataGrid1->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!DataGrid1->isColumnHidden(c)) columns += DataGrid1->columnWidth(c);
+    const QMargins m = layout()->contentsMargins();
+    int wide = columns + m.left() + m.right();
+    if (QScreen* screen = this->screen())
+        wide = std::min(wide, screen->availableGeometry().width());
+    resize(std::max(wide, sizeHint().width()), sizeHint().height());
 }
 
 int systune::rowCount() const {

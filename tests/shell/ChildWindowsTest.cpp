@@ -1,0 +1,79 @@
+// How the frame opens the screens the user picks: in front, with the keyboard,
+// inside the frame, at the size their entry gives them.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTest>
+
+#include "MasterFrameFixture.h"
+#include "app/core/Settings.h"
+#include "app/shell/Form1.h"
+#include "app/shell/WelcomeWindows.h"
+#include "app/testlib/FrmDepartmentMaster.h"
+
+namespace {
+
+class ChildWindows : public testsupport::MasterInFrame {
+protected:
+    QMdiSubWindow* subOf(const char* screen) {
+        for (QMdiSubWindow* s : frame->mdiArea()->subWindowList())
+            if (s->widget() && s->widget()->objectName() == QLatin1String(screen)) return s;
+        return nullptr;
+    }
+    bool insideTheFrame(QMdiSubWindow* s) {
+        return frame->mdiArea()->viewport()->rect().contains(s->geometry());
+    }
+};
+
+}  // namespace
+
+TEST_F(ChildWindows, AScreenPickedOverTheWelcomeComesToTheFrontWithTheKeyboard) {
+    core::EnsureSettings(shell::WelcomeSettingDefinitions());
+    shell::Form1* welcome = shell::ShowWelcome(frame);
+    ASSERT_NE(welcome, nullptr);
+    welcome->findChild<QPushButton*>(QStringLiteral("Command1"))->setFocus();
+    // While the user picks from the menu its popup holds the keyboard: the frame
+    // is not the active window when the screen opens, and becomes it again after.
+    QWidget popup;
+    popup.show();
+    popup.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&popup));
+    frame->menuAction(QStringLiteral("Mnudpt"))->trigger();
+    popup.hide();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QApplication::processEvents();
+
+    QMdiSubWindow* dept = subOf("FrmDepartmentMaster");
+    ASSERT_NE(dept, nullptr);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), dept);
+    EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), dept);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(dept->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_TRUE(insideTheFrame(dept));
+}
+
+TEST_F(ChildWindows, AScreenOpenedBesideAMaximisedOneKeepsItsOwnSize) {
+    frame->runMenu(QStringLiteral("mnuTunningSettings"));
+    QMdiSubWindow* tuning = frame->mdiArea()->activeSubWindow();
+    ASSERT_NE(tuning, nullptr);
+    ASSERT_TRUE(tuning->isMaximized());
+    frame->runMenu(QStringLiteral("Mnudpt"));
+    QMdiSubWindow* dept = subOf("FrmDepartmentMaster");
+    ASSERT_NE(dept, nullptr);
+    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), dept);
+    EXPECT_FALSE(dept->isMaximized());
+    EXPECT_TRUE(insideTheFrame(dept));
+    EXPECT_TRUE(tuning->isMaximized());
+    // An entry that opens its screen maximised still does, beside the normal one.
+    frame->runMenu(QStringLiteral("mnuAllowMenuRight"));
+    QMdiSubWindow* rights = frame->mdiArea()->activeSubWindow();
+    ASSERT_NE(rights, nullptr);
+    EXPECT_NE(rights, dept);
+    EXPECT_TRUE(rights->isMaximized());
+}
