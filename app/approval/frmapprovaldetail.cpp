@@ -30,10 +30,6 @@ QString key(const QString& s) {
     return s.trimmed().toUpper();
 }
 
-QString tickText(const char* latin1) {
-    return QString::fromLatin1(latin1);
-}
-
 }  // namespace
 
 frmapprovaldetail::frmapprovaldetail(QWidget* parent) : QDialog(parent) {
@@ -103,7 +99,8 @@ void frmapprovaldetail::LoadLabRequests() {
     lblpatno->setText(rs.eof() ? QString() : core::ToStr(rs.value(1)));
     lbllabdate->setText(rs.eof() ? QString() : core::ToStr(rs.value(2)));
     LayoutApprovalGrid();
-    QFont wingdings(QStringLiteral("Wingdings"));
+    QFont box = fg1->font();
+    box.setPointSizeF(box.pointSizeF() * 1.4);
     int row = 0;
     for (const HeadRequest& r : LabRequests(labno)) {
         ++row;
@@ -114,10 +111,10 @@ void frmapprovaldetail::LoadLabRequests() {
             row, User, r.required ? r.user : QStringLiteral("Approval Not Reqired By Any User"));
         fg1->setTextMatrix(row, Required, r.required ? QStringLiteral("1") : QStringLiteral("0"));
         fg1->setCellAlignment(row, Ticked, Qt::AlignCenter);
-        fg1->setCellFont(row, Ticked, wingdings);
+        fg1->setCellFont(row, Ticked, box);
         fg1->setTextMatrix(row, PreviousStatus, r.status);
         const bool approved = r.status == QLatin1String("Y");
-        fg1->setTextMatrix(row, Ticked, tickText(approved ? kTicked : kEmpty));
+        fg1->setTextMatrix(row, Ticked, approved ? kTicked : kEmpty);
         fg1->setTextMatrix(
             row, Date,
             approved && r.dated ? r.date.format(QStringLiteral("dd/MMM/yyyy")) : QString());
@@ -133,13 +130,13 @@ void frmapprovaldetail::fg1_Click() {
     if (key(fg1->textMatrix(row, PreviousStatus)) != QLatin1String("N")) return;
     if (core::ToDbl(base::Value(fg1->textMatrix(row, Required))) == 0) return;
     if (key(fg1->textMatrix(row, User)) != key(core::app().currentUserName)) return;
-    if (key(fg1->textMatrix(row, Ticked)) == QLatin1String("Q")) {
+    if (fg1->textMatrix(row, Ticked).trimmed() == kEmpty) {
         const base::DateTime now = core::ServerNow();
-        fg1->setTextMatrix(row, Ticked, tickText(kTicked));
+        fg1->setTextMatrix(row, Ticked, kTicked);
         fg1->setTextMatrix(row, Date, now.toText());
         fg1->setCellData(row, Date, now.serial());
     } else {
-        fg1->setTextMatrix(row, Ticked, tickText(kEmpty));
+        fg1->setTextMatrix(row, Ticked, kEmpty);
         fg1->setTextMatrix(row, Date, QString());
         fg1->setCellData(row, Date, QVariant());
     }
@@ -150,7 +147,7 @@ void frmapprovaldetail::cmdsave_Click() {
     for (int row = 1; row < fg1->rows(); ++row) {
         if (fg1->textMatrix(row, HeadCode).trimmed().isEmpty()) continue;
         if (key(fg1->textMatrix(row, PreviousStatus)) != QLatin1String("N")) continue;
-        if (key(fg1->textMatrix(row, Ticked)) == QLatin1String("Q")) continue;
+        if (fg1->textMatrix(row, Ticked).trimmed() != kTicked) continue;
         ticks.emplace_back(fg1->textMatrix(row, HeadCode),
                            base::DateTime(fg1->cellData(row, Date).toDouble()));
     }

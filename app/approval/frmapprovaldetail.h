@@ -31,8 +31,10 @@ public:
         PreviousStatus,
         Required,
     };
-    static constexpr const char* kTicked = "\xFE";  // a ticked box in the Wingdings font
-    static constexpr const char* kEmpty = "q";      // an empty box
+    // The tick box of the "Approvals" cell, drawn as a character of the grid's own
+    // font so that it shows on every workstation.
+    static inline const QString kTicked = QString(QChar(0x2611));
+    static inline const QString kEmpty = QString(QChar(0x2610));
 
     int exec() override;
     void LoadLabRequests();

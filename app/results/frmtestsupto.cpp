@@ -44,7 +44,9 @@ frmtestsupto::frmtestsupto(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmtestsupto"));
     setWindowTitle(QStringLiteral("Perform Test"));
     // The date boxes are as wide as the date control draws its day, month, year and button.
-    setFixedSize(ui::twipsToPixels(7440), ui::twipsToPixels(3960));
+    // At least that size: a maximised window keeps the controls in its top-left corner
+    // rather than in the middle of its height.
+    setMinimumSize(ui::twipsToPixels(7440), ui::twipsToPixels(3960));
     Label1 = caption(this, "Label1", "Perform Test", 120, 120, 6360);
     QFont big = Label1->font();
     big.setPointSizeF(14);

@@ -46,7 +46,7 @@ protected:
             rows << QStringList{g->textMatrix(r, frmapprovaldetail::HeadCode),
                                 g->textMatrix(r, frmapprovaldetail::User),
                                 g->textMatrix(r, frmapprovaldetail::Ticked) ==
-                                        QString::fromLatin1(frmapprovaldetail::kTicked)
+                                        frmapprovaldetail::kTicked
                                     ? "ticked"
                                     : "empty",
                                 g->textMatrix(r, frmapprovaldetail::Date).isEmpty() ? "-" : "dated"}
@@ -90,7 +90,6 @@ TEST_P(HeadApproval, EachApproverApprovesHisOwnRequestsAndTheReportNamesThemAll)
         auto* g = child<ui::Grid>(d, "fg1");
         EXPECT_EQ(g->textMatrix(0, frmapprovaldetail::HeadName), "Test Library Head Name");
         EXPECT_EQ(g->textMatrix(rowOf(g, 0, "BIO"), frmapprovaldetail::HeadName), "BIOCHEMISTRY");
-        EXPECT_EQ(g->cellFont(1, frmapprovaldetail::Ticked).family(), "Wingdings");
         EXPECT_EQ(gridRows(g),
                   (QStringList{"BIO|ravi|empty|-", "HAEM|chief|empty|-", "HAEM|ravi|empty|-"}));
         tick(d, "BIO", "ravi");  // not his: nothing happens
