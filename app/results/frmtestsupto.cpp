@@ -169,7 +169,11 @@ void frmtestsupto::tdept_Validate() {
 QString frmtestsupto::departmentCondition() const {
     const QString dept = tdept->text().trimmed();
     if (dept.isEmpty()) return {};
-    return QStringLiteral(" and labno in (select labno from labtest where Dcode = ") +
+    // Asked of each booking of the period or range through its test rows' index: an
+    // IN list of the department's test rows would read every test row ever booked.
+    return QStringLiteral(
+               " and exists (select 1 from labtest where labtest.labno = labm.labno "
+               "and labtest.Dcode = ") +
            db::Connection::quoteLiteral(dept) + QStringLiteral(")");
 }
 

@@ -37,6 +37,7 @@ public:
     virtual QStringList tables() = 0;
     virtual QStringList views() = 0;
     virtual std::vector<ColumnInfo> columns(const QString& table) = 0;
+    virtual std::vector<TableColumns> tableColumns() = 0;
     virtual std::vector<IndexInfo> indexes(const QString& table) = 0;
     virtual QString defaultDatabase() const = 0;
     virtual QString localFilePath() const { return {}; }

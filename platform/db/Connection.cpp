@@ -388,6 +388,11 @@ std::vector<ColumnInfo> Connection::columns(const QString& table) {
     return backend_->columns(table);
 }
 
+std::vector<TableColumns> Connection::tableColumns() {
+    requireOpen();
+    return backend_->tableColumns();
+}
+
 std::vector<IndexInfo> Connection::indexes(const QString& table) {
     requireOpen();
     return backend_->indexes(table);

@@ -136,6 +136,10 @@ public:
     QStringList views();
     bool tableExists(const QString& table);
     std::vector<ColumnInfo> columns(const QString& table);
+    // Every table (as tables() gives them) with its columns, read in one statement
+    // where the database allows it, so a caller that checks the whole layout reads
+    // the catalogue once instead of once per table.
+    std::vector<TableColumns> tableColumns();
     std::vector<IndexInfo> indexes(const QString& table);
 
     // Grows whenever a statement on this connection may have changed the layout of

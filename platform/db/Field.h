@@ -60,6 +60,13 @@ struct ColumnInfo {
     bool primaryKey = false;
     QString defaultValue;
     int position = 0;  // 1-based
+    bool operator==(const ColumnInfo&) const = default;
+};
+
+// One table of the catalogue with its columns in column order.
+struct TableColumns {
+    QString table;
+    std::vector<ColumnInfo> columns;
 };
 
 struct IndexInfo {

@@ -273,6 +273,18 @@ Recordset OdbcBackend::primaryKey(const QString& table) {
 std::vector<ColumnInfo> OdbcBackend::columns(const QString& table) {
     const QString name = catalogueName(table);
     if (name.isEmpty()) return {};
+    return columnsOf(name);
+}
+
+// The names come from the catalogue already, so each table costs its columns and
+// its key, not another read of the table list.
+std::vector<TableColumns> OdbcBackend::tableColumns() {
+    std::vector<TableColumns> out;
+    for (const QString& t : tables()) out.push_back({t, columnsOf(t)});
+    return out;
+}
+
+std::vector<ColumnInfo> OdbcBackend::columnsOf(const QString& name) {
     const QString catalog = catalogName();
     const QString schema = schemaName();
     const QString all = QStringLiteral("%");

@@ -25,6 +25,7 @@ public:
     QStringList tables() override;
     QStringList views() override;
     std::vector<ColumnInfo> columns(const QString& table) override;
+    std::vector<TableColumns> tableColumns() override;
     std::vector<IndexInfo> indexes(const QString& table) override;
     QString defaultDatabase() const override;
 
@@ -40,6 +41,8 @@ private:
     // The table's name as the catalogue spells it, "" when there is none.
     QString catalogueName(const QString& table);
     Recordset primaryKey(const QString& table);
+    // The columns of a table named as the catalogue spells it.
+    std::vector<ColumnInfo> columnsOf(const QString& name);
 
     std::shared_ptr<OdbcLink> link_;
     Dialect dialect_;

@@ -537,29 +537,20 @@ public:
 
     std::vector<ColumnInfo> columns(const QString& table) override {
         const QString t = jet::unquoteName(table);
-        // The catalogue is read straight, without the Jet translation of the
-        // program's statements: the schema step reads every table at start-up.
-        Recordset rs = Stmt(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(t))).query({});
-        std::vector<ColumnInfo> out;
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            ColumnInfo c;
-            c.position = int(rs.cell(r, 0).asInteger()) + 1;
-            c.name = rs.cell(r, 1).toText();
-            c.declaredType = rs.cell(r, 2).isNull() ? QString() : rs.cell(r, 2).toText();
-            const TypeCode tc = typeOfDeclaration(c.declaredType);
-            c.type = tc.type;
-            c.size = tc.size;
-            c.nullable = rs.cell(r, 3).asInteger() == 0;
-            c.defaultValue = rs.cell(r, 4).isNull() ? QString() : rs.cell(r, 4).toText();
-            c.primaryKey = rs.cell(r, 5).asInteger() > 0;
-            out.push_back(c);
-        }
-        if (!out.empty()) {
-            // A key added later is a unique index marked as the primary key.
-            const QStringList marked = markedKeyColumns().value(t.toUpper());
-            for (auto& c : out)
-                if (marked.contains(c.name, Qt::CaseInsensitive)) c.primaryKey = true;
-        }
+        ColumnReader read;
+        std::vector<ColumnInfo> out = tableInfo(t, read);
+        if (!out.empty()) markKeyColumns(markedKeyColumns(), t, out);
+        return out;
+    }
+
+    // One table_info a table: a join of the table list with pragma_table_info
+    // prepares the same statements and costs more.
+    std::vector<TableColumns> tableColumns() override {
+        std::vector<TableColumns> out;
+        ColumnReader read;
+        for (const QString& t : tables()) out.push_back({t, tableInfo(t, read)});
+        const QHash<QString, QStringList>& keys = markedKeyColumns();
+        for (TableColumns& t : out) markKeyColumns(keys, t.table, t.columns);
         return out;
     }
 
@@ -868,6 +859,54 @@ private:
                 .arg(size)
                 .arg(pageSize);
         return {};
+    }
+
+    static QString textAt(sqlite3_stmt* st, int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, column));
+        return text ? QString::fromUtf8(text, sqlite3_column_bytes(st, column)) : QString();
+    }
+
+    // A row of table_info (cid, name, type, notnull, dflt_value, pk); each declared
+    // type is looked up once per read.
+    struct ColumnReader {
+        QHash<QString, TypeCode> types;
+        ColumnInfo operator()(sqlite3_stmt* st) {
+            ColumnInfo c;
+            c.position = sqlite3_column_int(st, 0) + 1;
+            c.name = textAt(st, 1);
+            c.declaredType = textAt(st, 2);
+            auto it = types.constFind(c.declaredType);
+            if (it == types.constEnd())
+                it = types.insert(c.declaredType, typeOfDeclaration(c.declaredType));
+            c.type = it->type;
+            c.size = it->size;
+            c.nullable = sqlite3_column_int64(st, 3) == 0;
+            c.defaultValue = textAt(st, 4);
+            c.primaryKey = sqlite3_column_int64(st, 5) > 0;
+            return c;
+        }
+    };
+
+    // The catalogue is read straight, without the Jet translation of the program's
+    // statements: the schema step reads every table at start-up.
+    std::vector<ColumnInfo> tableInfo(const QString& table, ColumnReader& read) {
+        Stmt st(db_, QStringLiteral("PRAGMA table_info(%1)").arg(quoteId(table)));
+        std::vector<ColumnInfo> out;
+        for (;;) {
+            const int rc = sqlite3_step(st.get());
+            if (rc == SQLITE_DONE) return out;
+            if (rc != SQLITE_ROW) fail(db_, QStringLiteral("PRAGMA table_info"));
+            out.push_back(read(st.get()));
+        }
+    }
+
+    // A key added later is a unique index marked as the primary key.
+    static void markKeyColumns(const QHash<QString, QStringList>& keys, const QString& table,
+                               std::vector<ColumnInfo>& columns) {
+        const auto it = keys.constFind(table.toUpper());
+        if (it == keys.constEnd()) return;
+        for (auto& c : columns)
+            if (it->contains(c.name, Qt::CaseInsensitive)) c.primaryKey = true;
     }
 
     QStringList names(const QString& type) {

@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include "SchemaFixture.h"
+#include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
@@ -71,6 +72,148 @@ TEST_P(ListIndexesTest, TheSchemaStepMakesThemOnceAndAPeriodIsReadByItsIndex) {
         db::Recordset plan = conn().query("explain " + period, days);
         EXPECT_TRUE(
             plan.value("possible_keys").toText().contains("labm_tdate", Qt::CaseInsensitive));
+    }
+}
+
+// The statements of the screens that list a period's bookings or read one booking
+// (Print Reports, result entry, the booking screen, the lab report, the main
+// window's day total), as they send them. Each reaches its rows through an index,
+// never by reading all the bookings, test rows, patients or accounts; a list read
+// on demand gets its first rows in the order of an index, without sorting the table.
+TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    const base::Value from(base::DateTime::fromParts(2024, 1, 20));
+    const base::Value to(base::DateTime::fromParts(2024, 1, 20, 23, 59, 59));
+    const base::Value lab("L00000100"), patient("P00000100");
+    struct Query {
+        const char* what;
+        QString sql;
+        db::Params params;
+        bool orderedList = false;
+    };
+    const QString period =
+        "select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,TestNames "
+        "from labm where tdate >= ? and tdate <= ?";
+    const QString department =
+        " and exists (select 1 from labtest where labtest.labno = labm.labno and "
+        "labtest.Dcode = 'MICRO')";
+    const std::vector<Query> queries{
+        {"a period's bookings", period + " order by labno Desc", {from, to}},
+        {"a period's bookings by patient code", period + " order by Pcode Desc", {from, to}},
+        {"the count of a period's list",
+         "select count(*) from (" + period + ") corv_list",
+         {from, to}},
+        {"a period's bookings of a department",
+         period + department + " order by labno Desc",
+         {from, to}},
+        {"a range of lab numbers of a department",
+         "select labno from labm where labno >= ? and labno <= ?" + department + " order by labno",
+         {lab, base::Value("L00000200")}},
+        {"a range of patient codes",
+         "select labno from labm where pcode >= ? and pcode <= ? order by labno",
+         {patient, base::Value("P00000110")}},
+        {"chosen registration numbers",
+         "select labno from labm where patno in (?, ?) order by labno",
+         {base::Value("00000100"), base::Value("00000200")}},
+        {"a receipt number", "select labno from labm where rctno = ?", {base::Value("R00000100")}},
+        {"a patient's unpaid bookings",
+         "select sum(bal) from labm where pcode = ? and bal > 0 and (cancellab is null or "
+         "cancellab <> 1)",
+         {patient}},
+        {"the day's total",
+         "select sum(amt) from LabM where tdate >= ? and tdate < ? and (CancelLab is null or "
+         "CancelLab <> 1)",
+         {from, to}},
+        {"the next booking", "select min(labno) from labm where labno > ?", {lab}},
+        {"a booking's patient",
+         "select patient.name from labm left outer join patient on labm.pcode = patient.code "
+         "where labm.labno = ?",
+         {lab}},
+        {"a booking's tests for result entry",
+         "select labtest.tcode, testlib.name from ((labtest left join testlib on labtest.tcode "
+         "= testlib.code) left join testlibhead on testlib.lcode = testlibhead.code) left join "
+         "dept on testlib.dcode = dept.code where labtest.labno = ? order by labtest.booksno, "
+         "dept.sno, testlib.dcode, testlibhead.sno, testlib.lcode, testlib.sno",
+         {lab}},
+        {"a booking's performed tests",
+         "select * from labtest where labno = ? and isperf = 'Y'",
+         {lab}},
+        {"a booking's booked codes",
+         "select bcode, min(booksno) from labtest where labno = ? group by bcode",
+         {lab}},
+        {"a booking's payments",
+         "select sum(amt) from accounts where tc in ('LR','LP','PP') and refno = ? and acode = "
+         "'PCA'",
+         {lab}},
+        {"the booking list",
+         "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm where 2=2 "
+         "order by labno Desc",
+         {},
+         true},
+        {"the registration numbers list",
+         "Select patno,patname,rctno,labno,tdate from labm order by patno",
+         {},
+         true},
+    };
+
+    if (local()) {
+        // The local file keeps no statistics, so its plans do not depend on the rows.
+        for (const Query& q : queries) {
+            db::Recordset plan = conn().query("explain query plan " + q.sql, q.params);
+            QStringList steps;
+            bool scans = false;
+            for (int r = 0; r < plan.recordCount(); ++r) {
+                const QString step = core::ToStr(plan.cell(r, 3));
+                steps << step;
+                if (q.orderedList)
+                    scans |= (step.startsWith("SCAN") && !step.contains("INDEX")) ||
+                             step.contains("TEMP B-TREE FOR ORDER BY");
+                else
+                    scans |= step.startsWith("SCAN");
+            }
+            EXPECT_FALSE(scans) << q.what << ": " << steps.join(" / ").toStdString();
+        }
+        return;
+    }
+
+    // The server plans by its statistics: a realistic spread of rows first.
+    conn().execute(
+        "insert into labm (labno, pcode, tdate, rctno, patno, patname, amt, bal, cancellab) "
+        "select concat('L', lpad(seq, 8, '0')), concat('P', lpad(seq mod 5000, 8, '0')), "
+        "'2024-01-01' + interval (seq * 5) minute, concat('R', lpad(seq, 8, '0')), "
+        "lpad(seq mod 7000, 8, '0'), concat('Patient ', seq), 100, seq mod 3, 0 "
+        "from seq_1_to_20000");
+    conn().execute(
+        "insert into labtest (labno, tcode, bcode, dcode, booksno, isperf, tdate) "
+        "select concat('L', lpad(floor((seq - 1) / 5) + 1, 8, '0')), concat('T', seq mod 50), "
+        "concat('T', seq mod 50), if(seq mod 3 = 0, 'MICRO', 'LAB'), seq mod 5, 'Y', "
+        "'2024-01-01' + interval (floor((seq - 1) / 5) * 5) minute from seq_1_to_100000");
+    conn().execute(
+        "insert into patient (code, name) select concat('P', lpad(seq, 8, '0')), "
+        "concat('Patient ', seq) from seq_1_to_5000");
+    conn().execute(
+        "insert into accounts (refno, tc, acode, amt, drcr) select concat('L', "
+        "lpad(seq, 8, '0')), 'LR', 'PCA', 100, 'D' from seq_1_to_20000");
+    conn().query("analyze table labm, labtest, patient, accounts");
+    const QStringList large{"LABM", "LABTEST", "PATIENT", "ACCOUNTS"};
+    for (const Query& q : queries) {
+        // A list is read a page at a time.
+        db::Recordset plan =
+            conn().query("explain " + q.sql + (q.orderedList ? " limit 128" : ""), q.params);
+        const int table = plan.fieldIndex("table"), type = plan.fieldIndex("type"),
+                  extra = plan.fieldIndex("Extra");
+        QStringList steps;
+        bool scans = false;
+        for (int r = 0; r < plan.recordCount(); ++r) {
+            const QString t = core::ToStr(plan.cell(r, table)),
+                          how = core::ToStr(plan.cell(r, type)),
+                          more = core::ToStr(plan.cell(r, extra));
+            steps << t + " " + how + " " + more;
+            if (!large.contains(t.toUpper())) continue;
+            scans |= how == "ALL" || (q.orderedList ? more.contains("filesort") : how == "index");
+        }
+        EXPECT_FALSE(scans) << q.what << ": " << steps.join(" / ").toStdString();
     }
 }
 

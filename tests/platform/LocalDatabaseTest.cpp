@@ -239,6 +239,21 @@ TEST_F(LocalDatabase, ChangesTablesWithTheJetForms) {
     for (const auto& ix : conn->indexes("labm"))
         hasKey |= ix.primaryKey && ix.columns == QStringList{"labno"};
     EXPECT_TRUE(hasKey);
+    // The whole catalogue in one read says what each table's own read says, the
+    // key added later included.
+    conn->execute("create table labtest (labno varchar(10), tcode varchar(8) default 'x')");
+    const std::vector<db::TableColumns> all = conn->tableColumns();
+    QStringList names;
+    for (const db::TableColumns& t : all) {
+        names << t.table;
+        EXPECT_EQ(t.columns, conn->columns(t.table)) << t.table.toStdString();
+    }
+    EXPECT_EQ(names, conn->tables());
+    for (const db::TableColumns& t : all) {
+        if (t.table.compare("labm", Qt::CaseInsensitive) == 0) {
+            EXPECT_TRUE(t.columns[0].primaryKey);
+        }
+    }
     try {
         conn->execute("alter table labm add constraint pk_other primary key (labno)");
         ADD_FAILURE() << "a second primary key was accepted";

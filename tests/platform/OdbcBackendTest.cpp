@@ -289,6 +289,13 @@ TEST_F(OdbcBackendTest, CatalogueListsTablesColumnsAndIndexes) {
     EXPECT_EQ(4, cols[3].position);
     EXPECT_EQ(1u, conn->columns(QStringLiteral("lab_x")).size());
     EXPECT_TRUE(conn->columns(QStringLiteral("NoSuchTable")).empty());
+    // The whole catalogue at once: every table and no view, each as its own read.
+    QStringList listed;
+    for (const db::TableColumns& t : conn->tableColumns()) {
+        listed << t.table;
+        EXPECT_EQ(t.columns, conn->columns(t.table)) << t.table.toStdString();
+    }
+    EXPECT_EQ(conn->tables(), listed);
 
     std::vector<db::IndexInfo> idx = conn->indexes(QStringLiteral("labTEST"));
     std::sort(idx.begin(), idx.end(), [](auto& a, auto& b) { return a.name < b.name; });

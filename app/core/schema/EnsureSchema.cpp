@@ -48,11 +48,14 @@ void runStep(const QString& what, const std::function<void()>& step) {
     }
 }
 
-void ensureRange(const std::vector<TableDeclaration>& tables, size_t from, size_t to,
+// True when a table of the range was created or changed.
+bool ensureRange(const std::vector<TableDeclaration>& tables, size_t from, size_t to,
                  const SchemaCatalogue& catalogue) {
+    bool changed = false;
     for (size_t i = from; i < to && i < tables.size(); ++i)
         runStep(QStringLiteral("table ") + tables[i].name,
-                [&] { EnsureDeclaredTable(tables[i], catalogue); });
+                [&] { changed = EnsureDeclaredTable(tables[i], catalogue) || changed; });
+    return changed;
 }
 
 void widenNarrowColumns(const SchemaCatalogue& catalogue) {
@@ -155,15 +158,17 @@ void EnsureSchema() {
     const SchemaCatalogue catalogue(SharedConnection(), names);
     const RelaxedRowSizeCheck relaxed;
 
-    ensureRange(tables, 0, 15, catalogue);
+    bool created = ensureRange(tables, 0, 15, catalogue);
     widenNarrowColumns(catalogue);
-    ensureRange(tables, 15, 89, catalogue);
+    created = ensureRange(tables, 15, 89, catalogue) || created;
     runStep(QStringLiteral("SMS_URL"), ensureSmsUrlRow);
-    ensureRange(tables, 89, 90, catalogue);
+    created = ensureRange(tables, 89, 90, catalogue) || created;
     runStep(QStringLiteral("VIEWLABPATIENTS"), CreatePatientView);
-    ensureRange(tables, 90, tables.size(), catalogue);
+    created = ensureRange(tables, 90, tables.size(), catalogue) || created;
     runStep(QStringLiteral("COUNTER"), ensureFirstCounters);
-    runStep(QStringLiteral("INDEXES"), EnsureListIndexes);
+    // The table list read with the catalogue holds unless a table was made since.
+    runStep(QStringLiteral("INDEXES"),
+            [&] { EnsureListIndexes(created ? SharedConnection().tables() : catalogue.tables()); });
 }
 
 }  // namespace core

@@ -13,9 +13,8 @@ namespace core {
 
 namespace {
 
-// Every index of the database in one statement: by table (upper-cased) the
-// columns of each index (upper-cased, in order); on a database whose catalogue
-// does not list columns, the index names alone.
+// The indexes of the database: the names of all (upper-cased), and by table
+// (upper-cased) the columns of each index read (upper-cased, in order).
 struct Present {
     QHash<QString, QList<QStringList>> columns;
     QSet<QString> names;
@@ -32,23 +31,7 @@ struct Present {
     }
 };
 
-Present presentIndexes(db::Connection& c) {
-    Present p;
-    QString sql;
-    if (c.isLocalFile())
-        sql = QStringLiteral(
-            "select m.tbl_name, m.name, i.name from sqlite_master m, pragma_index_info(m.name) i "
-            "where m.type = 'index' order by m.tbl_name, m.name, i.seqno");
-    else if (IsMySql())
-        sql = QStringLiteral(
-            "select table_name, index_name, column_name from information_schema.statistics where "
-            "table_schema = database() order by table_name, index_name, seq_in_index");
-    else if (IsSqlServer())
-        sql = QStringLiteral("select '', name, '' from sysindexes where name is not null");
-    else if (IsOracle())
-        sql = QStringLiteral("select '', index_name, '' from user_indexes");
-    if (sql.isEmpty()) return p;
-    db::Recordset rs = c.query(sql);
+void addColumns(Present& p, const db::Recordset& rs) {
     QString lastKey;
     for (int r = 0; r < rs.recordCount(); ++r) {
         const QString table = ToStr(rs.cell(r, 0)).trimmed().toUpper();
@@ -61,6 +44,48 @@ Present presentIndexes(db::Connection& c) {
         lastKey = table + QLatin1Char('.') + name;
         list.last() << column;
     }
+}
+
+// On the local file the names come from the table list in one cheap read; the
+// columns, which cost a read of every index, only for the tables of a wanted index
+// that is not there by its name (one that a key or another index may cover).
+Present localIndexes(db::Connection& c, const QSet<QString>& tables) {
+    Present p;
+    db::Recordset rs =
+        c.query(QStringLiteral("select name from sqlite_master where type = 'index'"));
+    for (int r = 0; r < rs.recordCount(); ++r)
+        p.names.insert(ToStr(rs.cell(r, 0)).trimmed().toUpper());
+    QStringList unnamed;
+    for (const ListIndex& i : ListIndexes()) {
+        const QString table = db::Connection::quoteLiteral(i.table.toUpper());
+        if (tables.contains(i.table.toUpper()) && !unnamed.contains(table) &&
+            !p.names.contains(IndexName(i.table, i.columns).toUpper()))
+            unnamed << table;
+    }
+    if (!unnamed.isEmpty())
+        addColumns(p, c.query(QStringLiteral("select m.tbl_name, m.name, i.name from sqlite_master "
+                                             "m, pragma_index_info(m.name) i where m.type = "
+                                             "'index' and upper(m.tbl_name) in (") +
+                              unnamed.join(QLatin1Char(',')) +
+                              QStringLiteral(") order by m.tbl_name, m.name, i.seqno")));
+    return p;
+}
+
+// On a server database every index in one statement, with its columns where the
+// catalogue lists them (the names alone otherwise).
+Present presentIndexes(db::Connection& c, const QSet<QString>& tables) {
+    if (c.isLocalFile()) return localIndexes(c, tables);
+    Present p;
+    QString sql;
+    if (IsMySql())
+        sql = QStringLiteral(
+            "select table_name, index_name, column_name from information_schema.statistics where "
+            "table_schema = database() order by table_name, index_name, seq_in_index");
+    else if (IsSqlServer())
+        sql = QStringLiteral("select '', name, '' from sysindexes where name is not null");
+    else if (IsOracle())
+        sql = QStringLiteral("select '', index_name, '' from user_indexes");
+    if (!sql.isEmpty()) addColumns(p, c.query(sql));
     return p;
 }
 
@@ -69,7 +94,10 @@ Present presentIndexes(db::Connection& c) {
 const std::vector<ListIndex>& ListIndexes() {
     // The keys start-up makes primary keys (test library, heads, departments,
     // bookings, items, bills) have their index already; an index that another
-    // one's first columns cover is left out.
+    // one's first columns cover is left out. None leads with the test rows'
+    // department: the local file keeps no statistics, so for a booking's rows of
+    // one department it would take such an index as readily as the booking's own
+    // and walk every test row of the department.
     static const std::vector<ListIndex> list = [] {
         const char* rows[][3] = {
             {"patient", "code", ""},
@@ -81,6 +109,9 @@ const std::vector<ListIndex>& ListIndexes() {
             {"testlibtr", "mcode", ""},
             {"testlibtr", "scode", ""},
             {"labm", "tdate", ""},
+            {"labm", "pcode", ""},
+            {"labm", "rctno", ""},
+            {"labm", "patno", ""},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
             {"PanelRate", "PANEL", "TCODE"},
@@ -113,10 +144,14 @@ const std::vector<ListIndex>& ListIndexes() {
 }
 
 void EnsureListIndexes() {
+    EnsureListIndexes(SharedConnection().tables());
+}
+
+void EnsureListIndexes(const QStringList& existing) {
     db::Connection& c = SharedConnection();
-    const Present present = presentIndexes(c);
     QSet<QString> tables;
-    for (const QString& t : c.tables()) tables.insert(t.trimmed().toUpper());
+    for (const QString& t : existing) tables.insert(t.trimmed().toUpper());
+    const Present present = presentIndexes(c, tables);
     for (const ListIndex& i : ListIndexes()) {
         if (!tables.contains(i.table.toUpper()) || present.covers(i)) continue;
         const QString name = IndexName(i.table, i.columns);

@@ -11,14 +11,17 @@ struct ListIndex {
 };
 
 // The indexes the lists, the booking, result entry and the reports read
-// through: the codes of the masters, the bookings by number and by date, their
-// test rows by booking and test, the accounts and bills by their keys, and the
-// patients by name (the patient list's order). Named IndexName(table, columns).
+// through: the codes of the masters, the bookings by number, by date, by patient,
+// by receipt and by registration number, their test rows by booking and test, the
+// accounts and bills by their keys, and the patients by name (the patient list's
+// order). Named IndexName(table, columns).
 const std::vector<ListIndex>& ListIndexes();
 
 // Creates those of them the database lacks, after one read of the names of the
 // indexes it has; a table that is missing is passed over. Each failure is logged
 // and the next index still made.
 void EnsureListIndexes();
+// The same for a database whose tables the caller has just read.
+void EnsureListIndexes(const QStringList& tables);
 
 }  // namespace core

@@ -13,28 +13,39 @@ QString SchemaCatalogue::key(const QString& name) {
 SchemaCatalogue::SchemaCatalogue(db::Connection& conn, const QStringList& tables) {
     QSet<QString> wanted;
     for (const QString& t : tables) wanted.insert(key(t));
-    for (const QString& t : conn.tables()) {
-        const QString k = key(t);
-        if (wanted.contains(k) && !columns_.contains(k)) columns_.insert(k, conn.columns(t));
+    for (db::TableColumns& t : conn.tableColumns()) {
+        tables_ << t.table;
+        const QString k = key(t.table);
+        if (!wanted.contains(k) || columns_.contains(k)) continue;
+        Table& entry = columns_[k];
+        entry.columns = std::move(t.columns);
+        for (qsizetype i = 0; i < qsizetype(entry.columns.size()); ++i)
+            entry.byName.insert(entry.columns[size_t(i)].name.toUpper(), i);
     }
 }
 
-bool SchemaCatalogue::hasTable(const QString& table) const {
-    return columns_.contains(key(table));
+const SchemaCatalogue::Table* SchemaCatalogue::table(const QString& name) const {
+    auto it = columns_.constFind(key(name));
+    return it == columns_.constEnd() ? nullptr : &*it;
 }
 
-const db::ColumnInfo* SchemaCatalogue::column(const QString& table, const QString& column) const {
-    auto it = columns_.constFind(key(table));
-    if (it == columns_.constEnd()) return nullptr;
-    for (const db::ColumnInfo& c : *it)
-        if (c.name.compare(column, Qt::CaseInsensitive) == 0) return &c;
-    return nullptr;
+bool SchemaCatalogue::hasTable(const QString& name) const {
+    return table(name) != nullptr;
 }
 
-QStringList SchemaCatalogue::missingFields(const TableDeclaration& table) const {
+const db::ColumnInfo* SchemaCatalogue::column(const QString& tableName,
+                                              const QString& column) const {
+    const Table* t = table(tableName);
+    if (!t) return nullptr;
+    auto it = t->byName.constFind(column.toUpper());
+    return it == t->byName.constEnd() ? nullptr : &t->columns[size_t(*it)];
+}
+
+QStringList SchemaCatalogue::missingFields(const TableDeclaration& declaration) const {
     QStringList missing;
-    for (const QString& f : table.fields)
-        if (!column(table.name, DeclaredColumnName(f))) missing << f;
+    const Table* t = table(declaration.name);
+    for (const QString& f : declaration.fields)
+        if (!t || !t->byName.contains(DeclaredColumnName(f).toUpper())) missing << f;
     return missing;
 }
 

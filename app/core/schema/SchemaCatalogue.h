@@ -24,11 +24,20 @@ public:
     const db::ColumnInfo* column(const QString& table, const QString& column) const;
     // The declarations whose column the existing table lacks, in declaration order.
     QStringList missingFields(const TableDeclaration& table) const;
+    // Every table the database held when the catalogue was read, declared or not.
+    const QStringList& tables() const { return tables_; }
 
     static QString key(const QString& name);
 
 private:
-    QHash<QString, std::vector<db::ColumnInfo>> columns_;
+    struct Table {
+        std::vector<db::ColumnInfo> columns;
+        QHash<QString, qsizetype> byName;  // upper-cased column name to its index
+    };
+    const Table* table(const QString& name) const;
+
+    QStringList tables_;
+    QHash<QString, Table> columns_;
 };
 
 }  // namespace core

@@ -14,7 +14,8 @@ struct TableDeclaration {
 
 // The bare column name of a declaration ("VALUE,[VALUE] varchar(10) NOT null" gives "VALUE").
 inline QString DeclaredColumnName(const QString& field) {
-    return field.section(QLatin1Char(','), 0, 0).trimmed();
+    const qsizetype comma = field.indexOf(QLatin1Char(','));
+    return (comma < 0 ? field : field.left(comma)).trimmed();
 }
 // Its definition, the part after the first comma.
 inline QString DeclaredDefinition(const QString& field) {
