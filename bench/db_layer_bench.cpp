@@ -1,10 +1,11 @@
 // The data layer on the local file beside the sqlite3 C API doing the same work:
 // 100,000 booking-like rows inserted in one transaction, then read back whole.
 // Goals: insert at most 1.2x, read at most 1.3x the direct way. Read measured as
-// medians of 5 repetitions (--benchmark_repetitions=5), three runs, machine at load
-// 13-27 on 8 cores: 1.75-2.55x with a Value per cell, a QString per text and the
-// connection's lock taken on every column call; 1.12-1.32x (1.15x in the middle)
-// with compact rows, texts kept as UTF-8 until read and one column call a cell.
+// medians of 5 repetitions (--benchmark_repetitions=5), several runs, machine at
+// load 13-27 on 8 cores: 1.70-2.55x (1.91x in the middle) with a Value per cell, a
+// QString per text and the connection's lock taken on every column call; 0.76-1.14x
+// (1.01x in the middle, load 20) with compact rows, texts kept as UTF-8 until read,
+// no lock and one column call a cell. Insert: 0.70x.
 #include <sqlite3.h>
 
 #include <QCoreApplication>
