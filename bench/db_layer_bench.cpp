@@ -5,7 +5,9 @@
 // load 13-27 on 8 cores: 1.70-2.55x (1.91x in the middle) with a Value per cell, a
 // QString per text and the connection's lock taken on every column call; 0.76-1.14x
 // (1.01x in the middle, load 20) with compact rows, texts kept as UTF-8 until read,
-// no lock and one column call a cell. Insert: 0.70x.
+// no lock and one column call a cell. Insert: 0.70x. With the direct way opened
+// without the lock too (as the layer opens its files): read 1.12x, insert 0.75x
+// (medians of 5, load 2).
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -70,10 +72,12 @@ void BM_insert_layer(benchmark::State& state) {
 
 void insertDirect(sqlite3* db) {
     sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
-    sqlite3_exec(db,
-                 "create table labtest (labno VARCHAR(12) COLLATE NOCASE, tcode VARCHAR(10) COLLATE NOCASE, "
-                 "tval VARCHAR(50) COLLATE NOCASE, rate DOUBLE, tdate DATETIME, isperf CHAR(1) COLLATE NOCASE)",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "create table labtest (labno VARCHAR(12) COLLATE NOCASE, tcode VARCHAR(10) COLLATE NOCASE, "
+        "tval VARCHAR(50) COLLATE NOCASE, rate DOUBLE, tdate DATETIME, isperf CHAR(1) COLLATE "
+        "NOCASE)",
+        nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     sqlite3_stmt* st;
     sqlite3_prepare_v2(db, "insert into labtest values (?,?,?,?,?,?)", -1, &st, nullptr);
@@ -99,7 +103,8 @@ void BM_insert_direct(benchmark::State& state) {
     for (auto _ : state) {
         QTemporaryDir dir;
         sqlite3* db;
-        sqlite3_open(dir.filePath("b.mdb").toUtf8().constData(), &db);
+        sqlite3_open_v2(dir.filePath("b.mdb").toUtf8().constData(), &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         insertDirect(db);
         sqlite3_close(db);
     }
@@ -113,7 +118,8 @@ void BM_read_layer(benchmark::State& state) {
     for (auto _ : state) {
         db::Recordset rs = c.query("select * from labtest");
         double sum = 0;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext()) sum += rs.value(3).asDouble() + rs.value(0).asText().size();
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            sum += rs.value(3).asDouble() + rs.value(0).asText().size();
         benchmark::DoNotOptimize(sum);
     }
 }
@@ -127,15 +133,21 @@ struct DirectRow {
 void BM_read_direct(benchmark::State& state) {
     QTemporaryDir dir;
     sqlite3* db;
-    sqlite3_open(dir.filePath("b.mdb").toUtf8().constData(), &db);
+    // Opened as the layer opens its local files (one thread, no lock per call), so the ratio
+    // measures the layer and not the library's locking mode.
+    sqlite3_open_v2(dir.filePath("b.mdb").toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     insertDirect(db);
     for (auto _ : state) {
         std::vector<DirectRow> rows;
         sqlite3_stmt* st;
         sqlite3_prepare_v2(db, "select * from labtest", -1, &st, nullptr);
-        auto text = [&](int i) { return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i))); };
+        auto text = [&](int i) {
+            return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, i)));
+        };
         while (sqlite3_step(st) == SQLITE_ROW)
-            rows.push_back({text(0), text(1), text(2), text(4), text(5), sqlite3_column_double(st, 3)});
+            rows.push_back(
+                {text(0), text(1), text(2), text(4), text(5), sqlite3_column_double(st, 3)});
         sqlite3_finalize(st);
         double sum = 0;
         for (const auto& r : rows) sum += r.rate + double(r.labno.size());
@@ -147,7 +159,10 @@ void BM_read_direct(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_insert_layer)->Name("insert100k/layer")->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_insert_direct)->Name("insert100k/direct")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_insert_direct)
+    ->Name("insert100k/direct")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_read_layer)->Name("read100k/layer")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_read_direct)->Name("read100k/direct")->Unit(benchmark::kMillisecond)->Iterations(5);
 
