@@ -77,13 +77,13 @@ void frmapprovaldetail::LayoutApprovalGrid() {
     fg1->setFixedRows(1);
     fg1->setCols(7);
     fg1->setRows(2);
-    const std::pair<const char*, double> columns[] = {{"Test Library Head Code", 0},
-                                                      {"Test Library Head Name", 3500},
-                                                      {"Approval User", 2500},
-                                                      {"Approval Date", 1800},
-                                                      {"Approvals", 800},
-                                                      {"Previous Status", 0},
-                                                      {"Approval Required", 0}};
+    // Wide enough for the words of a head that needs nobody and for a fresh
+    // tick's date and time, so neither is cut short.
+    const std::pair<const char*, double> columns[] = {
+        {"Test Library Head Code", 0}, {"Test Library Head Name", 3500},
+        {"Approval User", 3500},       {"Approval Date", 2400},
+        {"Approvals", 1200},           {"Previous Status", 0},
+        {"Approval Required", 0}};
     for (int c = 0; c < 7; ++c) {
         fg1->setTextMatrix(0, c, QString::fromLatin1(columns[c].first));
         fg1->setColWidth(c, columns[c].second);

@@ -168,6 +168,31 @@ TEST_P(HeadApproval, AHeadWithoutApproverIsShownApprovedAndCannotBeChanged) {
     EXPECT_EQ(printed().first, false);
 }
 
+// Every caption and every text the window writes is read whole: the column
+// titles, the words of a head that needs nobody and the time of a fresh tick.
+TEST_P(HeadApproval, EveryColumnShowsItsTitleAndTextsWhole) {
+    lab.conn->execute(
+        "insert into LabTestLibApprovals (dcode, Testlibhead, username, isalltl) "
+        "values ('LAB', 'HAEM', 'chief', 0)");
+    booking::WriteApprovalRequests("LB1", {"T1", "T2"}, false);
+    loginAs("chief");
+    requestsWindow([&](QWidget* d) {
+        auto* g = child<ui::Grid>(d, "fg1");
+        tick(d, "HAEM", "chief");
+        EXPECT_EQ(gridRows(g), (QStringList{"BIO|Approval Not Reqired By Any User|ticked|dated",
+                                            "HAEM|chief|ticked|dated"}));
+        for (int c = 0; c < g->cols(); ++c) {
+            if (g->columnWidth(c) == 0) continue;
+            for (int r = 0; r < g->rows(); ++r) {
+                const QString text = g->textMatrix(r, c);
+                const int needed = QFontMetrics(g->cellFont(r, c)).horizontalAdvance(text) + 8;
+                EXPECT_LE(needed, g->columnWidth(c)) << "row " << r << ": " << text.toStdString();
+            }
+        }
+        click(d, "cmdcancel");
+    });
+}
+
 TEST_P(HeadApproval, AFailedSaveSaysSoAndKeepsTheRequestsPending) {
     insert("LabTestLibApprovals",
            {{"dcode", "LAB"}, {"Testlibhead", "HAEM"}, {"username", "chief"}, {"isalltl", 0}});
