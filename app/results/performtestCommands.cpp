@@ -440,6 +440,9 @@ void performtest::F5_Key() {
 
 void performtest::F9_Key() {
     if (!core::ToBool(core::GetSetting(QStringLiteral("reqaproval")))) return;
+    // The value being typed is the page's before a window opens over it: the
+    // desktop may give the page back without the focus, and Save must store it.
+    if (!validateFocusedField()) return;
     db::Recordset rs = core::SharedConnection().query(
         QStringLiteral("select tval from labtest where labno = ?"), {labno});
     bool filled = false;

@@ -182,6 +182,29 @@ TEST_P(CompleteApproval, AnApprovalThatFailsPartWayLeavesEverythingAsItWas) {
     EXPECT_EQ(column("select ApprovedBy from labm"), QStringList{""});
 }
 
+// A value typed and not yet left when F9 is pressed is the page's: the approval
+// window closing may leave no window active, and Save still stores it.
+TEST_P(CompleteApproval, AValueTypedBeforeF9IsSavedAfterTheApprovalWindow) {
+    approvers({"chief"});
+    loginAs("chief");
+    onWindow("performtest", [&](QWidget* w) {
+        QLineEdit* box = nullptr;
+        for (QLineEdit* b : w->findChildren<QLineEdit*>("Text1"))
+            if (b->text() == "13") box = b;
+        ASSERT_NE(box, nullptr);
+        QApplication::setActiveWindow(w);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, "14");
+        onWindow("frmLabApprovalDetail", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
+        QTest::keyClick(box, Qt::Key_F9);
+        QApplication::setActiveWindow(nullptr);
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("LB1", "");
+    EXPECT_EQ(one("select tval from labtest where labno = 'LB1' and tcode = 'T1'"), "14");
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, CompleteApproval, bothDatabases(), testsupport::labBackendName);
 
 }  // namespace
