@@ -37,11 +37,8 @@ protected:
         words = testsupport::pdfWords(path);
         return report;
     }
-    const testsupport::PdfWord& word(const QString& text, int page = 0) {
-        static const testsupport::PdfWord none;
-        const testsupport::PdfWord* w = findWord(words, text, page);
-        EXPECT_TRUE(w) << text.toStdString() << " is not printed";
-        return w ? *w : none;
+    testsupport::PdfWord word(const QString& text, int page = 0) {
+        return testsupport::expectWord(words, text, page);
     }
     // Placed items of every page, from the layout (twips).
     std::vector<QJsonObject> items(LabReport& r, const QString& kind = {}) {

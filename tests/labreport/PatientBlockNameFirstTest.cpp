@@ -149,11 +149,7 @@ TEST_P(NameFirstBlock, TheTwentySevenPairsNameFirst) {
     const QString path = lab.folder.file("namefirst.pdf");
     ASSERT_TRUE(report::exportPdf(r->labReport(), path).done());
     const auto words = testsupport::pdfWords(path);
-    const auto at = [&](const char* text) {
-        const testsupport::PdfWord* w = testsupport::findWord(words, text, 1);
-        EXPECT_TRUE(w) << text;
-        return w ? *w : testsupport::PdfWord{};
-    };
+    const auto at = [&](const char* text) { return testsupport::expectWord(words, text, 1); };
     using labreporttest::PointsFromMargin;
     EXPECT_NEAR(at("Name").xMin, PointsFromMargin(100), 0.6);
     EXPECT_NEAR(at("Mr.").xMin, PointsFromMargin(1700), 0.6);

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 ToolRun runTool(const QString& program, const QStringList& args) {
@@ -80,6 +82,12 @@ const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text, 
     for (const PdfWord& w : words)
         if (w.text == text && (page == 0 || w.page == page)) return &w;
     return nullptr;
+}
+
+PdfWord expectWord(const std::vector<PdfWord>& words, const QString& text, int page) {
+    const PdfWord* w = findWord(words, text, page);
+    EXPECT_TRUE(w) << text.toStdString() << " is not printed";
+    return w ? *w : PdfWord{};
 }
 
 QStringList pdfFonts(const QString& pdf) {

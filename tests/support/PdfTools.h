@@ -37,6 +37,9 @@ QStringList pdfPageTexts(const QString& pdf);
 std::vector<PdfWord> pdfWords(const QString& pdf);
 // The first word equal to `text` on a page (0: any page); nullptr when none.
 const PdfWord* findWord(const std::vector<PdfWord>& words, const QString& text, int page = 0);
+// The same word as a value for placement checks; a word not printed fails the test
+// and gives an empty box.
+PdfWord expectWord(const std::vector<PdfWord>& words, const QString& text, int page = 0);
 // pdffonts: one entry per font, "name|type|embedded" with embedded "yes"/"no".
 QStringList pdfFonts(const QString& pdf);
 // One page (1-based) rendered by pdftoppm at a resolution.
