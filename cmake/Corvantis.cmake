@@ -21,13 +21,27 @@ add_library(corv_pch OBJECT ${PROJECT_SOURCE_DIR}/platform/pch/pch.cpp)
 target_link_libraries(corv_pch PRIVATE Qt6::Core)
 target_precompile_headers(corv_pch PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
 
-# corv_library(<target> [SHARED|STATIC] DIR <folder> [LINKS ...] [OUTPUT_NAME name])
+# The files of a folder and its subfolders, less the subfolders named in EXCLUDE
+# (each a library or test binary of its own).
+function(corv_glob out dir patterns excluded)
+  set(globs "")
+  foreach(p ${patterns})
+    list(APPEND globs ${dir}/${p})
+  endforeach()
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${globs})
+  foreach(sub ${excluded})
+    list(FILTER srcs EXCLUDE REGEX "^${dir}/${sub}/")
+  endforeach()
+  set(${out} ${srcs} PARENT_SCOPE)
+endfunction()
+
+# corv_library(<target> [SHARED|STATIC] DIR <folder> [LINKS ...] [OUTPUT_NAME name]
+#              [EXCLUDE subfolder ...])
 # Every .cpp of the folder (and its subfolders) goes into the target, so adding a
 # file never means editing a list. Qt headers come precompiled from corv_pch.
 function(corv_library target)
-  cmake_parse_arguments(ARG "SHARED;STATIC" "DIR;OUTPUT_NAME" "LINKS;PRIVATE_LINKS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
-       ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h ${ARG_DIR}/*.qrc)
+  cmake_parse_arguments(ARG "SHARED;STATIC" "DIR;OUTPUT_NAME" "LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
+  corv_glob(srcs ${ARG_DIR} "*.cpp;*.h;*.qrc" "${ARG_EXCLUDE}")
   if(ARG_SHARED)
     add_library(${target} SHARED ${srcs})
   else()
@@ -42,10 +56,11 @@ function(corv_library target)
   endif()
 endfunction()
 
-# corv_test(<name> DIR <folder> LINKS ...): one test binary per source folder.
+# corv_test(<name> DIR <folder> LINKS ... [EXCLUDE subfolder ...]): one test binary
+# per source folder.
 function(corv_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
-  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.h)
+  cmake_parse_arguments(ARG "" "DIR" "LINKS;EXCLUDE" ${ARGN})
+  corv_glob(srcs ${ARG_DIR} "*.cpp;*.h" "${ARG_EXCLUDE}")
   if(NOT srcs)
     return()
   endif()

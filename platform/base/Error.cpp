@@ -11,6 +11,7 @@ QString Error::standardText(int number) {
     switch (number) {
         case err::InvalidCall: return QStringLiteral("Invalid procedure call or argument");
         case err::Overflow: return QStringLiteral("Overflow");
+        case err::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
         case err::TypeMismatch: return QStringLiteral("Type mismatch");
         case err::PathFileAccess: return QStringLiteral("Path/File access error");
         case err::PathNotFound: return QStringLiteral("Path not found");

@@ -9,6 +9,7 @@ namespace base {
 namespace err {
 constexpr int InvalidCall = 5;      // also: a collection key that is missing
 constexpr int Overflow = 6;
+constexpr int SubscriptOutOfRange = 9;
 constexpr int TypeMismatch = 13;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;

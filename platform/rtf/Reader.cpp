@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "CodePage.h"
 #include "Rtf.h"
+#include "platform/base/CodePage.h"
 
 namespace rtf {
 
@@ -369,7 +369,7 @@ int Parser::codePageOfCurrentFont() const {
     auto it = fonts_.constFind(stack_.back().ch.font);
     if (it != fonts_.constEnd()) {
         if (it->charset == 2) return 0;  // symbol fonts: the byte is the glyph's code
-        int cp = CodePage::ofCharset(it->charset);
+        int cp = base::CodePage::ofCharset(it->charset);
         if (cp != 0) return cp;
     }
     return ansiCodePage_;
@@ -381,7 +381,7 @@ void Parser::flushBytes() {
     if (cp == 0) {
         text_ += QString::fromLatin1(bytes_);
     } else {
-        text_ += CodePage::decode(bytes_, cp);
+        text_ += base::CodePage::decode(bytes_, cp);
     }
     bytes_.clear();
 }
@@ -445,9 +445,9 @@ void Parser::endParagraph() {
 QString Parser::fontNameSoFar() {
     if (!fontName_.isEmpty() && fontEntry_ >= 0) {
         const Font& f = fonts_[fontEntry_];
-        int cp = CodePage::ofCharset(f.charset);
+        int cp = base::CodePage::ofCharset(f.charset);
         fontNameText_ +=
-            CodePage::decode(fontName_, f.charset == 2 || cp == 0 ? ansiCodePage_ : cp);
+            base::CodePage::decode(fontName_, f.charset == 2 || cp == 0 ? ansiCodePage_ : cp);
     }
     fontName_.clear();
     return fontNameText_;
@@ -829,7 +829,7 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
 QString plainOf(const QByteArray& bytes) {
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     QString s = utf8.decode(bytes);
-    return utf8.hasError() ? CodePage::decode(bytes, 1252) : s;
+    return utf8.hasError() ? base::CodePage::decode(bytes, 1252) : s;
 }
 
 // A plain text's line ends, of whichever kind, as the document's paragraph ends.

@@ -10,8 +10,8 @@
 #include <QUrl>
 #include <cmath>
 
-#include "CodePage.h"
 #include "Rtf.h"
+#include "platform/base/CodePage.h"
 
 namespace rtf {
 
@@ -171,7 +171,7 @@ void Output::text(const QString& s, bool symbol) {
             continue;  // control characters have no place in a text
         } else {
             int b = symbol ? (c <= 0xFF ? c : (c >= 0xF000 && c <= 0xF0FF ? c - 0xF000 : -1))
-                           : CodePage::encode1252(c);
+                           : base::CodePage::encode1252(c);
             if (b >= 0) {
                 body_ += "\\'";
                 body_ += QByteArray::number(b, 16).rightJustified(2, '0');
@@ -289,7 +289,7 @@ QByteArray Output::run(int from, int to) {
         out +=
             "{\\f" + QByteArray::number(i) + (symbol ? "\\fnil\\fcharset2 " : "\\fnil\\fcharset0 ");
         for (QChar c : fonts_[i]) {
-            int b = CodePage::encode1252(c.unicode());
+            int b = base::CodePage::encode1252(c.unicode());
             if (c == u'\\' || c == u'{' || c == u'}' || c == u';') continue;
             if (b >= 0x20 && b < 0x7F)
                 out += char(b);

@@ -8,7 +8,7 @@
 #include <QTextFragment>
 #include <cmath>
 
-#include "platform/rtf/CodePage.h"
+#include "platform/base/CodePage.h"
 
 namespace rtftest {
 
@@ -97,7 +97,7 @@ QString unrtfText(const QByteArray& rtf) {
     p.waitForFinished(30000);
     // unrtf writes Windows-1252 bytes; its banner lines start with "###", and a
     // line of dashes ends the banner.
-    QString out = rtf::CodePage::decode(p.readAllStandardOutput(), 1252);
+    QString out = base::CodePage::decode(p.readAllStandardOutput(), 1252);
     QStringList lines = out.split(QLatin1Char('\n'));
     QStringList kept;
     bool body = false;
@@ -123,7 +123,7 @@ QString comparable(const QString& plain) {
         // unrtf's text mode maps the upper half of the code page to other bytes
         // (the euro sign, quotes, dashes): only letters, digits and ASCII compare.
         // Beyond the code page a reader without Unicode shows the fallback "?".
-        const char16_t u = rtf::CodePage::encode1252(c.unicode()) < 0 ? u'?' : c.unicode();
+        const char16_t u = base::CodePage::encode1252(c.unicode()) < 0 ? u'?' : c.unicode();
         const bool ascii = u >= 0x21 && u < 0x7F;
         const bool latinLetter = u >= 0xC0 && u <= 0xFF && u != 0xD7 && u != 0xF7;
         if (!ascii && !latinLetter) continue;

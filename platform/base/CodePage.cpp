@@ -5,7 +5,7 @@
 #include <array>
 #include <memory>
 
-namespace rtf {
+namespace base {
 
 namespace {
 
@@ -127,12 +127,38 @@ QString CodePage::decode(const QByteArray& bytes, int codePage) {
     return (**it).decode(bytes);
 }
 
-int CodePage::encode1252(char16_t c) {
-    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+int CodePage::encode1252(char32_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<int>(c);
     for (int i = 0; i < 32; ++i) {
         if (k1252High[i] == c && c != 0) return 0x80 + i;
     }
     return -1;
 }
 
-}  // namespace rtf
+void CodePage::appendEncoded1252(QStringView text, std::string& out, char replacement) {
+    const qsizetype n = text.size();
+    const char16_t* u = text.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c = u[i];
+        if (c < 0x80) {  // the common case first: plain ASCII
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
+            out.push_back(replacement);  // no 1252 byte lies outside the basic plane
+            ++i;
+            continue;
+        }
+        const int b = encode1252(c);
+        out.push_back(b < 0 ? replacement : static_cast<char>(b));
+    }
+}
+
+QByteArray CodePage::encode1252Text(QStringView text, char replacement) {
+    std::string out;
+    out.reserve(static_cast<size_t>(text.size()));
+    appendEncoded1252(text, out, replacement);
+    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+}
+
+}  // namespace base
