@@ -54,7 +54,8 @@ std::optional<double> parseNumber(const QString& input) {
                   s[i] == QLatin1Char('d') || s[i] == QLatin1Char('D'))) {
         std::string exp = "e";
         int j = i + 1;
-        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) exp += char(s[j++].unicode());
+        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            exp += char(s[j++].unicode());
         bool expDigit = false;
         while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
             exp += char(s[j++].unicode());
@@ -83,13 +84,16 @@ double leadingNumber(const QString& text) {
         s.startsWith(QLatin1String("&O"), Qt::CaseInsensitive)) {
         const int radix = s[1].toUpper() == QLatin1Char('H') ? 16 : 8;
         int j = 2;
-        while (j < s.size() && QStringLiteral("0123456789abcdefABCDEF").left(radix == 16 ? 22 : 8).contains(s[j])) ++j;
+        while (j < s.size() &&
+               QStringLiteral("0123456789abcdefABCDEF").left(radix == 16 ? 22 : 8).contains(s[j]))
+            ++j;
         return parseRadix(s.mid(2, j - 2), radix).value_or(0);
     }
     std::string digits;
     int i = 0;
     const int n = s.size();
-    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) digits += char(s[i++].unicode());
+    if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-')))
+        digits += char(s[i++].unicode());
     bool point = false, anyDigit = false;
     for (; i < n; ++i) {
         const QChar c = s[i];
@@ -107,7 +111,8 @@ double leadingNumber(const QString& text) {
     if (i < n && (s[i].toLower() == QLatin1Char('e') || s[i].toLower() == QLatin1Char('d'))) {
         std::string exp = "e";
         int j = i + 1;
-        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-'))) exp += char(s[j++].unicode());
+        if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+            exp += char(s[j++].unicode());
         bool expDigit = false;
         while (j < n && s[j].isDigit() && s[j].unicode() < 128) {
             exp += char(s[j++].unicode());
@@ -128,12 +133,24 @@ QString numberText(double d) {
     // "%G" writes "1.5E-07"; the system writes the same, with a sign always
     // after the E.
     const int e = s.indexOf(QLatin1Char('E'));
-    if (e >= 0 && s[e + 1] != QLatin1Char('-') && s[e + 1] != QLatin1Char('+')) s.insert(e + 1, QLatin1Char('+'));
+    if (e >= 0 && s[e + 1] != QLatin1Char('-') && s[e + 1] != QLatin1Char('+'))
+        s.insert(e + 1, QLatin1Char('+'));
     return s;
 }
 
+namespace {
+
+// Powers of ten for the usual places, without a call of pow per number: the PDF
+// writer rounds every coordinate it writes.
+double powerOfTen(int digits) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10};
+    return digits >= 0 && digits <= 10 ? kPowers[digits] : std::pow(10.0, digits);
+}
+
+}  // namespace
+
 double roundHalfEven(double d, int digits) {
-    const double f = std::pow(10.0, digits);
+    const double f = powerOfTen(digits);
     const double x = d * f;
     double r = std::nearbyint(x);  // the default rounding mode is to nearest, ties to even
     // Guard against binary noise: 2.675 * 100 = 267.49999..., which is no tie.
@@ -142,7 +159,7 @@ double roundHalfEven(double d, int digits) {
 }
 
 double roundHalfAway(double d, int digits) {
-    const double f = std::pow(10.0, digits);
+    const double f = powerOfTen(digits);
     // The scaled value is nudged by a relative epsilon so that 1.005 rounds to 1.01
     // as the decimal text reads.
     const double x = d * f;
@@ -248,8 +265,10 @@ QString formatSection(double d, const QString& pat) {
     const int minFrac = [&] {
         int k = 0;
         for (QChar c : fracPat) {
-            if (c == QLatin1Char('0')) ++k;
-            else break;
+            if (c == QLatin1Char('0'))
+                ++k;
+            else
+                break;
         }
         return k;
     }();
@@ -285,8 +304,10 @@ QString formatSection(double d, const QString& pat) {
         QString es = QString::number(std::abs(exponent));
         while (es.size() < parts.expDigits) es.prepend(QLatin1Char('0'));
         out += parts.expChar;
-        if (exponent < 0) out += QLatin1Char('-');
-        else if (parts.expPlus) out += QLatin1Char('+');
+        if (exponent < 0)
+            out += QLatin1Char('-');
+        else if (parts.expPlus)
+            out += QLatin1Char('+');
         out += es;
     }
     return parts.prefix + out + parts.suffix;
@@ -297,8 +318,10 @@ QString formatSection(double d, const QString& pat) {
 QString formatNumber(double d, const QString& pattern) {
     if (pattern.isEmpty()) return numberText(d);
     const QStringList sections = pattern.split(QLatin1Char(';'));
-    if (d == 0 && sections.size() >= 3 && !sections[2].isEmpty()) return formatSection(0, sections[2]);
-    if (d < 0 && sections.size() >= 2 && !sections[1].isEmpty()) return formatSection(-d, sections[1]);
+    if (d == 0 && sections.size() >= 3 && !sections[2].isEmpty())
+        return formatSection(0, sections[2]);
+    if (d < 0 && sections.size() >= 2 && !sections[1].isEmpty())
+        return formatSection(-d, sections[1]);
     QString s = formatSection(d, sections[0]);
     if (d < 0) {
         // A negative value that rounds to zero digits shows no sign.

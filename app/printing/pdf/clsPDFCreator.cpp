@@ -211,10 +211,12 @@ int clsPDFCreator::BeginIndirectObject(int n) {
         n = lastObject_ + 1;
     }
     const std::uint64_t offset = out_.written();
-    if (offset > kMaxOffset)
+    if (offset > kMaxOffset) {
+        out_.discard();  // the file cannot be completed: the run has failed
         throw base::Error(base::err::Overflow,
                           QStringLiteral("The PDF file %1 has grown beyond 9,999,999,999 bytes")
                               .arg(outFileName_));
+    }
     if (n > lastObject_) {
         lastObject_ = n;
         xrefOffsets_.resize(static_cast<size_t>(n));
@@ -237,6 +239,27 @@ void clsPDFCreator::putPoint(float x, float y) {
     putNumber(ToPoints(x));
     out().push_back(' ');
     putNumber(ToPoints(y));
+}
+
+void clsPDFCreator::putMarginBox() {
+    std::string& o = out();
+    const float m = margin_;
+    const float wm = paperWidth_ - m, hm = paperHeight_ - m;  // single precision, as held
+    o.push_back('[');
+    putNumber(m);
+    o.push_back(' ');
+    putNumber(m);
+    o.push_back(' ');
+    putNumber(wm);
+    o.push_back(' ');
+    putNumber(hm);
+    o.push_back(']');
+}
+
+void clsPDFCreator::appendResource(std::string& resources, const std::string& name, int object) {
+    resources.append("/").append(name).append(" ");
+    pdf::appendInteger(resources, object);
+    resources.append(" 0 R \r");
 }
 
 void clsPDFCreator::beginStream() {
@@ -362,23 +385,15 @@ void clsPDFCreator::ClosePDFFile() {
     EndIndirectObject();
 
     BeginIndirectObject(3);
-    const float w = paperWidth_, h = paperHeight_, m = margin_;
-    const float wm = w - m, hm = h - m;  // single precision, as the boxes are held
     o.append("<<\r/Type /Pages\r/Count ");
     pdf::appendInteger(o, pages_);
     o.append("\r/MediaBox [0 0 ");
-    putNumber(w);
+    putNumber(paperWidth_);
     o.push_back(' ');
-    putNumber(h);
-    o.append("]\r/CropBox [");
-    putNumber(m);
-    o.push_back(' ');
-    putNumber(m);
-    o.push_back(' ');
-    putNumber(wm);
-    o.push_back(' ');
-    putNumber(hm);
-    o.append("]\r");
+    putNumber(paperHeight_);
+    o.append("]\r/CropBox ");
+    putMarginBox();
+    o.append("\r");
     if (orientation_ == 1) o.append("/Rotate 90");
     o.append("\r/Kids [").append(pageKids_).append(" ]\r/Resources 4 0 R\r>>");
     endLine();

@@ -190,6 +190,11 @@ private:
     }
     void putNumber(double v);
     void putPoint(float x, float y);  // two lengths in points, blank-separated
+    // The page less the margin, "[M M W-M H-M]": every page's crop box, a form
+    // object's bounding box.
+    void putMarginBox();
+    // One entry of a resource dictionary: "/Name n 0 R " and a CR.
+    static void appendResource(std::string& resources, const std::string& name, int object);
     // Page set-up.
     float ToPoints(float length) const;
     float FromPoints(float length) const;
@@ -233,6 +238,10 @@ private:
     std::vector<FontMetrics> fonts_;
     std::unordered_map<std::string, int> fontLookup_;  // upper-cased name -> index in fonts_
     std::unordered_set<std::string> fontNames_;        // every registered resource name
+    // The font of the last DrawText, checked: a report draws line after line in it.
+    QString lastFont_;
+    std::string lastFontName_;
+    mutable std::string textBytes_;  // a text's 1252 bytes, reused from call to call
     struct FormObject {
         std::string Name;
         int Options = 0;

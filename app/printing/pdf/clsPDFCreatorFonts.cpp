@@ -52,9 +52,7 @@ void clsPDFCreator::LoadFontStandard(const QString& Name, const QString& BaseFon
     o.append(" /Encoding /WinAnsiEncoding >>");
     endLine();
     EndIndirectObject();
-    fontResources_.append("/").append(name).append(" ");
-    pdf::appendInteger(fontResources_, n);
-    fontResources_.append(" 0 R \r");
+    appendResource(fontResources_, name, n);
     fontNames_.insert(name);
 }
 
@@ -95,9 +93,7 @@ void clsPDFCreator::LoadFont(const QString& Name, const QString& BaseFont, int O
     WriteLine("] >>");
     EndIndirectObject();
 
-    fontResources_.append("/").append(name).append(" ");
-    pdf::appendInteger(fontResources_, n);
-    fontResources_.append(" 0 R \r");
+    appendResource(fontResources_, name, n);
     fonts_.push_back(m);
     fontNames_.insert(name);
     fontLookup_.emplace(Name.toUpper().toStdString(), static_cast<int>(fonts_.size()) - 1);
@@ -115,7 +111,8 @@ float clsPDFCreator::length(const QString& Phrase, const QString& FONTNAME, floa
     if (it == fontLookup_.end()) return 0;
     const FontMetrics& m = fonts_[static_cast<size_t>(it->second)];
     // The bytes the content stream carries, one per character.
-    std::string bytes;
+    std::string& bytes = textBytes_;
+    bytes.clear();
     base::CodePage::appendEncoded1252(Phrase, bytes);
     float sum = 0;
     int spaces = 0;

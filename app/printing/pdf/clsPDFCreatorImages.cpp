@@ -94,9 +94,7 @@ void clsPDFCreator::LoadImgFromArray(const QString& Name, const QByteArray& ImgB
     o.append(data).append("\rendstream");
     endLine();
     EndIndirectObject();
-    imageResources_.append("/").append(name).append(" ");
-    pdf::appendInteger(imageResources_, n);
-    imageResources_.append(" 0 R \r");
+    appendResource(imageResources_, name, n);
     xobjects_.emplace(name, XObject::Image);
 
     BeginIndirectObject(0);

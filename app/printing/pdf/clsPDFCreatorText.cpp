@@ -79,9 +79,13 @@ void clsPDFCreator::SetTextRenderingMode(float W) {
 void clsPDFCreator::DrawText(float X, float Y, const QString& strTemp, const QString& FONTNAME,
                              float fontsize, int align, float Rotate) {
     requireContent("DrawText");
-    const std::string font = checkedName(FONTNAME, "font");
-    if (!fontNames_.count(font))
-        refuse(QStringLiteral("DrawText: no font is loaded under the name %1").arg(FONTNAME));
+    if (FONTNAME != lastFont_ || lastFontName_.empty()) {
+        std::string font = checkedName(FONTNAME, "font");
+        if (!fontNames_.count(font))
+            refuse(QStringLiteral("DrawText: no font is loaded under the name %1").arg(FONTNAME));
+        lastFont_ = FONTNAME;
+        lastFontName_ = std::move(font);
+    }
     if (align == AlignRight || align == AlignCentre) {
         // A standard font has no widths: placing its text by a width of 0 would put
         // it where a left-aligned one stands.
@@ -95,7 +99,7 @@ void clsPDFCreator::DrawText(float X, float Y, const QString& strTemp, const QSt
     std::string& o = out();
     WriteLine("BT");
     o.push_back('/');
-    o.append(font).push_back(' ');
+    o.append(lastFontName_).push_back(' ');
     putNumber(fontsize);
     WriteLine(" Tf");
     if (Rotate != 0) {
@@ -117,9 +121,9 @@ void clsPDFCreator::DrawText(float X, float Y, const QString& strTemp, const QSt
         WriteLine(" Td");
     }
     o.push_back('(');
-    std::string bytes;
-    base::CodePage::appendEncoded1252(strTemp, bytes);
-    pdf::appendEscaped(o, bytes);
+    textBytes_.clear();
+    base::CodePage::appendEncoded1252(strTemp, textBytes_);
+    pdf::appendEscaped(o, textBytes_);
     WriteLine(") Tj");
     WriteLine("ET");
 }
