@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "SaveFixture.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/Settings.h"
 #include "syprop.h"
@@ -26,7 +27,7 @@ public:
         ++asked;
         if (label == QLatin1String("Lab No"))
             return SeriesLabNo({}, base::DateTime::now(), false, false);
-        return NextSeriesReceiptNo();
+        return accounts::NextSeriesReceiptNo();
     }
     void showErrorDetails(const QString& description) override { errors << description; }
 };
@@ -109,7 +110,9 @@ TEST(Workstation, DISABLED_SavesItsBookings) {
         // The series number the screen shows once the patient is accepted, or one
         // the user typed.
         if (qEnvironmentVariable("CORV_WORKER_OWN_LABNO") == "1")
-            e.txtlabno = QString("W%1-%2").arg(qEnvironmentVariable("CORV_WORKER_ID")).arg(n, 7, 10, QChar('0'));
+            e.txtlabno = QString("W%1-%2")
+                             .arg(qEnvironmentVariable("CORV_WORKER_ID"))
+                             .arg(n, 7, 10, QChar('0'));
         else if (!counters)
             e.txtlabno = SeriesLabNo({}, base::DateTime::now(), false, false);
         e.Text3 = who;

@@ -1,0 +1,41 @@
+#pragma once
+#include <QString>
+
+#include "BalancePayment.h"
+
+class QComboBox;
+class QWidget;
+
+// What the two payment screens share: the lab number's pick list, the booking
+// loaded for a payment, the pay modes, and the one save both run.
+namespace accounts {
+
+// The four pay modes, in the order the screens offer them; CASH first.
+void FillPayModes(QComboBox* box);
+
+// The lab number typed, as the bookings store it, or one picked from the list of
+// all bookings ("Search form"); "" after Esc. withPatient adds the patient's
+// mobile number to the list.
+QString PickLabNumber(const QString& typed, bool withPatient, QWidget* form, QWidget* box);
+
+// A booking as a payment screen shows it.
+struct LabForPayment {
+    bool found = false;
+    QString name;
+    base::DateTime date;
+    double billAmount = 0;
+    double balance = 0;  // the bill less every payment, whatever its date
+    QString patientCode;
+};
+LabForPayment LoadLabForPayment(const QString& labNo);
+
+// The save of both payment screens: the accounting right to add, the entry's
+// checks (BalancePaymentAccepted against the booking's balance), then
+// SaveBalancePayment; its messages once it is over, then "Data Saved". A refusal
+// or a failure is shown and gives False, with nothing stored.
+bool SavePaymentEntry(BalancePayment payment, const QString& amountText);
+
+// True when an accounts row carries the receipt number for the lab number.
+bool ReceiptOfLab(const QString& receiptNo, const QString& labNo);
+
+}  // namespace accounts
