@@ -11,6 +11,8 @@ namespace accounts {
 // "Balance Payment Report": prints again the receipts of the balance payments
 // of a range of receipt numbers, as the Windows document or as text receipts.
 class frmBalancepaymentReceipt : public QWidget {
+    Q_OBJECT
+
 public:
     explicit frmBalancepaymentReceipt(QWidget* parent = nullptr);
 

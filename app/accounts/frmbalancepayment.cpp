@@ -20,6 +20,7 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"

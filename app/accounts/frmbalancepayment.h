@@ -20,6 +20,8 @@ namespace accounts {
 // "Balance Payment": the open balances of the bookings billed in a period, and
 // the later payments taken against them, one lab number at a time.
 class frmbalancepayment : public QWidget {
+    Q_OBJECT
+
 public:
     explicit frmbalancepayment(QWidget* parent = nullptr);
 

@@ -14,6 +14,8 @@ namespace accounts {
 // "Payment Form": one later payment against the balance of one lab number, with
 // the save of the Balance Payments screen but without its list.
 class frmpayments : public QWidget {
+    Q_OBJECT
+
 public:
     explicit frmpayments(QWidget* parent = nullptr);
 

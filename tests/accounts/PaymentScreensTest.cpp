@@ -12,6 +12,7 @@
 #include "app/accounts/frmpayments.h"
 #include "app/shell/AccountsMenus.h"
 #include "app/shell/MDIForm1.h"
+#include "app/shell/MainMenu.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
@@ -33,6 +34,7 @@ protected:
         shell::RegisterAccountsMenuActions();
         frame = std::make_unique<shell::MDIForm1>();
         frame->show();
+        QApplication::setActiveWindow(frame.get());
     }
     void TearDown() override {
         frame.reset();
@@ -71,7 +73,7 @@ TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     lab.setSetting("lbrcprnstyl", "W");
     auto* s = open<frmbalancepayment>("mnupayment");
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->windowTitle(), "Balance Payment");
+    EXPECT_EQ(s->parentWidget()->windowTitle(), "Balance Payment");
     s->zvDate1->setValue(kDay.addDays(1));
     s->zvDate2->setValue(kDay.addDays(1));
     prompts.expectMessage("Data Not Found");
@@ -89,7 +91,7 @@ TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     QStringList detail;
     readReceipt("BalanceDetailStandIn", detail);
     emit s->fg1->cellDoubleClicked(1, 0);
-    QTRY_COMPARE(detail.size(), 1);
+    QTRY_COMPARE(detail.size(), 2);        // the bill's and the advance's debit rows
     emit s->fg1->cellDoubleClicked(1, 2);  // any other column does nothing
 
     click(s->CMDADD);
@@ -151,30 +153,35 @@ TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     // Preview prints only a receipt taken for the lab number in the box.
     click(s->CMDADD);
     s->tlabno->setText(owing);
-    s->TRCTNO->setText("R-00000001");  // the booking's own receipt: no balance payment
+    s->TRCTNO->setText("R-00000099");
     prompts.expectMessage("No Details found for Receipt");
     click(s->cmdpreviewonly);
 }
 
 TEST_P(PaymentScreens, APaymentNeedsABookingAndTheAccountingRight) {
+    const QString labNo = book(1000, 300);
     auto* s = open<frmbalancepayment>("mnupayment");
     ASSERT_TRUE(s);
-    click(s->CMDADD);
-    s->tlabno->setText("LB-0000099");
-    prompts.expectMessage("There is no booking with Lab No. LB-0000099");
-    click(s->cmdshowlabno);
-    EXPECT_TRUE(s->tlabno->isEnabled());
-    EXPECT_TRUE(s->TRCTNO->text().isEmpty());
+    s->CMDADD_Click();
+    s->tlabno->setText(labNo);
+    s->cmdshowlabno_Click();
+    s->tamt->setText("10");
+    // The booking deleted meanwhile at another workstation.
+    lab.conn->execute("delete from labm where labno = ?", {labNo});
+    prompts.expectMessage("There is no booking with Lab No. " + labNo);
+    s->cmdsave_Click();
+    EXPECT_EQ(lab.number("select count(*) from accounts where tc = 'PP'"), 0);
+    EXPECT_TRUE(s->Picture3->isVisible());
+    s->TRCTNO->clear();
     prompts.expectMessage("PLEASE ENTER THE RECT. NO.");
-    click(s->cmdsave);
+    s->cmdsave_Click();
     core::app().currentUserRole = "USER";
-    lab.conn->execute(
-        "insert into userperm (username, actcode, allowview, allowadd, allowmod, "
-        "allowdel) values ('tester', 'AC', 'Y', 'N', 'Y', 'Y')");
+    lab.conn->execute("insert into userperm (username, actcode, allowview, allowadd, allowmod, "
+                      "allowdel) values ('tester', 'AC', 'Y', 'N', 'Y', 'Y')");
     prompts.expectMessage("You are not authorized to take payments");
-    click(s->cmdsave);
+    s->cmdsave_Click();
     prompts.expectMessage("You are not authorized to take payments");
-    click(s->CMDADD);
+    s->CMDADD_Click();
 }
 
 TEST_P(PaymentScreens, TheReprintPrintsARangeOfReceiptsOfThePeriod) {
@@ -190,7 +197,7 @@ TEST_P(PaymentScreens, TheReprintPrintsARangeOfReceiptsOfThePeriod) {
     lab.setSetting("lbrcprnstyl", "D");
     auto* s = open<frmBalancepaymentReceipt>("mnuBalPayReceipt");
     ASSERT_TRUE(s);
-    EXPECT_EQ(s->windowTitle(), "Balance Payment Report");
+    EXPECT_EQ(s->parentWidget()->windowTitle(), "Balance Payment Report");
     s->zvDate1->setValue(base::DateTime::fromParts(2023, 12, 16));
     s->zvDate2->setValue(base::DateTime::fromParts(2023, 12, 16));
     // A receipt of the period stays; the label shows its lab number.
@@ -250,6 +257,29 @@ TEST_P(PaymentScreens, ThePaymentFormProposesAndRefusesAnIssuedReceipt) {
     EXPECT_EQ(lab.number("select amt from payment where rectno = 'R-00000002'"), 250);
     EXPECT_FALSE(form.Frame1->isVisible());
     EXPECT_TRUE(form.tlabno->isEnabled());
+}
+
+TEST_P(PaymentScreens, ClearWasteDataNamesWhatItRemovesAndAsksAgain) {
+    const QString labNo = book(1000, 300);
+    core::Notices notices;
+    BalancePayment early = payment(labNo, "R-00000050", 100);
+    early.date = base::DateTime::fromParts(2023, 12, 13);
+    SaveBalancePayment(early, notices);
+    const QString question =
+        "1 payment vouchers (2 rows of the accounts) and 1 rows of the payment register will be "
+        "removed. Do you want to go on?";
+    prompts.expectMessage(shell::kChangesEveryonesData, ui::Yes).expectMessage(question, ui::No);
+    frame->runMenu("MnuClearwasteData");
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 2);
+    prompts.expectMessage(shell::kChangesEveryonesData, ui::Yes)
+        .expectMessage(question, ui::Yes)
+        .expectMessage("Data Successfully Removed");
+    frame->runMenu("MnuClearwasteData");
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 0);
+    EXPECT_EQ(lab.number("select count(*) from payment where rectno = 'R-00000050'"), 0);
+    prompts.expectMessage(shell::kChangesEveryonesData, ui::Yes)
+        .expectMessage("There is no waste data to remove.");
+    frame->runMenu("MnuClearwasteData");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreens,

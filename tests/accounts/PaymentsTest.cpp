@@ -113,10 +113,12 @@ TEST_P(Payments, AStatementThatFailsLeavesTheBooksAsTheyWere) {
         SaveBalancePayment(payment(labNo, receipt, 100), notices);
         lab.failOn(c.table, c.operation, c.condition);
         auto attempt = [&](bool expected, const std::function<bool()>& save) {
-            const Books before = books();
+            const paymentstest::Books before = books();
             const bool saved = save();
             EXPECT_EQ(saved, expected);
-            if (!saved) EXPECT_EQ(books(), before);
+            if (!saved) {
+                EXPECT_EQ(books(), before);
+            }
         };
         // A correction of the payment deletes, inserts and updates.
         attempt(c.correctionSaves,
@@ -134,7 +136,9 @@ TEST_P(Payments, AStatementThatFailsLeavesTheBooksAsTheyWere) {
             e.tamtPAID = "300";
             host.errors.clear();
             const bool saved = save(e);
-            if (!saved) EXPECT_FALSE(host.errors.isEmpty());
+            if (!saved) {
+                EXPECT_FALSE(host.errors.isEmpty());
+            }
             return saved;
         });
         dropFailures();

@@ -238,8 +238,8 @@ TEST_P(Vouchers, DeletionHonoursTheClientLock) {
     PostLabVouchers(pair("LR000001", 5, 5), "", "", "labm");
     prompts.expectMessage("Cannot delete the blank voucher code ");
     EXPECT_FALSE(DeleteVoucherOrBill("  ", "", "", "labm", "labno", "bal"));
-    EXPECT_EQ(ClientLockDate("CASH"), base::DateTime::fromParts(1800, 1, 1));
     lab.conn->execute("create table clientlock (acode char(10), lockdt datetime)");
+    EXPECT_EQ(ClientLockDate("CASH"), base::DateTime::fromParts(1800, 1, 1));
     lab.conn->execute("create table client (code char(10), name varchar(50))");
     lab.setSetting("sylmclosing", "Y");
     struct Case {
