@@ -124,9 +124,10 @@ public:
             return server_ ? QStringLiteral("concat('%1', lpad(seq, %2, '0'))")
                                  .arg(QLatin1String(prefix))
                                  .arg(width)
-                           : QStringLiteral("'%1' || printf('%0%2d', seq)")
-                                 .arg(QLatin1String(prefix))
-                                 .arg(width);
+                           // (built whole: "%0" would be taken for a place marker)
+                           : QStringLiteral("'") + QLatin1String(prefix) +
+                                 QStringLiteral("' || printf('%0") + QString::number(width) +
+                                 QStringLiteral("d', seq)");
         };
         const QString labno = num("LB-", 7), pcode = num("P", 7), rct = num("R-", 8),
                       prct = num("P-", 8), lr = num("LR", 6), lp = num("LP", 6), pp = num("PP", 6);

@@ -21,10 +21,10 @@ base::Error refused(const QString& message) {
     return base::Error(kPaymentRefused, message, QStringLiteral("SaveBalancePayment"));
 }
 
-// The voucher code a receipt number already names, when it is this lab number's
-// own later payment (a correction); "" for a free receipt number. Any other use
-// of the number is refused: a booking's receipt, another voucher, or a register
-// row of its own.
+// The voucher code a receipt number already names, when the payment corrects this
+// lab number's own later payment; "" for a free receipt number. Any other use of
+// the number is refused: a new entry's, a booking's receipt, another voucher, or a
+// register row of its own.
 QString correctedVoucher(db::Connection& conn, const BalancePayment& p) {
     const QString lab = p.labNo.trimmed();
     if (!conn.query(QStringLiteral("select labno from labm where rctno = ?"), {p.receiptNo}).eof())
@@ -33,7 +33,7 @@ QString correctedVoucher(db::Connection& conn, const BalancePayment& p) {
     db::Recordset rs = conn.query(
         QStringLiteral("select vcode, tc, refno from accounts where rectno = ?"), {p.receiptNo});
     for (; !rs.eof(); rs.moveNext()) {
-        if (core::ToStr(rs.value(1)).trimmed().toUpper() != QLatin1String("PP") ||
+        if (!p.correction || core::ToStr(rs.value(1)).trimmed().toUpper() != QLatin1String("PP") ||
             core::ToStr(rs.value(2)).trimmed().compare(lab, Qt::CaseInsensitive) != 0)
             throw refused(QStringLiteral("This Receipt Number already issued"));
         if (vcode.isEmpty()) vcode = core::ToStr(rs.value(0)).trimmed();

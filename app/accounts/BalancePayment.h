@@ -20,6 +20,10 @@ struct BalancePayment {
     QString bankName;
     base::DateTime chequeDate;
     QString patientCode;
+    // Set to correct this lab number's own payment under its receipt number; a new
+    // entry (every save of the payment screens) never takes a number in use, so two
+    // workstations that proposed the same number never overwrite each other.
+    bool correction = false;
 };
 
 // The refusals of a payment save (a receipt number in use, a lab number without
@@ -28,8 +32,9 @@ constexpr int kPaymentRefused = 1126;
 
 // Saves a later payment whole, in one transaction under core::SaveLock: the
 // booking must exist; the receipt number must be free in the bookings, the vouchers
-// and the register, unless it is this lab number's own later payment, which is
-// then corrected in place (its voucher code, its register row); a new "PP" voucher
+// and the register, unless the payment is a correction and the number is this lab
+// number's own later payment, corrected in place (its voucher code, its register
+// row); a new "PP" voucher
 // code is drawn (its series message goes into `notices`); the PP pair is posted
 // (PCA credit; CASH or BANK debit carrying the cheque details) and the register
 // row written ("C", "B", "D" or "R"). Nothing is shown: a refusal or a failure

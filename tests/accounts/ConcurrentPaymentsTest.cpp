@@ -65,7 +65,9 @@ protected:
 }  // namespace
 
 // One cashier's share: run by Cashiers in a process of its own. A receipt number
-// another cashier took in between is refused, and the next proposal taken.
+// another cashier took in between is refused (both cashiers pay the same lab
+// numbers in the same order, so a race is often over the same booking), and the
+// next proposal taken.
 TEST(Cashier, DISABLED_TakesPayments) {
     testsupport::ScriptedPrompter prompts;
     OpenWorkstation();
@@ -86,7 +88,8 @@ TEST(Cashier, DISABLED_TakesPayments) {
                 break;
             } catch (const base::Error& e) {
                 ASSERT_EQ(e.number(), kPaymentRefused) << e.description().toStdString();
-                ASSERT_LT(++refused, count) << "every receipt proposed was taken";
+                // Each receipt the others take can beat this cashier once.
+                ASSERT_LT(++refused, 2 * count) << "every receipt proposed was taken";
             }
         }
     }

@@ -176,8 +176,9 @@ TEST_P(PaymentScreens, APaymentNeedsABookingAndTheAccountingRight) {
     prompts.expectMessage("PLEASE ENTER THE RECT. NO.");
     s->cmdsave_Click();
     core::app().currentUserRole = "USER";
-    lab.conn->execute("insert into userperm (username, actcode, allowview, allowadd, allowmod, "
-                      "allowdel) values ('tester', 'AC', 'Y', 'N', 'Y', 'Y')");
+    lab.conn->execute(
+        "insert into userperm (username, actcode, allowview, allowadd, allowmod, "
+        "allowdel) values ('tester', 'AC', 'Y', 'N', 'Y', 'Y')");
     prompts.expectMessage("You are not authorized to take payments");
     s->cmdsave_Click();
     prompts.expectMessage("You are not authorized to take payments");

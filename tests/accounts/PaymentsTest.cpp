@@ -72,6 +72,7 @@ TEST_P(Payments, AReceiptNumberInUseIsRefusedUnlessItIsThisLabsOwnPayment) {
     };
     const Case refused[] = {{second, bookingReceipt},  // a booking's receipt (and its LP voucher)
                             {second, "R-00000050"},    // another lab number's payment
+                            {first, "R-00000050"},     // a new entry under its own payment's
                             {first, "R-00000060"}};    // a register row of its own
     for (const Case& c : refused) {
         SCOPED_TRACE(c.receipt.toStdString());
@@ -80,7 +81,11 @@ TEST_P(Payments, AReceiptNumberInUseIsRefusedUnlessItIsThisLabsOwnPayment) {
     EXPECT_EQ(lab.rows("payment"), 4);
     // The same lab number's own payment is corrected in place.
     const QString vcode = lab.text("select vcode from accounts where rectno = 'R-00000050'");
-    EXPECT_EQ(SaveBalancePayment(payment(first, "R-00000050", 150), notices), vcode);
+    BalancePayment correction = payment(first, "R-00000050", 150);
+    correction.correction = true;
+    EXPECT_EQ(SaveBalancePayment(correction, notices), vcode);
+    correction.labNo = second;
+    EXPECT_EQ(refusalOf(correction), "This Receipt Number already issued");
     EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 2);
     EXPECT_EQ(lab.number("select amt from payment where rectno = 'R-00000050'"), 150);
     EXPECT_EQ(lab.rows("payment"), 4);
@@ -121,8 +126,11 @@ TEST_P(Payments, AStatementThatFailsLeavesTheBooksAsTheyWere) {
             }
         };
         // A correction of the payment deletes, inserts and updates.
-        attempt(c.correctionSaves,
-                [&] { return refusalOf(payment(labNo, receipt, 200)).isEmpty(); });
+        attempt(c.correctionSaves, [&] {
+            BalancePayment p = payment(labNo, receipt, 200);
+            p.correction = true;
+            return refusalOf(p).isEmpty();
+        });
         // A second payment inserts.
         attempt(c.newPaymentSaves,
                 [&] { return refusalOf(payment(labNo, NextSeriesReceiptNo(), 50)).isEmpty(); });
