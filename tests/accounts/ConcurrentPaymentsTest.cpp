@@ -5,30 +5,11 @@
 #include "PaymentsFixture.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/booking/LabNumbering.h"
-#include "app/core/Settings.h"
-#include "syprop.h"
+#include "booking/Workstation.h"
 
 using namespace accounts;
 
 namespace {
-
-// The program's state of one workstation, on a connection of its own.
-void OpenWorkstation() {
-    const QString type = qEnvironmentVariable("CORV_WORKER_TYPE");
-    auto conn = std::make_shared<db::Connection>();
-    if (type == "MYSQL")
-        conn->openOdbc(qEnvironmentVariable("CORV_WORKER_DATABASE"), db::Dialect::MySql);
-    else
-        conn->openLocalFile(qEnvironmentVariable("CORV_WORKER_DATABASE"), false);
-    core::app().sharedConnection = conn;
-    core::app().databaseType = type;
-    core::app().currentUserName = "desk" + qEnvironmentVariable("CORV_WORKER_ID");
-    core::app().currentUserRole = "MANAGER";
-    auto cache = core::SettingsCachePtr();
-    for (db::Recordset rs = conn->query("select code, value from systun"); !rs.eof(); rs.moveNext())
-        cache->add(std::make_shared<syprop>(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))),
-                   core::ToStr(rs.value(0)));
-}
 
 class Cashiers : public paymentstest::Payments {
 protected:
@@ -70,7 +51,7 @@ protected:
 // next proposal taken.
 TEST(Cashier, DISABLED_TakesPayments) {
     testsupport::ScriptedPrompter prompts;
-    OpenWorkstation();
+    bookingtest::OpenWorkstation();
     const QStringList labs = qEnvironmentVariable("CORV_WORKER_LABS").split(',');
     const int count = qEnvironmentVariable("CORV_WORKER_COUNT").toInt();
     int refused = 0;
@@ -98,7 +79,7 @@ TEST(Cashier, DISABLED_TakesPayments) {
 // The desk's share: bookings saved through the booking save meanwhile.
 TEST(Cashier, DISABLED_SavesBookings) {
     testsupport::ScriptedPrompter prompts;
-    OpenWorkstation();
+    bookingtest::OpenWorkstation();
     bookingtest::ScreenHost host;
     const int count = qEnvironmentVariable("CORV_WORKER_COUNT").toInt();
     for (int n = 1; n <= count; ++n) {
