@@ -1,13 +1,18 @@
 #include "PaymentEntry.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
 
 #include "PaymentRegister.h"
 #include "PaymentServices.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
 #include "app/core/Logs.h"
 #include "app/masters/LookupOrPick.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Prompter.h"
 
 namespace accounts {
@@ -89,6 +94,24 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText) {
     core::ShowNotices(notices);
     ui::msgBox(QStringLiteral("Data Saved"));
     return true;
+}
+
+bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient) {
+    BalancePayment p;
+    p.labNo = boxes.labNo->text().trimmed();
+    p.date = boxes.date->value();
+    p.receiptNo = boxes.receiptNo->text().trimmed();
+    p.payMode = boxes.payMode->currentText();
+    p.chequeNo = boxes.chequeNo->text();
+    p.bankName = boxes.bankName->text();
+    p.chequeDate = boxes.chequeDate->value().datePart();
+    p.patientCode = boxes.labNo->isEnabled() ? QString() : loadedPatient;
+    return SavePaymentEntry(p, boxes.amount->text());
+}
+
+QString PaymentAmountText(double amount) {
+    const double paise = std::round(amount * 100) / 100;
+    return core::FormatAmount(base::Value(paise == 0 ? 0.0 : paise));
 }
 
 bool ReceiptOfLab(const QString& receiptNo, const QString& labNo) {

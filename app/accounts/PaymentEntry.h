@@ -4,7 +4,10 @@
 #include "BalancePayment.h"
 
 class QComboBox;
+class QLineEdit;
 class QWidget;
+class zvDate;
+class zvTextBox;
 
 // What the two payment screens share: the lab number's pick list, the booking
 // loaded for a payment, the pay modes, and the one save both run.
@@ -34,6 +37,24 @@ LabForPayment LoadLabForPayment(const QString& labNo);
 // SaveBalancePayment; its messages once it is over, then "Data Saved". A refusal
 // or a failure is shown and gives False, with nothing stored.
 bool SavePaymentEntry(BalancePayment payment, const QString& amountText);
+
+// The boxes of a payment screen's entry.
+struct PaymentBoxes {
+    QLineEdit* labNo;
+    zvDate* date;
+    QLineEdit* receiptNo;
+    QComboBox* payMode;
+    zvTextBox* amount;
+    QLineEdit* chequeNo;
+    QLineEdit* bankName;
+    zvDate* chequeDate;
+};
+// SavePaymentEntry of what the boxes hold; the patient is the loaded booking's
+// (loadedPatient) once the lab number's box is locked, else found by the save.
+bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient);
+
+// An amount as the payment screens show it: two decimals, a zero never signed.
+QString PaymentAmountText(double amount);
 
 // True when an accounts row carries the receipt number for the lab number.
 bool ReceiptOfLab(const QString& receiptNo, const QString& labNo);

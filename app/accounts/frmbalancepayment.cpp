@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "PaymentEntry.h"
 #include "PaymentServices.h"
@@ -62,11 +61,6 @@ zvDate* dateBox(QWidget* parent, const char* name, int x, int y) {
     d->setObjectName(QLatin1String(name));
     d->move(x, y);
     return d;
-}
-
-QString amountText(double amount) {
-    const double paise = std::round(amount * 100) / 100;
-    return core::FormatAmount(base::Value(paise == 0 ? 0.0 : paise));
 }
 
 }  // namespace
@@ -230,7 +224,8 @@ void frmbalancepayment::gridload() {
 
 void frmbalancepayment::convertDoubleToMyformat() {
     for (int r = 1; r < fg1->rows(); ++r)
-        fg1->setTextMatrix(r, kAmountCol, amountText(core::ToDbl(fg1->textMatrix(r, kAmountCol))));
+        fg1->setTextMatrix(r, kAmountCol,
+                           PaymentAmountText(core::ToDbl(fg1->textMatrix(r, kAmountCol))));
 }
 
 void frmbalancepayment::fg1_DblClick(int row, int column) {
@@ -268,8 +263,8 @@ void frmbalancepayment::cmdshowlabno_Click() {
     tlabno->setEnabled(false);
     LblName->setText(lab.name);
     lblDate->setText(lab.date.format(QStringLiteral("dd/MMM/yy")));
-    lblbillamt->setText(amountText(lab.billAmount));
-    lblBalance->setText(amountText(lab.balance));
+    lblbillamt->setText(PaymentAmountText(lab.billAmount));
+    lblBalance->setText(PaymentAmountText(lab.balance));
     pcode_ = lab.patientCode;
     Picture4->setVisible(true);
     TRCTNO->setText(NextSeriesReceiptNo());
@@ -286,16 +281,8 @@ void frmbalancepayment::pmode_Click() {
 }
 
 bool frmbalancepayment::savepayment() {
-    BalancePayment p;
-    p.labNo = tlabno->text().trimmed();
-    p.date = zvDate4->value();
-    p.receiptNo = TRCTNO->text().trimmed();
-    p.payMode = pmode->currentText();
-    p.chequeNo = TCHQNO->text();
-    p.bankName = TBANK->text();
-    p.chequeDate = TDATE->value().datePart();
-    p.patientCode = tlabno->isEnabled() ? QString() : pcode_;
-    if (!SavePaymentEntry(p, tamt->text())) return false;
+    if (!SavePaymentBoxes({tlabno, zvDate4, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE}, pcode_))
+        return false;
     UNLOADTRANSANCTIONPART();
     return true;
 }

@@ -6,7 +6,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <cmath>
 
 #include "PaymentEntry.h"
 #include "PaymentServices.h"
@@ -41,11 +40,6 @@ QLabel* shown(QWidget* parent, const char* name, int x, int y, int w) {
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
     return l;
-}
-
-QString amountText(double amount) {
-    const double paise = std::round(amount * 100) / 100;
-    return core::FormatAmount(base::Value(paise == 0 ? 0.0 : paise));
 }
 
 const QString kSaveNormal = QStringLiteral("background-color: rgb(192, 192, 192);");
@@ -171,8 +165,8 @@ void frmpayments::cmdShow_Click() {
     tlabno->setEnabled(false);
     Patname->setText(lab.name);
     lblDate->setText(lab.date.format(QStringLiteral("dd/MMM/yy")));
-    lblamt->setText(amountText(lab.billAmount));
-    lblBalance->setText(amountText(lab.balance));
+    lblamt->setText(PaymentAmountText(lab.billAmount));
+    lblBalance->setText(PaymentAmountText(lab.balance));
     pcode_ = lab.patientCode;
     // A new entry starts without the last one's amount and cheque.
     tamt->setText(QString());
@@ -197,16 +191,8 @@ void frmpayments::pmode_Click() {
 }
 
 bool frmpayments::save() {
-    BalancePayment p;
-    p.labNo = tlabno->text().trimmed();
-    p.date = zvDate1->value();
-    p.receiptNo = TRCTNO->text().trimmed();
-    p.payMode = pmode->currentText();
-    p.chequeNo = TCHQNO->text();
-    p.bankName = TBANK->text();
-    p.chequeDate = TDATE->value().datePart();
-    p.patientCode = tlabno->isEnabled() ? QString() : pcode_;
-    if (!SavePaymentEntry(p, tamt->text())) return false;
+    if (!SavePaymentBoxes({tlabno, zvDate1, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE}, pcode_))
+        return false;
     blankall();
     return true;
 }
