@@ -20,8 +20,6 @@ namespace accounts {
 
 namespace {
 
-constexpr int kVoucherRefused = 1024;
-
 // A check that refuses the voucher: said in a plain box, then the posting fails.
 [[noreturn]] void refuse(const QString& message) {
     ui::msgBox(message);

@@ -5,7 +5,6 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
-#include "platform/ui/Prompter.h"
 
 namespace accounts {
 
@@ -65,10 +64,13 @@ bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
         }
         return true;
     } catch (const base::Error& e) {
-        ui::msgBox(QString::number(e.number()) + QLatin1Char(' ') + e.description());
+        // Nothing is shown here: the caller's transaction is still open, and the
+        // caller shows the message once it has rolled back.
         core::LogError(QStringLiteral("ERROR IN ADD PAYMENT"), false, 1, &e,
                        QStringLiteral("SavePaymentRecord"));
-        throw base::Error(base::err::QueryFailed, QStringLiteral("Error in Saving Accounts entry"),
+        throw base::Error(base::err::QueryFailed,
+                          QStringLiteral("Error in Saving Accounts entry\r\n") +
+                              QString::number(e.number()) + QLatin1Char(' ') + e.description(),
                           QStringLiteral("SavePaymentRecord"));
     }
 }

@@ -27,8 +27,11 @@ struct PaymentEntry {
 
 // Writes the register row of a receipt: inserted when the receipt is new (or
 // alwaysInsert), else the row of that receipt is updated, keeping its serial and
-// cancel flag. A failure shows the error, logs "ERROR IN ADD PAYMENT" and raises
-// 1122 "Error in Saving Accounts entry".
+// cancel flag. The serial is the lab number's largest plus one, read inside the
+// caller's transaction (under core::SaveLock), so two workstations never give
+// one lab number the same serial. A failure logs "ERROR IN ADD PAYMENT" and
+// raises 1122 "Error in Saving Accounts entry" followed, on the next line, by
+// the number and text of what failed; nothing is shown here.
 bool SavePaymentRecord(const PaymentEntry& entry, db::Connection* conn = nullptr);
 
 // The pay mode letter of a payment-kind text: CASH C, BANK B, DRAFT D, CREDIT CARD R,

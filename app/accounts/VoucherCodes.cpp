@@ -1,14 +1,19 @@
 #include "VoucherCodes.h"
 
 #include "app/core/AppState.h"
+#include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
-#include "app/core/TextUtilities.h"
 #include "platform/ui/Prompter.h"
 
 namespace accounts {
 
 namespace {
+
+// A voucher code's column holds ten characters.
+constexpr int kCodeWidth = 10;
+const QString kCommonPrefix = QStringLiteral("XX");
+constexpr int kCommonDigits = 7;
 
 const base::DateTime& todayMarker() {
     static const base::DateTime marker = base::DateTime::fromParts(1900, 1, 1);
@@ -30,9 +35,22 @@ QString groupCondition(const QString& prefix, const QString& tc, db::Params& par
 }
 
 bool codeTaken(db::Connection& conn, const QString& code) {
-    db::Recordset rs =
-        conn.query(QStringLiteral("select count(*) from accounts where vcode = ?"), {code});
-    return !rs.eof() && core::ToDbl(rs.value(0)) > 0;
+    return !conn.query(QStringLiteral("select vcode from accounts where vcode = ?"), {code}).eof();
+}
+
+// The next code of a series of fixed width (stem and `digits` digits): after the
+// largest code of that form among the group's rows, or the first; "" once the
+// width is full. Only codes of that very form count, so a code of another width,
+// a code typed by hand or a common-series code stored under the same transaction
+// code never moves the series.
+QString nextOfWidth(db::Connection& conn, const QString& stem, int digits, const QString& group,
+                    const db::Params& params) {
+    const QString largest =
+        core::LargestSeriesCode(QStringLiteral("accounts"), QStringLiteral("vcode"), stem, digits,
+                                digits, group, params, conn);
+    if (largest.isEmpty()) return stem + QString(digits - 1, QLatin1Char('0')) + QLatin1Char('1');
+    const QString next = core::NextSeriesCode(stem, largest);
+    return next.size() == largest.size() ? next : QString();
 }
 
 }  // namespace
@@ -46,7 +64,7 @@ QString DailyVoucherFirstCode(const QString& prefix, const base::DateTime& date)
 }
 
 QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection* connArg,
-                        bool plainSeries) {
+                        bool plainSeries, core::Notices* notices) {
     db::Connection& conn = core::ConnOr(connArg);
     if (date == todayMarker()) date = base::DateTime::today();
     const bool daily =
@@ -54,43 +72,50 @@ QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection*
         !plainSeries;
     const QString prefix = prefixOf(tc);
     db::Params params;
-    QString sql = QStringLiteral("select max(vcode) from accounts where ") +
-                  groupCondition(prefix, tc, params);
-    QString first;
-    if (daily) {
-        first = DailyVoucherFirstCode(prefix, date);
-        const base::DateTime day = date.datePart();
-        sql += QStringLiteral(" and vdate >= ? and vdate <= ?");
-        params.push_back(day);
-        params.push_back(base::DateTime(day.serial() + (23 * 60 + 59) / 1440.0));
-    } else {
-        first = prefix + QStringLiteral("000001");
-    }
-    db::Recordset rs = conn.query(sql, params);
-    QString largest = rs.eof() ? QString() : core::ToStr(rs.value(0));
-    while (largest.endsWith(QLatin1Char(' '))) largest.chop(1);
-    QString candidate = largest.isEmpty() ? first : core::NextCode(largest);
-    // A series never wraps to numbers it handed out before.
-    bool exhausted = !largest.isEmpty() && !(candidate > largest);
+    const QString group = groupCondition(prefix, tc, params);
 
-    bool inCommonSeries = false;
-    for (;;) {
-        if (!exhausted) {
-            if (!codeTaken(conn, candidate)) return candidate;
-            const QString previous = candidate;
-            candidate = core::NextCode(candidate.trimmed());
-            if (candidate > previous) continue;
+    // A day's codes carry their day in a fixed place and a number of exactly three
+    // digits after it, so the codes of one day never run into the next day's (the
+    // number of the 5th never carries into the day character and reads as the 6th).
+    // The day's stem is read whatever the vouchers' own dates, so a voucher dated
+    // another day under today's code is stepped over too.
+    const QString stem = daily ? DailyVoucherFirstCode(prefix, date).chopped(3) : prefix;
+    const int digits = daily ? 3 : 6;
+    QString candidate = nextOfWidth(conn, stem, digits, group, params);
+    for (; !candidate.isEmpty(); candidate = core::NextSeriesCode(stem, candidate)) {
+        if (candidate.size() != stem.size() + digits) {
+            candidate.clear();
+            break;
         }
-        exhausted = false;
-        if (inCommonSeries)
-            throw base::Error(base::err::NoFreeNumber,
-                              QStringLiteral("No new voucher code can be generated for ") + tc,
-                              QStringLiteral("NextVoucherCode"));
-        ui::msgBox(QStringLiteral("No new number can be generated in series so using XX series"),
-                   ui::Exclamation);
-        candidate = QStringLiteral("XX0000001");
-        inCommonSeries = true;
+        if (!codeTaken(conn, candidate)) return candidate;
     }
+
+    // The series has no number left: the common series, announced the first time
+    // the group moves there (on that day for the daily series).
+    QString moved = QStringLiteral("vcode >= 'XX' and vcode < 'XY' and ") + group;
+    db::Params movedParams = params;
+    if (daily) {
+        moved += QStringLiteral(" and vdate >= ?");
+        movedParams.push_back(date.datePart());
+    }
+    const bool announced =
+        !conn.query(QStringLiteral("select vcode from accounts where ") + moved, movedParams).eof();
+    if (!announced) {
+        const core::Notice notice{
+            QStringLiteral("No new number can be generated in series so using XX series"),
+            ui::Exclamation};
+        if (notices)
+            notices->push_back(notice);
+        else
+            ui::msgBox(notice.text, notice.style);
+    }
+    candidate = nextOfWidth(conn, kCommonPrefix, kCommonDigits, {}, {});
+    for (; !candidate.isEmpty() && candidate.size() <= kCodeWidth;
+         candidate = core::NextSeriesCode(kCommonPrefix, candidate))
+        if (!codeTaken(conn, candidate)) return candidate;
+    throw base::Error(base::err::NoFreeNumber,
+                      QStringLiteral("No new voucher code can be generated for ") + tc,
+                      QStringLiteral("NextVoucherCode"));
 }
 
 }  // namespace accounts

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "app/core/Notices.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -9,12 +10,15 @@ namespace accounts {
 // The next free voucher code of a transaction code: the plain series (prefix and
 // six digits, LR000001) or, with setting syvpreset "Y" and no plain switch, the
 // daily series (prefix, year digit, month letter, day character, three digits).
-// BP/BR share the prefix "BK", CP/CR "CA". A series that has no more numbers
-// says so and goes on in the common series from XX0000001. The date 1 January
-// 1900 stands for today and is replaced by it. A code is not reserved: it is
-// taken when its voucher is posted, so callers draw and post in one transaction.
+// BP/BR share the prefix "BK", CP/CR "CA". Only codes of the series' own form and
+// width count. A series that has no more numbers goes on in the common series
+// from XX0000001, announced the first time its transaction code moves there: into
+// `notices` when given (a caller inside a transaction shows them after it), else
+// at once. The date 1 January 1900 stands for today and is replaced by it. A code
+// is not reserved: it is taken when its voucher is posted, so callers draw and
+// post in one transaction under core::SaveLock.
 QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection* conn = nullptr,
-                        bool plainSeries = false);
+                        bool plainSeries = false, core::Notices* notices = nullptr);
 
 // The daily series' first code of a day for a prefix ("LR" on 15 Dec 2026: LR6LF001).
 QString DailyVoucherFirstCode(const QString& prefix, const base::DateTime& date);

@@ -1,24 +1,25 @@
 #include "VoucherPosting.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
 #include "platform/base/NumberText.h"
-#include "platform/ui/Prompter.h"
 
 namespace accounts {
 
 namespace {
 
 // Moves the balance of the balance-table row keyed by the account code: only
-// "C" exactly counts as credit here, as the stored balances have always counted.
+// "C" (in any case, blanks aside) counts as credit, as in the balance check.
 void moveBalance(db::Connection& conn, const QString& table, const QString& acode, double amount,
                  const QString& drcr, bool takeBack) {
-    const bool credit = drcr == QLatin1String("C");
+    const bool credit = drcr.trimmed().toUpper() == QLatin1String("C");
     const double signedAmount = (credit != takeBack) ? -amount : amount;
     conn.execute(QStringLiteral("update ") + table +
                      QStringLiteral(" set bal = coalesce(bal, 0) + ? where labno = ?"),
@@ -41,97 +42,105 @@ QString LabBalanceVoucherTypes() {
     return QStringLiteral("('LR','LP','PP')");
 }
 
-bool PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
+namespace {
+
+// Amounts are compared in whole paise: sums of doubles differ in their last bits
+// (0.1 + 0.2 is not 0.3) where the money does not.
+qint64 paise(double amount) {
+    return std::llround(amount * 100);
+}
+
+QString sideOf(const voucher& v) {
+    return v.drcr.trimmed().toUpper();
+}
+
+}  // namespace
+
+void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
                      const QString& balanceTable, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     QString vcode;
-    double debit = 0, credit = 0;
+    qint64 debit = 0, credit = 0;
     const QString reference = rows.empty() ? QString() : rows.front().active.toUpper();
     for (const voucher& v : rows) {
         vcode = v.vcode;
-        if (v.drcr.toUpper() == QLatin1String("D"))
-            debit += v.amt;
-        else
-            credit += v.amt;
-        if (v.active.toUpper() != reference) {
-            ui::msgBox(
-                QStringLiteral("Voucher not saved (ALL ENTRIES DONT HAVE SAME ACTIVE STATUS) "));
-            return false;
-        }
+        (sideOf(v) == QLatin1String("D") ? debit : credit) += paise(v.amt);
+        if (v.active.toUpper() != reference)
+            throw base::Error(
+                kVoucherRefused,
+                QStringLiteral("Voucher not saved (ALL ENTRIES DONT HAVE SAME ACTIVE STATUS) "),
+                QStringLiteral("PostLabVouchers"));
+    }
+    const QString table = CheckedIdentifier(balanceTable);
+    if (debit != credit) {
+        QString message = QStringLiteral("Voucher not saved (Debit <> Credit) \r\n");
+        for (const voucher& v : rows)
+            message +=
+                QStringLiteral("    ") + v.acode + QStringLiteral("   ") + base::numberText(v.amt) +
+                (sideOf(v) == QLatin1String("D") ? QStringLiteral("D") : QStringLiteral("C")) +
+                QStringLiteral("\r\n");
+        base::Error refused(kVoucherRefused, message, QStringLiteral("PostLabVouchers"));
+        core::LogError(QStringLiteral("Error in voucher "), false, 1, &refused,
+                       QStringLiteral("PostLabVouchers"));
+        throw refused;
     }
 
-    bool began = false;
     try {
-        const QString table = CheckedIdentifier(balanceTable);
-        if (debit != credit) {
-            ui::msgBox(QStringLiteral("Voucher not saved (Debit <> Credit) "));
-            QString list;
-            for (const voucher& v : rows)
-                list += QStringLiteral("    ") + v.acode + QStringLiteral("   ") +
-                        base::numberText(v.amt) +
-                        (v.drcr.toUpper() == QLatin1String("D") ? QStringLiteral("D")
-                                                                : QStringLiteral("C")) +
-                        QStringLiteral("\r\n");
-            ui::msgBox(list);
-            throw base::Error(1024, QStringLiteral("debit <> credit in voucher"),
-                              QStringLiteral("PostLabVouchers"));
-        }
-        conn.beginTransaction();
-        began = true;
+        core::InTransaction(conn, [&] {
+            // The voucher's earlier rows; a blank voucher code names no earlier
+            // voucher, so the rows of other blank-coded postings are never taken
+            // for its own.
+            QString where;
+            db::Params key;
+            if (!billNo.trimmed().isEmpty()) {
+                where = QStringLiteral(" where billno = ? and tc = ?");
+                key = {billNo, tc};
+            } else if (!vcode.trimmed().isEmpty()) {
+                where = QStringLiteral(" where vcode = ?");
+                key = {vcode};
+            }
+            if (!where.isEmpty()) {
+                db::Recordset old = conn.query(
+                    QStringLiteral("select acode, amt, drcr from accounts") + where, key);
+                for (; !old.eof(); old.moveNext())
+                    moveBalance(conn, table, core::ToStr(old.value(0)), core::ToDbl(old.value(1)),
+                                core::ToStr(old.value(2)), true);
+                conn.execute(QStringLiteral("delete from accounts") + where, key);
+            }
 
-        // The voucher's earlier rows; a blank voucher code names no earlier voucher,
-        // so the rows of other blank-coded postings are never taken for its own.
-        QString where;
-        db::Params key;
-        if (!billNo.trimmed().isEmpty()) {
-            where = QStringLiteral(" where billno = ? and tc = ?");
-            key = {billNo, tc};
-        } else if (!vcode.trimmed().isEmpty()) {
-            where = QStringLiteral(" where vcode = ?");
-            key = {vcode};
-        }
-        if (!where.isEmpty()) {
-            db::Recordset old =
-                conn.query(QStringLiteral("select acode, amt, drcr from accounts") + where, key);
-            for (; !old.eof(); old.moveNext())
-                moveBalance(conn, table, core::ToStr(old.value(0)), core::ToDbl(old.value(1)),
-                            core::ToStr(old.value(2)), true);
-            conn.execute(QStringLiteral("delete from accounts") + where, key);
-        }
-
-        for (const voucher& v : rows) {
-            if (v.amt == 0) continue;
-            moveBalance(conn, table, v.acode, v.amt, v.drcr, false);
-            core::ColumnValues cols;
-            core::AddColumnValue(cols, QStringLiteral("vcode"), v.vcode);
-            core::AddColumnValue(cols, QStringLiteral("drcr"), v.drcr);
-            core::AddColumnValue(cols, QStringLiteral("acode"), v.acode);
-            core::AddColumnValue(cols, QStringLiteral("amt"), v.amt);
-            core::AddColumnValue(cols, QStringLiteral("vdate"), core::ToDate(v.vdate));
-            core::AddColumnValue(cols, QStringLiteral("narr"), v.desc);
-            core::AddColumnValue(cols, QStringLiteral("tc"), v.tc);
-            core::AddColumnValue(cols, QStringLiteral("active"), v.active);
-            core::AddColumnValue(cols, QStringLiteral("billno"), v.billno);
-            core::AddColumnValue(cols, QStringLiteral("RECTNO"), v.rectno);
-            core::AddColumnValue(cols, QStringLiteral("chqno"), v.chqno);
-            core::AddColumnValue(cols, QStringLiteral("chqdt"), v.chqdt);
-            core::AddColumnValue(cols, QStringLiteral("bank"), v.bankname);
-            core::AddColumnValue(cols, QStringLiteral("username"), core::app().currentUserName);
-            core::AddColumnValue(cols, QStringLiteral("REFNO"), v.refno);
-            core::SaveRecord(QStringLiteral("accounts"), QStringLiteral("I"), cols, {}, &conn);
-        }
-        conn.commit();
-        return true;
+            for (const voucher& v : rows) {
+                if (v.amt == 0) continue;
+                const QString side = sideOf(v);
+                moveBalance(conn, table, v.acode, v.amt, side, false);
+                core::ColumnValues cols;
+                core::AddColumnValue(cols, QStringLiteral("vcode"), v.vcode);
+                core::AddColumnValue(cols, QStringLiteral("drcr"), side);
+                core::AddColumnValue(cols, QStringLiteral("acode"), v.acode);
+                core::AddColumnValue(cols, QStringLiteral("amt"), v.amt);
+                core::AddColumnValue(cols, QStringLiteral("vdate"), core::ToDate(v.vdate));
+                core::AddColumnValue(cols, QStringLiteral("narr"), v.desc);
+                core::AddColumnValue(cols, QStringLiteral("tc"), v.tc);
+                core::AddColumnValue(cols, QStringLiteral("active"), v.active);
+                core::AddColumnValue(cols, QStringLiteral("billno"), v.billno);
+                core::AddColumnValue(cols, QStringLiteral("RECTNO"), v.rectno);
+                core::AddColumnValue(cols, QStringLiteral("chqno"), v.chqno);
+                core::AddColumnValue(cols, QStringLiteral("chqdt"), v.chqdt);
+                core::AddColumnValue(cols, QStringLiteral("bank"), v.bankname);
+                core::AddColumnValue(cols, QStringLiteral("username"), core::app().currentUserName);
+                core::AddColumnValue(cols, QStringLiteral("REFNO"), v.refno);
+                core::SaveRecord(QStringLiteral("accounts"), QStringLiteral("I"), cols, {}, &conn);
+            }
+        });
     } catch (const base::Error& e) {
-        if (began) conn.rollback();
-        ui::msgBox(QStringLiteral("Error in voucher posting ") + vcode +
-                   QString::number(e.number()) + QStringLiteral("  ") + e.description() +
-                   QStringLiteral("  ") +
-                   (e.source().isEmpty() ? QStringLiteral("PostLabVouchers") : e.source()) +
-                   QStringLiteral(" View Error Log file for more details"));
         core::LogError(QStringLiteral("Error in voucher "), false, 1, &e,
                        QStringLiteral("PostLabVouchers"));
-        return false;
+        throw base::Error(
+            e.number(),
+            QStringLiteral("Error in voucher posting ") + vcode + QString::number(e.number()) +
+                QStringLiteral("  ") + e.description() + QStringLiteral("  ") +
+                (e.source().isEmpty() ? QStringLiteral("PostLabVouchers") : e.source()) +
+                QStringLiteral(" View Error Log file for more details"),
+            QStringLiteral("PostLabVouchers"));
     }
 }
 

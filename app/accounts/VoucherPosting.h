@@ -10,12 +10,16 @@ namespace accounts {
 // Posts the rows of one voucher: replaces the rows the voucher had before (their
 // effect on the balance table taken back) and writes every row whose amount is
 // not 0, keeping the balance table's bal. A voucher is identified by its code, or
-// by the bill number with the transaction code when a bill number is given.
-// Rows that disagree on active, or whose debits and credits differ, are refused
-// with their messages. A refusal or a failure is shown and logged and gives False;
-// nothing of the voucher is then changed (the work runs in its own nested
-// transaction on conn, so it also belongs to a transaction the caller has open).
-bool PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
+// by the bill number with the transaction code when a bill number is given. The
+// side is stored trimmed and upper-cased; debits and credits are compared in
+// whole paise. Rows that disagree on active, or whose debits and credits differ,
+// are refused with error kVoucherRefused; a failure raises its number with the
+// message "Error in voucher posting ...". Both are logged and never shown here:
+// the caller shows the error once its transaction is rolled back. Nothing of the
+// voucher is changed then (the work runs in its own nested transaction on conn,
+// so it also belongs to a transaction the caller has open).
+constexpr int kVoucherRefused = 1024;
+void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
                      const QString& balanceTable, db::Connection* conn = nullptr);
 
 // The SQL list of the voucher types whose rows make up a booking's balance: the

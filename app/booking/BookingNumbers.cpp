@@ -1,6 +1,7 @@
 #include "BookingNumbers.h"
 
 #include "LabNumbering.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
@@ -55,9 +56,9 @@ QString DrawCounterLabNo(const QStringList& bookedCodes, db::Connection& conn) {
 QString DrawReceiptNo(db::Connection& conn) {
     if (core::GetSetting(QStringLiteral("UseCounter"), QStringLiteral("N")).trimmed().toUpper() !=
         QLatin1String("Y"))
-        return NextSeriesReceiptNo(&conn);
+        return accounts::NextSeriesReceiptNo(&conn);
     return drawFree(QStringLiteral("RCP"), conn, nullptr,
-                    [&conn](const QString& n) { return !ReceiptNoUsed(n, &conn); });
+                    [&conn](const QString& n) { return !accounts::ReceiptNoUsed(n, &conn); });
 }
 
 QString DrawPatientCode(db::Connection& conn, QString& previous) {

@@ -7,13 +7,14 @@
 #include "Form3.h"
 #include "LabNumbering.h"
 #include "LabTestUpdate.h"
-#include "SaveLock.h"
 #include "app/accounts/PaymentRegister.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveLock.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
 #include "app/core/frmDetailError.h"
@@ -159,7 +160,7 @@ Outcome SaveRun::drawNumbers() {
         }
     } else if (e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE")) {
         e_.trectno = DrawReceiptNo(conn_);
-        if (adding_ && ReceiptNoUsed(e_.trectno, &conn_)) return Outcome::ReceiptInUse;
+        if (adding_ && accounts::ReceiptNoUsed(e_.trectno, &conn_)) return Outcome::ReceiptInUse;
     }
     if (drawLabNo_) {
         e_.txtlabno = DrawCounterLabNo(bookedCodes_, conn_);
@@ -304,7 +305,7 @@ void SaveRun::writePayment() {
 
 Outcome SaveRun::attempt() {
     notices_.clear();
-    SaveLock lock(conn_);
+    core::SaveLock lock(conn_);
     conn_.beginTransaction();
     try {
         const Outcome numbers = drawNumbers();

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/core/AppState.h"
+#include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
 #include "app/core/Formatting.h"
@@ -17,76 +18,15 @@ namespace {
 
 constexpr int kDepartmentCounterAttempts = 1000;
 
-// A LIKE pattern that matches the text itself, whatever it holds.
-QString likePrefix(const QString& text) {
-    QString p;
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_'))
-            p += QLatin1Char('\\');
-        p += c;
-    }
-    return p;
-}
-
-const QString kEscape = QStringLiteral(" escape '\\'");
-
-bool allDigits(const QString& s) {
-    if (s.isEmpty()) return false;
-    for (const QChar c : s)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return false;
-    return true;
-}
-
-// The number after `number` in its series: its digits increased by one, growing
-// by a digit instead of wrapping to zeros.
-QString increment(const QString& prefix, const QString& digits) {
-    QString d = digits;
-    int i = d.size() - 1;
-    for (; i >= 0; --i) {
-        if (d.at(i) == QLatin1Char('9')) {
-            d[i] = QLatin1Char('0');
-        } else {
-            d[i] = QChar(d.at(i).unicode() + 1);
-            break;
-        }
-    }
-    if (i < 0) d.prepend(QLatin1Char('1'));
-    return prefix + d;
-}
-
 // The next number of a series: the prefix followed by at least `width` digits,
-// among the rows the condition picks. The largest stored number of each width is
-// read with an index-friendly LIKE; a wider width is looked at only when the
-// narrower one is full (all nines).
+// among the rows the condition picks (the series' largest stored number, grown
+// by a digit when its width is full).
 QString nextInSeries(const QString& table, const QString& column, const QString& prefix, int width,
                      const QString& condition, const db::Params& params, db::Connection& conn) {
-    QString best;
-    for (int w = width; w <= 18; ++w) {
-        QString where = QStringLiteral(" from ") + table + QStringLiteral(" where ") + column +
-                        QStringLiteral(" like ?") + kEscape;
-        if (!condition.isEmpty()) where += QStringLiteral(" and ") + condition;
-        const QString sql = QStringLiteral("select ") + column + where;
-        db::Params p = params;
-        p.insert(p.begin(), base::Value(likePrefix(prefix) + QString(w, QLatin1Char('_'))));
-        db::Recordset max =
-            conn.query(QStringLiteral("select max(") + column + QLatin1Char(')') + where, p);
-        QString found = max.eof() ? QString() : core::ToStr(max.value(0)).trimmed();
-        if (!found.isEmpty() && !allDigits(found.mid(prefix.size()))) {
-            // A number typed by hand in another form: only the numeric ones count.
-            found.clear();
-            db::Recordset all = conn.query(sql, p);
-            for (; !all.eof(); all.moveNext()) {
-                const QString v = core::ToStr(all.value(0)).trimmed();
-                if (allDigits(v.mid(prefix.size())) && v.size() == prefix.size() + w && v > found)
-                    found = v;
-            }
-        }
-        if (found.isEmpty()) break;
-        best = found;
-        if (found.mid(prefix.size()) != QString(w, QLatin1Char('9'))) break;
-    }
+    const QString best =
+        core::LargestSeriesCode(table, column, prefix, width, 18, condition, params, conn);
     if (best.isEmpty()) return prefix + QString::number(1).rightJustified(width, QLatin1Char('0'));
-    return increment(prefix, best.mid(prefix.size()));
+    return core::NextSeriesCode(prefix, best);
 }
 
 }  // namespace
@@ -145,14 +85,6 @@ bool LabNoExists(const QString& labNo, db::Connection* conn) {
                 .eof();
 }
 
-bool ReceiptNoUsed(const QString& receiptNo, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    return !conn.query(QStringLiteral("select labno from labm where rctno = ?"), {receiptNo})
-                .eof() ||
-           !conn.query(QStringLiteral("select rectno from payment where rectno = ?"), {receiptNo})
-                .eof();
-}
-
 QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString read = QStringLiteral("select cval from Corvantis_labcounter where dcode = ?");
@@ -208,17 +140,6 @@ QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
                                   "CONSULT YOUR SYSTEM ADMINISTRATOR IMMEDIATELY. "),
                ui::Critical);
     return candidate;
-}
-
-QString NextSeriesReceiptNo(db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    const QString prefix = QStringLiteral("R-");
-    const QString fromBookings =
-        nextInSeries(QStringLiteral("labm"), QStringLiteral("rctno"), prefix, 8, {}, {}, conn);
-    const QString fromPayments =
-        nextInSeries(QStringLiteral("payment"), QStringLiteral("rectno"), prefix, 8, {}, {}, conn);
-    return QString::compare(fromBookings, fromPayments, Qt::CaseInsensitive) > 0 ? fromBookings
-                                                                                 : fromPayments;
 }
 
 bool IsLabCancelled(QString& labNo, const QString& receiptNo, db::Connection* connArg) {

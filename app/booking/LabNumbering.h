@@ -36,14 +36,8 @@ QString SeriesLabNo(const QString& department, const base::DateTime& date, bool 
 // last value of its width is refused with error 6 rather than wrapping to zeros.
 QString NextDeptLabNo(const QString& department, db::Connection* conn = nullptr);
 
-// The next receipt number of the series "R-00000001": the larger of the next
-// numbers after the bookings' and the payments' largest receipt of that series.
-QString NextSeriesReceiptNo(db::Connection* conn = nullptr);
-
 // True when a booking has the lab number.
 bool LabNoExists(const QString& labNo, db::Connection* conn = nullptr);
-// True when a booking or a payment carries the receipt number.
-bool ReceiptNoUsed(const QString& receiptNo, db::Connection* conn = nullptr);
 
 // True when the booking exists and is cancelled (CancelLab 1). A blank lab number
 // is first looked up by the receipt number and handed back to the caller.

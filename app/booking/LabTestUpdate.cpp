@@ -71,19 +71,20 @@ base::DateTime toMinute(const base::DateTime& d) {
     return base::DateTime::fromParts(d.year(), d.month(), d.day(), d.hour(), d.minute());
 }
 
-QString voucherCodeOf(db::Connection& conn, const QString& labNo, const QString& tc) {
+QString voucherCodeOf(db::Connection& conn, const QString& labNo, const QString& tc,
+                      Notices& notices) {
     db::Recordset rs = conn.query(
         QStringLiteral("select vcode from accounts where refno = ? and tc = ?"), {labNo, tc});
     const QString found = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     if (!found.isEmpty()) return found;
     base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
-    return accounts::NextVoucherCode(tc, today, &conn);
+    return accounts::NextVoucherCode(tc, today, &conn, false, &notices);
 }
 
-void postPair(db::Connection& conn, const LabTestUpdateArgs& a, const QString& tc, double amount,
+void postPair(db::Connection& conn, LabTestUpdateArgs& a, const QString& tc, double amount,
               const QString& patientSide, const QString& otherAccount, const QString& otherSide,
               const QString& receipt) {
-    const QString vcode = voucherCodeOf(conn, a.labNo, tc);
+    const QString vcode = voucherCodeOf(conn, a.labNo, tc, a.notices);
     accounts::VoucherRows rows(2);
     for (accounts::voucher& v : rows) {
         v.tc = tc;
@@ -97,11 +98,13 @@ void postPair(db::Connection& conn, const LabTestUpdateArgs& a, const QString& t
     rows[0].drcr = patientSide;
     rows[1].acode = otherAccount;
     rows[1].drcr = otherSide;
-    if (!accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn))
-        throw base::Error(saveerr::VouchersRefused,
-                          QStringLiteral("The ") + tc + QStringLiteral(" voucher of lab no. ") +
-                              a.labNo + QStringLiteral(" was not posted; the booking is not saved"),
+    try {
+        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn);
+    } catch (const base::Error& e) {
+        // The posting's own message, shown by the save once it has rolled back.
+        throw base::Error(saveerr::VouchersRefused, e.description(),
                           QStringLiteral("LabTestUpdate"));
+    }
 }
 
 }  // namespace

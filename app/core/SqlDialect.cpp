@@ -132,6 +132,13 @@ QString SqlRTrim(const QString& e) {
     return QStringLiteral("  rtrim (") + e + QStringLiteral(") ");
 }
 
+QString SqlDayOf(const QString& e) {
+    if (IsMySql()) return QStringLiteral("date(") + e + QLatin1Char(')');
+    if (IsSqlServer()) return QStringLiteral("cast(") + e + QStringLiteral(" as date)");
+    if (IsOracle()) return QStringLiteral("trunc(") + e + QLatin1Char(')');
+    return QStringLiteral("datevalue(") + e + QLatin1Char(')');
+}
+
 QString SqlConcatOperator() {
     // Text joins with || on Oracle and on the local file; "+" is numeric addition on
     // both (and on MariaDB, whose joins SqlConcat writes with CONCAT()).

@@ -29,6 +29,8 @@ QString SqlIif(const QString& condition, const QString& thenPart, const QString&
 QString SqlNvl(const QString& expression, const QString& replacement);
 QString SqlTrimLen(const QString& expression);
 QString SqlRTrim(const QString& expression);
+// The date of a date-time expression at 0:00 (a date on the servers).
+QString SqlDayOf(const QString& expression);
 QString SqlConcatOperator();
 QString SqlConcat(const QString& first, const QString& second, const QString& separator = {},
                   const QString& e3 = {}, const QString& e4 = {}, const QString& e5 = {},

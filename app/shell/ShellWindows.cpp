@@ -1,5 +1,6 @@
 #include "ShellWindows.h"
 
+#include "AccountsMenus.h"
 #include "ApprovalMenus.h"
 #include "BookingMenus.h"
 #include "ConnectionMenus.h"
@@ -33,6 +34,7 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterApprovalMenuActions();
+    RegisterAccountsMenuActions();
     RegisterLabReportMenuActions();
     RegisterReportLayoutWindows();
     RegisterSignatureWindows();

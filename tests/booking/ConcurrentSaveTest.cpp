@@ -6,9 +6,10 @@
 #include <QSet>
 
 #include "SaveFixture.h"
+#include "Workstation.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/Settings.h"
-#include "syprop.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -26,7 +27,7 @@ public:
         ++asked;
         if (label == QLatin1String("Lab No"))
             return SeriesLabNo({}, base::DateTime::now(), false, false);
-        return NextSeriesReceiptNo();
+        return accounts::NextSeriesReceiptNo();
     }
     void showErrorDetails(const QString& description) override { errors << description; }
 };
@@ -83,20 +84,7 @@ protected:
 // One workstation's share: run by Workstations in a process of its own.
 TEST(Workstation, DISABLED_SavesItsBookings) {
     testsupport::ScriptedPrompter prompts;
-    const QString type = qEnvironmentVariable("CORV_WORKER_TYPE");
-    auto conn = std::make_shared<db::Connection>();
-    if (type == "MYSQL")
-        conn->openOdbc(qEnvironmentVariable("CORV_WORKER_DATABASE"), db::Dialect::MySql);
-    else
-        conn->openLocalFile(qEnvironmentVariable("CORV_WORKER_DATABASE"), false);
-    core::app().sharedConnection = conn;
-    core::app().databaseType = type;
-    core::app().currentUserName = "desk" + qEnvironmentVariable("CORV_WORKER_ID");
-    core::app().currentUserRole = "MANAGER";
-    auto cache = core::SettingsCachePtr();
-    for (db::Recordset rs = conn->query("select code, value from systun"); !rs.eof(); rs.moveNext())
-        cache->add(std::make_shared<syprop>(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))),
-                   core::ToStr(rs.value(0)));
+    bookingtest::OpenWorkstation();
     const bool counters = core::GetSetting("UseCounter") == "Y";
     WorkstationHost host;
     const int saves = qEnvironmentVariable("CORV_WORKER_SAVES").toInt();
@@ -109,7 +97,9 @@ TEST(Workstation, DISABLED_SavesItsBookings) {
         // The series number the screen shows once the patient is accepted, or one
         // the user typed.
         if (qEnvironmentVariable("CORV_WORKER_OWN_LABNO") == "1")
-            e.txtlabno = QString("W%1-%2").arg(qEnvironmentVariable("CORV_WORKER_ID")).arg(n, 7, 10, QChar('0'));
+            e.txtlabno = QString("W%1-%2")
+                             .arg(qEnvironmentVariable("CORV_WORKER_ID"))
+                             .arg(n, 7, 10, QChar('0'));
         else if (!counters)
             e.txtlabno = SeriesLabNo({}, base::DateTime::now(), false, false);
         e.Text3 = who;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BookingFixture.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/booking/LabNumbering.h"
 #include "app/booking/PanelRate.h"
 #include "app/booking/TestHeadCache.h"
@@ -32,7 +33,7 @@ protected:
 
 TEST_P(LabNumbers, StandardSeriesCountsOnlyItsOwnNumbers) {
     EXPECT_EQ(standard(), "LB-0000001");
-    EXPECT_EQ(booking::NextSeriesReceiptNo(), "R-00000001");
+    EXPECT_EQ(accounts::NextSeriesReceiptNo(), "R-00000001");
     booking(QStringLiteral("LB-0000041"));
     EXPECT_EQ(standard(), "LB-0000042");
     // Numbers of other series sort later as text and must not move this one.
@@ -90,10 +91,10 @@ TEST_P(LabNumbers, ReceiptTakesTheLargerOfBookingsAndPayments) {
     db.exec(
         QStringLiteral("insert into payment (rectno, labno, sno, paymode) values ('R0000099', "
                        "'LB-0000001', 2, 'C')"));
-    EXPECT_EQ(booking::NextSeriesReceiptNo(), "R-00000016");
-    EXPECT_TRUE(booking::ReceiptNoUsed(QStringLiteral("R-00000012")));
-    EXPECT_TRUE(booking::ReceiptNoUsed(QStringLiteral("R-00000015")));
-    EXPECT_FALSE(booking::ReceiptNoUsed(QStringLiteral("R-00000016")));
+    EXPECT_EQ(accounts::NextSeriesReceiptNo(), "R-00000016");
+    EXPECT_TRUE(accounts::ReceiptNoUsed(QStringLiteral("R-00000012")));
+    EXPECT_TRUE(accounts::ReceiptNoUsed(QStringLiteral("R-00000015")));
+    EXPECT_FALSE(accounts::ReceiptNoUsed(QStringLiteral("R-00000016")));
 }
 
 TEST_P(LabNumbers, DepartmentCounterPassesOverNumbersInUse) {

@@ -180,8 +180,15 @@ TEST_P(Engine, VouchersFollowThePostingFlagAndTheAmountPaid) {
 TEST_P(Engine, AVoucherThatCannotBePostedFailsTheSave) {
     lab.failOn("accounts", "insert", "new.tc = 'LP'");
     auto a = booking({"CBC"});
-    prompts.expectMessage("Error in voucher posting LP000001");
-    EXPECT_EQ(errorOf(a), saveerr::VouchersRefused);
+    // Nothing is shown inside the transaction: the message travels with the error.
+    try {
+        update(a);
+        ADD_FAILURE() << "the booking was saved without its LP voucher";
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), saveerr::VouchersRefused);
+        EXPECT_TRUE(e.description().startsWith("Error in voucher posting LP000001"))
+            << e.description().toStdString();
+    }
     EXPECT_EQ(lab.rows("labm"), 0);
     EXPECT_EQ(lab.rows("accounts"), 0);
 }

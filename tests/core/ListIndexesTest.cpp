@@ -146,6 +146,36 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "select sum(amt) from accounts where tc in ('LR','LP','PP') and refno = ? and acode = "
          "'PCA'",
          {lab}},
+        {"the largest voucher code of a series",
+         "select max(vcode) from accounts where tc = ? and vcode >= ? and vcode <= ? and vcode "
+         "like ? escape '\\'",
+         {base::Value("PP"), base::Value("PP000000"), base::Value("PP999999"),
+          base::Value("PP______")}},
+        {"a voucher code taken",
+         "select vcode from accounts where vcode = ?",
+         {base::Value("PP000001")}},
+        {"a lab number's largest payment serial",
+         "select max(sno) from payment where labno = ?",
+         {lab}},
+        {"a registered receipt",
+         "select count(*) from payment where rectno = ?",
+         {base::Value("R-00000001")}},
+        {"the open balances of a period",
+         "select max('.....') as Detail, a.refno as LabNo, max(p.name) as Name, sum(case when "
+         "a.drcr = 'D' then a.amt else -a.amt end) as Amount, max(m.amt) as BillAMt, max(m.tdate) "
+         "as testdate, max(p.code) as PatientCode from (accounts a left join labm m on a.refno = "
+         "m.labno) left join patient p on m.pcode = p.code where a.acode = 'PCA' and a.tc in "
+         "('LR','LP','PP') and a.refno in (select b.refno from accounts b where b.tc = 'LR' and "
+         "b.vdate >= ? and b.vdate < ?) group by a.refno having sum(case when a.drcr = 'D' then "
+         "a.amt else -a.amt end) > 0.005 order by a.refno",
+         {from, to}},
+        {"the balance payments of a period",
+         "select Rectno, refno as Labno, vdate as Rdate, Amt as Amount from accounts where tc = "
+         "'PP' and drcr = 'C' and vdate >= ? and vdate < ? order by Rectno",
+         {from, to}},
+        {"a receipt's voucher",
+         "select vcode, tc, refno from accounts where rectno = ?",
+         {base::Value("R-00000001")}},
         {"the booking list",
          "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm where 2=2 "
          "order by labno Desc",
@@ -170,7 +200,9 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
                     scans |= (step.startsWith("SCAN") && !step.contains("INDEX")) ||
                              step.contains("TEMP B-TREE FOR ORDER BY");
                 else
-                    scans |= step.startsWith("SCAN");
+                    // A search that names no index reads every row as well.
+                    scans |= step.startsWith("SCAN") ||
+                             (step.startsWith("SEARCH") && !step.contains("USING"));
             }
             EXPECT_FALSE(scans) << q.what << ": " << steps.join(" / ").toStdString();
         }
@@ -195,8 +227,17 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     conn().execute(
         "insert into accounts (refno, tc, acode, amt, drcr) select concat('L', "
         "lpad(seq, 8, '0')), 'LR', 'PCA', 100, 'D' from seq_1_to_20000");
-    conn().query("analyze table labm, labtest, patient, accounts");
-    const QStringList large{"LABM", "LABTEST", "PATIENT", "ACCOUNTS"};
+    conn().execute(
+        "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate, rectno) select "
+        "concat('L', lpad(seq, 8, '0')), 'PP', 'PCA', 10, 'C', concat('PP', lpad(seq, 6, '0')), "
+        "'2024-01-01' + interval (seq * 5) minute, concat('R-', lpad(seq, 8, '0')) from "
+        "seq_1_to_20000");
+    conn().execute(
+        "insert into payment (rectno, labno, sno, paymode, amt) select concat('R-', lpad(seq, 8, "
+        "'0')), concat('L', lpad(seq mod 9000, 8, '0')), 1, 'C', 10 from seq_1_to_20000");
+    conn().query("analyze table labm, labtest, patient, accounts, payment");
+    const QStringList large{"LABM", "LABTEST", "PATIENT", "ACCOUNTS", "PAYMENT",
+                            "A",    "B",       "M",       "P"};
     for (const Query& q : queries) {
         // A list is read a page at a time.
         db::Recordset plan =

@@ -1,9 +1,9 @@
 #include "SaveLock.h"
 
-#include "app/core/Conversions.h"
-#include "app/core/Logs.h"
+#include "Conversions.h"
+#include "Logs.h"
 
-namespace booking {
+namespace core {
 
 namespace {
 
@@ -36,4 +36,4 @@ SaveLock::~SaveLock() {
     }
 }
 
-}  // namespace booking
+}  // namespace core

@@ -1,0 +1,185 @@
+#include "BalancePayment.h"
+
+#include <cmath>
+
+#include "PaymentRegister.h"
+#include "VoucherCodes.h"
+#include "VoucherPosting.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
+#include "app/core/InTransaction.h"
+#include "app/core/SaveLock.h"
+#include "app/core/SqlDialect.h"
+#include "platform/ui/Prompter.h"
+
+namespace accounts {
+
+namespace {
+
+base::Error refused(const QString& message) {
+    return base::Error(kPaymentRefused, message, QStringLiteral("SaveBalancePayment"));
+}
+
+// The voucher code a receipt number already names, when the payment corrects this
+// lab number's own later payment; "" for a free receipt number. Any other use of
+// the number is refused: a new entry's, a booking's receipt, another voucher, or a
+// register row of its own.
+QString correctedVoucher(db::Connection& conn, const BalancePayment& p) {
+    const QString lab = p.labNo.trimmed();
+    if (!conn.query(QStringLiteral("select labno from labm where rctno = ?"), {p.receiptNo}).eof())
+        throw refused(QStringLiteral("This Receipt Number already issued"));
+    QString vcode;
+    db::Recordset rs = conn.query(
+        QStringLiteral("select vcode, tc, refno from accounts where rectno = ?"), {p.receiptNo});
+    for (; !rs.eof(); rs.moveNext()) {
+        if (!p.correction || core::ToStr(rs.value(1)).trimmed().toUpper() != QLatin1String("PP") ||
+            core::ToStr(rs.value(2)).trimmed().compare(lab, Qt::CaseInsensitive) != 0)
+            throw refused(QStringLiteral("This Receipt Number already issued"));
+        if (vcode.isEmpty()) vcode = core::ToStr(rs.value(0)).trimmed();
+    }
+    db::Recordset reg =
+        conn.query(QStringLiteral("select labno from payment where rectno = ?"), {p.receiptNo});
+    if (!reg.eof() && (vcode.isEmpty() ||
+                       core::ToStr(reg.value(0)).trimmed().compare(lab, Qt::CaseInsensitive) != 0))
+        throw refused(QStringLiteral("This Receipt Number already issued"));
+    return vcode;
+}
+
+double toPaise(double amount) {
+    const double r = std::round(amount * 100) / 100;
+    return r == 0 ? 0.0 : r;  // never a negative zero
+}
+
+}  // namespace
+
+QString PaymentAccount(const QString& payMode) {
+    return payMode == QLatin1String("CASH") ? QStringLiteral("CASH") : QStringLiteral("BANK");
+}
+
+QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
+                           db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const bool cash = p.payMode.trimmed().toUpper() == QLatin1String("CASH");
+    QString vcode;
+    core::Notices drawn;
+    core::SaveLock lock(conn);
+    core::InTransaction(conn, [&] {
+        if (conn.query(QStringLiteral("select labno from labm where labno = ?"), {p.labNo}).eof())
+            throw refused(QStringLiteral("There is no booking with Lab No. ") + p.labNo.trimmed());
+        vcode = correctedVoucher(conn, p);
+        const bool correction = !vcode.isEmpty();
+        if (!correction) {
+            base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
+            vcode = NextVoucherCode(QStringLiteral("PP"), today, &conn, false, &drawn);
+        }
+        VoucherRows rows(2);
+        for (voucher& v : rows) {
+            v.tc = QStringLiteral("PP");
+            v.vcode = vcode;
+            v.refno = p.labNo;
+            v.rectno = p.receiptNo;
+            v.vdate = p.date.format(QStringLiteral("dd/MMM/yyyy"));
+            v.amt = p.amount;
+        }
+        rows[0].acode = QStringLiteral("PCA");
+        rows[0].drcr = QStringLiteral("C");
+        rows[1].acode = PaymentAccount(p.payMode);
+        rows[1].drcr = QStringLiteral("D");
+        // A cash payment carries no cheque, whatever the boxes last held.
+        if (!cash) {
+            rows[1].chqdt = p.chequeDate;
+            rows[1].bankname = p.bankName;
+            rows[1].chqno = p.chequeNo;
+        }
+        PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn);
+
+        PaymentEntry r;
+        r.labNo = p.labNo;
+        r.date = p.date;
+        r.receiptNo = p.receiptNo;
+        r.amount = p.amount;
+        r.side = QStringLiteral("C");
+        r.patientCode = p.patientCode;
+        r.payMode = PayModeCode(p.payMode);
+        r.chequeNo = rows[1].chqno;
+        r.bankName = rows[1].bankname;
+        r.chequeDate = rows[1].chqdt;
+        r.userName = core::app().currentUserName;
+        r.alwaysInsert = !correction;
+        SavePaymentRecord(r, &conn);
+    });
+    notices.insert(notices.end(), drawn.begin(), drawn.end());
+    return vcode;
+}
+
+bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,
+                            const QString& amountText, double balance) {
+    if (receiptNo.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("PLEASE ENTER THE RECT. NO."));
+        return false;
+    }
+    if (labNo.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("PLEASE ENTER THE LAB NO."));
+        return false;
+    }
+    if (amountText.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("PLEASE ENTER THE AMOUNT"));
+        return false;
+    }
+    const double amount = toPaise(core::ToDbl(amountText));
+    if (amount <= 0) {
+        ui::msgBox(QStringLiteral("The amount must be more than 0."));
+        return false;
+    }
+    if (amount > toPaise(balance) &&
+        ui::msgBox(QStringLiteral("The amount is more than the balance of ") +
+                       core::FormatAmount(base::Value(toPaise(balance))) +
+                       QStringLiteral(". Do you want to go on?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
+        return false;
+    return true;
+}
+
+double BalanceDue(const QString& labNo, db::Connection* connArg) {
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select sum(case when drcr = 'D' then amt else -amt end) from accounts "
+                       "where refno = ? and tc in ('LR','LP','PP') and acode = 'PCA'"),
+        {labNo});
+    return rs.eof() ? 0.0 : toPaise(core::ToDbl(rs.value(0)));
+}
+
+db::Recordset OpenBalanceList(const base::DateTime& from, const base::DateTime& to,
+                              db::Connection* connArg) {
+    // The bookings whose bill is dated in the period, each with its balance due
+    // from all its patient-account rows: a payment made after the period is
+    // taken off too, and a booking paid in part inside the period still shows.
+    static const QString signedAmount =
+        QStringLiteral("sum(case when a.drcr = 'D' then a.amt else -a.amt end)");
+    return core::ConnOr(connArg).query(
+        QStringLiteral("select max('.....') as Detail, a.refno as LabNo, max(p.name) as Name, ") +
+            signedAmount +
+            QStringLiteral(
+                " as Amount, max(m.amt) as BillAMt, max(m.tdate) as testdate, max(p.code) as "
+                "PatientCode from (accounts a left join labm m on a.refno = m.labno) left join "
+                "patient p on m.pcode = p.code where a.acode = 'PCA' and a.tc in ('LR','LP','PP') "
+                "and a.refno in (select b.refno from accounts b where b.tc = 'LR' and b.vdate >= "
+                "? and b.vdate < ?) group by a.refno having ") +
+            signedAmount + QStringLiteral(" > 0.005 order by a.refno"),
+        {core::DayStart(from), core::DayStart(to).addDays(1)});
+}
+
+QString BalancePaymentPickCondition(const base::DateTime& from, const base::DateTime& to) {
+    return QStringLiteral("tc = 'PP' and drcr = 'C' and vdate >= ") +
+           core::SqlDateTime(core::DayStart(from)) + QStringLiteral(" and vdate < ") +
+           core::SqlDateTime(core::DayStart(to).addDays(1));
+}
+
+QString BalancePaymentPickQuery(const base::DateTime& from, const base::DateTime& to) {
+    return QStringLiteral(
+               "select Rectno, refno as Labno, vdate as Rdate, Amt as Amount from accounts "
+               "where ") +
+           BalancePaymentPickCondition(from, to);
+}
+
+}  // namespace accounts

@@ -1,0 +1,71 @@
+#pragma once
+#include <QString>
+
+#include "app/core/Notices.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+// Later payments against the balance of a booking: the one save behind both
+// payment screens, the entry's checks, and the balance due read from the accounts.
+namespace accounts {
+
+// One later payment as a payment screen hands it over.
+struct BalancePayment {
+    QString labNo;
+    base::DateTime date;  // the payment date: the voucher's date, the register's Bdate
+    QString receiptNo;
+    double amount = 0;
+    QString payMode = QStringLiteral("CASH");  // "CASH", "BANK", "DRAFT" or "CREDIT CARD"
+    QString chequeNo;                          // cheque details: every mode but CASH
+    QString bankName;
+    base::DateTime chequeDate;
+    QString patientCode;
+    // Set to correct this lab number's own payment under its receipt number; a new
+    // entry (every save of the payment screens) never takes a number in use, so two
+    // workstations that proposed the same number never overwrite each other.
+    bool correction = false;
+};
+
+// The refusals of a payment save (a receipt number in use, a lab number without
+// a booking), raised with their message.
+constexpr int kPaymentRefused = 1126;
+
+// Saves a later payment whole, in one transaction under core::SaveLock: the
+// booking must exist; the receipt number must be free in the bookings, the vouchers
+// and the register, unless the payment is a correction and the number is this lab
+// number's own later payment, corrected in place (its voucher code, its register
+// row); a new "PP" voucher
+// code is drawn (its series message goes into `notices`); the PP pair is posted
+// (PCA credit; CASH or BANK debit carrying the cheque details) and the register
+// row written ("C", "B", "D" or "R"). Nothing is shown: a refusal or a failure
+// raises with its message after everything is rolled back. Gives the voucher code.
+QString SaveBalancePayment(const BalancePayment& payment, core::Notices& notices,
+                           db::Connection* conn = nullptr);
+
+// The checks a payment screen makes before saving, each with its message: the
+// receipt number, the lab number and the amount typed ("PLEASE ENTER THE RECT.
+// NO.", "PLEASE ENTER THE LAB NO.", "PLEASE ENTER THE AMOUNT"), an amount above
+// 0, and a question (default No) for an amount above the balance.
+bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,
+                            const QString& amountText, double balance);
+
+// The account of a payment's debit row: "CASH" for the pay mode CASH, else "BANK".
+QString PaymentAccount(const QString& payMode);
+
+// The balance due on a lab number: its patient-account rows of the bill, the
+// payment at booking and the later payments, debits less credits, to the paisa.
+double BalanceDue(const QString& labNo, db::Connection* conn = nullptr);
+
+// The open balances of the bookings billed in a period (the days from..to whole):
+// one row per lab number that still owes, with the columns Detail, LabNo, Name,
+// Amount (its balance due), BillAMt, testdate and PatientCode, by lab number.
+db::Recordset OpenBalanceList(const base::DateTime& from, const base::DateTime& to,
+                              db::Connection* conn = nullptr);
+
+// The balance payments of a period, as the reprint screen's pick list shows them:
+// the statement (the list query of a pick list, with the period as literals) and
+// the condition its existence test shares.
+QString BalancePaymentPickCondition(const base::DateTime& from, const base::DateTime& to);
+QString BalancePaymentPickQuery(const base::DateTime& from, const base::DateTime& to);
+
+}  // namespace accounts

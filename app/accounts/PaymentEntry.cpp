@@ -1,0 +1,124 @@
+#include "PaymentEntry.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <cmath>
+
+#include "PaymentRegister.h"
+#include "PaymentServices.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
+#include "app/core/Logs.h"
+#include "app/masters/LookupOrPick.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/Prompter.h"
+
+namespace accounts {
+
+void FillPayModes(QComboBox* box) {
+    box->clear();
+    box->addItems({QStringLiteral("CASH"), QStringLiteral("BANK"), QStringLiteral("DRAFT"),
+                   QStringLiteral("CREDIT CARD")});
+    box->setCurrentIndex(0);
+}
+
+QString PickLabNumber(const QString& typed, bool withPatient, QWidget* form, QWidget* box) {
+    masters::PickRequest r;
+    r.code = typed;
+    r.keyColumn = QStringLiteral("labno");
+    r.table = QStringLiteral("LABM");
+    if (withPatient) {
+        r.listQuery = QStringLiteral(
+            "select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, LABM.bal, patient.Mobile "
+            "from LABM left join patient on LABM.pcode = patient.code");
+        r.orderableColumns = QStringLiteral("labno`tdate`patname`Mobile");
+    } else {
+        r.listQuery = QStringLiteral("select labno, tdate, patname, rctno, bal from LABM");
+        r.orderableColumns = QStringLiteral("labno`tdate`patname");
+    }
+    r.orderColumn = QStringLiteral("labno");
+    r.callingForm = form;
+    r.callingControl = box;
+    return masters::LookupOrPick(r);
+}
+
+LabForPayment LoadLabForPayment(const QString& labNo) {
+    LabForPayment lab;
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select LABM.pcode, LABM.tdate, LABM.amt, patient.name from LABM left join "
+                       "patient on LABM.pcode = patient.code where LABM.labno = ?"),
+        {labNo});
+    if (rs.eof()) return lab;
+    lab.found = true;
+    lab.patientCode = core::ToStr(rs.value(0)).trimmed();
+    lab.date = core::ToDate(rs.value(1));
+    lab.billAmount = core::ToDbl(rs.value(2));
+    lab.name = core::ToStr(rs.value(3)).trimmed();
+    lab.balance = lab.billAmount - AmountPaidForLab(labNo, 0);
+    return lab;
+}
+
+bool SavePaymentEntry(BalancePayment p, const QString& amountText) {
+    if (!PaymentActionAllowed(1)) {
+        ui::msgBox(QStringLiteral("You are not authorized to take payments"));
+        return false;
+    }
+    const LabForPayment lab =
+        p.labNo.trimmed().isEmpty() ? LabForPayment{} : LoadLabForPayment(p.labNo);
+    const bool typed = !p.receiptNo.trimmed().isEmpty() && !p.labNo.trimmed().isEmpty() &&
+                       !amountText.trimmed().isEmpty();
+    if (typed && !lab.found) {
+        ui::msgBox(QStringLiteral("There is no booking with Lab No. ") + p.labNo.trimmed(),
+                   ui::Exclamation);
+        return false;
+    }
+    if (!BalancePaymentAccepted(p.receiptNo, p.labNo, amountText, lab.balance)) return false;
+    p.amount = core::ToDbl(amountText);
+    if (p.patientCode.isEmpty()) p.patientCode = lab.patientCode;
+    core::Notices notices;
+    try {
+        SaveBalancePayment(p, notices);
+    } catch (const base::Error& e) {
+        if (e.number() == kPaymentRefused) {
+            ui::msgBox(e.description(), ui::Exclamation);
+        } else {
+            core::LogError(QStringLiteral("Saving the payment"), false, 1, &e,
+                           QStringLiteral("frmbalancepayment"));
+            ui::msgBox(QString::number(e.number()) + QStringLiteral(" : ") + e.description(),
+                       ui::Critical);
+        }
+        return false;
+    }
+    core::ShowNotices(notices);
+    ui::msgBox(QStringLiteral("Data Saved"));
+    return true;
+}
+
+bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient) {
+    BalancePayment p;
+    p.labNo = boxes.labNo->text().trimmed();
+    p.date = boxes.date->value();
+    p.receiptNo = boxes.receiptNo->text().trimmed();
+    p.payMode = boxes.payMode->currentText();
+    p.chequeNo = boxes.chequeNo->text();
+    p.bankName = boxes.bankName->text();
+    p.chequeDate = boxes.chequeDate->value().datePart();
+    p.patientCode = boxes.labNo->isEnabled() ? QString() : loadedPatient;
+    return SavePaymentEntry(p, boxes.amount->text());
+}
+
+QString PaymentAmountText(double amount) {
+    const double paise = std::round(amount * 100) / 100;
+    return core::FormatAmount(base::Value(paise == 0 ? 0.0 : paise));
+}
+
+bool ReceiptOfLab(const QString& receiptNo, const QString& labNo) {
+    return !core::SharedConnection()
+                .query(QStringLiteral("select rectno from accounts where rectno = ? and refno = ?"),
+                       {receiptNo, labNo})
+                .eof();
+}
+
+}  // namespace accounts

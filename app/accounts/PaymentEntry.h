@@ -1,0 +1,62 @@
+#pragma once
+#include <QString>
+
+#include "BalancePayment.h"
+
+class QComboBox;
+class QLineEdit;
+class QWidget;
+class zvDate;
+class zvTextBox;
+
+// What the two payment screens share: the lab number's pick list, the booking
+// loaded for a payment, the pay modes, and the one save both run.
+namespace accounts {
+
+// The four pay modes, in the order the screens offer them; CASH first.
+void FillPayModes(QComboBox* box);
+
+// The lab number typed, as the bookings store it, or one picked from the list of
+// all bookings ("Search form"); "" after Esc. withPatient adds the patient's
+// mobile number to the list.
+QString PickLabNumber(const QString& typed, bool withPatient, QWidget* form, QWidget* box);
+
+// A booking as a payment screen shows it.
+struct LabForPayment {
+    bool found = false;
+    QString name;
+    base::DateTime date;
+    double billAmount = 0;
+    double balance = 0;  // the bill less every payment, whatever its date
+    QString patientCode;
+};
+LabForPayment LoadLabForPayment(const QString& labNo);
+
+// The save of both payment screens: the accounting right to add, the entry's
+// checks (BalancePaymentAccepted against the booking's balance), then
+// SaveBalancePayment; its messages once it is over, then "Data Saved". A refusal
+// or a failure is shown and gives False, with nothing stored.
+bool SavePaymentEntry(BalancePayment payment, const QString& amountText);
+
+// The boxes of a payment screen's entry.
+struct PaymentBoxes {
+    QLineEdit* labNo;
+    zvDate* date;
+    QLineEdit* receiptNo;
+    QComboBox* payMode;
+    zvTextBox* amount;
+    QLineEdit* chequeNo;
+    QLineEdit* bankName;
+    zvDate* chequeDate;
+};
+// SavePaymentEntry of what the boxes hold; the patient is the loaded booking's
+// (loadedPatient) once the lab number's box is locked, else found by the save.
+bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient);
+
+// An amount as the payment screens show it: two decimals, a zero never signed.
+QString PaymentAmountText(double amount);
+
+// True when an accounts row carries the receipt number for the lab number.
+bool ReceiptOfLab(const QString& receiptNo, const QString& labNo);
+
+}  // namespace accounts

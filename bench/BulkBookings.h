@@ -1,0 +1,217 @@
+#pragma once
+// A laboratory's history filled fast, for the benches of the receipts, the printed
+// documents and the payments: bookings at 275 a day up to today, each with its
+// patient, five test rows, its bill (LR) and payment at booking (LP) vouchers and
+// the register row of its receipt, and a later payment (PP, with its register row)
+// on every tenth. Rows are made by the database from a number series, so 300,000
+// bookings (about 1.2 million account rows) take seconds, on the local file and
+// on MariaDB alike.
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "app/core/AppState.h"
+#include "app/core/RowSave.h"
+#include "app/core/TableDeclarations.h"
+#include "app/core/schema/ListIndexes.h"
+#include "app/core/schema/PermanentTables.h"
+#include "platform/base/DateTime.h"
+
+namespace benchsupport {
+
+constexpr int kBookingsPerDay = 275;
+
+class BulkBookings {
+public:
+    // A database of its own, local or on the MariaDB test server (named by
+    // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER); no connection when none is named.
+    explicit BulkBookings(bool onServer) : server_(onServer) {
+        conn = std::make_shared<db::Connection>();
+        if (onServer) {
+            const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+            const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
+            if (socket.isEmpty() || driver.isEmpty()) {
+                conn.reset();
+                return;
+            }
+            static int n = 0;
+            serverText_ = QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;").arg(driver, socket);
+            name_ =
+                QStringLiteral("corvbulk_%1_%2").arg(QCoreApplication::applicationPid()).arg(++n);
+            db::Connection admin;
+            admin.openOdbc(serverText_, db::Dialect::MySql);
+            admin.execute(QStringLiteral("drop database if exists %1").arg(name_));
+            admin.execute(QStringLiteral("create database %1 character set utf8mb4").arg(name_));
+            conn->openOdbc(serverText_ + QStringLiteral("DATABASE=%1;").arg(name_),
+                           db::Dialect::MySql);
+            conn->execute(QStringLiteral("set session innodb_strict_mode = 0"));
+        } else {
+            conn->openLocalFile(dir_.filePath(QStringLiteral("Corvantis.mdb")));
+        }
+        use();
+        static const QStringList tables{"LabM",
+                                        "LabTest",
+                                        "PATIENT",
+                                        "accounts",
+                                        "PAYMENT",
+                                        "testlib",
+                                        "Testlibtr",
+                                        "testlibHEAD",
+                                        "Dept",
+                                        "systun",
+                                        "cCOUNTER",
+                                        "LabBilltr",
+                                        "LabItemmast",
+                                        "LabItemTest",
+                                        "Corvantis_LabCounter",
+                                        "Labemail",
+                                        "NationMast",
+                                        "COLLCENTRESETT",
+                                        "Lab_Approval_Request",
+                                        "LabTestLibApprovals",
+                                        "USERROLE",
+                                        "LabTestCult"};
+        for (const core::TableDeclaration& t : core::PermanentTables())
+            if (tables.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
+        core::EnsureListIndexes();
+        conn->execute(QStringLiteral("insert into testlibhead (code, dcode) values ('H', 'D')"));
+        for (int i = 1; i <= 5; ++i)
+            conn->execute(QStringLiteral("insert into testlib (code, name, lcode, dcode, ismain, "
+                                         "rate, ispf, isgrp, ispkg) values (?, ?, 'H', 'D', 'Y', "
+                                         "100, 'N', 'N', 'N')"),
+                          {QStringLiteral("T%1").arg(i), QStringLiteral("Test %1").arg(i)});
+    }
+    ~BulkBookings() {
+        if (core::app().sharedConnection == conn) core::app().sharedConnection.reset();
+        conn.reset();
+        if (name_.isEmpty()) return;
+        db::Connection admin;
+        admin.openOdbc(serverText_, db::Dialect::MySql);
+        admin.execute(QStringLiteral("drop database if exists %1").arg(name_));
+    }
+
+    // Makes this database the program's shared one.
+    void use() {
+        core::app().sharedConnection = conn;
+        core::app().databaseType = server_ ? QStringLiteral("MYSQL") : QStringLiteral("ACCESS");
+        core::app().currentUserName = QStringLiteral("bench");
+        core::app().currentUserRole = QStringLiteral("MANAGER");
+        core::ForgetColumnSizes();
+    }
+
+    // The first day of `count` bookings that end today.
+    static base::DateTime firstDay(int count) {
+        return base::DateTime::today().addDays(-double((count - 1) / kBookingsPerDay));
+    }
+
+    // Fills `count` bookings LB-0000001 ... (receipts R-00000001 ...), billed 1000
+    // with 400 paid at booking; every tenth has a later payment of 100 on its day
+    // (receipt P-00000001 ...). Vouchers are LR/LP/PP and the booking number.
+    void fill(int count) {
+        count_ = count;
+        const QString first = firstDay(count).toIso().left(10);
+        conn->beginTransaction();
+        QString n;
+        if (server_) {
+            n = QStringLiteral("seq_1_to_%1").arg(count);
+        } else {
+            conn->execute(QStringLiteral("create table bulk_seq (seq integer primary key)"));
+            db::Statement s = conn->prepare(QStringLiteral("insert into bulk_seq values (?)"));
+            for (int i = 1; i <= count; ++i) s.execute({i});
+            n = QStringLiteral("bulk_seq");
+        }
+        // The per-booking texts and dates in each database's own functions.
+        const auto num = [this](const char* prefix, int width) {
+            return server_ ? QStringLiteral("concat('%1', lpad(seq, %2, '0'))")
+                                 .arg(QLatin1String(prefix))
+                                 .arg(width)
+                           // (built whole: "%0" would be taken for a place marker)
+                           : QStringLiteral("'") + QLatin1String(prefix) +
+                                 QStringLiteral("' || printf('%0") + QString::number(width) +
+                                 QStringLiteral("d', seq)");
+        };
+        const QString labno = num("LB-", 7), pcode = num("P", 7), rct = num("R-", 8),
+                      prct = num("P-", 8), lr = num("LR", 6), lp = num("LP", 6), pp = num("PP", 6);
+        const QString when = server_
+                                 ? QStringLiteral(
+                                       "timestamp('%1') + interval floor((seq - 1) / %2) day + "
+                                       "interval 420 + ((seq - 1) mod %2) * 2 minute")
+                                       .arg(first)
+                                       .arg(kBookingsPerDay)
+                                 : QStringLiteral(
+                                       "datetime('%1', '+' || ((seq - 1) / %2) || ' days', '+' || "
+                                       "(420 + ((seq - 1) % %2) * 2) || ' minutes')")
+                                       .arg(first)
+                                       .arg(kBookingsPerDay);
+        const QString tenth =
+            server_ ? QStringLiteral("seq mod 10 = 0") : QStringLiteral("seq % 10 = 0");
+        auto run = [&](const QString& into, const QString& select, const QString& where = {}) {
+            conn->execute(QStringLiteral("insert into ") + into + QStringLiteral(" select ") +
+                          select + QStringLiteral(" from ") + n +
+                          (where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
+        };
+        run(QStringLiteral("patient (code, name, sex, age, isuploaded, ismodified)"),
+            pcode + QStringLiteral(", ") + num("Patient ", 1) + QStringLiteral(", 'M', 40, 0, 0"));
+        run(QStringLiteral("labm (labno, pcode, tdate, ramt, amt, paid, rctno, patname, cashval, "
+                           "pd, testcodes, isuploaded, ismodified)"),
+            labno + QStringLiteral(", ") + pcode + QStringLiteral(", ") + when +
+                QStringLiteral(", 1000, 1000, 400, ") + rct + QStringLiteral(", ") +
+                num("Patient ", 1) + QStringLiteral(", 'CASH', 'P', 'T1,T2,T3,T4,T5', 0, 0"));
+        for (int t = 1; t <= 5; ++t)
+            run(QStringLiteral("labtest (labno, pcode, bcode, tcode, rate, tdate, ischk, isprnt, "
+                               "isdlv, isperf, dcode, booksno, isuploaded, ismodified, "
+                               "hideinduplicate)"),
+                labno + QStringLiteral(", ") + pcode +
+                    QStringLiteral(", 'T%1', 'T%1', 200, ").arg(t) + when +
+                    QStringLiteral(", 'N', 'N', 'N', 'N', 'D', %1, 0, 0, 0").arg(t));
+        const QString account = QStringLiteral(
+            "accounts (vcode, drcr, acode, amt, vdate, tc, active, rectno, chqdt, username, "
+            "refno)");
+        auto voucher = [&](const QString& code, const char* drcr, const char* acode, int amount,
+                           const char* tc, const QString& receipt, const QString& where = {}) {
+            run(account,
+                code +
+                    QStringLiteral(", '%1', '%2', %3, ")
+                        .arg(QLatin1String(drcr), QLatin1String(acode))
+                        .arg(amount) +
+                    when + QStringLiteral(", '%1', 'Y', ").arg(QLatin1String(tc)) +
+                    (receipt.isEmpty() ? QStringLiteral("null") : receipt) + QStringLiteral(", ") +
+                    when + QStringLiteral(", 'bench', ") + labno,
+                where);
+        };
+        voucher(lr, "D", "PCA", 1000, "LR", {});
+        voucher(lr, "C", "SALE", 1000, "LR", {});
+        voucher(lp, "C", "PCA", 400, "LP", rct);
+        voucher(lp, "D", "CASH", 400, "LP", rct);
+        voucher(pp, "C", "PCA", 100, "PP", prct, tenth);
+        voucher(pp, "D", "CASH", 100, "PP", prct, tenth);
+        const QString reg = QStringLiteral(
+            "payment (rectno, labno, sno, paymode, pcode, amt, drcr, bdate, chqdt, cancel, narr, "
+            "username, isuploaded)");
+        run(reg, rct + QStringLiteral(", ") + labno + QStringLiteral(", 1, 'C', ") + pcode +
+                     QStringLiteral(", 400, 'C', ") + when + QStringLiteral(", ") + when +
+                     QStringLiteral(", 'N', 'Payment', 'bench', 0"));
+        run(reg,
+            prct + QStringLiteral(", ") + labno + QStringLiteral(", 2, 'C', ") + pcode +
+                QStringLiteral(", 100, 'C', ") + when + QStringLiteral(", ") + when +
+                QStringLiteral(", 'N', 'Payment', 'bench', 0"),
+            tenth);
+        if (!server_) conn->execute(QStringLiteral("drop table bulk_seq"));
+        conn->commit();
+        // The server plans by its statistics; the local file keeps none, as the
+        // program never gathers them.
+        if (server_)
+            conn->query(QStringLiteral("analyze table labm, labtest, patient, accounts, payment"));
+    }
+
+    int count() const { return count_; }
+
+    db::ConnectionPtr conn;
+
+private:
+    bool server_ = false;
+    int count_ = 0;
+    QTemporaryDir dir_;
+    QString name_, serverText_;
+};
+
+}  // namespace benchsupport

@@ -1,0 +1,289 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "PaymentsFixture.h"
+#include "app/accounts/PaymentServices.h"
+#include "app/accounts/frmBalancepaymentReceipt.h"
+#include "app/accounts/frmbalancepayment.h"
+#include "app/accounts/frmpayments.h"
+#include "app/shell/AccountsMenus.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/MainMenu.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/Grid.h"
+#include "support/WhenShown.h"
+
+using namespace accounts;
+using testsupport::whenShown;
+
+namespace {
+
+const base::DateTime kDay = base::DateTime::fromParts(2023, 12, 15);
+
+class PaymentScreens : public paymentstest::Payments {
+protected:
+    void SetUp() override {
+        Payments::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        testsupport::CreateDeclaredTables({"userperm", "tagmemo"});
+        shell::RegisterAccountsMenuActions();
+        frame = std::make_unique<shell::MDIForm1>();
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+    }
+    void TearDown() override {
+        frame.reset();
+        paymentServices() = PaymentServices{};
+        Payments::TearDown();
+    }
+    template <typename Screen>
+    Screen* open(const char* entry) {
+        frame->runMenu(entry);
+        return frame->findChild<Screen*>();
+    }
+    void type(QWidget* box, const QString& text) {
+        box->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
+        QTest::keyClicks(box, text);
+    }
+    void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // The rows of a stand-in receipt window, when it shows, then closes it.
+    void readReceipt(const QString& window, QStringList& rows) {
+        whenShown(window, [&rows](QWidget* w) {
+            auto* grid = w->findChild<ui::Grid*>("fg1");
+            for (int r = 1; grid && r < grid->rows(); ++r)
+                rows << grid->textMatrix(r, 0) + " " + grid->textMatrix(r, 1) + " " +
+                            grid->textMatrix(r, 3) + " " + grid->textMatrix(r, 6);
+            w->close();
+        });
+    }
+
+    std::unique_ptr<shell::MDIForm1> frame;
+};
+
+}  // namespace
+
+TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
+    const QString owing = book(1000, 300);
+    lab.setSetting("lbrcprnstyl", "W");
+    auto* s = open<frmbalancepayment>("mnupayment");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->parentWidget()->windowTitle(), "Balance Payment");
+    s->zvDate1->setValue(kDay.addDays(1));
+    s->zvDate2->setValue(kDay.addDays(1));
+    prompts.expectMessage("Data Not Found");
+    click(s->cmdShow);
+    s->zvDate1->setValue(kDay);
+    s->zvDate2->setValue(kDay);
+    click(s->cmdShow);
+    ASSERT_EQ(s->fg1->rows(), 2);
+    EXPECT_EQ(s->fg1->textMatrix(0, 1), "Lab No");
+    EXPECT_EQ(s->fg1->textMatrix(1, 1), owing);
+    EXPECT_EQ(s->fg1->textMatrix(1, 2), "Asha Rao");
+    EXPECT_EQ(s->fg1->textMatrix(1, 3), "700.00");
+    EXPECT_EQ(s->fg1->colWidth(4), 0);
+    // The detail column opens the balance detail of the lab number.
+    QStringList detail;
+    readReceipt("BalanceDetailStandIn", detail);
+    emit s->fg1->cellDoubleClicked(1, 0);
+    QTRY_COMPARE(detail.size(), 2);        // the bill's and the advance's debit rows
+    emit s->fg1->cellDoubleClicked(1, 2);  // any other column does nothing
+
+    click(s->CMDADD);
+    EXPECT_TRUE(s->Picture3->isVisible());
+    type(s->tlabno, owing);
+    click(s->cmdshowlabno);
+    EXPECT_FALSE(s->tlabno->isEnabled());
+    EXPECT_EQ(s->LblName->text(), "Asha Rao");
+    EXPECT_EQ(s->lblDate->text(), "15/Dec/23");
+    EXPECT_EQ(s->lblbillamt->text(), "1,000.00");
+    EXPECT_EQ(s->lblBalance->text(), "700.00");
+    const QString receipt = s->TRCTNO->text();
+    EXPECT_EQ(receipt, "R-00000002");  // after the booking's own receipt
+
+    // Refused amounts keep the entry as typed.
+    type(s->tamt->textBox(), "0");
+    prompts.expectMessage("The amount must be more than 0.");
+    click(s->cmdsave);
+    type(s->tamt->textBox(), "800");
+    prompts.expectMessage("The amount is more than the balance of 700.00. Do you want to go on?",
+                          ui::No);
+    click(s->cmdPreview);
+    EXPECT_EQ(s->TRCTNO->text(), receipt);
+    EXPECT_EQ(lab.number("select count(*) from accounts where tc = 'PP'"), 0);
+
+    s->pmode->setFocus();
+    QTest::keyClick(s->pmode, Qt::Key_Down);  // BANK
+    EXPECT_EQ(s->pmode->currentText(), "BANK");
+    EXPECT_TRUE(s->Frame1->isVisible());
+    type(s->TCHQNO, "004512");
+    type(s->TBANK, "City Bank");
+    type(s->tamt->textBox(), "200");
+    prompts.expectMessage("Data Saved");
+    QStringList printed;
+    readReceipt("PaymentReceiptStandIn", printed);
+    click(s->cmdPreview);
+    EXPECT_EQ(printed, QStringList({receipt + " " + owing + " 200.00 004512"}));
+    EXPECT_FALSE(s->Picture3->isVisible());
+    EXPECT_EQ(lab.text("select chqno from accounts where rectno = ? and drcr = 'D'", {receipt}),
+              "004512");
+    EXPECT_EQ(lab.text("select paymode from payment where rectno = ?", {receipt}), "B");
+
+    // The next entry starts without the cheque; a cash payment stores none.
+    click(s->CMDADD);
+    EXPECT_TRUE(s->TCHQNO->text().isEmpty());
+    type(s->tlabno, owing);
+    click(s->cmdshowlabno);
+    EXPECT_EQ(s->lblBalance->text(), "500.00");
+    EXPECT_EQ(s->TRCTNO->text(), "R-00000003");
+    type(s->tamt->textBox(), "500");
+    prompts.expectMessage("Data Saved");
+    click(s->cmdsave);
+    EXPECT_EQ(lab.text("select chqno from payment where rectno = 'R-00000003'"), "");
+    EXPECT_EQ(lab.text("select acode from accounts where rectno = 'R-00000003' and drcr = 'D'"),
+              "CASH");
+    prompts.expectMessage("Data Not Found");
+    click(s->cmdShow);
+
+    // Preview prints only a receipt taken for the lab number in the box.
+    click(s->CMDADD);
+    s->tlabno->setText(owing);
+    s->TRCTNO->setText("R-00000099");
+    prompts.expectMessage("No Details found for Receipt");
+    click(s->cmdpreviewonly);
+}
+
+TEST_P(PaymentScreens, APaymentNeedsABookingAndTheAccountingRight) {
+    const QString labNo = book(1000, 300);
+    auto* s = open<frmbalancepayment>("mnupayment");
+    ASSERT_TRUE(s);
+    s->CMDADD_Click();
+    s->tlabno->setText(labNo);
+    s->cmdshowlabno_Click();
+    s->tamt->setText("10");
+    // The booking deleted meanwhile at another workstation.
+    lab.conn->execute("delete from labm where labno = ?", {labNo});
+    prompts.expectMessage("There is no booking with Lab No. " + labNo);
+    s->cmdsave_Click();
+    EXPECT_EQ(lab.number("select count(*) from accounts where tc = 'PP'"), 0);
+    EXPECT_TRUE(s->Picture3->isVisible());
+    s->TRCTNO->clear();
+    prompts.expectMessage("PLEASE ENTER THE RECT. NO.");
+    s->cmdsave_Click();
+    core::app().currentUserRole = "USER";
+    lab.conn->execute(
+        "insert into userperm (username, actcode, allowview, allowadd, allowmod, "
+        "allowdel) values ('tester', 'AC', 'Y', 'N', 'Y', 'Y')");
+    prompts.expectMessage("You are not authorized to take payments");
+    s->cmdsave_Click();
+    prompts.expectMessage("You are not authorized to take payments");
+    s->CMDADD_Click();
+}
+
+TEST_P(PaymentScreens, TheReprintPrintsARangeOfReceiptsOfThePeriod) {
+    const QString first = book(1000, 0), second = book(1000, 0);
+    core::Notices notices;
+    for (const auto& [labNo, receipt, day] : {std::tuple{first, "R-00000011", 16},
+                                              {second, "R-00000012", 20},
+                                              {first, "R-00000013", 16}}) {
+        BalancePayment p = payment(labNo, receipt, 100);
+        p.date = base::DateTime::fromParts(2023, 12, day, 12, 0);
+        SaveBalancePayment(p, notices);
+    }
+    lab.setSetting("lbrcprnstyl", "D");
+    auto* s = open<frmBalancepaymentReceipt>("mnuBalPayReceipt");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->parentWidget()->windowTitle(), "Balance Payment Report");
+    s->zvDate1->setValue(base::DateTime::fromParts(2023, 12, 16));
+    s->zvDate2->setValue(base::DateTime::fromParts(2023, 12, 16));
+    // A receipt of the period stays; the label shows its lab number.
+    type(s->Text1, "R-00000011");
+    s->lookUpReceipt(s->Text1, s->RnoFrom);
+    EXPECT_EQ(s->Text1->text(), "R-00000011");
+    EXPECT_EQ(s->RnoFrom->text(), first);
+    // One outside the period opens the period's list.
+    type(s->Text2, "R-00000012");
+    whenShown("lISTfORM", [](QWidget* list) { testsupport::chooseInList(list, "R-00000013"); });
+    s->lookUpReceipt(s->Text2, s->Rnoupto);
+    EXPECT_EQ(s->Text2->text(), "R-00000013");
+    EXPECT_EQ(s->Rnoupto->text(), first);
+    // The range prints every receipt between its ends, whatever its date.
+    QStringList printed;
+    readReceipt("PaymentReceiptStandIn", printed);
+    click(s->Command4);
+    EXPECT_EQ(printed.size(), 3);
+    s->Text2->setText("R-00000011");
+    printed.clear();
+    readReceipt("PaymentReceiptStandIn", printed);
+    click(s->Command2);
+    EXPECT_EQ(printed, QStringList({"R-00000011 " + first + " 100.00 "}));
+    s->Text1->clear();
+    prompts.expectMessage("Receipt Number not provided for Printing");
+    click(s->Command1);
+    // The period comes back, the receipt numbers do not.
+    s->Text1->setText("R-00000011");
+    s->close();
+    QTRY_VERIFY(!frame->findChild<frmBalancepaymentReceipt*>());
+    s = open<frmBalancepaymentReceipt>("mnuBalPayReceipt");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->zvDate1->value().datePart(), base::DateTime::fromParts(2023, 12, 16));
+    EXPECT_TRUE(s->Text1->text().isEmpty());
+}
+
+TEST_P(PaymentScreens, ThePaymentFormProposesAndRefusesAnIssuedReceipt) {
+    const QString labNo = book(1000, 300);
+    frmpayments form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    EXPECT_EQ(form.windowTitle(), "Payment Form");
+    type(form.tlabno, labNo);
+    click(form.cmdShow);
+    EXPECT_TRUE(form.Frame1->isVisible());
+    EXPECT_EQ(form.TRCTNO->text(), "R-00000002");
+    EXPECT_EQ(form.lblBalance->text(), "700.00");
+    // The booking's own receipt is issued already: the focus stays in the box.
+    type(form.TRCTNO, "R-00000001");
+    prompts.expectMessage("This Receipt Number already issued");
+    QTest::keyClick(form.TRCTNO, Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), form.TRCTNO);
+    type(form.TRCTNO, "R-00000002");
+    type(form.tamt->textBox(), "250");
+    prompts.expectMessage("Data Saved");
+    click(form.Command1);
+    EXPECT_EQ(lab.number("select amt from payment where rectno = 'R-00000002'"), 250);
+    EXPECT_FALSE(form.Frame1->isVisible());
+    EXPECT_TRUE(form.tlabno->isEnabled());
+}
+
+TEST_P(PaymentScreens, ClearWasteDataNamesWhatItRemovesAndAsksAgain) {
+    const QString labNo = book(1000, 300);
+    core::Notices notices;
+    BalancePayment early = payment(labNo, "R-00000050", 100);
+    early.date = base::DateTime::fromParts(2023, 12, 13);
+    SaveBalancePayment(early, notices);
+    const QString question =
+        "1 payment vouchers (2 rows of the accounts) and 1 rows of the payment register will be "
+        "removed. Do you want to go on?";
+    prompts.expectMessage(shell::kChangesEveryonesData, ui::Yes).expectMessage(question, ui::No);
+    frame->runMenu("MnuClearwasteData");
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 2);
+    prompts.expectMessage(shell::kChangesEveryonesData, ui::Yes)
+        .expectMessage(question, ui::Yes)
+        .expectMessage("Data Successfully Removed");
+    frame->runMenu("MnuClearwasteData");
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 0);
+    EXPECT_EQ(lab.number("select count(*) from payment where rectno = 'R-00000050'"), 0);
+    prompts.expectMessage(shell::kChangesEveryonesData, ui::Yes)
+        .expectMessage("There is no waste data to remove.");
+    frame->runMenu("MnuClearwasteData");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreens,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);

@@ -1,0 +1,225 @@
+#include <QSet>
+
+#include <functional>
+
+#include "PaymentsFixture.h"
+#include "app/accounts/PaymentPurge.h"
+#include "app/accounts/ReceiptNumbers.h"
+
+using namespace accounts;
+using paymentstest::Payments;
+
+TEST_P(Payments, ABalancePaymentPostsItsPairAndRegisterRowInEveryMode) {
+    struct Case {
+        const char* mode;
+        const char* account;
+        const char* code;
+    };
+    const Case cases[] = {{"CASH", "CASH", "C"},
+                          {"BANK", "BANK", "B"},
+                          {"DRAFT", "BANK", "D"},
+                          {"CREDIT CARD", "BANK", "R"}};
+    const QString labNo = book(1000, 300);
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const QString receipt = NextSeriesReceiptNo();
+        BalancePayment p = payment(labNo, receipt, 100);
+        p.payMode = c.mode;
+        p.chequeNo = "CH-77";
+        p.bankName = "City Bank";
+        p.chequeDate = base::DateTime::fromParts(2023, 12, 20);
+        core::Notices notices;
+        const QString vcode = SaveBalancePayment(p, notices);
+        EXPECT_EQ(vcode, QString("PP00000%1").arg(++n));
+        EXPECT_TRUE(notices.empty());
+        EXPECT_EQ(lab.text("select acode from accounts where vcode = ? and drcr = 'D'", {vcode}),
+                  c.account);
+        EXPECT_EQ(lab.text("select acode from accounts where vcode = ? and drcr = 'C'", {vcode}),
+                  "PCA");
+        EXPECT_EQ(lab.number("select count(*) from accounts where vcode = ? and rectno = ? and "
+                             "refno = ? and tc = 'PP' and amt = 100",
+                             {vcode, receipt, labNo}),
+                  2);
+        const bool cash = QString(c.mode) == "CASH";
+        // The cheque rides on the debit row only, and never on a cash payment.
+        EXPECT_EQ(lab.text("select chqno from accounts where vcode = ? and drcr = 'D'", {vcode}),
+                  cash ? "" : "CH-77");
+        EXPECT_EQ(lab.text("select bank from accounts where vcode = ? and drcr = 'C'", {vcode}),
+                  "");
+        EXPECT_EQ(lab.text("select paymode from payment where rectno = ?", {receipt}), c.code);
+        EXPECT_EQ(lab.text("select bankname from payment where rectno = ?", {receipt}),
+                  cash ? "" : "City Bank");
+        EXPECT_EQ(lab.number("select sno from payment where rectno = ?", {receipt}), n + 1);
+        EXPECT_EQ(lab.text("select narr from payment where rectno = ?", {receipt}),
+                  "Payment for Asha Rao(" + labNo + ")");
+    }
+    EXPECT_NEAR(BalanceDue(labNo), 300, 1e-9);
+    EXPECT_NEAR(AmountPaidForLab(labNo, 0), 700, 1e-9);
+}
+
+TEST_P(Payments, AReceiptNumberInUseIsRefusedUnlessItIsThisLabsOwnPayment) {
+    const QString first = book(1000, 300), second = book(500, 0);
+    const QString bookingReceipt = lab.text("select rctno from labm where labno = ?", {first});
+    core::Notices notices;
+    SaveBalancePayment(payment(first, "R-00000050", 100), notices);
+    lab.conn->execute(
+        "insert into payment (rectno, labno, sno, paymode) values ('R-00000060', ?, "
+        "9, 'C')",
+        {second});
+    struct Case {
+        QString lab, receipt;
+    };
+    const Case refused[] = {{second, bookingReceipt},  // a booking's receipt (and its LP voucher)
+                            {second, "R-00000050"},    // another lab number's payment
+                            {first, "R-00000050"},     // a new entry under its own payment's
+                            {first, "R-00000060"}};    // a register row of its own
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.receipt.toStdString());
+        EXPECT_EQ(refusalOf(payment(c.lab, c.receipt, 10)), "This Receipt Number already issued");
+    }
+    EXPECT_EQ(lab.rows("payment"), 4);
+    // The same lab number's own payment is corrected in place.
+    const QString vcode = lab.text("select vcode from accounts where rectno = 'R-00000050'");
+    BalancePayment correction = payment(first, "R-00000050", 150);
+    correction.correction = true;
+    EXPECT_EQ(SaveBalancePayment(correction, notices), vcode);
+    correction.labNo = second;
+    EXPECT_EQ(refusalOf(correction), "This Receipt Number already issued");
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 2);
+    EXPECT_EQ(lab.number("select amt from payment where rectno = 'R-00000050'"), 150);
+    EXPECT_EQ(lab.rows("payment"), 4);
+    EXPECT_EQ(refusalOf(payment("LB-9999999", "R-00000070", 10)),
+              "There is no booking with Lab No. LB-9999999");
+    // One series proposes for the bookings and the payments alike.
+    EXPECT_EQ(NextSeriesReceiptNo(), "R-00000061");
+    EXPECT_TRUE(ReceiptNoUsed("R-00000050"));
+}
+
+// Every statement of a posting failing in turn, inside a payment save and inside a
+// booking save: the vouchers, the booking and the register stay as they were.
+TEST_P(Payments, AStatementThatFailsLeavesTheBooksAsTheyWere) {
+    struct Case {
+        const char* table;
+        const char* operation;
+        const char* condition;
+        bool correctionSaves, newPaymentSaves, bookingSaves;
+    };
+    const Case cases[] = {{"accounts", "delete", "", false, true, false},
+                          {"accounts", "insert", "new.acode = 'PCA'", false, false, false},
+                          {"accounts", "insert", "new.acode <> 'PCA'", false, false, false},
+                          {"payment", "insert", "", true, false, true},
+                          {"payment", "update", "", false, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " " + c.operation + " " + c.condition);
+        const QString labNo = book(1000, 300);
+        core::Notices notices;
+        const QString receipt = NextSeriesReceiptNo();
+        SaveBalancePayment(payment(labNo, receipt, 100), notices);
+        lab.failOn(c.table, c.operation, c.condition);
+        auto attempt = [&](bool expected, const std::function<bool()>& save) {
+            const paymentstest::Books before = books();
+            const bool saved = save();
+            EXPECT_EQ(saved, expected);
+            if (!saved) {
+                EXPECT_EQ(books(), before);
+            }
+        };
+        // A correction of the payment deletes, inserts and updates.
+        attempt(c.correctionSaves, [&] {
+            BalancePayment p = payment(labNo, receipt, 200);
+            p.correction = true;
+            return refusalOf(p).isEmpty();
+        });
+        // A second payment inserts.
+        attempt(c.newPaymentSaves,
+                [&] { return refusalOf(payment(labNo, NextSeriesReceiptNo(), 50)).isEmpty(); });
+        // The booking saved again with another bill re-posts its vouchers.
+        attempt(c.bookingSaves, [&] {
+            booking::BookingEntry e = entry({"THY"}, labNo);
+            e.frmstatus = "M";
+            e.bookingLoaded = true;
+            e.trectno = lab.text("select rctno from labm where labno = ?", {labNo});
+            e.amttot = "900";
+            e.tamtPAID = "300";
+            host.errors.clear();
+            const bool saved = save(e);
+            if (!saved) {
+                EXPECT_FALSE(host.errors.isEmpty());
+            }
+            return saved;
+        });
+        dropFailures();
+    }
+}
+
+TEST_P(Payments, TheBalanceListShowsWhatEachBookingStillOwes) {
+    const base::DateTime day = base::DateTime::fromParts(2023, 12, 15);
+    EXPECT_TRUE(OpenBalanceList(day, day).eof());
+    const QString owing = book(1000, 300);
+    const QString paid = book(500, 500);
+    const QString late = book(400, 0, base::DateTime::fromParts(2023, 12, 15, 23, 59, 30));
+    const QString next = book(200, 0, base::DateTime::fromParts(2023, 12, 16, 0, 0));
+    db::Recordset rs = OpenBalanceList(day, day);
+    QStringList seen;
+    for (; !rs.eof(); rs.moveNext())
+        seen << rs.value("LabNo").toText().trimmed() + "=" +
+                    QString::number(rs.value("Amount").toDouble()) + "/" +
+                    rs.value("Name").toText().trimmed();
+    EXPECT_EQ(seen, QStringList({owing + "=700/Asha Rao", late + "=400/Asha Rao"}));
+    // A payment made after the period is taken off too.
+    core::Notices notices;
+    BalancePayment p = payment(owing, "R-00000090", 700);
+    p.date = base::DateTime::fromParts(2024, 1, 10);
+    SaveBalancePayment(p, notices);
+    rs = OpenBalanceList(day, day);
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.value("LabNo").toText().trimmed(), late);
+    EXPECT_TRUE(OpenBalanceList(base::DateTime::fromParts(2023, 12, 16),
+                                base::DateTime::fromParts(2023, 12, 16))
+                    .recordCount() == 1);
+    (void)paid;
+    (void)next;
+}
+
+TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {
+    const QString kept = book(1000, 300);
+    const QString gone = book(800, 800);
+    core::Notices notices;
+    // Dated the day before the booking, and on the booking day itself at 0:00.
+    BalancePayment early = payment(kept, "R-00000050", 100);
+    early.date = base::DateTime::fromParts(2023, 12, 14, 18, 0);
+    SaveBalancePayment(early, notices);
+    BalancePayment onTheDay = payment(kept, "R-00000051", 100);
+    onTheDay.date = base::DateTime::fromParts(2023, 12, 15, 0, 0);
+    SaveBalancePayment(onTheDay, notices);
+    SaveBalancePayment(payment(gone, "R-00000052", 0.5), notices);
+    lab.conn->execute("delete from labm where labno = ?", {gone});
+    lab.conn->execute("delete from labtest where labno = ?", {gone});
+
+    const WastePayments waste = CountWastePayments();
+    EXPECT_EQ(waste.vouchers, 3);  // the early payment; the deleted lab's LP and PP
+    EXPECT_EQ(waste.voucherRows, 6);
+    EXPECT_EQ(waste.registerRows, 3);
+    // A failure removes nothing.
+    lab.failOn("accounts", "delete", "old.rectno = 'R-00000052'");
+    prompts.expectMessage("Error in Removing Data. ");
+    EXPECT_FALSE(PurgeOrphanPayments());
+    EXPECT_EQ(CountWastePayments().voucherRows, 6);
+    dropFailures();
+    EXPECT_TRUE(PurgeOrphanPayments());
+    EXPECT_EQ(CountWastePayments().voucherRows, 0);
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000050'"), 0);
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000051'"), 2);
+    EXPECT_EQ(lab.number("select count(*) from accounts where refno = ? and tc = 'LR'", {gone}), 2);
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = ?", {gone}), 0);
+    EXPECT_EQ(lab.number("select count(*) from payment where rectno = 'R-00000050'"), 0);
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = ?", {kept}), 2);
+    EXPECT_TRUE(
+        lab.folder.read("Error.txt").contains("Clear Waste Data removed 3 payment vouchers"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Payments,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
