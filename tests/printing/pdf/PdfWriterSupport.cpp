@@ -38,6 +38,9 @@ QByteArray writePdf(const PdfFile& file, const Step& setUp, const Step& afterIni
         pdf.EndPage();
     }
     pdf.ClosePDFFile();
+    // Every file the tests write is one both readers take without a warning.
+    QString why;
+    EXPECT_TRUE(readersAccept(file.path(), &why)) << qPrintable(why);
     return file.bytes();
 }
 
@@ -82,14 +85,13 @@ bool readersAccept(const QString& path, QString* why) {
         ok = false;
         report += QStringLiteral("qpdf: ") + qpdf;
     }
-    for (const QString& what : {QStringLiteral("trailer"), QStringLiteral("pages")}) {
-        const testsupport::ToolRun r =
-            testsupport::runTool(QStringLiteral("mutool"), {QStringLiteral("show"), path, what});
-        if (r.exitCode != 0 || r.err.contains(QLatin1String("error")) ||
-            r.err.contains(QLatin1String("warning"))) {
-            ok = false;
-            report += QStringLiteral("mutool show %1: %2%3").arg(what, r.out, r.err);
-        }
+    const testsupport::ToolRun r = testsupport::runTool(
+        QStringLiteral("mutool"),
+        {QStringLiteral("show"), path, QStringLiteral("trailer"), QStringLiteral("pages")});
+    if (r.exitCode != 0 || r.err.contains(QLatin1String("error")) ||
+        r.err.contains(QLatin1String("warning"))) {
+        ok = false;
+        report += QStringLiteral("mutool show: ") + r.out + r.err;
     }
     if (why) *why = report;
     return ok;

@@ -33,7 +33,8 @@ private:
 };
 
 // Writes a whole file: `setUp` before InitPDFFile, `afterInit` before the first
-// page (fonts, images, form objects), then one page per entry of `pages`.
+// page (fonts, images, form objects), then one page per entry of `pages`; the
+// file must pass both readers (readersAccept).
 using Step = std::function<void(printing::clsPDFCreator&)>;
 QByteArray writePdf(const PdfFile& file, const Step& setUp, const Step& afterInit,
                     const std::vector<Step>& pages);
