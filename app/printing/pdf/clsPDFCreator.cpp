@@ -235,6 +235,11 @@ void clsPDFCreator::putNumber(double v) {
     pdf::appendNumberText(out(), v, 3);
 }
 
+void clsPDFCreator::writeOperator(double operand, const char* op) {
+    putNumber(operand);
+    WriteLine(op);
+}
+
 void clsPDFCreator::putPoint(float x, float y) {
     putNumber(ToPoints(x));
     out().push_back(' ');

@@ -189,7 +189,8 @@ private:
         endLine();
     }
     void putNumber(double v);
-    void putPoint(float x, float y);  // two lengths in points, blank-separated
+    void writeOperator(double operand, const char* op);  // one line: the operand and " op"
+    void putPoint(float x, float y);                     // two lengths in points, blank-separated
     // The page less the margin, "[M M W-M H-M]": every page's crop box, a form
     // object's bounding box.
     void putMarginBox();

@@ -51,29 +51,25 @@ constexpr std::int32_t kSystemColours[] = {
 void clsPDFCreator::SetWordSpacing(float W) {
     requireContent("SetWordSpacing");
     wordSpacing_ = W;
-    putNumber(W);
-    WriteLine(" Tw");
+    writeOperator(W, " Tw");
 }
 
 void clsPDFCreator::SetCharSpacing(float W) {
     requireContent("SetCharSpacing");
     charSpacing_ = W;
-    putNumber(W);
-    WriteLine(" Tc");
+    writeOperator(W, " Tc");
 }
 
 void clsPDFCreator::SetTextHorizontalScaling(float W) {
     requireContent("SetTextHorizontalScaling");
     horizontalScaling_ = W;
-    putNumber(W);
-    WriteLine(" Tz");
+    writeOperator(W, " Tz");
 }
 
 void clsPDFCreator::SetTextRenderingMode(float W) {
     requireContent("SetTextRenderingMode");
     if (!(W >= 0 && W <= 2)) return;
-    putNumber(W);
-    WriteLine(" Tr");
+    writeOperator(W, " Tr");
 }
 
 void clsPDFCreator::DrawText(float X, float Y, const QString& strTemp, const QString& FONTNAME,
@@ -182,29 +178,25 @@ void clsPDFCreator::SetDash(float dash_on, float dash_off) {
 
 void clsPDFCreator::SetLineWidth(float W) {
     requireContent("SetLineWidth");
-    putNumber(ToPoints(W));
-    WriteLine(" w");
+    writeOperator(ToPoints(W), " w");
 }
 
 void clsPDFCreator::SetLineCap(std::int16_t W) {
     requireContent("SetLineCap");
     if (W < 0 || W > 2) return;
-    putNumber(W);
-    WriteLine(" J");
+    writeOperator(W, " J");
 }
 
 void clsPDFCreator::SetLineJoin(std::int16_t W) {
     requireContent("SetLineJoin");
     if (W < 0 || W > 2) return;
-    putNumber(W);
-    WriteLine(" j");
+    writeOperator(W, " j");
 }
 
 void clsPDFCreator::SetMiterLimit(float W) {
     requireContent("SetMiterLimit");
     if (!(W >= 1)) return;
-    putNumber(W);
-    WriteLine(" M");
+    writeOperator(W, " M");
 }
 
 }  // namespace printing
