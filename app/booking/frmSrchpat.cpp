@@ -264,10 +264,10 @@ frmSrchpat::frmSrchpat(QWidget* parent) : QWidget(parent) {
         } else if (key == ui::vbKey::F1 + 4) {
             key = 0;
             SetupGridColumns(true);
-        } else if (key == ui::vbKey::F1 + 2 && QApplication::focusWidget() == testname) {
+        } else if (key == ui::vbKey::F1 + 2 && ui::FocusKeyLayer::of(this)->activeControl() == testname) {
             key = 0;
             pickTestName();
-        } else if (QApplication::focusWidget() == Display &&
+        } else if (ui::FocusKeyLayer::of(this)->activeControl() == Display &&
                    (key == ui::vbKey::F1 + 7 || key == ui::vbKey::F1 + 8 ||
                     key == ui::vbKey::F1 + 10 || key == ui::vbKey::F1 + 11)) {
             const int k = key;

@@ -172,7 +172,7 @@ frmnewSrchpat::frmnewSrchpat(QWidget* parent) : QDialog(parent) {
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setKeyDown([this](int& key, int shift) {
         if (shift != 0) return;
-        QWidget* focus = QApplication::focusWidget();
+        QWidget* focus = ui::FocusKeyLayer::of(this)->activeControl();
         if (key == ui::vbKey::Return && focus == Display) {
             key = 0;
             lineAction();
