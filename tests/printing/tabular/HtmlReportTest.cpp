@@ -188,10 +188,13 @@ TEST_P(HtmlReport, TheSpreadsheetKindDropsSeparatorsWhenAskedAndEveryValueKeepsI
     ASSERT_TRUE(office.waitForFinished(120000));
     const QStringList rows = base::CodePage::decode(readFile(lab.folder.file("report.csv")), 1252)
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    const QStringList l1 = rows.filter(QStringLiteral("L1"));
-    ASSERT_EQ(l1.size(), 1) << rows.join('\n').toStdString();
-    EXPECT_TRUE(l1[0].contains(QStringLiteral("Asha <b> & Co")));
-    EXPECT_TRUE(l1[0].contains(QStringLiteral("100.50")));
+    // One row per record, each value in its column (LibreOffice breaks a cell at
+    // its <BR> onto a row of its own, as it ignores the office's same-cell style).
+    for (const char* record : {"1,L1,01/Mar/2026,Asha <b> & Co,100.5", "2,L2,,Bina,",
+                               "3,L3,03/Mar/2026,Ravi,12345678", "Grand total (3),,,,12345778.5"})
+        EXPECT_EQ(rows.count(QLatin1String(record)), 1)
+            << record << "\n"
+            << rows.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_P(HtmlReport, AnAmountOfADecimalColumnKeepsItsDecimals) {
