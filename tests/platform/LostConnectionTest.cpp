@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "platform/db/Connection.h"
+#include "support/CommitCutter.h"
 #include "support/MariaDb.h"
 
 using base::Value;
@@ -183,6 +184,42 @@ TEST_F(LostConnection, ANestedLevelLostEndsTheWholeTransaction) {
     EXPECT_EQ(rows(), 0);
     EXPECT_EQ(asked, 1);
     nextSaveWorks(0);
+}
+
+// The connection ends between the commit and its answer: the server may have kept
+// the transaction or undone it, and the caller is told that it cannot know.
+TEST_F(LostConnection, ACommitWhoseAnswerIsLostIsReportedAsNotKnown) {
+    testsupport::CommitCutter cutter;
+    ASSERT_TRUE(cutter.listening());
+    db::Connection through;
+    through.openOdbc(cutter.connectionString(server.name()), db::Dialect::MySql);
+    through.setLostConnectionHandler([this](const db::DbError&) {
+        ++asked;
+        return true;
+    });
+    struct Case {
+        testsupport::CommitCutter::Cut cut;
+        std::int64_t kept;
+    };
+    const Case cases[] = {{testsupport::CommitCutter::Cut::BeforeTheAnswer, 1},
+                          {testsupport::CommitCutter::Cut::BeforeTheServer, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.cut));
+        conn->execute(QStringLiteral("DELETE FROM Kept"));
+        asked = 0;
+        through.beginTransaction();
+        through.execute(QStringLiteral("INSERT INTO Kept VALUES (1)"));
+        cutter.arm(c.cut);
+        EXPECT_EQ(kindOf([&] { through.commit(); }), ErrorKind::CommitUnknown);
+        EXPECT_TRUE(cutter.cutMade());
+        EXPECT_NO_THROW(through.rollback());
+        EXPECT_EQ(rows(), c.kept);
+        EXPECT_EQ(asked, 1);
+        through.beginTransaction();
+        through.execute(QStringLiteral("INSERT INTO Kept VALUES (2)"));
+        through.commit();
+        EXPECT_EQ(rows(), c.kept + 1);
+    }
 }
 
 TEST(LostConnectionOnTheLocalFile, TransactionsAreAsBeforeAndNobodyIsAsked) {
