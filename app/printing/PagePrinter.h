@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/printing/ReportTemplate.h"
 #include "platform/base/Collection.h"
 #include "platform/base/Error.h"
 
@@ -87,6 +88,8 @@ public:
     bool repeatLineCollectionatPageBreak = false;
     QStringList LineCollectionToRepeat;
     int RepeatLineToStartAfter = 0;
+    // What the report's templates have reported, once per report.
+    TemplateNotices templateNotices;
 
     // Opens the output and prints the first page heading.
     virtual void startReport() = 0;
