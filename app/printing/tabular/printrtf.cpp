@@ -2,11 +2,12 @@
 
 #include <QFileDevice>
 
-#include "PagePrinterStandIns.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/TempTables.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/ReportTemplate.h"
 #include "frmhtmlfile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Error.h"
@@ -237,8 +238,7 @@ void printrtf::showreport(rtfprint* prc) {
     w.parastart(-1);
     for (int i = 0; i < 8; ++i)
         if (!job.footers[size_t(i)].trimmed().isEmpty())
-            w.printline(text(FormatHeaderLineStandIn(job.footers[size_t(i)])) +
-                        QStringLiteral("\\line"));
+            w.printline(text(FormatHeaderLine(job.footers[size_t(i)])) + QStringLiteral("\\line"));
     w.endpara();
     if (rs.isOpen()) rs.close();
     if (!job.DELTABNAME.isEmpty()) core::DropRunTable(job.DELTABNAME);

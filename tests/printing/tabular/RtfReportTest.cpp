@@ -68,7 +68,7 @@ protected:
         printing::RenderJob r;
         r.job.rs = &rs;
         r.job.titles[0] = QStringLiteral("Bookings {by} consultant");
-        r.job.footers[0] = QStringLiteral("Checked by");
+        r.job.footers[0] = QStringLiteral("Verified by");
         r.Coll = cols;
         r.labelcoll = printing::BuildTotals(cols);
         return r;
@@ -90,7 +90,7 @@ TEST_P(RtfReport, ATableWhoseColumnsLineUpForEveryReader) {
     const QString text = testsupport::UnrtfText(rtfText);
     for (const char* s :
          {"City Pathology", "Bookings {by} consultant", "Lab No", "Mehta", "01/Mar/26",
-          "C:\\new {folder}", "120.50", "Rao", "1,000.00", "1,120.50", "Checked by"})
+          "C:\\new {folder}", "120.50", "Rao", "1,000.00", "1,120.50", "Verified by"})
         EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
 
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
