@@ -6,6 +6,8 @@
 #include "TabularFixture.h"
 #include "app/core/ProgramValues.h"
 #include "app/printing/printclass.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PrivateCups.h"
 
 using namespace tabulartest;
 using printing::AddReportColumn;
@@ -218,6 +220,30 @@ TEST_P(TextReport, TheRunDateIsTheServersUnlessTheJobHidesIt) {
     run(columns(), job);
     EXPECT_TRUE(output().contains("Report ID R7    \r\n"));
     EXPECT_FALSE(output().contains("Run Date"));
+}
+
+TEST_P(TextReport, DraftPrintFromTheFrameReachesTheRawQueueAsTheGoldenBytes) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvtabular"))) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(QStringLiteral("corvtabular"));
+    bookings();
+    options->alternatefile = true;
+    TestReportScreen screen;
+    screen.defineColumns = [this](printing::ReportColumns& cols) { cols = columns(); };
+    screen.job.titles[0] = QStringLiteral("Collection");
+    screen.job.titles[1] = QStringLiteral("March 2026");
+    screen.job.group = QStringLiteral("refcon");
+    screen.job.printpageno = true;
+    screen.job.reportID = QStringLiteral("R5");
+    screen.job.footers[0] = QStringLiteral("Signed");
+    screen.click("cmdDosPrint");
+    const auto jobs = cups.jobs(QStringLiteral("corvtabular"), 1);
+    ui::ProgramPrinter::followDefault();
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile golden(QStringLiteral(CORV_TABULAR_GOLDEN "/grouped.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(jobs[0].bytes, golden.readAll()) << shown(jobs[0].bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, TextReport,
