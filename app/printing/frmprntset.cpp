@@ -51,13 +51,16 @@ frmprntset::frmprntset(QWidget* parent) : QDialog(parent) {
         label->setObjectName(QStringLiteral("Label%1").arg(row + 1));
         auto* edit = new QLineEdit(this);
         edit->setObjectName(QLatin1String(box));
+        edit->setMinimumWidth(260);
+        edit->setMaxLength(50);
         auto* browse = new QPushButton(QStringLiteral("Browse"), this);
         browse->setObjectName(QLatin1String(button));
         browse->setAutoDefault(false);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);
         grid->addWidget(browse, row, 2);
-        ui::connectGuarded(browse, &QPushButton::clicked, this, [this, edit] { this->browse(edit); });
+        ui::connectGuarded(browse, &QPushButton::clicked, this,
+                           [this, edit] { this->browse(edit); });
         return edit;
     };
     Text1_ = line(0, "Receipt Printing", "Text1", "Command1");
@@ -94,8 +97,11 @@ void frmprntset::load() {
 }
 
 void frmprntset::browse(QLineEdit* box) {
+    // A cancelled dialog leaves what the box holds: with no printer installed the
+    // current one has no name, and what the user typed must not vanish.
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
+    if (chosen.isEmpty()) return;
+    ui::ProgramPrinter::select(chosen);
     box->setText(ui::ProgramPrinter::effectiveName());
 }
 
