@@ -1,6 +1,7 @@
 #include "BookingSave.h"
 
 #include "ApprovalRequests.h"
+#include "BookingMasters.h"
 #include "BookingMessages.h"
 #include "BookingNumbers.h"
 #include "BookingServices.h"
@@ -223,21 +224,10 @@ void SaveRun::writePatient() {
 }
 
 void SaveRun::writeMasters() {
-    const QString email = e_.txtemail.trimmed();
-    if (!email.isEmpty() &&
-        !rowExists(conn_, QStringLiteral("select code from labemail where code = ?"), email)) {
-        core::ColumnValues c;
-        core::AddColumnValue(c, QStringLiteral("CODE"), email);
-        core::SaveRecord(QStringLiteral("Labemail"), QStringLiteral("I"), c, {}, &conn_);
-    }
+    AddMasterCode(QStringLiteral("Labemail"), e_.txtemail, conn_);
     // Trimmed, so that "Indian " and "Indian" stay one nationality.
-    const QString nation = e_.txtNationality.trimmed();
-    if (settingIs(QStringLiteral("syasnation")) && !nation.isEmpty() &&
-        !rowExists(conn_, QStringLiteral("select code from nationmast where code = ?"), nation)) {
-        core::ColumnValues c;
-        core::AddColumnValue(c, QStringLiteral("code"), nation);
-        core::SaveRecord(QStringLiteral("NationMast"), QStringLiteral("I"), c, {}, &conn_);
-    }
+    if (settingIs(QStringLiteral("syasnation")))
+        AddMasterCode(QStringLiteral("NationMast"), e_.txtNationality, conn_);
 }
 
 LabTestUpdateArgs SaveRun::engineArgs() const {
