@@ -11,6 +11,7 @@
 #include "ReportLayoutMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
+#include "RichTextMenus.h"
 #include "SettingsMenus.h"
 #include "SignatureMenus.h"
 #include "Startup.h"
@@ -33,6 +34,7 @@ void RegisterShellWindows() {
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
+    RegisterRichTextMenuActions();
     RegisterApprovalMenuActions();
     RegisterAccountsMenuActions();
     RegisterLabReportMenuActions();
