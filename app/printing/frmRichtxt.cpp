@@ -13,8 +13,8 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "app/core/Conversions.h"
 #include "app/core/AppState.h"
+#include "app/core/Conversions.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/ReportValues.h"
 #include "app/masters/MasterServices.h"
@@ -305,8 +305,9 @@ void frmRichtxt::Form_KeyDown(int& keyCode, int shift) {
     }
     const bool ctrlOnly = shift == 2;
     if (keyCode == F1) {
-        ui::msgBox(QStringLiteral("Press F4 to insert Blank spaces in the selected Text \r\n"
-                                  "Press F5 for Space Settings"));
+        ui::msgBox(
+            QStringLiteral("Press F4 to insert Blank spaces in the selected Text \r\n"
+                           "Press F5 for Space Settings"));
     }
     // The window's keys do their command and end there, so the box does not
     // also take them (Ctrl+I would be a tab, Ctrl+B nothing).
@@ -348,12 +349,6 @@ void frmRichtxt::Form_KeyDown(int& keyCode, int shift) {
 }
 
 void frmRichtxt::cmdok_Click() {
-    // Only blanks are taken off: a box of line breaks keeps its text.
-    if (TrimSpaces(PlainTextOf(rtb1->Text())).isEmpty())
-        txtrtf.clear();
-    else
-        txtrtf = rtb1->TextRTF();
-    leftWithOk_ = true;
     accept();
 }
 
@@ -368,7 +363,15 @@ void frmRichtxt::closeEvent(QCloseEvent* event) {
 }
 
 void frmRichtxt::done(int result) {
-    if (result != QDialog::Accepted) leftWithOk_ = false;
+    // Every acceptance is OK: the box's text, or "" for a box without visible
+    // text; only blanks are taken off, so a box of line breaks keeps its text.
+    leftWithOk_ = result == QDialog::Accepted;
+    if (leftWithOk_) {
+        if (TrimSpaces(PlainTextOf(rtb1->Text())).isEmpty())
+            txtrtf.clear();
+        else
+            txtrtf = rtb1->TextRTF();
+    }
     QDialog::done(result);
 }
 
@@ -386,8 +389,8 @@ QString EditInRichTextWindow(const masters::RichTextEditorArgs& args, QWidget* p
         auto inches = [](const char* code) {
             return core::ToDbl(core::GetReportValue(QLatin1String(code)));
         };
-        window.maxwid = 1440 * inches("lbpgwd") - 1440 * inches("lblftmrgn") -
-                        1440 * inches("lbrtmrgn") - 250;
+        window.maxwid =
+            1440 * inches("lbpgwd") - 1440 * inches("lblftmrgn") - 1440 * inches("lbrtmrgn") - 250;
     }
     window.Form_Load();
     window.exec();

@@ -74,8 +74,8 @@ void frmRichtxt::buildSpecialCharacters() {
     for (const SpecialCharacter& s : kSpecialCharacters) {
         const int row = place / 3, column = place % 3;
         ++place;
-        auto* b = ui::placeInTwips<QPushButton>(
-            frmadvance, "cmdspecialchar", 120 + column * 480, 120 + row * 405, 375, 375);
+        auto* b = ui::placeInTwips<QPushButton>(frmadvance, "cmdspecialchar", 120 + column * 480,
+                                                120 + row * 405, 375, 375);
         b->setObjectName(QStringLiteral("cmdspecialchar%1").arg(s.index));
         b->setText(QString(characterOf(s)));
         b->setAutoDefault(false);
@@ -119,7 +119,8 @@ void frmRichtxt::cmdnew_Click() {
 }
 
 void frmRichtxt::cmdopen_Click() {
-    const QString file = ui::prompter().openFile(QStringLiteral("Open"), kAllFilesFilter, QString());
+    const QString file =
+        ui::prompter().openFile(QStringLiteral("Open"), kAllFilesFilter, QString());
     if (file.isEmpty()) return;
     QString error;
     if (!rtb1->LoadFile(file, &error)) {

@@ -37,6 +37,9 @@ void frmRichtxt::buildDetailsFrame() {
     Frame4 = ui::placeInTwips<QGroupBox>(this, "Frame4", 120, 5520, 10200, 1935);
     Frame4->setTitle(QStringLiteral("Details"));
     fg1 = ui::placeInTwips<ui::Grid>(Frame4, "fg1", 120, 240, 3135, 1575);
+    // No header row and no fixed column: every row is a detail or the empty one.
+    fg1->setFixedRows(0);
+    fg1->setFixedCols(0);
     fg1->setCols(2);
     fg1->setRows(1);
     fg1->setColWidth(0, 2600);
@@ -59,9 +62,11 @@ void frmRichtxt::buildDetailsFrame() {
 
 void frmRichtxt::FillDetailGrid() {
     std::array<QString, 10> names;
-    if (!TESTCODE.trimmed().isEmpty() && core::app().sharedConnection) {
-        db::Recordset rs = core::app().sharedConnection->query(
-            QStringLiteral("select * from testlib where code = ?"), {TESTCODE});
+    const db::ConnectionPtr& conn = core::app().sharedConnection;
+    // Without a database (a program not connected yet) the details are numbered.
+    if (!TESTCODE.trimmed().isEmpty() && conn && conn->isOpen()) {
+        db::Recordset rs =
+            conn->query(QStringLiteral("select * from testlib where code = ?"), {TESTCODE});
         if (!rs.eof())
             for (int i = 0; i < 10; ++i)
                 names[size_t(i)] = core::ToStr(rs.value(QStringLiteral("name%1").arg(i + 1)));
@@ -118,11 +123,12 @@ void frmRichtxt::cmdupdate_Click() {
     try {
         db::Connection* conn = core::app().sharedConnection.get();
         if (!conn) throw base::Error(3704, QStringLiteral("There is no open database connection."));
-        db::Recordset rs = conn->query(QStringLiteral("select name from testlib where code = ?"),
-                                       {TESTCODE});
+        db::Recordset rs =
+            conn->query(QStringLiteral("select name from testlib where code = ?"), {TESTCODE});
         const QString name = rs.eof() ? TESTCODE : core::ToStr(rs.value(0));
-        const QString question = QStringLiteral("Are you sure You want to update Test Library for ") +
-                                 name + QStringLiteral(" and view ") + QString::number(number);
+        const QString question =
+            QStringLiteral("Are you sure You want to update Test Library for ") + name +
+            QStringLiteral(" and view ") + QString::number(number);
         if (ui::msgBox(question, ui::YesNo + ui::DefaultButton2) != ui::Yes) return;
         core::WriteRow(QStringLiteral("testlib"),
                        {{QStringLiteral("isUploaded"), base::Value(0)},

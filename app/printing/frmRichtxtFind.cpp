@@ -52,10 +52,10 @@ void frmRichtxt::cmdspell_Click() {
                 formats.push_back(one.charFormat());
             }
             rtb1->setSelColor(QColor(255, 0, 0));
-            const ui::Answer answer =
-                ui::msgBox(QStringLiteral("Word ") + w.word.toUpper() +
-                               QStringLiteral(" is not in the dictionary, do you want to add it now."),
-                           ui::YesNo);
+            const ui::Answer answer = ui::msgBox(
+                QStringLiteral("Word ") + w.word.toUpper() +
+                    QStringLiteral(" is not in the dictionary, do you want to add it now."),
+                ui::YesNo);
             for (int p = from; p < to; ++p) {
                 QTextCursor one(rtb1->document());
                 one.setPosition(p);

@@ -7,8 +7,8 @@
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
-#include <QTextList>
 #include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 #include <algorithm>
 #include <vector>
@@ -735,7 +735,8 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
         return;
     }
     if (gr.dest == Dest::Numbering) {
-        if (w == "pnlvlblt" && numberingDepth_ > 0) stack_[size_t(numberingDepth_) - 1].pa.bullet = true;
+        if (w == "pnlvlblt" && numberingDepth_ > 0)
+            stack_[size_t(numberingDepth_) - 1].pa.bullet = true;
         return;
     }
     if (gr.dest == Dest::Picture) {

@@ -173,7 +173,8 @@ void Output::text(const QString& s, bool symbol) {
         } else if (c < 0x20) {
             continue;  // control characters have no place in a text
         } else {
-            int b = symbol ? symbolByte(fonts_.value(cur_.font), qc) : base::CodePage::encode1252(c);
+            int b =
+                symbol ? symbolByte(fonts_.value(cur_.font), qc) : base::CodePage::encode1252(c);
             if (b >= 0) {
                 body_ += "\\'";
                 body_ += QByteArray::number(b, 16).rightJustified(2, '0');
@@ -250,7 +251,8 @@ void Output::paragraph(const QTextBlock& block) {
         // hangs in the indent, the text starts behind it.
         const int hang =
             twips(doc_.indentWidth()) * std::max(1, block.textList()->format().indent());
-        body_ += "{\\*\\pn\\pnlvlblt\\pnf" + QByteArray::number(fontIndex(QStringLiteral("Symbol"))) +
+        body_ += "{\\*\\pn\\pnlvlblt\\pnf" +
+                 QByteArray::number(fontIndex(QStringLiteral("Symbol"))) +
                  "\\pnindent0{\\pntxtb\\'b7}}";
         pendingSpace_ = false;
         word("fi", -hang);
@@ -268,7 +270,8 @@ void Output::paragraph(const QTextBlock& block) {
 void Output::bulletText() {
     // The bullet as text, for readers that do not number paragraphs; in a group
     // of its own, so the run's format is untouched.
-    body_ += "{\\pntext\\f" + QByteArray::number(fontIndex(QStringLiteral("Symbol"))) + "\\'b7\\tab}";
+    body_ +=
+        "{\\pntext\\f" + QByteArray::number(fontIndex(QStringLiteral("Symbol"))) + "\\'b7\\tab}";
     pendingSpace_ = false;
 }
 

@@ -41,7 +41,8 @@ QString underlinesByUnrtf(const QString& rtfText) {
     QString html = testsupport::UnrtfHtml(rtfText);
     static const QRegularExpression otherTags(QStringLiteral("<(?!/?u>)[^>]*>"));
     html.remove(otherTags);
-    html.replace(QLatin1String("<u>"), QLatin1String("[")).replace(QLatin1String("</u>"), QLatin1String("]"));
+    html.replace(QLatin1String("<u>"), QLatin1String("["))
+        .replace(QLatin1String("</u>"), QLatin1String("]"));
     html.remove(QLatin1String("]["));
     html.replace(QLatin1String("&nbsp;"), QLatin1String(" "));
     return html.simplified();
@@ -74,11 +75,11 @@ QString writersOwnText() {
 
 TEST(RichTextUnderline, EveryTextComesOutBalancedWithTheSameUnderlines) {
     const QString texts[] = {
-        QStringLiteral(R"({\rtf1\ansi a \ul b c\ul0  d \ulnone e})"),          // ended by \ul0
-        QStringLiteral(R"({\rtf1\ansi a \ul b\plain  c \ul d\ulnone  e})"),    // by \plain
-        QStringLiteral(R"({\rtf1\ansi a {\ul b} c \ul d\ulnone  e})"),        // by its group's end
-        QStringLiteral(R"({\rtf1\ansi {\b x \ul y\ulnone  z} w})"),           // inside bold
-        QStringLiteral(R"({\rtf1\ansi \ul a\par b \ul c\ulnone  d\par})"),    // one end for two
+        QStringLiteral(R"({\rtf1\ansi a \ul b c\ul0  d \ulnone e})"),        // ended by \ul0
+        QStringLiteral(R"({\rtf1\ansi a \ul b\plain  c \ul d\ulnone  e})"),  // by \plain
+        QStringLiteral(R"({\rtf1\ansi a {\ul b} c \ul d\ulnone  e})"),       // by its group's end
+        QStringLiteral(R"({\rtf1\ansi {\b x \ul y\ulnone  z} w})"),          // inside bold
+        QStringLiteral(R"({\rtf1\ansi \ul a\par b \ul c\ulnone  d\par})"),   // one end for two
         QStringLiteral(R"({\rtf1\ansi {\ul a} b \ul c\ulnone  d \ul e\ulnone  f})"),
         QStringLiteral(R"({\rtf1\ansi a\ulnone  b \\ul \{c\} \ul d\ulnone  e})"),  // escapes
         writersOwnText(),

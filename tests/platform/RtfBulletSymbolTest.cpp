@@ -41,7 +41,8 @@ TEST(RtfBullets, TheBulletCommandInvertsAndTheStoredTextKeepsTheBullets) {
     const QString html = testsupport::UnrtfHtml(stored);
     if (!html.isEmpty()) {
         EXPECT_EQ(html.count(QLatin1String("&bull;")), 2) << html.toStdString();
-        EXPECT_LT(html.indexOf(QLatin1String("&bull;")), html.indexOf(QLatin1String("Haemoglobin")));
+        EXPECT_LT(html.indexOf(QLatin1String("&bull;")),
+                  html.indexOf(QLatin1String("Haemoglobin")));
     }
 
     // The second command takes them off again: the text is as it was.
@@ -68,7 +69,8 @@ TEST(RtfSymbolFonts, AWingdingsByteIsStoredAsItsByteAndShownThroughAFontThatHasI
     box.setSelFontName(QStringLiteral("Wingdings"));
     box.setSelText(QString(rtf::symbolCharacter(QStringLiteral("Wingdings"), 0xFC)));
     const QString stored = box.TextRTF();
-    EXPECT_TRUE(stored.contains(QLatin1String("\\fnil\\fcharset2 Wingdings;"))) << stored.toStdString();
+    EXPECT_TRUE(stored.contains(QLatin1String("\\fnil\\fcharset2 Wingdings;")))
+        << stored.toStdString();
     EXPECT_TRUE(stored.contains(QLatin1String("\\'fc"))) << stored.toStdString();
 
     rtf::RichTextBox back;
@@ -85,7 +87,8 @@ TEST(RtfSymbolFonts, AWingdingsByteIsStoredAsItsByteAndShownThroughAFontThatHasI
                         .contains(rtf::symbolScreenFont(), Qt::CaseInsensitive));
         QFontMetricsF metrics{QFont(QStringLiteral("Wingdings"))};
         for (unsigned char b : {0xD7, 0xD8, 0xD9, 0xDA, 0xFB, 0xFC, 0xFD, 0xFE})
-            EXPECT_TRUE(metrics.inFont(rtf::symbolCharacter(QStringLiteral("Wingdings"), b))) << int(b);
+            EXPECT_TRUE(metrics.inFont(rtf::symbolCharacter(QStringLiteral("Wingdings"), b)))
+                << int(b);
         EXPECT_TRUE(QFontMetricsF(QFont(QStringLiteral("Webdings")))
                         .inFont(rtf::symbolCharacter(QStringLiteral("Webdings"), 0xE8)));
     }

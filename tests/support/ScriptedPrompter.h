@@ -14,7 +14,16 @@ namespace testsupport {
 class ScriptedPrompter : public ui::Prompter {
 public:
     enum class Kind {
-        Message, Input, Password, OpenFile, SaveFile, Folder, Font, Colour, Printer, PrintSetup
+        Message,
+        Input,
+        Password,
+        OpenFile,
+        SaveFile,
+        Folder,
+        Font,
+        Colour,
+        Printer,
+        PrintSetup
     };
     struct Prompt {
         Kind kind;
@@ -23,7 +32,7 @@ public:
         QString title;
     };
 
-    ScriptedPrompter();   // installs itself
+    ScriptedPrompter();            // installs itself
     ~ScriptedPrompter() override;  // restores the previous prompter; fails on unused answers
 
     // Expect a message whose text contains `contains`, answered with `answer`.

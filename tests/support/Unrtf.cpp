@@ -36,8 +36,7 @@ QString UnrtfText(const QString& rtfText) {
     // Its banner lines start with "###"; a line of dashes ends the banner.
     QStringList body;
     bool inBody = false;
-    for (const QString& l :
-         unrtfOutput(rtfText, "--text").split(QLatin1Char('\n'))) {
+    for (const QString& l : unrtfOutput(rtfText, "--text").split(QLatin1Char('\n'))) {
         if (inBody) body << l.trimmed();
         if (l.startsWith(QLatin1String("-----"))) inBody = true;
     }
