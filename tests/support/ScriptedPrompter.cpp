@@ -7,26 +7,16 @@ namespace testsupport {
 namespace {
 const char* kindName(ScriptedPrompter::Kind k) {
     switch (k) {
-        case ScriptedPrompter::Kind::Message:
-            return "message";
-        case ScriptedPrompter::Kind::Input:
-            return "input box";
-        case ScriptedPrompter::Kind::Password:
-            return "password box";
-        case ScriptedPrompter::Kind::OpenFile:
-            return "open-file dialog";
-        case ScriptedPrompter::Kind::SaveFile:
-            return "save-file dialog";
-        case ScriptedPrompter::Kind::Folder:
-            return "folder dialog";
-        case ScriptedPrompter::Kind::Font:
-            return "font dialog";
-        case ScriptedPrompter::Kind::Colour:
-            return "colour dialog";
-        case ScriptedPrompter::Kind::Printer:
-            return "printer dialog";
-        case ScriptedPrompter::Kind::PrintSetup:
-            return "print dialog";
+        case ScriptedPrompter::Kind::Message: return "message";
+        case ScriptedPrompter::Kind::Input: return "input box";
+        case ScriptedPrompter::Kind::Password: return "password box";
+        case ScriptedPrompter::Kind::OpenFile: return "open-file dialog";
+        case ScriptedPrompter::Kind::SaveFile: return "save-file dialog";
+        case ScriptedPrompter::Kind::Folder: return "folder dialog";
+        case ScriptedPrompter::Kind::Font: return "font dialog";
+        case ScriptedPrompter::Kind::Colour: return "colour dialog";
+        case ScriptedPrompter::Kind::Printer: return "printer dialog";
+        case ScriptedPrompter::Kind::PrintSetup: return "print dialog";
     }
     return "?";
 }
@@ -53,8 +43,7 @@ ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& contains, ui::A
     return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::expectInput(const QString& contains,
-                                                std::optional<QString> answer) {
+ScriptedPrompter& ScriptedPrompter::expectInput(const QString& contains, std::optional<QString> answer) {
     Step s;
     s.kind = Kind::Input;
     s.contains = contains;
@@ -129,17 +118,16 @@ const ScriptedPrompter::Step* ScriptedPrompter::next(Kind kind, const QString& t
     asked_.push_back({kind, text, style, title});
     if (script_.empty() || script_.front().kind != kind ||
         !text.contains(script_.front().contains)) {
-        if (kind == Kind::Message && anyMessage_ &&
-            (script_.empty() || script_.front().kind != kind)) {
+        if (kind == Kind::Message && anyMessage_ && (script_.empty() || script_.front().kind != kind)) {
             current_ = Step();
             current_.kind = kind;
             current_.answer = *anyMessage_;
             return &current_;
         }
-        QString expected = script_.empty() ? QStringLiteral("nothing")
-                                           : QStringLiteral("%1 containing \"%2\"")
-                                                 .arg(QLatin1String(kindName(script_.front().kind)),
-                                                      script_.front().contains);
+        QString expected = script_.empty()
+                               ? QStringLiteral("nothing")
+                               : QStringLiteral("%1 containing \"%2\"")
+                                     .arg(QLatin1String(kindName(script_.front().kind)), script_.front().contains);
         ADD_FAILURE() << "Unexpected " << kindName(kind) << ": \"" << text.toStdString()
                       << "\" (expected " << expected.toStdString() << ")";
         return nullptr;
@@ -188,9 +176,9 @@ QString ScriptedPrompter::folder(const QString& title, const QString&) {
 
 std::optional<QFont> ScriptedPrompter::font(const QFont& initial) {
     // The font the dialog opens on, as "<face> <points>[ bold]", for tests to compare.
-    const QString text =
-        QStringLiteral("%1 %2%3").arg(initial.family(), QString::number(initial.pointSizeF()),
-                                      initial.bold() ? QStringLiteral(" bold") : QString());
+    const QString text = QStringLiteral("%1 %2%3")
+                             .arg(initial.family(), QString::number(initial.pointSizeF()),
+                                  initial.bold() ? QStringLiteral(" bold") : QString());
     const Step* s = next(Kind::Font, text, 0, QString());
     return s ? s->font : std::nullopt;
 }

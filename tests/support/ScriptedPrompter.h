@@ -14,16 +14,7 @@ namespace testsupport {
 class ScriptedPrompter : public ui::Prompter {
 public:
     enum class Kind {
-        Message,
-        Input,
-        Password,
-        OpenFile,
-        SaveFile,
-        Folder,
-        Font,
-        Colour,
-        Printer,
-        PrintSetup
+        Message, Input, Password, OpenFile, SaveFile, Folder, Font, Colour, Printer, PrintSetup
     };
     struct Prompt {
         Kind kind;
@@ -32,7 +23,7 @@ public:
         QString title;
     };
 
-    ScriptedPrompter();            // installs itself
+    ScriptedPrompter();   // installs itself
     ~ScriptedPrompter() override;  // restores the previous prompter; fails on unused answers
 
     // Expect a message whose text contains `contains`, answered with `answer`.
