@@ -1,5 +1,6 @@
 #include "frmRichtxt.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -41,6 +42,20 @@ constexpr int kLeastBoxHeight = 360;
 template <class W>
 W* placed(QWidget* parent, const char* name, int left, int top, int width, int height) {
     return ui::placeInTwips<W>(parent, name, left, top, width, height);
+}
+
+// The design's bold Arial is wider here than where the window was drawn: a
+// caption that would not fit its control gets a smaller size, never a cut.
+void fitCaptions(QWidget* window) {
+    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+        if (b->text().size() < 2) continue;  // the special characters keep their size
+        QFont f = b->font();
+        const int room = b->width() - (qobject_cast<QCheckBox*>(b) ? 24 : 10);
+        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(
+                                         QString(b->text()).remove(QLatin1Char('&'))) > room)
+            f.setPointSizeF(f.pointSizeF() - 0.5);
+        b->setFont(f);
+    }
 }
 
 }  // namespace
@@ -102,6 +117,7 @@ void frmRichtxt::buildWindow() {
     rtb1 = placed<rtf::RichTextBox>(this, "rtb1", 120, kBoxTop, 10200, 3855);
     QFont boxFont(QStringLiteral("Arial"));
     boxFont.setPointSizeF(9.75);
+    boxFont.setBold(false);  // not the window's bold
     rtb1->setFont(boxFont);
     rtb1->document()->setDefaultFont(boxFont);
     connect(rtb1, &rtf::RichTextBox::SelChange, this, [this] { rtb1_SelChange(); });
@@ -119,17 +135,28 @@ void frmRichtxt::buildWindow() {
 
     Frame6 = placed<QGroupBox>(this, "Frame6", 6000, 480, 3015, 975);
     Frame6->setTitle(QStringLiteral("Tab Settings"));
+    Frame6->setAutoFillBackground(true);  // it opens over the buttons
     auto* spacesLabel = placed<QLabel>(Frame6, "Label1", 120, 300, 1335, 300);
     spacesLabel->setText(QStringLiteral("No. of Spaces"));
     zvspaces = placed<zvTextBox>(Frame6, "zvspaces", 1560, 240, 735, 375);
     auto* hideNote = placed<QLabel>(Frame6, "Label2", 120, 660, 1335, 270);
     hideNote->setText(QStringLiteral("F5: Hide"));
+    QFont labelFont = font();
+    labelFont.setBold(false);
+    spacesLabel->setFont(labelFont);
+    hideNote->setFont(labelFont);
     Frame6->hide();
 
     buildSpecialCharacters();
 
     RichTextBox1 = placed<rtf::RichTextBox>(this, "RichTextBox1", 720, 7800, 3375, 375);
     RichTextBox1->hide();
+
+    fitCaptions(this);
+    QFont listFont = font();
+    listFont.setBold(false);
+    fontcombo->setFont(listFont);
+    sizecombo->setFont(listFont);
 
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setKeyDown([this](int& key, int shift) { Form_KeyDown(key, shift); });

@@ -70,6 +70,7 @@ const SpecialCharacter* specialCharacter(int index) {
 void frmRichtxt::buildSpecialCharacters() {
     frmadvance = ui::placeInTwips<QFrame>(this, "frmadvance", 10440, 1800, 1575, 3855);
     frmadvance->setFrameShape(QFrame::StyledPanel);
+    frmadvance->setAutoFillBackground(true);
     int place = 0;
     for (const SpecialCharacter& s : kSpecialCharacters) {
         const int row = place / 3, column = place % 3;

@@ -46,6 +46,10 @@ void frmRichtxt::buildDetailsFrame() {
     fg1->setColWidth(1, 0);
     Detailtxt = ui::placeInTwips<rtf::RichTextBox>(Frame4, "Detailtxt", 3360, 240, 6735, 1095);
     Detailtxt->setReadOnly(true);
+    QFont previewFont(QStringLiteral("Arial"));
+    previewFont.setPointSizeF(9.75);
+    previewFont.setBold(false);
+    Detailtxt->setFont(previewFont);
     // Part of the frame's design that no command uses.
     cmbdetail = ui::placeInTwips<QComboBox>(Frame4, "cmbdetail", 3360, 1440, 2415, 360);
     cmbdetail->hide();
