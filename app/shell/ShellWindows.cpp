@@ -3,6 +3,7 @@
 #include "AccountsMenus.h"
 #include "ApprovalMenus.h"
 #include "BookingMenus.h"
+#include "BookingRegisterMenus.h"
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
 #include "LabReportMenus.h"
@@ -35,6 +36,7 @@ void RegisterShellWindows() {
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
     RegisterRichTextMenuActions();
+    RegisterBookingRegisterMenuActions();
     RegisterApprovalMenuActions();
     RegisterAccountsMenuActions();
     RegisterLabReportMenuActions();
