@@ -17,6 +17,7 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/SymbolFonts.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedPrompter.h"
 #include "support/Unrtf.h"
 
@@ -96,6 +97,11 @@ TEST(RichTextEditorFiles, NewOpenAndSaveGoThroughTheFileDialogs) {
 }
 
 TEST(RichTextEditorFiles, PrintGivesTheSelectionOrTheWholeText) {
+    // The program's printers are the private scheduler's, before anything asks
+    // the system for its printers.
+    auto& cups = testsupport::PrivateCups::instance();
+    REQUIRE_PRIVATE_CUPS();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("editorq")));
     QTemporaryDir dir;
     ScriptedPrompter prompts;
     OpenEditor e;
@@ -124,6 +130,24 @@ TEST(RichTextEditorFiles, PrintGivesTheSelectionOrTheWholeText) {
     EXPECT_TRUE(whole.contains(QStringLiteral("First line")));
     EXPECT_TRUE(whole.contains(QStringLiteral("Second line")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("cancelled.pdf"))));
+
+    // Onto a queue: the job holds the selection alone.
+    select(e.box(), 0, 10);  // "First line"
+    ui::PrintChoice toQueue;
+    toQueue.printer = QStringLiteral("editorq");
+    prompts.expectPrintSetup(toQueue);
+    button(e, "PRINT")->trigger();
+    const auto jobs = cups.jobs(QStringLiteral("editorq"), 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    const QString jobFile = dir.filePath(QStringLiteral("job.pdf"));
+    QFile out(jobFile);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(jobs[0].bytes);
+    out.close();
+    ASSERT_TRUE(jobs[0].bytes.startsWith("%PDF")) << jobs[0].bytes.left(40).toStdString();
+    const QString queued = testsupport::pdfPageTexts(jobFile).join(QLatin1Char('\n'));
+    EXPECT_TRUE(queued.contains(QStringLiteral("First line")));
+    EXPECT_FALSE(queued.contains(QStringLiteral("Second line")));
 }
 
 TEST(RichTextEditorToolbar, HoldsItsSixteenButtonsAndTheirPressedStates) {
