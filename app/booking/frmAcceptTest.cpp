@@ -519,6 +519,7 @@ void frmAcceptTest::formLoad() {
     zvhours->setText(QStringLiteral("0"));
     zvminutes->setText(QStringLiteral("0"));
     txtlabno->setEnabled(false);
+    limitTextsToColumns();
 
     const QString reopen = reopenlabno().trimmed();
     if (!reopen.isEmpty()) {

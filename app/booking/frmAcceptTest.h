@@ -172,6 +172,11 @@ private:
     void wireTotalsEvents();
     void resetScreen();
     void layoutHeaderLine();
+    // Each stored text box takes no more than its columns hold.
+    void limitTextsToColumns();
+    // The patient's name, the tests and the age before a save; false with the
+    // field named and focused.
+    bool patientMayBeSaved();
     void formResize();
 
     // Patient.

@@ -3,8 +3,11 @@
 // previous-balance notice, and the provisional lab number shown once the code is
 // accepted.
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTimer>
 
 #include "LabNumbering.h"
@@ -261,6 +264,105 @@ void frmAcceptTest::provisionalLabNo() {
         number = SeriesLabNo(dept, now, false, false);
     }
     txtlabno->setText(number);
+}
+
+}  // namespace booking
+
+namespace booking {
+
+void frmAcceptTest::limitTextsToColumns() {
+    struct Limit {
+        QLineEdit* box;
+        const char* table;
+        const char* column;
+    };
+    // A box whose text goes to two tables takes the smaller of the two sizes.
+    const Limit limits[] = {
+        {Text3, "patient", "NAME"},
+        {Text3, "labm", "patname"},
+        {TxtPatientID, "patient", "CODE"},
+        {TxtPatientID, "labm", "pcode"},
+        {precombo->lineEdit(), "patient", "PRE"},
+        {Text4, "labm", "REFCON"},
+        {lreff, "labm", "consname"},
+        {Text5, "labm", "SAMCON"},
+        {tpanel, "labm", "panel"},
+        {tpanel, "patient", "panel"},
+        {txtpanelid, "labm", "panelid"},
+        {TREGNO, "labm", "PATNO"},
+        {Text6, "labm", "mrdNO"},
+        {txtregion, "patient", "nameregion"},
+        {txtemail, "patient", "LoginID"},
+        {txtmobileno, "patient", "mobile"},
+        {tconcauth, "labm", "concauth"},
+    };
+    QHash<QString, db::Recordset> shapes;
+    for (const Limit& l : limits) {
+        if (!l.box) continue;
+        const QString table = QLatin1String(l.table);
+        if (!shapes.contains(table))
+            shapes.insert(table, core::SharedConnection().query(
+                                     QStringLiteral("select * from %1 where 1=2").arg(table)));
+        const db::Recordset& shape = shapes[table];
+        const int i = shape.fieldIndex(QLatin1String(l.column));
+        if (i < 0) continue;
+        const auto size = shape.field(i).definedSize;
+        if (size > 0 && size < l.box->maxLength()) l.box->setMaxLength(int(size));
+    }
+    // The concession's description is a box of lines: it refuses what its column
+    // cannot keep as a line box does.
+    const db::Recordset& labm = shapes[QStringLiteral("labm")];
+    const int i = labm.fieldIndex(QStringLiteral("concdescr"));
+    const int most = i < 0 ? 0 : int(labm.field(i).definedSize);
+    if (most > 0 && most < 32767 && !tconcdescr->property("limited").toBool()) {
+        tconcdescr->setProperty("limited", true);
+        connect(tconcdescr, &QPlainTextEdit::textChanged, this, [this, most] {
+            const QString t = tconcdescr->toPlainText();
+            if (t.size() <= most) return;
+            QTextCursor c = tconcdescr->textCursor();
+            const int at = c.position();
+            tconcdescr->setPlainText(t.left(most));
+            c = tconcdescr->textCursor();
+            c.setPosition(qMin(at, most));
+            tconcdescr->setTextCursor(c);
+        });
+    }
+}
+
+bool frmAcceptTest::patientMayBeSaved() {
+    auto refuse = [](const QString& message, QWidget* field) {
+        ui::msgBox(message, ui::Exclamation);
+        if (auto* number = qobject_cast<zvTextBox*>(field))
+            number->textBox()->setFocus();
+        else
+            field->setFocus();
+        return false;
+    };
+    if (Text3->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Please enter the patient's Name."), Text3);
+    // Ages are whole years, months and days that the patient row and the normal
+    // range bands read; a life longer than this is a typing slip.
+    struct Part {
+        zvTextBox* box;
+        const char* caption;
+        double most;
+    };
+    if (!showDob_) {
+        for (const Part& p :
+             {Part{txtage, "Age", 150}, Part{txtmon, "Mons", 1800}, Part{txtday, "Days", 54000}}) {
+            const double value = core::ToDbl(base::Value(p.box->text()));
+            if (value < 0 || value > p.most)
+                return refuse(QStringLiteral("The %1 of the patient cannot be %2; it must lie "
+                                             "between 0 and %3.")
+                                  .arg(QLatin1String(p.caption), p.box->text().trimmed(),
+                                       QString::number(p.most)),
+                              p.box);
+        }
+    } else if (zvdob->value().datePart() > core::ServerNow().datePart()) {
+        return refuse(QStringLiteral("The Date Of Birth of the patient cannot be after today."),
+                      zvdob);
+    }
+    return true;
 }
 
 }  // namespace booking
