@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/printing/ReportTemplate.h"
 #include "platform/base/Collection.h"
 #include "platform/base/Error.h"
 
@@ -87,9 +88,12 @@ public:
     bool repeatLineCollectionatPageBreak = false;
     QStringList LineCollectionToRepeat;
     int RepeatLineToStartAfter = 0;
+    // What the report's templates have reported, once per report.
+    TemplateNotices templateNotices;
 
-    // Opens the output and prints the first page heading.
-    virtual void startReport() = 0;
+    // Opens the output and prints the first page heading. False when the user
+    // abandoned the print: later lines are dropped and endrepo returns false.
+    virtual bool startReport() = 0;
     // One report line with paging, as a caller that passes the line alone gets it.
     virtual void printline(const QString& line) = 0;
     virtual void Printhead() = 0;

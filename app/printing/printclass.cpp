@@ -347,7 +347,7 @@ bool printclass::spoolRaw(const QByteArray& bytes, int copies, const QString& ti
 }
 
 QString printclass::calldynfunc(const QString& ipstr) {
-    return EvalPrinterTemplate(ipstr, valcoll);
+    return EvalPrinterTemplate(ipstr, valcoll, &templateNotices);
 }
 
 void printclass::printheaderpart() {

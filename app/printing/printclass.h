@@ -56,9 +56,7 @@ public:
     QString EXTRALINE1;
     QString EXTRALINE2;
 
-    void startReport() override { startReport(true, false); }
-    // False when the user abandoned the print: later lines are dropped and endrepo
-    // reports that nothing was printed.
+    bool startReport() override { return startReport(true, false); }
     bool startReport(bool printhd, bool showPrev = false);
     void printline(const QString& line) override { printline(line, true, false, false, false); }
     void printline(const QString& pri, bool pl, bool calldyn = false, bool insidefooter = false,

@@ -2,7 +2,6 @@
 
 #include <cups/cups.h>
 
-#include <QScopeGuard>
 #include <memory>
 
 namespace rawprint {
@@ -33,31 +32,23 @@ bool queueExists(const QString& queue) {
 Result submitRaw(const QString& queue, const QString& title, const QByteArray& bytes) {
     DestPtr dest = namedDest(queue);
     if (!dest) return {Status::NoSuchPrinter, lastError()};
-    http_t* http = cupsConnectDest(dest.get(), CUPS_DEST_FLAGS_NONE, 30000, nullptr, nullptr, 0,
-                                   nullptr, nullptr);
-    if (!http) return {Status::Failed, lastError()};
-    const auto close = qScopeGuard([http] { httpClose(http); });
-    cups_dinfo_t* info = cupsCopyDestInfo(http, dest.get());
-    const auto freeInfo = qScopeGuard([info] {
-        if (info) cupsFreeDestInfo(info);
-    });
-    int jobId = 0;
-    const QByteArray name = title.toUtf8();
-    if (cupsCreateDestJob(http, dest.get(), info, &jobId, name.constData(), 0, nullptr) !=
-        IPP_STATUS_OK)
-        return {Status::Failed, lastError()};
-    if (cupsStartDestDocument(http, dest.get(), info, jobId, name.constData(), CUPS_FORMAT_RAW, 0,
-                              nullptr, 1) != HTTP_STATUS_CONTINUE) {
-        cupsCancelDestJob(http, dest.get(), jobId);
+    const QByteArray name = dest->name;
+    const QByteArray jobTitle = title.toUtf8();
+    const int jobId =
+        cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
+    if (jobId == 0) return {Status::Failed, lastError()};
+    if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), jobId, jobTitle.constData(),
+                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobId, 0);
         return {Status::Failed, lastError()};
     }
-    if (cupsWriteRequestData(http, bytes.constData(), size_t(bytes.size())) !=
+    if (cupsWriteRequestData(CUPS_HTTP_DEFAULT, bytes.constData(), size_t(bytes.size())) !=
         HTTP_STATUS_CONTINUE) {
-        cupsFinishDestDocument(http, dest.get(), info);
-        cupsCancelDestJob(http, dest.get(), jobId);
+        cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData());
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobId, 0);
         return {Status::Failed, lastError()};
     }
-    if (cupsFinishDestDocument(http, dest.get(), info) != IPP_STATUS_OK)
+    if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)
         return {Status::Failed, lastError()};
     return {Status::Done, {}};
 }

@@ -143,6 +143,32 @@ TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
     core::app().clientMode = false;
 }
 
+// Escape is no choice of a file: the program ends as with Exit, without asking
+// about linking again.
+TEST_F(Startup, EscapeOnTheServerDialogEndsTheProgram) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Do you want to link with existing multi-user database", ui::Yes);
+    int shown = 0;
+    QTimer::singleShot(0, [&shown] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d =
+                    qobject_cast<shell::frmConnectoMain*>(QApplication::activeModalWidget())) {
+                ++shown;
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        ADD_FAILURE() << "the server dialog did not show";
+    });
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_FALSE(QFile::exists(folder.file("LabConn.txt")));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+    core::app().clientMode = false;
+}
+
 TEST_F(Startup, AConnectionFileThatCannotConnectEndsTheProgram) {
     folder.write("labconn.TXT", "DRIVER={No Such Driver};SERVER=nowhere;||SQL||labuser||\r\n");
     testsupport::ScriptedPrompter prompts;
