@@ -454,6 +454,7 @@ void frmAcceptTest::formLoad() {
     }
     lblNationality->setVisible(nations);
     txtNationality->setVisible(nations);
+    limitStoredBoxes();
 
     prevpatcounter_.clear();
     issuedpatcode_.clear();
@@ -519,7 +520,6 @@ void frmAcceptTest::formLoad() {
     zvhours->setText(QStringLiteral("0"));
     zvminutes->setText(QStringLiteral("0"));
     txtlabno->setEnabled(false);
-    limitTextsToColumns();
 
     const QString reopen = reopenlabno().trimmed();
     if (!reopen.isEmpty()) {

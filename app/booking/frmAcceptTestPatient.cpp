@@ -3,13 +3,12 @@
 // previous-balance notice, and the provisional lab number shown once the code is
 // accepted.
 #include <QComboBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTextCursor>
 #include <QTimer>
 
+#include "BookingMasters.h"
 #include "LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -266,68 +265,33 @@ void frmAcceptTest::provisionalLabNo() {
     txtlabno->setText(number);
 }
 
+void frmAcceptTest::limitStoredBoxes() {
+    db::Connection& conn = core::SharedConnection();
+    LimitToColumns(TxtPatientID, {{"PATIENT", "CODE"}, {"labm", "pcode"}}, conn);
+    LimitToColumns(Text3, {{"PATIENT", "NAME"}, {"labm", "patname"}}, conn);
+    LimitToColumns(txtmobileno, {{"PATIENT", "mobile"}}, conn);
+    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}}, conn);
+    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}}, conn);
+    if (txtNationality->lineEdit())
+        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}},
+                       conn);
+    LimitToColumns(TREGNO, {{"labm", "PATNO"}}, conn);
+    LimitToColumns(Text4, {{"labm", "REFCON"}}, conn);
+    LimitToColumns(lreff, {{"labm", "consname"}}, conn);
+    LimitToColumns(Text5, {{"labm", "SAMCON"}}, conn);
+    LimitToColumns(tpanel, {{"labm", "panel"}, {"PATIENT", "panel"}}, conn);
+    LimitToColumns(txtpanelid, {{"labm", "panelid"}}, conn);
+    LimitToColumns(Text6, {{"labm", "mrdNO"}}, conn);
+    LimitToColumns(tconcauth, {{"labm", "concauth"}}, conn);
+    LimitToColumns(tconcdescr, {{"labm", "concdescr"}}, conn);
+    LimitToColumns(txtinvetdet, {{"labm", "investigation"}}, conn);
+    LimitToColumns(TCHQNO, {{"payment", "chqno"}}, conn);
+    LimitToColumns(TBANK, {{"payment", "bankname"}}, conn);
+}
+
 }  // namespace booking
 
 namespace booking {
-
-void frmAcceptTest::limitTextsToColumns() {
-    struct Limit {
-        QLineEdit* box;
-        const char* table;
-        const char* column;
-    };
-    // A box whose text goes to two tables takes the smaller of the two sizes.
-    const Limit limits[] = {
-        {Text3, "patient", "NAME"},
-        {Text3, "labm", "patname"},
-        {TxtPatientID, "patient", "CODE"},
-        {TxtPatientID, "labm", "pcode"},
-        {precombo->lineEdit(), "patient", "PRE"},
-        {Text4, "labm", "REFCON"},
-        {lreff, "labm", "consname"},
-        {Text5, "labm", "SAMCON"},
-        {tpanel, "labm", "panel"},
-        {tpanel, "patient", "panel"},
-        {txtpanelid, "labm", "panelid"},
-        {TREGNO, "labm", "PATNO"},
-        {Text6, "labm", "mrdNO"},
-        {txtregion, "patient", "nameregion"},
-        {txtemail, "patient", "LoginID"},
-        {txtmobileno, "patient", "mobile"},
-        {tconcauth, "labm", "concauth"},
-    };
-    QHash<QString, db::Recordset> shapes;
-    for (const Limit& l : limits) {
-        if (!l.box) continue;
-        const QString table = QLatin1String(l.table);
-        if (!shapes.contains(table))
-            shapes.insert(table, core::SharedConnection().query(
-                                     QStringLiteral("select * from %1 where 1=2").arg(table)));
-        const db::Recordset& shape = shapes[table];
-        const int i = shape.fieldIndex(QLatin1String(l.column));
-        if (i < 0) continue;
-        const auto size = shape.field(i).definedSize;
-        if (size > 0 && size < l.box->maxLength()) l.box->setMaxLength(int(size));
-    }
-    // The concession's description is a box of lines: it refuses what its column
-    // cannot keep as a line box does.
-    const db::Recordset& labm = shapes[QStringLiteral("labm")];
-    const int i = labm.fieldIndex(QStringLiteral("concdescr"));
-    const int most = i < 0 ? 0 : int(labm.field(i).definedSize);
-    if (most > 0 && most < 32767 && !tconcdescr->property("limited").toBool()) {
-        tconcdescr->setProperty("limited", true);
-        connect(tconcdescr, &QPlainTextEdit::textChanged, this, [this, most] {
-            const QString t = tconcdescr->toPlainText();
-            if (t.size() <= most) return;
-            QTextCursor c = tconcdescr->textCursor();
-            const int at = c.position();
-            tconcdescr->setPlainText(t.left(most));
-            c = tconcdescr->textCursor();
-            c.setPosition(qMin(at, most));
-            tconcdescr->setTextCursor(c);
-        });
-    }
-}
 
 bool frmAcceptTest::patientMayBeSaved() {
     auto refuse = [](const QString& message, QWidget* field) {
