@@ -1,6 +1,8 @@
 #include "StandInReportPreview.h"
 
+#include <QKeySequence>
 #include <QLabel>
+#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -53,6 +55,10 @@ QWidget* StandInReportPreview(RenderJob r, bool) {
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(title);
     layout->addWidget(grid);
+    // Escape leaves the preview, as it leaves the program's other windows.
+    auto* leave = new QShortcut(QKeySequence(Qt::Key_Escape), w);
+    leave->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(leave, &QShortcut::activated, w, &QWidget::close);
     w->resize(700, 500);
     w->show();
     return w;
