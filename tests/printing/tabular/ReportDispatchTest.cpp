@@ -112,7 +112,6 @@ TEST_P(ReportDispatch, TheFramesButtonsReachTheRunnersWithOnlyThePositiveColumns
     EXPECT_EQ(captionsOf(preview), (QStringList{"Lab No", "Name"}));
     EXPECT_EQ(screen.frame->outputtype, qorPreview);
     // Escape from the grid leaves the preview.
-    preview->activateWindow();
     QTest::keyClick(preview->findChild<ui::Grid*>(QStringLiteral("grid1")), Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(PreviewWindows().empty());
