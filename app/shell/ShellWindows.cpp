@@ -9,6 +9,7 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "PrintingMenus.h"
 #include "ReportLayoutMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
@@ -41,6 +42,7 @@ void RegisterShellWindows() {
     RegisterReportLayoutWindows();
     RegisterSignatureWindows();
     RegisterReportSettingsMenuActions();
+    RegisterPrintingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
