@@ -13,6 +13,7 @@
 #include "ReportLayoutMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
+#include "RichTextMenus.h"
 #include "SettingsMenus.h"
 #include "SignatureMenus.h"
 #include "Startup.h"
@@ -35,6 +36,7 @@ void RegisterShellWindows() {
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
+    RegisterRichTextMenuActions();
     RegisterBookingRegisterMenuActions();
     RegisterApprovalMenuActions();
     RegisterAccountsMenuActions();
