@@ -32,6 +32,26 @@ public:
                 name.substr(0, slash) + (aggregate.empty() ? "" : " " + aggregate);
             std::printf("ratio %s: %.2f\n", label.c_str(), t / it->second);
         }
+        printGrowth();
+    }
+
+    // For each "X/layer/N" run at several sizes N: the time at the largest size over
+    // the time at the smallest.
+    void printGrowth() const {
+        std::map<std::string, std::map<long, double>> bySize;
+        for (const auto& [name, t] : times_) {
+            if (!aggregates_.at(name).empty()) continue;
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos || name.find("/layer/") == std::string::npos) continue;
+            const std::string size = name.substr(slash + 1);
+            if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) continue;
+            bySize[name.substr(0, slash)][std::stol(size)] = t;
+        }
+        for (const auto& [name, times] : bySize) {
+            if (times.size() < 2 || times.begin()->second <= 0) continue;
+            std::printf("growth %s: %ld over %ld: %.2f\n", name.c_str(), times.rbegin()->first,
+                        times.begin()->first, times.rbegin()->second / times.begin()->second);
+        }
     }
 
 private:

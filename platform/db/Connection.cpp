@@ -255,7 +255,8 @@ void Connection::requireOpen() const {
                   QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
-void Connection::noteStatement(const QString& sql) {
+void Connection::noteStatement(const QString& sql, const Params& params) {
+    if (observer_) observer_(sql, params);
     if (isSchemaStatement(sql)) schemaGeneration_ = nextSchemaGeneration();
 }
 
@@ -268,7 +269,7 @@ namespace {
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     requireOpen();
-    noteStatement(sql);
+    noteStatement(sql, params);
     try {
         return backend_->query(sql, params);
     } catch (const DbError& e) {
@@ -285,7 +286,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 
 std::int64_t Connection::execute(const QString& sql, const Params& params) {
     requireOpen();
-    noteStatement(sql);
+    noteStatement(sql, params);
     try {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
@@ -303,6 +304,7 @@ Statement Connection::prepare(const QString& sql) {
 
 Cursor Connection::openCursor(const QString& sql, const Params& params) {
     requireOpen();
+    if (observer_) observer_(sql, params);
     try {
         if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
     } catch (const DbError& e) {
@@ -427,9 +429,14 @@ QString Connection::integrityCheck() {
     return backend_->integrityCheck();
 }
 
-QString Connection::damageCheck() {
+QString Connection::damageCheck(const std::function<void(int, int)>& progress) {
     requireOpen();
-    return backend_->damageCheck();
+    return backend_->damageCheck(progress);
+}
+
+QString Connection::headerCheck() {
+    requireOpen();
+    return backend_->headerCheck();
 }
 
 QString Connection::salvageInto(const QString& path) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <array>
 
 #include "SchemaFixture.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
 
@@ -157,6 +159,16 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a lab number's largest payment serial",
          "select max(sno) from payment where labno = ?",
          {lab}},
+        {"a department's largest number",
+         core::SqlFirstRows("select t.dno from labtest t inner join labm m on m.labno = t.labno "
+                            "where coalesce(m.collcent, '') = ? and t.dcode = ? and t.dno > '' "
+                            "order by t.dno desc",
+                            1),
+         {base::Value(""), base::Value("MICRO")}},
+        {"a department's largest number of the day",
+         "select max(t.dno) from labtest t inner join labm m on m.labno = t.labno where "
+         "coalesce(m.collcent, '') = ? and t.dcode = ? and t.tdate >= ? and t.tdate <= ?",
+         {base::Value(""), base::Value("MICRO"), from, to}},
         {"a registered receipt",
          "select count(*) from payment where rectno = ?",
          {base::Value("R-00000001")}},
@@ -268,3 +280,30 @@ TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {
 INSTANTIATE_TEST_SUITE_P(Databases, ListIndexesTest,
                          testing::Values(Backend::LocalFile, Backend::MariaDb),
                          schematest::backendName);
+
+// The index of the numbered test rows holds only those rows where the database
+// takes a condition on an index, and every row elsewhere.
+TEST(ListIndexStatements, TheNumberedRowsIndexOnEveryDatabaseType) {
+    const core::ListIndex numbered{"labtest", {"dcode", "dno"}, "dno > ''"};
+    struct Case {
+        const char* type;
+        const char* statement;
+    };
+    const std::array<Case, 4> cases{{
+        {"ACCESS", "CREATE INDEX labtest_dcode_dno on labtest([DCODE], [DNO]) where dno > ''"},
+        {"SQL", "CREATE INDEX labtest_dcode_dno on labtest(dcode, dno) where dno > ''"},
+        {"MYSQL", "CREATE INDEX labtest_dcode_dno on labtest(dcode, dno)"},
+        {"ORACLE", "CREATE INDEX labtest_dcode_dno on labtest(\"DCODE\", \"DNO\")"},
+    }};
+    const QString before = core::app().databaseType;
+    for (const Case& c : cases) {
+        core::app().databaseType = c.type;
+        EXPECT_EQ(core::ListIndexStatement(numbered), c.statement) << c.type;
+    }
+    core::app().databaseType = before;
+    bool listed = false;
+    for (const core::ListIndex& i : core::ListIndexes())
+        listed |=
+            i.table == numbered.table && i.columns == numbered.columns && i.where == numbered.where;
+    EXPECT_TRUE(listed);
+}

@@ -20,6 +20,9 @@ struct Present {
     QSet<QString> names;
     bool covers(const ListIndex& i) const {
         if (names.contains(IndexName(i.table, i.columns).toUpper())) return true;
+        // An index of all the rows is no stand-in for one of some rows: the planner
+        // would take it where the partial one was meant to stay out of the way.
+        if (!i.where.isEmpty()) return false;
         for (const QStringList& have : columns.value(i.table.toUpper())) {
             if (have.size() < i.columns.size()) continue;
             bool prefix = true;
@@ -95,9 +98,13 @@ const std::vector<ListIndex>& ListIndexes() {
     // The keys start-up makes primary keys (test library, heads, departments,
     // bookings, items, bills) have their index already; an index that another
     // one's first columns cover is left out. None leads with the test rows'
-    // department: the local file keeps no statistics, so for a booking's rows of
-    // one department it would take such an index as readily as the booking's own
-    // and walk every test row of the department.
+    // department over all its rows: the local file keeps no statistics, so for a
+    // booking's rows of one department it would take such an index as readily as
+    // the booking's own and walk every test row of the department. The department
+    // number draw reads the largest number of a department through an index of
+    // only the numbered rows, which a statement takes only when it asks for those
+    // rows (dno > ''), so every other statement leaves it alone. The daily draw
+    // reads the day's test rows by their date.
     static const std::vector<ListIndex> list = [] {
         const char* rows[][3] = {
             {"patient", "code", ""},
@@ -114,6 +121,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"labm", "patno", ""},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
+            {"labtest", "tdate", ""},
             {"PanelRate", "PANEL", "TCODE"},
             {"Conscut", "CONS", "DCODE"},
             {"Testcut", "ccode", "tcode"},
@@ -137,13 +145,22 @@ const std::vector<ListIndex>& ListIndexes() {
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {
-            ListIndex i{QLatin1String(r[0]), {QLatin1String(r[1])}};
+            ListIndex i{QLatin1String(r[0]), {QLatin1String(r[1])}, {}};
             if (*r[2]) i.columns << QLatin1String(r[2]);
             out.push_back(i);
         }
+        out.push_back({QStringLiteral("labtest"),
+                       {QStringLiteral("dcode"), QStringLiteral("dno")},
+                       QStringLiteral("dno > ''")});
         return out;
     }();
     return list;
+}
+
+QString ListIndexStatement(const ListIndex& i) {
+    const QString create = CreateIndexStatement(IndexName(i.table, i.columns), i.table, i.columns);
+    if (i.where.isEmpty() || !(IsAccess() || IsSqlServer())) return create;
+    return create + QStringLiteral(" where ") + i.where;
 }
 
 void EnsureListIndexes() {
@@ -159,7 +176,7 @@ void EnsureListIndexes(const QStringList& existing) {
         if (!tables.contains(i.table.toUpper()) || present.covers(i)) continue;
         const QString name = IndexName(i.table, i.columns);
         try {
-            c.execute(CreateIndexStatement(name, i.table, i.columns));
+            c.execute(ListIndexStatement(i));
         } catch (const base::Error& e) {
             LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
                      false, 1, &e);
