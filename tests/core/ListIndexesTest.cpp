@@ -2,6 +2,7 @@
 // step where missing, once, and used by the period's queries.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMap>
 #include <array>
 
@@ -9,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/WaitWindows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
 
@@ -189,7 +191,7 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "select vcode, tc, refno from accounts where rectno = ?",
          {base::Value("R-00000001")}},
         {"the booking list",
-         "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm where 2=2 "
+         "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm "
          "order by labno Desc",
          {},
          true},
@@ -268,6 +270,42 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         }
         EXPECT_FALSE(scans) << q.what << ": " << steps.join(" / ").toStdString();
     }
+}
+
+namespace {
+// The captions of the wait windows shown meanwhile.
+class ShownWaits : public QObject {
+public:
+    ShownWaits() { qApp->installEventFilter(this); }
+    ~ShownWaits() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<core::frmwaitcap*>(o)) captions << w->windowTitle();
+        return false;
+    }
+    QStringList captions;
+};
+}  // namespace
+
+// An older database gets the indexes it lacks at its next start; making one on a
+// table of rows (long on a large one) shows what is being done.
+TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMade) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    conn().execute(local() ? "drop index labtest_dcode_dno"
+                           : "drop index labtest_dcode_dno on labtest");
+    conn().execute(
+        "insert into labtest (labno, tcode, dcode, dno) values ('L1', 'T1', 'D', '001')");
+    ShownWaits waits;
+    core::EnsureSchema();
+    EXPECT_TRUE(indexes("labtest").contains("LABTEST_DCODE_DNO"));
+    EXPECT_EQ(waits.captions,
+              QStringList{"Please wait...Making the index labtest_dcode_dno of table labtest (1 "
+                          "of 1), once; a large table takes a while"});
+    // A start with every index in place shows nothing.
+    waits.captions.clear();
+    core::EnsureSchema();
+    EXPECT_TRUE(waits.captions.isEmpty());
 }
 
 TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {

@@ -1,6 +1,8 @@
 #include "ListIndexes.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include "app/core/AppState.h"
@@ -8,6 +10,7 @@
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/WaitWindows.h"
 
 namespace core {
 
@@ -92,6 +95,14 @@ Present presentIndexes(db::Connection& c, const QSet<QString>& tables) {
     return p;
 }
 
+bool hasRows(db::Connection& c, const QString& table) {
+    try {
+        return !c.query(SqlFirstRows(QStringLiteral("select 1 as one from ") + table, 1)).eof();
+    } catch (const base::Error&) {
+        return false;  // then only the wait window stays away
+    }
+}
+
 }  // namespace
 
 const std::vector<ListIndex>& ListIndexes() {
@@ -172,16 +183,39 @@ void EnsureListIndexes(const QStringList& existing) {
     QSet<QString> tables;
     for (const QString& t : existing) tables.insert(t.trimmed().toUpper());
     const Present present = presentIndexes(c, tables);
-    for (const ListIndex& i : ListIndexes()) {
-        if (!tables.contains(i.table.toUpper()) || present.covers(i)) continue;
+    // An index made on a table that holds rows (an older database at its first
+    // start with this version) reads the whole table, minutes on a large one: the
+    // wait window says what is being done meanwhile.
+    std::vector<const ListIndex*> missing;
+    for (const ListIndex& i : ListIndexes())
+        if (tables.contains(i.table.toUpper()) && !present.covers(i)) missing.push_back(&i);
+    QPointer<frmwaitcap> wait;
+    const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        const ListIndex& i = *missing[k];
         const QString name = IndexName(i.table, i.columns);
         try {
+            if (windows && hasRows(c, i.table)) {
+                if (!wait) wait = CreateWaitForm();
+                if (wait) {
+                    wait->setWindowTitle(
+                        QStringLiteral("Please wait...Making the index %1 of table "
+                                       "%2 (%3 of %4), once; a large table takes "
+                                       "a while")
+                            .arg(name, i.table)
+                            .arg(k + 1)
+                            .arg(missing.size()));
+                    wait->show();
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
+            }
             c.execute(ListIndexStatement(i));
         } catch (const base::Error& e) {
             LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
                      false, 1, &e);
         }
     }
+    if (wait) wait->close();
 }
 
 }  // namespace core
