@@ -206,6 +206,8 @@ public:
     }
 
     int count() const { return count_; }
+    // The folder of the local file (Corvantis.mdb).
+    QString folder() const { return dir_.path(); }
 
     db::ConnectionPtr conn;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A prompter for the benches: nobody sits at a bench, so a message is written to
-// the error stream and answered with its first button; every other question is
-// cancelled. A bench that should ask nothing shows what it asked.
+// the error stream and answered as a cautious user would (No, Cancel, OK); every
+// other question is cancelled. A bench that should ask nothing shows what it asked.
 #include <cstdio>
 
 #include "platform/ui/Prompter.h"

@@ -6,8 +6,7 @@
 // and CORV_MARIADB_DRIVER name a server. Besides the ratios it prints how the save
 // grows from the smallest history to the largest.
 //
-// CORV_BENCH_SIZES (comma-separated) replaces the sizes, as the quick run of the
-// tests does with its smallest one.
+// CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -23,7 +22,9 @@
 
 namespace {
 
-constexpr int kSaves = 100;
+int saves() {
+    return benchsupport::quick() ? 5 : 100;
+}
 constexpr int kTests = 10;
 constexpr int kDays = 3 * 365;
 
@@ -198,18 +199,9 @@ void saveDirect(benchmark::State& state, int size, bool server) {
     }
 }
 
-std::vector<int> sizes(std::vector<int> defaults) {
-    const QString given = qEnvironmentVariable("CORV_BENCH_SIZES");
-    if (given.isEmpty()) return defaults;
-    std::vector<int> out;
-    for (const QString& s : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
-        out.push_back(s.trimmed().toInt());
-    return out;
-}
-
 void add(const std::string& name, int size, std::function<void(benchmark::State&)> run) {
     benchmark::RegisterBenchmark((name + "/" + std::to_string(size)).c_str(), run)
-        ->Iterations(kSaves)
+        ->Iterations(saves())
         ->Unit(benchmark::kMillisecond);
 }
 
@@ -227,7 +219,7 @@ void addSize(int size, bool server) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
-    for (int size : sizes({10000, 300000, 1000000})) addSize(size, false);
-    for (int size : sizes({300000})) addSize(size, true);
+    for (int size : benchsupport::sizes({10000, 300000, 1000000})) addSize(size, false);
+    for (int size : benchsupport::sizes({300000})) addSize(size, true);
     return benchsupport::runWithRatios(argc, argv);
 }
