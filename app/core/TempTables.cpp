@@ -1,6 +1,7 @@
 #include "TempTables.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTime>
 
 #include "AppState.h"
@@ -31,13 +32,22 @@ QString sessionPart() {
     return token;
 }
 
+// The work tables this run named; only these may be dropped by name.
+QSet<QString>& runTables() {
+    static QSet<QString> names;
+    return names;
+}
+
 }  // namespace
 
 QString TempTableName(const QString& prefix) {
     static unsigned counter = 0;
     ++counter;
-    return QStringLiteral("xt") + prefix + QTime::currentTime().toString(QStringLiteral("HHmmss")) +
-           QLatin1Char('_') + sessionPart() + QLatin1Char('_') + QString::number(counter);
+    const QString name =
+        QStringLiteral("xt") + prefix + QTime::currentTime().toString(QStringLiteral("HHmmss")) +
+        QLatin1Char('_') + sessionPart() + QLatin1Char('_') + QString::number(counter);
+    runTables().insert(name.toLower());
+    return name;
 }
 
 QString PageNoTempTable() {
@@ -46,6 +56,15 @@ QString PageNoTempTable() {
                  QStringLiteral("pgno,pgno decimal(20,3) null")},
                 name);
     return name;
+}
+
+bool DropRunTable(const QString& name, db::Connection* conn) {
+    const QString key = name.trimmed().toLower();
+    if (key.isEmpty() || !key.startsWith(QLatin1String("xt")) || !runTables().contains(key))
+        return false;
+    ExecuteSql(QStringLiteral("DROP TABLE ") + SqlQuoteName(name.trimmed()), conn);
+    runTables().remove(key);
+    return true;
 }
 
 bool RemoveDuplicates(const QString& table, const QString& keyField, db::Connection* conn) {

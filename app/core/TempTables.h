@@ -11,6 +11,10 @@ namespace core {
 QString TempTableName(const QString& prefix);
 // The page-number work table (descr, pgno) under a fresh name; the caller drops it.
 QString PageNoTempTable();
+// Drops a work table this run named through TempTableName, quoted as a name, and
+// forgets it. Any other name (a permanent table a report job names by mistake, a
+// table of another workstation) is left alone: false, nothing run.
+bool DropRunTable(const QString& name, db::Connection* conn = nullptr);
 
 // Leaves one row for every key value that occurs more than once: a copy of the
 // first row found, with all its columns. Each value is repaired in a transaction

@@ -14,7 +14,9 @@
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/MachineInfo.h"
+#include "app/core/Statements.h"
 #include "app/core/TableDeclarations.h"
+#include "app/printing/tabular/ReportDispatch.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
 
@@ -73,10 +75,15 @@ int RunSelfDiagnosis(db::Connection* conn) {
 void mnuselfdiag_Click() {
     try {
         RunSelfDiagnosis();
-        ShowLibraryReport(QStringLiteral("select * from errdesc"),
-                          {{QStringLiteral("Item"), QStringLiteral("Item"), 30},
-                           {QStringLiteral("Descr"), QStringLiteral("descr"), 50}},
-                          QStringLiteral("Selfdiagnosis"));
+        db::Recordset rs;
+        core::OpenRecordset(rs, QStringLiteral("select * from errdesc"));
+        printing::ReportColumns columns;
+        printing::AddReportColumn(columns, QStringLiteral("Item"), QStringLiteral("Item"), 30);
+        printing::AddReportColumn(columns, QStringLiteral("Descr"), QStringLiteral("descr"), 50);
+        printing::ReportJob job;
+        job.rs = &rs;
+        job.titles[0] = QStringLiteral("Selfdiagnosis");
+        printing::RunPreviewReport(columns, job, false);
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("Self Diagnosis"));
     }

@@ -2,7 +2,6 @@
 
 #include <QWidget>
 
-#include "StandIns.h"
 #include "app/core/AppState.h"
 #include "platform/ui/Prompter.h"
 
@@ -34,16 +33,6 @@ std::optional<QStringList> PickCompositeMembers(QWidget* parent, const QString& 
         return pick(parent, kind, heading, members);
     ui::msgBox(QStringLiteral("Not available in this version"));
     return std::nullopt;
-}
-
-void ShowLibraryReport(const QString& query,
-                       const std::vector<TestLibServices::ReportColumn>& columns,
-                       const QString& heading) {
-    if (const auto& show = testLibServices().showReport) {
-        show(query, columns, heading);
-        return;
-    }
-    StandInReportPreview(query, columns, heading);
 }
 
 }  // namespace testlib

@@ -31,16 +31,6 @@ struct TestLibServices {
     std::function<std::optional<QStringList>(QWidget* parent, const QString& kind,
                                              const QString& heading, const QStringList& members)>
         pickMembers;
-    // The tabular report preview of a query's rows: the captions, field names and
-    // widths of its columns and the report's heading.
-    struct ReportColumn {
-        QString caption;
-        QString field;
-        int width;
-    };
-    std::function<void(const QString& query, const std::vector<ReportColumn>& columns,
-                       const QString& heading)>
-        showReport;
 };
 
 TestLibServices& testLibServices();
@@ -50,8 +40,5 @@ bool LibraryActionAllowed(int area, int operation);
 void ShowLibraryScreen(QWidget* screen);
 std::optional<QStringList> PickCompositeMembers(QWidget* parent, const QString& kind,
                                                 const QString& heading, const QStringList& members);
-void ShowLibraryReport(const QString& query,
-                       const std::vector<TestLibServices::ReportColumn>& columns,
-                       const QString& heading);
 
 }  // namespace testlib

@@ -1,0 +1,178 @@
+#include "htmlprint.h"
+
+#include <QFileDevice>
+
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/ReportTemplate.h"
+#include "frmhtmlfile.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/Error.h"
+#include "platform/base/ProgramFolder.h"
+
+namespace printing {
+
+namespace {
+
+QString alignText(int align) {
+    switch (align) {
+        case 0:
+            return QStringLiteral(" Align=left ");
+        case 1:
+            return QStringLiteral(" Align=RIGHT ");
+        case 2:
+            return QStringLiteral(" Align=Center ");
+        default:
+            return {};
+    }
+}
+
+// Removes the bold and enlarged codes; true when there was one.
+bool takeBoldCodes(QString& text) {
+    bool found = false;
+    for (int entry : {14, 15, 17}) {
+        const QString code = PrinterCode(entry);
+        if (text.contains(code)) {
+            found = true;
+            text.remove(code);
+        }
+    }
+    return found;
+}
+
+QString widthText(double w) {
+    return QString::number(w, 'g', 15);
+}
+
+}  // namespace
+
+QString HtmlText(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 8);
+    static const QString dosFont = QStringLiteral("<DOSFONT>");
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('<') && QStringView(text).mid(i).startsWith(dosFont)) {
+            out += dosFont;
+            i += int(dosFont.size()) - 1;
+        } else if (c == QLatin1Char('&')) {
+            out += QStringLiteral("&amp;");
+        } else if (c == QLatin1Char('<')) {
+            out += QStringLiteral("&lt;");
+        } else if (c == QLatin1Char('>')) {
+            out += QStringLiteral("&gt;");
+        } else if (c == QLatin1Char('"')) {
+            out += QStringLiteral("&quot;");
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+int htmlprint::starthtml(QWidget* parent) {
+    frmhtmlfile dialog(parent);
+    dialog.setFileName(base::ProgramFolder::file(QStringLiteral("Report.html")));
+    dialog.exec();
+    const int choice = dialog.m_repExp;
+    if (choice == ExportCancelled) return choice;
+    filen = dialog.filenam;
+    if (choice == ExportPdf || choice == ExportMail) return choice;
+    begin(filen);
+    return choice;
+}
+
+void htmlprint::begin(const QString& path) {
+    filen = path;
+    auto f = std::make_unique<QSaveFile>(path);
+    if (!f->open(QIODevice::WriteOnly))
+        throw base::Error(75, QStringLiteral("Path/File access error ") + path);
+    f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file_ = std::move(f);
+    for (const char* line :
+         {"<HTML>", "<style>", "<!--table", "br", "    {mso-data-placement:same-cell;}", ".xl34",
+          "{mso-style-parent:style0;", "mso-number-format:\"\\@\";", "mso-pattern:auto none;",
+          "white-space:normal;}", "-->", "</style>", "<TITLE> </TITLE>", "<BODY>"})
+        write(QLatin1String(line));
+}
+
+void htmlprint::write(const QString& text) {
+    if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
+    QByteArray bytes = base::CodePage::encode1252Text(text);
+    bytes += "\r\n";
+    if (file_->write(bytes) != bytes.size())
+        throw base::Error(75, QStringLiteral("Path/File access error ") + filen);
+}
+
+void htmlprint::parastart(int align) {
+    write(QStringLiteral("<P ") + alignText(align) + QLatin1Char('>'));
+}
+
+void htmlprint::endpara() {
+    write(QStringLiteral("</P>"));
+}
+
+void htmlprint::Tablestart() {
+    write(QStringLiteral("<TABLE  >"));
+}
+
+void htmlprint::Tableend() {
+    write(QStringLiteral("</TABLE>"));
+}
+
+void htmlprint::printline(QString line, int fontsize) {
+    line.remove(QStringLiteral("@#"));
+    if (fontsize > 0) write(QStringLiteral("<font size=%1 >").arg(fontsize));
+    if (takeBoldCodes(line)) line = QStringLiteral("<B>") + line + QStringLiteral(" </B>");
+    if (line.contains(QLatin1String("<DOSFONT>"), Qt::CaseInsensitive)) {
+        line.remove(QStringLiteral("<DOSFONT>"));
+        line = QStringLiteral("<span style='font-family:\"Courier New\"'>") + line +
+               QStringLiteral(" </span>");
+    }
+    write(line);
+    if (fontsize > 0) write(QStringLiteral("</font>"));
+}
+
+void htmlprint::Tablerowstart() {
+    write(QStringLiteral("<TR>"));
+}
+
+void htmlprint::Tablerowend() {
+    write(QStringLiteral("</TR> \r\n"));
+}
+
+void htmlprint::Tablecolprint(QString line, double perc, int align, const QString& backcol,
+                              bool colinperc, const QString& repfontname, int colspan,
+                              bool MarkinStringFormat) {
+    QString a = alignText(align);
+    if (!repfontname.trimmed().isEmpty())
+        line = QStringLiteral("<font face=\"") + repfontname + QStringLiteral("\"> ") + line +
+               QStringLiteral(" </font>");
+    else
+        line = QLatin1Char(' ') + line + QLatin1Char(' ');
+    if (takeBoldCodes(line)) line = QStringLiteral("<B>") + line + QStringLiteral(" </B>");
+    if (MarkinStringFormat) a += QStringLiteral(" class=xl34 ");
+    const QString span =
+        colspan != -1 ? QStringLiteral(" colspan=\"%1\" ").arg(colspan) : QString();
+    if (perc == -1)
+        write(QStringLiteral("<TD ") + a + QLatin1Char(' ') + backcol + span +
+              QStringLiteral(" >") + line + QStringLiteral("</TD>"));
+    else if (colinperc)
+        write(QStringLiteral("<TD ") + a + span + QLatin1Char(' ') + backcol +
+              QStringLiteral(" style=\"WIDTH: ") + widthText(perc) +
+              QStringLiteral("%\" width=\"") + widthText(perc) + QStringLiteral("%\" >") + line +
+              QStringLiteral("</TD>"));
+    else
+        write(QStringLiteral("<TD ") + a + span + QLatin1Char(' ') + backcol +
+              QStringLiteral(" style=\"WIDTH: ") + widthText(perc) +
+              QStringLiteral("px\" width=\"") + widthText(perc) + QStringLiteral("\" >") + line +
+              QStringLiteral("</TD>"));
+}
+
+void htmlprint::endhtml() {
+    write(QStringLiteral("</BODY>"));
+    write(QStringLiteral("</HTML>"));
+    if (!file_->commit()) throw base::Error(75, QStringLiteral("Path/File access error ") + filen);
+    file_.reset();
+}
+
+}  // namespace printing
