@@ -116,13 +116,11 @@ BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
     if (!c.test.trimmed().isEmpty())
         add(QStringLiteral(" and labm.testnames like ?"), contains(c.test.trimmed()));
 
+    // The flags of a row are worked out from its counts when it is read: named
+    // here, each would run its booking's count again on the local file, which
+    // folds the inner query into this one.
+    s.sql = QStringLiteral("select FINAL.* from (") + inner + QStringLiteral(") FINAL");
     const QString partly = QStringLiteral("reccnt - noreccnt <> 0 and reccnt - yesreccnt <> 0");
-    s.sql = QStringLiteral("select FINAL.*, ") +
-            core::SqlIif(partly, QStringLiteral("'1'"), QStringLiteral("'0'")) +
-            QStringLiteral(" as chkpartialperform, ") +
-            core::SqlIif(QStringLiteral("reccnt > 0 and reccnt - yesreccnt = 0"),
-                         QStringLiteral("'1'"), QStringLiteral("'0'")) +
-            QStringLiteral(" as chkperform from (") + inner + QStringLiteral(") FINAL");
     if (c.view == RegisterView::UnPerformed)
         s.sql += QStringLiteral(" where reccnt - noreccnt = 0");
     else if (c.view == RegisterView::UnPerformedPartial)
@@ -149,8 +147,9 @@ std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
               mobile = rs.fieldIndex(QStringLiteral("mobile")),
               approved = rs.fieldIndex(QStringLiteral("approvedby")),
               printed = rs.fieldIndex(QStringLiteral("isprnt")),
-              partly = rs.fieldIndex(QStringLiteral("chkpartialperform")),
-              performed = rs.fieldIndex(QStringLiteral("chkperform"));
+              all = rs.fieldIndex(QStringLiteral("reccnt")),
+              unperformed = rs.fieldIndex(QStringLiteral("noreccnt")),
+              performed = rs.fieldIndex(QStringLiteral("yesreccnt"));
     std::vector<RegisterRow> rows;
     rows.reserve(size_t(rs.recordCount()));
     for (int r = 0; r < rs.recordCount(); ++r) {
@@ -166,8 +165,12 @@ std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
         row.mobile = core::ToStr(rs.cell(r, mobile));
         row.approvedBy = core::ToStr(rs.cell(r, approved));
         row.printed = core::ToStr(rs.cell(r, printed)).trimmed() == QLatin1String("Y");
-        row.partlyPerformed = core::ToStr(rs.cell(r, partly)).trimmed() == QLatin1String("1");
-        row.performed = core::ToStr(rs.cell(r, performed)).trimmed() == QLatin1String("1");
+        const double tests = core::ToDbl(rs.cell(r, all)),
+                     no = core::ToDbl(rs.cell(r, unperformed)),
+                     yes = core::ToDbl(rs.cell(r, performed));
+        row.partlyPerformed = tests - no != 0 && tests - yes != 0;
+        // A booking without test rows has nothing performed.
+        row.performed = tests > 0 && tests == yes;
         rows.push_back(std::move(row));
     }
     return rows;

@@ -264,7 +264,8 @@ frmSrchpat::frmSrchpat(QWidget* parent) : QWidget(parent) {
         } else if (key == ui::vbKey::F1 + 4) {
             key = 0;
             SetupGridColumns(true);
-        } else if (key == ui::vbKey::F1 + 2 && ui::FocusKeyLayer::of(this)->activeControl() == testname) {
+        } else if (key == ui::vbKey::F1 + 2 &&
+                   ui::FocusKeyLayer::of(this)->activeControl() == testname) {
             key = 0;
             pickTestName();
         } else if (ui::FocusKeyLayer::of(this)->activeControl() == Display &&

@@ -15,6 +15,7 @@
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/ReportTemplate.h"
 #include "app/printing/fileName.h"
+#include "app/printing/frmDosEDit.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
@@ -59,7 +60,12 @@ TextPrintOptionsAsker& textPrintOptionsAsker() {
 }
 
 TextPreviewShower& textPreviewShower() {
-    static TextPreviewShower shower;
+    static TextPreviewShower shower = [](const QString& workFile) {
+        frmDosEDit preview;
+        preview.FLNAME = workFile;
+        preview.load();
+        preview.exec();
+    };
     return shower;
 }
 
@@ -316,11 +322,15 @@ bool printclass::endrepo(bool) {
         return spoolRaw(f.readAll(), noOfCopies, documentName());
     }
     if (SHOWPREVONLY) {
-        if (!textPreviewShower()) {
-            ui::msgBox(QStringLiteral("Not available in this version"));
+        try {
+            textPreviewShower()(workFile());
+        } catch (const base::Error& e) {
+            core::LogError(QStringLiteral("Text preview: ") + e.description(), true);
+            ui::msgBox(QStringLiteral("There is some error in Communicating with Printer. Please "
+                                      "set the default printer to Print. Error Description ") +
+                       e.description());
             return false;
         }
-        textPreviewShower()(workFile());
         return true;
     }
     return true;

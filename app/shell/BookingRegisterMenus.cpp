@@ -8,6 +8,8 @@
 #include "app/booking/frmSrchpat.h"
 #include "app/booking/frmcancelationLab.h"
 #include "app/booking/frmnewSrchpat.h"
+#include "app/booking/frmrstcntr.h"
+#include "app/core/settings/frmLabtunset.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/OpenLabReport.h"
 #include "app/results/ResultServices.h"
@@ -52,6 +54,12 @@ void RegisterBookingRegisterMenuActions() {
         else
             booking::frmSrchpat::openShared();
     };
+
+    // The counter screen, after the entry's check (a manager, and a Yes).
+    MDIForm1::registerMenuAction(QStringLiteral("mnuresetcounters"),
+                                 [](MDIForm1* w) { booking::frmrstcntr::openShared(w); });
+    core::frmLabtunset::setCountersWindowHook(
+        [] { booking::frmrstcntr::openShared(QApplication::activeWindow()); });
 
     // A new screen at each opening: one opening serves one lab number.
     MDIForm1::registerMenuAction(QStringLiteral("mnulabcancellation"), [](MDIForm1* w) {

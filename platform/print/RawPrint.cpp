@@ -25,6 +25,10 @@ QString lastError() {
 
 }  // namespace
 
+void reconnect() {
+    cupsSetServer(nullptr);
+}
+
 bool queueExists(const QString& queue) {
     return namedDest(queue) != nullptr;
 }

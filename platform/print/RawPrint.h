@@ -16,6 +16,10 @@ struct Result {
 
 Result submitRaw(const QString& queue, const QString& title, const QByteArray& bytes);
 
+// Forgets the print server found so far, so the next call asks the environment
+// (CUPS_SERVER) again: a test's own scheduler, started after printers were listed.
+void reconnect();
+
 // Whether the print system knows a queue of that name.
 bool queueExists(const QString& queue);
 

@@ -8,6 +8,7 @@
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
@@ -32,7 +33,7 @@ protected:
         options->filname = QStringLiteral("out.txt");
     }
     void TearDown() override {
-        printing::textPrintOptionsAsker() = nullptr;
+        printing::textPrintOptionsAsker() = &printing::fileName::ask;
         core::programValues().ReportHeaderLines = savedHeading;
         lab.close();
     }

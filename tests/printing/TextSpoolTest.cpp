@@ -10,6 +10,7 @@
 #include "app/core/AppState.h"
 #include "app/core/ProgramValues.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
@@ -30,7 +31,7 @@ protected:
         printing::textPrintOptionsAsker() = [this] { return options; };
     }
     void TearDown() override {
-        printing::textPrintOptionsAsker() = nullptr;
+        printing::textPrintOptionsAsker() = &printing::fileName::ask;
         ui::ProgramPrinter::followDefault();
         lab.close();
     }

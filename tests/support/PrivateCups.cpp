@@ -12,6 +12,8 @@
 #include <QThread>
 #include <algorithm>
 
+#include "platform/print/RawPrint.h"
+
 namespace testsupport {
 
 namespace {
@@ -98,6 +100,8 @@ PrivateCups::PrivateCups() {
             run(QStringLiteral("lpstat"), {QStringLiteral("-r")}, &state) &&
             state.contains(QLatin1String("is running"))) {
             running_ = true;
+            // Printers may have been listed before: the next call finds this one.
+            rawprint::reconnect();
             return;
         }
         QThread::msleep(20);
