@@ -19,10 +19,11 @@ public:
             case ui::AbortRetryIgnore:
                 return ui::Abort;
             case ui::YesNoCancel:
-            case ui::YesNo:
-                return ui::Yes;
+            case ui::OkCancel:
             case ui::RetryCancel:
-                return ui::Retry;
+                return ui::Cancel;
+            case ui::YesNo:
+                return ui::No;
             default:
                 return ui::Ok;
         }
