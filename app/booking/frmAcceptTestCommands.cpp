@@ -343,6 +343,7 @@ void frmAcceptTest::listbtn() {
 bool frmAcceptTest::SaveBtn() {
     savedok_ = false;
     if (!commitPendingEdit()) return false;
+    if (!patientMayBeSaved()) return false;
     BookingEntry entry = entryFromScreen();
     AcceptTestSaveHost host(*this);
     booking::SaveBtn(entry, host);

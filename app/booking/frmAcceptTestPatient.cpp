@@ -290,3 +290,43 @@ void frmAcceptTest::limitStoredBoxes() {
 }
 
 }  // namespace booking
+
+namespace booking {
+
+bool frmAcceptTest::patientMayBeSaved() {
+    auto refuse = [](const QString& message, QWidget* field) {
+        ui::msgBox(message, ui::Exclamation);
+        if (auto* number = qobject_cast<zvTextBox*>(field))
+            number->textBox()->setFocus();
+        else
+            field->setFocus();
+        return false;
+    };
+    if (Text3->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Please enter the patient's Name."), Text3);
+    // Ages are whole years, months and days that the patient row and the normal
+    // range bands read; a life longer than this is a typing slip.
+    struct Part {
+        zvTextBox* box;
+        const char* caption;
+        double most;
+    };
+    if (!showDob_) {
+        for (const Part& p :
+             {Part{txtage, "Age", 150}, Part{txtmon, "Mons", 1800}, Part{txtday, "Days", 54000}}) {
+            const double value = core::ToDbl(base::Value(p.box->text()));
+            if (value < 0 || value > p.most)
+                return refuse(QStringLiteral("The %1 of the patient cannot be %2; it must lie "
+                                             "between 0 and %3.")
+                                  .arg(QLatin1String(p.caption), p.box->text().trimmed(),
+                                       QString::number(p.most)),
+                              p.box);
+        }
+    } else if (zvdob->value().datePart() > core::ServerNow().datePart()) {
+        return refuse(QStringLiteral("The Date Of Birth of the patient cannot be after today."),
+                      zvdob);
+    }
+    return true;
+}
+
+}  // namespace booking
