@@ -8,8 +8,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "app/printing/GraphicReportPdf.h"
+#include "app/printing/WordDocuments.h"
 #include "app/printing/frmDosEDit.h"
 #include "app/printing/repwin.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -70,8 +73,8 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     next_ = button("Command2", "&Next", true);
     button("Command1", "&Print Page", false);
     button("prntall", "F2:Print &All", false);
-    button("cmdPDF", "F9: PDF", false);
-    button("cmdEmail", "F11:Email", false);
+    QPushButton* pdf = button("cmdPDF", "F9: PDF", true);
+    QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
     button("cmdDraft", "Draft Printing", false);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
     auto* copiesBox = new QLineEdit(QString::number(copies), Frame1_);
@@ -92,6 +95,8 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(next_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     ui::connectGuarded(back_, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
+    ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     showPage(0);
 }
@@ -127,6 +132,20 @@ void repwinView::cmdDraftPrev_Click() {
     preview.exec();
 }
 
+QString repwinView::convertToPDF(bool forMail) {
+    if (forMail && !reportMailer()) {
+        ui::msgBox(kNotAvailable);
+        return {};
+    }
+    const QString path = base::ProgramFolder::file(QStringLiteral("Report.pdf"));
+    ExportGraphicReportPdf(*report_, path);
+    if (forMail)
+        reportMailer()(path);
+    else if (documentOpener())
+        documentOpener()(path);
+    return path;
+}
+
 void repwinView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
@@ -136,9 +155,13 @@ void repwinView::keyPressEvent(QKeyEvent* event) {
             Frame1_->setVisible(!Frame1_->isVisible());
             return;
         case Qt::Key_F2:
-        case Qt::Key_F9:
-        case Qt::Key_F11:
             ui::msgBox(kNotAvailable);
+            return;
+        case Qt::Key_F9:
+            ui::guarded(this, [this] { convertToPDF(false); });
+            return;
+        case Qt::Key_F11:
+            ui::guarded(this, [this] { convertToPDF(true); });
             return;
         case Qt::Key_PageDown:
             Command2_Click();
