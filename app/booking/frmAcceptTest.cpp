@@ -596,6 +596,15 @@ void frmAcceptTest::formResize() {
 // ---- closing ----
 
 void frmAcceptTest::closeEvent(QCloseEvent* event) {
+    // Closed from outside (the main window ending the program, the window's own
+    // close box) with a booking being entered: the question Esc asks, and No
+    // keeps the screen as it is.
+    if (!closing_ && cmdsave->isEnabled() &&
+        ui::msgBox(QStringLiteral("Close the screen without saving the booking?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes) {
+        event->ignore();
+        return;
+    }
     try {
         givePatientCodeBack();
     } catch (const base::Error& e) {
