@@ -426,14 +426,32 @@ int Connection::transactionLevel() const {
     return backendLevel() + lostLevels_;
 }
 
+namespace {
+// A step that changes nothing (the catalogue is read like any select), run again
+// once when the connection it met was lost and taken up again outside a transaction.
+template <class Step, class Reconnect>
+auto againAfterLoss(Step step, Reconnect reconnect) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost || !reconnect(e)) throw;
+    }
+    return step();
+}
+}  // namespace
+
 QStringList Connection::tables() {
-    requireOpen();
-    return backend_->tables();
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->tables(); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 QStringList Connection::views() {
-    requireOpen();
-    return backend_->views();
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->views(); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 bool Connection::tableExists(const QString& table) {
@@ -445,18 +463,24 @@ bool Connection::tableExists(const QString& table) {
 }
 
 std::vector<ColumnInfo> Connection::columns(const QString& table) {
-    requireOpen();
-    return backend_->columns(table);
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->columns(table); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 std::vector<TableColumns> Connection::tableColumns() {
-    requireOpen();
-    return backend_->tableColumns();
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->tableColumns(); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 std::vector<IndexInfo> Connection::indexes(const QString& table) {
-    requireOpen();
-    return backend_->indexes(table);
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->indexes(table); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 QString Connection::quoteLiteral(const QString& text) {

@@ -180,17 +180,20 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          {base::Value("R-00000001")}},
         {"the booking register of a month",
          "select FINAL.* from (select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, "
-         "patient.age, labm.consname, (select count(*) from labtest where labtest.labno = "
-         "labm.labno) as reccnt, (select count(*) from labtest where labtest.labno = labm.labno "
-         "and labtest.isperf = 'N') as noreccnt, (select count(*) from labtest where "
-         "labtest.labno = labm.labno and labtest.isperf = 'Y') as yesreccnt, labm.testnames, "
-         "patient.addr1, patient.mobile, labm.approvedby, (select max(labtest.isprnt) from "
-         "labtest where labtest.labno = labm.labno) as isprnt from labm left outer join patient "
-         "on labm.pcode = patient.code where 1=1 and patient.name like ? and labm.tdate >= ?) "
-         "FINAL where reccnt - noreccnt = 0 order by Ldate Desc",
-         {base::Value("%Patient%"), lastDays}},
+         "patient.age, labm.consname, coalesce(TESTS.reccnt, 0) as reccnt, "
+         "coalesce(TESTS.noreccnt, 0) as noreccnt, coalesce(TESTS.yesreccnt, 0) as yesreccnt, "
+         "labm.testnames, patient.addr1, patient.mobile, labm.approvedby, TESTS.isprnt from "
+         "(labm left outer join patient on labm.pcode = patient.code) left outer join (select "
+         "labtest.labno, count(*) as reccnt, sum(case when labtest.isperf = 'N' then 1 else 0 "
+         "end) as noreccnt, sum(case when labtest.isperf = 'Y' then 1 else 0 end) as yesreccnt, "
+         "max(labtest.isprnt) as isprnt from labtest where labtest.labno in (select labm.labno "
+         "from labm where 1=1 and labm.tdate >= ?) group by labtest.labno) TESTS on TESTS.labno "
+         "= labm.labno where 1=1 and patient.name like ? and labm.tdate >= ?) FINAL where "
+         "reccnt - noreccnt = 0 order by Ldate Desc",
+         {lastDays, base::Value("%Patient%"), lastDays}},
         {"the department-wise search of a month",
-         "select labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name as "
+         "select distinct labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, "
+         "patient.name as "
          "patname, labm.amt as labamt, patient.age as patage, labm.consname as labcons, "
          "labm.testnames, patient.addr1 as patad, labtest.dcode as dptcode, patient.mobile, "
          "labm.approvedby from (labm inner join labtest on labm.labno = labtest.labno) left "
