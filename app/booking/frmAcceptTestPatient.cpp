@@ -266,27 +266,25 @@ void frmAcceptTest::provisionalLabNo() {
 }
 
 void frmAcceptTest::limitStoredBoxes() {
-    db::Connection& conn = core::SharedConnection();
-    LimitToColumns(TxtPatientID, {{"PATIENT", "CODE"}, {"labm", "pcode"}}, conn);
-    LimitToColumns(Text3, {{"PATIENT", "NAME"}, {"labm", "patname"}}, conn);
-    LimitToColumns(txtmobileno, {{"PATIENT", "mobile"}}, conn);
-    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}}, conn);
-    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}}, conn);
+    LimitToColumns(TxtPatientID, {{"PATIENT", "CODE"}, {"labm", "pcode"}});
+    LimitToColumns(Text3, {{"PATIENT", "NAME"}, {"labm", "patname"}});
+    LimitToColumns(txtmobileno, {{"PATIENT", "mobile"}});
+    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}});
+    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}});
     if (txtNationality->lineEdit())
-        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}},
-                       conn);
-    LimitToColumns(TREGNO, {{"labm", "PATNO"}}, conn);
-    LimitToColumns(Text4, {{"labm", "REFCON"}}, conn);
-    LimitToColumns(lreff, {{"labm", "consname"}}, conn);
-    LimitToColumns(Text5, {{"labm", "SAMCON"}}, conn);
-    LimitToColumns(tpanel, {{"labm", "panel"}, {"PATIENT", "panel"}}, conn);
-    LimitToColumns(txtpanelid, {{"labm", "panelid"}}, conn);
-    LimitToColumns(Text6, {{"labm", "mrdNO"}}, conn);
-    LimitToColumns(tconcauth, {{"labm", "concauth"}}, conn);
-    LimitToColumns(tconcdescr, {{"labm", "concdescr"}}, conn);
-    LimitToColumns(txtinvetdet, {{"labm", "investigation"}}, conn);
-    LimitToColumns(TCHQNO, {{"payment", "chqno"}}, conn);
-    LimitToColumns(TBANK, {{"payment", "bankname"}}, conn);
+        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}});
+    LimitToColumns(TREGNO, {{"labm", "PATNO"}});
+    LimitToColumns(Text4, {{"labm", "REFCON"}});
+    LimitToColumns(lreff, {{"labm", "consname"}});
+    LimitToColumns(Text5, {{"labm", "SAMCON"}});
+    LimitToColumns(tpanel, {{"labm", "panel"}, {"PATIENT", "panel"}});
+    LimitToColumns(txtpanelid, {{"labm", "panelid"}});
+    LimitToColumns(Text6, {{"labm", "mrdNO"}});
+    LimitToColumns(tconcauth, {{"labm", "concauth"}});
+    LimitToColumns(tconcdescr, {{"labm", "concdescr"}});
+    LimitToColumns(txtinvetdet, {{"labm", "investigation"}});
+    LimitToColumns(TCHQNO, {{"payment", "chqno"}});
+    LimitToColumns(TBANK, {{"payment", "bankname"}});
 }
 
 }  // namespace booking

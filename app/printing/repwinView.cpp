@@ -8,10 +8,16 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <QFile>
+#include "app/core/AppState.h"
+#include "app/core/Logs.h"
+#include "app/core/frmDetailError.h"
 #include "app/printing/GraphicReportPdf.h"
 #include "app/printing/WordDocuments.h"
 #include "app/printing/frmDosEDit.h"
+#include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
+#include "platform/base/CodePage.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -75,7 +81,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     button("prntall", "F2:Print &All", false);
     QPushButton* pdf = button("cmdPDF", "F9: PDF", true);
     QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
-    button("cmdDraft", "Draft Printing", false);
+    QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
     auto* copiesBox = new QLineEdit(QString::number(copies), Frame1_);
     copiesBox->setObjectName(QStringLiteral("txtnumcopies"));
@@ -97,6 +103,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
     ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
     ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
+    ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     showPage(0);
 }
@@ -130,6 +137,36 @@ void repwinView::cmdDraftPrev_Click() {
     preview.Coll = report_->collline;
     preview.load();
     preview.exec();
+}
+
+void repwinView::cmdDraft_Click() {
+    const std::optional<TextPrintOptions> options = textPrintOptionsAsker()();
+    if (!options) return;
+    // The lines go out once, in the text printer's own encoding and line ends;
+    // the range, pause and copies of the dialog belong to the text printer.
+    std::string bytes;
+    for (const QString& line : report_->collline) {
+        base::CodePage::appendEncoded1252(line, bytes);
+        bytes += "\r\n";
+    }
+    const QByteArray text = QByteArray::fromStdString(bytes);
+    const QString path = options->alternatefile
+                             ? base::ProgramFolder::file(QStringLiteral("Report.txt"))
+                             : printclass::outputPathFor(options->filname);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
+        !out.flush()) {
+        const QString why = out.errorString();
+        out.close();
+        core::LogError(QStringLiteral("Draft printing to ") + path + QStringLiteral(": ") + why,
+                       true);
+        ui::msgBox(QStringLiteral("NO FILE NAME") + why);
+        core::ShowErrorDetails(why, QString(), this);
+        return;
+    }
+    out.close();
+    if (options->alternatefile)
+        printclass::spoolRaw(text, 1, core::app().packageCode + QStringLiteral("..Report"));
 }
 
 QString repwinView::convertToPDF(bool forMail) {

@@ -5,21 +5,27 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "app/core/ProgramValues.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/frmDetailError.h"
 #include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/WordDocuments.h"
+#include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
 #include "app/printing/repwinView.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -356,6 +362,100 @@ TEST_F(GraphicReportPdfOutput, F11HandsThePdfToTheMailerOnlyWhenOneIsSet) {
     EXPECT_EQ(mailed, QStringList{path});
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_TRUE(QFile::exists(path));
+}
+
+class GraphicDraftPrinting : public GraphicReportPdfOutput {
+protected:
+    void SetUp() override {
+        GraphicReportPdfOutput::SetUp();
+        core::app().packageCode = QStringLiteral("CORVANTIS");
+        printing::textPrintOptionsAsker() = [this] { return options; };
+    }
+    void TearDown() override {
+        printing::textPrintOptionsAsker() = &printing::fileName::ask;
+        ui::ProgramPrinter::followDefault();
+        GraphicReportPdfOutput::TearDown();
+    }
+    void pressDraft(printing::repwinView* v) {
+        auto* draft = v->findChild<QPushButton*>("cmdDraft");
+        ASSERT_TRUE(draft->isEnabled());
+        draft->setFocus();
+        QTest::keyClick(draft, Qt::Key_Space);
+    }
+    // The text copy of the pages: the top margin's empty row, a form feed and the
+    // next page's margin after row 61, a form feed at the end.
+    QByteArray expected() const {
+        QByteArray bytes = "\r\n\x1bGBLOOD REPORT\x1bH\r\n";
+        for (int i = 1; i <= 70; ++i) {
+            bytes += QStringLiteral("row %1 value\r\n").arg(i).toLatin1();
+            if (i == 61) bytes += "\f\r\n\r\n";
+        }
+        return bytes + "\f\r\n";
+    }
+    std::optional<printing::TextPrintOptions> options = printing::TextPrintOptions{};
+};
+
+TEST_F(GraphicDraftPrinting, LinesGoOnceToTheNamedFileAndThePagesStayOpen) {
+    lab.folder.write(QStringLiteral("draft.txt"), QByteArray(5000, 'x'));
+    options->filname = QStringLiteral("draft.txt");
+    options->copies = 3;
+    options->printAll = false;
+    options->pageFrom = options->pageTo = 2;
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    pressDraft(v);
+    QFile f(lab.folder.file(QStringLiteral("draft.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    EXPECT_EQ(got.toStdString(), expected().toStdString());
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("Report.txt"))));
+}
+
+TEST_F(GraphicDraftPrinting, AnAbandonedDialogOrAnUnwritableNameWritesNothing) {
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    options.reset();
+    pressDraft(v);
+    options = printing::TextPrintOptions{};
+    options->filname = QStringLiteral("no-such-folder/draft.txt");
+    prompts.expectMessage("NO FILE NAME");
+    QString details;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        details = d->findChild<QPlainTextEdit*>("txtError")->toPlainText();
+        d->close();
+    });
+    pressDraft(v);
+    EXPECT_TRUE(details.startsWith("repwin: ")) << details.toStdString();
+    EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("no-such-folder/draft.txt"))));
+}
+
+TEST_F(GraphicDraftPrinting, ThroughTheSpoolerTheLinesAreOneRawJob) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvdraft"))) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(QStringLiteral("corvdraft"));
+    options->alternatefile = true;
+    options->copies = 2;
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    pressDraft(v);
+    QFile f(lab.folder.file(QStringLiteral("Report.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    EXPECT_EQ(got.toStdString(), expected().toStdString());
+    const auto jobs = cups.jobs(QStringLiteral("corvdraft"), 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, QStringLiteral("CORVANTIS..Report"));
+    EXPECT_EQ(jobs[0].bytes, expected());
 }
 
 }  // namespace
