@@ -272,7 +272,8 @@ void Connection::requireUsable() const {
     if (lostLevels_ > 0) throw DbError(ErrorKind::ConnectionLost, kTransactionLost);
 }
 
-void Connection::noteStatement(const QString& sql) {
+void Connection::noteStatement(const QString& sql, const Params& params) {
+    if (observer_) observer_(sql, params);
     if (isSchemaStatement(sql)) schemaGeneration_ = nextSchemaGeneration();
 }
 
@@ -285,7 +286,7 @@ namespace {
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     requireUsable();
-    noteStatement(sql);
+    noteStatement(sql, params);
     try {
         return backend_->query(sql, params);
     } catch (const DbError& e) {
@@ -302,7 +303,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 
 std::int64_t Connection::execute(const QString& sql, const Params& params) {
     requireUsable();
-    noteStatement(sql);
+    noteStatement(sql, params);
     try {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
@@ -332,6 +333,7 @@ Statement Connection::prepare(const QString& sql) {
 
 Cursor Connection::openCursor(const QString& sql, const Params& params) {
     requireUsable();
+    if (observer_) observer_(sql, params);
     try {
         if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
     } catch (const DbError& e) {
@@ -512,9 +514,14 @@ QString Connection::integrityCheck() {
     return backend_->integrityCheck();
 }
 
-QString Connection::damageCheck() {
+QString Connection::damageCheck(const std::function<void(int, int)>& progress) {
     requireOpen();
-    return backend_->damageCheck();
+    return backend_->damageCheck(progress);
+}
+
+QString Connection::headerCheck() {
+    requireOpen();
+    return backend_->headerCheck();
 }
 
 QString Connection::salvageInto(const QString& path) {
