@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -39,6 +40,8 @@ QString ReportDateText(const base::Value& value, const prnclass& column);
 class MasterLookups {
 public:
     explicit MasterLookups(db::Connection* conn = nullptr);
+    MasterLookups(const MasterLookups&) = delete;
+    MasterLookups& operator=(const MasterLookups&) = delete;
     // The column's masteretcoll of the row whose mastfldname equals the value; ""
     // when no row has it.
     QString lookup(const prnclass& column, const base::Value& value);
@@ -50,8 +53,16 @@ private:
     };
     Source& source(const prnclass& column);
 
+    // The column's names as it gives them, beside the source they lead to, so that
+    // a cell finds its source without building the folded key.
+    struct Seen {
+        QString table, key, result;
+        Source* source;
+    };
+
     db::Connection* conn_;
-    QHash<QString, Source> sources_;
+    std::map<QString, Source> sources_;  // nodes stay where they are as it grows
+    std::vector<Seen> seen_;
 };
 
 }  // namespace printing
