@@ -96,6 +96,7 @@ void htmlprint::begin(const QString& path) {
         throw base::Error(75, QStringLiteral("Path/File access error ") + path);
     f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file_ = std::move(f);
+    pending_.clear();
     for (const char* line :
          {"<HTML>", "<style>", "<!--table", "br", "    {mso-data-placement:same-cell;}", ".xl34",
           "{mso-style-parent:style0;", "mso-number-format:\"\\@\";", "mso-pattern:auto none;",
@@ -105,10 +106,16 @@ void htmlprint::begin(const QString& path) {
 
 void htmlprint::write(const QString& text) {
     if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
-    QByteArray bytes = base::CodePage::encode1252Text(text);
-    bytes += "\r\n";
-    if (file_->write(bytes) != bytes.size())
+    base::CodePage::appendEncoded1252(text, pending_);
+    pending_ += "\r\n";
+    if (pending_.size() >= 64 * 1024) flush();
+}
+
+void htmlprint::flush() {
+    const qint64 size = qint64(pending_.size());
+    if (file_->write(pending_.data(), size) != size)
         throw base::Error(75, QStringLiteral("Path/File access error ") + filen);
+    pending_.clear();
 }
 
 void htmlprint::parastart(int align) {
@@ -179,6 +186,7 @@ void htmlprint::Tablecolprint(QString line, double perc, int align, const QStrin
 void htmlprint::endhtml() {
     write(QStringLiteral("</BODY>"));
     write(QStringLiteral("</HTML>"));
+    flush();
     if (!file_->commit()) throw base::Error(75, QStringLiteral("Path/File access error ") + filen);
     file_.reset();
 }
