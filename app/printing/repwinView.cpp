@@ -8,8 +8,17 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <QFile>
+#include "app/core/AppState.h"
+#include "app/core/Logs.h"
+#include "app/core/frmDetailError.h"
+#include "app/printing/GraphicReportPdf.h"
+#include "app/printing/WordDocuments.h"
 #include "app/printing/frmDosEDit.h"
+#include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -70,9 +79,9 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     next_ = button("Command2", "&Next", true);
     button("Command1", "&Print Page", false);
     button("prntall", "F2:Print &All", false);
-    button("cmdPDF", "F9: PDF", false);
-    button("cmdEmail", "F11:Email", false);
-    button("cmdDraft", "Draft Printing", false);
+    QPushButton* pdf = button("cmdPDF", "F9: PDF", true);
+    QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
+    QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
     auto* copiesBox = new QLineEdit(QString::number(copies), Frame1_);
     copiesBox->setObjectName(QStringLiteral("txtnumcopies"));
@@ -92,6 +101,9 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(next_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     ui::connectGuarded(back_, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
+    ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
+    ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     showPage(0);
 }
@@ -127,6 +139,50 @@ void repwinView::cmdDraftPrev_Click() {
     preview.exec();
 }
 
+void repwinView::cmdDraft_Click() {
+    const std::optional<TextPrintOptions> options = textPrintOptionsAsker()();
+    if (!options) return;
+    // The lines go out once, in the text printer's own encoding and line ends;
+    // the range, pause and copies of the dialog belong to the text printer.
+    std::string bytes;
+    for (const QString& line : report_->collline) {
+        base::CodePage::appendEncoded1252(line, bytes);
+        bytes += "\r\n";
+    }
+    const QByteArray text = QByteArray::fromStdString(bytes);
+    const QString path = options->alternatefile
+                             ? base::ProgramFolder::file(QStringLiteral("Report.txt"))
+                             : printclass::outputPathFor(options->filname);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
+        !out.flush()) {
+        const QString why = out.errorString();
+        out.close();
+        core::LogError(QStringLiteral("Draft printing to ") + path + QStringLiteral(": ") + why,
+                       true);
+        ui::msgBox(QStringLiteral("NO FILE NAME") + why);
+        core::ShowErrorDetails(why, QString(), this);
+        return;
+    }
+    out.close();
+    if (options->alternatefile)
+        printclass::spoolRaw(text, 1, core::app().packageCode + QStringLiteral("..Report"));
+}
+
+QString repwinView::convertToPDF(bool forMail) {
+    if (forMail && !reportMailer()) {
+        ui::msgBox(kNotAvailable);
+        return {};
+    }
+    const QString path = base::ProgramFolder::file(QStringLiteral("Report.pdf"));
+    ExportGraphicReportPdf(*report_, path);
+    if (forMail)
+        reportMailer()(path);
+    else if (documentOpener())
+        documentOpener()(path);
+    return path;
+}
+
 void repwinView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
@@ -136,9 +192,13 @@ void repwinView::keyPressEvent(QKeyEvent* event) {
             Frame1_->setVisible(!Frame1_->isVisible());
             return;
         case Qt::Key_F2:
-        case Qt::Key_F9:
-        case Qt::Key_F11:
             ui::msgBox(kNotAvailable);
+            return;
+        case Qt::Key_F9:
+            ui::guarded(this, [this] { convertToPDF(false); });
+            return;
+        case Qt::Key_F11:
+            ui::guarded(this, [this] { convertToPDF(true); });
             return;
         case Qt::Key_PageDown:
             Command2_Click();

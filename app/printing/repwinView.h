@@ -23,6 +23,12 @@ public:
     void Command2_Click();  // Next
     void Command4_Click();  // Back
     void cmdDraftPrev_Click();
+    // Every collected line once as plain text, to the port or file the print
+    // options name, or through the spooler; the pages stay open.
+    void cmdDraft_Click();
+    // Writes "Report.pdf" in the program folder and opens it, or hands it to the
+    // mail window; the file's path.
+    QString convertToPDF(bool forMail);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

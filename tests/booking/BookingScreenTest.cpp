@@ -681,6 +681,7 @@ TEST_F(BookingScreenOnMariaDb, OpensBooksLoadsAndBrowses) {
         db.exec("insert into labtest (labno, tcode, bcode, tdate) values (?, 'HBA', 'HBA', ?)",
                 {QStringLiteral("OLD%1").arg(i), base::DateTime::fromParts(2024, 1, 1 + i)});
     open();
+    EXPECT_EQ(c<QLineEdit>("Text3")->maxLength(), 50);
     EXPECT_EQ(c<QPushButton>("Command3_0")->text(), "HbA1c");
     screen->nextbtn();
     EXPECT_EQ(text("txtlabno"), "LB-0000011");
@@ -895,6 +896,41 @@ TEST_F(BookingScreen, SavedBookingComesBackOnTheReopenedScreen) {
 }  // namespace
 
 namespace {
+
+// What no laboratory can mean is refused before anything is written: the
+// message names the field and the focus waits in it.
+TEST_F(BookingScreen, ASaveWithoutANameOrWithAnImpossibleAgeIsRefusedAtTheField) {
+    open();
+    const std::string bookings = db.value("select count(*) from labm").toStdString();
+    startBooking("NEW30");
+    book("CBC");
+    prompts.expectMessage("Please enter the patient's Name.");
+    click("cmdsave");
+    EXPECT_EQ(prompts.messages().last(), "Please enter the patient's Name.");
+    EXPECT_EQ(focus(), c("Text3"));
+    enter("Text3", "ramesh iyer");
+    enter("txtage", "620");
+    prompts.expectMessage("The Age of the patient cannot be 620; it must lie between 0 and 150.");
+    click("cmdsave");
+    EXPECT_EQ(prompts.messages().last(),
+              "The Age of the patient cannot be 620; it must lie between 0 and 150.");
+    EXPECT_EQ(focus(), c<zvTextBox>("txtage")->textBox());
+    EXPECT_EQ(db.value("select count(*) from labm").toStdString(), bookings);
+    EXPECT_EQ(db.value("select count(*) from patient where code = 'NEW30'"), "0");
+    enter("txtage", "62");
+    click("cmdsave");
+    EXPECT_EQ(db.value("select patname from labm where pcode = 'NEW30'"), "Ramesh Iyer");
+}
+
+// A box holds no more than its column keeps, so nothing typed is cut in silence.
+TEST_F(BookingScreen, TextBoxesTakeNoMoreThanTheirColumnsHold) {
+    open();
+    startBooking("NEW31");
+    EXPECT_EQ(c<QLineEdit>("Text3")->maxLength(), 50);  // labm.patname
+    EXPECT_EQ(c<QLineEdit>("lreff")->maxLength(), 50);
+    enter("Text3", QString(60, QLatin1Char('a')));
+    EXPECT_EQ(text("Text3").size(), 50u);
+}
 
 TEST_F(BookingScreen, DeleteRemovesTheWholeLabNumberAfterTheQuestion) {
     storeBookings(db);

@@ -250,6 +250,42 @@ TEST_P(PerformTestScreen, ARangeFromTheMenuEntersSavesAndStopsAtExit) {
     main.hide();  // closing it would ask the good-bye question
 }
 
+// A value typed over a formula's result is the technician's: the save keeps it,
+// the page says so beside the field, and a later save of the page keeps it too.
+TEST_P(PerformTestScreen, AValueTypedOverAFormulaIsKeptAndMarked) {
+    everyKind();
+    booking("L1", "P1", {"HB", "PCV"});
+    onWindow("performtest", [](QWidget* w) {
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "12");
+        auto* pcv = fieldControl<QLineEdit>(w, "Text1", 2);
+        pcv->setFocus();
+        settle();
+        EXPECT_EQ(pcv->text(), "36");
+        auto* note = fieldControl<QLabel>(w, "lblformula", 2);
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->isVisible());
+        typeAndTab(pcv, "40");
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), "Typed; formula gives 36");
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
+
+    // Opened again and saved without touching the field: still the typed value.
+    onWindow("performtest", [](QWidget* w) {
+        auto* note = fieldControl<QLabel>(w, "lblformula", 2);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(fieldControl<QLineEdit>(w, "Text1", 2)->text(), "40");
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "13");
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "13");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
+}
+
 TEST_P(PerformTestScreen, AUserWithoutThePerformTestRightIsRefusedOnceForTheRange) {
     manyTests(1);
     booking("L1", "P1", codes(1));
