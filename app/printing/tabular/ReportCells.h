@@ -29,6 +29,13 @@ struct ColumnPlan {
 };
 std::vector<ColumnPlan> PlanColumns(const db::Recordset& rs, const ReportColumns& columns);
 
+// The column's value in the current row: by the planned field, else by its name
+// (which raises the recordset's error for a field it does not have).
+inline const base::Value& CellValue(const db::Recordset& rs, const ColumnPlan& plan,
+                                    const prnclass& column) {
+    return plan.field >= 0 ? rs.value(plan.field) : rs.value(column.varname);
+}
+
 // A date cell: empty for Null or a date before 2 January 1900; with the time when
 // the column asks for it, else the long or short form by the column's width.
 QString ReportDateText(const base::Value& value, const prnclass& column);

@@ -105,8 +105,17 @@ void htmlprint::begin(const QString& path) {
 }
 
 void htmlprint::write(const QString& text) {
+    put(text);
+    endLine();
+}
+
+void htmlprint::put(QStringView text) {
     if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
     base::CodePage::appendEncoded1252(text, pending_);
+}
+
+void htmlprint::endLine() {
+    if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
     pending_ += "\r\n";
     if (pending_.size() >= 64 * 1024) flush();
 }
@@ -158,29 +167,44 @@ void htmlprint::Tablerowend() {
 void htmlprint::Tablecolprint(QString line, double perc, int align, const QString& backcol,
                               bool colinperc, const QString& repfontname, int colspan,
                               bool MarkinStringFormat) {
-    QString a = alignText(align);
-    if (!repfontname.trimmed().isEmpty())
-        line = QStringLiteral("<font face=\"") + repfontname + QStringLiteral("\"> ") + line +
-               QStringLiteral(" </font>");
-    else
-        line = QLatin1Char(' ') + line + QLatin1Char(' ');
-    if (takeBoldCodes(line)) line = QStringLiteral("<B>") + line + QStringLiteral(" </B>");
-    if (MarkinStringFormat) a += QStringLiteral(" class=xl34 ");
+    const bool bold = takeBoldCodes(line);
     const QString span =
         colspan != -1 ? QStringLiteral(" colspan=\"%1\" ").arg(colspan) : QString();
-    if (perc == -1)
-        write(QStringLiteral("<TD ") + a + QLatin1Char(' ') + backcol + span +
-              QStringLiteral(" >") + line + QStringLiteral("</TD>"));
-    else if (colinperc)
-        write(QStringLiteral("<TD ") + a + span + QLatin1Char(' ') + backcol +
-              QStringLiteral(" style=\"WIDTH: ") + widthText(perc) +
-              QStringLiteral("%\" width=\"") + widthText(perc) + QStringLiteral("%\" >") + line +
-              QStringLiteral("</TD>"));
-    else
-        write(QStringLiteral("<TD ") + a + span + QLatin1Char(' ') + backcol +
-              QStringLiteral(" style=\"WIDTH: ") + widthText(perc) +
-              QStringLiteral("px\" width=\"") + widthText(perc) + QStringLiteral("\" >") + line +
-              QStringLiteral("</TD>"));
+    // The cell goes to the file piece by piece, as one line.
+    put(u"<TD ");
+    put(alignText(align));
+    if (MarkinStringFormat) put(u" class=xl34 ");
+    if (perc == -1) {
+        put(u" ");
+        put(backcol);
+        put(span);
+        put(u" >");
+    } else {
+        const QString width = widthText(perc);
+        put(span);
+        put(u" ");
+        put(backcol);
+        put(u" style=\"WIDTH: ");
+        put(width);
+        put(colinperc ? QStringView(u"%\" width=\"") : QStringView(u"px\" width=\""));
+        put(width);
+        put(colinperc ? QStringView(u"%\" >") : QStringView(u"\" >"));
+    }
+    if (bold) put(u"<B>");
+    if (!repfontname.trimmed().isEmpty()) {
+        put(u"<font face=\"");
+        put(repfontname);
+        put(u"\"> ");
+        put(line);
+        put(u" </font>");
+    } else {
+        put(u" ");
+        put(line);
+        put(u" ");
+    }
+    if (bold) put(u" </B>");
+    put(u"</TD>");
+    endLine();
 }
 
 void htmlprint::endhtml() {

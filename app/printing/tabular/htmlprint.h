@@ -60,6 +60,8 @@ private:
     std::unique_ptr<QSaveFile> file_;
     std::string pending_;  // encoded lines not yet handed to the file
     void flush();
+    void put(QStringView text);  // part of the current line
+    void endLine();
     int presetKind_ = -1;
     QString presetPath_;
 };

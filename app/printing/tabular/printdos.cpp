@@ -155,7 +155,7 @@ void printdos::renderRow(printclass& prc) {
                 right(core::FormatAmount(serial_, core::WholeNumberForm, false, true, w), w);
             continue;
         }
-        const base::Value& v = p.field >= 0 ? rs.value(p.field) : rs.value(c.varname);
+        const base::Value& v = CellValue(rs, p, c);
         if (p.kind == ColumnKind::Date) {
             const base::DateTime d = core::ToDate(v);
             const bool shown = !core::ToStr(v).trimmed().isEmpty() && d.serial() >= 3.0;
@@ -201,9 +201,7 @@ void printdos::renderRow(printclass& prc) {
         labelTot* t = totals_[i];
         if (!t) continue;
         const ColumnPlan& p = plans_[i];
-        const double v =
-            p.serial ? 0
-                     : core::ToDbl(p.field >= 0 ? rs.value(p.field) : rs.value(r_.Coll[i].varname));
+        const double v = p.serial ? 0 : core::ToDbl(CellValue(rs, p, r_.Coll[i]));
         t->cntGtot += 1;
         t->cntSUBTOT += 1;
         t->cntsubtot1 += 1;
