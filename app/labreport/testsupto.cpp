@@ -279,7 +279,9 @@ void testsupto::lookUp(QLineEdit* box, QLineEdit* copyTo, zvDate* fromDate, zvDa
     r.code = box->text();
     r.keyColumn = keyColumn;
     r.table = QStringLiteral("labm");
-    r.listQuery = listQuery + range;
+    // In lab number order the first screen is read along that index.
+    r.listQuery = listQuery + range +
+                  (keyColumn == QLatin1String("labno") ? core::PeriodLabNoRange(range) : QString());
     r.orderColumn = keyColumn;
     r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
     r.extraCondition = range;

@@ -185,10 +185,11 @@ void frmtestsupto::labNo_Validate(QLineEdit* box) {
     r.code = box->text();
     r.keyColumn = QStringLiteral("labno");
     r.table = QStringLiteral("labm");
+    const QString period = QStringLiteral("tdate>=") + from + QStringLiteral(" and tdate<= ") + to;
     r.listQuery = QStringLiteral(
                       "select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,TestNames "
-                      "from labm where tdate>=") +
-                  from + QStringLiteral(" and tdate<= ") + to + dept;
+                      "from labm where ") +
+                  period + core::PeriodLabNoRange(period) + dept;
     r.orderColumn = QStringLiteral("labno");
     r.direction = QStringLiteral("Desc");
     r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
