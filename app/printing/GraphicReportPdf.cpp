@@ -1,7 +1,12 @@
 #include "app/printing/GraphicReportPdf.h"
 
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
 #include "app/printing/pdf/clsPDFCreator.h"
 #include "app/printing/repwin.h"
+#include "platform/report/Layout.h"
 #include "platform/report/PlacedText.h"
 
 namespace printing {
@@ -38,6 +43,23 @@ void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
         pdf.EndPage();
     }
     pdf.ClosePDFFile();
+}
+
+QByteArray PrintedPage(const GraphicReport& report, int page) {
+    const report::Layout& layout = report.layout;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        writer.setPageSize(QPageSize(QSizeF(layout.pageWidth / 1440.0, layout.pageHeight / 1440.0),
+                                     QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("Corvantis"));
+        QPainter painter(&writer);
+        report::PageRenderer::draw(painter, layout, page);
+    }
+    return buffer.data();
 }
 
 }  // namespace printing

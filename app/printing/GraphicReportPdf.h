@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -12,6 +13,11 @@ struct GraphicReport;
 // top plus the font's ascent, as the screen draws it. Pictures are not written.
 // Throws base::Error when the file cannot be written; the old file is kept then.
 void ExportGraphicReportPdf(const GraphicReport& report, QString path);
+
+// One page as the printer gets it: a PDF page of the page's size at 1440 dots an
+// inch, so every position and size goes to the paper in twips from the top left,
+// unscaled, with no margin of its own; drawn by the same renderer as the screen.
+QByteArray PrintedPage(const GraphicReport& report, int page);
 
 // Hands a report's PDF to the mail window; set by messaging's registration, unset
 // until then.

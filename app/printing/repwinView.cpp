@@ -10,17 +10,22 @@
 
 #include <QFile>
 #include "app/core/AppState.h"
+#include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/frmDetailError.h"
 #include "app/printing/GraphicReportPdf.h"
+#include "app/printing/PrinterCodes.h"
 #include "app/printing/WordDocuments.h"
 #include "app/printing/frmDosEDit.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/print/RawPrint.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
 namespace printing {
@@ -77,16 +82,16 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     };
     back_ = button("Command4", "&Back", true);
     next_ = button("Command2", "&Next", true);
-    button("Command1", "&Print Page", false);
-    button("prntall", "F2:Print &All", false);
+    QPushButton* printPage = button("Command1", "&Print Page", true);
+    QPushButton* printAll = button("prntall", "F2:Print &All", true);
     QPushButton* pdf = button("cmdPDF", "F9: PDF", true);
     QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
     QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
-    auto* copiesBox = new QLineEdit(QString::number(copies), Frame1_);
-    copiesBox->setObjectName(QStringLiteral("txtnumcopies"));
-    copiesBox->setMaximumWidth(50);
-    buttons->addWidget(copiesBox);
+    copies_ = new QLineEdit(QString::number(copies), Frame1_);
+    copies_->setObjectName(QStringLiteral("txtnumcopies"));
+    copies_->setMaximumWidth(50);
+    buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
     layout->addWidget(Frame1_);
 
@@ -103,6 +108,8 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
     ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
     ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
+    ui::connectGuarded(printPage, &QPushButton::clicked, this, [this] { command1_Click(); });
+    ui::connectGuarded(printAll, &QPushButton::clicked, this, [this] { prntall_Click(); });
     ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     showPage(0);
@@ -137,6 +144,59 @@ void repwinView::cmdDraftPrev_Click() {
     preview.Coll = report_->collline;
     preview.load();
     preview.exec();
+}
+
+namespace {
+
+const QString kNoPrinter = QStringLiteral(
+    "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+
+}  // namespace
+
+void repwinView::PrintCurrentForm() {
+    if (!BeforePrintDocumentHook(report_->reportType, report_->reportKey)) {
+        ui::msgBox(QStringLiteral("Report Cannot be printed"));
+        return;
+    }
+    const rawprint::Result r = rawprint::submitDocument(
+        ui::ProgramPrinter::effectiveName(), printclass::documentName(),
+        PrintedPage(*report_, page_), QByteArrayLiteral("application/pdf"));
+    if (r.status != rawprint::Status::Done) throw base::Error(482, r.error);
+    AfterPrintDocumentHook(report_->reportType, report_->reportKey);
+}
+
+void repwinView::command1_Click() {
+    if (ui::ProgramPrinter::effectiveName().isEmpty()) {
+        ui::msgBox(kNoPrinter);
+        return;
+    }
+    for (;;) {
+        try {
+            const double n = core::ToDbl(base::Value(copies_->text()));
+            const int count = n < 1 ? 0 : int(base::roundHalfEven(n));
+            for (int copy = 0; copy < count; ++copy) PrintCurrentForm();
+            return;
+        } catch (const base::Error& e) {
+            core::LogError(QStringLiteral("Printing a page: ") + e.description(), true);
+            if (ui::msgBox(QStringLiteral("Error in communicating with Printer. Try Again ") +
+                               e.description(),
+                           ui::YesNo, QStringLiteral("Printer Error")) != ui::Yes)
+                return;
+        }
+    }
+}
+
+void repwinView::prntall_Click() {
+    if (ui::ProgramPrinter::effectiveName().isEmpty()) {
+        ui::msgBox(kNoPrinter);
+        return;
+    }
+    // One window holds every page, so its copies box holds for all of them.
+    for (int page = 0; page < pageCount(); ++page) {
+        showPage(page);
+        command1_Click();
+    }
+    close();
 }
 
 void repwinView::cmdDraft_Click() {
@@ -192,7 +252,7 @@ void repwinView::keyPressEvent(QKeyEvent* event) {
             Frame1_->setVisible(!Frame1_->isVisible());
             return;
         case Qt::Key_F2:
-            ui::msgBox(kNotAvailable);
+            ui::guarded(this, [this] { prntall_Click(); });
             return;
         case Qt::Key_F9:
             ui::guarded(this, [this] { convertToPDF(false); });

@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -263,8 +265,6 @@ TEST_F(GraphicPagePrinter, WindowLeafsThroughThePagesAndExitClosesThem) {
     EXPECT_FALSE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_TRUE(frame->isVisible());
-    prompts.expectMessage("Not available in this version");
-    QTest::keyClick(v, Qt::Key_F2);
     EXPECT_TRUE(v->findChild<QPushButton*>("cmdPDF")->isEnabled());
     EXPECT_FALSE(v->findChild<QPushButton*>("cmdEmail")->isEnabled());
     QPointer<printing::repwinView> alive(v);
@@ -456,6 +456,98 @@ TEST_F(GraphicDraftPrinting, ThroughTheSpoolerTheLinesAreOneRawJob) {
     ASSERT_EQ(jobs.size(), 1u);
     EXPECT_EQ(jobs[0].title, QStringLiteral("CORVANTIS..Report"));
     EXPECT_EQ(jobs[0].bytes, expected());
+}
+
+class GraphicPagePrinting : public GraphicDraftPrinting {
+protected:
+    void SetUp() override {
+        GraphicDraftPrinting::SetUp();
+        if (!cups.available()) return;
+        ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+        ui::ProgramPrinter::select(queue);
+    }
+    void press(printing::repwinView* v, const char* name) {
+        auto* b = v->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+    }
+    // The text of one printed job, as the printer gets it.
+    QString jobText(const QByteArray& pdf) {
+        QFile f(lab.folder.file(QStringLiteral("job.pdf")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return {};
+        f.close();
+        return toolOutput("pdftotext", {"-layout", f.fileName(), "-"});
+    }
+    testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvpages");
+};
+
+TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
+    REQUIRE_PRIVATE_CUPS();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
+    for (const char* none : {"0", "", "-1", "x"}) {
+        copies->setText(QString::fromLatin1(none));
+        press(v, "Command1");
+    }
+    copies->setText("2.5");
+    press(v, "Command1");
+    QTest::keyClick(v, Qt::Key_PageDown);
+    copies->setText("1");
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 3);
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].bytes, jobs[1].bytes);
+    EXPECT_TRUE(jobs[0].bytes.startsWith("%PDF"));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP();
+    const QString first = jobText(jobs[0].bytes), second = jobText(jobs[2].bytes);
+    EXPECT_TRUE(first.contains("BLOOD REPORT") && first.contains("row 61 value"));
+    EXPECT_FALSE(first.contains("row 62 value"));
+    EXPECT_TRUE(second.contains("row 70 value")) << second.toStdString();
+    EXPECT_TRUE(v->isVisible());
+}
+
+TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
+    REQUIRE_PRIVATE_CUPS();
+    repwin w;
+    makeReport(w);
+    QPointer<printing::repwinView> v(w.view());
+    v->show();
+    v->findChild<QLineEdit*>("txtnumcopies")->setText("2");
+    QTest::keyClick(v, Qt::Key_F2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v.isNull());
+    const auto jobs = cups.jobs(queue, 4);
+    ASSERT_EQ(jobs.size(), 4u);
+    EXPECT_EQ(jobs[0].bytes, jobs[1].bytes);
+    EXPECT_EQ(jobs[2].bytes, jobs[3].bytes);
+    EXPECT_NE(jobs[0].bytes, jobs[2].bytes);
+}
+
+TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
+    REQUIRE_PRIVATE_CUPS();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    ui::ProgramPrinter::select(QString());
+    prompts.expectMessage(
+        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+    press(v, "Command1");
+    prompts.expectMessage(
+        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+    QTest::keyClick(v, Qt::Key_F2);
+    EXPECT_TRUE(v->isVisible());
+    ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
+    prompts.expectMessage("Error in communicating with Printer. Try Again ", ui::Yes);
+    prompts.expectMessage("Error in communicating with Printer. Try Again ", ui::No);
+    press(v, "Command1");
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(cups.jobs(queue, 0, 500).empty());
 }
 
 }  // namespace
