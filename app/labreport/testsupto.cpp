@@ -171,12 +171,12 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
     // A typed number or code becomes one the bookings have, or one picked from them.
     for (QLineEdit* box : {Text1, Text2})
         keys->setValidator(box, [this, box](bool) {
-            lookUpLabNumber(box);
+            if (!closing_) lookUpLabNumber(box);
             return true;
         });
     for (QLineEdit* box : {Text4, Text3})
         keys->setValidator(box, [this, box](bool) {
-            lookUpPatientCode(box);
+            if (!closing_) lookUpPatientCode(box);
             return true;
         });
 
@@ -442,7 +442,15 @@ void testsupto::Search_Click() {
     if (labReportServices().openBookingSearch) labReportServices().openBookingSearch(this);
 }
 
+void testsupto::showEvent(QShowEvent* event) {
+    closing_ = false;
+    QWidget::showEvent(event);
+}
+
 void testsupto::closeEvent(QCloseEvent* event) {
+    // The focus leaves a lookup box as the window goes: its list must not open
+    // then, or the window would be deleted under the list's own loop.
+    closing_ = true;
     core::SaveScreenValues(this);
     QWidget::closeEvent(event);
 }
