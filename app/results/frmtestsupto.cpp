@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "FieldColours.h"
@@ -238,6 +239,8 @@ void frmtestsupto::Command3_Click() {
         core::ToBool(core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("Y")));
     if (!resultServices().openBookingSearch) return;
     hide();
+    // Inside the main window the frame that holds the screen goes too, not only its content.
+    if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) holder->hide();
     resultServices().openBookingSearch(departmentWise);
 }
 

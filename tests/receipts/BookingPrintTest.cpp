@@ -49,7 +49,9 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
         click("Cmdprint");
         const QString receiptNo = QString::fromStdString(text("trectno"));
         ASSERT_FALSE(receiptNo.isEmpty()) << style;
-        EXPECT_EQ(asked(), QStringList{QString(expected).replace("<r>", receiptNo).replace("<l>", labNo)}) << style;
+        EXPECT_EQ(asked(),
+                  QStringList{QString(expected).replace("<r>", receiptNo).replace("<l>", labNo)})
+            << style;
         // The screen shows the booking just saved, only to be looked at.
         EXPECT_EQ(text("txtlabno"), labNo.toStdString());
         EXPECT_EQ(text("Text3"), "Meera Das");
