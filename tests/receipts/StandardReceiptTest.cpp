@@ -3,6 +3,7 @@
 // the same bytes from the local file and from MariaDB.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
 
 #include "app/core/Formatting.h"
@@ -10,10 +11,13 @@
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
+#include "app/printing/repwinView.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
 #include "booking/SaveFixture.h"
 #include "labreport/ReportSettingsInMemory.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PrivateCups.h"
 
 namespace {
 
@@ -178,6 +182,43 @@ TEST_P(StandardReceipt, BlankRangeAndMissingFormatAreRefused) {
                            "Receipt cannot be printed. Please first goto Report Settings-> "
                            "Receipt Settings and Set Receipt Header/Footer"}));
     EXPECT_FALSE(QFile::exists(lab.folder.file("receipt.txt")));
+}
+
+TEST_P(StandardReceipt, PrintedThroughTheSpoolerEachCopyIsAJobOfTheGoldenBytes) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("receipts%1").arg(int(GetParam()));
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(queue);
+    printing::textPrintOptionsAsker() = [] {
+        printing::TextPrintOptions o;
+        o.alternatefile = true;
+        o.copies = 2;
+        return std::optional(o);
+    };
+    const size_t before = 0;
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "CASH RECIEPT",
+                            "");
+    const auto jobs = cups.jobs(queue, 2);
+    ASSERT_EQ(jobs.size(), before + 2);
+    QFile golden(QStringLiteral(CORV_RECEIPT_GOLDEN "/standard-cash-receipt.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    for (size_t i = before; i < jobs.size(); ++i) EXPECT_EQ(jobs[i].bytes, expected);
+    ui::ProgramPrinter::followDefault();
+}
+
+TEST_P(StandardReceipt, PreviewLaysTheReceiptsOutInThePageWindowAndWritesNothing) {
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000003"), -1, "CASH RECIEPT",
+                            "");
+    printing::repwinView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->pageCount(), 3);
+    EXPECT_FALSE(QFile::exists(lab.folder.file("receipt.txt")));
+    EXPECT_EQ(lab.number("select count(*) from labtest where isprnt = 'Y'"), 0);
+    delete view;
 }
 
 // The local file keeps a part of a year, which MariaDB's whole-number column
