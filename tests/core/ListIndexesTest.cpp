@@ -107,6 +107,13 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     const std::vector<Query> queries{
         {"a period's bookings", period + " order by labno Desc", {from, to}},
         {"a period's bookings by patient code", period + " order by Pcode Desc", {from, to}},
+        {"the lab numbers a period spans",
+         "select min(labno), max(labno) from labm where tdate >= ? and tdate <= ?",
+         {from, to}},
+        {"a period's list in lab number order, within the lab numbers it spans",
+         period + " and labno >= ? and labno <= ? order by labno Desc",
+         {from, to, lab, base::Value("L00000400")},
+         true},
         {"the count of a period's list",
          "select count(*) from (" + period + ") corv_list",
          {from, to}},
