@@ -107,6 +107,13 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     const std::vector<Query> queries{
         {"a period's bookings", period + " order by labno Desc", {from, to}},
         {"a period's bookings by patient code", period + " order by Pcode Desc", {from, to}},
+        {"the lab numbers a period spans",
+         "select min(labno), max(labno) from labm where tdate >= ? and tdate <= ?",
+         {from, to}},
+        {"a period's list in lab number order, within the lab numbers it spans",
+         period + " and labno >= ? and labno <= ? order by labno Desc",
+         {from, to, lab, base::Value("L00000400")},
+         true},
         {"the count of a period's list",
          "select count(*) from (" + period + ") corv_list",
          {from, to}},
@@ -248,7 +255,13 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "select r.status, r.approvaluser, u.Description from Lab_Approval_Request r left outer "
          "join Userrole u on u.Username = r.approvaluser where r.labno = ?",
          {lab}},
-        {"the pending requests", "select labno from Lab_Approval_Request where Status = 'N'", {}},
+        {"the pending requests with their bookings",
+         "select r.labno, r.Status, r.ApprovalUser, r.TestLibcode, r.Approval_date, h.name as "
+         "testHeadname, m.tdate, m.patname, r.AppReqd from (Lab_Approval_Request r left outer "
+         "join TestLibHead h on h.code = r.TestLibcode) left outer join labm m on m.labno = "
+         "r.labno where r.labno in (select labno from Lab_Approval_Request where Status = 'N') "
+         "order by r.labno, r.TestLibcode",
+         {}},
         {"a booking's complete-report approval",
          "select ApprovalUser, Status from Lab_Approval_Selection_Details where labno = ?",
          {lab}},

@@ -126,7 +126,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"testlib", "dcode", ""},
             {"testlibtr", "mcode", ""},
             {"testlibtr", "scode", ""},
-            {"labm", "tdate", ""},
+            {"labm", "tdate", "labno"},
             {"labm", "pcode", ""},
             {"labm", "rctno", ""},
             {"labm", "patno", ""},
