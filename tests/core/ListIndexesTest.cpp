@@ -244,7 +244,13 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "select r.status, r.approvaluser, u.Description from Lab_Approval_Request r left outer "
          "join Userrole u on u.Username = r.approvaluser where r.labno = ?",
          {lab}},
-        {"the pending requests", "select labno from Lab_Approval_Request where Status = 'N'", {}},
+        {"the pending requests with their bookings",
+         "select r.labno, r.Status, r.ApprovalUser, r.TestLibcode, r.Approval_date, h.name as "
+         "testHeadname, m.tdate, m.patname, r.AppReqd from (Lab_Approval_Request r left outer "
+         "join TestLibHead h on h.code = r.TestLibcode) left outer join labm m on m.labno = "
+         "r.labno where r.labno in (select labno from Lab_Approval_Request where Status = 'N') "
+         "order by r.labno, r.TestLibcode",
+         {}},
         {"a booking's complete-report approval",
          "select ApprovalUser, Status from Lab_Approval_Selection_Details where labno = ?",
          {lab}},
