@@ -2,6 +2,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
@@ -36,15 +37,15 @@ std::optional<ReceiptFormat> LoadReceiptFormat(db::Connection* conn) {
     }
     f.topMargin = lines(core::ToDbl(rs.value(10)), 3);
     f.leftMargin = lines(core::ToDbl(rs.value(11)), 6);
-    f.pageLength = lines(core::ToDbl(rs.value(12)), 6);
-    if (f.pageLength == 0) f.pageLength = 72;
+    f.storedPageLength = lines(core::ToDbl(rs.value(12)), 6);
+    f.pageLength = f.storedPageLength == 0 ? 72 : f.storedPageLength;
     f.pageBreakOff = int(base::roundHalfEven(core::ToDbl(rs.value(13)))) == 1;
     f.pageLengthOff = int(base::roundHalfEven(core::ToDbl(rs.value(14)))) == 1;
     return f;
 }
 
-std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview,
-                                                           const ReceiptFormat& format) {
+std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview, const ReceiptFormat& format,
+                                                           int pageLength, bool keepSkippage) {
     std::unique_ptr<printing::PagePrinter> p;
     if (preview != 0)
         p = std::make_unique<printing::repwin>();
@@ -53,7 +54,8 @@ std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview,
     p->PRINHEADER = false;
     p->syleft = format.leftMargin;
     p->sytop = format.topMargin;
-    p->setpagelen(format.pageLength);
+    if (pageLength > 0) p->setpagelen(pageLength);
+    if (!keepSkippage) p->skippage = false;
     p->setrepheader({format.header.value(0), format.header.value(1), format.header.value(2),
                      format.header.value(3), format.header.value(4)});
     if (!p->startReport()) return nullptr;
@@ -65,6 +67,31 @@ QString FooterLine(printing::PagePrinter& printer, const QString& line, const QS
     QStringList parts = line.split(placeholder);
     for (QString& part : parts) part = printer.calldynfunc(part);
     return parts.join(userName);
+}
+
+QString PayModeWord(const QString& code) {
+    if (code == QLatin1String("C")) return QStringLiteral("CASH");
+    if (code == QLatin1String("B")) return QStringLiteral("BANK");
+    if (code == QLatin1String("D")) return QStringLiteral("DRAFT");
+    if (code == QLatin1String("R")) return QStringLiteral("CREDIT CARD");
+    return {};
+}
+
+QStringList WrapWithCodes(const QString& text, int width) {
+    QStringList out;
+    const int n = core::CountWrappedLines(int(text.size()), width, text, true);
+    for (int i = 1; i <= n; ++i) out << core::WrappedLine(text, i, width, true);
+    for (int i = 0; i + 1 < out.size(); ++i)
+        if (out[i].endsWith(QChar(27))) {
+            out[i].chop(1);
+            out[i + 1].prepend(QChar(27));
+        }
+    return out;
+}
+
+void NextReceiptPage(printing::PagePrinter& printer) {
+    printer.printline(QString(QChar(12)));
+    if (auto* text = dynamic_cast<printing::printclass*>(&printer)) text->printheaderpart();
 }
 
 QString PrinterModesOff() {

@@ -17,6 +17,7 @@ struct ReceiptFormat {
     int topMargin = 0;           // tmargin x 3 lines
     int leftMargin = 0;          // lmargin x 6 blanks
     int pageLength = 72;         // pglen x 6 lines; 0 gives 72
+    int storedPageLength = 0;    // pglen x 6 lines as stored, 0 when none
     bool pageBreakOff = false;   // chkpagebrk
     bool pageLengthOff = false;  // chkpagelen
 };
@@ -27,8 +28,23 @@ std::optional<ReceiptFormat> LoadReceiptFormat(db::Connection* conn = nullptr);
 // The page printer of a run, set up and started: the page window when previewing
 // (any flag but 0), the text printer when printing. Nothing when the user
 // abandoned the print in the options dialog.
-std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview,
-                                                           const ReceiptFormat& format);
+// pageLength 0 leaves the printer's own page length; keepSkippage false ends the
+// run with blank lines instead of a form feed.
+std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview, const ReceiptFormat& format,
+                                                           int pageLength,
+                                                           bool keepSkippage = true);
+
+// The word of a payment's mode code ("C" CASH, "B" BANK, "D" DRAFT, "R" CREDIT
+// CARD); "" for any other.
+QString PayModeWord(const QString& code);
+
+// A text wrapped at a width with word wrap, its printer codes counted as
+// characters; a break never falls between ESC and its letter.
+QStringList WrapWithCodes(const QString& text, int width);
+
+// Ends a receipt and starts the next one's page with its header lines: the page
+// window heads every page itself, the text printer only the pages it breaks.
+void NextReceiptPage(printing::PagePrinter& printer);
 
 // A footer line as the receipts print it: its templates evaluated by the printer,
 // then every "{USERNAME}" replaced by the user's name, which is printed as it

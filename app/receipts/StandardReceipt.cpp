@@ -41,14 +41,6 @@ bool settingOn(const char* code) {
         core::GetSetting(base::Value(QString::fromLatin1(code)), QStringLiteral("N")));
 }
 
-QString payModeWord(const QString& code) {
-    if (code == QLatin1String("C")) return QStringLiteral("CASH");
-    if (code == QLatin1String("B")) return QStringLiteral("BANK");
-    if (code == QLatin1String("D")) return QStringLiteral("DRAFT");
-    if (code == QLatin1String("R")) return QStringLiteral("CREDIT CARD");
-    return {};
-}
-
 // One receipt's lines, read afresh: nothing carries over from the one before.
 class StandardReceipt {
 public:
@@ -203,24 +195,10 @@ private:
                                   .trimmed();
         const QString received = QStringLiteral("Received with Thanks ") + bOn_ +
                                  core::CurrencySymbol() + QLatin1Char(' ') + words +
-                                 QStringLiteral(" only vide ") + payModeWord(code) + bOff_;
-        for (const QString& l : wrapped(received)) line(l);
+                                 QStringLiteral(" only vide ") + PayModeWord(code) + bOff_;
+        for (const QString& l : WrapWithCodes(received, kWidth)) line(l);
         for (const QString& d : details)
             if (!d.trimmed().isEmpty()) line(Spaces(50) + bOn_ + L(d, 25) + bOff_);
-    }
-
-    // The received text at the receipt's width, its printer codes counted as
-    // characters; a break never falls between ESC and its letter.
-    QStringList wrapped(const QString& text) const {
-        QStringList out;
-        const int n = core::CountWrappedLines(int(text.size()), kWidth, text, true);
-        for (int i = 1; i <= n; ++i) out << core::WrappedLine(text, i, kWidth, true);
-        for (int i = 0; i + 1 < out.size(); ++i)
-            if (out[i].endsWith(QChar(27))) {
-                out[i].chop(1);
-                out[i + 1].prepend(QChar(27));
-            }
-        return out;
     }
 
     printing::PagePrinter& p_;
@@ -239,7 +217,8 @@ void PrintDraftReceipt(const QString& fromReceipt, const QString& toReceipt, int
     }
     const std::optional<ReceiptFormat> format = LoadReceiptFormat();
     if (!format) return;
-    std::unique_ptr<printing::PagePrinter> p = StartReceiptPrinter(preview, *format);
+    std::unique_ptr<printing::PagePrinter> p =
+        StartReceiptPrinter(preview, *format, format->pageLength);
     if (!p) return;
     StandardReceipt receipt(*p, printMode, settingOn("Reqrepdate"));
     bool first = true;
@@ -255,12 +234,7 @@ void PrintDraftReceipt(const QString& fromReceipt, const QString& toReceipt, int
             continue;
         }
         // Receipts are separated by a page end; none follows the last.
-        if (!first) {
-            p->printline(QString(QChar(12)));
-            // The page window starts every page with the heading; the text printer
-            // only the pages it breaks itself: each receipt has its header lines.
-            if (auto* text = dynamic_cast<printing::printclass*>(p.get())) text->printheaderpart();
-        }
+        if (!first) NextReceiptPage(*p);
         first = false;
         receipt.print(b, *format);
     }
