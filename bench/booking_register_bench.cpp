@@ -6,8 +6,10 @@
 //               rows read into the values and the state the grid shows;
 //   department  the department-wise search of the same month, its lines read;
 // each beside the plain select of the same bookings' LABM and patient columns.
-// Prints the ratio of each pair and, per family, the growth from 30,000 to 300,000.
+// Prints the ratio of each pair and, per family, the growth from the smallest size
+// to the largest. CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -20,7 +22,10 @@
 
 namespace {
 
-constexpr int kSmall = 30000, kLarge = 300000;
+const std::vector<int>& benchSizes() {
+    static const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
+    return sizes;
+}
 
 benchsupport::BulkBookings* database(bool server, int size) {
     static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
@@ -106,7 +111,7 @@ using Family = void (*)(benchmark::State&, bool, int, bool);
 
 void registerFamily(const char* name, Family f) {
     for (bool server : {false, true})
-        for (int size : {kSmall, kLarge})
+        for (int size : benchSizes())
             for (bool layer : {true, false}) {
                 const std::string label = std::string(name) + (server ? "_mariadb_" : "_local_") +
                                           std::to_string(size) + (layer ? "/layer" : "/direct");
@@ -123,12 +128,14 @@ public:
         for (const Run& r : runs)
             if (r.aggregate_name.empty()) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
     }
-    void printGrowth() const {
+    void printFamilyGrowth() const {
+        const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
+        if (smallest == benchSizes().end() || *smallest == *largest) return;
         for (const auto& [name, t] : times_) {
-            const auto at = name.find("_" + std::to_string(kLarge) + "/layer");
+            const auto at = name.find("_" + std::to_string(*largest) + "/layer");
             if (at == std::string::npos) continue;
             const std::string family = name.substr(0, at);
-            auto small = times_.find(family + "_" + std::to_string(kSmall) + "/layer");
+            auto small = times_.find(family + "_" + std::to_string(*smallest) + "/layer");
             if (small == times_.end() || small->second <= 0) continue;
             std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / small->second);
         }
@@ -148,7 +155,7 @@ int main(int argc, char** argv) {
     GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    reporter.printGrowth();
+    reporter.printFamilyGrowth();
     benchmark::Shutdown();
     return 0;
 }

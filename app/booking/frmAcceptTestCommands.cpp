@@ -125,6 +125,9 @@ void frmAcceptTest::enablecontrols(bool reset) {
         b->setEnabled(false);
     if (settingOn(QStringLiteral("UseCounter"), QStringLiteral("N"))) txtlabno->setEnabled(false);
     if (!reset) TxtPatientID->setEnabled(false);
+    // Read as the fields open, so a change in the settings holds in a screen
+    // that was already open.
+    concessionOn_ = settingOn(QStringLiteral("lbConc"), QStringLiteral("N"));
     for (QWidget* w : {static_cast<QWidget*>(tconcamt), static_cast<QWidget*>(tconcp),
                        static_cast<QWidget*>(tconcauth), static_cast<QWidget*>(tconcdescr)})
         w->setEnabled(concessionOn_);

@@ -208,6 +208,8 @@ void frmtestsupto::labNo_Validate(QLineEdit* box) {
     if (box == Text1 && Text2->text().trimmed().isEmpty()) {
         Text2->setText(Text1->text());
         p2->setText(p1->text());
+        // The copy stands selected, so a number typed next replaces it.
+        Text2->selectAll();
     }
 }
 

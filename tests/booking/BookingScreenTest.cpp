@@ -263,6 +263,17 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
     prompts.expectMessage("No Concession is allowed.");
     focusOn("fg1");
     press(Qt::Key_F7);
+    // The setting is read when F7 is pressed, not when the screen opened.
+    db.setting("lbConc", "Y");
+    prompts.expectMessage("Percentage are Different", ui::Yes);
+    bool shown = false;
+    picktest::whenShown("frmLabConcession", [&shown](QWidget* d) {
+        shown = true;
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+    focusOn("fg1");
+    press(Qt::Key_F7);
+    EXPECT_TRUE(shown);
     screen->exitbtn();
 
     db.setting("lbConc", "Y");
@@ -279,10 +290,15 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
         QTest::keyClick(p->textBox(), Qt::Key_Tab);
         QApplication::processEvents();
         EXPECT_EQ(d->findChild<zvTextBox*>("tconcamt")->text(), "38");
+        d->findChild<QLineEdit*>("tconcauth")->setText("CA1");
         QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     focusOn("fg1");
     press(Qt::Key_F7);
+    EXPECT_EQ(text("tconcauth"), "CA1");
+    // The screen's boxes show the grid's concession and take no typing.
+    EXPECT_TRUE(c<zvTextBox>("tconcp")->textBox()->isReadOnly());
+    EXPECT_TRUE(c<zvTextBox>("tconcamt")->textBox()->isReadOnly());
     EXPECT_EQ(cell(1, colDiscAmt), "20.00");
     EXPECT_EQ(cell(2, colDiscAmt), "8.00");
     EXPECT_EQ(cell(3, colDiscAmt), "10");

@@ -218,6 +218,10 @@ TEST_P(PerformTestScreen, ARangeFromTheMenuEntersSavesAndStopsAtExit) {
     typeAndTab(range->Text1, "L1");
     EXPECT_EQ(range->p1->text(), "Asha Rao");
     EXPECT_EQ(range->Text2->text(), "L1");
+    // The copy is selected: what is typed next replaces it.
+    if (QApplication::focusWidget() != range->Text2) range->Text2->setFocus();
+    QTest::keyClicks(range->Text2, "L5");
+    EXPECT_EQ(range->Text2->text(), "L5");
     typeAndTab(range->Text2, "L5");
 
     std::vector<QString> opened;
