@@ -193,9 +193,6 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
                        {}, {}, &conn);
     };
     core::InTransaction(conn, [&] {
-        conn.execute(
-            QStringLiteral("delete from LabTestLibApprovals where dcode = ? and isalltl = 1"),
-            {dcode});
         if (allHeads) {
             conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
                          {dcode});
@@ -205,6 +202,12 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
                     if (!user.trimmed().isEmpty()) insert(h, user);
             }
         } else {
+            // The department's heads keep the approvers they had through an all-heads
+            // save, now as rows of their own heads: a head left with no approver
+            // would count every later booking of it as approved by nobody.
+            conn.execute(QStringLiteral("update LabTestLibApprovals set isalltl = 0 where dcode "
+                                        "= ? and isalltl = 1"),
+                         {dcode});
             conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
                                         "Testlibhead = ?"),
                          {dcode, head});

@@ -896,15 +896,18 @@ TEST_F(BookingScreen, SavedBookingComesBackOnTheReopenedScreen) {
     EXPECT_EQ(db.value("select pcode from labm where labno = 'LB-0000007'"), "NEW20");
     EXPECT_EQ(db.value("select name from patient where code = 'NEW20'"), "Meera Das");
     EXPECT_EQ(db.value("select count(*) from labtest where labno = 'LB-0000007'"), "2");
-    // Edited and saved by F2: the booking is stored and the screen opens empty.
+    // Edited and saved by F2: the booking is stored and stays in sight, as after Save.
     click("cmdedit");
     editCell(1, colDiscPct, "5");
     focusOn("fg1");
     press(Qt::Key_F2);
-    EXPECT_EQ(text("txtlabno"), "");
+    EXPECT_EQ(text("txtlabno"), "LB-0000007");
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
     EXPECT_EQ(db.value("select consp from labtest where labno = 'LB-0000007' and tcode = 'CBC'"),
               "5");
     // Next from an empty screen: the first booking.
+    click("cmdcancel");
+    EXPECT_EQ(text("txtlabno"), "");
     screen->nextbtn();
     EXPECT_EQ(text("txtlabno"), "LB-0000005");
 }
