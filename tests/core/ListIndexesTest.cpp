@@ -183,6 +183,17 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a registered receipt",
          "select count(*) from payment where rectno = ?",
          {base::Value("R-00000001")}},
+        {"a range of receipts",
+         "select rctno, labno from labm where rctno >= ? and rctno <= ? order by rctno",
+         {base::Value("R00000100"), base::Value("R00000110")}},
+        {"a text receipt's booked codes and names",
+         "select t.bcode, t.rate, l.name, l.rptime, min(t.booksno) from labtest t inner join "
+         "testlib l on l.code = t.bcode where t.labno = ? group by t.bcode, t.rate, l.name, "
+         "l.rptime order by min(t.booksno), t.bcode, t.rate",
+         {lab}},
+        {"a text receipt's payment",
+         "select paymode, chqdt, chqno, bankname from payment where rectno = ? and labno = ?",
+         {base::Value("R00000100"), lab}},
         {"the open balances of a period",
          "select max('.....') as Detail, a.refno as LabNo, max(p.name) as Name, sum(case when "
          "a.drcr = 'D' then a.amt else -a.amt end) as Amount, max(m.amt) as BillAMt, max(m.tdate) "
