@@ -42,22 +42,23 @@ frmpendingRequest::frmpendingRequest(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Pending Request"));
     resize(ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight));
     Picture2 = panel(this, "Picture2", 120, 120, 11880, 900);
-    optpending = place<QRadioButton>(Picture2, "optpending", 120, 120, 2200, 300);
+    optpending = place<QRadioButton>(Picture2, "optpending", 120, 120, 2100, 300);
     optpending->setText(QStringLiteral("Pending Request"));
-    optall = place<QRadioButton>(Picture2, "optall", 120, 480, 2200, 300);
+    optall = place<QRadioButton>(Picture2, "optall", 120, 480, 2100, 300);
     optall->setText(QStringLiteral("All Request"));
     optpending->setChecked(true);
-    dateRange = place<QFrame>(Picture2, "dateRange", 2520, 120, 5400, 660);
-    Label1 = caption(dateRange, "Label1", QStringLiteral("Approval Date From"), 0, 180, 1900);
+    // The date boxes level with their captions, the buttons at the right end.
+    dateRange = place<QFrame>(Picture2, "dateRange", 2250, 120, 6950, 660);
+    Label1 = caption(dateRange, "Label1", QStringLiteral("Approval Date From"), 0, 180, 1800);
     fromdate = booking::searchparts::datePicker(dateRange, "fromdate");
-    fromdate->move(ui::twipsToPixels(1950), ui::twipsToPixels(120));
-    Label2 = caption(dateRange, "Label2", QStringLiteral("To"), 3600, 180, 300);
+    fromdate->move(ui::twipsToPixels(1830), ui::twipsToPixels(120));
+    Label2 = caption(dateRange, "Label2", QStringLiteral("To"), 4230, 180, 300);
     todate = booking::searchparts::datePicker(dateRange, "todate");
-    todate->move(ui::twipsToPixels(3900), ui::twipsToPixels(120));
+    todate->move(ui::twipsToPixels(4560), ui::twipsToPixels(120));
     dateRange->hide();
     cmdrefresh =
-        button(Picture2, "cmdrefresh", QStringLiteral("Refresh(F5)"), 8280, 180, 1600, 480);
-    cmdsave = button(Picture2, "cmdsave", QStringLiteral("Save"), 10080, 180, 1600, 480);
+        button(Picture2, "cmdrefresh", QStringLiteral("Refresh(F5)"), 9230, 180, 1350, 480);
+    cmdsave = button(Picture2, "cmdsave", QStringLiteral("Save"), 10620, 180, 1200, 480);
     Picture1 = place<QFrame>(this, "Picture1", 120, 1140, 11880, 7320);
     fg1 = place<ui::Grid>(Picture1, "fg1", 0, 0, 11880, 7320);
 
@@ -100,7 +101,7 @@ void frmpendingRequest::LayoutRequestGrid() {
         {"Labno", 1500},         {"Patient Name", 2000},  {"Lab Date", 1500},
         {"Test Code", 0},        {"Test Name", 2000},     {"Approval User", 3300},
         {"Approval Date", 2200}, {"Approvals", 1000},     {"Previous Status", 0},
-        {"Detail", 600},         {"Approval Required", 0}};
+        {"Detail", 700},         {"Approval Required", 0}};
     for (int c = 0; c < 11; ++c) {
         fg1->setTextMatrix(0, c, QString::fromLatin1(columns[c].first));
         fg1->setColWidth(c, columns[c].second);

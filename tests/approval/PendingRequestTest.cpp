@@ -1,5 +1,8 @@
 // The list of pending head-wise requests, opened directly as nothing in the
 // program opens it: what it lists, who may tick, and what Save writes.
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "ApprovalFixture.h"
@@ -117,6 +120,33 @@ TEST_P(PendingRequests, TheFiltersListEveryRequestOfTheirLabNumbers) {
     EXPECT_EQ(s.loadedLabs(), QStringList{"LB1"});
     s.optpending->click();
     EXPECT_FALSE(s.dateRange->isVisible());
+}
+
+// Every caption, title and text of the window is read whole, nothing overlaps.
+TEST_P(PendingRequests, EveryCaptionAndCellIsShownWhole) {
+    frmpendingRequest s;
+    s.show();
+    s.optall->click();
+    clickCell(s.fg1, rowOfHead(s.fg1, "LB1", "HAEM"), frmpendingRequest::Approvals);
+    for (QLabel* l : s.findChildren<QLabel*>())
+        EXPECT_LE(l->sizeHint().width(), l->width()) << l->text().toStdString();
+    for (QPushButton* b : s.findChildren<QPushButton*>())
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    for (QRadioButton* b : {s.optpending, s.optall})
+        EXPECT_LE(b->sizeHint().width(), b->width()) << b->text().toStdString();
+    const QList<QWidget*> row{s.Label1, s.fromdate, s.Label2, s.todate};
+    for (int i = 1; i < row.size(); ++i)
+        EXPECT_LE(row[i - 1]->geometry().right(), row[i]->geometry().left()) << i;
+    EXPECT_LE(s.dateRange->geometry().right(), s.cmdrefresh->geometry().left());
+    const ui::Grid* g = s.fg1;
+    for (int c = 0; c < g->cols(); ++c) {
+        if (g->columnWidth(c) == 0) continue;
+        for (int r = 0; r < g->rows(); ++r) {
+            const QString text = g->textMatrix(r, c);
+            const int needed = QFontMetrics(g->cellFont(r, c)).horizontalAdvance(text) + 8;
+            EXPECT_LE(needed, g->columnWidth(c)) << "row " << r << ": " << text.toStdString();
+        }
+    }
 }
 
 TEST_P(PendingRequests, SaveWritesOnlyTheTicksTheUserChanged) {
