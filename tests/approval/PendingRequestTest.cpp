@@ -120,6 +120,14 @@ TEST_P(PendingRequests, TheFiltersListEveryRequestOfTheirLabNumbers) {
     EXPECT_EQ(s.loadedLabs(), QStringList{"LB1"});
     s.optpending->click();
     EXPECT_FALSE(s.dateRange->isVisible());
+    // F3: the grid search.
+    bool searched = false;
+    onWindow("frmSearchonGrid", [&](QWidget* w) {
+        searched = true;
+        w->close();
+    });
+    pressKey(g, Qt::Key_F3);
+    QTRY_VERIFY(searched);
 }
 
 // Every caption, title and text of the window is read whole, nothing overlaps.
@@ -172,6 +180,14 @@ TEST_P(PendingRequests, SaveWritesOnlyTheTicksTheUserChanged) {
     pressKey(g, Qt::Key_Space);
     EXPECT_EQ(g->textMatrix(rowOfHead(g, "LB2", "HAEM"), frmpendingRequest::Approvals),
               frmpendingRequest::kEmpty);
+    // Enter ticks and unticks as well, and never moves on.
+    pressKey(g, Qt::Key_Return);
+    EXPECT_EQ(g->textMatrix(rowOfHead(g, "LB2", "HAEM"), frmpendingRequest::Approvals),
+              frmpendingRequest::kTicked);
+    pressKey(g, Qt::Key_Return);
+    EXPECT_EQ(g->textMatrix(rowOfHead(g, "LB2", "HAEM"), frmpendingRequest::Approvals),
+              frmpendingRequest::kEmpty);
+    EXPECT_EQ(g->row(), rowOfHead(g, "LB2", "HAEM"));
     // Meanwhile chief withdraws his approval on another workstation.
     lab.conn->execute(
         "update Lab_Approval_Request set Status = 'N', Approval_date = null where labno = 'LB1' "

@@ -27,24 +27,11 @@
 #include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace {
 
-// Types the user and password into the login window as soon as it shows.
-void loginWhenShown(const QString& user, const QString& password) {
-    QTimer::singleShot(50, [user, password] {
-        for (int i = 0; i < 100; ++i) {
-            if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
-                QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
-                QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
-                QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-                return;
-            }
-            QTest::qWait(20);
-        }
-        ADD_FAILURE() << "the login window did not show";
-    });
-}
+using testsupport::loginWhenShown;
 
 class Startup : public ::testing::Test {
 protected:
