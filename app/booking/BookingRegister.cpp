@@ -66,6 +66,29 @@ QString countWhere(const QString& condition) {
 
 }  // namespace
 
+void AddPatientConditions(QString& sql, db::Params& params, const QString& name,
+                          const QString& mobile, const QString& ageBand, const QString& sex,
+                          const QString& referrer) {
+    auto add = [&](const QString& condition, const base::Value& value) {
+        sql += condition;
+        params.push_back(value);
+    };
+    if (!name.trimmed().isEmpty()) add(QStringLiteral(" and patient.name like ?"), contains(name));
+    if (!mobile.trimmed().isEmpty())
+        add(QStringLiteral(" and patient.mobile like ?"), contains(mobile));
+    int lowest = 0, highest = 0;
+    if (AgeBandOf(ageBand, lowest, highest)) {
+        add(QStringLiteral(" and patient.age >= ?"), lowest);
+        add(QStringLiteral(" and patient.age <= ?"), highest);
+    }
+    if (sex.trimmed() == QLatin1String("Male"))
+        sql += QStringLiteral(" and patient.sex = 'M'");
+    else if (sex.trimmed() == QLatin1String("Female"))
+        sql += QStringLiteral(" and patient.sex = 'F'");
+    if (!referrer.trimmed().isEmpty())
+        add(QStringLiteral(" and labm.consname like ?"), contains(referrer));
+}
+
 BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
     BoundStatement s;
     // The period's conditions, asked twice: of the bookings, and of the test rows
@@ -108,21 +131,7 @@ BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
     else if (c.view == RegisterView::UnApproved)
         inner += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
                  QStringLiteral(" = 0");
-    if (!c.name.trimmed().isEmpty())
-        add(QStringLiteral(" and patient.name like ?"), contains(c.name));
-    if (!c.mobile.trimmed().isEmpty())
-        add(QStringLiteral(" and patient.mobile like ?"), contains(c.mobile));
-    int lowest = 0, highest = 0;
-    if (AgeBandOf(c.ageBand, lowest, highest)) {
-        add(QStringLiteral(" and patient.age >= ?"), lowest);
-        add(QStringLiteral(" and patient.age <= ?"), highest);
-    }
-    if (c.sex.trimmed() == QLatin1String("Male"))
-        inner += QStringLiteral(" and patient.sex = 'M'");
-    else if (c.sex.trimmed() == QLatin1String("Female"))
-        inner += QStringLiteral(" and patient.sex = 'F'");
-    if (!c.referrer.trimmed().isEmpty())
-        add(QStringLiteral(" and labm.consname like ?"), contains(c.referrer));
+    AddPatientConditions(inner, s.params, c.name, c.mobile, c.ageBand, c.sex, c.referrer);
     inner += period;
     s.params.insert(s.params.end(), periodParams.begin(), periodParams.end());
     if (!c.test.trimmed().isEmpty())

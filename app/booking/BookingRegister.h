@@ -25,6 +25,13 @@ base::DateTime SearchPeriodStart(SearchDates choice, const base::DateTime& now);
 // above"), both ends included; false for the blank item and any other text.
 bool AgeBandOf(const QString& item, int& lowest, int& highest);
 
+// The patient's conditions both searches add, each left out while its box is
+// blank: part of the name and the mobile number, the age band, the sex and part
+// of the referrer, in that order, their values bound.
+void AddPatientConditions(QString& sql, db::Params& params, const QString& name,
+                          const QString& mobile, const QString& ageBand, const QString& sex,
+                          const QString& referrer);
+
 enum class RegisterView { All, Approved, UnApproved, UnPerformed, UnPerformedPartial };
 
 struct RegisterCriteria {

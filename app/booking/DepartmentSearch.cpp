@@ -13,7 +13,8 @@ BoundStatement DepartmentSearchStatement(const DepartmentCriteria& c) {
     // Distinct: the test rows of one department number are one line, and the
     // database folds them before they are read.
     s.sql = QStringLiteral(
-        "select distinct labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name as "
+        "select distinct labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name "
+        "as "
         "patname, labm.amt as labamt, patient.age as patage, labm.consname as labcons, "
         "labm.testnames, patient.addr1 as patad, labtest.dcode as dptcode, patient.mobile, "
         "labm.approvedby from (labm inner join labtest on labm.labno = labtest.labno) left outer "
@@ -27,21 +28,7 @@ BoundStatement DepartmentSearchStatement(const DepartmentCriteria& c) {
     // department instead of the period's bookings through labm.tdate.
     if (!c.department.trimmed().isEmpty())
         add(QStringLiteral(" and +labtest.dcode = ?"), c.department);
-    if (!c.name.trimmed().isEmpty())
-        add(QStringLiteral(" and patient.name like ?"), contains(c.name));
-    if (!c.mobile.trimmed().isEmpty())
-        add(QStringLiteral(" and patient.mobile like ?"), contains(c.mobile));
-    int lowest = 0, highest = 0;
-    if (AgeBandOf(c.ageBand, lowest, highest)) {
-        add(QStringLiteral(" and patient.age >= ?"), lowest);
-        add(QStringLiteral(" and patient.age <= ?"), highest);
-    }
-    if (c.sex.trimmed() == QLatin1String("Male"))
-        s.sql += QStringLiteral(" and patient.sex = 'M'");
-    else if (c.sex.trimmed() == QLatin1String("Female"))
-        s.sql += QStringLiteral(" and patient.sex = 'F'");
-    if (!c.referrer.trimmed().isEmpty())
-        add(QStringLiteral(" and labm.consname like ?"), contains(c.referrer));
+    AddPatientConditions(s.sql, s.params, c.name, c.mobile, c.ageBand, c.sex, c.referrer);
     if (!c.panel.trimmed().isEmpty()) add(QStringLiteral(" and labm.panel = ?"), c.panel);
     if (!c.collectionCentre.trimmed().isEmpty() &&
         c.collectionCentre.trimmed().toUpper() != QLatin1String("ALL"))

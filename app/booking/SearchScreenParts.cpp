@@ -1,6 +1,9 @@
 #include "SearchScreenParts.h"
 
+#include <algorithm>
+
 #include <QComboBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -79,6 +82,25 @@ void setButtonColour(QPushButton* button, bool highlighted) {
                               .arg(c.red())
                               .arg(c.green())
                               .arg(c.blue()));
+}
+
+void followFocusColours(QObject* watched, QEvent* event,
+                        std::initializer_list<QPushButton*> buttons) {
+    auto* b = qobject_cast<QPushButton*>(watched);
+    if (!b || std::find(buttons.begin(), buttons.end(), b) == buttons.end()) return;
+    switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::Enter:
+            for (QPushButton* other : buttons) setButtonColour(other, false);
+            setButtonColour(b, true);
+            break;
+        case QEvent::FocusOut:
+        case QEvent::Leave:
+            for (QPushButton* other : buttons) setButtonColour(other, false);
+            break;
+        default:
+            break;
+    }
 }
 
 QColor buttonColour(const QPushButton* button) {

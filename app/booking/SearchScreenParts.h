@@ -2,8 +2,11 @@
 #include <QColor>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 
 class QComboBox;
+class QEvent;
+class QObject;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -30,6 +33,11 @@ QPushButton* pictureButton(QWidget* parent, const char* name, const char* captio
 // Grey RGB(192, 192, 192), or RGB(249, 187, 119) under the focus or the mouse.
 void setButtonColour(QPushButton* button, bool highlighted);
 QColor buttonColour(const QPushButton* button);
+// The buttons' colours follow the focus and the mouse: the one entered or
+// focused is highlighted and the others grey; leaving one greys them all.
+// Events of any other object are left alone.
+void followFocusColours(QObject* watched, QEvent* event,
+                        std::initializer_list<QPushButton*> buttons);
 
 QStringList ageItems();
 QStringList sexItems();

@@ -319,22 +319,7 @@ void frmSrchpat::Defaultcolor() {
 }
 
 bool frmSrchpat::eventFilter(QObject* watched, QEvent* event) {
-    auto* b = qobject_cast<QPushButton*>(watched);
-    if (b && (b == Command1 || b == backbut)) {
-        switch (event->type()) {
-            case QEvent::FocusIn:
-            case QEvent::Enter:
-                Defaultcolor();
-                searchparts::setButtonColour(b, true);
-                break;
-            case QEvent::FocusOut:
-            case QEvent::Leave:
-                Defaultcolor();
-                break;
-            default:
-                break;
-        }
-    }
+    searchparts::followFocusColours(watched, event, {Command1, backbut});
     return QWidget::eventFilter(watched, event);
 }
 
@@ -475,6 +460,24 @@ QString approvedBy(const QString& labno) {
     return rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
 }
 
+// Says where approval users are chosen when none are; false then.
+bool usersChosen(const QStringList& users, const QString& what) {
+    if (!users.isEmpty()) return true;
+    ui::msgBox(QStringLiteral("There are no user selected for ") + what +
+               QStringLiteral(". Goto Masters->Security Settings->Approval Based on Complete "
+                              "Report To add Users."));
+    return false;
+}
+
+// The question before a report is approved or unapproved, with the booking's
+// lab number and patient; true for Yes.
+bool confirmApproval(const QString& verb, const QString& labno, const QString& patient) {
+    return ui::msgBox(QStringLiteral("Are you sure you want to ") + verb +
+                          QStringLiteral("? Labno : ") + labno +
+                          QStringLiteral(" Patient Name : ") + patient,
+                      ui::YesNo, verb + QStringLiteral(" Report")) == ui::Yes;
+}
+
 }  // namespace
 
 void frmSrchpat::approveKey() {
@@ -496,13 +499,7 @@ void frmSrchpat::approveKey() {
         return;
     }
     const QStringList users = approvalUsers();
-    if (users.isEmpty()) {
-        ui::msgBox(
-            QStringLiteral("There are no user selected for Approval. Goto "
-                           "Masters->Security Settings->Approval Based on Complete Report "
-                           "To add Users."));
-        return;
-    }
+    if (!usersChosen(users, QStringLiteral("Approval"))) return;
     const QString user = core::app().currentUserName;
     if (!users.contains(user.trimmed().toUpper())) {
         ui::msgBox(QStringLiteral(
@@ -513,9 +510,7 @@ void frmSrchpat::approveKey() {
         ui::msgBox(QStringLiteral("This report is Already Approved."));
         return;
     }
-    if (ui::msgBox(QStringLiteral("Are you sure you want to Approve? Labno : ") + labno +
-                       QStringLiteral(" Patient Name : ") + Display->textMatrix(row, 2).trimmed(),
-                   ui::YesNo, QStringLiteral("Approve Report")) != ui::Yes)
+    if (!confirmApproval(QStringLiteral("Approve"), labno, Display->textMatrix(row, 2).trimmed()))
         return;
     if (!registerServices().approve) {
         ui::msgBox(QStringLiteral("Not available in this version"));
@@ -536,13 +531,7 @@ void frmSrchpat::withdrawKey() {
         return;
     }
     const QStringList users = approvalUsers();
-    if (users.isEmpty()) {
-        ui::msgBox(
-            QStringLiteral("There are no user selected for UnApproval. Goto "
-                           "Masters->Security Settings->Approval Based on Complete Report "
-                           "To add Users."));
-        return;
-    }
+    if (!usersChosen(users, QStringLiteral("UnApproval"))) return;
     const int row = Display->row();
     const QString labno = currentLabNo();
     if (labno.isEmpty()) {
@@ -558,9 +547,7 @@ void frmSrchpat::withdrawKey() {
         ui::msgBox(QStringLiteral("This report is Already Unapproved."));
         return;
     }
-    if (ui::msgBox(QStringLiteral("Are you sure you want to UnApprove? Labno : ") + labno +
-                       QStringLiteral(" Patient Name : ") + Display->textMatrix(row, 2).trimmed(),
-                   ui::YesNo, QStringLiteral("UnApprove Report")) != ui::Yes)
+    if (!confirmApproval(QStringLiteral("UnApprove"), labno, Display->textMatrix(row, 2).trimmed()))
         return;
     if (!registerServices().withdraw) {
         ui::msgBox(QStringLiteral("Not available in this version"));

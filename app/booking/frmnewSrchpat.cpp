@@ -260,22 +260,7 @@ void frmnewSrchpat::Defaultcolor() {
 }
 
 bool frmnewSrchpat::eventFilter(QObject* watched, QEvent* event) {
-    auto* b = qobject_cast<QPushButton*>(watched);
-    if (b && (b == Command1 || b == backbut)) {
-        switch (event->type()) {
-            case QEvent::FocusIn:
-            case QEvent::Enter:
-                Defaultcolor();
-                searchparts::setButtonColour(b, true);
-                break;
-            case QEvent::FocusOut:
-            case QEvent::Leave:
-                Defaultcolor();
-                break;
-            default:
-                break;
-        }
-    }
+    searchparts::followFocusColours(watched, event, {Command1, backbut});
     return QDialog::eventFilter(watched, event);
 }
 
