@@ -31,14 +31,18 @@ protected:
         shell::InstallationConfig::setBootstrapLogin(word);
         QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write(QStringLiteral("[corvqv]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\n")
+        // A data source name of the test's own: the driver manager keeps what it read
+        // of a data source for the process, so a name used again would reach the
+        // database of an earlier test.
+        const QString dsn = QStringLiteral("corvqv_") + server.name();
+        ini.write(QStringLiteral("[%4]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\n")
                       .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
-                           qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name())
+                           qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name(), dsn)
                       .toUtf8());
         ini.close();
         oldIni = qgetenv("ODBCINI");
         qputenv("ODBCINI", ini.fileName().toLocal8Bit());
-        core::app().dataSourceName = QStringLiteral("corvqv");
+        core::app().dataSourceName = dsn;
         core::app().databaseType = QStringLiteral("MYSQL");
         core::app().accessDatabasePath.clear();
     }
