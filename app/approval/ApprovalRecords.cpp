@@ -93,10 +93,13 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
     return {};
 }
 
-void ApproveCompleteReport(const QString& labnoArg, const QString& user, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    const QString labno = labnoArg.trimmed();
-    const QString approver = key(user);
+namespace {
+
+// The approval of a lab number: its approval rows replaced by one of the
+// approver, the booking and its test rows stamped with the name and the server's
+// time, in one transaction.
+void approve(db::Connection& conn, const QString& labno, const QString& approver,
+             bool testRowsUploadAgain) {
     core::InTransaction(conn, [&] {
         conn.execute(QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
                      {labno});
@@ -106,8 +109,18 @@ void ApproveCompleteReport(const QString& labnoArg, const QString& user, db::Con
                         {QStringLiteral("Status"), QStringLiteral("Y")},
                         {QStringLiteral("Approval_date"), core::ServerNow(&conn)}},
                        {}, {}, &conn);
-        stampBooking(conn, labno, approver, core::ServerNow(&conn), true);
+        stampBooking(conn, labno, approver, core::ServerNow(&conn), testRowsUploadAgain);
     });
+}
+
+}  // namespace
+
+void ApproveCompleteReport(const QString& labnoArg, const QString& user, db::Connection* connArg) {
+    approve(core::ConnOr(connArg), labnoArg.trimmed(), key(user), true);
+}
+
+void ApproveFromRegister(const QString& labnoArg, const QString& user, db::Connection* connArg) {
+    approve(core::ConnOr(connArg), labnoArg.trimmed(), user, false);
 }
 
 bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
@@ -125,6 +138,18 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
         if (withdrawn) stampBooking(conn, labno, QString(), base::DateTime::zero(), false);
     });
     return withdrawn;
+}
+
+void WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QString labno = labnoArg.trimmed();
+    core::InTransaction(conn, [&] {
+        core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
+                       {{QStringLiteral("Status"), QStringLiteral("N")},
+                        {QStringLiteral("Approval_date"), base::DateTime::zero()}},
+                       QStringLiteral("labno = ?"), {labno}, &conn);
+        stampBooking(conn, labno, QString(), base::DateTime::zero(), false);
+    });
 }
 
 QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,

@@ -41,12 +41,21 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 // test rows stamped with the name and the server's time and marked for upload.
 void ApproveCompleteReport(const QString& labno, const QString& user,
                            db::Connection* conn = nullptr);
+// The booking register's approval key: as ApproveCompleteReport, with the name
+// as the user logged in (neither trimmed nor upper-cased) and the test rows'
+// upload marks left as they are.
+void ApproveFromRegister(const QString& labno, const QString& user, db::Connection* conn = nullptr);
 // Withdraws the user's approval of the lab number: his row "N" without a date
 // (the zero date), the stamps of the booking and its test rows emptied and the
 // booking marked for upload. False, with nothing written, when the lab number
 // has no approved row of his.
 bool WithdrawCompleteApproval(const QString& labno, const QString& user,
                               db::Connection* conn = nullptr);
+
+// The booking register's withdrawal key: every approval row of the lab number
+// "N" without a date, whoever approved (the approval users correct each other
+// there), the stamps emptied and the booking marked for upload.
+void WithdrawFromRegister(const QString& labno, db::Connection* conn = nullptr);
 
 // ---- approvers of test heads (LabTestLibApprovals) ----
 

@@ -1,6 +1,7 @@
 #include "BookingSave.h"
 
 #include "ApprovalRequests.h"
+#include "BookingMasters.h"
 #include "BookingMessages.h"
 #include "BookingNumbers.h"
 #include "BookingServices.h"
@@ -67,6 +68,8 @@ private:
     void writeMasters();
     LabTestUpdateArgs engineArgs() const;
     void writePayment();
+    QStringList bookingRows() const;
+    void afterLostCommit(const db::DbError& lost, const QStringList& written);
     void fail(const base::Error& error);
 
     BookingEntry& e_;
@@ -81,7 +84,12 @@ private:
     Notices notices_;
     Notice stop_;  // why a try stopped, shown once its transaction is over
     bool created_ = false;
+    QString lostCommitNote_;  // the commit's answer was lost and the booking is stored
 };
+
+// The source of the error raised when a lost commit could not be looked up: the
+// user is told that, not that the booking is not saved.
+const QString kNotKnown = QStringLiteral("SaveBtn lost commit");
 
 bool SaveRun::checkEntry() {
     // The same test twice, whatever its case and blanks.
@@ -216,21 +224,10 @@ void SaveRun::writePatient() {
 }
 
 void SaveRun::writeMasters() {
-    const QString email = e_.txtemail.trimmed();
-    if (!email.isEmpty() &&
-        !rowExists(conn_, QStringLiteral("select code from labemail where code = ?"), email)) {
-        core::ColumnValues c;
-        core::AddColumnValue(c, QStringLiteral("CODE"), email);
-        core::SaveRecord(QStringLiteral("Labemail"), QStringLiteral("I"), c, {}, &conn_);
-    }
+    AddMasterCode(QStringLiteral("Labemail"), e_.txtemail, conn_);
     // Trimmed, so that "Indian " and "Indian" stay one nationality.
-    const QString nation = e_.txtNationality.trimmed();
-    if (settingIs(QStringLiteral("syasnation")) && !nation.isEmpty() &&
-        !rowExists(conn_, QStringLiteral("select code from nationmast where code = ?"), nation)) {
-        core::ColumnValues c;
-        core::AddColumnValue(c, QStringLiteral("code"), nation);
-        core::SaveRecord(QStringLiteral("NationMast"), QStringLiteral("I"), c, {}, &conn_);
-    }
+    if (settingIs(QStringLiteral("syasnation")))
+        AddMasterCode(QStringLiteral("NationMast"), e_.txtNationality, conn_);
 }
 
 LabTestUpdateArgs SaveRun::engineArgs() const {
@@ -330,7 +327,15 @@ Outcome SaveRun::attempt() {
         if (args.payMode.trimmed().toUpper() == QLatin1String("CASH")) writePayment();
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
-        conn_.commit();
+        // A server's answer to the commit can be lost after it stored the booking:
+        // what this save leaves is read first, so that the truth can be looked up.
+        const QStringList written = conn_.isLocalFile() ? QStringList() : bookingRows();
+        try {
+            conn_.commit();
+        } catch (const db::DbError& lost) {
+            if (lost.kind() != db::ErrorKind::CommitUnknown) throw;
+            afterLostCommit(lost, written);
+        }
         trace(QStringLiteral("After Lab_Approval_Request Table Entry"));
         return Outcome::Saved;
     } catch (const base::Error& err) {
@@ -345,6 +350,56 @@ Outcome SaveRun::attempt() {
         if (err.number() == saveerr::LabNoInUse && adding_) return Outcome::LabNoInUse;
         throw;
     }
+}
+
+// Every row of the booking in the tables a save writes by its lab number, as text,
+// in an order that does not depend on the database's.
+QStringList SaveRun::bookingRows() const {
+    QStringList rows;
+    for (const char* table : {"labm", "labtest", "payment"}) {
+        db::Recordset rs = conn_.query(QStringLiteral("select * from ") + QLatin1String(table) +
+                                           QStringLiteral(" where labno = ?"),
+                                       {e_.txtlabno});
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells{QLatin1String(table)};
+            for (int f = 0; f < rs.fieldCount(); ++f) cells << core::ToStr(rs.value(f));
+            rows << cells.join(QChar(0x1f));
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+// The connection was lost between the commit and its answer. Once connected again
+// the booking is looked up: stored as this save left it, it is saved; otherwise
+// the database undid it, and saving again makes no second booking.
+void SaveRun::afterLostCommit(const db::DbError& lost, const QStringList& written) {
+    core::LogError(QStringLiteral("SaveBtn: the answer to the commit was lost"), false, 1, &lost,
+                   QStringLiteral("frmAcceptTest"));
+    bool stored = false;
+    try {
+        stored = bookingRows() == written;
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("SaveBtn: looking up the booking"), false, 1, &e,
+                       QStringLiteral("frmAcceptTest"));
+        throw base::Error(base::err::QueryFailed,
+                          QStringLiteral("The connection to the database was lost while booking ") +
+                              e_.txtlabno +
+                              QStringLiteral(" was being saved, and it could not be looked up "
+                                             "again: whether it is stored is not known. Look "
+                                             "up lab no. ") +
+                              e_.txtlabno + QStringLiteral(" before saving it again."),
+                          kNotKnown);
+    }
+    if (!stored)
+        throw base::Error(base::err::QueryFailed,
+                          QStringLiteral("The connection to the database was lost while it was "
+                                         "being saved, and the database did not keep it."),
+                          QStringLiteral("SaveBtn commit"));
+    lostCommitNote_ = QStringLiteral(
+                          "The connection to the database was lost while the booking "
+                          "was being saved. It is saved with lab no. ") +
+                      e_.txtlabno + QLatin1Char('.');
 }
 
 void SaveRun::fail(const base::Error& error) {
@@ -371,6 +426,10 @@ void SaveRun::run() {
             ShowNotices(notices_);
             if (err.number() == saveerr::NoTestsBooked)
                 ui::msgBox(QStringLiteral("Sorry No Tests are booked for ") + labNo);
+            if (err.source() == kNotKnown) {
+                host_.showErrorDetails(err.description());
+                return;
+            }
             if (err.number() == base::err::QueryFailed && err.source() == QLatin1String("SaveBtn"))
                 ui::msgBox(err.description());
             fail(err);
@@ -406,6 +465,7 @@ void SaveRun::run() {
 
     e_.frmstatus = QStringLiteral("M");
     e_.entrySaved = true;
+    if (!lostCommitNote_.isEmpty()) ui::msgBox(lostCommitNote_, ui::Information);
     ShowNotices(notices_);
     if (created_) {
         try {

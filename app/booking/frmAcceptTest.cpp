@@ -454,6 +454,7 @@ void frmAcceptTest::formLoad() {
     }
     lblNationality->setVisible(nations);
     txtNationality->setVisible(nations);
+    limitStoredBoxes();
 
     prevpatcounter_.clear();
     issuedpatcode_.clear();

@@ -68,6 +68,8 @@ public:
     // most-booked buttons. Runs once before the screen first shows unless called
     // earlier, and again at every close and reopen.
     void formLoad();
+    // Each box that is stored takes at most what its columns keep.
+    void limitStoredBoxes();
     bool loaded() const { return loaded_; }
     // Closes and opens the screen again: a fresh screen, showing reopenlabno when
     // it is set. An unused patient code goes back to its counter first.

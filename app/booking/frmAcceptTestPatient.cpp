@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTimer>
 
+#include "BookingMasters.h"
 #include "LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -261,6 +263,30 @@ void frmAcceptTest::provisionalLabNo() {
         number = SeriesLabNo(dept, now, false, false);
     }
     txtlabno->setText(number);
+}
+
+void frmAcceptTest::limitStoredBoxes() {
+    db::Connection& conn = core::SharedConnection();
+    LimitToColumns(TxtPatientID, {{"PATIENT", "CODE"}, {"labm", "pcode"}}, conn);
+    LimitToColumns(Text3, {{"PATIENT", "NAME"}, {"labm", "patname"}}, conn);
+    LimitToColumns(txtmobileno, {{"PATIENT", "mobile"}}, conn);
+    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}}, conn);
+    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}}, conn);
+    if (txtNationality->lineEdit())
+        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}},
+                       conn);
+    LimitToColumns(TREGNO, {{"labm", "PATNO"}}, conn);
+    LimitToColumns(Text4, {{"labm", "REFCON"}}, conn);
+    LimitToColumns(lreff, {{"labm", "consname"}}, conn);
+    LimitToColumns(Text5, {{"labm", "SAMCON"}}, conn);
+    LimitToColumns(tpanel, {{"labm", "panel"}, {"PATIENT", "panel"}}, conn);
+    LimitToColumns(txtpanelid, {{"labm", "panelid"}}, conn);
+    LimitToColumns(Text6, {{"labm", "mrdNO"}}, conn);
+    LimitToColumns(tconcauth, {{"labm", "concauth"}}, conn);
+    LimitToColumns(tconcdescr, {{"labm", "concdescr"}}, conn);
+    LimitToColumns(txtinvetdet, {{"labm", "investigation"}}, conn);
+    LimitToColumns(TCHQNO, {{"payment", "chqno"}}, conn);
+    LimitToColumns(TBANK, {{"payment", "bankname"}}, conn);
 }
 
 }  // namespace booking

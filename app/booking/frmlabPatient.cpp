@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "BookingMasters.h"
+
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
@@ -160,6 +162,19 @@ void frmlabPatient::load() {
     SEXCOMBO->addItems({QStringLiteral("MALE"), QStringLiteral("FEMALE")});
     SEXCOMBO->setCurrentIndex(0);
     db::Connection& conn = core::SharedConnection();
+    // What the booking stores of each box, and no more.
+    LimitToColumns(txtname, {{"PATIENT", "NAME"}, {"labm", "patname"}}, conn);
+    LimitToColumns(txtaddr1, {{"PATIENT", "addr1"}}, conn);
+    LimitToColumns(txtaddr2, {{"PATIENT", "addr2"}}, conn);
+    LimitToColumns(txtaddr3, {{"PATIENT", "ADDR3"}}, conn);
+    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}}, conn);
+    LimitToColumns(txtGname, {{"PATIENT", "GName"}}, conn);
+    LimitToColumns(txtphone, {{"PATIENT", "phone1"}}, conn);
+    LimitToColumns(txtmobile, {{"PATIENT", "mobile"}}, conn);
+    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}}, conn);
+    if (txtNationality->lineEdit())
+        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}},
+                       conn);
     if (settingOn("syasnation")) {
         txtNationality->clear();
         for (db::Recordset rs =
@@ -216,13 +231,7 @@ void frmlabPatient::okClicked() {
     // around them never become codes of their own.
     const QString nation = txtNationality->currentText().trimmed();
     if (settingOn("syasnation") && !nation.isEmpty()) {
-        db::Connection& conn = core::SharedConnection();
-        if (conn.query(QStringLiteral("select code from nationmast where code = ?"), {nation})
-                .eof()) {
-            core::ColumnValues c;
-            core::AddColumnValue(c, QStringLiteral("code"), nation);
-            core::SaveRecord(QStringLiteral("NationMast"), QStringLiteral("I"), c);
-        }
+        AddMasterCode(QStringLiteral("NationMast"), nation, core::SharedConnection());
         txtNationality->setCurrentText(nation);
     }
     if (objLabpat) {

@@ -346,6 +346,25 @@ void ForgetColumnSizes(const QString& table) {
         it = it->first.endsWith(suffix) ? sizeCache().erase(it) : std::next(it);
 }
 
+int StoredTextLength(const QString& table, const QString& column, db::Connection* conn) {
+    db::Connection& c = ConnOr(conn);
+    const QString name = keyOf(column);
+    const TableSizes& known =
+        sizesOf(c, table, {name}, [&] { return probeOf(table, quotedColumn(column.trimmed())); });
+    const auto it = known.columns.constFind(name);
+    if (it == known.columns.constEnd() || IsNumericType(it->type) || IsDateType(it->type) ||
+        it->type == db::ado::Boolean)
+        return 0;
+    // A memo column reports the largest length its kind can hold, or none.
+    constexpr double kMemo = 65535;
+    return it->size > 0 && it->size < kMemo ? int(it->size) : 0;
+}
+
+QString TextAsStored(const QString& table, const QString& column, const QString& text,
+                     db::Connection* conn) {
+    return cutText(text, StoredTextLength(table, column, conn));
+}
+
 bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, const QString& where,
                 db::Connection* conn) {
     db::Connection& c = ConnOr(conn);

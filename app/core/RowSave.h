@@ -46,6 +46,15 @@ using RowValues = std::vector<RowValue>;
 std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where = {},
                       const db::Params& whereValues = {}, db::Connection* conn = nullptr);
 
+// The length in characters that a text column keeps: SaveRecord and WriteRow cut a
+// longer text to it. 0 for a column that takes any length, or holds no text.
+int StoredTextLength(const QString& table, const QString& column, db::Connection* conn = nullptr);
+// A text as SaveRecord and WriteRow store it in the column: cut to its length on
+// whole characters. A row looked up by a typed text is looked up so, or a text
+// that was cut would never find the row it made.
+QString TextAsStored(const QString& table, const QString& column, const QString& text,
+                     db::Connection* conn = nullptr);
+
 // Forgets the column sizes read for a table (all tables when empty).
 void ForgetColumnSizes(const QString& table = {});
 

@@ -3,6 +3,7 @@
 #include "AccountsMenus.h"
 #include "ApprovalMenus.h"
 #include "BookingMenus.h"
+#include "BookingRegisterMenus.h"
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
 #include "LabReportMenus.h"
@@ -33,6 +34,7 @@ void RegisterShellWindows() {
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
+    RegisterBookingRegisterMenuActions();
     RegisterApprovalMenuActions();
     RegisterAccountsMenuActions();
     RegisterLabReportMenuActions();

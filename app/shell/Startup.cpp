@@ -35,6 +35,7 @@
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
+#include "app/printing/PrinterCodes.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
@@ -305,6 +306,7 @@ bool StartupMain(const QString& commandLine) {
         app.productName = QStringLiteral("Corvantis");
         app.packageCode = QStringLiteral("CORVANTIS");
         core::SetLogFilePaths();
+        printing::InitPrinterControlCodes();
         app.databaseType = QStringLiteral("ACCESS");
         core::ResetCommonFunctions();
 

@@ -68,10 +68,12 @@ frmConnectoMain::frmConnectoMain(QWidget* parent) : QDialog(parent) {
 
     connect(cmdConnect, &QPushButton::clicked, this, &frmConnectoMain::chooseFile);
     connect(cmdOK, &QPushButton::clicked, this, [this] { ok(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] {
-        quit = true;
-        hide();
-    });
+    connect(cmdExit, &QPushButton::clicked, this, &frmConnectoMain::reject);
+}
+
+void frmConnectoMain::reject() {
+    quit = true;
+    QDialog::reject();
 }
 
 void frmConnectoMain::chooseFile() {

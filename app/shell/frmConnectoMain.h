@@ -14,7 +14,7 @@ class frmConnectoMain : public QDialog {
 public:
     explicit frmConnectoMain(QWidget* parent = nullptr);
 
-    // True when the user left with "&Exit".
+    // True when the user left with "&Exit", Escape or the close box.
     bool quit = false;
 
     QTextEdit* txtHlp;
@@ -29,11 +29,14 @@ public:
     // The line "&Ok" writes for a file.
     static QString lineFor(const QString& path);
 
+    // Escape and the close box leave as "&Exit" does: nothing chosen is no choice.
+    void reject() override;
+
 private:
     void chooseFile();
 };
 
-// Shows the dialog modally; false when the user chose "&Exit".
+// Shows the dialog modally; false when the user left without "&Ok".
 bool ShowConnectToServerDialog();
 
 }  // namespace shell

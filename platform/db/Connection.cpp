@@ -1,6 +1,7 @@
 #include "Connection.h"
 
 #include <QFileInfo>
+#include <algorithm>
 #include <atomic>
 
 #include "Backend.h"
@@ -199,6 +200,7 @@ void Connection::close() {
     backend_.reset();
     lost_ = false;
     lostLevels_ = 0;
+    endedByLoss_ = false;
     schemaGeneration_ = nextSchemaGeneration();
 }
 
@@ -206,9 +208,9 @@ void Connection::setLostConnectionHandler(LostConnectionHandler handler) {
     lostHandler_ = std::move(handler);
 }
 
-bool Connection::reconnectAfter(const DbError& lost) {
-    const int levels = transactionLevel();
+bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost) {
     const bool mayAsk = lostHandler_ && !openString_.isEmpty();
+    if (transactionLost) endedByLoss_ = true;
     DbError last = lost;
     for (;;) {
         if (!mayAsk || !lostHandler_(last)) {
@@ -227,8 +229,12 @@ bool Connection::reconnectAfter(const DbError& lost) {
         }
     }
     schemaGeneration_ = nextSchemaGeneration();
-    lostLevels_ += levels;
-    return levels == 0;
+    lostLevels_ += owedLevels;
+    return !transactionLost;
+}
+
+int Connection::backendLevel() const {
+    return backend_ ? backend_->transactionLevel() : 0;
 }
 
 bool Connection::isOpen() const {
@@ -255,6 +261,17 @@ void Connection::requireOpen() const {
                   QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+namespace {
+const QString kTransactionLost = QStringLiteral(
+    "The connection to the database was lost during the transaction; none of "
+    "its changes were saved.");
+}  // namespace
+
+void Connection::requireUsable() const {
+    requireOpen();
+    if (lostLevels_ > 0) throw DbError(ErrorKind::ConnectionLost, kTransactionLost);
+}
+
 void Connection::noteStatement(const QString& sql) {
     if (isSchemaStatement(sql)) schemaGeneration_ = nextSchemaGeneration();
 }
@@ -267,14 +284,14 @@ namespace {
 }  // namespace
 
 Recordset Connection::query(const QString& sql, const Params& params) {
-    requireOpen();
+    requireUsable();
     noteStatement(sql);
     try {
         return backend_->query(sql, params);
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
         // A read changes nothing, so outside a transaction it runs again.
-        if (!reconnectAfter(e)) rethrowFor(e, sql);
+        if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
     }
     try {
         return backend_->query(sql, params);
@@ -284,30 +301,43 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 }
 
 std::int64_t Connection::execute(const QString& sql, const Params& params) {
-    requireOpen();
+    requireUsable();
     noteStatement(sql);
     try {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
         // A change may have been made before the loss: it is not run a second time.
-        if (e.kind() == ErrorKind::ConnectionLost) reconnectAfter(e);
+        if (e.kind() == ErrorKind::ConnectionLost)
+            reconnectAfter(e, backendLevel(), backendLevel() > 0);
         rethrowFor(e, sql);
     }
 }
 
 Statement Connection::prepare(const QString& sql) {
-    requireOpen();
+    requireUsable();
     noteStatement(sql);
-    return Statement(backend_->prepare(sql));
+    try {
+        return Statement(backend_->prepare(sql));
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
+        // Preparing runs nothing, so outside a transaction it is done again.
+        if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
+    }
+    try {
+        return Statement(backend_->prepare(sql));
+    } catch (const DbError& e) {
+        rethrowFor(e, sql);
+    }
 }
 
 Cursor Connection::openCursor(const QString& sql, const Params& params) {
-    requireOpen();
+    requireUsable();
     try {
         if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
     } catch (const DbError& e) {
         rethrowFor(e, sql);
     }
+    // Paged: each page is a query, which takes up a lost connection itself.
     return Cursor(std::make_unique<PagedCursor>(*this, sql, params));
 }
 
@@ -334,35 +364,66 @@ Recordset Connection::queryForUpdate(const QString& table, const QString& column
 }
 
 void Connection::beginTransaction() {
-    requireOpen();
-    backend_->begin();
+    requireUsable();
+    const int level = backendLevel();
+    try {
+        backend_->begin();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) throw;
+        // Nothing was begun: outside a transaction it begins on the new connection;
+        // inside one, the enclosing levels were lost with the connection.
+        if (!reconnectAfter(e, level, level > 0)) throw;
+        backend_->begin();
+    }
+    if (level == 0) endedByLoss_ = false;
 }
 
 void Connection::commit() {
     requireOpen();
-    if (backend_->transactionLevel() == 0 && lostLevels_ > 0) {
+    if (lostLevels_ > 0) {
         --lostLevels_;
-        throw DbError(ErrorKind::ConnectionLost,
-                      QStringLiteral("The connection to the database was lost during the "
-                                     "transaction; none of its changes were saved."));
+        throw DbError(ErrorKind::ConnectionLost, kTransactionLost);
     }
-    backend_->commit();
+    const int level = backendLevel();
+    try {
+        backend_->commit();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) throw;
+        // This call ends its own level; the enclosing ones are the caller's to end.
+        reconnectAfter(e, std::max(level - 1, 0), true);
+        if (level > 1) throw DbError(ErrorKind::ConnectionLost, kTransactionLost, e.statement());
+        throw DbError(ErrorKind::CommitUnknown,
+                      QStringLiteral("The connection to the database was lost while the "
+                                     "changes were being saved; whether the database kept "
+                                     "them is not known (") +
+                          e.description() + QLatin1Char(')'),
+                      e.statement(), e.sqlState(), e.nativeCode());
+    }
 }
 
 void Connection::rollback() {
     // What the lost connection held was undone by the server with it.
-    if ((!backend_ || backend_->transactionLevel() == 0) && (lostLevels_ > 0 || lost_)) {
-        if (lostLevels_ > 0) --lostLevels_;
+    if (lostLevels_ > 0) {
+        --lostLevels_;
         return;
     }
+    if (!backend_ && lost_) return;
+    if (backendLevel() == 0 && endedByLoss_) return;
     requireOpen();
-    backend_->rollback();
+    const int level = backendLevel();
+    try {
+        backend_->rollback();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) throw;
+        // Undone as asked, by the server; the enclosing levels went with it.
+        reconnectAfter(e, std::max(level - 1, 0), true);
+    }
     // A rolled-back ALTER leaves the layout as it was before; caches must re-read.
     schemaGeneration_ = nextSchemaGeneration();
 }
 
 int Connection::transactionLevel() const {
-    return backend_ ? backend_->transactionLevel() : 0;
+    return backendLevel() + lostLevels_;
 }
 
 QStringList Connection::tables() {

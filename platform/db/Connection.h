@@ -117,11 +117,23 @@ public:
 
     // Asked when a server connection has been lost (kind ConnectionLost), with the
     // error; true reconnects with the string the connection was opened with. The
-    // driver's own reconnection is not used: it failed inside the driver. Only the
-    // statement that met the loss fails: a read outside a transaction runs again on
-    // the new connection; a transaction that was open is gone, and its rollback
-    // does nothing. False (or no handler) leaves the connection closed, and later
-    // statements fail as on a closed connection without asking again.
+    // driver's own reconnection is not used: it failed inside the driver. Every step
+    // that talks to the server asks: a statement, a prepare, a cursor, the begin,
+    // commit and rollback of a transaction. Only what met the loss fails:
+    // - outside a transaction, a read, a prepare and a begin run again on the new
+    //   connection; an action statement fails (it may have been done before the
+    //   loss, so it is not done twice);
+    // - a transaction that was open is gone with everything it did: the step fails
+    //   with ConnectionLost, and so does every statement and commit until the
+    //   caller has rolled back (or committed) each level it had begun, so that
+    //   nothing of the transaction runs half on the new connection;
+    // - a rollback that met the loss has done what it was asked: the server undid
+    //   the transaction with the connection;
+    // - an outermost commit that met the loss fails with CommitUnknown: the server
+    //   may have stored the changes before its answer was lost, and only the caller
+    //   can look up which it was.
+    // False (or no handler) leaves the connection closed, and later statements fail
+    // as on a closed connection without asking again. The local file never asks.
     using LostConnectionHandler = std::function<bool(const DbError&)>;
     void setLostConnectionHandler(LostConnectionHandler handler);
 
@@ -129,6 +141,7 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
+    // The levels begun and not yet ended by the caller, a level a loss ended included.
     int transactionLevel() const;
 
     // The catalogue. Table names compare without regard to case.
@@ -168,9 +181,14 @@ public:
 
 private:
     void requireOpen() const;
+    // Open, and not inside a transaction a loss has ended.
+    void requireUsable() const;
     void noteStatement(const QString& sql);
-    // After a lost connection: true when the statement may run again.
-    bool reconnectAfter(const DbError& lost);
+    // After a lost connection, with the transaction levels the caller still has to
+    // end and whether a transaction was open: true when a new connection is there
+    // and no transaction was lost with the old one, so the step may run again.
+    bool reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost);
+    int backendLevel() const;
 
     std::unique_ptr<Backend> backend_;
     Dialect dialect_ = Dialect::Access;
@@ -178,8 +196,9 @@ private:
     // As given, password included, only to reconnect; never shown or kept elsewhere.
     QString openString_;
     LostConnectionHandler lostHandler_;
-    bool lost_ = false;   // closed after a loss the user chose not to mend
-    int lostLevels_ = 0;  // transaction levels the loss ended, still to be rolled back
+    bool lost_ = false;         // closed after a loss the user chose not to mend
+    int lostLevels_ = 0;        // transaction levels the loss ended, still to be rolled back
+    bool endedByLoss_ = false;  // the last transaction ended with a loss: rollback is done
     std::uint64_t schemaGeneration_ = 0;
 };
 

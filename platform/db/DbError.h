@@ -7,21 +7,23 @@ namespace db {
 // without reading provider texts, and never take a generic failure for either.
 enum class ErrorKind {
     Other,
-    NotOpen,        // the connection was never opened, or was closed
-    Connect,        // the connection could not be made
-    Syntax,         // the statement was refused as written
+    NotOpen,  // the connection was never opened, or was closed
+    Connect,  // the connection could not be made
+    Syntax,   // the statement was refused as written
     MissingTable,
     MissingColumn,
-    ObjectExists,   // a table, column, index or primary key of that name is there already
-    DuplicateKey,   // a unique index or key refused a row
-    Constraint,     // another constraint refused a row (NOT NULL ...)
-    ConnectionLost, // a server connection that worked is gone (server restarted, timed out)
+    ObjectExists,    // a table, column, index or primary key of that name is there already
+    DuplicateKey,    // a unique index or key refused a row
+    Constraint,      // another constraint refused a row (NOT NULL ...)
+    ConnectionLost,  // a server connection that worked is gone (server restarted, timed out)
+    CommitUnknown,   // the connection was lost while a commit was under way: the server
+                     // may have made the changes last or undone them
 };
 
 // Provider error numbers, as the old data layer reported them: the schema routines
 // and the start-up still compare with them.
 namespace hr {
-constexpr int Fail = int(0x80004005);            // generic failure
+constexpr int Fail = int(0x80004005);             // generic failure
 constexpr int ErrorsInCommand = int(0x80040E14);  // the statement was refused
 constexpr int NoTable = int(0x80040E37);          // no such table
 constexpr int Integrity = int(0x80040E2F);        // a constraint was violated

@@ -158,7 +158,11 @@ void OdbcBackend::endTransaction(SQLSMALLINT completion) {
         // A commit that failed leaves nothing half done.
         if (completion == SQL_COMMIT) SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), SQL_ROLLBACK);
         level_ = 0;
-        setAutoCommit(true);
+        // On a lost connection this fails too; the caller must see why the end failed.
+        try {
+            setAutoCommit(true);
+        } catch (const DbError&) {
+        }
         throw e;
     }
     level_ = 0;

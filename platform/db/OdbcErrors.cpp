@@ -76,7 +76,10 @@ ErrorKind classifyOdbcError(Dialect dialect, const QString& sqlState, int native
     // The server has gone away, the connection was lost during a statement or
     // killed, a read or write on the link failed: the connection worked before and
     // is of no use now. MariaDB's client reports these as HY000.
-    if (s == QLatin1String("08S01") ||
+    // "Connection does not exist" and "failure during transaction" name a
+    // connection that was made and is gone too: a driver gives them to every
+    // statement after it noticed the loss.
+    if (is({"08S01", "08003", "08007"}) ||
         (dialect == Dialect::MySql &&
          std::any_of(std::begin(kMySqlConnectionLost), std::end(kMySqlConnectionLost),
                      [nativeCode](int code) { return code == nativeCode; })))

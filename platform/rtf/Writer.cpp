@@ -141,6 +141,39 @@ void Output::switchTo(const RunState& s) {
     symbol_ = isSymbolFont(fonts_.value(s.font));
 }
 
+}  // namespace
+
+void appendEscaped(QByteArray& out, char16_t c, bool symbol) {
+    if (c == u'\\' || c == u'{' || c == u'}') {
+        out += '\\';
+        out += char(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+        out += char(c);
+    } else if (c < 0x20) {
+        return;
+    } else {
+        int b = symbol ? (c <= 0xFF ? c : (c >= 0xF000 && c <= 0xF0FF ? c - 0xF000 : -1))
+                       : base::CodePage::encode1252(c);
+        if (b >= 0) {
+            out += "\\'";
+            out += QByteArray::number(b, 16).rightJustified(2, '0');
+        } else {
+            out += "\\u";
+            out += QByteArray::number(int(qint16(c)));
+            out += '?';
+        }
+    }
+}
+
+QByteArray escapedText(const QString& text) {
+    QByteArray out;
+    out.reserve(text.size());
+    for (QChar c : text) appendEscaped(out, c.unicode());
+    return out;
+}
+
+namespace {
+
 void Output::text(const QString& s, bool symbol) {
     for (QChar qc : s) {
         char16_t c = qc.unicode();
@@ -162,25 +195,8 @@ void Output::text(const QString& s, bool symbol) {
             body_ += ' ';
             pendingSpace_ = false;
         }
-        if (c == u'\\' || c == u'{' || c == u'}') {
-            body_ += '\\';
-            body_ += char(c);
-        } else if (c >= 0x20 && c < 0x7F) {
-            body_ += char(c);
-        } else if (c < 0x20) {
-            continue;  // control characters have no place in a text
-        } else {
-            int b = symbol ? (c <= 0xFF ? c : (c >= 0xF000 && c <= 0xF0FF ? c - 0xF000 : -1))
-                           : base::CodePage::encode1252(c);
-            if (b >= 0) {
-                body_ += "\\'";
-                body_ += QByteArray::number(b, 16).rightJustified(2, '0');
-            } else {
-                body_ += "\\u";
-                body_ += QByteArray::number(int(qint16(c)));
-                body_ += '?';
-            }
-        }
+        if (c < 0x20) continue;  // control characters have no place in a text
+        appendEscaped(body_, c, symbol);
         // Long lines are broken between characters, where RTF ignores line ends.
         if (body_.size() - lineStart_ > 200 && c == u' ') {
             body_ += "\r\n";

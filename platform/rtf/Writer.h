@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QString>
 
 class QTextDocument;
 
@@ -12,6 +13,13 @@ namespace rtf {
 // 7-bit: characters of Windows-1252 as \'hh, all others as \uN with "?" for
 // readers that do not know Unicode. Paragraphs are separated by \par; a document
 // that ends with an empty paragraph so ends with \par.
+// One character of a text as RTF writes it: "\\", "{" and "}" escaped, ASCII as it
+// is, Windows-1252 as \'hh, anything else as \uN followed by "?"; control
+// characters give nothing. `symbol` takes the Symbol font's own codes instead.
+void appendEscaped(QByteArray& out, char16_t c, bool symbol = false);
+// A whole text so escaped.
+QByteArray escapedText(const QString& text);
+
 class Writer {
 public:
     static QByteArray write(const QTextDocument& doc);

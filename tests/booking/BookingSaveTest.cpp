@@ -271,6 +271,29 @@ TEST_P(Save, AUserWhoMayNotChangeTheDateKeepsIt) {
               "1");
 }
 
+// A text longer than its master's column is looked up as it was stored: the edit
+// of the booking and the next booking find the row instead of adding it again.
+TEST_P(Save, ATextLongerThanItsMasterFindsTheRowItsFirstSaveMade) {
+    lab.setSetting("syasnation", "Y");
+    const QString email = "asha@" + QString(1995, 'x');
+    const QString nation = "Nation " + QString(1993, 'n');
+    BookingEntry e = entry({"CBC"});
+    e.txtemail = email;
+    e.txtNationality = nation;
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    e.bookingLoaded = true;
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    BookingEntry f = entry({"CBC"}, "LB-0000002");
+    f.TxtPatientID = "P0000002";
+    f.txtemail = email;
+    f.txtNationality = nation;
+    ASSERT_TRUE(save(f)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(lab.rows("labemail"), 1);
+    EXPECT_EQ(lab.rows("nationmast"), 1);
+    EXPECT_EQ(lab.text("select code from labemail"), email.left(100));
+    EXPECT_EQ(lab.text("select code from nationmast"), nation.left(50));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Save,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

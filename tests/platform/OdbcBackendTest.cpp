@@ -404,6 +404,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Classified{Dialect::MySql, "HY000", 5014, ErrorKind::ConnectionLost},
                       Classified{Dialect::MySql, "70100", 1927, ErrorKind::ConnectionLost},
                       Classified{Dialect::MySql, "08004", 1040, ErrorKind::Connect},
+                      // What the driver answers every statement after it saw the loss.
+                      Classified{Dialect::MySql, "08003", 0, ErrorKind::ConnectionLost},
+                      Classified{Dialect::SqlServer, "08007", 0, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "08S01", 0, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "HY000", 2006, ErrorKind::Other},
                       Classified{Dialect::MySql, "HY000", 1205, ErrorKind::Other},

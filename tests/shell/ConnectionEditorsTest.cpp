@@ -408,8 +408,12 @@ TEST_F(ConnectionEditors, StartUpInClientModeShowsTheServerDialog) {
     whenModal<shell::frmConnectoMain>(
         [](shell::frmConnectoMain* d) { QTest::mouseClick(d->cmdExit, Qt::LeftButton); });
     EXPECT_FALSE(shell::startupWindows().connectDialog());
+    // Escape and the close box leave as Exit does.
     whenModal<shell::frmConnectoMain>([](shell::frmConnectoMain* d) { d->close(); });
-    EXPECT_TRUE(shell::startupWindows().connectDialog()) << "the close box is not an exit";
+    EXPECT_FALSE(shell::startupWindows().connectDialog()) << "the close box";
+    whenModal<shell::frmConnectoMain>(
+        [](shell::frmConnectoMain* d) { QTest::keyClick(d, Qt::Key_Escape); });
+    EXPECT_FALSE(shell::startupWindows().connectDialog()) << "Escape";
 }
 
 TEST_F(ConnectionEditors, TheMenuEntryIsForManagersAndAsksFirst) {

@@ -12,10 +12,12 @@
 #include <QTimer>
 
 #include "app/core/AppState.h"
+#include "app/core/ProgramValues.h"
 #include "app/core/ReportValues.h"
 #include "app/core/SettingCatalogues.h"
 #include "app/core/SettingDefinition.h"
 #include "app/core/Settings.h"
+#include "app/printing/PrinterCodes.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
@@ -71,6 +73,12 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder ", ui::No);
     loginWhenShown("KESTRAL7", "kestral7");
     ASSERT_TRUE(shell::StartupMain(QString()));
+    // The text printer's codes are there before any report can run.
+    EXPECT_TRUE(printing::PrinterCodesFilled());
+    EXPECT_EQ(printing::PrinterCode(22), QString::fromLatin1("\x1bG\x1b"
+                                                             "E\x1bw\x01\x0e"));
+    EXPECT_EQ(printing::PrinterCode(14), core::programValues().BoldOnCode);
+    EXPECT_EQ(printing::PrinterCode(15), core::programValues().BoldOffCode);
     EXPECT_TRUE(QFile::exists(folder.file("Corvantis.mdb")));
     EXPECT_EQ(core::app().currentUserName, "KESTRAL7");
     EXPECT_EQ(core::app().currentUserRole, "MANAGER");
@@ -130,6 +138,32 @@ TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
     });
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_TRUE(core::app().clientMode);
+    EXPECT_FALSE(QFile::exists(folder.file("LabConn.txt")));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+    core::app().clientMode = false;
+}
+
+// Escape is no choice of a file: the program ends as with Exit, without asking
+// about linking again.
+TEST_F(Startup, EscapeOnTheServerDialogEndsTheProgram) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("Do you want to link with existing multi-user database", ui::Yes);
+    int shown = 0;
+    QTimer::singleShot(0, [&shown] {
+        for (int i = 0; i < 200; ++i) {
+            if (auto* d =
+                    qobject_cast<shell::frmConnectoMain*>(QApplication::activeModalWidget())) {
+                ++shown;
+                QTest::keyClick(d, Qt::Key_Escape);
+                return;
+            }
+            QTest::qWait(10);
+        }
+        ADD_FAILURE() << "the server dialog did not show";
+    });
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(prompts.asked().size(), 1u);
     EXPECT_FALSE(QFile::exists(folder.file("LabConn.txt")));
     EXPECT_EQ(shell::MainWindow(), nullptr);
     core::app().clientMode = false;

@@ -1,6 +1,5 @@
 #include "clsReportWriter.h"
 
-#include "PagePrinterStandIns.h"
 #include "TabularReportServices.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -8,6 +7,8 @@
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/ReportTemplate.h"
 #include "app/printing/WordDocuments.h"
 
 namespace printing {
@@ -21,6 +22,12 @@ QString norm(const QString& t) {
     return t.trimmed().toUpper();
 }
 
+// A group caption's template over the current row, with functions of its own.
+QString evalCaption(const QString& text, const db::Recordset& rs) {
+    DYNFUNC fn;
+    return EvalReportExpression(text, &rs, fn);
+}
+
 bool totalled(const prnclass& c) {
     return c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y");
 }
@@ -29,7 +36,7 @@ bool totalled(const prnclass& c) {
 
 QString clsReportWriter::replacesplchar(QString text) {
     text.remove(QStringLiteral("@#"));
-    for (int entry : {14, 15, 16, 17, 18, 26}) text.remove(PrinterCodeStandIn(entry));
+    for (int entry : {14, 15, 16, 17, 18, 26}) text.remove(PrinterCode(entry));
     return text;
 }
 
@@ -82,9 +89,8 @@ PdfRow clsReportWriter::dataRow() {
                                                     : QStringLiteral("dd/MM/yy"));
             } else if (!v.isNull()) {
                 text = c.masttabname.trimmed().isEmpty() ? core::ToStr(v) : lookups_.lookup(c, v);
-                bold =
-                    text.contains(PrinterCodeStandIn(14)) || text.contains(PrinterCodeStandIn(17));
-                for (int entry : {14, 15, 17, 18, 16}) text.remove(PrinterCodeStandIn(entry));
+                bold = text.contains(PrinterCode(14)) || text.contains(PrinterCode(17));
+                for (int entry : {14, 15, 17, 18, 16}) text.remove(PrinterCode(entry));
                 wrap = r_.job.WRAPREPORT;
             }
         }
@@ -104,18 +110,16 @@ bool clsReportWriter::chkGrpCondition() {
 
 void clsReportWriter::printGrp() {
     db::Recordset& rs = *r_.job.rs;
-    const QString text = r_.job.GRPCAP.trimmed().isEmpty()
-                             ? core::ToStr(rs.value(groupField_))
-                             : EvalReportExpressionStandIn(r_.job.GRPCAP, rs);
+    const QString text = r_.job.GRPCAP.trimmed().isEmpty() ? core::ToStr(rs.value(groupField_))
+                                                           : evalCaption(r_.job.GRPCAP, rs);
     pdf_.collGrpHeader = PdfRow{createPdfCaption(0, text, reportWidth_, 75, 3, true, true)};
     pdf_.PrintGroupHeader();
 }
 
 void clsReportWriter::printSubGrp() {
     db::Recordset& rs = *r_.job.rs;
-    const QString text = r_.job.SUBGRPCAP.trimmed().isEmpty()
-                             ? core::ToStr(rs.value(r_.job.group))
-                             : EvalReportExpressionStandIn(r_.job.SUBGRPCAP, rs);
+    const QString text = r_.job.SUBGRPCAP.trimmed().isEmpty() ? core::ToStr(rs.value(r_.job.group))
+                                                              : evalCaption(r_.job.SUBGRPCAP, rs);
     pdf_.collSubGrpHeader = PdfRow{createPdfCaption(0, text, reportWidth_, 75, 3, true, true)};
     pdf_.PrintSubGroupHeader();
 }

@@ -2,7 +2,8 @@
 
 #include <QFileDevice>
 
-#include "PagePrinterStandIns.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/ReportTemplate.h"
 #include "frmhtmlfile.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/Error.h"
@@ -29,7 +30,7 @@ QString alignText(int align) {
 bool takeBoldCodes(QString& text) {
     bool found = false;
     for (int entry : {14, 15, 17}) {
-        const QString code = PrinterCodeStandIn(entry);
+        const QString code = PrinterCode(entry);
         if (text.contains(code)) {
             found = true;
             text.remove(code);

@@ -1,6 +1,5 @@
 #include "printhtml.h"
 
-#include "PagePrinterStandIns.h"
 #include "ReportDispatch.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -9,6 +8,8 @@
 #include "app/core/Statements.h"
 #include "app/core/TempTables.h"
 #include "app/core/ValueTests.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/ReportTemplate.h"
 #include "frmViewHTML.h"
 #include "platform/base/Error.h"
 
@@ -21,7 +22,7 @@ enum TotalLevel { SubGroupTotal, GroupTotal, GrandTotal };
 const QString shade = QStringLiteral("bgcolor=E9E9E9");
 
 QString bold(const QString& text) {
-    return PrinterCodeStandIn(14) + text + PrinterCodeStandIn(15);
+    return PrinterCode(14) + text + PrinterCode(15);
 }
 
 QString norm(const QString& text) {
@@ -228,6 +229,8 @@ void printhtml::write(htmlprint& w, int kind) {
         subPending = true;
     }
     bool headerPrinted = false;
+    // The sub-group caption calls the functions of the latest group caption.
+    DYNFUNC groupFn;
     while (!rs.eof()) {
         bool current = true;
         if (grouped) {
@@ -237,8 +240,9 @@ void printhtml::write(htmlprint& w, int kind) {
         if (current) {
             ++serial_;
             if (!headerPrinted && !groupField.isEmpty()) {
+                groupFn = DYNFUNC();
                 headerRow(w, job.GRPCAP.isEmpty() ? value(groupField).trimmed()
-                                                  : EvalReportExpressionStandIn(job.GRPCAP, rs));
+                                                  : EvalReportExpression(job.GRPCAP, &rs, groupFn));
                 headerPrinted = true;
             }
             if (subPending) {
@@ -246,7 +250,7 @@ void printhtml::write(htmlprint& w, int kind) {
                 if (subGrouped) {
                     headerRow(w, job.SUBGRPCAP.trimmed().isEmpty()
                                      ? value(job.group).trimmed()
-                                     : EvalReportExpressionStandIn(job.SUBGRPCAP, rs));
+                                     : EvalReportExpression(job.SUBGRPCAP, &rs, groupFn));
                     headerPrinted = true;
                 }
             }
@@ -294,7 +298,7 @@ void printhtml::write(htmlprint& w, int kind) {
     w.parastart(-1);
     for (const QString& line : footers)
         if (!line.trimmed().isEmpty())
-            w.printline(HtmlText(FormatHeaderLineStandIn(line)) + QStringLiteral("<BR>"));
+            w.printline(HtmlText(FormatHeaderLine(line)) + QStringLiteral("<BR>"));
     QString closing;
     if (!job.reportID.trimmed().isEmpty())
         closing = QStringLiteral("Report ID ") + job.reportID + QStringLiteral("    ");

@@ -65,6 +65,7 @@ QWidget* viewerWindow() {
 
 TEST(HtmlReportWriter, WritesEachConstructAsTheDocumentFormatGivesIt) {
     testsupport::TempProgramFolder folder;
+    printing::InitPrinterControlCodes();
     printing::htmlprint w;
     const QString path = folder.file(QStringLiteral("writer.html"));
     w.begin(path);
@@ -138,8 +139,8 @@ protected:
         screen.job.titles[0] = QStringLiteral("Bookings & Dues");
         screen.job.titles[1] = QStringLiteral("March <2026>");
         screen.job.titles[2] = QStringLiteral("   ");
-        screen.job.footers[0] = QStringLiteral("Checked by");
-        screen.job.GRPCAP = QStringLiteral("Dr. {consname}");
+        screen.job.footers[0] = QStringLiteral("Verified by");
+        screen.job.GRPCAP = QStringLiteral("Dr. {[.consname]}");
         screen.job.reportID = QStringLiteral("R17");
     }
 };

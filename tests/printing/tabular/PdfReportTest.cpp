@@ -137,7 +137,7 @@ TEST_P(PdfReport, GroupsTotalsAndTheClosingLineReadInOrder) {
     printing::ReportJob job;
     job.titles[0] = QStringLiteral("Daily Collection");
     job.group = QStringLiteral("consname");
-    job.GRPCAP = QStringLiteral("Day {tdate}");
+    job.GRPCAP = QStringLiteral("Day {[.tdate]}");
     job.reportID = QStringLiteral("R9");
     run(cols, QStringLiteral("select * from labm order by labno"), job);
     const QString page = testsupport::pdfPageTexts(reportFile()).join(QStringLiteral("\f"));

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "app/core/Statements.h"
+#include "app/printing/PrinterCodes.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "controls/printframe/PrintFrame.h"
 #include "support/LabDatabase.h"
@@ -72,6 +73,7 @@ protected:
             REQUIRE_MARIADB(*lab.maria);
         }
         conn = lab.conn;
+        printing::InitPrinterControlCodes();
     }
     void TearDown() override {
         ClosePreviews();

@@ -1,0 +1,220 @@
+#include "BookingRegister.h"
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+
+namespace booking {
+
+base::DateTime SearchPeriodStart(SearchDates choice, const base::DateTime& now) {
+    const base::DateTime today = now.datePart();
+    switch (choice) {
+        case SearchDates::Today:
+            return today;
+        case SearchDates::Week:
+            return today.addDays(-7);
+        case SearchDates::Month:
+            return today.addDays(-30);
+        case SearchDates::Year:
+            return today.addDays(-366);
+        case SearchDates::DontRemember:
+        case SearchDates::Range:
+            break;
+    }
+    return base::DateTime::zero();
+}
+
+bool AgeBandOf(const QString& item, int& lowest, int& highest) {
+    const QString band = item.trimmed();
+    struct Band {
+        const char* item;
+        int lowest, highest;
+    };
+    static const Band bands[] = {
+        {"0-14", 0, 14}, {"15-30", 15, 30}, {"31-50", 31, 50}, {"51 and above", 51, 1000}};
+    for (const Band& b : bands)
+        if (band == QLatin1String(b.item)) {
+            lowest = b.lowest;
+            highest = b.highest;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+QString contains(const QString& text) {
+    return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+QString sortColumn(const QString& item) {
+    const QString s = item.trimmed();
+    if (s == QLatin1String("Lab No.")) return QStringLiteral("labno");
+    if (s == QLatin1String("Patient Name")) return QStringLiteral("patname");
+    if (s == QLatin1String("Age")) return QStringLiteral("age");
+    if (s == QLatin1String("Refer By")) return QStringLiteral("consname");
+    if (s == QLatin1String("Address")) return QStringLiteral("addr1");
+    return QStringLiteral("Ldate");
+}
+
+// The counts of a booking's test rows, through labtest.labno.
+QString countOf(const QString& condition, const QString& alias) {
+    return QStringLiteral("(select count(*) from labtest where labtest.labno = labm.labno") +
+           condition + QStringLiteral(") as ") + alias;
+}
+
+}  // namespace
+
+BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
+    BoundStatement s;
+    QString inner =
+        QStringLiteral(
+            "select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, "
+            "patient.age, labm.consname, ") +
+        countOf(QString(), QStringLiteral("reccnt")) + QStringLiteral(", ") +
+        countOf(QStringLiteral(" and labtest.isperf = 'N'"), QStringLiteral("noreccnt")) +
+        QStringLiteral(", ") +
+        countOf(QStringLiteral(" and labtest.isperf = 'Y'"), QStringLiteral("yesreccnt")) +
+        QStringLiteral(
+            ", labm.testnames, patient.addr1, patient.mobile, labm.approvedby, (select "
+            "max(labtest.isprnt) from labtest where labtest.labno = labm.labno) as "
+            "isprnt from labm left outer join patient on labm.pcode = patient.code "
+            "where 1=1");
+    auto add = [&](const QString& condition, const base::Value& value) {
+        inner += condition;
+        s.params.push_back(value);
+    };
+    // A booking whose approver is only blanks is not approved in either view.
+    if (c.view == RegisterView::Approved)
+        inner += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
+                 QStringLiteral(" > 0");
+    else if (c.view == RegisterView::UnApproved)
+        inner += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
+                 QStringLiteral(" = 0");
+    if (!c.name.trimmed().isEmpty())
+        add(QStringLiteral(" and patient.name like ?"), contains(c.name));
+    if (!c.mobile.trimmed().isEmpty())
+        add(QStringLiteral(" and patient.mobile like ?"), contains(c.mobile));
+    int lowest = 0, highest = 0;
+    if (AgeBandOf(c.ageBand, lowest, highest)) {
+        add(QStringLiteral(" and patient.age >= ?"), lowest);
+        add(QStringLiteral(" and patient.age <= ?"), highest);
+    }
+    if (c.sex.trimmed() == QLatin1String("Male"))
+        inner += QStringLiteral(" and patient.sex = 'M'");
+    else if (c.sex.trimmed() == QLatin1String("Female"))
+        inner += QStringLiteral(" and patient.sex = 'F'");
+    if (!c.referrer.trimmed().isEmpty())
+        add(QStringLiteral(" and labm.consname like ?"), contains(c.referrer));
+    if (c.dates == SearchDates::Range) {
+        add(QStringLiteral(" and labm.tdate >= ?"), c.from.datePart());
+        add(QStringLiteral(" and labm.tdate < ?"), c.to.datePart().addDays(1));
+    } else if (c.dates != SearchDates::DontRemember) {
+        add(QStringLiteral(" and labm.tdate >= ?"), SearchPeriodStart(c.dates, c.now));
+    }
+    if (!c.test.trimmed().isEmpty())
+        add(QStringLiteral(" and labm.testnames like ?"), contains(c.test.trimmed()));
+
+    // The flags of a row are worked out from its counts when it is read: named
+    // here, each would run its booking's count again on the local file, which
+    // folds the inner query into this one.
+    s.sql = QStringLiteral("select FINAL.* from (") + inner + QStringLiteral(") FINAL");
+    const QString partly = QStringLiteral("reccnt - noreccnt <> 0 and reccnt - yesreccnt <> 0");
+    if (c.view == RegisterView::UnPerformed)
+        s.sql += QStringLiteral(" where reccnt - noreccnt = 0");
+    else if (c.view == RegisterView::UnPerformedPartial)
+        s.sql += QStringLiteral(" where ") + partly;
+    s.sql += QStringLiteral(" order by ") + sortColumn(c.sortOn) +
+             (c.descending ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
+    return s;
+}
+
+std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
+                                               db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const BoundStatement s = BookingRegisterStatement(criteria);
+    core::RememberQuery(s.sql, s.params);
+    db::Recordset rs = conn.query(s.sql, s.params);
+    const int date = rs.fieldIndex(QStringLiteral("Ldate")),
+              labno = rs.fieldIndex(QStringLiteral("labno")),
+              patname = rs.fieldIndex(QStringLiteral("patname")),
+              amt = rs.fieldIndex(QStringLiteral("amt")),
+              age = rs.fieldIndex(QStringLiteral("age")),
+              cons = rs.fieldIndex(QStringLiteral("consname")),
+              tests = rs.fieldIndex(QStringLiteral("testnames")),
+              addr = rs.fieldIndex(QStringLiteral("addr1")),
+              mobile = rs.fieldIndex(QStringLiteral("mobile")),
+              approved = rs.fieldIndex(QStringLiteral("approvedby")),
+              printed = rs.fieldIndex(QStringLiteral("isprnt")),
+              all = rs.fieldIndex(QStringLiteral("reccnt")),
+              unperformed = rs.fieldIndex(QStringLiteral("noreccnt")),
+              performed = rs.fieldIndex(QStringLiteral("yesreccnt"));
+    std::vector<RegisterRow> rows;
+    rows.reserve(size_t(rs.recordCount()));
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        RegisterRow row;
+        row.date = rs.cell(r, date);
+        row.labno = core::ToStr(rs.cell(r, labno));
+        row.patname = core::ToStr(rs.cell(r, patname));
+        row.amount = core::ToDbl(rs.cell(r, amt));
+        row.age = core::ToStr(rs.cell(r, age));
+        row.consname = core::ToStr(rs.cell(r, cons));
+        row.testnames = core::ToStr(rs.cell(r, tests));
+        row.addr1 = core::ToStr(rs.cell(r, addr));
+        row.mobile = core::ToStr(rs.cell(r, mobile));
+        row.approvedBy = core::ToStr(rs.cell(r, approved));
+        row.printed = core::ToStr(rs.cell(r, printed)).trimmed() == QLatin1String("Y");
+        const double tests = core::ToDbl(rs.cell(r, all)),
+                     no = core::ToDbl(rs.cell(r, unperformed)),
+                     yes = core::ToDbl(rs.cell(r, performed));
+        row.partlyPerformed = tests - no != 0 && tests - yes != 0;
+        // A booking without test rows has nothing performed.
+        row.performed = tests > 0 && tests == yes;
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+QString RegisterRowState(const RegisterRow& row) {
+    if (row.printed) return QStringLiteral("Printed");
+    if (!row.approvedBy.trimmed().isEmpty()) return QStringLiteral("Approved");
+    if (row.partlyPerformed) return QStringLiteral("PartialPerformed");
+    if (row.performed) return QStringLiteral("Performed");
+    return {};
+}
+
+QColor RegisterStateColour(const QString& state) {
+    if (state == QLatin1String("Performed")) return QColor(204, 255, 204);
+    if (state == QLatin1String("PartialPerformed")) return QColor(204, 255, 153);
+    if (state == QLatin1String("Approved")) return QColor(153, 204, 255);
+    if (state == QLatin1String("Printed")) return QColor(255, 204, 204);
+    return {};
+}
+
+bool LabHasResults(const QString& labno, db::Connection* connArg) {
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select count(*) from labtest where labno = ? and ") +
+            core::SqlTrimLen(QStringLiteral("tval")) + QStringLiteral(" > 0"),
+        {labno});
+    return !rs.eof() && core::ToDbl(rs.value(0)) > 0;
+}
+
+bool IsLabPartlyPerformed(const QString& labno, db::Connection* connArg) {
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select count(*), sum(case when isperf = 'N' then 1 else 0 end), sum(case "
+                       "when isperf = 'Y' then 1 else 0 end) from labtest where labno = ?"),
+        {labno});
+    if (rs.eof()) return false;
+    const double all = core::ToDbl(rs.value(0)), no = core::ToDbl(rs.value(1)),
+                 yes = core::ToDbl(rs.value(2));
+    return all - no != 0 && all - yes != 0;
+}
+
+bool IsLabPrinted(const QString& labno, db::Connection* connArg) {
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select max(isprnt) from labtest where labno = ?"), {labno});
+    return !rs.eof() && core::ToStr(rs.value(0)).trimmed() == QLatin1String("Y");
+}
+
+}  // namespace booking

@@ -1,0 +1,78 @@
+#pragma once
+#include <QColor>
+#include <QString>
+#include <vector>
+
+#include "platform/base/DateTime.h"
+#include "platform/base/Value.h"
+#include "platform/db/Connection.h"
+
+// The booking register: the bookings of a search with each one's progress (its
+// test rows booked, performed and not, printed, approved), the state colour of a
+// row and the checks of the register's keys. Shared by the register and the
+// department-wise search.
+namespace booking {
+
+// The date choices of the search screens.
+enum class SearchDates { DontRemember, Today, Week, Month, Year, Range };
+
+// The first moment a date choice covers: 0:00 of the first whole day, counted
+// back from the day of `now` (today; seven, thirty or 366 days back). The epoch
+// for "Don't Remember" and a range (whose own days the caller takes).
+base::DateTime SearchPeriodStart(SearchDates choice, const base::DateTime& now);
+
+// The age band of an item of the age boxes (" 0-14", "15-30", "31-50", "51 and
+// above"), both ends included; false for the blank item and any other text.
+bool AgeBandOf(const QString& item, int& lowest, int& highest);
+
+enum class RegisterView { All, Approved, UnApproved, UnPerformed, UnPerformedPartial };
+
+struct RegisterCriteria {
+    QString name;      // part of the patient's name
+    QString ageBand;   // an item of the age box
+    QString sex;       // " Male", "Female" or blank
+    QString referrer;  // part of the booking's referrer
+    QString test;      // part of the booking's test names
+    QString mobile;    // part of the patient's mobile number
+    SearchDates dates = SearchDates::Today;
+    base::DateTime from, to;  // the days of a range, taken whole
+    RegisterView view = RegisterView::All;
+    QString sortOn = QStringLiteral("Date");  // an item of "Sort On"
+    bool descending = true;
+    base::DateTime now;  // the server's time the date choice counts from
+};
+
+// The statement of a search, its typed texts and dates bound.
+struct BoundStatement {
+    QString sql;
+    db::Params params;
+};
+BoundStatement BookingRegisterStatement(const RegisterCriteria& criteria);
+
+// One booking of the register as the grid shows it.
+struct RegisterRow {
+    base::Value date;
+    QString labno, patname;
+    double amount = 0;
+    QString age, consname, testnames, addr1, mobile, approvedBy;
+    bool performed = false;  // every test row performed (a booking has at least one)
+    bool partlyPerformed = false;
+    bool printed = false;  // a test row printed
+};
+std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
+                                               db::Connection* conn = nullptr);
+
+// The state a row is painted by, a later state over an earlier one: "Printed",
+// "Approved", "PartialPerformed", "Performed", or "" for none.
+QString RegisterRowState(const RegisterRow& row);
+// The colour of a state word; invalid for any other word.
+QColor RegisterStateColour(const QString& state);
+
+// Whether a test row of the lab number holds a result with text.
+bool LabHasResults(const QString& labno, db::Connection* conn = nullptr);
+// Whether some of the lab number's test rows are performed and some not.
+bool IsLabPartlyPerformed(const QString& labno, db::Connection* conn = nullptr);
+// Whether a test row of the lab number was printed.
+bool IsLabPrinted(const QString& labno, db::Connection* conn = nullptr);
+
+}  // namespace booking

@@ -1,0 +1,114 @@
+#include "SearchScreenParts.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QToolButton>
+
+#include "app/core/Conversions.h"
+#include "app/core/ReportValues.h"
+#include "app/core/Settings.h"
+#include "app/masters/LookupOrPick.h"
+#include "controls/datepicker/zvDate.h"
+
+namespace booking::searchparts {
+
+QLineEdit* lineEdit(QWidget* parent, const char* name) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    return e;
+}
+
+QComboBox* combo(QWidget* parent, const char* name, const QStringList& items) {
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QLatin1String(name));
+    c->addItems(items);
+    return c;
+}
+
+QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QRadioButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+zvDate* datePicker(QWidget* parent, const char* name) {
+    auto* d = new zvDate(parent);
+    d->setObjectName(QLatin1String(name));
+    d->setMinimumSize(130, 24);
+    return d;
+}
+
+QToolButton* infoPicture(QWidget* parent, const char* name) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIcon(b->style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    b->setAutoRaise(true);
+    return b;
+}
+
+QWidget* colourPicture(QWidget* parent, const char* name, const QColor& colour) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    w->setFixedSize(24, 16);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    return w;
+}
+
+QPushButton* pictureButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromLatin1(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    b->setMinimumWidth(90);
+    return b;
+}
+
+void setButtonColour(QPushButton* button, bool highlighted) {
+    const QColor c = highlighted ? QColor(249, 187, 119) : QColor(192, 192, 192);
+    QPalette p = button->palette();
+    p.setColor(QPalette::Button, c);
+    button->setPalette(p);
+    // A style sheet, so every platform style paints the colour.
+    button->setStyleSheet(QStringLiteral("QPushButton { background-color: rgb(%1, %2, %3); }")
+                              .arg(c.red())
+                              .arg(c.green())
+                              .arg(c.blue()));
+}
+
+QColor buttonColour(const QPushButton* button) {
+    return button->palette().color(QPalette::Button);
+}
+
+QStringList ageItems() {
+    return {QStringLiteral("   "), QStringLiteral(" 0-14"), QStringLiteral("15-30"),
+            QStringLiteral("31-50"), QStringLiteral("51 and above")};
+}
+
+QStringList sexItems() {
+    return {QStringLiteral("   "), QStringLiteral(" Male"), QStringLiteral("Female")};
+}
+
+void applyRegionalFont(QLineEdit* nameBox) {
+    if (!core::ToBool(
+            core::GetSetting(base::Value(QStringLiteral("lbpatregion")), QStringLiteral("N"))))
+        return;
+    QFont f = nameBox->font();
+    f.setFamily(core::GetReportValue(QStringLiteral("lbfntpname")));
+    const double size = std::max(8.0, std::min(10.0, core::ToDbl(base::Value(core::GetReportValue(
+                                                         QStringLiteral("lbszepname"))))));
+    f.setPointSizeF(size);
+    nameBox->setFont(f);
+}
+
+QString pickFromList(masters::PickRequest& request) {
+    request.code.clear();
+    return masters::LookupOrPick(request);
+}
+
+}  // namespace booking::searchparts

@@ -1,0 +1,64 @@
+#pragma once
+#include <QDialog>
+#include <optional>
+
+#include "app/printing/printclass.h"
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class zvTextBox;
+
+namespace printing {
+
+// "Make sure Printer is Ready": where a text print goes (the spooler with "&OK",
+// a port or file after "&Save to file"), copies, pages, a pause after each page,
+// the 12-inch page length and the printer. "&Cancel" and closing the window
+// abandon the print.
+class fileName : public QDialog {
+    Q_OBJECT
+public:
+    explicit fileName(QWidget* parent = nullptr);
+
+    QString filname = QStringLiteral("lpt1");
+    bool alternatefile = false;
+    bool sypg12inch = false;
+    // Set when "&OK" or the file mode's "&Ok" closed the dialog.
+    bool accepted = false;
+
+    void showPrinterLabel();
+    TextPrintOptions options() const;
+
+    // Shows the dialog modally; nothing when the print was abandoned.
+    static std::optional<TextPrintOptions> ask();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void okClicked();
+    void fileModeClicked();
+    void fileOkClicked();
+    void setPrinterClicked();
+
+    QLabel* Label8_;
+    QComboBox* Combo1_;
+    QCheckBox* chkprinall_;
+    QGroupBox* Frame2_;
+    zvTextBox* tpagefrom_;
+    zvTextBox* tpageto_;
+    QCheckBox* chkconfirmpage_;
+    QCheckBox* chkenablepagelen_;
+    QPushButton* Command4_;
+    QPushButton* Command5_;
+    QPushButton* Command2_;
+    QPushButton* cmdSetPrinter_;
+    QLabel* Label1_;
+    QLineEdit* Text1_;
+    QPushButton* Command3_;
+};
+
+}  // namespace printing

@@ -1,0 +1,467 @@
+#include "printdos.h"
+
+#include "ReportRenderers.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
+#include "app/core/Settings.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+#include "app/core/TempTables.h"
+#include "app/core/TextUtilities.h"
+#include "app/core/ValueTests.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/ReportTemplate.h"
+
+namespace printing {
+
+namespace {
+
+enum TotalLevel { SubGroupTotal, GroupTotal, GrandTotal };
+
+const QString formFeed(QChar(12));
+
+QString norm(const QString& t) {
+    return t.trimmed().toUpper();
+}
+
+QString blanks(int n) {
+    return QString(qMax(0, n), QLatin1Char(' '));
+}
+
+QString left(const QString& t, int w) {
+    return core::LeftJustify(base::Value(t), w);
+}
+
+QString right(const QString& t, int w) {
+    return core::RightJustify(base::Value(t), w);
+}
+
+QString code(int slot) {
+    return PrinterCode(slot);
+}
+
+// The kind of number of a column: from its amount type, else its decimals flag.
+int numberForm(const prnclass& c) {
+    return c.amttype != 0 ? core::MapAlignment(c.amttype) : core::AlignCode(c.showdecimal);
+}
+
+// Splits a text at its line ends (CR LF, CR or LF: texts typed here hold LF alone).
+QStringList textLines(const QString& text) {
+    QString t = text;
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t.split(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+QString printdos::titleValue() const {
+    for (const prnclass& c : r_.Coll)
+        if (!c.addhead.trimmed().isEmpty()) return core::ToStr(r_.job.rs->value(c.addhead));
+    return {};
+}
+
+std::array<QString, 6> printdos::repeatedHeader(const QString& title) const {
+    const bool two = !caption2_.trimmed().isEmpty();
+    return {r_.job.repohd() + title, r_.job.REPOHD2(),       rule_, caption1_,
+            two ? caption2_ : rule_, two ? rule_ : QString()};
+}
+
+void printdos::heading(printclass& prc) {
+    const ReportJob& job = r_.job;
+    prc.printline(QStringLiteral(" "), true);
+    const QString title = titleValue();
+    prc.printline(margin_ + job.repohd() + title, true, true);
+    QStringList more(job.titles.begin() + 1, job.titles.end());
+    if (job.AdditionalHeader) more += *job.AdditionalHeader;
+    for (const QString& line : more)
+        if (!line.trimmed().isEmpty()) prc.printline(margin_ + line, true, true);
+
+    totalWidth_ = 0;
+    for (const prnclass& c : r_.Coll) totalWidth_ += c.length + 1;
+    const int pitchWidth = prc.syleft + totalWidth_;
+    if (pitchWidth >= 95) {
+        prc.printline(code(16), true);
+        pitch_ = code(16);
+        condensed_ = true;
+    } else if (pitchWidth >= 79) {
+        prc.printline(code(27), true);
+        pitch_ = code(27);
+    }
+    rule_ = QString(totalWidth_, QLatin1Char('-'));
+    prc.printline(pitch_ + rule_, true);
+
+    for (size_t i = 0; i < r_.Coll.size(); ++i) {
+        const prnclass& c = r_.Coll[i];
+        const int w = c.length;
+        if (c.sumonly) summary_ = true;
+        const QString cap = c.caption.trimmed();
+        const QString rest = cap.size() > w ? cap.mid(w) : QString();
+        if (plans_[i].serial) {
+            caption1_ +=
+                QLatin1Char(' ') + (summary_ ? blanks(w) : right(cap.left(w).trimmed(), w));
+            caption2_ += QLatin1Char(' ') + blanks(w);
+        } else if (plans_[i].kind == ColumnKind::Number || plans_[i].kind == ColumnKind::Float) {
+            const bool shown = !summary_ || c.gtotal.trimmed().toUpper() == QLatin1String("Y");
+            caption1_ += QLatin1Char(' ') + (shown ? right(cap.left(w).trimmed(), w) : blanks(w));
+            caption2_ += QLatin1Char(' ') + (rest.isEmpty() ? blanks(w) : right(rest, w));
+        } else {
+            caption1_ += QLatin1Char(' ') + (summary_ ? blanks(w) : left(c.caption, w));
+            caption2_ +=
+                QLatin1Char(' ') + (rest.isEmpty() || summary_ ? blanks(w) : left(rest, w));
+        }
+    }
+    prc.printline(pitch_ + caption1_, true);
+    if (!caption2_.trimmed().isEmpty()) prc.printline(pitch_ + caption2_, true);
+    prc.printline(pitch_ + rule_, true);
+
+    ReportHeading h;
+    const auto lines = repeatedHeader(title);
+    for (size_t i = 0; i < lines.size(); ++i) h.lines[i] = lines[i];
+    prc.setrepheader(h);
+}
+
+void printdos::placeText(RowLines& row, size_t column, const QString& text, int width, int& next,
+                         const QString& pre, const QString& post) const {
+    if (text.size() > width) {
+        const int pieces = core::CountWrappedLines(int(text.size()), width, text, true);
+        for (int p = 1; p <= pieces && next <= 200; ++p, ++next)
+            row.cells[next][column] =
+                QLatin1Char(' ') + pre + core::WrappedLine(text, p, width, true) + post;
+    } else {
+        row.cells[next][column] = QLatin1Char(' ') + pre + left(text, width) + post;
+        ++next;
+    }
+}
+
+void printdos::renderRow(printclass& prc) {
+    db::Recordset& rs = *r_.job.rs;
+    RowLines row;
+    padsLines_.assign(r_.Coll.size(), false);
+    bool continuation = true;
+    for (size_t i = 0; i < r_.Coll.size(); ++i) {
+        const prnclass& c = r_.Coll[i];
+        const ColumnPlan& p = plans_[i];
+        const int w = c.length;
+        padsLines_[i] = continuation;
+        if (p.serial) {
+            row.cells[1][i] =
+                QLatin1Char(' ') +
+                right(core::FormatAmount(serial_, core::WholeNumberForm, false, true, w), w);
+            continue;
+        }
+        const base::Value& v = rs.value(c.varname);
+        if (p.kind == ColumnKind::Date) {
+            const base::DateTime d = core::ToDate(v);
+            const bool shown = !core::ToStr(v).trimmed().isEmpty() && d.serial() >= 3.0;
+            row.cells[1][i] = QLatin1Char(' ') +
+                              (shown ? left(d.format(c.showtime ? QStringLiteral("dd/MMM/yy h:mm")
+                                                                : QStringLiteral("dd/MMM/yy")),
+                                            w)
+                                     : blanks(w));
+        } else if (p.kind == ColumnKind::Number || p.kind == ColumnKind::Float) {
+            const QString t = core::FormatAmount(
+                v, numberForm(c), c.showdrcr, c.showzero, w, c.showunit, std::nullopt,
+                p.kind == ColumnKind::Float ? c.DECIMALPLACES : -1);
+            row.cells[1][i] = QLatin1Char(' ') + right(t, w);
+        } else {
+            QString text =
+                c.masttabname.trimmed().isEmpty() ? core::ToStr(v) : lookups_.lookup(c, v);
+            QString pre, post;
+            if (text.contains(code(14))) {
+                pre = code(14);
+                post = code(15);
+            }
+            for (int slot : {14, 15, 17, 16, 18, 26}) text.remove(code(slot));
+            const QStringList lines = textLines(text);
+            int next = 1;
+            const QString first = lines.value(0);
+            if (!first.trimmed().isEmpty()) {
+                placeText(row, i, first, w, next, pre, post);
+            } else if (c.extendbeyondlimit != w) {
+                row.cells[1][i] = QLatin1Char(' ') + blanks(w);
+                next = 2;
+            }
+            if (continuation)
+                for (int l = 1; l < lines.size() && next <= 200; ++l)
+                    if (!lines[l].trimmed().isEmpty())
+                        placeText(row, i, lines[l], c.extendbeyondlimit, next, pre, post);
+            // Line 1 always has the column, in its text or its blanks.
+            if (!row.cells[1].count(i)) row.cells[1][i] = QLatin1Char(' ') + blanks(w);
+            if (c.extendbeyondlimit > w) continuation = false;
+        }
+    }
+    for (const prnclass& c : r_.Coll) {
+        if (c.subtotal != QLatin1String("Y") && c.gtotal != QLatin1String("Y")) continue;
+        labelTot* t = r_.labelcoll.find(c.varname);
+        if (!t) continue;
+        const double v = core::IsSerialColumn(c.varname) ? 0 : core::ToDbl(rs.value(c.varname));
+        t->cntGtot += 1;
+        t->cntSUBTOT += 1;
+        t->cntsubtot1 += 1;
+        t->SUBTOT1 += v;
+        t->subtot += v;
+        t->gtot += v;
+    }
+    int last = 1;
+    if (!row.cells.empty()) last = row.cells.rbegin()->first;
+    const int upTo = r_.job.WRAPREPORT ? last : 1;
+    for (int l = 1; l <= upTo; ++l) {
+        QString line;
+        const auto it = row.cells.find(l);
+        for (size_t i = 0; i < r_.Coll.size(); ++i) {
+            if (it != row.cells.end()) {
+                const auto cell = it->second.find(i);
+                if (cell != it->second.end()) {
+                    line += cell->second;
+                    continue;
+                }
+            }
+            if (l == 1 || padsLines_[i]) line += QLatin1Char(' ') + blanks(r_.Coll[i].length);
+        }
+        if (!line.trimmed().isEmpty() && !summary_) prc.printline(pitch_ + line, true);
+    }
+    if (!summary_ && r_.job.extralinespace != 0) prc.printline(QString(), true);
+    rs.moveNext();
+}
+
+QString printdos::totalLine(int level) {
+    QString built;
+    int firstAt = -1;
+    const labelTot* firstTot = nullptr;
+    const labelTot* lastTot = nullptr;
+    for (size_t i = 0; i < r_.Coll.size(); ++i) {
+        const prnclass& c = r_.Coll[i];
+        const bool part = level == GrandTotal
+                              ? (c.gtotal == QLatin1String("Y") || c.subtotal == QLatin1String("Y"))
+                              : c.subtotal == QLatin1String("Y");
+        labelTot* t = part ? r_.labelcoll.find(c.varname) : nullptr;
+        if (!t) {
+            built += QLatin1Char(' ') + blanks(c.length);
+            continue;
+        }
+        if (firstAt < 0) firstAt = int(built.size());
+        if (!firstTot) firstTot = t;
+        lastTot = t;
+        const double sum = level == SubGroupTotal ? t->SUBTOT1
+                           : level == GroupTotal  ? t->subtot
+                                                  : t->gtot;
+        const QString text = core::FormatAmount(sum, numberForm(c), c.showdrcr, true, c.length,
+                                                c.showunit, std::nullopt, c.DECIMALPLACES);
+        built += (i == 0 ? QString() : QStringLiteral(" ")) + text;
+    }
+    if (!firstTot) return {};
+    const QString b = code(14), e = code(15);
+    QString line;
+    if (level == SubGroupTotal) {
+        const int p = qMax(14, firstAt);
+        line = b +
+               left(QStringLiteral("SubTotal(") +
+                        right(QString::number(qint64(std::nearbyint(lastTot->cntsubtot1))), 3) +
+                        QLatin1Char(')') + subValue_,
+                    p - 2) +
+               QLatin1Char(' ') + e + built.mid(p - 1);
+    } else if (level == GroupTotal) {
+        line = b + QStringLiteral("Total: (") +
+               right(QString::number(qint64(std::nearbyint(lastTot->cntSUBTOT))), 4) +
+               QLatin1Char(')') + e + built.mid(13);
+    } else {
+        line = b + QStringLiteral("G.Total:(") +
+               right(QString::number(qint64(std::nearbyint(firstTot->cntGtot))), 4) +
+               QLatin1Char(')') + e + built.mid(14);
+    }
+    for (const prnclass& c : r_.Coll) {
+        if (level == GrandTotal || c.subtotal != QLatin1String("Y")) continue;
+        if (labelTot* t = r_.labelcoll.find(c.varname)) {
+            if (level == SubGroupTotal)
+                t->SUBTOT1 = t->cntsubtot1 = 0;
+            else
+                t->subtot = t->cntSUBTOT = 0;
+        }
+    }
+    return line;
+}
+
+void printdos::printTotal(printclass& prc, int level) {
+    const QString line = totalLine(level);
+    if (!line.trimmed().isEmpty()) prc.printline(pitch_ + line, true);
+}
+
+void printdos::indexRow(printclass& prc) {
+    if (ntmptable_.isEmpty()) return;
+    core::SharedConnection().execute(
+        QStringLiteral("insert into ") + core::SqlQuoteName(ntmptable_) +
+            QStringLiteral(" (descr, pgno) values (?, ?)"),
+        {core::QuoteToBacktick(core::ToStr(r_.job.rs->value(groupField_))).left(100),
+         double(prc.pageno)});
+}
+
+void printdos::showreport(printclass& prc) {
+    ReportJob& job = r_.job;
+    db::Recordset& rs = *job.rs;
+    QStringList footers(job.footers.begin(), job.footers.end());
+    if (job.Additionalfooter) footers += *job.Additionalfooter;
+    prc.PRINHEADER = !job.dynamicPrinting;
+    serial_ = 0;
+    if (job.printpageno) ntmptable_ = core::PageNoTempTable();
+    plans_ = PlanColumns(rs, r_.Coll);
+    margin_ = blanks(prc.syleft);
+    heading(prc);
+
+    const bool anySub = std::any_of(r_.Coll.begin(), r_.Coll.end(), [](const prnclass& c) {
+        return c.subtotal == QLatin1String("Y");
+    });
+    groupField_ = r_.Coll.empty() ? QString() : r_.Coll.back().grpfl;
+    const bool grouped = !groupField_.trimmed().isEmpty();
+    const bool hasSub = grouped && !job.group.trimmed().isEmpty();
+    subField_ = hasSub ? job.group : QString();
+    auto value = [&](const QString& f) { return core::ToStr(rs.value(f)); };
+    QString curGroup = grouped && !rs.eof() ? value(groupField_) : QString();
+    subValue_ = hasSub && !rs.eof() ? norm(value(subField_)) : QString();
+    bool headingPrinted = false;
+    bool subPending = hasSub;
+    bool firstGroup = true;
+    const QString b = code(14), e = code(15);
+    while (!rs.eof()) {
+        bool same = true;
+        if (grouped) {
+            same = norm(value(groupField_)) == norm(curGroup);
+            if (same && hasSub) same = norm(value(subField_)) == norm(subValue_);
+        }
+        if (same) {
+            ++serial_;
+            if (!headingPrinted && grouped) {
+                if (hasSub) {
+                    subValue_ = norm(value(subField_));
+                    subPending = true;
+                }
+                const QString title = titleValue();
+                if (!firstGroup && r_.Coll.back().newpage) {
+                    prc.EXTRALINE1.clear();
+                    prc.EXTRALINE2.clear();
+                    ReportHeading h;
+                    const auto lines = repeatedHeader(title);
+                    for (size_t i = 0; i < lines.size(); ++i) h.lines[i] = lines[i];
+                    prc.setrepheader(h);
+                    prc.printline(formFeed, true);
+                    prc.Printhead();
+                }
+                // Every group is listed in the index, on the page where it starts.
+                if (job.printpageno) indexRow(prc);
+                DYNFUNC fn;
+                const QString text = job.GRPCAP.isEmpty()
+                                         ? value(groupField_).trimmed()
+                                         : EvalReportExpression(job.GRPCAP, &rs, fn);
+                prc.EXTRALINE1 = b + text + e;
+                prc.printline(prc.EXTRALINE1, true);
+                headingPrinted = true;
+            }
+            if (subPending) {
+                subPending = false;
+                if (hasSub) {
+                    DYNFUNC fn;
+                    const QString text = job.SUBGRPCAP.trimmed().isEmpty()
+                                             ? value(subField_).trimmed()
+                                             : EvalReportExpression(job.SUBGRPCAP, &rs, fn);
+                    prc.EXTRALINE2 = b + text + e;
+                    prc.printline(prc.EXTRALINE2, true);
+                }
+            }
+            renderRow(prc);
+        } else {
+            if (hasSub) {
+                if (anySub) prc.printline(pitch_ + rule_, true);
+                printTotal(prc, SubGroupTotal);
+                prc.printline(pitch_ + rule_, true);
+                subValue_ = value(subField_);
+                subPending = true;
+            }
+            if (!hasSub || norm(value(groupField_)) != norm(curGroup)) {
+                headingPrinted = false;
+                if (anySub) prc.printline(pitch_ + rule_, true);
+                printTotal(prc, GroupTotal);
+                curGroup = value(groupField_);
+                prc.printline(pitch_ + rule_, true);
+            }
+        }
+        firstGroup = false;
+    }
+
+    prc.printline(pitch_ + rule_, true);
+    if (hasSub) {
+        printTotal(prc, SubGroupTotal);
+        prc.printline(pitch_ + rule_, true);
+    }
+    if (grouped) printTotal(prc, GroupTotal);
+    const bool anyGrand = std::any_of(r_.Coll.begin(), r_.Coll.end(), [](const prnclass& c) {
+        return c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y");
+    });
+    if (anyGrand && job.showgt) {
+        prc.printline(pitch_ + rule_, true);
+        printTotal(prc, GrandTotal);
+    }
+    prc.printline(pitch_ + rule_, true);
+    if (condensed_) prc.printline(code(18), true);
+
+    QString footerPitch = pitch_;
+    if (pitch_.isEmpty()) {
+        int longest = 0;
+        for (QString line : footers) {
+            line.remove(QStringLiteral("<DOSFONT>"));
+            while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+            longest = qMax(longest, int(line.size()));
+        }
+        const int width = prc.syleft + longest;
+        footerPitch = width >= 94 ? code(16) : width >= 79 ? code(27) : QString();
+    }
+    for (QString line : footers) {
+        line.remove(QStringLiteral("<DOSFONT>"));
+        while (line.endsWith(QLatin1Char(' '))) line.chop(1);
+        if (line.trimmed().isEmpty()) continue;
+        prc.printline(footerPitch + FormatHeaderLine(base::Value(line)), true, job.dynamicPrinting);
+    }
+    QString run;
+    if (!job.reportID.trimmed().isEmpty())
+        run = QStringLiteral("Report ID ") + job.reportID + QStringLiteral("    ");
+    if (core::ToBool(core::GetSetting(QStringLiteral("syreprundat"), QStringLiteral("N"))) &&
+        !job.hideRundate)
+        run += QStringLiteral("Run Date : ") +
+               core::ServerNow().format(QStringLiteral("dd/MMM/yyyy H:mm"));
+    if (!run.trimmed().isEmpty()) prc.printline(run, true);
+    if (job.CLOSERS && rs.isOpen()) rs.close();
+    if (!job.DELTABNAME.isEmpty()) core::DropRunTable(job.DELTABNAME);
+
+    if (job.printpageno) {
+        prc.printline(formFeed, true);
+        const QString head = b + core::CentreJustify(base::Value(QStringLiteral("Index")), 50) + e;
+        prc.printline(head, true);
+        prc.printline(QString(), true);
+        QStringList custom{head};
+        for (int i = 0; i < 24; ++i) custom << QString();
+        prc.setcustheader(custom);
+        db::Recordset index = core::SharedConnection().query(
+            QStringLiteral("select descr, pgno from ") + core::SqlQuoteName(ntmptable_));
+        for (; !index.eof(); index.moveNext())
+            prc.printline(left(core::ToStr(index.value(0)), 60) + QLatin1Char(' ') +
+                              right(QString::number(qint64(core::ToDbl(index.value(1)))), 6),
+                          true);
+        index.close();
+        core::DropRunTable(ntmptable_);
+    }
+}
+
+void RenderTextReport(RenderJob job, bool textPreview) {
+    printclass prc;
+    prc.setpageno(job.job.firstPageNo);
+    if (job.job.dynamicPrinting) prc.PRINHEADER = false;
+    if (!prc.startReport(true, textPreview)) {
+        // The print was abandoned: nothing is written, the work table still goes.
+        if (!job.job.DELTABNAME.isEmpty()) core::DropRunTable(job.job.DELTABNAME);
+        return;
+    }
+    printdos(std::move(job)).showreport(prc);
+    (void)prc.endrepo(false);
+}
+
+}  // namespace printing

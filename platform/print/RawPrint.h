@@ -1,0 +1,26 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+namespace rawprint {
+
+// Text printing's bytes go to a print queue exactly as the program wrote them: a
+// raw job, so no filter of the print system turns the printer codes and form feeds
+// into printed text. One call is one job.
+enum class Status { Done, NoSuchPrinter, Failed };
+
+struct Result {
+    Status status = Status::Failed;
+    QString error;
+};
+
+Result submitRaw(const QString& queue, const QString& title, const QByteArray& bytes);
+
+// Forgets the print server found so far, so the next call asks the environment
+// (CUPS_SERVER) again: a test's own scheduler, started after printers were listed.
+void reconnect();
+
+// Whether the print system knows a queue of that name.
+bool queueExists(const QString& queue);
+
+}  // namespace rawprint

@@ -1,0 +1,263 @@
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include "SaveFixture.h"
+#include "app/booking/LabCancellation.h"
+#include "app/booking/LabNumbering.h"
+#include "app/labreport/OpenLabReport.h"
+#include "app/results/OpenPerformTest.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ShellWindows.h"
+#include "controls/datepicker/zvDate.h"
+#include "support/WhenShown.h"
+
+using namespace booking;
+using namespace bookingtest;
+
+namespace {
+
+// A cash booking of 300 with a concession of 20, paid 200 at booking and 50
+// later: the later payment is a "PP" voucher with its register row.
+class Cancellation : public SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        BookingEntry e = entry({"CBC", "GLU", "ESR"});
+        ASSERT_TRUE(save(e));
+        BookingEntry other = entry({"ESR"}, "LB-0000002");
+        ASSERT_TRUE(save(other));
+        lab.conn->execute(
+            "update labm set ramt = 300, amt = 280, conca = 20, paid = 200, bal = 80 where "
+            "labno = 'LB-0000001'");
+        lab.conn->execute(
+            "insert into accounts (vcode, tc, refno, acode, amt) values ('PP0001', 'PP', "
+            "'LB-0000001', 'CASH', 50)");
+        lab.conn->execute(
+            "insert into payment (rectno, labno, sno, paymode, amt) values ('R-PP0001', "
+            "'LB-0000001', 9, 'C', 50)");
+    }
+    double voucherSum(const QString& tc, const QString& labNo = "LB-0000001") {
+        return lab.number("select sum(amt) from accounts where refno = ? and tc = ?", {labNo, tc});
+    }
+};
+
+}  // namespace
+
+TEST_P(Cancellation, TheBookingKeepsItsRowsAndItsFormerAmounts) {
+    const int lrRows =
+        int(lab.number("select count(*) from accounts where refno = "
+                       "'LB-0000001' and tc in ('LR', 'LP')"));
+    ASSERT_GT(lrRows, 0);
+    ASSERT_GT(voucherSum("LR"), 0);
+    const double otherBill = voucherSum("LR", "LB-0000002");
+    core::app().currentUserName = "frontdesk1";
+    ASSERT_TRUE(CancelLabBooking("LB-0000001", QString(300, QChar('r'))));
+
+    EXPECT_EQ(labm("CancelLab", "LB-0000001"), "1");
+    EXPECT_EQ(labm("canceluser", "LB-0000001"), "frontdesk1");
+    EXPECT_EQ(labm("cancelreason", "LB-0000001"), QString(255, QChar('r')));
+    const base::DateTime when = core::ToDate(
+        lab.conn->query("select canceldate from labm where labno = 'LB-0000001'").value(0));
+    EXPECT_LT(std::abs(when.serial() - base::DateTime::now().serial()), 2.0 / 1440);
+    EXPECT_EQ(when.second(), 0);
+    for (const char* zeroed : {"ramt", "amt", "CONCA", "Paid", "IsUpLoaded"})
+        EXPECT_EQ(lab.number(QString("select %1 from labm where labno = 'LB-0000001'")
+                                 .arg(QLatin1String(zeroed))),
+                  0)
+            << zeroed;
+    EXPECT_EQ(lab.number("select OriginalAmt from labm where labno = 'LB-0000001'"), 300);
+    EXPECT_EQ(lab.number("select ORGamt from labm where labno = 'LB-0000001'"), 280);
+    EXPECT_EQ(lab.number("select ORGCONCA from labm where labno = 'LB-0000001'"), 20);
+    EXPECT_EQ(lab.number("select ORGPaid from labm where labno = 'LB-0000001'"), 200);
+    EXPECT_EQ(lab.number("select bal from labm where labno = 'LB-0000001'"), 80);
+    EXPECT_EQ(lab.number("select count(*) from accounts where refno = 'LB-0000001' and tc in "
+                         "('LR', 'LP')"),
+              lrRows);
+    EXPECT_EQ(voucherSum("LR"), 0);
+    EXPECT_EQ(voucherSum("LP"), 0);
+    EXPECT_EQ(voucherSum("PP"), 50);
+    EXPECT_EQ(lab.number("select sum(amt) from payment where labno = 'LB-0000001' and sno = 9"),
+              50);
+    EXPECT_EQ(testRows("LB-0000001"), 3);
+    // The other booking is not touched.
+    EXPECT_EQ(labm("CancelLab", "LB-0000002"), "");
+    EXPECT_EQ(voucherSum("LR", "LB-0000002"), otherBill);
+
+    QString labNo = "LB-0000001";
+    EXPECT_TRUE(IsLabCancelled(labNo, QString()));
+}
+
+TEST_P(Cancellation, AnEmptyReasonIsTakenAndAMissingBookingIsAFailure) {
+    EXPECT_TRUE(CancelLabBooking("LB-0000002", QString()));
+    EXPECT_EQ(labm("CancelLab", "LB-0000002"), "1");
+    EXPECT_FALSE(CancelLabBooking("LB-0000099", "typed"));
+    EXPECT_EQ(lab.number("select count(*) from labm where cancellab = 1"), 1);
+}
+
+TEST_P(Cancellation, AFailureOfTheVoucherUpdateUndoesTheWholeCancellation) {
+    lab.failOn("accounts", "update");
+    EXPECT_THROW(CancelLabBooking("LB-0000001", "wrong patient"), base::Error);
+    EXPECT_EQ(labm("CancelLab", "LB-0000001"), "");
+    EXPECT_EQ(lab.number("select amt from labm where labno = 'LB-0000001'"), 280);
+    EXPECT_EQ(lab.number("select paid from labm where labno = 'LB-0000001'"), 200);
+    EXPECT_EQ(lab.number("select coalesce(OriginalAmt, -1) from labm where labno = 'LB-0000001'"),
+              -1);
+    EXPECT_EQ(lab.number("select coalesce(ORGPaid, -1) from labm where labno = 'LB-0000001'"), -1);
+    EXPECT_GT(voucherSum("LR"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, Cancellation,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+namespace {
+
+// The screen as the menu opens it, on the local file.
+class CancellationScreen : public Cancellation {
+protected:
+    void SetUp() override {
+        Cancellation::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        shell::RegisterShellWindows();
+    }
+    template <typename T>
+    static T* c(QWidget* w, const char* name) {
+        T* found = w->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    // Opens "Lab Cancellation" from the menu and runs the steps on it; the screen
+    // is left with Esc afterwards.
+    void onScreen(const std::function<void(QWidget*)>& steps) {
+        shell::MDIForm1 main;
+        bool ran = false;
+        testsupport::whenShown("frmcancelationLab", [&](QWidget* w) {
+            ran = true;
+            steps(w);
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                            Qt::Key_Escape);
+        });
+        main.runMenu("mnulabcancellation");
+        EXPECT_TRUE(ran);
+    }
+    static void typeLabNo(QWidget* w, const QString& labNo) {
+        auto* box = c<QLineEdit>(w, "Text2");
+        box->setFocus();
+        box->setText(labNo);
+        QTest::keyClick(box, Qt::Key_Tab);
+    }
+};
+
+}  // namespace
+
+TEST_P(CancellationScreen, AManagerCancelsAPickedLabNumberAndResultEntryRefusesIt) {
+    onScreen([&](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), "Lab Cancellation");
+        EXPECT_FALSE(c<QPushButton>(w, "cmdCancelLab")->isEnabled());
+        QString firstListed;
+        testsupport::whenShown("lISTfORM", [&](QWidget* list) {
+            auto* view = list->findChild<QTableView*>("DataGrid1");
+            firstListed = view->model()->index(0, 0).data().toString().trimmed();
+            testsupport::chooseInList(list, "LB-0000001");
+        });
+        typeLabNo(w, "");
+        EXPECT_EQ(firstListed, "LB-0000002");  // highest first
+        EXPECT_EQ(c<QLineEdit>(w, "Text2")->text(), "LB-0000001");
+        c<QPushButton>(w, "cmdShow")->click();
+        EXPECT_FALSE(c<QLineEdit>(w, "Text2")->isEnabled());
+        EXPECT_FALSE(c<QPushButton>(w, "cmdShow")->isEnabled());
+        EXPECT_EQ(c<QLabel>(w, "LblName")->text(), "Asha Rao");
+        EXPECT_EQ(c<zvDate>(w, "zvtdate")->value().datePart(), day().datePart());
+        c<QLineEdit>(w, "txtreasion")->setText("Booked twice");
+        prompts.expectMessage("Are you sure you want to cancel the Lab no LB-0000001", ui::Yes)
+            .expectMessage("This Lab No is canceled successfully");
+        c<QPushButton>(w, "cmdCancelLab")->click();
+        EXPECT_FALSE(c<QPushButton>(w, "cmdCancelLab")->isEnabled());
+        auto* notice = c<QLabel>(w, "lblbillcancel");
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->text(), "This Lab no is canceled");
+        EXPECT_EQ(notice->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    });
+    EXPECT_EQ(labm("cancelreason", "LB-0000001"), "Booked twice");
+    EXPECT_EQ(labm("canceluser", "LB-0000001"), "tester");
+
+    prompts.expectMessage("This (LB-0000001) Lab no has been canceled, so it can't be Edit ");
+    results::OpenPerformTest("LB-0000001", QString());
+    prompts.expectMessage("This (LB-0000001) Lab no has been canceled, so it can't be Print ");
+    labreport::OpenLabReport("LB-0000001", true);
+}
+
+TEST_P(CancellationScreen, ItsRefusalsChangeNothing) {
+    struct Case {
+        const char* name;
+        const char* labNo;
+        const char* role;
+        std::vector<std::pair<const char*, ui::Answer>> prompts;
+    };
+    const std::vector<Case> cases = {
+        {"empty lab number",
+         "",
+         "MANAGER",
+         {{" Mandatory field Lab No is empty hence,Unable to process request", ui::Ok}}},
+        {"answered No",
+         "LB-0000001",
+         "MANAGER",
+         {{"Are you sure you want to cancel the Lab no LB-0000001", ui::No}}},
+        {"not a manager",
+         "LB-0000001",
+         "USER",
+         {{"Are you sure you want to cancel the Lab no LB-0000001", ui::Yes},
+          {"You need Manager password to access this option", ui::Ok}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        core::app().currentUserRole = k.role;
+        onScreen([&](QWidget* w) {
+            if (*k.labNo == 0)
+                testsupport::whenShown("lISTfORM", [](QWidget* list) {
+                    QTest::keyClick(list->findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
+                });
+            typeLabNo(w, k.labNo);
+            c<QPushButton>(w, "cmdShow")->click();
+            for (const auto& [text, answer] : k.prompts) prompts.expectMessage(text, answer);
+            c<QPushButton>(w, "cmdCancelLab")->click();
+            EXPECT_FALSE(prompts.pending());
+        });
+        EXPECT_EQ(lab.number("select count(*) from labm where cancellab = 1"), 0);
+        EXPECT_EQ(lab.number("select amt from labm where labno = 'LB-0000001'"), 280);
+    }
+}
+
+TEST_P(CancellationScreen, ACancelledBookingShowsItsReasonAndIsNotCancelledAgain) {
+    ASSERT_TRUE(CancelLabBooking("LB-0000001", "Duplicate entry"));
+    onScreen([&](QWidget* w) {
+        typeLabNo(w, "LB-0000001");
+        c<QPushButton>(w, "cmdShow")->click();
+        EXPECT_EQ(c<QLineEdit>(w, "txtreasion")->text(), "Duplicate entry");
+        EXPECT_TRUE(c<QLabel>(w, "lblbillcancel")->isVisible());
+        prompts.expectMessage("This Lab no is already canceled");
+        // "Cancel Lab" is disabled for it; its handler answers all the same.
+        QMetaObject::invokeMethod(c<QPushButton>(w, "cmdCancelLab"), "clicked");
+        EXPECT_FALSE(prompts.pending());
+    });
+}
+
+TEST_P(CancellationScreen, AFailedCancellationSaysSoAndKeepsTheBooking) {
+    lab.failOn("accounts", "update");
+    onScreen([&](QWidget* w) {
+        typeLabNo(w, "LB-0000001");
+        c<QPushButton>(w, "cmdShow")->click();
+        prompts.expectMessage("Are you sure you want to cancel the Lab no LB-0000001", ui::Yes)
+            .expectMessage("refused")
+            .expectMessage("Unable to cancel the Lab No");
+        c<QPushButton>(w, "cmdCancelLab")->click();
+        EXPECT_TRUE(c<QPushButton>(w, "cmdCancelLab")->isEnabled());
+    });
+    EXPECT_EQ(labm("CancelLab", "LB-0000001"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalFile, CancellationScreen, testing::Values(LabBackend::LocalFile),
+                         testsupport::labBackendName);

@@ -1,0 +1,245 @@
+// A server connection lost at each step of a transaction, against the real MariaDB
+// test server: killed from another connection, or ended by the server's idle limit.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "platform/db/Connection.h"
+#include "support/CommitCutter.h"
+#include "support/MariaDb.h"
+
+using base::Value;
+using db::ErrorKind;
+
+namespace {
+
+enum class Cut { Kill, IdleLimit };
+enum class Step { Begin, StatementInside, Commit, Rollback, Prepare, PrepareInside };
+
+struct LostCase {
+    Step step;
+    Cut cut;
+};
+
+void PrintTo(const LostCase& c, std::ostream* os) {
+    const char* steps[] = {"Begin",    "StatementInside", "Commit",
+                           "Rollback", "Prepare",         "PrepareInside"};
+    *os << steps[int(c.step)] << (c.cut == Cut::Kill ? " killed" : " idle limit");
+}
+
+class LostConnection : public ::testing::TestWithParam<LostCase> {
+protected:
+    void SetUp() override {
+        REQUIRE_MARIADB(server);
+        conn = server.connection();
+        conn->execute(QStringLiteral("CREATE TABLE Kept (id int)"));
+        desk = server.openAnother();
+        desk->setLostConnectionHandler([this](const db::DbError& e) {
+            ++asked;
+            EXPECT_EQ(e.kind(), ErrorKind::ConnectionLost) << e.description().toStdString();
+            return true;
+        });
+    }
+
+    std::int64_t rows() {
+        return conn->query(QStringLiteral("SELECT COUNT(*) FROM Kept")).value(0).toInteger();
+    }
+
+    // Ends the desk's connection on the server's side, and waits until it is gone.
+    void cut(Cut how) {
+        const std::int64_t id =
+            desk->query(QStringLiteral("SELECT CONNECTION_ID()")).value(0).toInteger();
+        if (how == Cut::Kill) {
+            conn->execute(QStringLiteral("KILL CONNECTION %1").arg(id));
+        } else {
+            // Only the idle limit of this session; the statement itself is not idle.
+            desk->execute(QStringLiteral("SET SESSION wait_timeout = 2"));
+        }
+        const QDeadlineTimer deadline(30000);
+        while (conn->query(QStringLiteral("SELECT COUNT(*) FROM information_schema.processlist "
+                                          "WHERE id = %1")
+                               .arg(id))
+                   .value(0)
+                   .toInteger() > 0) {
+            ASSERT_FALSE(deadline.hasExpired()) << "the server kept the connection";
+            QThread::msleep(50);
+        }
+    }
+
+    ErrorKind kindOf(const std::function<void()>& step) {
+        try {
+            step();
+        } catch (const db::DbError& e) {
+            return e.kind();
+        }
+        return ErrorKind::Other;
+    }
+
+    // The save after the loss works on the connection taken up again.
+    void nextSaveWorks(std::int64_t before) {
+        desk->beginTransaction();
+        desk->execute(QStringLiteral("INSERT INTO Kept VALUES (9)"));
+        desk->commit();
+        EXPECT_EQ(rows(), before + 1);
+        EXPECT_EQ(desk->transactionLevel(), 0);
+    }
+
+    testsupport::MariaDbDatabase server;
+    db::ConnectionPtr conn;
+    db::ConnectionPtr desk;
+    int asked = 0;
+};
+
+TEST_P(LostConnection, IsAskedOnceTakenUpAgainAndLeavesNothingHalfDone) {
+    const LostCase c = GetParam();
+    const QString insert = QStringLiteral("INSERT INTO Kept VALUES (1)");
+    switch (c.step) {
+        case Step::Begin:
+            // Nothing was begun: the transaction begins on the new connection.
+            cut(c.cut);
+            desk->beginTransaction();
+            desk->execute(insert);
+            desk->commit();
+            EXPECT_EQ(rows(), 1);
+            break;
+        case Step::StatementInside:
+            desk->beginTransaction();
+            desk->execute(insert);
+            cut(c.cut);
+            EXPECT_EQ(kindOf([&] { desk->execute(insert); }), ErrorKind::ConnectionLost);
+            // The rest of the lost transaction may not run on the new connection.
+            EXPECT_EQ(kindOf([&] { desk->execute(insert); }), ErrorKind::ConnectionLost);
+            EXPECT_EQ(kindOf([&] { desk->query(QStringLiteral("SELECT 1")); }),
+                      ErrorKind::ConnectionLost);
+            EXPECT_EQ(desk->transactionLevel(), 1);
+            EXPECT_NO_THROW(desk->rollback());
+            EXPECT_EQ(rows(), 0);
+            break;
+        case Step::Commit:
+            desk->beginTransaction();
+            desk->execute(insert);
+            cut(c.cut);
+            // The server undid it with the connection; the caller is told that it
+            // cannot know, and its rollback does nothing.
+            EXPECT_EQ(kindOf([&] { desk->commit(); }), ErrorKind::CommitUnknown);
+            EXPECT_EQ(desk->transactionLevel(), 0);
+            EXPECT_NO_THROW(desk->rollback());
+            EXPECT_EQ(rows(), 0);
+            break;
+        case Step::Rollback:
+            desk->beginTransaction();
+            desk->execute(insert);
+            cut(c.cut);
+            EXPECT_NO_THROW(desk->rollback());
+            EXPECT_EQ(desk->transactionLevel(), 0);
+            EXPECT_EQ(rows(), 0);
+            break;
+        case Step::Prepare: {
+            cut(c.cut);
+            db::Statement st = desk->prepare(QStringLiteral("INSERT INTO Kept VALUES (?)"));
+            st.execute({Value(1)});
+            EXPECT_EQ(rows(), 1);
+            break;
+        }
+        case Step::PrepareInside:
+            desk->beginTransaction();
+            desk->execute(insert);
+            cut(c.cut);
+            EXPECT_EQ(kindOf([&] { desk->prepare(QStringLiteral("INSERT INTO Kept VALUES (?)")); }),
+                      ErrorKind::ConnectionLost);
+            EXPECT_EQ(kindOf([&] { desk->commit(); }), ErrorKind::ConnectionLost);
+            EXPECT_EQ(desk->transactionLevel(), 0);
+            EXPECT_EQ(rows(), 0);
+            break;
+    }
+    EXPECT_EQ(asked, 1);
+    nextSaveWorks(rows());
+    EXPECT_EQ(asked, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, LostConnection,
+    ::testing::Values(LostCase{Step::Begin, Cut::Kill}, LostCase{Step::Begin, Cut::IdleLimit},
+                      LostCase{Step::StatementInside, Cut::Kill},
+                      LostCase{Step::StatementInside, Cut::IdleLimit},
+                      LostCase{Step::Commit, Cut::Kill}, LostCase{Step::Commit, Cut::IdleLimit},
+                      LostCase{Step::Rollback, Cut::Kill}, LostCase{Step::Rollback, Cut::IdleLimit},
+                      LostCase{Step::Prepare, Cut::Kill}, LostCase{Step::Prepare, Cut::IdleLimit},
+                      LostCase{Step::PrepareInside, Cut::Kill}));
+
+TEST_F(LostConnection, ANestedLevelLostEndsTheWholeTransaction) {
+    desk->beginTransaction();
+    desk->execute(QStringLiteral("INSERT INTO Kept VALUES (1)"));
+    desk->beginTransaction();
+    desk->execute(QStringLiteral("INSERT INTO Kept VALUES (2)"));
+    cut(Cut::Kill);
+    // The inner level's commit is lost; the outer caller's commit is told so too.
+    EXPECT_EQ(kindOf([&] { desk->commit(); }), ErrorKind::ConnectionLost);
+    EXPECT_EQ(desk->transactionLevel(), 1);
+    EXPECT_EQ(kindOf([&] { desk->execute(QStringLiteral("INSERT INTO Kept VALUES (3)")); }),
+              ErrorKind::ConnectionLost);
+    EXPECT_EQ(kindOf([&] { desk->commit(); }), ErrorKind::ConnectionLost);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(asked, 1);
+    nextSaveWorks(0);
+}
+
+// The connection ends between the commit and its answer: the server may have kept
+// the transaction or undone it, and the caller is told that it cannot know.
+TEST_F(LostConnection, ACommitWhoseAnswerIsLostIsReportedAsNotKnown) {
+    testsupport::CommitCutter cutter;
+    ASSERT_TRUE(cutter.listening());
+    db::Connection through;
+    through.openOdbc(cutter.connectionString(server.name()), db::Dialect::MySql);
+    through.setLostConnectionHandler([this](const db::DbError&) {
+        ++asked;
+        return true;
+    });
+    struct Case {
+        testsupport::CommitCutter::Cut cut;
+        std::int64_t kept;
+    };
+    const Case cases[] = {{testsupport::CommitCutter::Cut::BeforeTheAnswer, 1},
+                          {testsupport::CommitCutter::Cut::BeforeTheServer, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.cut));
+        conn->execute(QStringLiteral("DELETE FROM Kept"));
+        asked = 0;
+        through.beginTransaction();
+        through.execute(QStringLiteral("INSERT INTO Kept VALUES (1)"));
+        cutter.arm(c.cut);
+        EXPECT_EQ(kindOf([&] { through.commit(); }), ErrorKind::CommitUnknown);
+        EXPECT_TRUE(cutter.cutMade());
+        EXPECT_NO_THROW(through.rollback());
+        EXPECT_EQ(rows(), c.kept);
+        EXPECT_EQ(asked, 1);
+        through.beginTransaction();
+        through.execute(QStringLiteral("INSERT INTO Kept VALUES (2)"));
+        through.commit();
+        EXPECT_EQ(rows(), c.kept + 1);
+    }
+}
+
+TEST(LostConnectionOnTheLocalFile, TransactionsAreAsBeforeAndNobodyIsAsked) {
+    QTemporaryDir dir;
+    db::Connection local;
+    local.openLocalFile(dir.filePath(QStringLiteral("lab.mdb")));
+    local.setLostConnectionHandler([](const db::DbError&) {
+        ADD_FAILURE() << "the local file asked to reconnect";
+        return false;
+    });
+    local.execute(QStringLiteral("CREATE TABLE Kept (id int)"));
+    local.beginTransaction();
+    local.execute(QStringLiteral("INSERT INTO Kept VALUES (1)"));
+    local.rollback();
+    // A rollback with no transaction is still refused there.
+    EXPECT_THROW(local.rollback(), db::DbError);
+    local.beginTransaction();
+    local.execute(QStringLiteral("INSERT INTO Kept VALUES (2)"));
+    local.commit();
+    EXPECT_EQ(local.query(QStringLiteral("SELECT COUNT(*) FROM Kept")).value(0).toInteger(), 1);
+}
+
+}  // namespace

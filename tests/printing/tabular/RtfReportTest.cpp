@@ -1,0 +1,140 @@
+// The RTF renderer and the report-designer hand-over, called as a caller will:
+// the file is read back by unrtf and by LibreOffice (RTF to PDF to text).
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+
+#include "TabularFixture.h"
+#include "app/core/ProgramValues.h"
+#include "app/printing/tabular/printcrystallreport.h"
+#include "app/printing/tabular/printrtf.h"
+#include "platform/ui/Grid.h"
+#include "support/PdfTools.h"
+#include "support/Unrtf.h"
+#include "support/WhenShown.h"
+
+using namespace tabulartest;
+using printing::AddReportColumn;
+using printing::ColumnOptions;
+
+namespace {
+
+QString readLatin1(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+}
+
+void pressInExportDialog(const char* button) {
+    testsupport::whenShown(QStringLiteral("frmhtmlfile"), [button](QWidget* d) {
+        QTest::mouseClick(d->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
+    });
+}
+
+}  // namespace
+
+class RtfReport : public TabularTest {
+protected:
+    db::Recordset rs;
+    void SetUp() override {
+        TabularTest::SetUp();
+        if (IsSkipped()) return;
+        core::programValues().ReportHeaderLines = {
+            QStringLiteral("City Pathology"), QStringLiteral("Main Road"), QString(), QString()};
+        booking(QStringLiteral("L1"), QStringLiteral("01/Mar/2026"), QStringLiteral("Asha"), 100.5);
+        booking(QStringLiteral("L2"), QStringLiteral("01/Mar/2026"),
+                QStringLiteral("C:\\new {folder}"), 20);
+        booking(QStringLiteral("L3"), QStringLiteral("02/Mar/2026"), QStringLiteral("Ravi"), 1000);
+        conn->execute(QStringLiteral("update labm set consname = 'Mehta' where labno <> 'L3'"));
+        conn->execute(QStringLiteral("update labm set consname = 'Rao' where labno = 'L3'"));
+    }
+    void TearDown() override {
+        core::programValues() = core::ProgramValues{};
+        TabularTest::TearDown();
+    }
+    printing::RenderJob job(int nameWidth = 20) {
+        core::OpenRecordset(rs,
+                            QStringLiteral("select labno, tdate, patname, amt, consname from labm "
+                                           "order by labno"));
+        printing::ReportColumns cols;
+        ColumnOptions g;
+        g.group = QStringLiteral("consname");
+        AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10, g);
+        AddReportColumn(cols, QStringLiteral("Date"), QStringLiteral("tdate"), 10, g);
+        AddReportColumn(cols, QStringLiteral("Patient"), QStringLiteral("patname"), nameWidth, g);
+        ColumnOptions t = g;
+        t.totals = true;
+        AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"), 12, t);
+        printing::RenderJob r;
+        r.job.rs = &rs;
+        r.job.titles[0] = QStringLiteral("Bookings {by} consultant");
+        r.job.footers[0] = QStringLiteral("Verified by");
+        r.Coll = cols;
+        r.labelcoll = printing::BuildTotals(cols);
+        return r;
+    }
+};
+
+TEST_P(RtfReport, ATableWhoseColumnsLineUpForEveryReader) {
+    pressInExportDialog("Command1");
+    printing::printrtf(job()).showreport();
+    const QString path = lab.folder.file(QStringLiteral("Report.rtf"));
+    const QString rtfText = readLatin1(path);
+    EXPECT_TRUE(
+        rtfText.startsWith(QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\deflangf"
+                                          "e1033{\\fonttbl{\\f0\\froman\\fprq2"
+                                          "\\fcharset0 Arial;}}\\viewkind4\\uc1\r\n")));
+    EXPECT_TRUE(rtfText.contains(QStringLiteral("C:\\\\new \\{folder\\}")));
+    EXPECT_FALSE(rs.isOpen());
+
+    const QString text = testsupport::UnrtfText(rtfText);
+    for (const char* s :
+         {"City Pathology", "Bookings {by} consultant", "Lab No", "Mehta", "01/Mar/26",
+          "C:\\new {folder}", "120.50", "Rao", "1,000.00", "1,120.50", "Verified by"})
+        EXPECT_TRUE(text.contains(QLatin1String(s))) << s << "\n" << text.toStdString();
+
+    if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
+        GTEST_SKIP() << "no LibreOffice to lay the table out";
+    QProcess office;
+    office.start(QStringLiteral("soffice"),
+                 {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                  QStringLiteral("pdf"), QStringLiteral("--outdir"), lab.folder.path(), path});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    const auto words = testsupport::pdfWords(lab.folder.file(QStringLiteral("Report.pdf")));
+    // The same column starts at the same place in every row.
+    const double l1 = testsupport::expectWord(words, QStringLiteral("L1")).xMin;
+    EXPECT_NEAR(testsupport::expectWord(words, QStringLiteral("L3")).xMin, l1, 0.5);
+    const double asha = testsupport::expectWord(words, QStringLiteral("Asha")).xMin;
+    EXPECT_NEAR(testsupport::expectWord(words, QStringLiteral("Ravi")).xMin, asha, 0.5);
+    EXPECT_NEAR(testsupport::expectWord(words, QStringLiteral("Patient")).xMin, asha, 0.5);
+    const double amountRight = testsupport::expectWord(words, QStringLiteral("100.50")).xMax;
+    EXPECT_NEAR(testsupport::expectWord(words, QStringLiteral("1,000.00")).xMax, amountRight, 0.5);
+    EXPECT_GT(asha, l1 + 50);
+}
+
+TEST_P(RtfReport, ExitWritesNothingAndAWideColumnIsNoOverflow) {
+    pressInExportDialog("cmdexit");
+    printing::printrtf(job()).showreport();
+    EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("Report.rtf"))));
+
+    pressInExportDialog("Command1");
+    printing::printrtf(job(300)).showreport();
+    const QString rtfText = readLatin1(lab.folder.file(QStringLiteral("Report.rtf")));
+    EXPECT_TRUE(rtfText.contains(QStringLiteral("\\cellx40000\\cellx41500")))
+        << rtfText.toStdString();
+}
+
+TEST_P(RtfReport, TheDesignerHandOverPassesTheWholeJob) {
+    EXPECT_EQ(printing::printcrystallreport(job()).showreport(), 0);
+    ASSERT_EQ(PreviewWindows().size(), 1u);
+    QWidget* w = PreviewWindows().front();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Bookings {by} consultant"));
+    auto* grid = w->findChild<ui::Grid*>(QStringLiteral("grid1"));
+    EXPECT_EQ(grid->cols(), 4);
+    EXPECT_EQ(grid->textMatrix(0, 2), QStringLiteral("Patient"));
+    EXPECT_EQ(grid->textMatrix(2, 2), QStringLiteral("C:\\new {folder}"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, RtfReport,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);

@@ -1,0 +1,45 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace testsupport {
+
+// A socket in front of the MariaDB test server's that passes every byte both ways
+// and, when armed, ends the connection that sends the next COMMIT: before the
+// server sees it (the server undoes the transaction), or once the server has
+// answered it and before the answer reaches the client (the server kept it; the
+// client cannot know). Connections through it are otherwise as direct ones.
+class CommitCutter {
+public:
+    enum class Cut { BeforeTheServer, BeforeTheAnswer };
+
+    CommitCutter();
+    ~CommitCutter();
+    CommitCutter(const CommitCutter&) = delete;
+    CommitCutter& operator=(const CommitCutter&) = delete;
+
+    bool listening() const { return listener_ >= 0; }
+    // The connection string of a database of the test server, through this socket.
+    QString connectionString(const QString& database) const;
+    void arm(Cut cut);
+    // True once an armed cut has been made.
+    bool cutMade() const { return made_; }
+
+private:
+    void run();
+
+    QTemporaryDir dir_;
+    QString path_;
+    QString serverPath_;
+    int listener_ = -1;
+    int wake_[2] = {-1, -1};
+    std::atomic<int> armed_{0};  // 0, or 1 + Cut
+    std::atomic<bool> made_{false};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+}  // namespace testsupport
