@@ -19,7 +19,9 @@ std::vector<std::function<void()>>& resets() {
 }
 }  // namespace
 
-void afterEachTest(std::function<void()> reset) { resets().push_back(std::move(reset)); }
+void afterEachTest(std::function<void()> reset) {
+    resets().push_back(std::move(reset));
+}
 
 void WindowGuard::OnTestStart(const testing::TestInfo&) {
     modal_ = nullptr;
@@ -46,9 +48,8 @@ void WindowGuard::check() {
     if (waitedMs_ < kUnansweredMs) return;
     const auto* box = qobject_cast<QMessageBox*>(m);
     ADD_FAILURE() << "The modal window " << m->objectName().toStdString() << " (\""
-                  << m->windowTitle().toStdString() << "\", "
-                  << m->metaObject()->className() << ") waited "
-                  << kUnansweredMs / 1000 << " s for an answer no one gave; closed"
+                  << m->windowTitle().toStdString() << "\", " << m->metaObject()->className()
+                  << ") waited " << kUnansweredMs / 1000 << " s for an answer no one gave; closed"
                   << (box ? ": " + box->text().toStdString() : std::string());
     waitedMs_ = 0;
     if (auto* d = qobject_cast<QDialog*>(m))
