@@ -21,8 +21,10 @@ BoundStatement DepartmentSearchStatement(const DepartmentCriteria& c) {
         s.params.push_back(value);
     };
     auto contains = [](const QString& t) { return QLatin1Char('%') + t + QLatin1Char('%'); };
+    // The unary plus keeps the local file from reading every test row for the
+    // department instead of the period's bookings through labm.tdate.
     if (!c.department.trimmed().isEmpty())
-        add(QStringLiteral(" and labtest.dcode = ?"), c.department);
+        add(QStringLiteral(" and +labtest.dcode = ?"), c.department);
     if (!c.name.trimmed().isEmpty())
         add(QStringLiteral(" and patient.name like ?"), contains(c.name));
     if (!c.mobile.trimmed().isEmpty())

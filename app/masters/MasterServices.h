@@ -9,6 +9,7 @@ class QWidget;
 namespace masters {
 
 class dbformgrid;
+struct RichTextEditorArgs;
 
 // What the masters need of subsystems that are linked after them (the shell's
 // rights and window frame, the report designer, the report settings): the
@@ -32,6 +33,10 @@ struct MasterServices {
     std::function<QString(const QString& rtfText, const QString& caption,
                           const QStringList& details)>
         openRichTextEditorWithDetails;
+    // The editor on all of its arguments: the text as the editor leaves it, with
+    // `edited` false after Exit. Not set: the editors above.
+    std::function<QString(const RichTextEditorArgs& args, QWidget* parent, bool* edited)>
+        richTextEditor;
 
     // The postings of the accounting tables' masters (the accounts subsystem):
     // a ledger's opening-balance voucher replaced, an item's opening stock

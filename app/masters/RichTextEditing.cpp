@@ -4,8 +4,8 @@
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "MasterServices.h"
 #include "app/core/Conversions.h"
@@ -15,27 +15,107 @@
 
 namespace masters {
 
+namespace {
+bool isAsciiLetter(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) ||
+           (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+bool& exitNoted() {
+    static bool noted = false;
+    return noted;
+}
+}  // namespace
+
+void NoteRichTextEditorExit() {
+    exitNoted() = true;
+}
+
 QString FixRtfUnderline(const QString& rtfText) {
     if (!rtfText.contains(QLatin1String("\\ulnone"), Qt::CaseInsensitive)) return rtfText;
-    // "\ul" starts an underline only as the whole control word: "\ulnone",
-    // "\uldb" and the like are other words, and "\\ul" is an escaped backslash.
-    static const QRegularExpression word(QStringLiteral(R"((\\\\)|\\(ulnone|ul)(?![a-zA-Z]))"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    // Every underline switch opens a group of its own that its end closes. The
+    // end is whatever ends the underline in the text: "\ulnone", "\ul0", "\plain"
+    // (the group is closed before it, which leaves the same state) or the end of
+    // the group the "\ul" stood in; so the output is balanced whatever the text,
+    // and a reader finds the same characters underlined. A "\ul" while one of
+    // these groups is open at the same depth opens none, since one end ends both.
+    // "\ul" counts only as the whole control word: "\uldb" and the like are
+    // other words, and "\\ul" is an escaped backslash.
     QString out;
     out.reserve(rtfText.size() + 16);
-    qsizetype last = 0;
-    for (auto it = word.globalMatch(rtfText); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(rtfText).mid(last, m.capturedStart() - last);
-        if (m.capturedLength(1) > 0)
-            out += m.captured(0);
-        else if (m.captured(2).compare(QLatin1String("ul"), Qt::CaseInsensitive) == 0)
-            out += QLatin1Char('{') + m.captured(0);
-        else
-            out += m.captured(0) + QLatin1Char('}');
-        last = m.capturedEnd();
+    std::vector<int> opened;  // depths of the groups put in
+    int depth = 0;
+    const qsizetype n = rtfText.size();
+    auto openHere = [&] { return !opened.empty() && opened.back() == depth; };
+    auto closeHere = [&] {
+        while (openHere()) {
+            out += QLatin1Char('}');
+            opened.pop_back();
+        }
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = rtfText[i];
+        if (c == QLatin1Char('{')) {
+            ++depth;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('}')) {
+            closeHere();
+            --depth;
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c != QLatin1Char('\\') || i + 1 >= n || !isAsciiLetter(rtfText[i + 1])) {
+            // Text, or a control symbol ("\\", "\{", "\}", "\'hh") taken whole.
+            const qsizetype len = (c == QLatin1Char('\\') && i + 1 < n) ? 2 : 1;
+            out += QStringView(rtfText).mid(i, len);
+            i += len;
+            continue;
+        }
+        const qsizetype at = i;
+        qsizetype j = i + 1;
+        while (j < n && isAsciiLetter(rtfText[j])) ++j;
+        const QStringView name = QStringView(rtfText).mid(i + 1, j - i - 1);
+        qsizetype k = j;
+        if (k < n && rtfText[k] == QLatin1Char('-')) ++k;
+        while (k < n && rtfText[k].isDigit()) ++k;
+        const QStringView param = QStringView(rtfText).mid(j, k - j);
+        const bool delimiter = k < n && rtfText[k] == QLatin1Char(' ');
+        const QStringView word = QStringView(rtfText).mid(i, k - i + (delimiter ? 1 : 0));
+        i = k + (delimiter ? 1 : 0);
+        const bool ul = name.compare(QLatin1String("ul"), Qt::CaseInsensitive) == 0;
+        const bool ulOff = (ul && !param.isEmpty() && param.toInt() == 0) ||
+                           name.compare(QLatin1String("ulnone"), Qt::CaseInsensitive) == 0;
+        if (ul && !ulOff) {
+            if (!openHere()) {
+                out += QLatin1Char('{');
+                opened.push_back(depth);
+            }
+            out += word;
+        } else if (ulOff) {
+            // The blank that ended the word goes with it: behind the "}" it would
+            // be a character of the text.
+            out += QStringView(rtfText).mid(at, k - at);
+            if (openHere()) {
+                out += QLatin1Char('}');
+                opened.pop_back();
+            } else if (delimiter) {
+                out += QLatin1Char(' ');
+            }
+        } else if (name.compare(QLatin1String("plain"), Qt::CaseInsensitive) == 0) {
+            closeHere();
+            out += word;
+        } else {
+            out += word;
+        }
     }
-    out += QStringView(rtfText).mid(last);
+    while (!opened.empty()) {
+        out += QLatin1Char('}');
+        opened.pop_back();
+    }
     return out;
 }
 
@@ -61,6 +141,20 @@ QString OpenRichTextEditor(const QString& rtfText, const QString& caption,
     return edited ? FixRtfUnderline(text) : text;
 }
 
+QString OpenRichTextEditor(const RichTextEditorArgs& args, QWidget* parent) {
+    bool edited = false;
+    QString text;
+    if (masterServices().richTextEditor) {
+        text = masterServices().richTextEditor(args, parent, &edited);
+    } else {
+        QStringList details;
+        if (args.dettab)
+            for (const QString& d : args.det) details << d;
+        text = EditRichText(args.text, args.caption, details, parent, &edited);
+    }
+    return edited ? FixRtfUnderline(text) : text;
+}
+
 QString EditRichText(const QString& rtfText, const QString& caption, const QStringList& details,
                      QWidget* parent, bool* edited) {
     if (edited) *edited = true;
@@ -68,9 +162,16 @@ QString EditRichText(const QString& rtfText, const QString& caption, const QStri
     for (const QString& d : details)
         if (!d.trimmed().isEmpty()) shown << d;
     const MasterServices& services = masterServices();
+    // The editor numbers the details by their place, so it gets them all.
+    exitNoted() = false;
+    auto leftWith = [&](const QString& text) {
+        if (exitNoted() && edited) *edited = false;
+        exitNoted() = false;
+        return text;
+    };
     if (!shown.isEmpty() && services.openRichTextEditorWithDetails)
-        return services.openRichTextEditorWithDetails(rtfText, caption, shown);
-    if (services.openRichTextEditor) return services.openRichTextEditor(rtfText, caption);
+        return leftWith(services.openRichTextEditorWithDetails(rtfText, caption, details));
+    if (services.openRichTextEditor) return leftWith(services.openRichTextEditor(rtfText, caption));
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("frmRichtxt"));
     dialog.setWindowTitle(caption);

@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <functional>
+#include <optional>
 
 #include "InstallationConfig.h"
 #include "app/core/AppState.h"
@@ -54,17 +56,67 @@ void widenQvInfoPassword(db::Connection& conn, const QString& table) {
     }
 }
 
-void sealQvInfoPassword(db::Connection& conn, const QString& table, const QString& user,
-                        const QString& plain) {
+// QVINFO keeps a salted slow hash of its login's password, which nobody who reads
+// the database can turn back into the password; each workstation keeps its own
+// sealed copy of the password (InstallationConfig), so a shared database serves
+// every workstation and no key has to travel between them.
+void hashQvInfoPassword(db::Connection& conn, const QString& table, const QString& user,
+                        const QString& stored, const QString& plain) {
     try {
         widenQvInfoPassword(conn, table);
-        conn.execute(QStringLiteral("update ") + table +
-                         QStringLiteral(" set lpass=? where luser=? and lpass=?"),
-                     {base::Value(crypto::seal(plain)), base::Value(user), base::Value(plain)});
+        conn.execute(
+            QStringLiteral("update ") + table +
+                QStringLiteral(" set lpass=? where luser=? and lpass=?"),
+            {base::Value(crypto::hashPassword(plain)), base::Value(user), base::Value(stored)});
     } catch (const base::Error& e) {
         // The login still works; the next start tries again.
-        core::LogError(QStringLiteral("Sealing the password of QVINFO: ") + e.description(), false,
-                       1, &e);
+        core::LogError(QStringLiteral("Storing the password hash of QVINFO: ") + e.description(),
+                       false, 1, &e);
+    }
+}
+
+// A value of a connection string, braced when a ";" or a brace in it would
+// otherwise end it or start another attribute.
+QString odbcValue(const QString& v) {
+    if (!v.contains(QLatin1Char(';')) && !v.contains(QLatin1Char('{')) &&
+        !v.contains(QLatin1Char('}')) && v.trimmed() == v)
+        return v;
+    QString braced = v;
+    braced.replace(QLatin1Char('}'), QLatin1String("}}"));
+    return QLatin1Char('{') + braced + QLatin1Char('}');
+}
+
+QString dataSourceLogin(const QString& user, const QString& password) {
+    return QStringLiteral("DSN=%1;UID=%2;PWD=%3")
+        .arg(core::app().dataSourceName, odbcValue(user), odbcValue(password));
+}
+
+// True when the password opens the login on the data source.
+bool opensTheLogin(const QString& user, const QString& password) {
+    try {
+        db::Connection probe;
+        probe.openOdbc(dataSourceLogin(user, password), DialectOf(core::app().databaseType));
+        return true;
+    } catch (const base::Error&) {
+        return false;
+    }
+}
+
+// The password of a login this workstation keeps no copy of, asked once until it
+// is the right one; nothing when the user cancels.
+std::optional<QString> askLoginPassword(const QString& user,
+                                        const std::function<bool(const QString&)>& isRight) {
+    for (;;) {
+        const std::optional<QString> typed = ui::prompter().password(
+            QStringLiteral("This workstation keeps no password of the database login ") + user +
+                QStringLiteral(" of data source ") + core::app().dataSourceName +
+                QStringLiteral(". Enter it once; it is kept sealed on this workstation."),
+            QStringLiteral("Database login"));
+        if (!typed) return std::nullopt;
+        if (isRight(*typed)) return typed;
+        ui::msgBox(QStringLiteral("That is not the password of the database login ") + user +
+                       QLatin1Char('.'),
+                   ui::Exclamation);
     }
 }
 }  // namespace
@@ -131,9 +183,7 @@ QString ReadQvInfo() {
     db::Connection bootstrap;
     app.lastDataSourceName = app.dataSourceName;
     try {
-        bootstrap.openOdbc(
-            QStringLiteral("DSN=%1;UID=%2;PWD=%3").arg(app.dataSourceName, word, word),
-            DialectOf(app.databaseType));
+        bootstrap.openOdbc(dataSourceLogin(word, word), DialectOf(app.databaseType));
     } catch (const base::Error&) {
         app.accessDatabasePath = base::ProgramFolder::path() + QStringLiteral("/Corvantis.MDB");
         app.databaseType = QStringLiteral("ACCESS");
@@ -184,7 +234,7 @@ QString ReadQvInfo() {
                            "varchar(50) NOT null,lpass varchar(255) NOT null )"));
         bootstrap.execute(
             QStringLiteral("INSERT INTO QVINFO VALUES(?,?,?)"),
-            {base::Value(type), base::Value(login), base::Value(crypto::seal(login))});
+            {base::Value(type), base::Value(login), base::Value(crypto::hashPassword(login))});
         rs = bootstrap.query(QStringLiteral("select * from QVINFO"));
     }
     if (rs.eof()) {
@@ -192,34 +242,45 @@ QString ReadQvInfo() {
         bootstrap.execute(
             QStringLiteral("INSERT INTO ") + table +
                 QStringLiteral(" (dbtype,luser,lpass) VALUES (?,?,?)"),
-            {base::Value(type), base::Value(login), base::Value(crypto::seal(login))});
+            {base::Value(type), base::Value(login), base::Value(crypto::hashPassword(login))});
         ui::msgBox(QStringLiteral("Sorry no entry in QVINFO Table"));
         return QString();
     }
     const QString user = core::ToStr(rs.value(QStringLiteral("luser")));
     const QString stored = core::ToStr(rs.value(QStringLiteral("lpass")));
-    QString pass = stored;
-    if (crypto::isSealed(stored)) {
-        try {
-            pass = crypto::open(stored);
-        } catch (const base::Error& e) {
-            throw base::Error(
-                5,
-                QStringLiteral("The password of user ") + user +
-                    QStringLiteral(" in table QVINFO of data source ") + app.dataSourceName +
-                    QStringLiteral(" does not open with the installation key ") +
-                    crypto::keyFilePath() + QStringLiteral(" (") + e.description() +
-                    QStringLiteral("). Every workstation of one database needs the key file of "
-                                   "the installation that stored it."),
-                QStringLiteral("ReadQvInfo"));
+    std::optional<QString> pass;
+    if (stored.isEmpty()) {
+        pass = stored;
+    } else if (crypto::isPasswordHash(stored)) {
+        const auto right = [&](const QString& p) { return crypto::verifyPassword(p, stored); };
+        const QString kept = InstallationConfig::keptLoginPassword(app.dataSourceName, user);
+        if (!kept.isEmpty() && right(kept))
+            pass = kept;
+        else if (user == login && right(login))
+            // The row a new database starts with: the default login, its own password.
+            pass = login;
+        else
+            pass = askLoginPassword(user, right);
+    } else {
+        if (!crypto::isSealed(stored)) {
+            // A plain password of an older database is used as stored.
+            pass = stored;
+        } else {
+            // Sealed by an earlier version with the key of the installation that
+            // stored it: opened here only by that installation.
+            try {
+                pass = crypto::open(stored);
+            } catch (const base::Error&) {
+                pass = askLoginPassword(user,
+                                        [&](const QString& p) { return opensTheLogin(user, p); });
+            }
         }
-    } else if (!stored.isEmpty()) {
-        // A plain password of an older database is used as stored, and sealed in
-        // its place at once.
-        sealQvInfoPassword(bootstrap, table, user, stored);
+        if (pass) hashQvInfoPassword(bootstrap, table, user, stored, *pass);
     }
+    if (!pass) return QStringLiteral("EXIT");
+    if (!pass->isEmpty()) InstallationConfig::keepLoginPassword(app.dataSourceName, user, *pass);
     app.databaseType = core::ToStr(rs.value(QStringLiteral("dbtype")));
-    return user + QLatin1Char('~') + pass;
+    return user + QLatin1Char('~') + *pass;
 }
 
 bool AskToReconnect(const db::DbError& lost) {
@@ -239,8 +300,7 @@ void ConnectWithQvInfo(const QString& login) {
     const QString pass = PasswordPassThrough(core::Token(2, login, QLatin1Char('~')).trimmed());
     try {
         db::Connection& shared = core::SharedConnection();
-        shared.openOdbc(QStringLiteral("DSN=%1;UID=%2;PWD=%3").arg(app.dataSourceName, user, pass),
-                        DialectOf(app.databaseType));
+        shared.openOdbc(dataSourceLogin(user, pass), DialectOf(app.databaseType));
         app.savedConnectionString = shared.connectionString();
         if (isOracleType(app.databaseType)) core::ExecuteSql(QLatin1String(kOracleDateFormat));
     } catch (const base::Error& e) {

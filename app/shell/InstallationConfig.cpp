@@ -97,6 +97,15 @@ void writeSecret(const char* key, const QString& value) {
     writeFile(values);
 }
 
+// The key of a login's password: the data source and user in hex, so that no
+// character of theirs can break a line of the file.
+QString loginKey(const QString& dataSource, const QString& user) {
+    return QStringLiteral("login.") +
+           QString::fromLatin1((dataSource.trimmed().toUpper() + QLatin1Char('\n') + user.trimmed())
+                                   .toUtf8()
+                                   .toHex());
+}
+
 }  // namespace
 
 void InstallationConfig::prepare() {
@@ -156,6 +165,27 @@ void InstallationConfig::setDefaultLogin(const QString& v) {
 }
 void InstallationConfig::setDatabasePassword(const QString& v) {
     writeSecret("databasePassword", v);
+}
+
+QString InstallationConfig::keptLoginPassword(const QString& dataSource, const QString& user) {
+    prepare();
+    const Values values = readFile(fileName());
+    const QString sealed = values.value(loginKey(dataSource, user));
+    if (sealed.isEmpty()) return {};
+    try {
+        return crypto::open(sealed);
+    } catch (const base::Error&) {
+        // A copy this installation cannot open is no copy: the password is asked again.
+        return {};
+    }
+}
+
+void InstallationConfig::keepLoginPassword(const QString& dataSource, const QString& user,
+                                           const QString& password) {
+    if (keptLoginPassword(dataSource, user) == password) return;
+    Values values = readFile(fileName());
+    values.insert(loginKey(dataSource, user), crypto::seal(password));
+    writeFile(values);
 }
 
 QString DatabasePassword() {

@@ -31,6 +31,14 @@ public:
     static void setDatabasePassword(const QString& v);
 
     static QString fileName();
+
+    // The password of a login named in a data source's QVINFO, as this workstation
+    // keeps it (sealed with its key, in Corvantis.conf); "" when it keeps none or
+    // its copy does not open. QVINFO itself holds only a hash of it, so that every
+    // workstation of a shared database keeps a copy of its own.
+    static QString keptLoginPassword(const QString& dataSource, const QString& user);
+    static void keepLoginPassword(const QString& dataSource, const QString& user,
+                                  const QString& password);
 };
 
 // The configured database password (the password of every connection-file connection).

@@ -135,7 +135,7 @@ const std::vector<MenuEntry>& MainMenuEntries() {
         {4, "Fill Date in Billtr", "mnuftr", C::ManagerConfirm, "", "", false},
         {4, "Clear Waste Data", "MnuClearwasteData", C::ManagerConfirm, "", "", false},
         {2, "Setting Bills", "mnuSettingBills", C::None, "", "", false},
-        {2, "Printer Configuration", "mnuprntconf", C::None, "", "", false},
+        {2, "Printer Configuration", "mnuprntconf", C::Manager, "", "", false},
         {2, "Richtextbox", "a", C::None, "", "", false},
         {2, "Remove Temprarory tables", "cmdrtt", C::None, "", "", false},
         {2, "Testing", "mnutest", C::None, "", "", false},

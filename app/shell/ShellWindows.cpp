@@ -9,9 +9,11 @@
 #include "LabReportMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "PrintingMenus.h"
 #include "ReportLayoutMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
+#include "RichTextMenus.h"
 #include "SettingsMenus.h"
 #include "SignatureMenus.h"
 #include "Startup.h"
@@ -34,6 +36,7 @@ void RegisterShellWindows() {
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
     RegisterResultMenuActions();
+    RegisterRichTextMenuActions();
     RegisterBookingRegisterMenuActions();
     RegisterApprovalMenuActions();
     RegisterAccountsMenuActions();
@@ -41,6 +44,7 @@ void RegisterShellWindows() {
     RegisterReportLayoutWindows();
     RegisterSignatureWindows();
     RegisterReportSettingsMenuActions();
+    RegisterPrintingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

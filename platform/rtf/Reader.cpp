@@ -8,11 +8,13 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextList>
 #include <QUrl>
 #include <algorithm>
 #include <vector>
 
 #include "Rtf.h"
+#include "SymbolFonts.h"
 #include "platform/base/CodePage.h"
 
 namespace rtf {
@@ -22,7 +24,7 @@ namespace {
 // Twips (1/1440 inch) to the document's units, pixels at 96 to the inch.
 constexpr double kTwipsPerPixel = 15.0;
 
-enum class Dest { Text, FontTable, ColorTable, Picture };
+enum class Dest { Text, FontTable, ColorTable, Picture, Numbering };
 
 struct CharState {
     int font = -1;
@@ -39,6 +41,7 @@ struct ParaState {
     int align = 0;  // 0 left, 1 right, 2 centre, 3 justified
     int left = 0, right = 0, first = 0, before = 0, after = 0;  // twips
     QList<int> tabs;                                            // twips
+    bool bullet = false;  // a bulleted paragraph (\pn with \pnlvlblt)
 };
 
 struct Group {
@@ -175,6 +178,7 @@ private:
     int red_ = -1, green_ = -1, blue_ = -1;
     Picture pict_;
     int pictDepth_ = -1;
+    int numberingDepth_ = -1;
     QByteArray bytes_;  // 8-bit text not yet decoded
     QString text_;      // decoded text not yet in the document
     QString error_;
@@ -379,7 +383,9 @@ void Parser::flushBytes() {
     if (bytes_.isEmpty()) return;
     int cp = codePageOfCurrentFont();
     if (cp == 0) {
-        text_ += QString::fromLatin1(bytes_);
+        auto it = fonts_.constFind(g().ch.font);
+        const QString family = it != fonts_.constEnd() ? it->name : QString();
+        for (char b : bytes_) text_ += symbolCharacter(family, static_cast<unsigned char>(b));
     } else {
         text_ += base::CodePage::decode(bytes_, cp);
     }
@@ -424,15 +430,47 @@ void Parser::applyBlockFormat() {
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter,
                                            Qt::AlignJustify};
     f.setAlignment(aligns[p.align]);
-    f.setLeftMargin(p.left / kTwipsPerPixel);
     f.setRightMargin(p.right / kTwipsPerPixel);
-    f.setTextIndent(p.first / kTwipsPerPixel);
+    QTextBlock block = cur_.block();
+    if (p.bullet) {
+        // The bullet hangs in the list's indent: the text starts at \li, the
+        // bullet at \li + \fi.
+        QTextDocument* doc = cur_.document();
+        if (p.first < 0 && whole_) doc->setIndentWidth(-p.first / kTwipsPerPixel);
+        const double hang = doc->indentWidth();
+        f.setLeftMargin(std::max(0.0, p.left / kTwipsPerPixel - hang));
+        f.setTextIndent(0);
+    } else {
+        f.setLeftMargin(p.left / kTwipsPerPixel);
+        f.setTextIndent(p.first / kTwipsPerPixel);
+    }
     f.setTopMargin(p.before / kTwipsPerPixel);
     f.setBottomMargin(p.after / kTwipsPerPixel);
     QList<QTextOption::Tab> tabs;
     for (int t : p.tabs) tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
     f.setTabPositions(tabs);
     cur_.setBlockFormat(f);
+    // A new paragraph inherits its predecessor's list: it stays in it only when
+    // it is bulleted itself.
+    QTextList* list = block.textList();
+    if (!p.bullet && list) {
+        list->remove(block);
+        QTextBlockFormat plain = cur_.blockFormat();
+        plain.setIndent(0);
+        cur_.setBlockFormat(plain);
+    } else if (p.bullet && !(list && list->format().style() == QTextListFormat::ListDisc)) {
+        if (list) list->remove(block);
+        QTextBlock before = block.previous();
+        QTextList* previous = before.isValid() ? before.textList() : nullptr;
+        if (previous && previous->format().style() == QTextListFormat::ListDisc) {
+            previous->add(block);
+        } else {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::ListDisc);
+            lf.setIndent(1);
+            cur_.createList(lf);
+        }
+    }
 }
 
 void Parser::endParagraph() {
@@ -524,6 +562,8 @@ void Parser::textByte(char c) {
                 red_ = green_ = blue_ = -1;
             }
             return;
+        case Dest::Numbering:
+            return;
         case Dest::Picture: {
             int v = -1;
             if (c >= '0' && c <= '9')
@@ -551,8 +591,10 @@ void Parser::unicodeChar(int n) {
         // Symbol fonts are written with their glyph codes moved into the private
         // area; the document keeps the byte's code, as the symbol font's own.
         auto it = fonts_.constFind(g().ch.font);
-        if (it != fonts_.constEnd() && it->charset == 2 && n >= 0xF000 && n <= 0xF0FF) n -= 0xF000;
-        appendText(QString(QChar(char16_t(n))));
+        if (it != fonts_.constEnd() && it->charset == 2 && n >= 0xF000 && n <= 0xF0FF)
+            appendText(QString(symbolCharacter(it->name, static_cast<unsigned char>(n - 0xF000))));
+        else
+            appendText(QString(QChar(char16_t(n))));
     } else if (g().dest == Dest::FontTable && fontEntry_ >= 0) {
         fontNameSoFar();
         fontNameText_ += QChar(char16_t(n));
@@ -651,6 +693,12 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
             pictDepth_ = int(stack_.size()) - 1;
             return;
         }
+        if (w == "pn" && gr.dest == Dest::Text) {
+            // The paragraph's numbering: read for its bullet, its text passed over.
+            gr.dest = Dest::Numbering;
+            numberingDepth_ = int(stack_.size()) - 1;
+            return;
+        }
         if (w == "shppict" || w == "fldrslt" || w == "field" || w == "object" || w == "result") {
             return;  // their content (or the group inside them) is what shows
         }
@@ -684,6 +732,11 @@ void Parser::controlWord(const QByteArray& w, bool hasParam, int param) {
             green_ = param;
         else if (w == "blue")
             blue_ = param;
+        return;
+    }
+    if (gr.dest == Dest::Numbering) {
+        if (w == "pnlvlblt" && numberingDepth_ > 0)
+            stack_[size_t(numberingDepth_) - 1].pa.bullet = true;
         return;
     }
     if (gr.dest == Dest::Picture) {

@@ -7,9 +7,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 
 #include "Reader.h"
 #include "Rtf.h"
+#include "SymbolFonts.h"
 #include "Writer.h"
 
 namespace rtf {
@@ -26,6 +28,7 @@ int textWidth(QChar c) {
 }  // namespace
 
 RichTextBox::RichTextBox(QWidget* parent) : QTextEdit(parent) {
+    substituteSymbolFonts();
     setAcceptRichText(true);
     connect(this, &QTextEdit::cursorPositionChanged, this, &RichTextBox::SelChange);
     connect(this, &QTextEdit::selectionChanged, this, &RichTextBox::SelChange);
@@ -278,6 +281,61 @@ void RichTextBox::setSelAlignment(int alignment) {
     f.setAlignment(a);
     QTextCursor c = textCursor();
     c.mergeBlockFormat(f);
+}
+
+std::optional<bool> RichTextBox::SelBullet() const {
+    QTextCursor c = textCursor();
+    std::optional<bool> value;
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        const bool v = b.textList() != nullptr;
+        if (value && *value != v) return std::nullopt;
+        value = v;
+        if (b == last) break;
+    }
+    return value;
+}
+
+void RichTextBox::setSelBullet(bool on) {
+    QTextCursor c = textCursor();
+    c.beginEditBlock();
+    const QTextBlock last = document()->findBlock(c.selectionEnd());
+    QTextList* list = nullptr;
+    for (QTextBlock b = document()->findBlock(c.selectionStart()); b.isValid(); b = b.next()) {
+        QTextList* own = b.textList();
+        if (!on && own) {
+            own->remove(b);
+            QTextCursor at(b);
+            QTextBlockFormat f = b.blockFormat();
+            f.setIndent(0);
+            at.setBlockFormat(f);
+        } else if (on && !own) {
+            // The paragraphs join the bulleted one just before them, else one list.
+            QTextBlock before = b.previous();
+            if (!list && before.isValid()) list = before.textList();
+            if (list) {
+                list->add(b);
+            } else {
+                QTextListFormat lf;
+                lf.setStyle(QTextListFormat::ListDisc);
+                lf.setIndent(1);
+                QTextCursor at(b);
+                list = at.createList(lf);
+            }
+        } else if (on) {
+            list = own;
+        }
+        if (b == last) break;
+    }
+    c.endEditBlock();
+}
+
+double RichTextBox::BulletIndent() const {
+    return document()->indentWidth() * 15.0;
+}
+
+void RichTextBox::setBulletIndent(double twips) {
+    if (twips > 0) document()->setIndentWidth(twips / 15.0);
 }
 
 bool RichTextBox::LoadFile(const QString& path, QString* error) {

@@ -54,6 +54,14 @@ public:
     std::optional<int> SelAlignment() const;
     void setSelAlignment(int alignment);
 
+    // Whether the paragraphs the selection touches are bulleted (none when some
+    // are and some are not); setting it makes them bulleted paragraphs or plain.
+    std::optional<bool> SelBullet() const;
+    void setSelBullet(bool on);
+    // The space in twips between a bullet and its paragraph's text.
+    double BulletIndent() const;
+    void setBulletIndent(double twips);
+
     // Finds `what` in Text from `start` up to `end` (-1: the end); options 2 whole
     // words only, 4 case must match. Selects the occurrence and returns its
     // position, or -1 when there is none.

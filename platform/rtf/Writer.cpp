@@ -7,10 +7,12 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextList>
 #include <QUrl>
 #include <cmath>
 
 #include "Rtf.h"
+#include "SymbolFonts.h"
 #include "platform/base/CodePage.h"
 
 namespace rtf {
@@ -61,7 +63,8 @@ private:
     }
     void text(const QString& s, bool symbol);
     void picture(const QTextImageFormat& f);
-    void paragraph(const QTextBlockFormat& f);
+    void paragraph(const QTextBlock& block);
+    void bulletText();
     static int twips(double px) { return int(std::lround(px * kTwipsPerPixel)); }
 
     const QTextDocument& doc_;
@@ -196,7 +199,14 @@ void Output::text(const QString& s, bool symbol) {
             pendingSpace_ = false;
         }
         if (c < 0x20) continue;  // control characters have no place in a text
-        appendEscaped(body_, c, symbol);
+        // A symbol font's look-alike characters go out as the font's own bytes.
+        const int symbolCode = symbol && c >= 0x80 ? symbolByte(fonts_.value(cur_.font), qc) : -1;
+        if (symbolCode >= 0) {
+            body_ += "\\'";
+            body_ += QByteArray::number(symbolCode, 16).rightJustified(2, '0');
+        } else {
+            appendEscaped(body_, c, symbol);
+        }
         // Long lines are broken between characters, where RTF ignores line ends.
         if (body_.size() - lineStart_ > 200 && c == u' ') {
             body_ += "\r\n";
@@ -249,7 +259,8 @@ void Output::picture(const QTextImageFormat& f) {
     lineStart_ = body_.size();
 }
 
-void Output::paragraph(const QTextBlockFormat& f) {
+void Output::paragraph(const QTextBlock& block) {
+    const QTextBlockFormat f = block.blockFormat();
     word("pard");
     Qt::Alignment a = f.alignment() & Qt::AlignHorizontal_Mask;
     if (a & Qt::AlignRight)
@@ -258,12 +269,33 @@ void Output::paragraph(const QTextBlockFormat& f) {
         word("qc");
     else if (a & Qt::AlignJustify)
         word("qj");
-    if (int v = twips(f.leftMargin())) word("li", v);
+    if (block.textList()) {
+        // RTF's own paragraph numbering, which every reader knows: the bullet
+        // hangs in the indent, the text starts behind it.
+        const int hang =
+            twips(doc_.indentWidth()) * std::max(1, block.textList()->format().indent());
+        body_ += "{\\*\\pn\\pnlvlblt\\pnf" +
+                 QByteArray::number(fontIndex(QStringLiteral("Symbol"))) +
+                 "\\pnindent0{\\pntxtb\\'b7}}";
+        pendingSpace_ = false;
+        word("fi", -hang);
+        word("li", twips(f.leftMargin()) + hang);
+    } else {
+        if (int v = twips(f.leftMargin())) word("li", v);
+        if (int v = twips(f.textIndent())) word("fi", v);
+    }
     if (int v = twips(f.rightMargin())) word("ri", v);
-    if (int v = twips(f.textIndent())) word("fi", v);
     if (int v = twips(f.topMargin())) word("sb", v);
     if (int v = twips(f.bottomMargin())) word("sa", v);
     for (const QTextOption::Tab& t : f.tabPositions()) word("tx", twips(t.position));
+}
+
+void Output::bulletText() {
+    // The bullet as text, for readers that do not number paragraphs; in a group
+    // of its own, so the run's format is untouched.
+    body_ +=
+        "{\\pntext\\f" + QByteArray::number(fontIndex(QStringLiteral("Symbol"))) + "\\'b7\\tab}";
+    pendingSpace_ = false;
 }
 
 QByteArray Output::run(int from, int to) {
@@ -281,7 +313,8 @@ QByteArray Output::run(int from, int to) {
             pendingSpace_ = false;
         }
         first = false;
-        paragraph(block.blockFormat());
+        paragraph(block);
+        if (block.textList()) bulletText();
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             QTextFragment frag = it.fragment();
             int fs = frag.position(), fe = fs + frag.length();

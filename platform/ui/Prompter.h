@@ -46,6 +46,8 @@ struct PrintChoice {
     int fromPage = 0;
     int toPage = 0;
     QString outputFile;
+    // In: the dialog offers to print the selection; out: the user chose it.
+    bool selection = false;
 };
 
 // Every question and message of the system goes through one prompter, so that a

@@ -239,6 +239,8 @@ std::optional<PrintChoice> QtPrompter::printSetup(const PrintChoice& initial, in
     QPrintDialog dlg(&p, parentWindow());
     dlg.setMinMax(1, qMax(1, pageCount));
     dlg.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 1);
+    dlg.setOption(QAbstractPrintDialog::PrintSelection, initial.selection);
+    if (initial.selection) p.setPrintRange(QPrinter::Selection);
     if (initial.fromPage > 0) {
         p.setPrintRange(QPrinter::PageRange);
         p.setFromTo(initial.fromPage, qMax(initial.fromPage, initial.toPage));
@@ -248,6 +250,7 @@ std::optional<PrintChoice> QtPrompter::printSetup(const PrintChoice& initial, in
     c.printer = p.printerName();
     c.copies = qMax(1, p.copyCount());
     if (p.outputFormat() == QPrinter::PdfFormat) c.outputFile = p.outputFileName();
+    c.selection = p.printRange() == QPrinter::Selection;
     if (p.printRange() == QPrinter::PageRange) {
         c.fromPage = p.fromPage();
         c.toPage = p.toPage();

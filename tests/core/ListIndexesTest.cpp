@@ -86,6 +86,8 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     const base::Value from(base::DateTime::fromParts(2024, 1, 20));
     const base::Value to(base::DateTime::fromParts(2024, 1, 20, 23, 59, 59));
     const base::Value lab("L00000100"), patient("P00000100");
+    // A search from a day on, with no end: the last days of the bookings below.
+    const base::Value lastDays(base::DateTime::fromParts(2024, 3, 8));
     struct Query {
         const char* what;
         QString sql;
@@ -176,6 +178,39 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a receipt's voucher",
          "select vcode, tc, refno from accounts where rectno = ?",
          {base::Value("R-00000001")}},
+        {"the booking register of a month",
+         "select FINAL.* from (select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, "
+         "patient.age, labm.consname, (select count(*) from labtest where labtest.labno = "
+         "labm.labno) as reccnt, (select count(*) from labtest where labtest.labno = labm.labno "
+         "and labtest.isperf = 'N') as noreccnt, (select count(*) from labtest where "
+         "labtest.labno = labm.labno and labtest.isperf = 'Y') as yesreccnt, labm.testnames, "
+         "patient.addr1, patient.mobile, labm.approvedby, (select max(labtest.isprnt) from "
+         "labtest where labtest.labno = labm.labno) as isprnt from labm left outer join patient "
+         "on labm.pcode = patient.code where 1=1 and patient.name like ? and labm.tdate >= ?) "
+         "FINAL where reccnt - noreccnt = 0 order by Ldate Desc",
+         {base::Value("%Patient%"), lastDays}},
+        {"the department-wise search of a month",
+         "select labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name as "
+         "patname, labm.amt as labamt, patient.age as patage, labm.consname as labcons, "
+         "labm.testnames, patient.addr1 as patad, labtest.dcode as dptcode, patient.mobile, "
+         "labm.approvedby from (labm inner join labtest on labm.labno = labtest.labno) left "
+         "outer join patient on labtest.pcode = patient.code where 1=1 and +labtest.dcode = ? and "
+         "labm.tdate >= ? order by labm.tdate, labtest.dcode, labtest.dno, labm.labno",
+         {base::Value("LAB"), lastDays}},
+        {"a booking's results for its approval",
+         "select count(*) from labtest where labno = ? and length(trim(tval)) > 0",
+         {lab}},
+        {"a booking's printed state", "select max(isprnt) from labtest where labno = ?", {lab}},
+        {"the approval stamp of a booking's tests",
+         "update labtest set ApprovedBy = ?, ApprovalDate = ? where labno = ?",
+         {base::Value("ASHA"), from, lab}},
+        {"the cancelled booking's amounts",
+         "update labm set OriginalAmt = ramt, ORGamt = amt, ORGCONCA = CONCA, ORGPaid = Paid, "
+         "IsUpLoaded = 0 where labno = ?",
+         {lab}},
+        {"the cancelled booking's vouchers",
+         "update accounts set amt = 0 where refno = ? and tc in ('LP', 'LR')",
+         {lab}},
         {"the booking list",
          "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm where 2=2 "
          "order by labno Desc",

@@ -404,7 +404,8 @@ protected:
     // takes it with OK.
     static void writeInRichTextEditor(const QString& text) {
         whenShown(QStringLiteral("frmRichtxt"), [text](QWidget* editor) {
-            auto* box = editor->findChild<QWidget*>("RichTextBox1");
+            auto* box = editor->findChild<QWidget*>("rtb1");
+            if (!box) box = editor->findChild<QWidget*>("RichTextBox1");
             ASSERT_NE(box, nullptr);
             QWidget* target = box->focusProxy() ? box->focusProxy() : box;
             target->setFocus();

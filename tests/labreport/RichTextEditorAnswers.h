@@ -12,11 +12,28 @@
 
 namespace labreporttest {
 
+// The editor's text box: rtb1 in the application's editor, RichTextBox1 in the
+// plain one of a program that registered none.
+inline rtf::RichTextBox* editorBox(QWidget* d) {
+    if (auto* box = d->findChild<rtf::RichTextBox*>("rtb1")) return box;
+    return d->findChild<rtf::RichTextBox*>("RichTextBox1");
+}
+
+// Its OK or Exit.
+inline void leaveEditor(QWidget* d, QDialogButtonBox::StandardButton which) {
+    if (auto* own =
+            d->findChild<QPushButton*>(which == QDialogButtonBox::Ok ? "cmdok" : "cmdcancel")) {
+        QTest::mouseClick(own, Qt::LeftButton);
+        return;
+    }
+    QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+}
+
 // When the editor ("frmRichtxt") opens: a word typed underlined at the end, then
 // " end" plain, then OK.
 inline void typeUnderlinedAndAccept(const QString& word) {
     testsupport::whenShown("frmRichtxt", [word](QWidget* d) {
-        auto* box = d->findChild<rtf::RichTextBox*>("RichTextBox1");
+        auto* box = editorBox(d);
         ASSERT_NE(box, nullptr);
         QTextCursor c = box->textCursor();
         c.movePosition(QTextCursor::End);
@@ -24,8 +41,7 @@ inline void typeUnderlinedAndAccept(const QString& word) {
         underlined.setFontUnderline(true);
         c.insertText(word, underlined);
         c.insertText(QStringLiteral(" end"), QTextCharFormat());
-        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                          Qt::LeftButton);
+        leaveEditor(d, QDialogButtonBox::Ok);
     });
 }
 
@@ -33,22 +49,19 @@ inline void typeUnderlinedAndAccept(const QString& word) {
 // then OK.
 inline void typeOverAndAccept(const QString& text) {
     testsupport::whenShown("frmRichtxt", [text](QWidget* d) {
-        auto* box = d->findChild<rtf::RichTextBox*>("RichTextBox1");
+        auto* box = editorBox(d);
         ASSERT_NE(box, nullptr);
         box->setFocus();
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Delete);
         QTest::keyClicks(box, text);
-        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
-                          Qt::LeftButton);
+        leaveEditor(d, QDialogButtonBox::Ok);
     });
 }
 
 // When the editor opens: its own button `which` (Ok or Cancel) pressed unchanged.
 inline void pressInEditor(QDialogButtonBox::StandardButton which) {
-    testsupport::whenShown("frmRichtxt", [which](QWidget* d) {
-        QTest::mouseClick(d->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
-    });
+    testsupport::whenShown("frmRichtxt", [which](QWidget* d) { leaveEditor(d, which); });
 }
 
 }  // namespace labreporttest

@@ -30,10 +30,11 @@ TEST(RichTextUnderline, EachUnderlinedRunBecomesAGroup) {
         const char* out;
     };
     const Case cases[] = {
-        {R"({\rtf1 a \ul b\ulnone  c})", R"({\rtf1 a {\ul b\ulnone}  c})"},
-        {R"({\rtf1 \UL b\ULNONE })", R"({\rtf1 {\UL b\ULNONE} })"},
+        // The blank that ends "\ulnone" stays a delimiter, not a character behind "}".
+        {R"({\rtf1 a \ul b\ulnone  c})", R"({\rtf1 a {\ul b\ulnone} c})"},
+        {R"({\rtf1 \UL b\ULNONE })", R"({\rtf1 {\UL b\ULNONE}})"},
         {R"({\rtf1 \ul b})", R"({\rtf1 \ul b})"},  // no underline ends: unchanged
-        {R"({\rtf1 \uldb d\ul e\ulnone \\ul})", R"({\rtf1 \uldb d{\ul e\ulnone} \\ul})"},
+        {R"({\rtf1 \uldb d\ul e\ulnone \\ul})", R"({\rtf1 \uldb d{\ul e\ulnone}\\ul})"},
     };
     for (const Case& c : cases) EXPECT_EQ(masters::FixRtfUnderline(c.in), c.out) << c.in;
 }

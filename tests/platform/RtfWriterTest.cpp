@@ -70,7 +70,7 @@ void buildReport(QTextDocument& doc, bool withSymbolFont = true) {
     right.setAlignment(Qt::AlignRight);
     c.insertBlock(right);
     c.insertText(QStringLiteral("Signed "), fmt("Arial", 12));
-    if (withSymbolFont) c.insertText(QStringLiteral(QT_UNICODE_LITERAL("ü")), fmt("Wingdings", 12));
+    if (withSymbolFont) c.insertText(QStringLiteral(QT_UNICODE_LITERAL("✓")), fmt("Wingdings", 12));
     for (const char* kind : {"PNG", "JPEG"}) {
         QString name = QStringLiteral("test:%1").arg(QLatin1String(kind));
         QByteArray bytes = imageBytes(kind);

@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/shell/DatabaseSelection.h"
 #include "app/shell/InstallationConfig.h"
+#include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/SecretBox.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
@@ -31,18 +32,18 @@ protected:
         shell::InstallationConfig::setBootstrapLogin(word);
         QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        // A data source name of the test's own: the driver manager keeps what it read
-        // of a data source for the process, so a name used again would reach the
-        // database of an earlier test.
-        const QString dsn = QStringLiteral("corvqv_") + server.name();
+        // A data source name of its own each time: the driver manager keeps what it
+        // read of a data source for a while, whatever file it came from.
+        static int sources = 0;
+        dataSource = QStringLiteral("corvqv%1").arg(++sources);
         ini.write(QStringLiteral("[%4]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\n")
                       .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
-                           qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name(), dsn)
+                           qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name(), dataSource)
                       .toUtf8());
         ini.close();
         oldIni = qgetenv("ODBCINI");
         qputenv("ODBCINI", ini.fileName().toLocal8Bit());
-        core::app().dataSourceName = dsn;
+        core::app().dataSourceName = dataSource;
         core::app().databaseType = QStringLiteral("MYSQL");
         core::app().accessDatabasePath.clear();
     }
@@ -71,53 +72,97 @@ protected:
     QTemporaryDir dir;
     QByteArray oldIni;
     QString word;
+    QString dataSource;
     db::ConnectionPtr root;
 };
 
-TEST_F(QvInfo, AMissingTableIsCreatedWithTheDefaultLoginSealed) {
+TEST_F(QvInfo, AMissingTableIsCreatedWithTheDefaultLoginsHash) {
     EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("KESTRAL7~KESTRAL7"));
-    EXPECT_TRUE(crypto::isSealed(storedPassword())) << storedPassword().toStdString();
+    EXPECT_TRUE(crypto::isPasswordHash(storedPassword())) << storedPassword().toStdString();
+    EXPECT_TRUE(crypto::verifyPassword(QStringLiteral("KESTRAL7"), storedPassword()));
     EXPECT_GE(passwordWidth(), 255);
     EXPECT_EQ(core::app().databaseType, QStringLiteral("MYSQL"));
+    EXPECT_EQ(shell::InstallationConfig::keptLoginPassword(dataSource, QStringLiteral("KESTRAL7")),
+              QStringLiteral("KESTRAL7"));
 }
 
-TEST_F(QvInfo, AnEmptyTableOfAnOlderLayoutGetsItsDefaultRowSealed) {
+TEST_F(QvInfo, AnEmptyTableOfAnOlderLayoutGetsItsDefaultRowHashed) {
     root->execute(
         QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
                        "varchar(50) NOT null,lpass varchar(20) NOT null )"));
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage(QStringLiteral("Sorry no entry in QVINFO Table"));
     EXPECT_EQ(shell::ReadQvInfo(), QString());
-    EXPECT_TRUE(crypto::isSealed(storedPassword()));
+    EXPECT_TRUE(crypto::isPasswordHash(storedPassword()));
     EXPECT_GE(passwordWidth(), 255);
 }
 
-TEST_F(QvInfo, APlainPasswordIsUsedAndSealedInItsPlace) {
+TEST_F(QvInfo, APlainPasswordIsUsedAndOnlyItsHashStaysInTheTable) {
     root->execute(
         QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
                        "varchar(50) NOT null,lpass varchar(20) NOT null )"));
     root->execute(QStringLiteral("INSERT INTO qvinfo VALUES ('MYSQL', 'labuser', 'lab;pw')"));
     EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("labuser~lab;pw"));
-    EXPECT_TRUE(crypto::isSealed(storedPassword()));
-    EXPECT_EQ(crypto::open(storedPassword()), QStringLiteral("lab;pw"));
-    // The next start reads the sealed form back.
+    EXPECT_TRUE(crypto::isPasswordHash(storedPassword()));
+    EXPECT_FALSE(storedPassword().contains(QStringLiteral("lab;pw")));
+    EXPECT_FALSE(folder.read(QStringLiteral("Corvantis.conf")).contains(QStringLiteral("lab;pw")));
+    // The next start takes this workstation's copy, without asking.
     EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("labuser~lab;pw"));
 }
 
-TEST_F(QvInfo, APasswordSealedByAnotherInstallationIsNamedAndRefused) {
-    EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("KESTRAL7~KESTRAL7"));
-    // Another workstation, an installation with a key of its own, reads the same table.
+// Another workstation, an installation with a key of its own, has no copy of the
+// password: it is asked once, checked, and kept; Cancel ends the start-up.
+TEST_F(QvInfo, AnotherInstallationIsAskedThePasswordOnceAndKeepsItsOwnCopy) {
+    root->execute(
+        QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
+                       "varchar(50) NOT null,lpass varchar(255) NOT null )"));
+    root->execute(QStringLiteral("INSERT INTO qvinfo VALUES ('MYSQL', 'labuser', 'lab;pw')"));
+    EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("labuser~lab;pw"));
     ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Corvantis.conf"))));
     ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Corvantis.key"))));
     shell::InstallationConfig::setBootstrapLogin(word);
-    try {
-        shell::ReadQvInfo();
-        ADD_FAILURE() << "no error";
-    } catch (const base::Error& e) {
-        EXPECT_EQ(e.number(), 5);
-        EXPECT_TRUE(e.description().contains(QStringLiteral("QVINFO")));
-        EXPECT_TRUE(e.description().contains(folder.file(QStringLiteral("Corvantis.key"))));
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectPassword(QStringLiteral("keeps no password of the database login labuser"),
+                               std::nullopt);
+        EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("EXIT"));
     }
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectPassword(QStringLiteral("labuser"), QStringLiteral("guess"))
+            .expectMessage(
+                QStringLiteral("That is not the password of the database login labuser."))
+            .expectPassword(QStringLiteral("labuser"), QStringLiteral("lab;pw"));
+        EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("labuser~lab;pw"));
+    }
+    EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("labuser~lab;pw"));
+}
+
+// A row an earlier version sealed with one installation's key: that installation
+// opens it, any other is asked, and the password is checked on the server.
+TEST_F(QvInfo, ARowSealedByAnEarlierVersionBecomesTheHash) {
+    root->execute(
+        QStringLiteral("CREATE USER IF NOT EXISTS '%1x'@'localhost' IDENTIFIED BY 'pw;x}1'")
+            .arg(word));
+    root->execute(
+        QStringLiteral("GRANT ALL ON %1.* TO '%2x'@'localhost'").arg(server.name(), word));
+    root->execute(
+        QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
+                       "varchar(50) NOT null,lpass varchar(255) NOT null )"));
+    shell::InstallationConfig::prepare();
+    const QString other = crypto::seal(QStringLiteral("pw;x}1"));
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Corvantis.conf"))));
+    ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("Corvantis.key"))));
+    shell::InstallationConfig::setBootstrapLogin(word);
+    root->execute(QStringLiteral("INSERT INTO qvinfo VALUES ('MYSQL', ?, ?)"),
+                  {word + QStringLiteral("x"), other});
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectPassword(word + QStringLiteral("x"), QStringLiteral("pw;x"))
+        .expectMessage(QStringLiteral("That is not the password"))
+        .expectPassword(word + QStringLiteral("x"), QStringLiteral("pw;x}1"));
+    EXPECT_EQ(shell::ReadQvInfo(), word + QStringLiteral("x~pw;x}1"));
+    EXPECT_TRUE(crypto::isPasswordHash(storedPassword()));
+    root->execute(QStringLiteral("DROP USER IF EXISTS '%1x'@'localhost'").arg(word));
 }
 
 }  // namespace

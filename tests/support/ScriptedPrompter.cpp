@@ -191,7 +191,8 @@ std::optional<QColor> ScriptedPrompter::colour(const QColor& initial) {
 
 std::optional<ui::PrintChoice> ScriptedPrompter::printSetup(const ui::PrintChoice& initial,
                                                             int pageCount) {
-    const QString text = QStringLiteral("printer %1, %2 pages").arg(initial.printer).arg(pageCount);
+    QString text = QStringLiteral("printer %1, %2 pages").arg(initial.printer).arg(pageCount);
+    if (initial.selection) text += QStringLiteral(", selection offered");
     const Step* s = next(Kind::PrintSetup, text, 0, QString());
     return s ? s->print : std::nullopt;
 }

@@ -36,7 +36,8 @@ public:
     ScriptedPrompter& expectColour(std::optional<QColor> answer);
     ScriptedPrompter& expectPrinter(QString answer);
     // Expect the print dialog; std::nullopt answers Cancel. Its prompt is recorded as
-    // "printer <initial printer>, <page count> pages".
+    // "printer <initial printer>, <page count> pages", followed by ", selection
+    // offered" when the dialog offers to print the selection.
     ScriptedPrompter& expectPrintSetup(std::optional<ui::PrintChoice> answer);
     // Answer every message with `answer` from now on without expecting it.
     void allowAnyMessage(ui::Answer answer = ui::Ok) { anyMessage_ = answer; }

@@ -7,4 +7,9 @@ namespace testsupport {
 // lines after its banner, joined by single blanks; "" when unrtf is missing.
 QString UnrtfText(const QString& rtfText);
 
+// The body of what `unrtf --html` makes of an RTF text, so that a test sees the
+// underlines (<u>) and bullets (&bull;) an independent reader finds; "" when
+// unrtf is missing.
+QString UnrtfHtml(const QString& rtfText);
+
 }  // namespace testsupport

@@ -448,7 +448,8 @@ TEST_F(StandardScreen, ADetailTextIsEditedUnderItsNameInCapitals) {
     QString caption;
     whenActive("frmRichtxt", [&caption](QWidget* w) {
         caption = w->windowTitle();
-        auto* box = w->findChild<QWidget*>("RichTextBox1");
+        auto* box = w->findChild<QWidget*>("rtb1");
+        if (!box) box = w->findChild<QWidget*>("RichTextBox1");
         QTest::keyClicks(box->focusProxy() ? box->focusProxy() : box, "K");
         static_cast<QDialog*>(w)->accept();
     });

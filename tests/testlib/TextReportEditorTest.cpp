@@ -107,7 +107,8 @@ TEST_P(TextReportEditor, ANamedFormatIsWrittenAsRichTextAndStoredWithTheTest) {
     EXPECT_EQ(ed->fg1->textMatrix(1, 2), testlib::EditMark());
     whenActive("frmRichtxt", [](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), "NORMAL STUDY");
-        auto* box = w->findChild<QWidget*>("RichTextBox1");
+        auto* box = w->findChild<QWidget*>("rtb1");
+        if (!box) box = w->findChild<QWidget*>("RichTextBox1");
         QTest::keyClicks(box->focusProxy() ? box->focusProxy() : box,
                          "Both lung fields are clear.");
         static_cast<QDialog*>(w)->accept();

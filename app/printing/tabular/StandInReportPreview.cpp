@@ -1,5 +1,6 @@
 #include "StandInReportPreview.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -12,11 +13,27 @@
 
 namespace printing {
 
+namespace {
+
+// Escape leaves the preview, as it leaves the program's other windows.
+class PreviewWindow : public QWidget {
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            close();
+            return;
+        }
+        QWidget::keyPressEvent(e);
+    }
+};
+
+}  // namespace
+
 QWidget* StandInReportPreview(RenderJob r, bool) {
     db::Recordset& rs = *r.job.rs;
     const std::vector<ColumnPlan> plans = PlanColumns(rs, r.Coll);
     MasterLookups lookups;
-    auto* w = new QWidget;
+    auto* w = new PreviewWindow;
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->setObjectName(QStringLiteral("StandInReportPreview"));
     w->setWindowTitle(r.job.repohd());
@@ -50,6 +67,10 @@ QWidget* StandInReportPreview(RenderJob r, bool) {
         }
     if (r.job.CLOSERS) rs.close();
     if (!r.job.DELTABNAME.isEmpty()) core::DropRunTable(r.job.DELTABNAME);
+    // The grid takes the keys as typed characters: Escape comes as 27.
+    QObject::connect(grid, &ui::Grid::keyAscii, w, [w](int key) {
+        if (key == 27) w->close();
+    });
     auto* layout = new QVBoxLayout(w);
     layout->addWidget(title);
     layout->addWidget(grid);

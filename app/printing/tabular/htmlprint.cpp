@@ -1,6 +1,7 @@
 #include "htmlprint.h"
 
 #include <QFileDevice>
+#include <utility>
 
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/ReportTemplate.h"
@@ -70,6 +71,13 @@ QString HtmlText(const QString& text) {
 }
 
 int htmlprint::starthtml(QWidget* parent) {
+    if (presetKind_ >= 0) {
+        const int choice = std::exchange(presetKind_, -1);
+        if (choice == ExportCancelled) return choice;
+        filen = presetPath_;
+        if (choice == ExportHtml || choice == ExportWord || choice == ExportExcel) begin(filen);
+        return choice;
+    }
     frmhtmlfile dialog(parent);
     dialog.setFileName(base::ProgramFolder::file(QStringLiteral("Report.html")));
     dialog.exec();

@@ -32,6 +32,12 @@ public:
     int starthtml(QWidget* parent = nullptr);
     // Begins on a file without the dialog (the dialog's choice made already).
     void begin(const QString& path);
+    // The choice and file the next starthtml takes without showing the dialog, for
+    // a caller that has asked already.
+    void preset(int kind, const QString& path) {
+        presetKind_ = kind;
+        presetPath_ = path;
+    }
 
     void parastart(int align);
     void endpara();
@@ -51,6 +57,8 @@ private:
     void write(const QString& text);
 
     std::unique_ptr<QSaveFile> file_;
+    int presetKind_ = -1;
+    QString presetPath_;
 };
 
 // A data text as HTML shows it as typed: "&", "<", ">" and quotes escaped, the

@@ -29,12 +29,15 @@ QString blanks(int n) {
     return QString(qMax(0, n), QLatin1Char(' '));
 }
 
+// LeftJustify and RightJustify of texts, without the round trip through a value.
 QString left(const QString& t, int w) {
-    return core::LeftJustify(base::Value(t), w);
+    if (w <= 0) return {};
+    return t.size() >= w ? t.left(w) : t + QString(w - t.size(), QLatin1Char(' '));
 }
 
 QString right(const QString& t, int w) {
-    return core::RightJustify(base::Value(t), w);
+    if (w < 1) return {};
+    return t.size() >= w ? t.right(w) : QString(w - t.size(), QLatin1Char(' ')) + t;
 }
 
 QString code(int slot) {
@@ -127,17 +130,17 @@ void printdos::placeText(RowLines& row, size_t column, const QString& text, int 
     if (text.size() > width) {
         const int pieces = core::CountWrappedLines(int(text.size()), width, text, true);
         for (int p = 1; p <= pieces && next <= 200; ++p, ++next)
-            row.cells[next][column] =
+            row.at(next, column) =
                 QLatin1Char(' ') + pre + core::WrappedLine(text, p, width, true) + post;
     } else {
-        row.cells[next][column] = QLatin1Char(' ') + pre + left(text, width) + post;
+        row.at(next, column) = QLatin1Char(' ') + pre + left(text, width) + post;
         ++next;
     }
 }
 
 void printdos::renderRow(printclass& prc) {
     db::Recordset& rs = *r_.job.rs;
-    RowLines row;
+    RowLines row(r_.Coll.size());
     padsLines_.assign(r_.Coll.size(), false);
     bool continuation = true;
     for (size_t i = 0; i < r_.Coll.size(); ++i) {
@@ -146,7 +149,7 @@ void printdos::renderRow(printclass& prc) {
         const int w = c.length;
         padsLines_[i] = continuation;
         if (p.serial) {
-            row.cells[1][i] =
+            row.at(1, i) =
                 QLatin1Char(' ') +
                 right(core::FormatAmount(serial_, core::WholeNumberForm, false, true, w), w);
             continue;
@@ -155,16 +158,16 @@ void printdos::renderRow(printclass& prc) {
         if (p.kind == ColumnKind::Date) {
             const base::DateTime d = core::ToDate(v);
             const bool shown = !core::ToStr(v).trimmed().isEmpty() && d.serial() >= 3.0;
-            row.cells[1][i] = QLatin1Char(' ') +
-                              (shown ? left(d.format(c.showtime ? QStringLiteral("dd/MMM/yy h:mm")
-                                                                : QStringLiteral("dd/MMM/yy")),
-                                            w)
-                                     : blanks(w));
+            row.at(1, i) = QLatin1Char(' ') +
+                           (shown ? left(d.format(c.showtime ? QStringLiteral("dd/MMM/yy h:mm")
+                                                             : QStringLiteral("dd/MMM/yy")),
+                                         w)
+                                  : blanks(w));
         } else if (p.kind == ColumnKind::Number || p.kind == ColumnKind::Float) {
             const QString t = core::FormatAmount(
                 v, numberForm(c), c.showdrcr, c.showzero, w, c.showunit, std::nullopt,
                 p.kind == ColumnKind::Float ? c.DECIMALPLACES : -1);
-            row.cells[1][i] = QLatin1Char(' ') + right(t, w);
+            row.at(1, i) = QLatin1Char(' ') + right(t, w);
         } else {
             QString text =
                 c.masttabname.trimmed().isEmpty() ? core::ToStr(v) : lookups_.lookup(c, v);
@@ -180,7 +183,7 @@ void printdos::renderRow(printclass& prc) {
             if (!first.trimmed().isEmpty()) {
                 placeText(row, i, first, w, next, pre, post);
             } else if (c.extendbeyondlimit != w) {
-                row.cells[1][i] = QLatin1Char(' ') + blanks(w);
+                row.at(1, i) = QLatin1Char(' ') + blanks(w);
                 next = 2;
             }
             if (continuation)
@@ -188,7 +191,7 @@ void printdos::renderRow(printclass& prc) {
                     if (!lines[l].trimmed().isEmpty())
                         placeText(row, i, lines[l], c.extendbeyondlimit, next, pre, post);
             // Line 1 always has the column, in its text or its blanks.
-            if (!row.cells[1].count(i)) row.cells[1][i] = QLatin1Char(' ') + blanks(w);
+            if (!row.has(1, i)) row.at(1, i) = QLatin1Char(' ') + blanks(w);
             if (c.extendbeyondlimit > w) continuation = false;
         }
     }
@@ -204,21 +207,14 @@ void printdos::renderRow(printclass& prc) {
         t->subtot += v;
         t->gtot += v;
     }
-    int last = 1;
-    if (!row.cells.empty()) last = row.cells.rbegin()->first;
-    const int upTo = r_.job.WRAPREPORT ? last : 1;
+    const int upTo = r_.job.WRAPREPORT ? row.lines() : 1;
     for (int l = 1; l <= upTo; ++l) {
         QString line;
-        const auto it = row.cells.find(l);
         for (size_t i = 0; i < r_.Coll.size(); ++i) {
-            if (it != row.cells.end()) {
-                const auto cell = it->second.find(i);
-                if (cell != it->second.end()) {
-                    line += cell->second;
-                    continue;
-                }
-            }
-            if (l == 1 || padsLines_[i]) line += QLatin1Char(' ') + blanks(r_.Coll[i].length);
+            if (row.has(l, i))
+                line += row.at(l, i);
+            else if (l == 1 || padsLines_[i])
+                line += QLatin1Char(' ') + blanks(r_.Coll[i].length);
         }
         if (!line.trimmed().isEmpty() && !summary_) prc.printline(pitch_ + line, true);
     }

@@ -1,5 +1,4 @@
 #pragma once
-#include <map>
 
 #include "ReportCells.h"
 #include "ReportJob.h"
@@ -21,9 +20,27 @@ public:
 private:
     // One row of report lines, built column by column: only the lines a cell
     // writes are kept; the others are the columns' blanks.
-    struct RowLines {
-        std::map<int, std::map<size_t, QString>> cells;  // line -> column -> text
-        int last = 1;
+    class RowLines {
+    public:
+        explicit RowLines(size_t columns) : columns_(columns) {}
+        // Line l (from 1) of the column, made when first written.
+        QString& at(int l, size_t column) {
+            while (int(cells_.size()) < l) {
+                cells_.emplace_back(columns_);
+                set_.emplace_back(columns_, false);
+            }
+            set_[size_t(l - 1)][column] = true;
+            return cells_[size_t(l - 1)][column];
+        }
+        bool has(int l, size_t column) const {
+            return l <= int(set_.size()) && set_[size_t(l - 1)][column];
+        }
+        int lines() const { return qMax(1, int(cells_.size())); }
+
+    private:
+        size_t columns_;
+        std::vector<std::vector<QString>> cells_;
+        std::vector<std::vector<bool>> set_;
     };
     void heading(printclass& prc);
     void renderRow(printclass& prc);

@@ -77,6 +77,7 @@ void printhtml::showreport(htmlprint* prc) {
     if (kind == ExportCancelled) return;
     write(w, kind);
     written_ = w.filen;
+    if (!openViewer) return;
     auto* view = new frmViewHTML;
     view->labcap = r_.job.repohd();
     view->filen = w.filen;

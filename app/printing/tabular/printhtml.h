@@ -14,6 +14,9 @@ class printhtml {
 public:
     explicit printhtml(RenderJob job) : r_(std::move(job)) {}
 
+    // Show the file in the viewer when it is written.
+    bool openViewer = true;
+
     // Asks for the export kind (through the writer's dialog) and writes the file;
     // the viewer shows it afterwards. A writer given is used instead of a new one.
     void showreport(htmlprint* prc = nullptr);

@@ -181,12 +181,7 @@ TEST_P(HtmlReport, TheSpreadsheetKindDropsSeparatorsWhenAskedAndEveryValueKeepsI
     EXPECT_FALSE(text.contains(QStringLiteral("1,23,45,678")));
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "no LibreOffice to read the spreadsheet";
-    QProcess office;
-    office.setWorkingDirectory(lab.folder.path());
-    office.start(QStringLiteral("soffice"),
-                 {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("csv"), QStringLiteral("--outdir"), lab.folder.path(), made});
-    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_TRUE(OfficeConvert(made, QStringLiteral("csv"), lab.folder.path()));
     const QStringList rows = base::CodePage::decode(readFile(lab.folder.file("report.csv")), 1252)
                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     // One row per record, each value in its column (LibreOffice breaks a cell at

@@ -1,6 +1,7 @@
 // The report print callback, the dispatch and the runners' common opening, on a
 // report screen that hosts the output frame.
 #include <QLabel>
+#include <QTest>
 
 #include "TabularFixture.h"
 #include "app/core/TempTables.h"
@@ -110,6 +111,10 @@ TEST_P(ReportDispatch, TheFramesButtonsReachTheRunnersWithOnlyThePositiveColumns
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Bookings"));
     EXPECT_EQ(captionsOf(preview), (QStringList{"Lab No", "Name"}));
     EXPECT_EQ(screen.frame->outputtype, qorPreview);
+    // Escape from the grid leaves the preview.
+    QTest::keyClick(preview->findChild<ui::Grid*>(QStringLiteral("grid1")), Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(PreviewWindows().empty());
     ClosePreviews();
 
     // Kinds outside the table do nothing at all.

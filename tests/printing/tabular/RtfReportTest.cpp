@@ -1,7 +1,6 @@
 // The RTF renderer and the report-designer hand-over, called as a caller will:
 // the file is read back by unrtf and by LibreOffice (RTF to PDF to text).
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -95,11 +94,7 @@ TEST_P(RtfReport, ATableWhoseColumnsLineUpForEveryReader) {
 
     if (QStandardPaths::findExecutable(QStringLiteral("soffice")).isEmpty())
         GTEST_SKIP() << "no LibreOffice to lay the table out";
-    QProcess office;
-    office.start(QStringLiteral("soffice"),
-                 {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                  QStringLiteral("pdf"), QStringLiteral("--outdir"), lab.folder.path(), path});
-    ASSERT_TRUE(office.waitForFinished(120000));
+    ASSERT_TRUE(OfficeConvert(path, QStringLiteral("pdf"), lab.folder.path()));
     const auto words = testsupport::pdfWords(lab.folder.file(QStringLiteral("Report.pdf")));
     // The same column starts at the same place in every row.
     const double l1 = testsupport::expectWord(words, QStringLiteral("L1")).xMin;

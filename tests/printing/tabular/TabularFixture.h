@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QUrl>
 #include <functional>
 
 #include "app/core/Statements.h"
@@ -55,6 +58,21 @@ inline std::vector<QWidget*> PreviewWindows() {
         if (w->objectName() == QLatin1String("StandInReportPreview") && w->isVisible())
             found.push_back(w);
     return found;
+}
+
+// LibreOffice converts file into format beside it, with a profile of the run's own
+// so that other conversions running at the same time neither share nor lock it.
+inline bool OfficeConvert(const QString& file, const QString& format, const QString& outdir) {
+    QProcess office;
+    const QString profile =
+        QUrl::fromLocalFile(QDir(outdir).filePath(QStringLiteral("office-profile"))).toString();
+    office.setWorkingDirectory(outdir);
+    office.start(
+        QStringLiteral("soffice"),
+        {QStringLiteral("-env:UserInstallation=") + profile, QStringLiteral("--headless"),
+         QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outdir, file});
+    return office.waitForFinished(180000) && office.exitStatus() == QProcess::NormalExit &&
+           office.exitCode() == 0;
 }
 
 inline void ClosePreviews() {

@@ -1,0 +1,291 @@
+#include "app/printing/repwin.h"
+
+#include <QApplication>
+#include <QMainWindow>
+
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/ProgramValues.h"
+#include "app/core/Settings.h"
+#include "app/core/TextUtilities.h"
+#include "app/masters/HookRegistry.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/repwinView.h"
+#include "platform/base/NumberText.h"
+#include "platform/report/PlacedText.h"
+
+namespace printing {
+
+namespace {
+
+const QString kContinued = QStringLiteral("                Continued to Next Page.... ");
+
+int settingLines(const char* code, int fallback) {
+    const QString text = core::GetSetting(QString::fromLatin1(code)).trimmed();
+    const std::optional<double> n = base::parseNumber(text);
+    const int v = n ? int(base::roundHalfEven(*n)) : 0;
+    return v == 0 ? fallback : v;
+}
+
+}  // namespace
+
+repwin::repwin() {
+    numcopies = 1;
+    chagePrinterPaperSize = -1;
+    chagePrinterOrientation = -1;
+    Rflines = -1;
+    breakpage = true;
+    skippage = true;
+    RFexist = false;
+    PrintPgFTOnLastPage = false;
+    ISPRINTERPAGELEN = false;
+    PRINTERPAGELEN = 0;
+    bottommargin = 2;
+    // The window's own defaults: 65 rows (also for 0, blank or not a number) and
+    // one blank row at the top.
+    pglen = settingLines("synolpp", 65);
+    const QString top = core::GetSetting(QStringLiteral("sytop"), QStringLiteral("1"));
+    sytop = int(base::roundHalfEven(core::ToDbl(base::Value(top))));
+    syleft = int(base::roundHalfEven(
+        core::ToDbl(base::Value(core::GetSetting(QStringLiteral("syleft"), QStringLiteral("0"))))));
+    pageno = 1;
+    currline = 1;
+    report_->layout.pageWidth = 11520;
+    report_->layout.pageHeight = 15840;
+    report_->layout.pages.emplace_back();
+    report_->captions.emplace_back();
+    currlines_.push_back(1);
+}
+
+QString repwin::captionFor(int pageNumber) const {
+    const QString first = repline[0].trimmed();
+    if (!first.isEmpty())
+        return QStringLiteral("Report for ") + first + QStringLiteral(" Pageno (") +
+               QString::number(pageNumber) + QLatin1Char(')');
+    return QStringLiteral("Report..........  Pageno (") + QString::number(pageNumber) +
+           QLatin1Char(')');
+}
+
+bool repwin::startReport() {
+    report_->captions[size_t(currentPage_)] = captionFor(pageno);
+    Printhead(currentPage_);
+    return true;
+}
+
+void repwin::printheaderpart() {
+    report_->captions[size_t(currentPage_)] = captionFor(pageno);
+    Printhead(currentPage_);
+}
+
+QString repwin::calldynfunc(const QString& ipstr) {
+    return EvalPrinterTemplate(ipstr, valcoll, &templateNotices);
+}
+
+void repwin::setpagelen(int cglen) {
+    SETPRINTERPAGELEN(cglen);
+    setpglen = true;
+    pglen = cglen;
+}
+
+void repwin::setReportFontSize(int size) {
+    if (size >= 6 && size <= 20) definedfontsize = size;
+}
+
+QString repwin::replacesplchar(const QString& ntxt) {
+    QString s = ntxt;
+    for (int slot : {14, 15, 12, 13, 16, 17, 18, 26, 27, 19, 20, 21, 22, 23, 24, 25})
+        s.remove(PrinterCode(slot));
+    return s;
+}
+
+void repwin::place(int page, const QString& text, int left, int top, int size, bool bold,
+                   bool underline, int* right) {
+    report::FontSpec font;
+    font.name = QStringLiteral("Courier New");
+    font.size = size;
+    font.bold = bold || isEveryThinginBold;
+    font.underline = underline;
+    const QString shown = replacesplchar(underline ? text.trimmed() : text);
+    report::PlacedItem item = report::placedText(shown, font, QPoint(left, top));
+    if (right) *right = left + item.rect.width();
+    report_->layout.pages[size_t(page)].items.push_back(std::move(item));
+}
+
+void repwin::printLineForm(int page, QString txt, bool fbold, int fsz, bool undrline, bool calldyn,
+                           bool callfline, bool mainHeaderLine) {
+    int lineSize = fsz;
+    if (!mainHeaderLine && definedfontsize > 0) lineSize = definedfontsize;
+    if (txt.contains(QLatin1String("@#"))) txt.clear();
+    txt.remove(QStringLiteral("\r\n"));
+    if (calldyn || setdynamicprin) txt = calldynfunc(txt);
+    if (callfline) txt = FormatHeaderLine(base::Value(txt));
+    txt = core::Spaces(syleft) + txt;
+    QString prefix;
+    if (ISPRINTERPAGELEN) {
+        prefix = QString(QChar(27)) + QLatin1Char('C') + QChar(PRINTERPAGELEN);
+        ISPRINTERPAGELEN = false;
+    }
+    report_->collline.append(prefix + txt);
+
+    int& row = currlines_[size_t(page)];
+    const int top = row * kRowPitch + kRowOffset;
+    const QString boldOn = PrinterCode(14), boldOff = PrinterCode(15);
+    const QChar so(14), dc4(20), si(15);
+    if (fbold || !(txt.contains(boldOn) || txt.contains(so))) {
+        place(page, txt, kLeft, top, lineSize, fbold, undrline, nullptr);
+    } else {
+        // Runs end at a code; the code that ends a run sets its weight, and once
+        // enlarged or condensed the rest of the line stays so.
+        QString run;
+        bool enlarged = false, condensed = false, drawn = false, bold = false;
+        int left = kLeft;
+        for (qsizetype i = 0; i < txt.size(); ++i) {
+            bool ends = false;
+            int skip = 0;
+            bold = false;
+            const QChar c = txt.at(i);
+            if (txt.mid(i, 2) == boldOn) {
+                ends = true;
+                skip = 1;
+            } else if (c == so) {
+                ends = true;
+                enlarged = true;
+            } else if (c == dc4) {
+                ends = true;
+                bold = true;
+                enlarged = true;
+            } else if (txt.mid(i, 2) == boldOff) {
+                ends = true;
+                bold = true;
+                skip = 1;
+            } else if (c == si) {
+                condensed = true;
+            }
+            if (!ends) {
+                run += c;
+                continue;
+            }
+            if (!run.isEmpty()) {
+                const int size = !drawn ? (condensed  ? 7
+                                           : enlarged ? 18
+                                                      : lineSize)
+                                        : (enlarged    ? 18
+                                           : condensed ? 7
+                                                       : lineSize);
+                place(page, run, left, top, size, bold, undrline, &left);
+                drawn = true;
+            }
+            i += skip;
+            run.clear();
+        }
+        place(page, run, left, top, enlarged ? 16 : lineSize, bold, undrline, nullptr);
+    }
+    ++row;
+    if (page == currentPage_) currline = row;
+}
+
+void repwin::printline(const QString& txt, bool fbold, int fsz, bool undrline, bool prinifempty,
+                       bool startnxtrep) {
+    const bool formFeed = txt == QString(QChar(12));
+    bool breakMark = formFeed;
+    if (!prinifempty && txt.trimmed().isEmpty()) return;
+    if (!formFeed) printLineForm(currentPage_, txt, fbold, fsz, undrline);
+    const int c = reqContinuedtoNextPAge ? 1 : 0;
+    const int row = currlines_[size_t(currentPage_)];
+    const int limit =
+        haspagefooter ? pglen - pagefooterlines - bottommargin - c : pglen - bottommargin - c;
+    if (!formFeed && breakpage && row > limit) {
+        if (reqContinuedtoNextPAge)
+            printLineForm(currentPage_, kContinued, true,
+                          definedfontsize > 0 ? definedfontsize : 7);
+        if (haspagefooter) printPageFooter(currentPage_);
+        breakMark = true;
+    }
+    if (breakMark) newPage(startnxtrep);
+}
+
+void repwin::newPage(bool startnxtrep) {
+    report_->collline.append(QString(QChar(12)));
+    report_->layout.pages.emplace_back();
+    report_->captions.emplace_back();
+    currlines_.push_back(1);
+    currentPage_ = int(currlines_.size()) - 1;
+    ++pageno;
+    currline = 1;
+    changecollitem(QStringLiteral("PAGENO"), QString::number(pageno));
+    if (startnxtrep) startReport();
+    // A page hook runs only when a function of that name was registered.
+    if (!newpgcoll.trimmed().isEmpty()) {
+        masters::HookArgs args;
+        if (!masters::HookRegistry::globalfn().call(newpgcoll, args)) {
+            static QSet<QString> logged;
+            if (!logged.contains(newpgcoll.trimmed().toLower())) {
+                logged.insert(newpgcoll.trimmed().toLower());
+                core::LogError(QStringLiteral("No page hook is registered as ") + newpgcoll, true);
+            }
+        }
+    }
+}
+
+void repwin::Printhead(int page) {
+    for (int i = 0; i < sytop; ++i) printLineForm(page, QString());
+    if (PRINHEADER) {
+        int firstWidth = 60, otherWidth = 78;
+        if (centreForHeaderCharacters != 0) {
+            otherWidth = centreForHeaderCharacters;
+            firstWidth = int(base::roundHalfEven(centreForHeaderCharacters * 60.0 / 78.0));
+        }
+        if (definedfontsize > 0) firstWidth = 78;
+        const auto& heading = core::programValues().ReportHeaderLines;
+        printLineForm(page, core::CentreJustify(base::Value(heading[0]), firstWidth), true, 12,
+                      false, false, false, true);
+        for (int i = 1; i < 4; ++i)
+            printLineForm(page, core::CentreJustify(base::Value(heading[size_t(i)]), otherWidth));
+    }
+    if (customhead)
+        for (const QString& line : custhd)  // all 25 lines, on every page
+            if (!line.trimmed().isEmpty()) printLineForm(page, line, false, 10, false, true, true);
+    bool first = true;
+    const auto reportLine = [&](const QString& line) {
+        if (line.trimmed().isEmpty()) return;
+        if (first) printLineForm(page, QString());
+        first = false;
+        printLineForm(page, line, false, 10, false, true);
+    };
+    for (const QString& line : repline) reportLine(line);
+    if (Collrepheader)
+        for (const QString& line : *Collrepheader) reportLine(line);
+}
+
+void repwin::printPageFooter(int page) {
+    for (const QString& line : pgft)
+        if (!line.trimmed().isEmpty()) printLineForm(page, line, false, 10, false, true);
+}
+
+bool repwin::endrepo(bool printreportatend) {
+    if (PrintPgFTOnLastPage && (haspagefooter || RFexist)) {
+        const int footerLine = pglen - pagefooterlines - bottommargin;
+        if (currlines_[size_t(currentPage_)] <= footerLine) {
+            while (currlines_[size_t(currentPage_)] < footerLine)
+                printline(QString(), false, 10, false, true, true);
+            printPageFooter(currentPage_);
+        }
+    }
+    if (skippage)
+        report_->collline.append(QString(QChar(12)));
+    else
+        report_->collline << QString() << QString();
+    QWidget* main = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QMainWindow*>(w) && w->isVisible()) main = w;
+    view_ = new repwinView(report_, numcopies, main);
+    if (printreportatend || showDosView) {
+        // Printing all pages at the end is the window's Print All, which is not
+        // built yet: the pages stay on screen, so nothing is lost.
+        if (showDosView) view_->cmdDraftPrev_Click();
+    }
+    view_->show();
+    return true;
+}
+
+}  // namespace printing

@@ -1,0 +1,81 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "app/printing/PagePrinter.h"
+#include "platform/report/Layout.h"
+
+namespace printing {
+
+class repwinView;
+
+// The pages of a previewed report, shared by the page printer that fills them and
+// the window that shows them after endrepo.
+struct GraphicReport {
+    report::Layout layout;
+    std::vector<QString> captions;  // one window title per page
+    QStringList collline;           // the report as text-printer lines, for draft output
+};
+
+// The graphic page printer: every report line becomes text runs on a page of a
+// report::Layout (twips; row r at r x 240 + 100, left 600), cut at the bold and
+// double-width codes into runs of their own size and weight; pages break by
+// rows with the page heading and footer of every page. endrepo shows the pages
+// in one window (repwinView), which stays open after the printer is gone.
+class repwin : public PagePrinter {
+public:
+    repwin();
+
+    // Fields of the page window alone.
+    int definedfontsize = 0;
+    int numcopies = 1;
+    bool showDosView = false;
+    bool setpglen = false;
+    QString newpgcoll;
+
+    bool startReport() override;
+    void printline(const QString& txt) override { printline(txt, false); }
+    void printline(const QString& txt, bool fbold, int fsz = 10, bool undrline = false,
+                   bool prinifempty = true, bool startnxtrep = true);
+    void Printhead() override { Printhead(currentPage_); }
+    void Printhead(int page);
+    void printPageFooter() override { printPageFooter(currentPage_); }
+    void printPageFooter(int page);
+    [[nodiscard]] bool endrepo(bool printreportatend = false) override;
+    void printheaderpart() override;
+    QString calldynfunc(const QString& ipstr) override;
+    void setpagelen(int cglen) override;
+    void setReportFontSize(int size);
+
+    // One line drawn on a page, its row advanced.
+    void printLineForm(int page, QString txt, bool fbold = false, int fsz = 10,
+                       bool undrline = false, bool calldyn = false, bool callfline = false,
+                       bool mainHeaderLine = false);
+    // The text of a run without the printer codes.
+    static QString replacesplchar(const QString& ntxt);
+    // The window title of a page: "Report for <line 1>  Pageno (n)".
+    QString captionFor(int pageNumber) const;
+
+    const std::shared_ptr<GraphicReport>& pages() const { return report_; }
+    int currentPage() const { return currentPage_; }
+    // The window showing the pages once endrepo has run (nullptr before).
+    repwinView* view() const { return view_; }
+
+    static constexpr int kRowPitch = 240;
+    static constexpr int kRowOffset = 100;
+    static constexpr int kLeft = 600;
+
+private:
+    void newPage(bool startnxtrep);
+    void place(int page, const QString& text, int left, int top, int size, bool bold,
+               bool underline, int* right);
+
+    std::shared_ptr<GraphicReport> report_ = std::make_shared<GraphicReport>();
+    std::vector<int> currlines_;  // the next row of every page
+    int currentPage_ = 0;
+    repwinView* view_ = nullptr;
+};
+
+}  // namespace printing

@@ -1,0 +1,20 @@
+#include "PlacedText.h"
+
+#include "detail/TextBlock.h"
+
+namespace report {
+
+PlacedItem placedText(const QString& text, const FontSpec& font, QPoint topLeft,
+                      const QString& section) {
+    PlacedItem item;
+    item.kind = PlacedItem::Kind::Text;
+    item.text = TextBlock::plain(text, font, 0, Alignment::Left, false);
+    item.plainText = text;
+    item.font = font;
+    item.colour = Qt::black;
+    item.section = section;
+    item.rect = QRect(topLeft, QSize(int(item.text->naturalWidth()), int(item.text->height())));
+    return item;
+}
+
+}  // namespace report

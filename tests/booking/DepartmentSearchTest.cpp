@@ -1,0 +1,214 @@
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+
+#include "RegisterFixture.h"
+#include "app/booking/BookingServices.h"
+#include "app/booking/DepartmentSearch.h"
+#include "app/booking/frmnewSrchpat.h"
+#include "platform/ui/Grid.h"
+#include "support/WhenShown.h"
+
+using namespace booking;
+using namespace bookingtest;
+
+namespace {
+
+class DepartmentSearch : public RegisterTest {
+protected:
+    void SetUp() override {
+        RegisterTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        addPatient("P1", "Kevin O'Brien", 15, "M", "9811111111");
+        addPatient("P2", "Asha Rao", 30, "F", "9822222222");
+        addPatient("P3", "Ravi Kumar", 51, "M", "9833333333");
+        const base::DateTime today = now.datePart();
+        // Two departments in one booking; two bookings at the same minute with the
+        // same department numbers; yesterday's last minute; a week back.
+        addBooking("D01", today.addDays(9.0 / 24), "P1",
+                   {{"CBC", "Y", "N", "1", "LAB", "1"},
+                    {"ESR", "N", "N", "", "LAB", "1"},
+                    {"GLU", "N", "N", "", "BIO", "7"}});
+        addBooking("D02", today.addDays(10.0 / 24), "P2", {{"CBC", "N", "N", "", "LAB", ""}});
+        addBooking("D03", today.addDays(10.0 / 24), "P3", {{"CBC", "N", "N", "", "LAB", ""}});
+        addBooking("D04", today.addDays(-1.0 / 86400 * 30), "P2",
+                   {{"CBC", "N", "N", "", "LAB", "2"}});
+        addBooking("D05", today.addDays(-7), "P3", {{"CBC", "N", "N", "", "LAB", "3"}});
+        lab.conn->execute(
+            "update labm set collcent = 'CC2', cashval = 'Credit', panel = 'PN1' "
+            "where labno = 'D03'");
+    }
+    QStringList lines(DepartmentCriteria c) {
+        c.now = now;
+        QStringList out;
+        for (const DepartmentLine& l : SearchDepartmentBookings(c))
+            out << l.labno.trimmed() + "/" + l.dcode.trimmed() + "/" + l.dno.trimmed();
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_P(DepartmentSearch, OneLinePerLabNumberDepartmentAndDepartmentNumber) {
+    struct Case {
+        const char* what;
+        std::function<void(DepartmentCriteria&)> set;
+        QStringList expected;
+    };
+    const QStringList todayLab{"D01/LAB/1", "D02/LAB/", "D03/LAB/"};
+    const std::vector<Case> cases{
+        {"the laboratory today from 0:00", [](DepartmentCriteria& c) { c.department = "LAB"; },
+         todayLab},
+        {"every department",
+         [](DepartmentCriteria&) {},
+         {"D01/BIO/7", "D01/LAB/1", "D02/LAB/", "D03/LAB/"}},
+        {"within a week",
+         [](DepartmentCriteria& c) {
+             c.department = "LAB";
+             c.dates = SearchDates::Week;
+         },
+         QStringList{"D05/LAB/3", "D04/LAB/2"} + todayLab},
+        {"a name with a quote",
+         [](DepartmentCriteria& c) { c.name = "o'brien"; },
+         {"D01/BIO/7", "D01/LAB/1"}},
+        {"15-30 holds 15 and 30",
+         [](DepartmentCriteria& c) {
+             c.department = "LAB";
+             c.ageBand = "15-30";
+         },
+         {"D01/LAB/1", "D02/LAB/"}},
+        {"51 and above", [](DepartmentCriteria& c) { c.ageBand = "51 and above"; }, {"D03/LAB/"}},
+        {"female", [](DepartmentCriteria& c) { c.sex = "Female"; }, {"D02/LAB/"}},
+        {"collection centre",
+         [](DepartmentCriteria& c) { c.collectionCentre = "CC2"; },
+         {"D03/LAB/"}},
+        {"all centres",
+         [](DepartmentCriteria& c) {
+             c.collectionCentre = "All";
+             c.department = "LAB";
+         },
+         todayLab},
+        {"pay mode", [](DepartmentCriteria& c) { c.payMode = "Credit"; }, {"D03/LAB/"}},
+        {"panel", [](DepartmentCriteria& c) { c.panel = "PN1"; }, {"D03/LAB/"}},
+        {"mobile", [](DepartmentCriteria& c) { c.mobile = "2222"; }, {"D02/LAB/"}},
+        {"test names",
+         [](DepartmentCriteria& c) {
+             c.test = " Sugar ";
+             c.department = "BIO";
+         },
+         {"D01/BIO/7"}},
+        {"nothing", [](DepartmentCriteria& c) { c.name = "Nobody"; }, {}},
+    };
+    for (const Case& k : cases) {
+        DepartmentCriteria c;
+        k.set(c);
+        EXPECT_EQ(lines(c), k.expected) << k.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, DepartmentSearch,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+namespace {
+
+class DepartmentScreen : public DepartmentSearch {
+protected:
+    void TearDown() override {
+        delete frmnewSrchpat::instance();
+        DepartmentSearch::TearDown();
+    }
+    template <typename T>
+    static T* c(QWidget* w, const char* name) {
+        T* found = w->findChild<T*>(QLatin1String(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    static void activate(QWidget* w) {
+        QApplication::setActiveWindow(w);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+};
+
+}  // namespace
+
+TEST_P(DepartmentScreen, ALineOpensResultEntryOfItsDepartmentNumber) {
+    std::vector<std::pair<QString, QString>> opened;
+    auto saved = bookingServices().openPerformTest;
+    bookingServices().openPerformTest = [&](const QString& l, const QString& d) {
+        opened.push_back({l, d});
+    };
+    frmnewSrchpat* w = frmnewSrchpat::openShared();
+    activate(w);
+    auto* grid = c<ui::Grid>(w, "Display");
+    EXPECT_EQ(c<QLineEdit>(w, "txtdept")->text(), "LAB");
+    EXPECT_EQ(c<QComboBox>(w, "cmbCollect")->currentText(), "All");
+    EXPECT_EQ(c<QComboBox>(w, "cmdbPattype")->currentText(), "All");
+    EXPECT_TRUE(c<QRadioButton>(w, "optper")->isChecked());
+    EXPECT_EQ(c<QLabel>(w, "result")->text(), "Total Match = 3");
+    EXPECT_EQ(grid->rows(), 5);
+    EXPECT_EQ(grid->textMatrix(1, 1), "1");
+    EXPECT_EQ(grid->textMatrix(1, 8), "D01");
+    EXPECT_EQ(grid->textMatrix(1, 2), "Kevin O'Brien");
+    EXPECT_EQ(grid->textMatrix(1, 9), "9811111111");
+    EXPECT_EQ(grid->textMatrix(0, 9), "Mobile No");
+    EXPECT_EQ(grid->colWidth(8), 0);
+    EXPECT_EQ(grid->colWidth(3), 400);
+    grid->setFocus();
+    grid->setCurrent(1, 2);
+    QTest::keyClick(grid, Qt::Key_F3);
+    emit grid->cellDoubleClicked(1, 2);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->xlabno, "D01");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], (std::pair<QString, QString>{"D01", "1"}));
+
+    // F3 in the test box opens only the list of test names.
+    lab.conn->execute("update testlib set name = 'Glucose' where code = 'GLU'");
+    auto* box = c<QLineEdit>(w, "testname");
+    box->setFocus();
+    testsupport::whenShown("lISTfORM",
+                           [](QWidget* list) { testsupport::chooseInList(list, "Glucose"); });
+    QTest::keyClick(box, Qt::Key_F3);
+    EXPECT_EQ(box->text(), "Glucose");
+    EXPECT_EQ(opened.size(), 2u);
+
+    // F5 shows the lab number column until the next search.
+    activate(w);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_EQ(grid->colWidth(8), 1200);
+    EXPECT_EQ(grid->colWidth(0), 1200);
+    lab.setSetting("reqaproval", "Y");
+    lab.conn->execute("update labm set approvedby = 'ASHA' where labno = 'D02'");
+    box->clear();
+    c<QPushButton>(w, "Command1")->click();
+    EXPECT_EQ(grid->colWidth(8), 0);
+    EXPECT_EQ(grid->textMatrix(0, 9), "Approved By");
+    EXPECT_EQ(grid->textMatrix(2, 9), "ASHA");
+    bookingServices().openPerformTest = saved;
+}
+
+TEST_P(DepartmentScreen, EditDetailsHandsTheLabNumberToAModalOpener) {
+    frmnewSrchpat w;
+    w.frmedit = true;
+    QString handed;
+    bool hidden = false;
+    testsupport::whenShown("frmnewSrchpat", [&](QWidget* shown) {
+        auto* grid = c<ui::Grid>(shown, "Display");
+        grid->setFocus();
+        grid->setCurrent(2, 0);
+        QTest::keyClick(grid, Qt::Key_Return);
+        hidden = !shown->isVisible();
+    });
+    w.exec();
+    handed = w.xlabno;
+    EXPECT_TRUE(hidden);
+    EXPECT_EQ(handed, "D02");
+}
+
+INSTANTIATE_TEST_SUITE_P(LocalFile, DepartmentScreen, testing::Values(LabBackend::LocalFile),
+                         testsupport::labBackendName);
