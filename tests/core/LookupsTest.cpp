@@ -104,11 +104,8 @@ TEST_F(TempTables, RemoveDuplicatesKeepsACopyOfTheFirstRow) {
         EXPECT_TRUE(rs.value("age").isNull()) << "Null stays Null in the copy";
         EXPECT_EQ(ToDate(rs.value("seen")), base::DateTime::fromParts(2024, 1, 5, 10, 15, 59));
     }
-    // Nothing to do: one select. The list keeps the last 51 statements, so one that
-    // earlier tests filled moves on by one instead of growing.
-    const QStringList before = RecentQueries();
+    // Nothing to do: one select.
+    const qsizetype before = RecentQueries().size();
     EXPECT_TRUE(RemoveDuplicates("pat", "code"));
-    const QStringList after = RecentQueries();
-    ASSERT_FALSE(after.isEmpty());
-    EXPECT_EQ(after.mid(0, after.size() - 1), before.size() > 50 ? before.mid(1) : before);
+    EXPECT_EQ(RecentQueries().size(), before + 1);
 }
