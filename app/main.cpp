@@ -11,6 +11,11 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     args.removeFirst();
     shell::RegisterShellWindows();
-    if (!shell::StartupMain(args.join(QLatin1Char(' ')))) return 0;
-    return app.exec();
+    if (!shell::StartupMain(args.join(QLatin1Char(' ')))) {
+        shell::EndCleanly();
+        return 0;
+    }
+    const int code = app.exec();
+    shell::EndCleanly();
+    return code;
 }

@@ -3,9 +3,12 @@
 // "X/direct", how many times the layer costs the direct way.
 #include <benchmark/benchmark.h>
 
+#include <QString>
+#include <QStringList>
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace benchsupport {
 
@@ -28,9 +31,33 @@ public:
             // With repetitions, each aggregate (mean, median, ...) has its own ratio.
             const std::string& aggregate = aggregates_.at(name);
             if (aggregate == "stddev" || aggregate == "cv") continue;
+            // A size after the pair's name ("X/layer/300000") stays in its label.
+            std::string size = name.substr(slash + 6);
+            if (size.size() < 2 || size.find_first_not_of("0123456789", 1) != std::string::npos)
+                size.clear();
             const std::string label =
-                name.substr(0, slash) + (aggregate.empty() ? "" : " " + aggregate);
+                name.substr(0, slash) + size + (aggregate.empty() ? "" : " " + aggregate);
             std::printf("ratio %s: %.2f\n", label.c_str(), t / it->second);
+        }
+        printGrowth();
+    }
+
+    // For each "X/layer/N" run at several sizes N: the time at the largest size over
+    // the time at the smallest.
+    void printGrowth() const {
+        std::map<std::string, std::map<long, double>> bySize;
+        for (const auto& [name, t] : times_) {
+            if (!aggregates_.at(name).empty()) continue;
+            const auto slash = name.rfind('/');
+            if (slash == std::string::npos || name.find("/layer/") == std::string::npos) continue;
+            const std::string size = name.substr(slash + 1);
+            if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) continue;
+            bySize[name.substr(0, slash)][std::stol(size)] = t;
+        }
+        for (const auto& [name, times] : bySize) {
+            if (times.size() < 2 || times.begin()->second <= 0) continue;
+            std::printf("growth %s: %ld over %ld: %.2f\n", name.c_str(), times.rbegin()->first,
+                        times.begin()->first, times.rbegin()->second / times.begin()->second);
         }
     }
 
@@ -38,6 +65,23 @@ private:
     std::map<std::string, double> times_;
     std::map<std::string, std::string> aggregates_;
 };
+
+// The sizes a bench runs at: CORV_BENCH_SIZES (comma-separated) when set, as the
+// tests' quick run sets the smallest one, else the bench's own.
+inline std::vector<int> sizes(std::vector<int> defaults) {
+    const QString given = qEnvironmentVariable("CORV_BENCH_SIZES");
+    if (given.isEmpty()) return defaults;
+    std::vector<int> out;
+    for (const QString& s : given.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        out.push_back(s.trimmed().toInt());
+    return out;
+}
+
+// The tests' quick run (CORV_BENCH_QUICK set): a few rounds, only to show that
+// the bench still runs to its end.
+inline bool quick() {
+    return qEnvironmentVariableIsSet("CORV_BENCH_QUICK");
+}
 
 inline int runWithRatios(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -99,16 +99,17 @@ public:
     }
 
     // The first day of `count` bookings that end today.
-    static base::DateTime firstDay(int count) {
-        return base::DateTime::today().addDays(-double((count - 1) / kBookingsPerDay));
+    static base::DateTime firstDay(int count, int perDay = kBookingsPerDay) {
+        return base::DateTime::today().addDays(-double((count - 1) / perDay));
     }
 
     // Fills `count` bookings LB-0000001 ... (receipts R-00000001 ...), billed 1000
     // with 400 paid at booking; every tenth has a later payment of 100 on its day
-    // (receipt P-00000001 ...). Vouchers are LR/LP/PP and the booking number.
-    void fill(int count) {
+    // (receipt P-00000001 ...). Vouchers are LR/LP/PP and the booking number. The
+    // test rows carry the booking's department number (its own number, 7 digits).
+    void fill(int count, int perDay = kBookingsPerDay) {
         count_ = count;
-        const QString first = firstDay(count).toIso().left(10);
+        const QString first = firstDay(count, perDay).toIso().left(10);
         conn->beginTransaction();
         QString n;
         if (server_) {
@@ -136,12 +137,12 @@ public:
                                        "timestamp('%1') + interval floor((seq - 1) / %2) day + "
                                        "interval 420 + ((seq - 1) mod %2) * 2 minute")
                                        .arg(first)
-                                       .arg(kBookingsPerDay)
+                                       .arg(perDay)
                                  : QStringLiteral(
                                        "datetime('%1', '+' || ((seq - 1) / %2) || ' days', '+' || "
                                        "(420 + ((seq - 1) % %2) * 2) || ' minutes')")
                                        .arg(first)
-                                       .arg(kBookingsPerDay);
+                                       .arg(perDay);
         const QString tenth =
             server_ ? QStringLiteral("seq mod 10 = 0") : QStringLiteral("seq % 10 = 0");
         auto run = [&](const QString& into, const QString& select, const QString& where = {}) {
@@ -158,11 +159,12 @@ public:
                 num("Patient ", 1) + QStringLiteral(", 'CASH', 'P', 'T1,T2,T3,T4,T5', 0, 0"));
         for (int t = 1; t <= 5; ++t)
             run(QStringLiteral("labtest (labno, pcode, bcode, tcode, rate, tdate, ischk, isprnt, "
-                               "isdlv, isperf, dcode, booksno, isuploaded, ismodified, "
+                               "isdlv, isperf, dcode, dno, booksno, isuploaded, ismodified, "
                                "hideinduplicate)"),
                 labno + QStringLiteral(", ") + pcode +
                     QStringLiteral(", 'T%1', 'T%1', 200, ").arg(t) + when +
-                    QStringLiteral(", 'N', 'N', 'N', 'N', 'D', %1, 0, 0, 0").arg(t));
+                    QStringLiteral(", 'N', 'N', 'N', 'N', 'D', ") + num("", 7) +
+                    QStringLiteral(", %1, 0, 0, 0").arg(t));
         const QString account = QStringLiteral(
             "accounts (vcode, drcr, acode, amt, vdate, tc, active, rectno, chqdt, username, "
             "refno)");
@@ -204,6 +206,8 @@ public:
     }
 
     int count() const { return count_; }
+    // The folder of the local file (Corvantis.mdb).
+    QString folder() const { return dir_.path(); }
 
     db::ConnectionPtr conn;
 

@@ -1,141 +1,99 @@
-// The booking save of 10 items, two of them profiles, 1,000 times, beside the
-// bare inserts of the same rows (patient, booking, test rows, vouchers, payment)
-// as prepared statements in one transaction per booking: on the local file, and
-// on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server.
+// The booking save of 10 tests with its numbers drawn by the counters, with and
+// without department numbers, on a laboratory's history of 10,000, 300,000 and
+// 1,000,000 bookings over three years, beside the bare inserts of the same rows
+// (patient, booking, test rows, vouchers, payment) as prepared statements in one
+// transaction per booking; the same at 300,000 on MariaDB when CORV_MARIADB_SOCKET
+// and CORV_MARIADB_DRIVER name a server. Besides the ratios it prints how the save
+// grows from the smallest history to the largest.
+//
+// CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
-#include <QTemporaryDir>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <map>
+#include <memory>
 
 #include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "QuietPrompter.h"
 #include "app/booking/BookingSave.h"
-#include "app/core/AppState.h"
-#include "app/core/RowSave.h"
-#include "app/core/TableDeclarations.h"
-#include "app/core/schema/PermanentTables.h"
-#include "platform/ui/Prompter.h"
+#include "app/core/Settings.h"
 
 namespace {
 
-constexpr int kBookings = 1000;
+int saves() {
+    return benchsupport::quick() ? 5 : 100;
+}
+constexpr int kTests = 10;
+constexpr int kDays = 3 * 365;
 
-const QStringList& tables() {
-    static const QStringList names{"LabM",
-                                   "LabTest",
-                                   "PATIENT",
-                                   "accounts",
-                                   "PAYMENT",
-                                   "LabBilltr",
-                                   "LabItemmast",
-                                   "LabItemTest",
-                                   "testlib",
-                                   "Testlibtr",
-                                   "testlibHEAD",
-                                   "Dept",
-                                   "systun",
-                                   "cCOUNTER",
-                                   "Corvantis_LabCounter",
-                                   "Labemail",
-                                   "NationMast",
-                                   "COLLCENTRESETT",
-                                   "Lab_Approval_Request",
-                                   "LabTestLibApprovals",
-                                   "USERROLE"};
-    return names;
+// One filled history at a time, kept for every benchmark of its size.
+struct History {
+    int size = 0;
+    bool server = false;
+    std::unique_ptr<benchsupport::BulkBookings> db;
+    int direct = 0;  // bookings written by hand so far
+};
+
+History& history(int size, bool server) {
+    static History h;
+    if (h.db && h.size == size && h.server == server) {
+        h.db->use();
+        return h;
+    }
+    h.db.reset();
+    h.size = size;
+    h.server = server;
+    h.direct = 0;
+    h.db = std::make_unique<benchsupport::BulkBookings>(server);
+    if (!h.db->conn) return h;
+    h.db->fill(size, (size + kDays - 1) / kDays);
+    db::Connection& c = *h.db->conn;
+    for (int i = 6; i <= kTests; ++i)
+        c.execute(QStringLiteral("insert into testlib (code, name, lcode, dcode, ismain, rate, "
+                                 "ispf, isgrp, ispkg) values (?, ?, 'H', 'D', 'Y', 100, 'N', 'N', "
+                                 "'N')"),
+                  {QStringLiteral("T%1").arg(i), QStringLiteral("Test %1").arg(i)});
+    // Each test is its own only component.
+    for (int i = 1; i <= kTests; ++i)
+        c.execute(QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
+                  {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
+    // The counters hand out numbers past those of the history.
+    const char* counters[][2] = {{"PAT", "Q0000000"}, {"LAB", "LC-0000000"}, {"RCP", "S-00000000"}};
+    for (const auto& k : counters)
+        c.execute(QStringLiteral("insert into ccounter (code, cvalue) values (?, ?)"),
+                  {QLatin1String(k[0]), QLatin1String(k[1])});
+    const char* settings[][2] = {{"UseCounter", "Y"}, {"DptCounter", "N"}, {"lbdno", "N"}};
+    for (const auto& s : settings)
+        c.execute(QStringLiteral("insert into systun (code, value) values (?, ?)"),
+                  {QLatin1String(s[0]), QLatin1String(s[1])});
+    core::LoadSettings();
+    return h;
 }
 
-// Eight tests and two profiles of two tests each.
-const QStringList kItems{"T1", "T2", "T3", "T4", "T5", "T6", "T7", "T8", "P1", "P2"};
-
-struct Database {
-    QTemporaryDir dir;
-    db::ConnectionPtr conn;
-    QString maria;  // the database name on the server, dropped at the end
-
-    explicit Database(bool onServer) {
-        conn = std::make_shared<db::Connection>();
-        if (onServer) {
-            const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
-            const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
-            if (socket.isEmpty() || driver.isEmpty()) {
-                conn.reset();
-                return;
-            }
-            const QString server =
-                QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;").arg(driver, socket);
-            maria = QStringLiteral("corvbench_%1").arg(QCoreApplication::applicationPid());
-            db::Connection admin;
-            admin.openOdbc(server, db::Dialect::MySql);
-            admin.execute(QStringLiteral("drop database if exists %1").arg(maria));
-            admin.execute(QStringLiteral("create database %1 character set utf8mb4").arg(maria));
-            conn->openOdbc(server + QStringLiteral("DATABASE=%1;").arg(maria), db::Dialect::MySql);
-            conn->execute(QStringLiteral("set session innodb_strict_mode = 0"));
-            core::app().databaseType = QStringLiteral("MYSQL");
-        } else {
-            conn->openLocalFile(dir.filePath(QStringLiteral("Corvantis.mdb")));
-            core::app().databaseType = QStringLiteral("ACCESS");
-        }
-        core::app().sharedConnection = conn;
-        core::app().currentUserName = QStringLiteral("bench");
-        core::app().currentUserRole = QStringLiteral("MANAGER");
-        core::ForgetColumnSizes();
-        for (const core::TableDeclaration& t : core::PermanentTables())
-            if (tables().contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
-        conn->execute(QStringLiteral("insert into testlibhead (code, dcode) values ('H', 'D')"));
-        for (int i = 1; i <= 12; ++i) {
-            const QString t = QStringLiteral("T%1").arg(i);
-            conn->execute(
-                QStringLiteral("insert into testlib (code, name, lcode, dcode, ismain, rate) "
-                               "values (?, ?, 'H', 'D', 'Y', 100)"),
-                {t, t});
-            conn->execute(
-                QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
-                {t, t});
-        }
-        for (const char* p : {"P1", "P2"}) {
-            const QString code = QString::fromLatin1(p);
-            conn->execute(
-                QStringLiteral("insert into testlib (code, name, dcode, ismain, ispf, rate) "
-                               "values (?, ?, 'D', 'Y', 'Y', 300)"),
-                {code, code});
-            const int first = code == QLatin1String("P1") ? 9 : 11;
-            for (int m = 0; m < 2; ++m)
-                conn->execute(
-                    QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, ?)"),
-                    {code, QStringLiteral("T%1").arg(first + m), m + 1});
-        }
-    }
-    ~Database() {
-        core::app().sharedConnection.reset();
-        conn.reset();
-        if (maria.isEmpty()) return;
-        db::Connection admin;
-        admin.openOdbc(QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;")
-                           .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
-                                qEnvironmentVariable("CORV_MARIADB_SOCKET")),
-                       db::Dialect::MySql);
-        admin.execute(QStringLiteral("drop database if exists %1").arg(maria));
-    }
-};
+void departmentNumbers(db::Connection& c, bool on) {
+    c.execute(QStringLiteral("update systun set value = ? where code = 'lbdno'"),
+              {on ? QStringLiteral("Y") : QStringLiteral("N")});
+}
 
 booking::BookingEntry entry(int n) {
     booking::BookingEntry e;
     e.frmstatus = QStringLiteral("A");
-    e.txtlabno = QStringLiteral("LB-%1").arg(n, 7, 10, QLatin1Char('0'));
-    e.TxtPatientID = QStringLiteral("P%1").arg(n, 7, 10, QLatin1Char('0'));
-    e.Text3 = QStringLiteral("Patient %1").arg(n);
+    e.Text3 = QStringLiteral("New patient %1").arg(n);
     e.SEXCOMBO = QStringLiteral("MALE");
     e.txtage = QStringLiteral("40");
     e.zvDate1 = base::DateTime::today();
     e.zvhours = QStringLiteral("9");
     e.zvminutes = QStringLiteral("0");
-    for (const QString& item : kItems) {
+    for (int i = 1; i <= kTests; ++i) {
         booking::BookingGridRow r;
-        r.testId = item;
-        r.rate = item.startsWith(QLatin1Char('P')) ? QStringLiteral("300") : QStringLiteral("100");
+        r.testId = QStringLiteral("T%1").arg(i);
+        r.rate = QStringLiteral("100");
         r.dept = QStringLiteral("D");
         e.fg1.push_back(r);
     }
-    e.Testamt = e.amttot = e.tamtPAID = QStringLiteral("1400");
-    e.trectno = QStringLiteral("R-%1").arg(n, 8, 10, QLatin1Char('0'));
+    e.Testamt = e.amttot = e.tamtPAID = QStringLiteral("1000");
     return e;
 }
 
@@ -146,113 +104,122 @@ public:
     }
 };
 
-void saveLayer(benchmark::State& state, bool onServer) {
-    Database db(onServer);
-    if (!db.conn) {
+void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
+    History& h = history(size, server);
+    if (!h.db->conn) {
         state.SkipWithError("no MariaDB server");
         return;
     }
+    departmentNumbers(*h.db->conn, dno);
     QuietHost host;
-    int n = 0;
+    static int n = 0;
+    // With CORV_BENCH_TRACE set, the statements of the saves that took longest,
+    // each up to the next one, with their total time.
+    const bool trace = qEnvironmentVariableIsSet("CORV_BENCH_TRACE");
+    std::map<QString, double> spent;
+    QElapsedTimer clock;
+    QString last;
+    if (trace)
+        h.db->conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (!last.isEmpty()) spent[last] += clock.nsecsElapsed() / 1e6;
+            last = sql;
+            clock.start();
+        });
     for (auto _ : state) {
         booking::BookingEntry e = entry(++n);
         booking::SaveBtn(e, host);
-        if (!e.entrySaved) state.SkipWithError("a save failed");
+        if (!e.entrySaved) {
+            state.SkipWithError("a save failed");
+            break;
+        }
     }
+    if (!trace) return;
+    h.db->conn->setStatementObserver(nullptr);
+    std::vector<std::pair<double, QString>> slowest;
+    for (const auto& [sql, ms] : spent) slowest.emplace_back(ms, sql);
+    std::sort(slowest.rbegin(), slowest.rend());
+    for (std::size_t i = 0; i < slowest.size() && i < 12; ++i)
+        std::fprintf(stderr, "%10.1f ms  %s\n", slowest[i].first,
+                     qPrintable(slowest[i].second.left(200)));
 }
 
-// The same rows, written by hand: one patient, one booking, twelve test rows,
-// four voucher rows and one payment row.
-void saveDirect(benchmark::State& state, bool onServer) {
-    Database db(onServer);
-    if (!db.conn) {
+// The same rows, written by hand: one patient, one booking, ten test rows, four
+// voucher rows and one payment row.
+void saveDirect(benchmark::State& state, int size, bool server) {
+    History& h = history(size, server);
+    if (!h.db->conn) {
         state.SkipWithError("no MariaDB server");
         return;
     }
-    db::Connection& c = *db.conn;
+    db::Connection& c = *h.db->conn;
     db::Statement patient =
         c.prepare(QStringLiteral("insert into patient (code, name, sex, age, isuploaded, "
                                  "ismodified) values (?, ?, 'M', 40, 0, 0)"));
     db::Statement labm = c.prepare(QStringLiteral(
         "insert into labm (labno, pcode, tdate, ramt, amt, paid, rctno, patname, cashval, pd, "
-        "testcodes, isuploaded, ismodified) values (?, ?, ?, 1400, 1400, 1400, ?, ?, 'CASH', 'P', "
-        "'T1,T2,T3,T4,T5,T6,T7,T8,P1,P2', 0, 0)"));
+        "testcodes, isuploaded, ismodified) values (?, ?, ?, 1000, 1000, 1000, ?, ?, 'CASH', 'P', "
+        "'T1,T2,T3,T4,T5,T6,T7,T8,T9,T10', 0, 0)"));
     db::Statement labtest = c.prepare(QStringLiteral(
         "insert into labtest (labno, pcode, bcode, tcode, rate, tdate, ischk, isprnt, isdlv, "
-        "isperf, dcode, booksno, isuploaded, ismodified, hideinduplicate) values (?, ?, ?, ?, ?, "
-        "?, "
-        "'N', 'N', 'N', 'N', 'D', ?, 0, 0, 0)"));
+        "isperf, dcode, booksno, isuploaded, ismodified, hideinduplicate) values (?, ?, ?, ?, "
+        "100, ?, 'N', 'N', 'N', 'N', 'D', ?, 0, 0, 0)"));
     db::Statement account =
         c.prepare(QStringLiteral("insert into accounts (vcode, drcr, acode, amt, vdate, tc, "
                                  "active, rectno, username, refno) "
-                                 "values (?, ?, ?, 1400, ?, ?, 'Y', ?, 'bench', ?)"));
+                                 "values (?, ?, ?, 1000, ?, ?, 'Y', ?, 'bench', ?)"));
     db::Statement payment = c.prepare(QStringLiteral(
         "insert into payment (rectno, labno, sno, paymode, pcode, amt, drcr, bdate, cancel, "
-        "isuploaded) values (?, ?, 1, 'C', ?, 1400, 'C', ?, 'N', 0)"));
-    int n = 0;
+        "isuploaded) values (?, ?, 1, 'C', ?, 1000, 'C', ?, 'N', 0)"));
     const base::DateTime when = base::DateTime::now();
     for (auto _ : state) {
-        booking::BookingEntry e = entry(++n);
+        const int n = ++h.direct;
+        const QString labNo = QStringLiteral("LD-%1").arg(n, 7, 10, QLatin1Char('0'));
+        const QString code = QStringLiteral("D%1").arg(n, 7, 10, QLatin1Char('0'));
+        const QString receipt = QStringLiteral("D-%1").arg(n, 8, 10, QLatin1Char('0'));
+        const QString name = QStringLiteral("Direct patient %1").arg(n);
         c.beginTransaction();
-        patient.execute({e.TxtPatientID, e.Text3});
-        labm.execute({e.txtlabno, e.TxtPatientID, when, e.trectno, e.Text3});
-        int order = 0;
-        for (const QString& item : kItems) {
-            QStringList tests{item};
-            if (item == QLatin1String("P1")) tests = {QStringLiteral("T9"), QStringLiteral("T10")};
-            if (item == QLatin1String("P2")) tests = {QStringLiteral("T11"), QStringLiteral("T12")};
-            ++order;
-            for (const QString& t : tests)
-                labtest.execute({e.txtlabno, e.TxtPatientID, item, t, 100.0, when, ++order});
+        patient.execute({code, name});
+        labm.execute({labNo, code, when, receipt, name});
+        for (int t = 1; t <= kTests; ++t) {
+            const QString test = QStringLiteral("T%1").arg(t);
+            labtest.execute({labNo, code, test, test, when, t});
         }
-        const QString lr = QStringLiteral("LR%1").arg(n, 6, 10, QLatin1Char('0'));
-        const QString lp = QStringLiteral("LP%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString lr = QStringLiteral("DR%1").arg(n, 6, 10, QLatin1Char('0'));
+        const QString lp = QStringLiteral("DP%1").arg(n, 6, 10, QLatin1Char('0'));
         account.execute({lr, QStringLiteral("D"), QStringLiteral("PCA"), when, QStringLiteral("LR"),
-                         QString(), e.txtlabno});
+                         QString(), labNo});
         account.execute({lr, QStringLiteral("C"), QStringLiteral("SALE"), when,
-                         QStringLiteral("LR"), QString(), e.txtlabno});
+                         QStringLiteral("LR"), QString(), labNo});
         account.execute({lp, QStringLiteral("C"), QStringLiteral("PCA"), when, QStringLiteral("LP"),
-                         e.trectno, e.txtlabno});
+                         receipt, labNo});
         account.execute({lp, QStringLiteral("D"), QStringLiteral("CASH"), when,
-                         QStringLiteral("LP"), e.trectno, e.txtlabno});
-        payment.execute({e.trectno, e.txtlabno, e.TxtPatientID, when});
+                         QStringLiteral("LP"), receipt, labNo});
+        payment.execute({receipt, labNo, code, when});
         c.commit();
     }
 }
 
-void BM_booking_localfile_layer(benchmark::State& s) {
-    saveLayer(s, false);
+void add(const std::string& name, int size, std::function<void(benchmark::State&)> run) {
+    benchmark::RegisterBenchmark((name + "/" + std::to_string(size)).c_str(), run)
+        ->Iterations(saves())
+        ->Unit(benchmark::kMillisecond);
 }
-void BM_booking_localfile_direct(benchmark::State& s) {
-    saveDirect(s, false);
-}
-void BM_booking_mariadb_layer(benchmark::State& s) {
-    saveLayer(s, true);
-}
-void BM_booking_mariadb_direct(benchmark::State& s) {
-    saveDirect(s, true);
+
+void addSize(int size, bool server) {
+    const std::string where = server ? "mariadb" : "localfile";
+    for (bool dno : {false, true}) {
+        const std::string name = std::string("save_") + (dno ? "dno_" : "") + where;
+        add(name + "/layer", size, [=](benchmark::State& s) { saveLayer(s, size, server, dno); });
+        add(name + "/direct", size, [=](benchmark::State& s) { saveDirect(s, size, server); });
+    }
 }
 
 }  // namespace
 
-BENCHMARK(BM_booking_localfile_layer)
-    ->Name("booking_localfile/layer")
-    ->Iterations(kBookings)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_booking_localfile_direct)
-    ->Name("booking_localfile/direct")
-    ->Iterations(kBookings)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_booking_mariadb_layer)
-    ->Name("booking_mariadb/layer")
-    ->Iterations(kBookings)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_booking_mariadb_direct)
-    ->Name("booking_mariadb/direct")
-    ->Iterations(kBookings)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    benchsupport::QuietPrompter prompter;
+    for (int size : benchsupport::sizes({10000, 300000, 1000000})) addSize(size, false);
+    for (int size : benchsupport::sizes({300000})) addSize(size, true);
     return benchsupport::runWithRatios(argc, argv);
 }

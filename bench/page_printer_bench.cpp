@@ -1,9 +1,13 @@
 // The text page printer on a long report: 500 pages of 70 lines through printclass
 // into a file, beside the same bytes written by a bare buffered fwrite loop (the
-// floor any writer of this file stands on).
+// floor any writer of this file stands on). The page window on 200 pages: every
+// line laid out into runs and every page painted at screen resolution, beside the
+// same lines drawn by a bare QPainter at the same places.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <memory>
@@ -14,6 +18,8 @@
 #include "app/core/Settings.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
+#include "app/printing/repwin.h"
+#include "app/printing/repwinView.h"
 #include "platform/base/ProgramFolder.h"
 #include "syprop.h"
 
@@ -76,8 +82,52 @@ void TextReport_direct(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPages * kLinesPerPage);
 }
 
+constexpr int kGraphicPages = 200;
+constexpr int kRowsPerPage = 63;
+
+void GraphicReport_layer(benchmark::State& state) {
+    prepare();
+    QImage image(816, 1056, QImage::Format_RGB32);
+    for (auto _ : state) {
+        printing::repwin w;
+        w.PRINHEADER = false;
+        w.startReport();
+        for (int i = 0; i < kGraphicPages * kRowsPerPage; ++i) w.printline(lineText(i));
+        benchmark::DoNotOptimize(w.endrepo());
+        const report::Layout& layout = w.pages()->layout;
+        for (int page = 0; page < layout.pageCount(); ++page) {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.scale(report::PageRenderer::scaleFor(96), report::PageRenderer::scaleFor(96));
+            report::PageRenderer::draw(p, layout, page);
+        }
+        delete w.view();
+    }
+    state.SetItemsProcessed(state.iterations() * kGraphicPages * kRowsPerPage);
+}
+
+void GraphicReport_direct(benchmark::State& state) {
+    QImage image(816, 1056, QImage::Format_RGB32);
+    QFont font(QStringLiteral("Courier New"));
+    font.setPointSizeF(10);
+    for (auto _ : state) {
+        for (int page = 0; page < kGraphicPages; ++page) {
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setFont(font);
+            for (int r = 0; r < kRowsPerPage; ++r)
+                p.drawText(QPointF(40, (r + 1) * 16 + 7), lineText(page * kRowsPerPage + r));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kGraphicPages * kRowsPerPage);
+}
+
 }  // namespace
 
+BENCHMARK(GraphicReport_layer)->Name("GraphicReport200Pages/layer")->Unit(benchmark::kMillisecond);
+BENCHMARK(GraphicReport_direct)
+    ->Name("GraphicReport200Pages/direct")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(TextReport_layer)->Name("TextReport500Pages/layer")->Unit(benchmark::kMillisecond);
 BENCHMARK(TextReport_direct)->Name("TextReport500Pages/direct")->Unit(benchmark::kMillisecond);
 

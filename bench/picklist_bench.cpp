@@ -283,7 +283,7 @@ int main(int argc, char **argv) {
     return memoryChild(QString::fromLocal8Bit(argv[2]),
                        QString::fromLatin1(argv[3]).toInt());
 
-  const std::vector<int> sizes = {10000, 100000, 1000000};
+  const std::vector<int> sizes = benchsupport::sizes({10000, 100000, 1000000});
   for (int rows : sizes) {
     db::Connection *conn = localDatabase(rows).get();
     const std::string n = std::to_string(rows);
@@ -304,7 +304,8 @@ int main(int argc, char **argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(5);
   }
-  if (db::Connection *maria = mariaDatabase().get()) {
+  if (db::Connection *maria =
+          benchsupport::quick() ? nullptr : mariaDatabase().get()) {
     benchmark::RegisterBenchmark("listOpenMariaDb100000/layer", BM_open_layer,
                                  maria)
         ->Unit(benchmark::kMillisecond)

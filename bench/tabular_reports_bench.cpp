@@ -213,10 +213,13 @@ public:
     }
     void printGrowth() const {
         for (const auto& [name, t] : times_) {
-            const auto at = name.find("_" + std::to_string(kLarge) + "/layer");
+            const std::string large = "_" + std::to_string(kLarge) + "/layer";
+            const auto at = name.find(large);
             if (at == std::string::npos) continue;
             const std::string family = name.substr(0, at);
-            auto small = times_.find(family + "_" + std::to_string(kSmall) + "/layer");
+            // The same run at the small size, whatever the name carries after the layer.
+            auto small = times_.find(family + "_" + std::to_string(kSmall) + "/layer" +
+                                     name.substr(at + large.size()));
             if (small == times_.end() || small->second <= 0) continue;
             std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / small->second);
         }

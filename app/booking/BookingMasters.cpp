@@ -5,12 +5,14 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/RowSave.h"
 
 namespace booking {
 
-void AddMasterCode(const QString& table, const QString& text, db::Connection& conn) {
+void AddMasterCode(const QString& table, const QString& text, db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
     const QString code = core::TextAsStored(table, QStringLiteral("code"), text.trimmed(), &conn);
     if (code.trimmed().isEmpty()) return;
     if (!conn.query(QStringLiteral("select code from ") + table + QStringLiteral(" where code = ?"),
@@ -24,11 +26,10 @@ void AddMasterCode(const QString& table, const QString& text, db::Connection& co
 
 namespace {
 
-int shortest(std::initializer_list<StoredColumn> columns, db::Connection& conn) {
+int shortest(std::initializer_list<StoredColumn> columns, db::Connection* conn) {
     int limit = 0;
     for (const StoredColumn& c : columns) {
-        const int n =
-            core::StoredTextLength(QLatin1String(c.table), QLatin1String(c.column), &conn);
+        const int n = core::StoredTextLength(QLatin1String(c.table), QLatin1String(c.column), conn);
         if (n > 0) limit = limit == 0 ? n : std::min(limit, n);
     }
     return limit;
@@ -37,13 +38,13 @@ int shortest(std::initializer_list<StoredColumn> columns, db::Connection& conn) 
 }  // namespace
 
 void LimitToColumns(QLineEdit* box, std::initializer_list<StoredColumn> columns,
-                    db::Connection& conn) {
+                    db::Connection* conn) {
     const int limit = shortest(columns, conn);
     if (limit > 0) box->setMaxLength(limit);
 }
 
 void LimitToColumns(QPlainTextEdit* box, std::initializer_list<StoredColumn> columns,
-                    db::Connection& conn) {
+                    db::Connection* conn) {
     const int limit = shortest(columns, conn);
     if (limit <= 0) return;
     box->setProperty("storedLength", limit);

@@ -58,29 +58,45 @@ QString sortColumn(const QString& item) {
     return QStringLiteral("Ldate");
 }
 
-// The counts of a booking's test rows, through labtest.labno.
-QString countOf(const QString& condition, const QString& alias) {
-    return QStringLiteral("(select count(*) from labtest where labtest.labno = labm.labno") +
-           condition + QStringLiteral(") as ") + alias;
+// A count of test rows that meet the condition.
+QString countWhere(const QString& condition) {
+    return QStringLiteral("sum(") +
+           core::SqlIif(condition, QStringLiteral("1"), QStringLiteral("0")) + QStringLiteral(")");
 }
 
 }  // namespace
 
 BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
     BoundStatement s;
+    // The period's conditions, asked twice: of the bookings, and of the test rows
+    // counted, which are read once, through labtest.labno, for the period's
+    // bookings only.
+    QString period;
+    db::Params periodParams;
+    if (c.dates == SearchDates::Range) {
+        period = QStringLiteral(" and labm.tdate >= ? and labm.tdate < ?");
+        periodParams = {c.from.datePart(), c.to.datePart().addDays(1)};
+    } else if (c.dates != SearchDates::DontRemember) {
+        period = QStringLiteral(" and labm.tdate >= ?");
+        periodParams = {SearchPeriodStart(c.dates, c.now)};
+    }
     QString inner =
         QStringLiteral(
-            "select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, "
-            "patient.age, labm.consname, ") +
-        countOf(QString(), QStringLiteral("reccnt")) + QStringLiteral(", ") +
-        countOf(QStringLiteral(" and labtest.isperf = 'N'"), QStringLiteral("noreccnt")) +
-        QStringLiteral(", ") +
-        countOf(QStringLiteral(" and labtest.isperf = 'Y'"), QStringLiteral("yesreccnt")) +
-        QStringLiteral(
-            ", labm.testnames, patient.addr1, patient.mobile, labm.approvedby, (select "
-            "max(labtest.isprnt) from labtest where labtest.labno = labm.labno) as "
-            "isprnt from labm left outer join patient on labm.pcode = patient.code "
-            "where 1=1");
+            "select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, patient.age, "
+            "labm.consname, coalesce(TESTS.reccnt, 0) as reccnt, coalesce(TESTS.noreccnt, 0) as "
+            "noreccnt, coalesce(TESTS.yesreccnt, 0) as yesreccnt, labm.testnames, patient.addr1, "
+            "patient.mobile, labm.approvedby, TESTS.isprnt from (labm left outer join patient on "
+            "labm.pcode = patient.code) left outer join (select labtest.labno, count(*) as "
+            "reccnt, ") +
+        countWhere(QStringLiteral("labtest.isperf = 'N'")) + QStringLiteral(" as noreccnt, ") +
+        countWhere(QStringLiteral("labtest.isperf = 'Y'")) +
+        QStringLiteral(" as yesreccnt, max(labtest.isprnt) as isprnt from labtest") +
+        (period.isEmpty() ? QString()
+                          : QStringLiteral(" where labtest.labno in (select labm.labno from labm "
+                                           "where 1=1") +
+                                period + QStringLiteral(")")) +
+        QStringLiteral(" group by labtest.labno) TESTS on TESTS.labno = labm.labno where 1=1");
+    s.params = periodParams;
     auto add = [&](const QString& condition, const base::Value& value) {
         inner += condition;
         s.params.push_back(value);
@@ -107,12 +123,8 @@ BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
         inner += QStringLiteral(" and patient.sex = 'F'");
     if (!c.referrer.trimmed().isEmpty())
         add(QStringLiteral(" and labm.consname like ?"), contains(c.referrer));
-    if (c.dates == SearchDates::Range) {
-        add(QStringLiteral(" and labm.tdate >= ?"), c.from.datePart());
-        add(QStringLiteral(" and labm.tdate < ?"), c.to.datePart().addDays(1));
-    } else if (c.dates != SearchDates::DontRemember) {
-        add(QStringLiteral(" and labm.tdate >= ?"), SearchPeriodStart(c.dates, c.now));
-    }
+    inner += period;
+    s.params.insert(s.params.end(), periodParams.begin(), periodParams.end());
     if (!c.test.trimmed().isEmpty())
         add(QStringLiteral(" and labm.testnames like ?"), contains(c.test.trimmed()));
 

@@ -224,10 +224,10 @@ void SaveRun::writePatient() {
 }
 
 void SaveRun::writeMasters() {
-    AddMasterCode(QStringLiteral("Labemail"), e_.txtemail, conn_);
+    AddMasterCode(QStringLiteral("Labemail"), e_.txtemail, &conn_);
     // Trimmed, so that "Indian " and "Indian" stay one nationality.
     if (settingIs(QStringLiteral("syasnation")))
-        AddMasterCode(QStringLiteral("NationMast"), e_.txtNationality, conn_);
+        AddMasterCode(QStringLiteral("NationMast"), e_.txtNationality, &conn_);
 }
 
 LabTestUpdateArgs SaveRun::engineArgs() const {

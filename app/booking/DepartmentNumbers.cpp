@@ -5,6 +5,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/TextUtilities.h"
 
 namespace booking {
@@ -23,15 +24,29 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
         daily = core::ToBool(core::ToStr(sett.value(1)));
         highest = core::ToStr(sett.value(2));
     }
-    QString sql = QStringLiteral(
-        "select max(t.dno) from labtest t inner join labm m on m.labno = t.labno where "
-        "coalesce(m.collcent, '') = ? and t.dcode = ?");
+    // Without a daily restart, the largest number is the first of the department's
+    // numbered rows in descending order: an index walk from its end, where a max()
+    // over the join reads every test row of the department (the server does not
+    // turn it into a walk). A blank number never counts as the largest, as with
+    // max(); Oracle stores a blank as null. A daily draw reads the day's rows by
+    // their date and takes their max().
+    const QString from = QStringLiteral(
+        " from labtest t inner join labm m on m.labno = t.labno where coalesce(m.collcent, '') "
+        "= ? and t.dcode = ?");
     db::Params params{centre, department};
+    QString sql;
     if (daily) {
         const base::DateTime day = date.datePart();
-        sql += QStringLiteral(" and t.tdate >= ? and t.tdate <= ?");
+        sql = QStringLiteral("select max(t.dno)") + from +
+              QStringLiteral(" and t.tdate >= ? and t.tdate <= ?");
         params.push_back(day);
         params.push_back(base::DateTime(day.serial() + (23 * 60 + 59) / 1440.0));
+    } else {
+        sql = core::SqlFirstRows(QStringLiteral("select t.dno") + from +
+                                     (core::IsOracle() ? QStringLiteral(" and t.dno is not null")
+                                                       : QStringLiteral(" and t.dno > ''")) +
+                                     QStringLiteral(" order by t.dno desc"),
+                                 1);
     }
     db::Recordset rs = conn.query(sql, params);
     const QString largest = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();

@@ -10,8 +10,10 @@ namespace booking {
 
 BoundStatement DepartmentSearchStatement(const DepartmentCriteria& c) {
     BoundStatement s;
+    // Distinct: the test rows of one department number are one line, and the
+    // database folds them before they are read.
     s.sql = QStringLiteral(
-        "select labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name as "
+        "select distinct labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name as "
         "patname, labm.amt as labamt, patient.age as patage, labm.consname as labcons, "
         "labm.testnames, patient.addr1 as patad, labtest.dcode as dptcode, patient.mobile, "
         "labm.approvedby from (labm inner join labtest on labm.labno = labtest.labno) left outer "

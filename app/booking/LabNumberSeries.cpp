@@ -60,13 +60,15 @@ QString NewSeriesLabNo(const base::DateTime& date, const QString& department,
     const bool deptWise = settingOn(QStringLiteral("lbdlabno"), conn);
     const bool dayWise = settingOn(QStringLiteral("lbdayno"), conn);
     const LabNoSeries kind = ChooseLabNoSeries(deptWise, dayWise, department.trimmed(), &conn);
-    QString candidate = SeriesLabNo(department, date, deptWise, dayWise, &conn);
+    QString largest;
+    QString candidate = SeriesLabNo(department, date, deptWise, dayWise, &conn, &largest);
     if (candidate.size() > LabNoWidth) candidate.clear();
     // In the day series the serial follows the department's letter and the date.
     const int serialStart = kind == LabNoSeries::Day || kind == LabNoSeries::DepartmentDay
                                 ? int(department.trimmed().left(1).size()) + 6
                                 : trailingDigitsStart(candidate);
-    QString last = candidate;
+    // An exhausted series gives no candidate: its last number is the largest it holds.
+    QString last = candidate.isEmpty() ? largest : candidate;
     const QString number = firstFree(candidate, serialStart, conn, last);
     if (!number.isEmpty()) return number;
 

@@ -22,9 +22,11 @@ constexpr int kDepartmentCounterAttempts = 1000;
 // among the rows the condition picks (the series' largest stored number, grown
 // by a digit when its width is full).
 QString nextInSeries(const QString& table, const QString& column, const QString& prefix, int width,
-                     const QString& condition, const db::Params& params, db::Connection& conn) {
+                     const QString& condition, const db::Params& params, db::Connection& conn,
+                     QString* largest) {
     const QString best =
         core::LargestSeriesCode(table, column, prefix, width, 18, condition, params, conn);
+    if (largest) *largest = best;
     if (best.isEmpty()) return prefix + QString::number(1).rightJustified(width, QLatin1Char('0'));
     return core::NextSeriesCode(prefix, best);
 }
@@ -46,7 +48,7 @@ namespace {
 constexpr int kLabNoWidth = 10;
 
 QString seriesLabNo(const QString& department, const base::DateTime& date, bool departmentWise,
-                    bool dayWise, db::Connection* connArg) {
+                    bool dayWise, db::Connection* connArg, QString* largest) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString dept = department.trimmed();
     const QString dayPrefix = dept.left(1) + date.format(QStringLiteral("yyMMdd"));
@@ -59,23 +61,23 @@ QString seriesLabNo(const QString& department, const base::DateTime& date, bool 
             db::Params p = dayParams;
             p.push_back(base::Value(dept));
             return nextInSeries(labm, labno, dayPrefix, 3, day + QStringLiteral(" and dcode = ?"),
-                                p, conn);
+                                p, conn, largest);
         }
         case LabNoSeries::Day:
-            return nextInSeries(labm, labno, dayPrefix, 3, day, dayParams, conn);
+            return nextInSeries(labm, labno, dayPrefix, 3, day, dayParams, conn, largest);
         case LabNoSeries::Department:
             return nextInSeries(labm, labno, dept.left(2) + QLatin1Char('-'), 7,
-                                QStringLiteral("dcode = ?"), {base::Value(dept)}, conn);
+                                QStringLiteral("dcode = ?"), {base::Value(dept)}, conn, largest);
         case LabNoSeries::Standard:
             break;
     }
-    return nextInSeries(labm, labno, QStringLiteral("LB-"), 7, QString(), {}, conn);
+    return nextInSeries(labm, labno, QStringLiteral("LB-"), 7, QString(), {}, conn, largest);
 }
 }  // namespace
 
 QString SeriesLabNo(const QString& department, const base::DateTime& date, bool departmentWise,
-                    bool dayWise, db::Connection* conn) {
-    const QString next = seriesLabNo(department, date, departmentWise, dayWise, conn);
+                    bool dayWise, db::Connection* conn, QString* largest) {
+    const QString next = seriesLabNo(department, date, departmentWise, dayWise, conn, largest);
     return next.size() > kLabNoWidth ? QString() : next;
 }
 

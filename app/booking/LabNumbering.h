@@ -24,9 +24,10 @@ LabNoSeries ChooseLabNoSeries(bool departmentWise, bool dayWise, const QString& 
 // before, and the serial of a day series runs past 999 into a fourth digit
 // instead of carrying into the date; a number that would then not fit the
 // ten characters of a lab number gives "" (the series is exhausted). Nothing is
-// reserved.
+// reserved. `largest`, when given, receives the series' largest stored number
+// ("" when it has none), the one an exhausted series names.
 QString SeriesLabNo(const QString& department, const base::DateTime& date, bool departmentWise,
-                    bool dayWise, db::Connection* conn = nullptr);
+                    bool dayWise, db::Connection* conn = nullptr, QString* largest = nullptr);
 
 // The next lab number of the department's counter (Corvantis_labcounter), stored
 // at once by a conditional update, so two workstations never draw the same value.

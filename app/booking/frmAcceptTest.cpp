@@ -306,6 +306,12 @@ void frmAcceptTest::buildBottom() {
     tconcp = numberBox(Frame1, "tconcp", 9, 7760, 315, 900);
     caption(Frame1, "lblConcAmt", QStringLiteral("Conc Amt"), 8780, 330, 900);
     tconcamt = numberBox(Frame1, "tconcamt", 9, 9700, 315, 1100);
+    // Both show the grid's concession, which every change of the totals writes
+    // back: a booking concession is given through F7, so neither takes typing.
+    tconcp->setLocked(true);
+    tconcamt->setLocked(true);
+    for (zvTextBox* b : {tconcp, tconcamt})
+        b->setToolTip(QStringLiteral("F7 gives the booking a concession"));
     Label29 = caption(Frame1, "Label29", QStringLiteral("F7:  HIDE"), 6840, 780, 1000);
     Label30 = caption(Frame1, "Label30", QStringLiteral("X"), 11000, 60, 300);
     Label30->setCursor(Qt::PointingHandCursor);
@@ -596,6 +602,15 @@ void frmAcceptTest::formResize() {
 // ---- closing ----
 
 void frmAcceptTest::closeEvent(QCloseEvent* event) {
+    // Closed from outside (the main window ending the program, the window's own
+    // close box) with a booking being entered: the question Esc asks, and No
+    // keeps the screen as it is.
+    if (!closing_ && cmdsave->isEnabled() &&
+        ui::msgBox(QStringLiteral("Close the screen without saving the booking?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes) {
+        event->ignore();
+        return;
+    }
     try {
         givePatientCodeBack();
     } catch (const base::Error& e) {

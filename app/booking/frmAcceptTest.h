@@ -174,6 +174,9 @@ private:
     void wireTotalsEvents();
     void resetScreen();
     void layoutHeaderLine();
+    // The patient's name, the tests and the age before a save; false with the
+    // field named and focused.
+    bool patientMayBeSaved();
     void formResize();
 
     // Patient.

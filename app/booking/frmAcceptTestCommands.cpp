@@ -125,6 +125,9 @@ void frmAcceptTest::enablecontrols(bool reset) {
         b->setEnabled(false);
     if (settingOn(QStringLiteral("UseCounter"), QStringLiteral("N"))) txtlabno->setEnabled(false);
     if (!reset) TxtPatientID->setEnabled(false);
+    // Read as the fields open, so a change in the settings holds in a screen
+    // that was already open.
+    concessionOn_ = settingOn(QStringLiteral("lbConc"), QStringLiteral("N"));
     for (QWidget* w : {static_cast<QWidget*>(tconcamt), static_cast<QWidget*>(tconcp),
                        static_cast<QWidget*>(tconcauth), static_cast<QWidget*>(tconcdescr)})
         w->setEnabled(concessionOn_);
@@ -320,16 +323,18 @@ void frmAcceptTest::backbtn() {
 void frmAcceptTest::listbtn() {
     if (!commitPendingEdit()) return;
     const QString dept = dcodeforSelection_.trimmed();
+    // Without a department the list has no condition at all: an always-true one
+    // keeps the local file from counting the table through its smallest index.
     const QString filter =
-        dept.isEmpty() ? QStringLiteral("2=2")
+        dept.isEmpty() ? QString()
                        : QStringLiteral("DCode = '") + core::EscapeQuotes(dept) + QLatin1Char('\'');
     masters::PickRequest r;
     r.keyColumn = QStringLiteral("labno");
     r.table = QStringLiteral("labm");
     r.listQuery = QStringLiteral(
                       "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames "
-                      "from labm where ") +
-                  filter;
+                      "from labm") +
+                  (filter.isEmpty() ? QString() : QStringLiteral(" where ") + filter);
     r.orderColumn = QStringLiteral("labno");
     r.orderableColumns = QStringLiteral("labno`tdate`pcode`patname`RctNo`PATNO");
     r.extraCondition = filter;
@@ -343,6 +348,7 @@ void frmAcceptTest::listbtn() {
 bool frmAcceptTest::SaveBtn() {
     savedok_ = false;
     if (!commitPendingEdit()) return false;
+    if (!patientMayBeSaved()) return false;
     BookingEntry entry = entryFromScreen();
     AcceptTestSaveHost host(*this);
     booking::SaveBtn(entry, host);

@@ -69,7 +69,9 @@ void frmAcceptTest::keyDown(int& keyCode, int shift) {
             return;
         }
         if (key == F(2) && shift == 0) {
-            if (cmdsave->isEnabled() && SaveBtn()) reopen();
+            // As the Save button: the screen opens again on the booking just
+            // saved, so its lab number stays in sight.
+            if (cmdsave->isEnabled()) cmdsaveClick();
             return;
         }
         if (key == F(3) && focus != TxtPatientID && cmdtest->isEnabled()) Perform_Tests();

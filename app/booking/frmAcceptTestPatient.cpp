@@ -266,27 +266,65 @@ void frmAcceptTest::provisionalLabNo() {
 }
 
 void frmAcceptTest::limitStoredBoxes() {
-    db::Connection& conn = core::SharedConnection();
-    LimitToColumns(TxtPatientID, {{"PATIENT", "CODE"}, {"labm", "pcode"}}, conn);
-    LimitToColumns(Text3, {{"PATIENT", "NAME"}, {"labm", "patname"}}, conn);
-    LimitToColumns(txtmobileno, {{"PATIENT", "mobile"}}, conn);
-    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}}, conn);
-    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}}, conn);
+    LimitToColumns(TxtPatientID, {{"PATIENT", "CODE"}, {"labm", "pcode"}});
+    LimitToColumns(Text3, {{"PATIENT", "NAME"}, {"labm", "patname"}});
+    LimitToColumns(txtmobileno, {{"PATIENT", "mobile"}});
+    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}});
+    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}});
     if (txtNationality->lineEdit())
-        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}},
-                       conn);
-    LimitToColumns(TREGNO, {{"labm", "PATNO"}}, conn);
-    LimitToColumns(Text4, {{"labm", "REFCON"}}, conn);
-    LimitToColumns(lreff, {{"labm", "consname"}}, conn);
-    LimitToColumns(Text5, {{"labm", "SAMCON"}}, conn);
-    LimitToColumns(tpanel, {{"labm", "panel"}, {"PATIENT", "panel"}}, conn);
-    LimitToColumns(txtpanelid, {{"labm", "panelid"}}, conn);
-    LimitToColumns(Text6, {{"labm", "mrdNO"}}, conn);
-    LimitToColumns(tconcauth, {{"labm", "concauth"}}, conn);
-    LimitToColumns(tconcdescr, {{"labm", "concdescr"}}, conn);
-    LimitToColumns(txtinvetdet, {{"labm", "investigation"}}, conn);
-    LimitToColumns(TCHQNO, {{"payment", "chqno"}}, conn);
-    LimitToColumns(TBANK, {{"payment", "bankname"}}, conn);
+        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}});
+    LimitToColumns(TREGNO, {{"labm", "PATNO"}});
+    LimitToColumns(Text4, {{"labm", "REFCON"}});
+    LimitToColumns(lreff, {{"labm", "consname"}});
+    LimitToColumns(Text5, {{"labm", "SAMCON"}});
+    LimitToColumns(tpanel, {{"labm", "panel"}, {"PATIENT", "panel"}});
+    LimitToColumns(txtpanelid, {{"labm", "panelid"}});
+    LimitToColumns(Text6, {{"labm", "mrdNO"}});
+    LimitToColumns(tconcauth, {{"labm", "concauth"}});
+    LimitToColumns(tconcdescr, {{"labm", "concdescr"}});
+    LimitToColumns(txtinvetdet, {{"labm", "investigation"}});
+    LimitToColumns(TCHQNO, {{"payment", "chqno"}});
+    LimitToColumns(TBANK, {{"payment", "bankname"}});
+}
+
+}  // namespace booking
+
+namespace booking {
+
+bool frmAcceptTest::patientMayBeSaved() {
+    auto refuse = [](const QString& message, QWidget* field) {
+        ui::msgBox(message, ui::Exclamation);
+        if (auto* number = qobject_cast<zvTextBox*>(field))
+            number->textBox()->setFocus();
+        else
+            field->setFocus();
+        return false;
+    };
+    if (Text3->text().trimmed().isEmpty())
+        return refuse(QStringLiteral("Please enter the patient's Name."), Text3);
+    // Ages are whole years, months and days that the patient row and the normal
+    // range bands read; a life longer than this is a typing slip.
+    struct Part {
+        zvTextBox* box;
+        const char* caption;
+        double most;
+    };
+    if (!showDob_) {
+        for (const Part& p :
+             {Part{txtage, "Age", 150}, Part{txtmon, "Mons", 1800}, Part{txtday, "Days", 54000}}) {
+            const double value = core::ToDbl(base::Value(p.box->text()));
+            if (value < 0 || value > p.most)
+                return refuse(QStringLiteral("The %1 of the patient cannot be %2; it must lie "
+                                             "between 0 and %3.")
+                                  .arg(QLatin1String(p.caption), p.box->text().trimmed(),
+                                       QString::number(p.most)),
+                              p.box);
+        }
+    } else if (zvdob->value().datePart() > core::ServerNow().datePart()) {
+        return refuse(QStringLiteral("The Date Of Birth of the patient cannot be after today."),
+                      zvdob);
+    }
+    return true;
 }
 
 }  // namespace booking

@@ -97,6 +97,7 @@ void frmAcceptTest::concessionCommand() {
                        ui::YesNo + ui::Question) == ui::No)
             return;
     }
+    concessionOn_ = settingOn(QStringLiteral("lbConc"), QStringLiteral("N"));
     if (!concessionOn_) {
         ui::msgBox(
             QStringLiteral("No Concession is allowed. If you want to allow concession, "

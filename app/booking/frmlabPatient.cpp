@@ -163,18 +163,17 @@ void frmlabPatient::load() {
     SEXCOMBO->setCurrentIndex(0);
     db::Connection& conn = core::SharedConnection();
     // What the booking stores of each box, and no more.
-    LimitToColumns(txtname, {{"PATIENT", "NAME"}, {"labm", "patname"}}, conn);
-    LimitToColumns(txtaddr1, {{"PATIENT", "addr1"}}, conn);
-    LimitToColumns(txtaddr2, {{"PATIENT", "addr2"}}, conn);
-    LimitToColumns(txtaddr3, {{"PATIENT", "ADDR3"}}, conn);
-    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}}, conn);
-    LimitToColumns(txtGname, {{"PATIENT", "GName"}}, conn);
-    LimitToColumns(txtphone, {{"PATIENT", "phone1"}}, conn);
-    LimitToColumns(txtmobile, {{"PATIENT", "mobile"}}, conn);
-    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}}, conn);
+    LimitToColumns(txtname, {{"PATIENT", "NAME"}, {"labm", "patname"}});
+    LimitToColumns(txtaddr1, {{"PATIENT", "addr1"}});
+    LimitToColumns(txtaddr2, {{"PATIENT", "addr2"}});
+    LimitToColumns(txtaddr3, {{"PATIENT", "ADDR3"}});
+    LimitToColumns(txtregion, {{"PATIENT", "nameregion"}});
+    LimitToColumns(txtGname, {{"PATIENT", "GName"}});
+    LimitToColumns(txtphone, {{"PATIENT", "phone1"}});
+    LimitToColumns(txtmobile, {{"PATIENT", "mobile"}});
+    LimitToColumns(txtemail, {{"PATIENT", "LoginID"}, {"Labemail", "code"}});
     if (txtNationality->lineEdit())
-        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}},
-                       conn);
+        LimitToColumns(txtNationality->lineEdit(), {{"PATIENT", "nation"}, {"NationMast", "code"}});
     if (settingOn("syasnation")) {
         txtNationality->clear();
         for (db::Recordset rs =
@@ -231,7 +230,7 @@ void frmlabPatient::okClicked() {
     // around them never become codes of their own.
     const QString nation = txtNationality->currentText().trimmed();
     if (settingOn("syasnation") && !nation.isEmpty()) {
-        AddMasterCode(QStringLiteral("NationMast"), nation, core::SharedConnection());
+        AddMasterCode(QStringLiteral("NationMast"), nation);
         txtNationality->setCurrentText(nation);
     }
     if (objLabpat) {

@@ -36,6 +36,8 @@ frmlabcounter::frmlabcounter(QWidget* parent) : QDialog(parent) {
     fg1 = new ui::Grid(Picture2);
     fg1->setObjectName(QStringLiteral("fg1"));
     fg1->setMinimumSize(320, 200);
+    // The columns are laid out from the grid's width before the screen is shown.
+    fg1->resize(fg1->minimumSize());
     gridBox->addWidget(fg1);
     outer->addWidget(Picture2);
     Picture3 = new QWidget(this);

@@ -1,6 +1,7 @@
 #include "CodeSeries.h"
 
 #include "Conversions.h"
+#include "SqlDialect.h"
 
 namespace core {
 
@@ -58,8 +59,14 @@ QString LargestSeriesCode(const QString& table, const QString& column, const QSt
         p.push_back(base::Value(prefix + QString(w, QLatin1Char('0'))));
         p.push_back(base::Value(prefix + QString(w, QLatin1Char('9'))));
         p.push_back(base::Value(likePrefix(prefix) + QString(w, QLatin1Char('_'))));
-        db::Recordset max =
-            conn.query(QStringLiteral("select max(") + column + QLatin1Char(')') + where, p);
+        // The first code from the range's end, where a max() reads the whole range
+        // on the server (the pattern keeps it from walking the index backwards
+        // for a max()) and so grows with every code of the series.
+        db::Recordset max = conn.query(
+            SqlFirstRows(QStringLiteral("select ") + column + where + QStringLiteral(" order by ") +
+                             column + QStringLiteral(" desc"),
+                         1),
+            p);
         QString found = max.eof() ? QString() : ToStr(max.value(0)).trimmed();
         if (!found.isEmpty() && !AllDigits(found.mid(prefix.size()))) {
             // A code typed by hand in another form: only the numeric ones count.

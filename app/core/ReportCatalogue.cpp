@@ -328,8 +328,11 @@ void SaveReportSettingValues(const QList<QPair<QString, QString>>& values,
     if (values.isEmpty()) return;
     const bool pairCountsAsOne = conn.dialect() == db::Dialect::MySql;
     InTransaction(conn, [&] {
-        db::Statement update = conn.prepare(
-            QStringLiteral("update reposettings set val = ?, isUploaded = 0 where code = ?"));
+        // Matched as the cache matches (trimmed, any case): a code stored with a
+        // leading blank by older or imported data would otherwise match nothing,
+        // and the row inserted beside it would never be read.
+        db::Statement update = conn.prepare(QStringLiteral(
+            "update reposettings set val = ?, isUploaded = 0 where upper(trim(code)) = ?"));
         for (const auto& [codeArg, value] : values) {
             const QString code = codeArg.trimmed().toUpper();
             if (update.execute({value, code}) > 0) continue;

@@ -45,15 +45,17 @@ W* placed(QWidget* parent, const char* name, int left, int top, int width, int h
 }
 
 // The design's bold Arial is wider here than where the window was drawn: a
-// caption that would not fit its control gets a smaller size, never a cut.
+// caption that would not fit its control is set without bold, then smaller,
+// never cut.
 void fitCaptions(QWidget* window) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (b->text().size() < 2) continue;  // the special characters keep their size
         QFont f = b->font();
         const int room = b->width() - (qobject_cast<QCheckBox*>(b) ? 24 : 10);
-        while (f.pointSizeF() > 6 && QFontMetrics(f).horizontalAdvance(
-                                         QString(b->text()).remove(QLatin1Char('&'))) > room)
-            f.setPointSizeF(f.pointSizeF() - 0.5);
+        const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+        auto fits = [&] { return QFontMetrics(f).horizontalAdvance(caption) <= room; };
+        if (!fits()) f.setBold(false);
+        while (!fits() && f.pointSizeF() > 6) f.setPointSizeF(f.pointSizeF() - 0.25);
         b->setFont(f);
     }
 }
@@ -155,6 +157,7 @@ void frmRichtxt::buildWindow() {
     fitCaptions(this);
     QFont listFont = font();
     listFont.setBold(false);
+    listFont.setPointSizeF(8.25);
     fontcombo->setFont(listFont);
     sizecombo->setFont(listFont);
 
@@ -236,9 +239,22 @@ void frmRichtxt::buildFindFrame() {
     connect(txtfind, &QLineEdit::textChanged, this,
             [this](const QString& t) { cmdreplace->setEnabled(!t.isEmpty()); });
     // The focus look of the two buttons: light green while they have the focus.
-    const QString look = QStringLiteral("QPushButton:focus { background-color: #C0FFC0; }");
-    cmdfind->setStyleSheet(look);
-    cmdreplace->setStyleSheet(look);
+    for (QPushButton* b : {cmdfind, cmdreplace}) b->installEventFilter(this);
+}
+
+bool frmRichtxt::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == cmdfind || watched == cmdreplace) &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        auto* b = static_cast<QPushButton*>(watched);
+        QPalette p = b->palette();
+        if (event->type() == QEvent::FocusIn)
+            p.setColor(QPalette::Button, QColor(0xC0, 0xFF, 0xC0));
+        else
+            p = QPalette();
+        b->setPalette(p);
+        b->setAutoFillBackground(event->type() == QEvent::FocusIn);
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void frmRichtxt::showEvent(QShowEvent* event) {
@@ -301,6 +317,8 @@ void frmRichtxt::Form_Load() {
     sizecombo_Click();
     if (maxwid > 10200) maxwid = 10200;
     if (!(maxwid > 2000)) maxwid = 2000;
+    // The width first: the text is then laid out once, at the width it keeps.
+    rtb1->resize(ui::twipsToPixels(maxwid), rtb1->height());
     rtb1->setTextRTF(txtrtf);
     loading_ = false;
     fg1->setRows(1);

@@ -278,13 +278,12 @@ bool repwin::endrepo(bool printreportatend) {
     QWidget* main = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QMainWindow*>(w) && w->isVisible()) main = w;
+    report_->reportType = REPORTTYPE;
+    report_->reportKey = REPORTKEY;
     view_ = new repwinView(report_, numcopies, main);
-    if (printreportatend || showDosView) {
-        // Printing all pages at the end is the window's Print All, which is not
-        // built yet: the pages stay on screen, so nothing is lost.
-        if (showDosView) view_->cmdDraftPrev_Click();
-    }
+    if (showDosView) view_->cmdDraftPrev_Click();
     view_->show();
+    if (printreportatend) view_->prntall_Click();
     return true;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <vector>
 
 #include "app/printing/PagePrinter.h"
+#include "app/printing/repwinView.h"
 #include "platform/report/Layout.h"
 
 namespace printing {
@@ -17,6 +19,7 @@ struct GraphicReport {
     report::Layout layout;
     std::vector<QString> captions;  // one window title per page
     QStringList collline;           // the report as text-printer lines, for draft output
+    QString reportType, reportKey;  // for the print hooks
 };
 
 // The graphic page printer: every report line becomes text runs on a page of a
@@ -75,7 +78,7 @@ private:
     std::shared_ptr<GraphicReport> report_ = std::make_shared<GraphicReport>();
     std::vector<int> currlines_;  // the next row of every page
     int currentPage_ = 0;
-    repwinView* view_ = nullptr;
+    QPointer<repwinView> view_;  // gone once the pages are closed
 };
 
 }  // namespace printing

@@ -8,10 +8,24 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <QFile>
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/frmDetailError.h"
+#include "app/printing/GraphicReportPdf.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/WordDocuments.h"
 #include "app/printing/frmDosEDit.h"
+#include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
+#include "platform/base/CodePage.h"
+#include "platform/base/NumberText.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/print/RawPrint.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
 namespace printing {
@@ -68,16 +82,16 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     };
     back_ = button("Command4", "&Back", true);
     next_ = button("Command2", "&Next", true);
-    button("Command1", "&Print Page", false);
-    button("prntall", "F2:Print &All", false);
-    button("cmdPDF", "F9: PDF", false);
-    button("cmdEmail", "F11:Email", false);
-    button("cmdDraft", "Draft Printing", false);
+    QPushButton* printPage = button("Command1", "&Print Page", true);
+    QPushButton* printAll = button("prntall", "F2:Print &All", true);
+    QPushButton* pdf = button("cmdPDF", "F9: PDF", true);
+    QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
+    QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
-    auto* copiesBox = new QLineEdit(QString::number(copies), Frame1_);
-    copiesBox->setObjectName(QStringLiteral("txtnumcopies"));
-    copiesBox->setMaximumWidth(50);
-    buttons->addWidget(copiesBox);
+    copies_ = new QLineEdit(QString::number(copies), Frame1_);
+    copies_->setObjectName(QStringLiteral("txtnumcopies"));
+    copies_->setMaximumWidth(50);
+    buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
     layout->addWidget(Frame1_);
 
@@ -92,6 +106,11 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(next_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     ui::connectGuarded(back_, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
+    ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
+    ui::connectGuarded(printPage, &QPushButton::clicked, this, [this] { command1_Click(); });
+    ui::connectGuarded(printAll, &QPushButton::clicked, this, [this] { prntall_Click(); });
+    ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     showPage(0);
 }
@@ -127,6 +146,103 @@ void repwinView::cmdDraftPrev_Click() {
     preview.exec();
 }
 
+namespace {
+
+const QString kNoPrinter = QStringLiteral(
+    "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+
+}  // namespace
+
+void repwinView::PrintCurrentForm() {
+    if (!BeforePrintDocumentHook(report_->reportType, report_->reportKey)) {
+        ui::msgBox(QStringLiteral("Report Cannot be printed"));
+        return;
+    }
+    const rawprint::Result r = rawprint::submitDocument(
+        ui::ProgramPrinter::effectiveName(), printclass::documentName(),
+        PrintedPage(*report_, page_), QByteArrayLiteral("application/pdf"));
+    if (r.status != rawprint::Status::Done) throw base::Error(482, r.error);
+    AfterPrintDocumentHook(report_->reportType, report_->reportKey);
+}
+
+void repwinView::command1_Click() {
+    if (ui::ProgramPrinter::effectiveName().isEmpty()) {
+        ui::msgBox(kNoPrinter);
+        return;
+    }
+    for (;;) {
+        try {
+            const double n = core::ToDbl(base::Value(copies_->text()));
+            const int count = n < 1 ? 0 : int(base::roundHalfEven(n));
+            for (int copy = 0; copy < count; ++copy) PrintCurrentForm();
+            return;
+        } catch (const base::Error& e) {
+            core::LogError(QStringLiteral("Printing a page: ") + e.description(), true);
+            if (ui::msgBox(QStringLiteral("Error in communicating with Printer. Try Again ") +
+                               e.description(),
+                           ui::YesNo, QStringLiteral("Printer Error")) != ui::Yes)
+                return;
+        }
+    }
+}
+
+void repwinView::prntall_Click() {
+    if (ui::ProgramPrinter::effectiveName().isEmpty()) {
+        ui::msgBox(kNoPrinter);
+        return;
+    }
+    // One window holds every page, so its copies box holds for all of them.
+    for (int page = 0; page < pageCount(); ++page) {
+        showPage(page);
+        command1_Click();
+    }
+    close();
+}
+
+void repwinView::cmdDraft_Click() {
+    const std::optional<TextPrintOptions> options = textPrintOptionsAsker()();
+    if (!options) return;
+    // The lines go out once, in the text printer's own encoding and line ends;
+    // the range, pause and copies of the dialog belong to the text printer.
+    std::string bytes;
+    for (const QString& line : report_->collline) {
+        base::CodePage::appendEncoded1252(line, bytes);
+        bytes += "\r\n";
+    }
+    const QByteArray text = QByteArray::fromStdString(bytes);
+    const QString path = options->alternatefile
+                             ? base::ProgramFolder::file(QStringLiteral("Report.txt"))
+                             : printclass::outputPathFor(options->filname);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(text) != text.size() ||
+        !out.flush()) {
+        const QString why = out.errorString();
+        out.close();
+        core::LogError(QStringLiteral("Draft printing to ") + path + QStringLiteral(": ") + why,
+                       true);
+        ui::msgBox(QStringLiteral("NO FILE NAME") + why);
+        core::ShowErrorDetails(why, QString(), this);
+        return;
+    }
+    out.close();
+    if (options->alternatefile)
+        printclass::spoolRaw(text, 1, core::app().packageCode + QStringLiteral("..Report"));
+}
+
+QString repwinView::convertToPDF(bool forMail) {
+    if (forMail && !reportMailer()) {
+        ui::msgBox(kNotAvailable);
+        return {};
+    }
+    const QString path = base::ProgramFolder::file(QStringLiteral("Report.pdf"));
+    ExportGraphicReportPdf(*report_, path);
+    if (forMail)
+        reportMailer()(path);
+    else if (documentOpener())
+        documentOpener()(path);
+    return path;
+}
+
 void repwinView::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
@@ -136,9 +252,13 @@ void repwinView::keyPressEvent(QKeyEvent* event) {
             Frame1_->setVisible(!Frame1_->isVisible());
             return;
         case Qt::Key_F2:
+            ui::guarded(this, [this] { prntall_Click(); });
+            return;
         case Qt::Key_F9:
+            ui::guarded(this, [this] { convertToPDF(false); });
+            return;
         case Qt::Key_F11:
-            ui::msgBox(kNotAvailable);
+            ui::guarded(this, [this] { convertToPDF(true); });
             return;
         case Qt::Key_PageDown:
             Command2_Click();

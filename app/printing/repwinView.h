@@ -23,6 +23,20 @@ public:
     void Command2_Click();  // Next
     void Command4_Click();  // Back
     void cmdDraftPrev_Click();
+    // This page on the program's printer, once per copy in the copies box (none
+    // below 1), each copy a job of its own; a failure may be tried again.
+    void command1_Click();
+    // This page once, when the print hooks allow it; throws base::Error when the
+    // printer refuses the job.
+    void PrintCurrentForm();
+    // Every page as by Print Page, then the window closes.
+    void prntall_Click();
+    // Every collected line once as plain text, to the port or file the print
+    // options name, or through the spooler; the pages stay open.
+    void cmdDraft_Click();
+    // Writes "Report.pdf" in the program folder and opens it, or hands it to the
+    // mail window; the file's path.
+    QString convertToPDF(bool forMail);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -33,6 +47,7 @@ private:
     QWidget* Frame1_;
     QPushButton* next_;
     QPushButton* back_;
+    QLineEdit* copies_;
     int page_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "LabNumberLoad.h"
 
+#include "Formulas.h"
+
 #include <QSet>
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -226,6 +228,17 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
         out.fields.push_back(std::move(f));
     }
     out.info.remarks = remarks;
+    // A stored result that its formula does not give over the stored values was
+    // typed over it: it is kept as it stands.
+    for (const TestcapsPtr& f : out.fields) {
+        if (f->FORMULA.trimmed().isEmpty() || f->tval.trimmed().isEmpty()) continue;
+        const QString computed = CalcFormula(f->parsedFormula, [&out](const QString& code) {
+            for (const TestcapsPtr& g : out.fields)
+                if (g->FLDNAME.trimmed().toUpper() == code.trimmed().toUpper()) return g->tval;
+            return QString();
+        });
+        f->formulaTypedOver = computed != f->tval;
+    }
 
     db::Recordset m = conn.query(
         QStringLiteral("select Consname, Performby, imageno, RepoTimeCap, RepoTimeVal, "

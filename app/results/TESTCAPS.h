@@ -101,6 +101,10 @@ struct TESTCAPS {
     QString Imagestring;  // image file of an image result
     QString labno;
     QString FORMULA;
+    // A value the user typed over the formula's result (or stored so): the save
+    // keeps it instead of computing the formula again, and the page says so.
+    bool formulaTypedOver = false;
+    QPointer<QLabel> formulaNote;
     QString HIGHVAL;
     QString LOWVAL;
     QString UBND;  // the patient's normal range

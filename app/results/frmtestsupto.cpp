@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 
 #include "FieldColours.h"
@@ -208,6 +209,8 @@ void frmtestsupto::labNo_Validate(QLineEdit* box) {
     if (box == Text1 && Text2->text().trimmed().isEmpty()) {
         Text2->setText(Text1->text());
         p2->setText(p1->text());
+        // The copy stands selected, so a number typed next replaces it.
+        Text2->selectAll();
     }
 }
 
@@ -236,6 +239,8 @@ void frmtestsupto::Command3_Click() {
         core::ToBool(core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("Y")));
     if (!resultServices().openBookingSearch) return;
     hide();
+    // Inside the main window the frame that holds the screen goes too, not only its content.
+    if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) holder->hide();
     resultServices().openBookingSearch(departmentWise);
 }
 

@@ -137,6 +137,8 @@ private:
     void entryFocusIn(QWidget* control);
     void entryFocusOut(QWidget* control);
     bool validateText1(QLineEdit* box);
+    // Shows beside a formula field whether its value was typed over the formula.
+    void showFormulaNote(TESTCAPS& f, const QString& computed);
     bool validateText2(QLineEdit* box);
     bool validateCombo1(QComboBox* box);
     void dateLostFocus(zvDate* picker);

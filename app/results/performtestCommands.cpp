@@ -56,6 +56,7 @@ void removeFile(const QString& path) {
 
 void performtest::recomputeFormula(TESTCAPS& f) {
     if (f.typ != QLatin1String("T") || f.FORMULA.trimmed().isEmpty()) return;
+    if (f.formulaTypedOver) return;
     // A formula none of whose tests has a value yet is left as it stands.
     bool anyValue = false;
     for (const QString& code : f.parsedFormula.testCodes())

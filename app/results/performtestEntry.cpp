@@ -125,6 +125,13 @@ bool performtest::validateText1(QLineEdit* box) {
     if (text != f->CURRVAL) dirty_ = true;
     f->CURRVAL = text;
     f->ISPERF = text.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
+    if (!f->FORMULA.trimmed().isEmpty()) {
+        const QString computed = CalcFormula(f->parsedFormula, [this](const QString& code) {
+            return GetFieldValue(capscoll, code);
+        });
+        f->formulaTypedOver = !text.trimmed().isEmpty() && text != computed;
+        showFormulaNote(*f, computed);
+    }
     if (IsAbnormal(text, f->LBND, f->UBND)) {
         SetTextColour(box, kRed);
         beep();
@@ -144,6 +151,15 @@ bool performtest::validateText1(QLineEdit* box) {
         SetTextColour(box, kBlack);
     }
     return true;
+}
+
+void performtest::showFormulaNote(TESTCAPS& f, const QString& computed) {
+    if (!f.formulaNote) return;
+    f.formulaNote->setText(f.formulaTypedOver
+                               ? QStringLiteral("Typed; formula gives ") +
+                                     (computed.isEmpty() ? QStringLiteral("blank") : computed)
+                               : QString());
+    f.formulaNote->setVisible(f.formulaTypedOver);
 }
 
 bool performtest::validateText2(QLineEdit* box) {

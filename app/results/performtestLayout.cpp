@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "FieldColours.h"
+#include "Formulas.h"
 #include "NormalRange.h"
 #include "ResultEntryTexts.h"
 #include "app/core/AppState.h"
@@ -172,6 +173,16 @@ void performtest::loaddatai(int index) {
         markValue(box, *r);
         keys->setValidator(box, [this, box](bool) { return validateText1(box); });
         entry = box;
+        if (!r->FORMULA.trimmed().isEmpty()) {
+            // Between the box and the units: a value kept over the formula says so.
+            r->formulaNote =
+                element<QLabel>(this, "lblformula", index, index, 5820, nexttop, 1580, 255);
+            SetTextColour(r->formulaNote, kRed);
+            pageWidgets_.push_back(r->formulaNote.data());
+            showFormulaNote(*r, CalcFormula(r->parsedFormula, [this](const QString& code) {
+                return GetFieldValue(capscoll, code);
+            }));
+        }
     } else if (k == QLatin1String("M")) {
         auto* box = element<QLineEdit>(this, "Text2", ++timecnt, index, 3120, nexttop, 2655, 375);
         box->setText(TimeResultText(r->tval));

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -300,7 +302,20 @@ void Form1::loadForm() {
         AmtCap->hide();
     } else {
         getfacevalue();
+        // The day's amount follows the bookings saved while the screen stays open.
+        auto* timer = new QTimer(this);
+        timer->setObjectName(QStringLiteral("Timer1"));
+        connect(timer, &QTimer::timeout, this, [this] {
+            if (isVisible()) getfacevalue();
+        });
+        timer->start(60 * 1000);
     }
+}
+
+void Form1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Each time the screen comes back into sight, the day's amount as it stands.
+    if (!AmtCap->isHidden()) getfacevalue();
 }
 
 void Form1::getfacevalue() {

@@ -14,6 +14,7 @@
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/RowSave.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/schema/SeedValues.h"
@@ -149,9 +150,10 @@ void LoginFrm::loadForm() {
     // The default-login hint and the demonstration link only help on a new database.
     bool fewBookings = true;
     try {
-        db::Recordset rs =
-            core::SharedConnection().query(QStringLiteral("select count(*) from labm"));
-        fewBookings = rs.eof() || core::ToDbl(rs.value(0)) <= 5;
+        // Six rows tell "five or fewer" as well as a count of the whole table.
+        db::Recordset rs = core::SharedConnection().query(
+            core::SqlFirstRows(QStringLiteral("select labno from labm"), 6));
+        fewBookings = rs.recordCount() <= 5;
     } catch (const base::Error&) {
         fewBookings = true;
     }

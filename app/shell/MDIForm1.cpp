@@ -219,14 +219,20 @@ void MDIForm1::applyLoadRules() {
         actions_.value(QStringLiteral("Mnusett"))->setVisible(false);
 }
 
-QAction* MDIForm1::menuAction(const QString& control) const { return actions_.value(control); }
-QMenu* MDIForm1::menuGroup(const QString& control) const { return groups_.value(control); }
+QAction* MDIForm1::menuAction(const QString& control) const {
+    return actions_.value(control);
+}
+QMenu* MDIForm1::menuGroup(const QString& control) const {
+    return groups_.value(control);
+}
 
 namespace {
 bool confirmCounterReset() {
-    return ui::msgBox(QStringLiteral("This Is a Very Command and can affect Proper Functioning of software,Have "
-                                     "You Consulted Your Vendor"),
-                      ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
+    return ui::msgBox(
+               QStringLiteral(
+                   "This Is a Very Command and can affect Proper Functioning of software,Have "
+                   "You Consulted Your Vendor"),
+               ui::YesNo + ui::Question + ui::DefaultButton2) != ui::No;
 }
 }  // namespace
 
@@ -238,17 +244,26 @@ bool MDIForm1::passesCheck(const MenuEntry& e) {
     };
     switch (e.check) {
         case MenuCheck::None:
-        case MenuCheck::InAction: return true;
-        case MenuCheck::MastersView: return allowed(Masters);
-        case MenuCheck::TestLibraryView: return allowed(TestLibrary);
-        case MenuCheck::AcceptTestView: return allowed(AcceptTest);
-        case MenuCheck::Manager: return core::RequireManager(true);
-        case MenuCheck::ManagerRole: return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
-        case MenuCheck::Confirm: return confirmCounterReset();
+        case MenuCheck::InAction:
+            return true;
+        case MenuCheck::MastersView:
+            return allowed(Masters);
+        case MenuCheck::TestLibraryView:
+            return allowed(TestLibrary);
+        case MenuCheck::AcceptTestView:
+            return allowed(AcceptTest);
+        case MenuCheck::Manager:
+            return core::RequireManager(true);
+        case MenuCheck::ManagerRole:
+            return core::app().currentUserRole.trimmed().toUpper() == QLatin1String("MANAGER");
+        case MenuCheck::Confirm:
+            return confirmCounterReset();
         case MenuCheck::ManagerConfirm:
             if (!core::RequireManager(true)) return false;
-            if (QLatin1String(e.control) == QLatin1String("mnuresetcounters")) return confirmCounterReset();
-            return ui::msgBox(QString::fromUtf8(QLatin1String(e.control) == QLatin1String("mnuconnstrsettings")
+            if (QLatin1String(e.control) == QLatin1String("mnuresetcounters"))
+                return confirmCounterReset();
+            return ui::msgBox(QString::fromUtf8(QLatin1String(e.control) ==
+                                                        QLatin1String("mnuconnstrsettings")
                                                     ? kChangesTheDatabase
                                                     : kChangesEveryonesData),
                               ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
@@ -355,7 +370,8 @@ void MDIForm1::refreshWindowList() {
     if (!subs.isEmpty()) windowListActions_ << windowMenu_->addSeparator();
     int n = 0;
     for (QMdiSubWindow* s : subs) {
-        QAction* a = windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(s->windowTitle()));
+        QAction* a =
+            windowMenu_->addAction(QStringLiteral("&%1 %2").arg(++n).arg(s->windowTitle()));
         a->setCheckable(true);
         a->setChecked(s == area_->activeSubWindow());
         connect(a, &QAction::triggered, this, [this, s] { area_->setActiveSubWindow(s); });
@@ -366,6 +382,17 @@ void MDIForm1::refreshWindowList() {
 void MDIForm1::closeEvent(QCloseEvent* e) {
     if (closing_) {
         e->accept();
+        return;
+    }
+    // Every open screen is asked first, as its own Esc or Exit would ask: one that
+    // keeps its unsaved work keeps the program running, the screen as it was.
+    QList<QPointer<QMdiSubWindow>> open;
+    for (QMdiSubWindow* s : area_->subWindowList())
+        if (s->isVisible()) open << s;
+    for (const QPointer<QMdiSubWindow>& s : open) {
+        if (!s || s->close()) continue;
+        area_->setActiveSubWindow(s);
+        e->ignore();
         return;
     }
     closing_ = true;

@@ -10,6 +10,7 @@
 #include "MDIForm1.h"
 #include "MasterPostings.h"
 #include "PrintingMenus.h"
+#include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
@@ -35,6 +36,7 @@ void RegisterShellWindows() {
     RegisterMasterPostings();
     RegisterTestLibMenuActions();
     RegisterBookingMenuActions();
+    RegisterReceiptMenuActions();
     RegisterResultMenuActions();
     RegisterRichTextMenuActions();
     RegisterBookingRegisterMenuActions();

@@ -36,6 +36,7 @@
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
 #include "app/printing/PrinterCodes.h"
+#include "platform/base/DateTime.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
@@ -102,18 +103,33 @@ bool errorPath(const base::Error& e) {
     return core::app().restartRequested;
 }
 
-// A local file with damaged pages opens and logs in; reads of the damaged table
-// would fail later, in the middle of a day's work. The check reads the file once,
-// and damage takes the error path's repair question, with the file closed.
-void requireUndamaged() {
-    db::Connection& conn = core::SharedConnection();
-    const QString found = conn.damageCheck();
-    if (found == QLatin1String("ok")) return;
-    const QString path = conn.localFilePath();
-    conn.close();
-    throw db::DbError(db::ErrorKind::Connect,
-                      QStringLiteral("The database file ") + path +
-                          QStringLiteral(" is damaged; the file may be corrupt:\n") + found);
+// The marker of a program at work on the local file: made once the file is found
+// sound, taken away by a clean end, so a marker found at start-up tells of an end
+// that may have left the file half written. Beside it, the day of the last full
+// check.
+QString inUseMarker(const QString& database) {
+    return database + QStringLiteral(".inuse");
+}
+QString checkedMarker(const QString& database) {
+    return database + QStringLiteral(".checked");
+}
+QString& markedDatabase() {
+    static QString path;
+    return path;
+}
+
+bool fullCheckDue(const QString& database) {
+    if (QFileInfo::exists(inUseMarker(database))) return true;
+    QFile checked(checkedMarker(database));
+    if (!checked.open(QIODevice::ReadOnly)) return true;
+    return QString::fromLatin1(checked.readAll()).trimmed() !=
+           base::DateTime::today().toIso().left(10);
+}
+
+void writeMarker(const QString& path, const QByteArray& text) {
+    QFile f(path);
+    // A marker that cannot be written only makes the next start check in full.
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(text);
 }
 
 bool chooseDatabase() {
@@ -176,7 +192,7 @@ bool chooseDatabase() {
                                  app.accessDatabasePath;
             core::SharedConnection().openLocalFile(app.accessDatabasePath, false);
             app.savedConnectionString = core::SharedConnection().connectionString();
-            requireUndamaged();
+            RequireUndamagedDatabase();
         } else {
             ConnectWithQvInfo(login);
         }
@@ -184,6 +200,51 @@ bool chooseDatabase() {
     }
 }
 }  // namespace
+
+// A local file with damaged pages opens and logs in; reads of the damaged table
+// would fail later, in the middle of a day's work. Every start reads the file's
+// header; the full check, which reads the whole file (minutes on a large one with
+// a cold cache), runs after an end that was not clean and otherwise once a day,
+// with its progress shown. Damage takes the error path's repair question, with
+// the file closed.
+void RequireUndamagedDatabase() {
+    db::Connection& conn = core::SharedConnection();
+    const QString path = conn.localFilePath();
+    QString found = conn.headerCheck();
+    const bool full = found == QLatin1String("ok") && !path.isEmpty() && fullCheckDue(path);
+    if (full) {
+        QPointer<core::frmwaitcap> wait = core::CreateWaitForm();
+        if (wait) wait->show();
+        const QString caption = QStringLiteral("Please wait...Checking the database file");
+        found = conn.damageCheck([&wait, &caption](int done, int total) {
+            if (!wait) return;
+            wait->setWindowTitle(caption + QStringLiteral(" (") +
+                                 QString::number(total > 0 ? done * 100 / total : 0) +
+                                 QStringLiteral("%)"));
+            wait->repaint();
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
+        if (wait) wait->close();
+    }
+    if (found == QLatin1String("ok")) {
+        if (path.isEmpty()) return;
+        if (full)
+            writeMarker(checkedMarker(path), base::DateTime::today().toIso().left(10).toLatin1());
+        writeMarker(inUseMarker(path), QByteArray());
+        markedDatabase() = path;
+        return;
+    }
+    conn.close();
+    throw db::DbError(db::ErrorKind::Connect,
+                      QStringLiteral("The database file ") + path +
+                          QStringLiteral(" is damaged; the file may be corrupt:\n") + found);
+}
+
+void EndCleanly() {
+    if (markedDatabase().isEmpty()) return;
+    QFile::remove(inUseMarker(markedDatabase()));
+    markedDatabase().clear();
+}
 
 StartupWindows& startupWindows() {
     static StartupWindows w;

@@ -10,6 +10,14 @@ namespace shell {
 // the database choice, the schema and settings, the login, the main window. True
 // when the program lives on in its windows; false when it is to end.
 bool StartupMain(const QString& commandLine = QString());
+// Before a start-up works on the local file: its header is read every time, and
+// the whole file after an end that was not clean and otherwise once a day. A
+// damaged file closes the connection and raises the error the error path offers
+// the repair for; a sound one is marked as in use until EndCleanly.
+void RequireUndamagedDatabase();
+// The program ends as it should: the local file is no longer marked as in use,
+// so the next start needs no full check of it.
+void EndCleanly();
 
 // The post-connection initialisation.
 void InitAfterConnect();

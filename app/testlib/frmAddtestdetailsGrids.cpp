@@ -50,13 +50,14 @@ private:
 }  // namespace
 
 void frmAddtestdetails::wireKeys() {
-    // The visible controls in the screen's tab order.
+    // The visible controls in the screen's tab order: each group top to bottom,
+    // the groups as they stand on the screen, then the buttons.
     QWidget* order[] = {
-        tcode,        typtest,   tname,       tgrpunder,   trate,          tunits,       tlbound,
-        tubound,      tdefval,   tcondition,  treporttime, txtreptime,     cmdday,       tremarks,
-        txtshortname, txtmethod, tcomments,   tsrchparam,  Tprintcomments, txtPreSample, fgdetail,
-        okbtn,        cancelbtn, cmdedittest, trangef,     tranget,        tformula,     cmdprec,
-        Optionbtn,    tabBtn,    detbtn,      advbtn};
+        tcode,      tname,          trate,        tlbound,    tubound, typtest,     tgrpunder,
+        tunits,     trangef,        tranget,      tformula,   advbtn,  treporttime, txtreptime,
+        cmdday,     tremarks,       txtshortname, txtmethod,  tdefval, tcondition,  tcomments,
+        tsrchparam, Tprintcomments, txtPreSample, detbtn,     tabBtn,  Optionbtn,   cmdprec,
+        fgdetail,   okbtn,          cancelbtn,    cmdedittest};
     for (size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     auto* keys = ui::FocusKeyLayer::install(this);

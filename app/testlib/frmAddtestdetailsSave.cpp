@@ -49,6 +49,12 @@ bool CheckFormulaText(QLineEdit* box, bool isCondition) {
 
 bool frmAddtestdetails::checkBeforeSave() {
     if (!CodeMayBeSaved(tcode, QStringLiteral("Code Already Exists"))) return false;
+    // A test without a name prints as a blank line on every report that books it.
+    if (tname->text().trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("Please Enter a Name"));
+        tname->setFocus();
+        return false;
+    }
     const QString type = typtest->currentText().trimmed().toUpper();
     if (std::find_if(std::begin(kTestTypes), std::end(kTestTypes), [&type](const char* t) {
             return type == QLatin1String(t);

@@ -257,9 +257,17 @@ void zvDate::focusBox(int position) {
 void zvDate::typeCharacter(QLineEdit* b, QChar c) {
     const int pos = positionOf(b);
     if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char('-')) {
+        // A full box already moved the focus on: the separator typed after it
+        // belongs to that box, and must not carry the focus past this one.
+        if (advancedInto_ == b) {
+            advancedInto_ = nullptr;
+            return;
+        }
+        advancedInto_ = nullptr;
         focusBox(pos + 1);
         return;
     }
+    advancedInto_ = nullptr;
     if (c == QChar(8)) {
         // Backspace takes back the last digit (or the selected ones).
         if (b->hasSelectedText())
@@ -278,7 +286,10 @@ void zvDate::typeCharacter(QLineEdit* b, QChar c) {
         return;
     b->setCursorPosition(int(b->text().size()));
     edited_ = true;
-    if (b->text().size() == b->maxLength()) focusBox(pos + 1);
+    if (b->text().size() == b->maxLength()) {
+        focusBox(pos + 1);
+        advancedInto_ = boxes_[size_t(pos == 3 ? 1 : pos + 1)];
+    }
 }
 
 bool zvDate::eventFilter(QObject* watched, QEvent* event) {
@@ -307,6 +318,7 @@ bool zvDate::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::FocusIn:
+            if (b != advancedInto_) advancedInto_ = nullptr;
             QTimer::singleShot(0, b, [b] {
                 if (b->hasFocus()) b->selectAll();
             });

@@ -95,6 +95,8 @@ private:
     int shownDay_ = 1, shownMonth_ = 1, shownYear_ = 2000;
     int dayPos_ = 1, monthPos_ = 2;
     bool monthFirst_ = false;
+    // The box a full box moved the focus into, until something is typed there.
+    QLineEdit* advancedInto_ = nullptr;
     bool droppedDown_ = false;
     bool resizing_ = false;
     // Typed or picked since the date was last shown: Value then reads the boxes.

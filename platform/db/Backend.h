@@ -1,5 +1,7 @@
 #pragma once
 // The interface each database backend implements; private to the data layer.
+#include <functional>
+
 #include "Connection.h"
 
 namespace db {
@@ -44,7 +46,8 @@ public:
     virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
     virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }
-    virtual QString damageCheck() { return QStringLiteral("ok"); }
+    virtual QString damageCheck(const std::function<void(int, int)>&) { return QStringLiteral("ok"); }
+    virtual QString headerCheck() { return QStringLiteral("ok"); }
     virtual QString salvageInto(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Salvage is only offered for the local database file")); }
 };
 

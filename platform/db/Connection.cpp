@@ -272,7 +272,8 @@ void Connection::requireUsable() const {
     if (lostLevels_ > 0) throw DbError(ErrorKind::ConnectionLost, kTransactionLost);
 }
 
-void Connection::noteStatement(const QString& sql) {
+void Connection::noteStatement(const QString& sql, const Params& params) {
+    if (observer_) observer_(sql, params);
     if (isSchemaStatement(sql)) schemaGeneration_ = nextSchemaGeneration();
 }
 
@@ -285,7 +286,7 @@ namespace {
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     requireUsable();
-    noteStatement(sql);
+    noteStatement(sql, params);
     try {
         return backend_->query(sql, params);
     } catch (const DbError& e) {
@@ -302,7 +303,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 
 std::int64_t Connection::execute(const QString& sql, const Params& params) {
     requireUsable();
-    noteStatement(sql);
+    noteStatement(sql, params);
     try {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
@@ -332,6 +333,7 @@ Statement Connection::prepare(const QString& sql) {
 
 Cursor Connection::openCursor(const QString& sql, const Params& params) {
     requireUsable();
+    if (observer_) observer_(sql, params);
     try {
         if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
     } catch (const DbError& e) {
@@ -426,14 +428,32 @@ int Connection::transactionLevel() const {
     return backendLevel() + lostLevels_;
 }
 
+namespace {
+// A step that changes nothing (the catalogue is read like any select), run again
+// once when the connection it met was lost and taken up again outside a transaction.
+template <class Step, class Reconnect>
+auto againAfterLoss(Step step, Reconnect reconnect) -> decltype(step()) {
+    try {
+        return step();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost || !reconnect(e)) throw;
+    }
+    return step();
+}
+}  // namespace
+
 QStringList Connection::tables() {
-    requireOpen();
-    return backend_->tables();
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->tables(); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 QStringList Connection::views() {
-    requireOpen();
-    return backend_->views();
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->views(); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 bool Connection::tableExists(const QString& table) {
@@ -445,18 +465,24 @@ bool Connection::tableExists(const QString& table) {
 }
 
 std::vector<ColumnInfo> Connection::columns(const QString& table) {
-    requireOpen();
-    return backend_->columns(table);
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->columns(table); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 std::vector<TableColumns> Connection::tableColumns() {
-    requireOpen();
-    return backend_->tableColumns();
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->tableColumns(); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 std::vector<IndexInfo> Connection::indexes(const QString& table) {
-    requireOpen();
-    return backend_->indexes(table);
+    requireUsable();
+    return againAfterLoss(
+        [&] { return backend_->indexes(table); },
+        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
 }
 
 QString Connection::quoteLiteral(const QString& text) {
@@ -488,9 +514,14 @@ QString Connection::integrityCheck() {
     return backend_->integrityCheck();
 }
 
-QString Connection::damageCheck() {
+QString Connection::damageCheck(const std::function<void(int, int)>& progress) {
     requireOpen();
-    return backend_->damageCheck();
+    return backend_->damageCheck(progress);
+}
+
+QString Connection::headerCheck() {
+    requireOpen();
+    return backend_->headerCheck();
 }
 
 QString Connection::salvageInto(const QString& path) {

@@ -137,6 +137,12 @@ public:
     using LostConnectionHandler = std::function<bool(const DbError&)>;
     void setLostConnectionHandler(LostConnectionHandler handler);
 
+    // Told every statement before it is sent (as the caller wrote it, with its
+    // values; a prepared one once, without values), so a check can read the plans
+    // of what a routine sends. Nothing is told without an observer.
+    using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
+    void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
+
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
     void commit();
@@ -172,8 +178,12 @@ public:
     QString integrityCheck();
     // "ok" unless the file shows damage: a check whose cost is that of reading the
     // file once (integrityCheck also compares every row with every index), made
-    // before a start-up works on the file. Other databases answer "ok".
-    QString damageCheck();
+    // before a start-up works on the file. Other databases answer "ok". `progress`
+    // is told the trees walked so far and their number.
+    QString damageCheck(const std::function<void(int done, int total)>& progress = {});
+    // "ok" unless the file's first page, or its size, is not that of a database
+    // file: a check of one read, for every start; damageCheck begins with it.
+    QString headerCheck();
     // Of a damaged local file, what can still be read, into the new file `path`:
     // every table as declared with the rows that read, the indexes, views and
     // triggers made again. The answer lists what could not be read ("" for nothing).
@@ -183,7 +193,7 @@ private:
     void requireOpen() const;
     // Open, and not inside a transaction a loss has ended.
     void requireUsable() const;
-    void noteStatement(const QString& sql);
+    void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
     // and no transaction was lost with the old one, so the step may run again.
@@ -196,6 +206,7 @@ private:
     // As given, password included, only to reconnect; never shown or kept elsewhere.
     QString openString_;
     LostConnectionHandler lostHandler_;
+    StatementObserver observer_;
     bool lost_ = false;         // closed after a loss the user chose not to mend
     int lostLevels_ = 0;        // transaction levels the loss ended, still to be rolled back
     bool endedByLoss_ = false;  // the last transaction ended with a loss: rollback is done

@@ -615,7 +615,12 @@ public:
     // shows, and an index that holds another number of rows than its table. The
     // cost is that of reading the file once, far below an integrity check, which
     // also compares every row with every index.
-    QString damageCheck() override {
+    QString headerCheck() override {
+        const QString header = headerProblem();
+        return header.isEmpty() ? QStringLiteral("ok") : header;
+    }
+
+    QString damageCheck(const std::function<void(int, int)>& progress) override {
         QStringList problems;
         const QString header = headerProblem();
         if (!header.isEmpty()) return header;
@@ -631,6 +636,7 @@ public:
         }
         std::map<QString, qint64> rowsOf;
         for (int r = 0; r < trees.recordCount(); ++r) {
+            if (progress) progress(r, trees.recordCount());
             const bool isTable = trees.cell(r, 0).toText() == QLatin1String("table");
             const QString name = trees.cell(r, 1).toText();
             const QString table = trees.cell(r, 2).toText();

@@ -34,6 +34,11 @@ bool queueExists(const QString& queue) {
 }
 
 Result submitRaw(const QString& queue, const QString& title, const QByteArray& bytes) {
+    return submitDocument(queue, title, bytes, QByteArrayLiteral(CUPS_FORMAT_RAW));
+}
+
+Result submitDocument(const QString& queue, const QString& title, const QByteArray& bytes,
+                      const QByteArray& mimeType) {
     DestPtr dest = namedDest(queue);
     if (!dest) return {Status::NoSuchPrinter, lastError()};
     const QByteArray name = dest->name;
@@ -42,7 +47,7 @@ Result submitRaw(const QString& queue, const QString& title, const QByteArray& b
         cupsCreateJob(CUPS_HTTP_DEFAULT, name.constData(), jobTitle.constData(), 0, nullptr);
     if (jobId == 0) return {Status::Failed, lastError()};
     if (cupsStartDocument(CUPS_HTTP_DEFAULT, name.constData(), jobId, jobTitle.constData(),
-                          CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE) {
+                          mimeType.constData(), 1) != HTTP_STATUS_CONTINUE) {
         cupsCancelJob2(CUPS_HTTP_DEFAULT, name.constData(), jobId, 0);
         return {Status::Failed, lastError()};
     }

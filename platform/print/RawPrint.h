@@ -16,6 +16,11 @@ struct Result {
 
 Result submitRaw(const QString& queue, const QString& title, const QByteArray& bytes);
 
+// One job of a document the print system converts for the printer itself, of the
+// MIME type given ("application/pdf").
+Result submitDocument(const QString& queue, const QString& title, const QByteArray& bytes,
+                      const QByteArray& mimeType);
+
 // Forgets the print server found so far, so the next call asks the environment
 // (CUPS_SERVER) again: a test's own scheduler, started after printers were listed.
 void reconnect();

@@ -1,5 +1,7 @@
 #include "PlacedText.h"
 
+#include <QFontMetricsF>
+
 #include "detail/TextBlock.h"
 
 namespace report {
@@ -15,6 +17,10 @@ PlacedItem placedText(const QString& text, const FontSpec& font, QPoint topLeft,
     item.section = section;
     item.rect = QRect(topLeft, QSize(int(item.text->naturalWidth()), int(item.text->height())));
     return item;
+}
+
+double textAscent(const FontSpec& font) {
+    return QFontMetricsF(detail::qtFont(font), detail::twipsDevice()).ascent();
 }
 
 }  // namespace report

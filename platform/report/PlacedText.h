@@ -12,4 +12,8 @@ namespace report {
 PlacedItem placedText(const QString& text, const FontSpec& font, QPoint topLeft,
                       const QString& section = {});
 
+// The height of a font above its baseline, in twips: where a text placed by its
+// top has its baseline, for outputs that place texts by the baseline.
+double textAscent(const FontSpec& font);
+
 }  // namespace report

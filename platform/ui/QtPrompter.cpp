@@ -16,6 +16,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QValidator>
 
 namespace ui {
@@ -44,7 +45,7 @@ Prompter* installedPrompter() {
 }
 
 QString defaultTitle() {
-    return QStringLiteral("Corvantis");
+    return QStringLiteral("Corvantis318");
 }
 
 Answer msgBox(const QString& prompt, int style, const QString& title) {
@@ -116,6 +117,14 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
     // Esc answers Cancel where there is one, else the only button.
     for (size_t i = 0; i < buttons.size(); ++i)
         if (buttons[i].answer == Cancel || buttons.size() == 1) box.setEscapeButton(made[i]);
+    // A short message makes a narrow box, and the window manager then cuts its
+    // title ("C...s"): the box is made wide enough for the whole title and the
+    // frame's own buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+        grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i]) return buttons[i].answer;

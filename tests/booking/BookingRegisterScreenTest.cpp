@@ -135,6 +135,16 @@ TEST_P(RegisterScreen, TheMenuPrintReportsAndPerformTestOpenOneSharedWindow) {
     command3->click();
     ASSERT_TRUE(frmnewSrchpat::instance());
     EXPECT_EQ(frmnewSrchpat::instance()->windowTitle(), "Search ");
+
+    // Perform Test opened from the menu leaves no empty frame behind in the main window.
+    main.runMenu("mnuperftest");
+    results::frmtestsupto* inside = nullptr;
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList())
+        if (auto* f = qobject_cast<results::frmtestsupto*>(sub->widget())) inside = f;
+    ASSERT_TRUE(inside);
+    c<QPushButton>(inside, "Command3")->click();
+    EXPECT_TRUE(inside->isHidden());
+    EXPECT_FALSE(inside->parentWidget()->isVisible());
 }
 
 TEST_P(RegisterScreen, RowsArePaintedByTheirStateAndTheColumnsFollowTheSettings) {

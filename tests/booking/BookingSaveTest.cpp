@@ -1,6 +1,9 @@
 #include <array>
 
 #include "SaveFixture.h"
+#include "app/core/Indexes.h"
+#include "app/core/schema/ListIndexes.h"
+#include "support/QueryPlans.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -269,6 +272,74 @@ TEST_P(Save, AUserWhoMayNotChangeTheDateKeepsIt) {
     EXPECT_EQ(lab.text("select count(*) from labm where tdate < ?",
                        {base::DateTime::fromParts(2021, 1, 1)}),
               "1");
+}
+
+// Every statement a save sends that reads rows (the numbers drawn, the checks,
+// the department numbers of both kinds, the vouchers and the payment register)
+// reaches them through an index, so a save keeps its time as the history grows.
+TEST_P(Save, EveryStatementOfTheSaveReachesItsRowsThroughAnIndex) {
+    // The keys and indexes the start-up makes.
+    for (const auto& [table, column] : {std::pair{"LABM", "LABNO"},
+                                        {"TESTLIB", "CODE"},
+                                        {"TESTLIBHEAD", "CODE"},
+                                        {"LABITEMMAST", "CODE"}})
+        core::AddPrimaryKey(table, column);
+    core::EnsureListIndexes();
+    everyStepOn();
+    lab.conn->execute(
+        "insert into collcentresett (dcode, ccentre, stno, reset) values ('BIO', '', '01', 'Y')");
+    if (!lab.conn->isLocalFile()) {
+        // The server plans by its statistics: a history first. The local file keeps
+        // none, so its plans do not depend on the rows.
+        // Numbers of other series than the booking's, each row complete.
+        lab.conn->execute(
+            "insert into labm (labno, pcode, tdate, rctno, patno, patname, amt, paid, bal, "
+            "collcent) select concat('H', lpad(seq, 8, '0')), concat('H', lpad(seq mod 5000, 7, "
+            "'0')), '2023-01-01' + interval (seq * 20) minute, concat('H', lpad(seq, 8, '0')), "
+            "lpad(seq, 8, '0'), concat('Patient ', seq), 100, 100, 0, '' from seq_1_to_20000");
+        lab.conn->execute(
+            "insert into labtest (labno, pcode, tcode, bcode, dcode, dno, booksno, tdate, rate) "
+            "select concat('H', lpad(floor((seq - 1) / 5) + 1, 8, '0')), 'H0000001', concat('T', "
+            "seq mod 50), concat('T', seq mod 50), if(seq mod 2 = 0, 'HAEM', 'BIO'), "
+            "lpad(floor((seq - 1) / 5) + 1, 7, '0'), seq mod 5, '2023-01-01' + interval "
+            "(floor((seq - 1) / 5) * 20) minute, 10 from seq_1_to_100000");
+        lab.conn->execute(
+            "insert into patient (code, name, sex, age) select concat('H', lpad(seq, 7, '0')), "
+            "concat('Patient ', seq), 'M', 40 from seq_1_to_5000");
+        lab.conn->execute(
+            "insert into accounts (vcode, refno, tc, acode, amt, drcr, vdate, rectno) select "
+            "concat(if(seq mod 2 = 0, 'HR', 'HP'), lpad(seq, 6, '0')), concat('H', lpad(seq, 8, "
+            "'0')), if(seq mod 2 = 0, 'LR', 'LP'), 'PCA', 100, 'D', '2023-01-01' + interval (seq "
+            "* 20) minute, concat('H', lpad(seq, 8, '0')) from seq_1_to_40000");
+        lab.conn->execute(
+            "insert into payment (rectno, labno, sno, paymode, amt, bdate) select concat('H', "
+            "lpad(seq, 8, '0')), concat('H', lpad(seq, 8, '0')), 1, 'C', 10, '2023-01-01' + "
+            "interval (seq * 20) minute from seq_1_to_20000");
+        lab.conn->query("analyze table labm, labtest, patient, accounts, payment");
+    }
+    struct Sent {
+        QString sql;
+        db::Params params;
+    };
+    std::vector<Sent> sent;
+    lab.conn->setStatementObserver([&sent](const QString& sql, const db::Params& params) {
+        sent.push_back({sql, params});
+    });
+    BookingEntry e = fullEntry();
+    prompts.allowAnyMessage();
+    const bool saved = save(e);
+    lab.conn->setStatementObserver(nullptr);
+    ASSERT_TRUE(saved) << host.errors.join("\n").toStdString();
+    bool drewDaily = false, drewPlain = false;
+    for (const Sent& s : sent) {
+        if (!testsupport::HasPlan(s.sql)) continue;
+        drewDaily |= s.sql.contains("max(t.dno)");
+        drewPlain |= s.sql.contains("order by t.dno desc");
+        const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
+        EXPECT_TRUE(plan.fullReads.isEmpty())
+            << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
+    }
+    EXPECT_TRUE(drewDaily && drewPlain);
 }
 
 // A text longer than its master's column is looked up as it was stored: the edit

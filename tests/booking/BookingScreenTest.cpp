@@ -263,6 +263,17 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
     prompts.expectMessage("No Concession is allowed.");
     focusOn("fg1");
     press(Qt::Key_F7);
+    // The setting is read when F7 is pressed, not when the screen opened.
+    db.setting("lbConc", "Y");
+    prompts.expectMessage("Percentage are Different", ui::Yes);
+    bool shown = false;
+    picktest::whenShown("frmLabConcession", [&shown](QWidget* d) {
+        shown = true;
+        QTest::mouseClick(d->findChild<QPushButton*>("cmdCancel"), Qt::LeftButton);
+    });
+    focusOn("fg1");
+    press(Qt::Key_F7);
+    EXPECT_TRUE(shown);
     screen->exitbtn();
 
     db.setting("lbConc", "Y");
@@ -279,10 +290,15 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
         QTest::keyClick(p->textBox(), Qt::Key_Tab);
         QApplication::processEvents();
         EXPECT_EQ(d->findChild<zvTextBox*>("tconcamt")->text(), "38");
+        d->findChild<QLineEdit*>("tconcauth")->setText("CA1");
         QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
     });
     focusOn("fg1");
     press(Qt::Key_F7);
+    EXPECT_EQ(text("tconcauth"), "CA1");
+    // The screen's boxes show the grid's concession and take no typing.
+    EXPECT_TRUE(c<zvTextBox>("tconcp")->textBox()->isReadOnly());
+    EXPECT_TRUE(c<zvTextBox>("tconcamt")->textBox()->isReadOnly());
     EXPECT_EQ(cell(1, colDiscAmt), "20.00");
     EXPECT_EQ(cell(2, colDiscAmt), "8.00");
     EXPECT_EQ(cell(3, colDiscAmt), "10");
@@ -681,6 +697,7 @@ TEST_F(BookingScreenOnMariaDb, OpensBooksLoadsAndBrowses) {
         db.exec("insert into labtest (labno, tcode, bcode, tdate) values (?, 'HBA', 'HBA', ?)",
                 {QStringLiteral("OLD%1").arg(i), base::DateTime::fromParts(2024, 1, 1 + i)});
     open();
+    EXPECT_EQ(c<QLineEdit>("Text3")->maxLength(), 50);
     EXPECT_EQ(c<QPushButton>("Command3_0")->text(), "HbA1c");
     screen->nextbtn();
     EXPECT_EQ(text("txtlabno"), "LB-0000011");
@@ -879,15 +896,18 @@ TEST_F(BookingScreen, SavedBookingComesBackOnTheReopenedScreen) {
     EXPECT_EQ(db.value("select pcode from labm where labno = 'LB-0000007'"), "NEW20");
     EXPECT_EQ(db.value("select name from patient where code = 'NEW20'"), "Meera Das");
     EXPECT_EQ(db.value("select count(*) from labtest where labno = 'LB-0000007'"), "2");
-    // Edited and saved by F2: the booking is stored and the screen opens empty.
+    // Edited and saved by F2: the booking is stored and stays in sight, as after Save.
     click("cmdedit");
     editCell(1, colDiscPct, "5");
     focusOn("fg1");
     press(Qt::Key_F2);
-    EXPECT_EQ(text("txtlabno"), "");
+    EXPECT_EQ(text("txtlabno"), "LB-0000007");
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
     EXPECT_EQ(db.value("select consp from labtest where labno = 'LB-0000007' and tcode = 'CBC'"),
               "5");
     // Next from an empty screen: the first booking.
+    click("cmdcancel");
+    EXPECT_EQ(text("txtlabno"), "");
     screen->nextbtn();
     EXPECT_EQ(text("txtlabno"), "LB-0000005");
 }
@@ -895,6 +915,41 @@ TEST_F(BookingScreen, SavedBookingComesBackOnTheReopenedScreen) {
 }  // namespace
 
 namespace {
+
+// What no laboratory can mean is refused before anything is written: the
+// message names the field and the focus waits in it.
+TEST_F(BookingScreen, ASaveWithoutANameOrWithAnImpossibleAgeIsRefusedAtTheField) {
+    open();
+    const std::string bookings = db.value("select count(*) from labm").toStdString();
+    startBooking("NEW30");
+    book("CBC");
+    prompts.expectMessage("Please enter the patient's Name.");
+    click("cmdsave");
+    EXPECT_EQ(prompts.messages().last(), "Please enter the patient's Name.");
+    EXPECT_EQ(focus(), c("Text3"));
+    enter("Text3", "ramesh iyer");
+    enter("txtage", "620");
+    prompts.expectMessage("The Age of the patient cannot be 620; it must lie between 0 and 150.");
+    click("cmdsave");
+    EXPECT_EQ(prompts.messages().last(),
+              "The Age of the patient cannot be 620; it must lie between 0 and 150.");
+    EXPECT_EQ(focus(), c<zvTextBox>("txtage")->textBox());
+    EXPECT_EQ(db.value("select count(*) from labm").toStdString(), bookings);
+    EXPECT_EQ(db.value("select count(*) from patient where code = 'NEW30'"), "0");
+    enter("txtage", "62");
+    click("cmdsave");
+    EXPECT_EQ(db.value("select patname from labm where pcode = 'NEW30'"), "Ramesh Iyer");
+}
+
+// A box holds no more than its column keeps, so nothing typed is cut in silence.
+TEST_F(BookingScreen, TextBoxesTakeNoMoreThanTheirColumnsHold) {
+    open();
+    startBooking("NEW31");
+    EXPECT_EQ(c<QLineEdit>("Text3")->maxLength(), 50);  // labm.patname
+    EXPECT_EQ(c<QLineEdit>("lreff")->maxLength(), 50);
+    enter("Text3", QString(60, QLatin1Char('a')));
+    EXPECT_EQ(text("Text3").size(), 50u);
+}
 
 TEST_F(BookingScreen, DeleteRemovesTheWholeLabNumberAfterTheQuestion) {
     storeBookings(db);

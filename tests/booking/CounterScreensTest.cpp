@@ -154,6 +154,9 @@ TEST_P(CounterScreens, DepartmentCountersAreChangedOneAtATime) {
     EXPECT_EQ(grid->textMatrix(0, 1), "Counter Value");
     EXPECT_EQ(column(grid, 0), (QStringList{"HAEM", "BIO"}));
     EXPECT_EQ(column(grid, 1), (QStringList{"H000010", ""}));
+    // The two columns share the grid's width, laid out before the screen shows.
+    EXPECT_EQ(grid->columnWidth(0), grid->columnWidth(1));
+    EXPECT_GE(grid->columnWidth(0) + grid->columnWidth(1), grid->width() * 8 / 10);
     auto* box = c<QLineEdit>(&w, "txtnewcouter");
     EXPECT_EQ(box->maxLength(), 10);
     w.show();

@@ -57,7 +57,7 @@ TEST_P(Numbering, AnExhaustedSeriesGoesOnInTheCommonOne) {
     EXPECT_EQ(NewSeriesLabNo(day(), "HAEM", nullptr, &notices), "XX000001");
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].text,
-              "SORRY NO NEW LABNO CAN BE GENERATED. LASTLABNO  Newlabno XX000001 "
+              "SORRY NO NEW LABNO CAN BE GENERATED. LASTLABNO LB-9999999 Newlabno XX000001 "
               "so chanfing the series to XX");
     stored("XX000001");
     notices.clear();

@@ -108,6 +108,34 @@ TEST(zvDate, ADayThatDoesNotExistIsReportedNotMovedIntoTheNextMonth) {
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 15));
 }
 
+// "31/02/2026" typed as people write it: the "/" after a full box does not skip
+// the month, and the day February lacks is reported, not changed in silence.
+TEST(zvDate, ADateTypedWithItsSlashesFillsEachBoxAndAnImpossibleDayIsReported) {
+    Host h;
+    testsupport::ScriptedPrompter prompts;
+    h.startTyping();
+    h.type("05/06/2024");
+    EXPECT_EQ(h.boxes(), "05|06|2024");
+    h.leave();
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 6, 5));
+    h.startTyping();
+    h.type("7/9/2025");
+    h.leave();
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2025, 9, 7));
+    prompts.expectMessage("The date 31/02/2026 does not exist. Please enter a valid date.");
+    h.startTyping();
+    h.type("31/02/2026");
+    EXPECT_EQ(h.boxes(), "31|02|2026");
+    QTest::keyClick(h.focused(), Qt::Key_Tab);
+    QTest::keyClick(h.focused(), Qt::Key_Tab);
+    QTest::keyClick(h.focused(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(prompts.messages().last(),
+              "The date 31/02/2026 does not exist. Please enter a valid date.");
+    EXPECT_EQ(h.focused(), h.date->dayBox());
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2025, 9, 7));
+}
+
 TEST(zvDate, LeavingABoxBringsItsTextIntoRange) {
     struct Case {
         int position;

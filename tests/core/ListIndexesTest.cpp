@@ -2,11 +2,15 @@
 // step where missing, once, and used by the period's queries.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMap>
+#include <array>
 
 #include "SchemaFixture.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/WaitWindows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
 
@@ -159,6 +163,16 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a lab number's largest payment serial",
          "select max(sno) from payment where labno = ?",
          {lab}},
+        {"a department's largest number",
+         core::SqlFirstRows("select t.dno from labtest t inner join labm m on m.labno = t.labno "
+                            "where coalesce(m.collcent, '') = ? and t.dcode = ? and t.dno > '' "
+                            "order by t.dno desc",
+                            1),
+         {base::Value(""), base::Value("MICRO")}},
+        {"a department's largest number of the day",
+         "select max(t.dno) from labtest t inner join labm m on m.labno = t.labno where "
+         "coalesce(m.collcent, '') = ? and t.dcode = ? and t.tdate >= ? and t.tdate <= ?",
+         {base::Value(""), base::Value("MICRO"), from, to}},
         {"a registered receipt",
          "select count(*) from payment where rectno = ?",
          {base::Value("R-00000001")}},
@@ -180,17 +194,20 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          {base::Value("R-00000001")}},
         {"the booking register of a month",
          "select FINAL.* from (select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, "
-         "patient.age, labm.consname, (select count(*) from labtest where labtest.labno = "
-         "labm.labno) as reccnt, (select count(*) from labtest where labtest.labno = labm.labno "
-         "and labtest.isperf = 'N') as noreccnt, (select count(*) from labtest where "
-         "labtest.labno = labm.labno and labtest.isperf = 'Y') as yesreccnt, labm.testnames, "
-         "patient.addr1, patient.mobile, labm.approvedby, (select max(labtest.isprnt) from "
-         "labtest where labtest.labno = labm.labno) as isprnt from labm left outer join patient "
-         "on labm.pcode = patient.code where 1=1 and patient.name like ? and labm.tdate >= ?) "
-         "FINAL where reccnt - noreccnt = 0 order by Ldate Desc",
-         {base::Value("%Patient%"), lastDays}},
+         "patient.age, labm.consname, coalesce(TESTS.reccnt, 0) as reccnt, "
+         "coalesce(TESTS.noreccnt, 0) as noreccnt, coalesce(TESTS.yesreccnt, 0) as yesreccnt, "
+         "labm.testnames, patient.addr1, patient.mobile, labm.approvedby, TESTS.isprnt from "
+         "(labm left outer join patient on labm.pcode = patient.code) left outer join (select "
+         "labtest.labno, count(*) as reccnt, sum(case when labtest.isperf = 'N' then 1 else 0 "
+         "end) as noreccnt, sum(case when labtest.isperf = 'Y' then 1 else 0 end) as yesreccnt, "
+         "max(labtest.isprnt) as isprnt from labtest where labtest.labno in (select labm.labno "
+         "from labm where 1=1 and labm.tdate >= ?) group by labtest.labno) TESTS on TESTS.labno "
+         "= labm.labno where 1=1 and patient.name like ? and labm.tdate >= ?) FINAL where "
+         "reccnt - noreccnt = 0 order by Ldate Desc",
+         {lastDays, base::Value("%Patient%"), lastDays}},
         {"the department-wise search of a month",
-         "select labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, patient.name as "
+         "select distinct labtest.tdate as Ldate, labm.labno as labnum, labtest.dno, "
+         "patient.name as "
          "patname, labm.amt as labamt, patient.age as patage, labm.consname as labcons, "
          "labm.testnames, patient.addr1 as patad, labtest.dcode as dptcode, patient.mobile, "
          "labm.approvedby from (labm inner join labtest on labm.labno = labtest.labno) left "
@@ -212,7 +229,7 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "update accounts set amt = 0 where refno = ? and tc in ('LP', 'LR')",
          {lab}},
         {"the booking list",
-         "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm where 2=2 "
+         "select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm "
          "order by labno Desc",
          {},
          true},
@@ -293,6 +310,42 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     }
 }
 
+namespace {
+// The captions of the wait windows shown meanwhile.
+class ShownWaits : public QObject {
+public:
+    ShownWaits() { qApp->installEventFilter(this); }
+    ~ShownWaits() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Show)
+            if (auto* w = qobject_cast<core::frmwaitcap*>(o)) captions << w->windowTitle();
+        return false;
+    }
+    QStringList captions;
+};
+}  // namespace
+
+// An older database gets the indexes it lacks at its next start; making one on a
+// table of rows (long on a large one) shows what is being done.
+TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMade) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    conn().execute(local() ? "drop index labtest_dcode_dno"
+                           : "drop index labtest_dcode_dno on labtest");
+    conn().execute(
+        "insert into labtest (labno, tcode, dcode, dno) values ('L1', 'T1', 'D', '001')");
+    ShownWaits waits;
+    core::EnsureSchema();
+    EXPECT_TRUE(indexes("labtest").contains("LABTEST_DCODE_DNO"));
+    EXPECT_EQ(waits.captions,
+              QStringList{"Please wait...Making the index labtest_dcode_dno of table labtest (1 "
+                          "of 1), once; a large table takes a while"});
+    // A start with every index in place shows nothing.
+    waits.captions.clear();
+    core::EnsureSchema();
+    EXPECT_TRUE(waits.captions.isEmpty());
+}
+
 TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {
     conn().execute("create table tagmemo (tagname varchar(100), tagval varchar(255))");
     conn().execute("create index memo_by_name on tagmemo (tagname, tagval)");
@@ -303,3 +356,30 @@ TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {
 INSTANTIATE_TEST_SUITE_P(Databases, ListIndexesTest,
                          testing::Values(Backend::LocalFile, Backend::MariaDb),
                          schematest::backendName);
+
+// The index of the numbered test rows holds only those rows where the database
+// takes a condition on an index, and every row elsewhere.
+TEST(ListIndexStatements, TheNumberedRowsIndexOnEveryDatabaseType) {
+    const core::ListIndex numbered{"labtest", {"dcode", "dno"}, "dno > ''"};
+    struct Case {
+        const char* type;
+        const char* statement;
+    };
+    const std::array<Case, 4> cases{{
+        {"ACCESS", "CREATE INDEX labtest_dcode_dno on labtest([DCODE], [DNO]) where dno > ''"},
+        {"SQL", "CREATE INDEX labtest_dcode_dno on labtest(dcode, dno) where dno > ''"},
+        {"MYSQL", "CREATE INDEX labtest_dcode_dno on labtest(dcode, dno)"},
+        {"ORACLE", "CREATE INDEX labtest_dcode_dno on labtest(\"DCODE\", \"DNO\")"},
+    }};
+    const QString before = core::app().databaseType;
+    for (const Case& c : cases) {
+        core::app().databaseType = c.type;
+        EXPECT_EQ(core::ListIndexStatement(numbered), c.statement) << c.type;
+    }
+    core::app().databaseType = before;
+    bool listed = false;
+    for (const core::ListIndex& i : core::ListIndexes())
+        listed |=
+            i.table == numbered.table && i.columns == numbered.columns && i.where == numbered.where;
+    EXPECT_TRUE(listed);
+}

@@ -127,6 +127,25 @@ TEST_F(ReportCatalogue, OneRowPerCodeAndTheFirstOfOldDuplicatesWins) {
     EXPECT_EQ(core::GetReportValue("lbrqhd"), "N");
 }
 
+// Older or imported data may hold a code with blanks around it: a change
+// must reach that row, the one the readers take, and add none beside it.
+TEST_F(ReportCatalogue, AChangeReachesACodeStoredWithBlanksAndAddsNoSecondRow) {
+    conn->execute(
+        QStringLiteral("insert into reposettings (code, descr, isUploaded, val) values (' LBRQFT', "
+                       "'Require footer', 1, 'Y')"));
+    conn->execute(QStringLiteral(
+        "insert into reposettings (code, descr, isUploaded, val) values ('lbrqhd  ', "
+        "'Require header', 1, 'Y')"));
+    core::SaveReportSettingValues({{"LBRQFT", "N"}, {"lbrqhd", "N"}});
+    EXPECT_EQ(rowCount(*conn), 2);
+    EXPECT_EQ(core::GetReportValue("lbrqft"), "N");
+    EXPECT_EQ(core::GetReportValue("LBRQHD"), "N");
+    core::LoadReportSettings();
+    EXPECT_EQ(core::GetReportValue("lbrqft"), "N");
+    db::Recordset rs = conn->query(QStringLiteral("select sum(isUploaded) from reposettings"));
+    EXPECT_EQ(core::ToDbl(rs.value(0)), 0);
+}
+
 TEST_F(ReportCatalogue, AnAddedCodeIsUpperCasedAndAnOverlongOneRefused) {
     QString code = "lbExtraCode1";
     core::AddReportSettingIfMissing(code, "x", "Extra");
@@ -228,6 +247,11 @@ TEST(ReportCatalogueOnMariaDb, DefinesLoadsAndRestores) {
     c->execute(QStringLiteral("update reposettings set val = 'O''Brien' where code = 'LBASNAME'"));
     core::LoadReportSettings(c.get());
     EXPECT_EQ(core::GetReportValue("lbASname"), "O'Brien");
+    c->execute(QStringLiteral("delete from reposettings where code = 'LBRQFT'"));
+    c->execute(QStringLiteral("insert into reposettings (code, val) values (' LBRQFT', 'Y')"));
+    core::SaveReportSettingValues({{"lbrqft", "N"}}, c.get());
+    EXPECT_EQ(rowCount(*c), 192);
+    EXPECT_EQ(core::GetReportValue("LBRQFT"), "N");
     core::RestoreFactoryReportSettings(c.get());
     EXPECT_EQ(core::GetReportValue("lbasname"), "Name");
     EXPECT_EQ(rowCount(*c), 192);

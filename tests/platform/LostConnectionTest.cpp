@@ -16,7 +16,7 @@ using db::ErrorKind;
 namespace {
 
 enum class Cut { Kill, IdleLimit };
-enum class Step { Begin, StatementInside, Commit, Rollback, Prepare, PrepareInside };
+enum class Step { Begin, StatementInside, Commit, Rollback, Prepare, PrepareInside, Catalogue };
 
 struct LostCase {
     Step step;
@@ -143,6 +143,11 @@ TEST_P(LostConnection, IsAskedOnceTakenUpAgainAndLeavesNothingHalfDone) {
             EXPECT_EQ(rows(), 1);
             break;
         }
+        case Step::Catalogue:
+            // The catalogue is read again as a select is.
+            cut(c.cut);
+            EXPECT_TRUE(desk->tableExists(QStringLiteral("Kept")));
+            break;
         case Step::PrepareInside:
             desk->beginTransaction();
             desk->execute(insert);
@@ -167,7 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LostCase{Step::Commit, Cut::Kill}, LostCase{Step::Commit, Cut::IdleLimit},
                       LostCase{Step::Rollback, Cut::Kill}, LostCase{Step::Rollback, Cut::IdleLimit},
                       LostCase{Step::Prepare, Cut::Kill}, LostCase{Step::Prepare, Cut::IdleLimit},
-                      LostCase{Step::PrepareInside, Cut::Kill}));
+                      LostCase{Step::PrepareInside, Cut::Kill},
+                      LostCase{Step::Catalogue, Cut::Kill}));
 
 TEST_F(LostConnection, ANestedLevelLostEndsTheWholeTransaction) {
     desk->beginTransaction();

@@ -2,18 +2,32 @@
 // the page heading and footer, and the window that shows the pages.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 
 #include "app/core/ProgramValues.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/frmDetailError.h"
+#include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/printing/WordDocuments.h"
+#include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
 #include "app/printing/repwinView.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -251,13 +265,289 @@ TEST_F(GraphicPagePrinter, WindowLeafsThroughThePagesAndExitClosesThem) {
     EXPECT_FALSE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_TRUE(frame->isVisible());
-    prompts.expectMessage("Not available in this version");
-    QTest::keyClick(v, Qt::Key_F2);
-    EXPECT_FALSE(v->findChild<QPushButton*>("cmdPDF")->isEnabled());
+    EXPECT_TRUE(v->findChild<QPushButton*>("cmdPDF")->isEnabled());
+    EXPECT_FALSE(v->findChild<QPushButton*>("cmdEmail")->isEnabled());
     QPointer<printing::repwinView> alive(v);
     QTest::keyClick(v, Qt::Key_Escape);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(alive.isNull());
+}
+
+// The output of a tool of poppler or qpdf run on a file; empty when it fails.
+QString toolOutput(const QString& tool, QStringList args) {
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(20000) || p.exitCode() != 0) return {};
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+
+class GraphicReportPdfOutput : public GraphicPagePrinter {
+protected:
+    void SetUp() override {
+        GraphicPagePrinter::SetUp();
+        savedOpener = printing::documentOpener();
+        printing::documentOpener() = [this](const QString& path) {
+            opened.append(path);
+            return true;
+        };
+    }
+    void TearDown() override {
+        printing::documentOpener() = savedOpener;
+        printing::reportMailer() = nullptr;
+        GraphicPagePrinter::TearDown();
+    }
+    // A report of a bold title and 70 numbered rows: two pages.
+    void makeReport(repwin& w) {
+        w.PRINHEADER = false;
+        ASSERT_TRUE(w.startReport());
+        w.printline(G + "BLOOD REPORT" + H);
+        for (int i = 1; i <= 70; ++i) w.printline(QStringLiteral("row %1 value").arg(i));
+        ASSERT_TRUE(w.endrepo());
+    }
+    printing::DocumentOpener savedOpener;
+    QStringList opened;
+};
+
+TEST_F(GraphicReportPdfOutput, F9WritesEveryPageInCourierAndOpensIt) {
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    QTest::keyClick(v, Qt::Key_F9);
+    const QString path = lab.folder.file(QStringLiteral("Report.pdf"));
+    ASSERT_EQ(opened, QStringList{path});
+    ASSERT_TRUE(QFile::exists(path));
+    if (QStandardPaths::findExecutable("qpdf").isEmpty() ||
+        QStandardPaths::findExecutable("pdftotext").isEmpty())
+        GTEST_SKIP() << "qpdf and poppler-utils are needed to read the file";
+    EXPECT_FALSE(toolOutput("qpdf", {"--check", path}).isEmpty());
+    const QString fonts = toolOutput("pdffonts", {path});
+    EXPECT_TRUE(fonts.contains("CourierNew,Bold")) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains(QRegularExpression("CourierNew\\s"))) << fonts.toStdString();
+    const QString page1 = toolOutput("pdftotext", {"-layout", "-f", "1", "-l", "1", path, "-"});
+    const QString page2 = toolOutput("pdftotext", {"-layout", "-f", "2", "-l", "2", path, "-"});
+    const QString page3 = toolOutput("pdftotext", {"-layout", "-f", "3", "-l", "3", path, "-"});
+    EXPECT_TRUE(page3.isEmpty()) << "two pages only";
+    const qsizetype title = page1.indexOf("BLOOD REPORT");
+    const qsizetype first = page1.indexOf("row 1 value");
+    const qsizetype second = page1.indexOf("row 2 value");
+    EXPECT_GE(title, 0) << page1.toStdString();
+    EXPECT_GT(first, title);
+    EXPECT_GT(second, first);
+    EXPECT_TRUE(page2.contains("row 70 value")) << page2.toStdString();
+    EXPECT_FALSE(page1.contains("row 70 value"));
+}
+
+TEST_F(GraphicReportPdfOutput, F11HandsThePdfToTheMailerOnlyWhenOneIsSet) {
+    {
+        repwin w;
+        makeReport(w);
+        printing::repwinView* v = w.view();
+        v->show();
+        prompts.expectMessage("Not available in this version");
+        QTest::keyClick(v, Qt::Key_F11);
+        EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("Report.pdf"))));
+    }
+    QStringList mailed;
+    printing::reportMailer() = [&](const QString& path) { mailed.append(path); };
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    auto* mail = v->findChild<QPushButton*>("cmdEmail");
+    ASSERT_TRUE(mail->isEnabled());
+    mail->setFocus();
+    QTest::keyClick(mail, Qt::Key_Space);
+    const QString path = lab.folder.file(QStringLiteral("Report.pdf"));
+    EXPECT_EQ(mailed, QStringList{path});
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_TRUE(QFile::exists(path));
+}
+
+class GraphicDraftPrinting : public GraphicReportPdfOutput {
+protected:
+    void SetUp() override {
+        GraphicReportPdfOutput::SetUp();
+        core::app().packageCode = QStringLiteral("CORVANTIS");
+        printing::textPrintOptionsAsker() = [this] { return options; };
+    }
+    void TearDown() override {
+        printing::textPrintOptionsAsker() = &printing::fileName::ask;
+        ui::ProgramPrinter::followDefault();
+        GraphicReportPdfOutput::TearDown();
+    }
+    void pressDraft(printing::repwinView* v) {
+        auto* draft = v->findChild<QPushButton*>("cmdDraft");
+        ASSERT_TRUE(draft->isEnabled());
+        draft->setFocus();
+        QTest::keyClick(draft, Qt::Key_Space);
+    }
+    // The text copy of the pages: the top margin's empty row, a form feed and the
+    // next page's margin after row 61, a form feed at the end.
+    QByteArray expected() const {
+        QByteArray bytes = "\r\n\x1bGBLOOD REPORT\x1bH\r\n";
+        for (int i = 1; i <= 70; ++i) {
+            bytes += QStringLiteral("row %1 value\r\n").arg(i).toLatin1();
+            if (i == 61) bytes += "\f\r\n\r\n";
+        }
+        return bytes + "\f\r\n";
+    }
+    std::optional<printing::TextPrintOptions> options = printing::TextPrintOptions{};
+};
+
+TEST_F(GraphicDraftPrinting, LinesGoOnceToTheNamedFileAndThePagesStayOpen) {
+    lab.folder.write(QStringLiteral("draft.txt"), QByteArray(5000, 'x'));
+    options->filname = QStringLiteral("draft.txt");
+    options->copies = 3;
+    options->printAll = false;
+    options->pageFrom = options->pageTo = 2;
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    pressDraft(v);
+    QFile f(lab.folder.file(QStringLiteral("draft.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    EXPECT_EQ(got.toStdString(), expected().toStdString());
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("Report.txt"))));
+}
+
+TEST_F(GraphicDraftPrinting, AnAbandonedDialogOrAnUnwritableNameWritesNothing) {
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    options.reset();
+    pressDraft(v);
+    options = printing::TextPrintOptions{};
+    options->filname = QStringLiteral("no-such-folder/draft.txt");
+    prompts.expectMessage("NO FILE NAME");
+    QString details;
+    QTimer::singleShot(0, [&] {
+        auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget());
+        ASSERT_NE(d, nullptr);
+        details = d->findChild<QPlainTextEdit*>("txtError")->toPlainText();
+        d->close();
+    });
+    pressDraft(v);
+    EXPECT_TRUE(details.startsWith("repwin: ")) << details.toStdString();
+    EXPECT_FALSE(QFile::exists(lab.folder.file(QStringLiteral("no-such-folder/draft.txt"))));
+}
+
+TEST_F(GraphicDraftPrinting, ThroughTheSpoolerTheLinesAreOneRawJob) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvdraft"))) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(QStringLiteral("corvdraft"));
+    options->alternatefile = true;
+    options->copies = 2;
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    pressDraft(v);
+    QFile f(lab.folder.file(QStringLiteral("Report.txt")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray got = f.readAll();
+    EXPECT_EQ(got.toStdString(), expected().toStdString());
+    const auto jobs = cups.jobs(QStringLiteral("corvdraft"), 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, QStringLiteral("CORVANTIS..Report"));
+    EXPECT_EQ(jobs[0].bytes, expected());
+}
+
+class GraphicPagePrinting : public GraphicDraftPrinting {
+protected:
+    void SetUp() override {
+        GraphicDraftPrinting::SetUp();
+        if (!cups.available()) return;
+        ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+        ui::ProgramPrinter::select(queue);
+    }
+    void press(printing::repwinView* v, const char* name) {
+        auto* b = v->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->setFocus();
+        QTest::keyClick(b, Qt::Key_Space);
+    }
+    // The text of one printed job, as the printer gets it.
+    QString jobText(const QByteArray& pdf) {
+        QFile f(lab.folder.file(QStringLiteral("job.pdf")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(pdf) != pdf.size()) return {};
+        f.close();
+        return toolOutput("pdftotext", {"-layout", f.fileName(), "-"});
+    }
+    testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvpages");
+};
+
+TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
+    REQUIRE_PRIVATE_CUPS();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
+    for (const char* none : {"0", "", "-1", "x"}) {
+        copies->setText(QString::fromLatin1(none));
+        press(v, "Command1");
+    }
+    copies->setText("2.5");
+    press(v, "Command1");
+    QTest::keyClick(v, Qt::Key_PageDown);
+    copies->setText("1");
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 3);
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].bytes, jobs[1].bytes);
+    EXPECT_TRUE(jobs[0].bytes.startsWith("%PDF"));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP();
+    const QString first = jobText(jobs[0].bytes), second = jobText(jobs[2].bytes);
+    EXPECT_TRUE(first.contains("BLOOD REPORT") && first.contains("row 61 value"));
+    EXPECT_FALSE(first.contains("row 62 value"));
+    EXPECT_TRUE(second.contains("row 70 value")) << second.toStdString();
+    EXPECT_TRUE(v->isVisible());
+}
+
+TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
+    REQUIRE_PRIVATE_CUPS();
+    repwin w;
+    makeReport(w);
+    QPointer<printing::repwinView> v(w.view());
+    v->show();
+    v->findChild<QLineEdit*>("txtnumcopies")->setText("2");
+    QTest::keyClick(v, Qt::Key_F2);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(v.isNull());
+    const auto jobs = cups.jobs(queue, 4);
+    ASSERT_EQ(jobs.size(), 4u);
+    EXPECT_EQ(jobs[0].bytes, jobs[1].bytes);
+    EXPECT_EQ(jobs[2].bytes, jobs[3].bytes);
+    EXPECT_NE(jobs[0].bytes, jobs[2].bytes);
+}
+
+TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
+    REQUIRE_PRIVATE_CUPS();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    ui::ProgramPrinter::select(QString());
+    prompts.expectMessage(
+        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+    press(v, "Command1");
+    prompts.expectMessage(
+        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+    QTest::keyClick(v, Qt::Key_F2);
+    EXPECT_TRUE(v->isVisible());
+    ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
+    prompts.expectMessage("Error in communicating with Printer. Try Again ", ui::Yes);
+    prompts.expectMessage("Error in communicating with Printer. Try Again ", ui::No);
+    press(v, "Command1");
+    EXPECT_TRUE(v->isVisible());
+    EXPECT_TRUE(cups.jobs(queue, 0, 500).empty());
 }
 
 }  // namespace

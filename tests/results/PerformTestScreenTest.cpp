@@ -8,17 +8,21 @@
 #include <QPushButton>
 
 #include "ResultsFixture.h"
+#include "app/masters/MasterServices.h"
 #include "app/results/LabNumberLoad.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/results/frmtestsupto.h"
 #include "app/results/performtest.h"
 #include "app/shell/MDIForm1.h"
+#include "app/shell/RichTextMenus.h"
 #include "masters/PickListTesting.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/ui/FieldValidator.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 #include "zvDate.h"
 
 using namespace resultstest;
@@ -214,6 +218,10 @@ TEST_P(PerformTestScreen, ARangeFromTheMenuEntersSavesAndStopsAtExit) {
     typeAndTab(range->Text1, "L1");
     EXPECT_EQ(range->p1->text(), "Asha Rao");
     EXPECT_EQ(range->Text2->text(), "L1");
+    // The copy is selected: what is typed next replaces it.
+    if (QApplication::focusWidget() != range->Text2) range->Text2->setFocus();
+    QTest::keyClicks(range->Text2, "L5");
+    EXPECT_EQ(range->Text2->text(), "L5");
     typeAndTab(range->Text2, "L5");
 
     std::vector<QString> opened;
@@ -248,6 +256,42 @@ TEST_P(PerformTestScreen, ARangeFromTheMenuEntersSavesAndStopsAtExit) {
     EXPECT_EQ(stored("L1", "BG", "tval"), "AB+");
     EXPECT_EQ(stored("L3", "HB", "tval"), "");
     main.hide();  // closing it would ask the good-bye question
+}
+
+// A value typed over a formula's result is the technician's: the save keeps it,
+// the page says so beside the field, and a later save of the page keeps it too.
+TEST_P(PerformTestScreen, AValueTypedOverAFormulaIsKeptAndMarked) {
+    everyKind();
+    booking("L1", "P1", {"HB", "PCV"});
+    onWindow("performtest", [](QWidget* w) {
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "12");
+        auto* pcv = fieldControl<QLineEdit>(w, "Text1", 2);
+        pcv->setFocus();
+        settle();
+        EXPECT_EQ(pcv->text(), "36");
+        auto* note = fieldControl<QLabel>(w, "lblformula", 2);
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->isVisible());
+        typeAndTab(pcv, "40");
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text(), "Typed; formula gives 36");
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
+
+    // Opened again and saved without touching the field: still the typed value.
+    onWindow("performtest", [](QWidget* w) {
+        auto* note = fieldControl<QLabel>(w, "lblformula", 2);
+        ASSERT_NE(note, nullptr);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(fieldControl<QLineEdit>(w, "Text1", 2)->text(), "40");
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "13");
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "13");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
 }
 
 TEST_P(PerformTestScreen, AUserWithoutThePerformTestRightIsRefusedOnceForTheRange) {
@@ -333,6 +377,50 @@ TEST_P(PerformTestScreen, TheEditorsOfEachKindAndTheAdditionalInformationAreStor
     EXPECT_EQ(stored("L1", "RPT", "tval"), "{\\rtf1 Benign tissue.}");
     EXPECT_EQ(lab.text("select performby from labm"), "D01");
     EXPECT_EQ(lab.text("select investigation from labm"), "Fever");
+}
+
+// A paragraph result written in the application's editor, which lists the
+// test's detail texts by their captions and offers the library update.
+TEST_P(PerformTestScreen, AParagraphResultTakesADetailOfItsTestInTheEditor) {
+    everyKind();
+    std::vector<std::pair<QString, base::Value>> details{{"TestType", "PARAGRAPH"}};
+    for (int i = 1; i <= 10; ++i) {
+        details.push_back({QStringLiteral("name%1").arg(i), i == 2 ? "Malignant" : ""});
+        details.push_back({QStringLiteral("int%1").arg(i),
+                           QStringLiteral("{\\rtf1\\ansi Detail %1 text.\\par}").arg(i)});
+    }
+    exec("delete from testlib where code = 'RPT'");
+    test("RPT", "Biopsy Report", "H2", 4, details);
+    booking("L1", "P1", {"RPT"});
+    shell::RegisterRichTextMenuActions();  // the editor itself, not its stand-in
+    QString title;
+    QStringList captions;
+    bool updateOffered = false;
+    onWindow("performtest", [&](QWidget* w) {
+        testsupport::whenShown("frmRichtxt", [&](QWidget* editor) {
+            title = editor->windowTitle();
+            auto* grid = editor->findChild<ui::Grid*>("fg1");
+            for (int r = 0; r < grid->rows(); ++r) captions << grid->textMatrix(r, 0);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                              grid->visualItemRect(grid->item(1, 0)).center());
+            updateOffered = editor->findChild<QWidget*>("cmdupdate")->isVisible();
+            QTest::keyClicks(editor->findChild<QWidget*>("rtb1"), "Report: ");
+            QTest::mouseClick(editor->findChild<QPushButton*>("Cmdcopydetail"), Qt::LeftButton);
+            QTest::keyClick(editor->findChild<QWidget*>("rtb1"), Qt::Key_F8);
+        });
+        QTest::mouseClick(fieldControl<QPushButton>(w, "edt", 1), Qt::LeftButton);
+        click(w, "Command1");
+    });
+    EXPECT_TRUE(results::OpenPerformTest("L1", ""));
+    EXPECT_EQ(title, "Editing Biopsy Report for  L1");
+    EXPECT_EQ(captions,
+              (QStringList{"1", "Malignant", "3", "4", "5", "6", "7", "8", "9", "10", ""}));
+    EXPECT_TRUE(updateOffered);
+    EXPECT_EQ(rtf::toPlainText(stored("L1", "RPT", "tval")), "Report: Detail 2 text.\r\n");
+    EXPECT_EQ(stored("L1", "RPT", "isperf"), "Y");
+    masters::masterServices().richTextEditor = nullptr;
+    masters::masterServices().openRichTextEditor = nullptr;
+    masters::masterServices().openRichTextEditorWithDetails = nullptr;
 }
 
 TEST_P(PerformTestScreen, ACancelledEditorLeavesTheTestUnperformed) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -78,6 +79,37 @@ TEST_F(BookingMenu, AcceptTestOpensANewBookingScreenEachTime) {
         EXPECT_FALSE(open[0]->findChild<QWidget*>(name)->isEnabled()) << name;
     // The menu never reopens a booking left by another screen.
     EXPECT_EQ(booking::frmAcceptTest::reopenlabno(), "");
+}
+
+// Closing the program with a booking half typed asks what the booking's Esc
+// asks; No keeps the program running and the booking as it was.
+TEST_F(BookingMenu, ClosingTheProgramAsksBeforeAHalfTypedBookingIsLost) {
+    int goodByes = 0;
+    auto keep = shell::MDIForm1::goodByeDialog();
+    shell::MDIForm1::goodByeDialog() = [&goodByes](QWidget*) {
+        ++goodByes;
+        return false;
+    };
+    shell::MDIForm1 w;
+    w.show();
+    w.runMenu("mnuaccpttest");
+    auto* screen = screens(w).value(0);
+    ASSERT_NE(screen, nullptr);
+    QTest::mouseClick(screen->findChild<QPushButton*>("CMDADD"), Qt::LeftButton);
+    auto* name = screen->findChild<QLineEdit*>("Text3");
+    name->setText("Half Typed");
+    prompts.expectMessage("Close the screen without saving the booking?", ui::No);
+    EXPECT_FALSE(w.close());
+    EXPECT_EQ(prompts.messages().last(), "Close the screen without saving the booking?");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(goodByes, 0);
+    ASSERT_EQ(screens(w).size(), 1);
+    EXPECT_EQ(name->text(), "Half Typed");
+    EXPECT_TRUE(screen->findChild<QPushButton*>("cmdsave")->isEnabled());
+    prompts.expectMessage("Close the screen without saving the booking?", ui::Yes);
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(goodByes, 1);
+    shell::MDIForm1::goodByeDialog() = keep;
 }
 
 TEST_F(BookingMenu, DepartmentIsChosenFirstWhenTheSettingsAskForIt) {

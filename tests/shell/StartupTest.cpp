@@ -309,6 +309,58 @@ TEST_F(Startup, TheRepairOfADamagedDatabaseKeepsTheRowsThatRead) {
     EXPECT_EQ(QDir(folder.path()).entryList({"CorvantisBeforeRepair*.old"}).size(), 1);
 }
 
+// The whole file is read after an end that was not clean and once a day; a start
+// after a clean end on a day already checked reads only the header.
+TEST_F(Startup, TheWholeFileIsCheckedAfterAnUncleanEndAndOnceADay) {
+    const QString path = folder.file("Corvantis.mdb");
+    makeDatabase(path);
+    damageResults(path);
+    const auto open = [&] {
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(path, false);
+        core::app().sharedConnection = c;
+    };
+    const auto damageFound = [&] {
+        open();
+        try {
+            shell::RequireUndamagedDatabase();
+        } catch (const base::Error& e) {
+            EXPECT_TRUE(e.description().startsWith("The database file " + path +
+                                                   " is damaged; the file may be corrupt:\n"))
+                << e.description().toStdString();
+            EXPECT_FALSE(core::SharedConnection().isOpen());
+            return true;
+        }
+        return false;
+    };
+    folder.write("Corvantis.mdb.checked", base::DateTime::today().toIso().left(10).toLatin1());
+    EXPECT_FALSE(damageFound());
+    // The program did not end cleanly: its marker is still there.
+    EXPECT_TRUE(QFile::exists(path + ".inuse"));
+    EXPECT_TRUE(damageFound());
+
+    // A clean end takes the marker away; the next day checks the whole file again.
+    QFile::remove(path + ".inuse");
+    EXPECT_FALSE(damageFound());
+    shell::EndCleanly();
+    EXPECT_FALSE(QFile::exists(path + ".inuse"));
+    folder.write("Corvantis.mdb.checked",
+                 base::DateTime::today().addDays(-1).toIso().left(10).toLatin1());
+    EXPECT_TRUE(damageFound());
+
+    // A file whose header is not a database's is found at every start.
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.write(QByteArray(16, 'x'));
+    f.close();
+    folder.write("Corvantis.mdb.checked", base::DateTime::today().toIso().left(10).toLatin1());
+    EXPECT_ANY_THROW({
+        open();
+        shell::RequireUndamagedDatabase();
+    });
+    core::app().sharedConnection.reset();
+}
+
 TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
     const QString path = folder.file("Corvantis.mdb");
     makeDatabase(path);

@@ -315,6 +315,19 @@ TEST_F(Welcome, ShowsTodayTheVersionAndTheDaysBookings) {
         EXPECT_EQ(label(f, "Label1")->text(), "Right Click on the Buttons for Additional Options");
         EXPECT_EQ(label(f, "AmtCap")->text(), "1,300.50");
         EXPECT_FALSE(label(f, "AmtCap")->isHidden());
+        // A booking saved later in the day shows when the screen is in sight again,
+        // and its timer keeps the amount up to date meanwhile.
+        f.show();
+        add("6", today.addDays(0.6), 200, Value::null());
+        f.hide();
+        f.show();
+        EXPECT_EQ(label(f, "AmtCap")->text(), "1,500.50");
+        add("7", today.addDays(0.7), 10, Value::null());
+        auto* timer = f.findChild<QTimer*>("Timer1");
+        ASSERT_NE(timer, nullptr);
+        EXPECT_TRUE(timer->isActive());
+        QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+        EXPECT_EQ(label(f, "AmtCap")->text(), "1,510.50");
     }
     // Only an exact "N" hides the booking amount.
     for (const char* value : {"n", "", "N"}) {

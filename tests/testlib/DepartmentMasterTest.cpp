@@ -11,10 +11,13 @@
 
 #include "DepartmentFixture.h"
 #include "app/core/AppState.h"
+#include "app/masters/MasterServices.h"
+#include "app/printing/frmRichtxt.h"
 #include "app/testlib/DepartmentReportPages.h"
 #include "app/testlib/FrmDepartmentMaster.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "platform/ui/Grid.h"
 #include "support/WhenShown.h"
 #include "syprop.h"
 
@@ -53,20 +56,14 @@ class DepartmentMaster : public DepartmentTest {
 protected:
     void SetUp() override {
         DepartmentTest::SetUp();
-        // The application's rich-text editor is built by a later subsystem; it
-        // stands in here as an editor that types the given text.
-        masters::masterServices().openRichTextEditorWithDetails =
-            [this](const QString&, const QString& caption, const QStringList& details) {
-                editorCaption = caption;
-                editorDetails = details;
-                return nextEdit;
-            };
-        masters::masterServices().openRichTextEditor = [this](const QString&,
-                                                              const QString& caption) {
-            editorCaption = caption;
-            editorDetails.clear();
-            return nextEdit;
-        };
+        // The application's rich-text editor, as the start-up registers it.
+        printing::RegisterRichTextEditor();
+    }
+    void TearDown() override {
+        masters::masterServices().richTextEditor = nullptr;
+        masters::masterServices().openRichTextEditor = nullptr;
+        masters::masterServices().openRichTextEditorWithDetails = nullptr;
+        DepartmentTest::TearDown();
     }
 
     static QLineEdit* box(QWidget* w, const char* name) { return child<QLineEdit>(w, name); }
@@ -74,17 +71,53 @@ protected:
     static rtf::RichTextBox* rich(QWidget* w, const char* name) {
         return child<rtf::RichTextBox>(w, name);
     }
+    // The editor opened by the button: its title and the details it lists are
+    // remembered, the text is replaced by `rtf` and taken with OK.
     void edit(QWidget* w, const char* button, const QString& rtf) {
-        nextEdit = rtf;
+        testsupport::whenShown("frmRichtxt", [this, rtf](QWidget* editor) {
+            editorCaption = editor->windowTitle();
+            editorDetails.clear();
+            auto* grid = editor->findChild<ui::Grid*>("fg1");
+            if (editor->findChild<QWidget*>("Frame4")->isVisible())
+                for (int r = 0; r + 1 < grid->rows(); ++r) editorDetails << grid->textMatrix(r, 1);
+            editor->findChild<rtf::RichTextBox*>("rtb1")->setTextRTF(rtf);
+            QTest::mouseClick(editor->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
+        });
         // Buttons of the hidden pages cannot be clicked by a user; their blocks
         // still load and save.
         child<QPushButton>(w, button)->click();
     }
 
-    QString nextEdit;
     QString editorCaption;
     QStringList editorDetails;
 };
+
+// The signatory is written in the application's editor, a placeholder copied
+// in from its details.
+TEST_F(DepartmentMaster, TheSignatoryTakesAPlaceholderFromTheEditorsDetails) {
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    click(&s, "cmdadd");
+    ASSERT_TRUE(s.isEditing());
+    QStringList captions;
+    testsupport::whenShown("frmRichtxt", [&](QWidget* editor) {
+        auto* grid = editor->findChild<ui::Grid*>("fg1");
+        for (int r = 0; r < grid->rows(); ++r) captions << grid->textMatrix(r, 0);
+        EXPECT_TRUE(editor->findChild<QWidget*>("Frame4")->isVisible());
+        EXPECT_FALSE(editor->findChild<QWidget*>("Frame8")->isVisible()) << "no test code";
+        auto* box = editor->findChild<rtf::RichTextBox*>("rtb1");
+        QTest::keyClicks(box, "Dr Rao ");
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualItemRect(grid->item(1, 0)).center());
+        QTest::mouseClick(editor->findChild<QPushButton*>("Cmdcopydetail"), Qt::LeftButton);
+        QTest::mouseClick(editor->findChild<QPushButton*>("cmdok"), Qt::LeftButton);
+    });
+    child<QPushButton>(&s, "cmdsignatory")->click();
+    EXPECT_EQ(captions, QStringList({"1", "2", ""}));
+    EXPECT_EQ(rich(&s, "rtbsignatory")->Text(), "Dr Rao [XRUNDATE] For Run Date");
+    prompts.allowAnyMessage(ui::No);
+}
 
 TEST_F(DepartmentMaster, EveryPageIsSavedAndReadBack) {
     ScriptedPrompter prompts;

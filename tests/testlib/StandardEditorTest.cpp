@@ -82,7 +82,7 @@ TEST_P(StandardEditor, ANewTestDefinedOnTheScreenReadsBackFieldByField) {
     auto ed = open("N", "", 3);
     typeInto(ed->tcode, "GLU");
     QTest::keyClick(ed->tcode, Qt::Key_Return);
-    EXPECT_EQ(QApplication::focusWidget(), ed->typtest);
+    EXPECT_EQ(QApplication::focusWidget(), ed->tname);
     typeInto(ed->tname, "Glucose (Fasting)");
     typeInto(ed->trate->textBox(), "120.5");
     typeInto(ed->tunits, "mg/dl");
@@ -255,19 +255,21 @@ TEST_F(StandardScreen, StoredTestTypesShowAsTheListNamesThem) {
 TEST_F(StandardScreen, AnEntryTheSaveCannotStoreIsRefusedWithItsReason) {
     struct Case {
         const char* code;
+        const char* name;
         const char* type;
         const char* formula;
         const char* condition;
         const char* message;
     };
     const Case cases[] = {
-        {"   ", "Normal", "", "", "Please Enter a Code"},
-        {"HB", "Normal", "", "", "Code Already Exists"},
-        {"NEW1", "Odd kind", "", "", "Please Choose type of Test from the List"},
-        {"NEW1", "Normal", "{HB}+", "",
+        {"   ", "New test", "Normal", "", "", "Please Enter a Code"},
+        {"HB", "New test", "Normal", "", "", "Code Already Exists"},
+        {"NEW1", "  ", "Normal", "", "", "Please Enter a Name"},
+        {"NEW1", "New test", "Odd kind", "", "", "Please Choose type of Test from the List"},
+        {"NEW1", "New test", "Normal", "{HB}+", "",
          "The Formula cannot be stored: the formula ends with an operator.\n"
          "A formula reads like {DLC}+{TLC}/{|100}."},
-        {"NEW1", "Normal", "", "{HB} ~ < ~ 20",
+        {"NEW1", "New test", "Normal", "", "{HB} ~ < ~ 20",
          "The Condition cannot be stored: the operator \" < \" must be =, > or < with no blank "
          "beside it.\nA condition reads like {DLC}+{TLC}~=~100."},
     };
@@ -275,6 +277,7 @@ TEST_F(StandardScreen, AnEntryTheSaveCannotStoreIsRefusedWithItsReason) {
     for (const Case& c : cases) {
         auto ed = open("N", "");
         ed->tcode->setText(c.code);
+        ed->tname->setText(c.name);
         ed->typtest->setEditText(c.type);
         ed->tformula->setText(c.formula);
         ed->tcondition->setText(c.condition);
@@ -283,6 +286,11 @@ TEST_F(StandardScreen, AnEntryTheSaveCannotStoreIsRefusedWithItsReason) {
         EXPECT_EQ(prompter_.messages().last(), c.message);
         EXPECT_TRUE(ed->isVisible());
         EXPECT_TRUE(ed->newcode.isEmpty());
+        // The focus waits in the box the message names.
+        if (QString(c.message).startsWith("Please Enter a ")) {
+            EXPECT_EQ(QApplication::focusWidget(),
+                      QString(c.message).endsWith("Name") ? ed->tname : ed->tcode);
+        }
     }
     EXPECT_EQ(number("select count(*) from testlib"), tests);
     EXPECT_EQ(serials(), (QStringList{"DLC=3", "ESR=5", "HB=1", "NEUT=4", "TLC=2"}));
@@ -291,6 +299,7 @@ TEST_F(StandardScreen, AnEntryTheSaveCannotStoreIsRefusedWithItsReason) {
 TEST_P(StandardEditor, ASubTestTakesItsPlaceAmongTheMembersOfItsMainTest) {
     auto ed = open("N", "", 5);
     ed->tcode->setText("LYMPH");
+    ed->tname->setText("Lymphocytes");
     ed->tgrpunder->setText("DLC");
     ASSERT_TRUE(ed->okbtn_Click());
     EXPECT_EQ(serials(), (QStringList{"DLC=3", "ESR=6", "HB=1", "LYMPH=5", "NEUT=4", "TLC=2"}));
@@ -302,6 +311,7 @@ TEST_P(StandardEditor, ASubTestTakesItsPlaceAmongTheMembersOfItsMainTest) {
 TEST_P(StandardEditor, AGroupUnderNamingTheCodeInOtherLettersMakesAMainTest) {
     auto ed = open("N", "", 0);
     ed->tcode->setText("CBC");
+    ed->tname->setText("Complete Blood Count");
     ed->tgrpunder->setText(" cbc ");
     ASSERT_TRUE(ed->okbtn_Click());
     EXPECT_EQ(rows("select GRP, ISMAIN, SNO from testlib where code = 'CBC'"),
@@ -348,6 +358,17 @@ TEST_F(StandardScreen, LeavingTheCodeChecksItUnlessTheUserCancels) {
     // Nine characters do not fit the code column.
     typeInto(ed->tcode, "ABCDEFGHI");
     EXPECT_EQ(ed->tcode->text(), "ABCDEFGH");
+    // A new code accepted, the name comes next, and the fields follow their groups.
+    QTest::keyClick(ed->tcode, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), ed->tname);
+    for (QWidget* next : std::initializer_list<QWidget*>{ed->trate, ed->tlbound, ed->tubound,
+                                                         ed->typtest, ed->tgrpunder}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        EXPECT_TRUE(f == next || next->isAncestorOf(f)) << next->objectName().toStdString();
+    }
+    ed->tcode->setEnabled(true);
+    ed->tcode->setFocus();
     ed->tcode->clear();
     QTest::mouseClick(ed->cancelbtn, Qt::LeftButton);
     EXPECT_TRUE(ed->quit);

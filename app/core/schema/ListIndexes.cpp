@@ -1,6 +1,8 @@
 #include "ListIndexes.h"
 
+#include <QApplication>
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 
 #include "app/core/AppState.h"
@@ -8,6 +10,7 @@
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/WaitWindows.h"
 
 namespace core {
 
@@ -20,6 +23,9 @@ struct Present {
     QSet<QString> names;
     bool covers(const ListIndex& i) const {
         if (names.contains(IndexName(i.table, i.columns).toUpper())) return true;
+        // An index of all the rows is no stand-in for one of some rows: the planner
+        // would take it where the partial one was meant to stay out of the way.
+        if (!i.where.isEmpty()) return false;
         for (const QStringList& have : columns.value(i.table.toUpper())) {
             if (have.size() < i.columns.size()) continue;
             bool prefix = true;
@@ -89,15 +95,27 @@ Present presentIndexes(db::Connection& c, const QSet<QString>& tables) {
     return p;
 }
 
+bool hasRows(db::Connection& c, const QString& table) {
+    try {
+        return !c.query(SqlFirstRows(QStringLiteral("select 1 as one from ") + table, 1)).eof();
+    } catch (const base::Error&) {
+        return false;  // then only the wait window stays away
+    }
+}
+
 }  // namespace
 
 const std::vector<ListIndex>& ListIndexes() {
     // The keys start-up makes primary keys (test library, heads, departments,
     // bookings, items, bills) have their index already; an index that another
     // one's first columns cover is left out. None leads with the test rows'
-    // department: the local file keeps no statistics, so for a booking's rows of
-    // one department it would take such an index as readily as the booking's own
-    // and walk every test row of the department.
+    // department over all its rows: the local file keeps no statistics, so for a
+    // booking's rows of one department it would take such an index as readily as
+    // the booking's own and walk every test row of the department. The department
+    // number draw reads the largest number of a department through an index of
+    // only the numbered rows, which a statement takes only when it asks for those
+    // rows (dno > ''), so every other statement leaves it alone. The daily draw
+    // reads the day's test rows by their date.
     static const std::vector<ListIndex> list = [] {
         const char* rows[][3] = {
             {"patient", "code", ""},
@@ -114,6 +132,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"labm", "patno", ""},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
+            {"labtest", "tdate", ""},
             {"PanelRate", "PANEL", "TCODE"},
             {"Conscut", "CONS", "DCODE"},
             {"Testcut", "ccode", "tcode"},
@@ -137,13 +156,22 @@ const std::vector<ListIndex>& ListIndexes() {
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {
-            ListIndex i{QLatin1String(r[0]), {QLatin1String(r[1])}};
+            ListIndex i{QLatin1String(r[0]), {QLatin1String(r[1])}, {}};
             if (*r[2]) i.columns << QLatin1String(r[2]);
             out.push_back(i);
         }
+        out.push_back({QStringLiteral("labtest"),
+                       {QStringLiteral("dcode"), QStringLiteral("dno")},
+                       QStringLiteral("dno > ''")});
         return out;
     }();
     return list;
+}
+
+QString ListIndexStatement(const ListIndex& i) {
+    const QString create = CreateIndexStatement(IndexName(i.table, i.columns), i.table, i.columns);
+    if (i.where.isEmpty() || !(IsAccess() || IsSqlServer())) return create;
+    return create + QStringLiteral(" where ") + i.where;
 }
 
 void EnsureListIndexes() {
@@ -155,16 +183,39 @@ void EnsureListIndexes(const QStringList& existing) {
     QSet<QString> tables;
     for (const QString& t : existing) tables.insert(t.trimmed().toUpper());
     const Present present = presentIndexes(c, tables);
-    for (const ListIndex& i : ListIndexes()) {
-        if (!tables.contains(i.table.toUpper()) || present.covers(i)) continue;
+    // An index made on a table that holds rows (an older database at its first
+    // start with this version) reads the whole table, minutes on a large one: the
+    // wait window says what is being done meanwhile.
+    std::vector<const ListIndex*> missing;
+    for (const ListIndex& i : ListIndexes())
+        if (tables.contains(i.table.toUpper()) && !present.covers(i)) missing.push_back(&i);
+    QPointer<frmwaitcap> wait;
+    const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    for (std::size_t k = 0; k < missing.size(); ++k) {
+        const ListIndex& i = *missing[k];
         const QString name = IndexName(i.table, i.columns);
         try {
-            c.execute(CreateIndexStatement(name, i.table, i.columns));
+            if (windows && hasRows(c, i.table)) {
+                if (!wait) wait = CreateWaitForm();
+                if (wait) {
+                    wait->setWindowTitle(
+                        QStringLiteral("Please wait...Making the index %1 of table "
+                                       "%2 (%3 of %4), once; a large table takes "
+                                       "a while")
+                            .arg(name, i.table)
+                            .arg(k + 1)
+                            .arg(missing.size()));
+                    wait->show();
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                }
+            }
+            c.execute(ListIndexStatement(i));
         } catch (const base::Error& e) {
             LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
                      false, 1, &e);
         }
     }
+    if (wait) wait->close();
 }
 
 }  // namespace core

@@ -8,7 +8,13 @@ namespace core {
 struct ListIndex {
     QString table;
     QStringList columns;
+    // Where the database takes an index of some rows only (the local file, SQL
+    // Server): the rows it holds. Elsewhere the index holds every row.
+    QString where;
 };
+
+// The statement that makes the index on the database type in use.
+QString ListIndexStatement(const ListIndex& index);
 
 // The indexes the lists, the booking, result entry and the reports read
 // through: the codes of the masters, the bookings by number, by date, by patient,

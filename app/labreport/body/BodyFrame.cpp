@@ -1,20 +1,33 @@
 #include "Body.h"
 #include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
+#include "app/labreport/ReportHeaderFooter.h"
 #include "app/labreport/ReportSettingValues.h"
 #include "platform/base/NumberText.h"
 
 namespace labreport {
 
 void central(LabReport& lab) {
+    // A step that fails is reported and logged, and the body goes on with the
+    // next: one bad setting costs its own objects, not the rest of the report.
+    const QString inCentral = QStringLiteral("inside Central of PrintTest");
     body::BodyBuilder b(lab);
-    body::BuildFrame(b);
-    body::BuildCaptionRow(b);
-    body::BuildResultRow(b);
-    body::BuildTableGrid(b);
-    body::BuildImageAndComments(b);
-    body::BuildCultureSection(b);
-    body::BuildClosing(b);
+    RunStep(lab, inCentral, [&] { body::BuildFrame(b); });
+    // The later steps hang their objects on the frame's sections; without them
+    // each is reported in turn, as an object that was never set.
+    auto onFrame = [&](void (*step)(body::BodyBuilder&)) {
+        RunStep(lab, inCentral, [&] {
+            if (!b.DETSECT || !b.headGroup || !b.GROUP1SECT)
+                throw base::Error(91, base::Error::standardText(91), QStringLiteral("central"));
+            step(b);
+        });
+    };
+    onFrame(body::BuildCaptionRow);
+    onFrame(body::BuildResultRow);
+    onFrame(body::BuildTableGrid);
+    onFrame(body::BuildImageAndComments);
+    onFrame(body::BuildCultureSection);
+    onFrame(body::BuildClosing);
 }
 
 namespace body {

@@ -78,11 +78,17 @@ QString ReportDateText(const base::Value& value, const prnclass& column) {
 MasterLookups::MasterLookups(db::Connection* conn) : conn_(conn) {}
 
 MasterLookups::Source& MasterLookups::source(const prnclass& c) {
+    for (const Seen& s : seen_)
+        if (s.table == c.masttabname && s.key == c.mastfldname && s.result == c.masteretcoll)
+            return *s.source;
     const QString key = (c.masttabname.trimmed() + QLatin1Char('|') + c.mastfldname.trimmed() +
                          QLatin1Char('|') + c.masteretcoll.trimmed())
                             .toCaseFolded();
     auto it = sources_.find(key);
-    if (it != sources_.end()) return *it;
+    if (it != sources_.end()) {
+        seen_.push_back({c.masttabname, c.mastfldname, c.masteretcoll, &it->second});
+        return it->second;
+    }
     db::Connection& conn = core::ConnOr(conn_);
     const QString table = c.masttabname.trimmed();
     QString tableName, keyName, resultName;
@@ -105,7 +111,9 @@ MasterLookups::Source& MasterLookups::source(const prnclass& c) {
     s.sql = QStringLiteral("select ") + core::SqlQuoteName(resultName) + QStringLiteral(" from ") +
             core::SqlQuoteName(tableName) + QStringLiteral(" where ") +
             core::SqlQuoteName(keyName) + QStringLiteral(" = ?");
-    return *sources_.insert(key, std::move(s));
+    Source* made = &sources_.emplace(key, std::move(s)).first->second;
+    seen_.push_back({c.masttabname, c.mastfldname, c.masteretcoll, made});
+    return *made;
 }
 
 QString MasterLookups::lookup(const prnclass& column, const base::Value& value) {

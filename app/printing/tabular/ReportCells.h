@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QString>
+#include <map>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -28,6 +29,13 @@ struct ColumnPlan {
 };
 std::vector<ColumnPlan> PlanColumns(const db::Recordset& rs, const ReportColumns& columns);
 
+// The column's value in the current row: by the planned field, else by its name
+// (which raises the recordset's error for a field it does not have).
+inline const base::Value& CellValue(const db::Recordset& rs, const ColumnPlan& plan,
+                                    const prnclass& column) {
+    return plan.field >= 0 ? rs.value(plan.field) : rs.value(column.varname);
+}
+
 // A date cell: empty for Null or a date before 2 January 1900; with the time when
 // the column asks for it, else the long or short form by the column's width.
 QString ReportDateText(const base::Value& value, const prnclass& column);
@@ -39,6 +47,8 @@ QString ReportDateText(const base::Value& value, const prnclass& column);
 class MasterLookups {
 public:
     explicit MasterLookups(db::Connection* conn = nullptr);
+    MasterLookups(const MasterLookups&) = delete;
+    MasterLookups& operator=(const MasterLookups&) = delete;
     // The column's masteretcoll of the row whose mastfldname equals the value; ""
     // when no row has it.
     QString lookup(const prnclass& column, const base::Value& value);
@@ -50,8 +60,16 @@ private:
     };
     Source& source(const prnclass& column);
 
+    // The column's names as it gives them, beside the source they lead to, so that
+    // a cell finds its source without building the folded key.
+    struct Seen {
+        QString table, key, result;
+        Source* source;
+    };
+
     db::Connection* conn_;
-    QHash<QString, Source> sources_;
+    std::map<QString, Source> sources_;  // nodes stay where they are as it grows
+    std::vector<Seen> seen_;
 };
 
 }  // namespace printing

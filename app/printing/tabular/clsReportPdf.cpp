@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
@@ -100,8 +101,10 @@ void clsReportPdf::printPageFooter() {
 QStringList clsReportPdf::pieces(const clsPDFcaptionDefinition& cell) const {
     if (!cell.m_wrap) return {cell.m_text};
     static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
+    const bool broken =
+        cell.m_text.contains(QLatin1Char('\n')) || cell.m_text.contains(QLatin1Char('\r'));
     QStringList out;
-    for (const QString& line : cell.m_text.split(breaks)) {
+    for (const QString& line : broken ? cell.m_text.split(breaks) : QStringList{cell.m_text}) {
         const int n = cell.m_lengthinchar;
         if (n <= 0) {
             out << line;
@@ -118,9 +121,12 @@ void clsReportPdf::printReportRow(PdfRow& row) {
     // A row that would reach below the bottom starts the next page first (unless it
     // is part of the page header, which must stay on its page).
     int tallest = 1;
+    std::vector<QStringList> cellPieces;
+    cellPieces.reserve(row.size());
     for (clsPDFcaptionDefinition& cell : row) {
         cell.m_text = cell.m_text.trimmed();
-        tallest = qMax(tallest, int(pieces(cell).size()));
+        cellPieces.push_back(pieces(cell));
+        tallest = qMax(tallest, int(cellPieces.back().size()));
     }
     if (!inHeader_ && tallest > 1 && y_ - float(tallest - 1) * lineHeight_ < lineHeight_) {
         printPageFooter();
@@ -128,7 +134,8 @@ void clsReportPdf::printReportRow(PdfRow& row) {
         printPageHeader();
     }
     float lowest = y_;
-    for (clsPDFcaptionDefinition& cell : row) {
+    for (size_t c = 0; c < row.size(); ++c) {
+        const clsPDFcaptionDefinition& cell = row[c];
         float cellY = y_;
         const QString& font = cell.m_isbold ? arialBold : arial;
         auto xOf = [&](const QString& measured) {
@@ -144,7 +151,7 @@ void clsReportPdf::printReportRow(PdfRow& row) {
             pdf_->DrawText(xOf(cell.m_text), cellY, cell.m_text, font, cell.m_fontsize);
             continue;
         }
-        for (const QString& piece : pieces(cell)) {
+        for (const QString& piece : cellPieces[c]) {
             const float x = xOf(cell.m_align == 1 ? piece.trimmed() : piece);
             pdf_->DrawText(x, cellY, piece, font, cell.m_fontsize);
             cellY -= lineHeight_;

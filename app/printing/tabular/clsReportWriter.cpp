@@ -77,7 +77,7 @@ PdfRow clsReportWriter::dataRow() {
                                       std::nullopt, c.DECIMALPLACES);
             align = 1;
         } else {
-            const base::Value& v = rs.value(c.varname);
+            const base::Value& v = CellValue(rs, p, c);
             if (p.kind == ColumnKind::Float || p.kind == ColumnKind::Number) {
                 if (!v.isNull()) text = numberText(c, p, v, true);
                 align = 1;

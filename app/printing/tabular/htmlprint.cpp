@@ -96,6 +96,7 @@ void htmlprint::begin(const QString& path) {
         throw base::Error(75, QStringLiteral("Path/File access error ") + path);
     f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file_ = std::move(f);
+    pending_.clear();
     for (const char* line :
          {"<HTML>", "<style>", "<!--table", "br", "    {mso-data-placement:same-cell;}", ".xl34",
           "{mso-style-parent:style0;", "mso-number-format:\"\\@\";", "mso-pattern:auto none;",
@@ -104,11 +105,26 @@ void htmlprint::begin(const QString& path) {
 }
 
 void htmlprint::write(const QString& text) {
+    put(text);
+    endLine();
+}
+
+void htmlprint::put(QStringView text) {
     if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
-    QByteArray bytes = base::CodePage::encode1252Text(text);
-    bytes += "\r\n";
-    if (file_->write(bytes) != bytes.size())
+    base::CodePage::appendEncoded1252(text, pending_);
+}
+
+void htmlprint::endLine() {
+    if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
+    pending_ += "\r\n";
+    if (pending_.size() >= 64 * 1024) flush();
+}
+
+void htmlprint::flush() {
+    const qint64 size = qint64(pending_.size());
+    if (file_->write(pending_.data(), size) != size)
         throw base::Error(75, QStringLiteral("Path/File access error ") + filen);
+    pending_.clear();
 }
 
 void htmlprint::parastart(int align) {
@@ -151,34 +167,50 @@ void htmlprint::Tablerowend() {
 void htmlprint::Tablecolprint(QString line, double perc, int align, const QString& backcol,
                               bool colinperc, const QString& repfontname, int colspan,
                               bool MarkinStringFormat) {
-    QString a = alignText(align);
-    if (!repfontname.trimmed().isEmpty())
-        line = QStringLiteral("<font face=\"") + repfontname + QStringLiteral("\"> ") + line +
-               QStringLiteral(" </font>");
-    else
-        line = QLatin1Char(' ') + line + QLatin1Char(' ');
-    if (takeBoldCodes(line)) line = QStringLiteral("<B>") + line + QStringLiteral(" </B>");
-    if (MarkinStringFormat) a += QStringLiteral(" class=xl34 ");
+    const bool bold = takeBoldCodes(line);
     const QString span =
         colspan != -1 ? QStringLiteral(" colspan=\"%1\" ").arg(colspan) : QString();
-    if (perc == -1)
-        write(QStringLiteral("<TD ") + a + QLatin1Char(' ') + backcol + span +
-              QStringLiteral(" >") + line + QStringLiteral("</TD>"));
-    else if (colinperc)
-        write(QStringLiteral("<TD ") + a + span + QLatin1Char(' ') + backcol +
-              QStringLiteral(" style=\"WIDTH: ") + widthText(perc) +
-              QStringLiteral("%\" width=\"") + widthText(perc) + QStringLiteral("%\" >") + line +
-              QStringLiteral("</TD>"));
-    else
-        write(QStringLiteral("<TD ") + a + span + QLatin1Char(' ') + backcol +
-              QStringLiteral(" style=\"WIDTH: ") + widthText(perc) +
-              QStringLiteral("px\" width=\"") + widthText(perc) + QStringLiteral("\" >") + line +
-              QStringLiteral("</TD>"));
+    // The cell goes to the file piece by piece, as one line.
+    put(u"<TD ");
+    put(alignText(align));
+    if (MarkinStringFormat) put(u" class=xl34 ");
+    if (perc == -1) {
+        put(u" ");
+        put(backcol);
+        put(span);
+        put(u" >");
+    } else {
+        const QString width = widthText(perc);
+        put(span);
+        put(u" ");
+        put(backcol);
+        put(u" style=\"WIDTH: ");
+        put(width);
+        put(colinperc ? QStringView(u"%\" width=\"") : QStringView(u"px\" width=\""));
+        put(width);
+        put(colinperc ? QStringView(u"%\" >") : QStringView(u"\" >"));
+    }
+    if (bold) put(u"<B>");
+    if (!repfontname.trimmed().isEmpty()) {
+        put(u"<font face=\"");
+        put(repfontname);
+        put(u"\"> ");
+        put(line);
+        put(u" </font>");
+    } else {
+        put(u" ");
+        put(line);
+        put(u" ");
+    }
+    if (bold) put(u" </B>");
+    put(u"</TD>");
+    endLine();
 }
 
 void htmlprint::endhtml() {
     write(QStringLiteral("</BODY>"));
     write(QStringLiteral("</HTML>"));
+    flush();
     if (!file_->commit()) throw base::Error(75, QStringLiteral("Path/File access error ") + filen);
     file_.reset();
 }

@@ -2,6 +2,7 @@
 #include <QSaveFile>
 #include <QString>
 #include <memory>
+#include <string>
 
 class QWidget;
 
@@ -57,6 +58,10 @@ private:
     void write(const QString& text);
 
     std::unique_ptr<QSaveFile> file_;
+    std::string pending_;  // encoded lines not yet handed to the file
+    void flush();
+    void put(QStringView text);  // part of the current line
+    void endLine();
     int presetKind_ = -1;
     QString presetPath_;
 };

@@ -51,6 +51,7 @@ int numberForm(const prnclass& c) {
 
 // Splits a text at its line ends (CR LF, CR or LF: texts typed here hold LF alone).
 QStringList textLines(const QString& text) {
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r'))) return {text};
     QString t = text;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -154,7 +155,7 @@ void printdos::renderRow(printclass& prc) {
                 right(core::FormatAmount(serial_, core::WholeNumberForm, false, true, w), w);
             continue;
         }
-        const base::Value& v = rs.value(c.varname);
+        const base::Value& v = CellValue(rs, p, c);
         if (p.kind == ColumnKind::Date) {
             const base::DateTime d = core::ToDate(v);
             const bool shown = !core::ToStr(v).trimmed().isEmpty() && d.serial() >= 3.0;
@@ -176,7 +177,8 @@ void printdos::renderRow(printclass& prc) {
                 pre = code(14);
                 post = code(15);
             }
-            for (int slot : {14, 15, 17, 16, 18, 26}) text.remove(code(slot));
+            for (const QString& strip : strippedCodes_)
+                if (text.contains(strip)) text.remove(strip);
             const QStringList lines = textLines(text);
             int next = 1;
             const QString first = lines.value(0);
@@ -195,11 +197,11 @@ void printdos::renderRow(printclass& prc) {
             if (c.extendbeyondlimit > w) continuation = false;
         }
     }
-    for (const prnclass& c : r_.Coll) {
-        if (c.subtotal != QLatin1String("Y") && c.gtotal != QLatin1String("Y")) continue;
-        labelTot* t = r_.labelcoll.find(c.varname);
+    for (size_t i = 0; i < r_.Coll.size(); ++i) {
+        labelTot* t = totals_[i];
         if (!t) continue;
-        const double v = core::IsSerialColumn(c.varname) ? 0 : core::ToDbl(rs.value(c.varname));
+        const ColumnPlan& p = plans_[i];
+        const double v = p.serial ? 0 : core::ToDbl(CellValue(rs, p, r_.Coll[i]));
         t->cntGtot += 1;
         t->cntSUBTOT += 1;
         t->cntsubtot1 += 1;
@@ -302,6 +304,14 @@ void printdos::showreport(printclass& prc) {
     serial_ = 0;
     if (job.printpageno) ntmptable_ = core::PageNoTempTable();
     plans_ = PlanColumns(rs, r_.Coll);
+    totals_.clear();
+    for (const prnclass& c : r_.Coll)
+        totals_.push_back(c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y")
+                              ? r_.labelcoll.find(c.varname)
+                              : nullptr);
+    strippedCodes_.clear();
+    for (int slot : {14, 15, 17, 16, 18, 26})
+        if (!code(slot).isEmpty()) strippedCodes_.push_back(code(slot));
     margin_ = blanks(prc.syleft);
     heading(prc);
 

@@ -56,7 +56,9 @@ private:
     std::vector<ColumnPlan> plans_;
     MasterLookups lookups_;
     QString margin_, pitch_, rule_, caption1_, caption2_;
-    std::vector<bool> padsLines_;  // per column of the current row
+    std::vector<bool> padsLines_;         // per column of the current row
+    std::vector<labelTot*> totals_;       // per column, its totals when it is totalled
+    std::vector<QString> strippedCodes_;  // the printer codes a text cell loses
     int totalWidth_ = 0;
     bool condensed_ = false;
     bool summary_ = false;

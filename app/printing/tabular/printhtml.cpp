@@ -104,7 +104,7 @@ void printhtml::recordRow(htmlprint& w) {
                             false, QString(), -1, false);
             continue;
         }
-        const base::Value& v = rs.value(c.varname);
+        const base::Value& v = CellValue(rs, p, c);
         if (p.kind == ColumnKind::Date) {
             w.Tablecolprint(ReportDateText(v, c), -1, -1, QString(), false, QString(), -1, false);
         } else if (p.kind == ColumnKind::Number || p.kind == ColumnKind::Float) {

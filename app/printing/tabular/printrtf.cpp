@@ -197,7 +197,7 @@ void printrtf::showreport(rtfprint* prc) {
                     cells << QString::number(serial);
                     continue;
                 }
-                const base::Value& v = rs.value(c.varname);
+                const base::Value& v = CellValue(rs, plans[i], c);
                 switch (plans[i].kind) {
                     case ColumnKind::Date:
                         cells << (core::ToStr(v).trimmed().isEmpty()

@@ -1,0 +1,65 @@
+#include "app/printing/GraphicReportPdf.h"
+
+#include <QBuffer>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include "app/printing/pdf/clsPDFCreator.h"
+#include "app/printing/repwin.h"
+#include "platform/report/Layout.h"
+#include "platform/report/PlacedText.h"
+
+namespace printing {
+
+ReportMailer& reportMailer() {
+    static ReportMailer mailer;
+    return mailer;
+}
+
+void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
+    const report::Layout& layout = report.layout;
+    clsPDFCreator pdf;
+    pdf.setScaleMode(ScaleInches);
+    pdf.setPaperSize(PaperCustom);
+    pdf.setPaperHeight(float(layout.pageHeight / 1440.0));
+    pdf.setPaperWidth(float(layout.pageWidth / 1440.0));
+    pdf.setMargin(0);
+    pdf.setEncodeASCII85(true);
+    pdf.InitPDFFile(path);
+    pdf.LoadFont(QStringLiteral("FontCourier"), QStringLiteral("Courier New"), FontRegular);
+    pdf.LoadFont(QStringLiteral("FontCourierBold"), QStringLiteral("Courier New"), FontBold);
+    for (int page = 0; page < layout.pageCount(); ++page) {
+        pdf.BeginPage();
+        for (const report::PlacedItem& item : layout.pages[size_t(page)].items) {
+            if (item.kind != report::PlacedItem::Kind::Text || item.plainText.trimmed().isEmpty())
+                continue;
+            const double baseline = item.rect.top() + report::textAscent(item.font);
+            pdf.DrawText(
+                float(item.rect.left() / 1440.0), float((layout.pageHeight - baseline) / 1440.0),
+                item.plainText,
+                item.font.bold ? QStringLiteral("FontCourierBold") : QStringLiteral("FontCourier"),
+                float(item.font.size));
+        }
+        pdf.EndPage();
+    }
+    pdf.ClosePDFFile();
+}
+
+QByteArray PrintedPage(const GraphicReport& report, int page) {
+    const report::Layout& layout = report.layout;
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        writer.setPageSize(QPageSize(QSizeF(layout.pageWidth / 1440.0, layout.pageHeight / 1440.0),
+                                     QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("Corvantis"));
+        QPainter painter(&writer);
+        report::PageRenderer::draw(painter, layout, page);
+    }
+    return buffer.data();
+}
+
+}  // namespace printing

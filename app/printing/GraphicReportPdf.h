@@ -1,0 +1,27 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace printing {
+
+struct GraphicReport;
+
+// Every page of a previewed report as a PDF 1.3 file of the program's own writer:
+// the page as large as the window (8 x 11 inches without a printer), ASCII85,
+// the texts in Courier New and Courier New Bold with the baseline at the text's
+// top plus the font's ascent, as the screen draws it. Pictures are not written.
+// Throws base::Error when the file cannot be written; the old file is kept then.
+void ExportGraphicReportPdf(const GraphicReport& report, QString path);
+
+// One page as the printer gets it: a PDF page of the page's size at 1440 dots an
+// inch, so every position and size goes to the paper in twips from the top left,
+// unscaled, with no margin of its own; drawn by the same renderer as the screen.
+QByteArray PrintedPage(const GraphicReport& report, int page);
+
+// Hands a report's PDF to the mail window; set by messaging's registration, unset
+// until then.
+using ReportMailer = std::function<void(const QString& pdfPath)>;
+ReportMailer& reportMailer();
+
+}  // namespace printing

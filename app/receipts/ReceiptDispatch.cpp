@@ -1,0 +1,208 @@
+#include "ReceiptDispatch.h"
+
+#include "TextReceipts.h"
+#include "app/booking/LabNumbering.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Settings.h"
+#include "platform/ui/Prompter.h"
+
+namespace receipts {
+
+namespace {
+
+const QString kNotAvailable = QStringLiteral("Not available in this version");
+
+QString screenName(ReceiptScreen screen) {
+    switch (screen) {
+        case ReceiptScreen::Windows:
+            return QStringLiteral("WINRCT");
+        case ReceiptScreen::Windows4Inch:
+            return QStringLiteral("WIN4RCT");
+        case ReceiptScreen::StandardType2:
+            return QStringLiteral("frmCrystalReceiptFormat");
+    }
+    return {};
+}
+
+QString setting(const char* code) {
+    return core::ToStr(base::Value(core::GetSetting(base::Value(QString::fromLatin1(code)))))
+        .trimmed()
+        .toUpper();
+}
+
+bool blank(const QString& fromReceipt, const QString& toReceipt) {
+    return fromReceipt.trimmed().isEmpty() || toReceipt.trimmed().isEmpty();
+}
+
+// The rows of the range, read by the indexed rctno: both ends bound as they were
+// typed, compared as the database compares text.
+db::Recordset rangeRows(const QString& fromReceipt, const QString& toReceipt,
+                        db::Connection* conn) {
+    db::Connection& c = conn ? *conn : core::SharedConnection();
+    return c.query(QStringLiteral("select rctno, labno from labm where rctno >= ? and rctno <= ? "
+                                  "order by rctno"),
+                   {base::Value(fromReceipt), base::Value(toReceipt)});
+}
+
+bool openScreen(ReceiptScreen screen, const QString& receiptNo, int preview,
+                const QStringList& receiptList) {
+    QString labNo;
+    if (booking::IsLabCancelled(labNo, receiptNo)) {
+        ui::msgBox(QStringLiteral("LabNo For Receipt ") + receiptNo +
+                   QStringLiteral(" has Been Cancel so Receipt can't been Printed"));
+        return false;
+    }
+    const auto& open = receiptScreens().openReceipt;
+    if (open) open(screen, receiptNo, receiptList, preview);
+    return true;
+}
+
+// One family of the report-built styles: a preview opens the screen on the first
+// receipt it may show, with the whole list; printing prints every receipt.
+void printRange(ReceiptScreen screen, const QString& fromReceipt, const QString& toReceipt,
+                int preview) {
+    if (blank(fromReceipt, toReceipt)) {
+        ui::msgBox(QStringLiteral("Receipt No Blank"));
+        return;
+    }
+    const QStringList list = ReceiptRange(fromReceipt, toReceipt);
+    if (list.isEmpty()) {
+        // Nothing to open: the range holds no receipt.
+        ui::msgBox(QStringLiteral("Receipt No Blank"));
+        return;
+    }
+    for (const QString& receiptNo : list) {
+        const bool opened = openScreen(screen, receiptNo, preview, list);
+        if (opened && preview == kPreview) return;
+    }
+}
+
+}  // namespace
+
+ReceiptScreens& receiptScreens() {
+    static ReceiptScreens s;
+    return s;
+}
+
+QStringList& receiptScreensStandInRequests() {
+    static QStringList requests;
+    return requests;
+}
+
+void InstallReceiptScreensStandIn() {
+    ReceiptScreens& s = receiptScreens();
+    s.openReceipt = [](ReceiptScreen screen, const QString& receiptNo, const QStringList& list,
+                       int preview) {
+        receiptScreensStandInRequests()
+            << QStringLiteral("%1 %2 [%3] %4")
+                   .arg(screenName(screen), receiptNo, list.join(QStringLiteral(", ")))
+                   .arg(preview);
+        ui::msgBox(kNotAvailable);
+    };
+    s.openTaxInvoice = [](const QString& labNo) {
+        receiptScreensStandInRequests() << QStringLiteral("frmTaxinvoice ") + labNo;
+        ui::msgBox(kNotAvailable);
+    };
+    s.openBookingSlip = [](SlipScreen screen, const QString& labNo, int preview) {
+        receiptScreensStandInRequests()
+            << QStringLiteral("%1 %2 %3")
+                   .arg(screen == SlipScreen::FourInch ? QStringLiteral("frm4inchBookingSlip")
+                                                       : QStringLiteral("frmBookSlip"),
+                        labNo)
+                   .arg(preview);
+        ui::msgBox(kNotAvailable);
+    };
+}
+
+QStringList ReceiptRange(const QString& fromReceipt, const QString& toReceipt,
+                         db::Connection* conn) {
+    QStringList list;
+    for (db::Recordset rs = rangeRows(fromReceipt, toReceipt, conn); !rs.eof(); rs.moveNext()) {
+        const QString receiptNo = core::ToStr(rs.value(0));
+        if (!receiptNo.trimmed().isEmpty()) list << receiptNo;
+    }
+    return list;
+}
+
+QStringList ReceiptRangeLabNumbers(const QString& fromReceipt, const QString& toReceipt,
+                                   db::Connection* conn) {
+    QStringList list;
+    for (db::Recordset rs = rangeRows(fromReceipt, toReceipt, conn); !rs.eof(); rs.moveNext()) {
+        const QString labNo = core::ToStr(rs.value(1));
+        if (!labNo.trimmed().isEmpty() && !list.contains(labNo)) list << labNo;
+    }
+    return list;
+}
+
+void PrintWindowsReceiptRange(const QString& fromReceipt, const QString& toReceipt, int preview) {
+    printRange(ReceiptScreen::Windows, fromReceipt, toReceipt, preview);
+}
+
+void PrintWindows4InchReceiptRange(const QString& fromReceipt, const QString& toReceipt,
+                                   int preview) {
+    printRange(ReceiptScreen::Windows4Inch, fromReceipt, toReceipt, preview);
+}
+
+void PrintStandardType2ReceiptRange(const QString& fromReceipt, const QString& toReceipt,
+                                    int preview) {
+    printRange(ReceiptScreen::StandardType2, fromReceipt, toReceipt, preview);
+}
+
+bool OpenWindowsReceipt(const QString& receiptNo, int preview, const QStringList& receiptList) {
+    return openScreen(ReceiptScreen::Windows, receiptNo, preview, receiptList);
+}
+
+bool OpenWindows4InchReceipt(const QString& receiptNo, int preview,
+                             const QStringList& receiptList) {
+    return openScreen(ReceiptScreen::Windows4Inch, receiptNo, preview, receiptList);
+}
+
+bool OpenStandardType2Receipt(const QString& receiptNo, int preview,
+                              const QStringList& receiptList) {
+    return openScreen(ReceiptScreen::StandardType2, receiptNo, preview, receiptList);
+}
+
+void PrintReceipts(const QString& fromReceipt, const QString& toReceipt, int preview,
+                   const QString& printMode, const QString& labNo) {
+    const QString style = setting("lbrcprnstyl");
+    if (blank(fromReceipt, toReceipt)) {
+        ui::msgBox(QStringLiteral("Receipt No is Blank"));
+        return;
+    }
+    if (style == QLatin1String("C")) {
+        PrintDraftReceiptPlusSlip(fromReceipt, toReceipt, preview);
+    } else if (style == QLatin1String("S")) {
+        PrintStandardType2ReceiptRange(fromReceipt, toReceipt, preview);
+    } else if (style == QLatin1String("F")) {
+        // The four-inch draft always prints at once.
+        PrintDraft4InchReceipt(fromReceipt, toReceipt, kPrint, printMode);
+    } else if (style == QLatin1String("R")) {
+        PrintWindows4InchReceiptRange(fromReceipt, toReceipt, preview);
+    } else if (style == QLatin1String("T")) {
+        const auto& open = receiptScreens().openTaxInvoice;
+        if (!open) return;
+        // The Print Receipt screen passes no lab number: the range's bookings have it.
+        const QStringList labNos = labNo.trimmed().isEmpty()
+                                       ? ReceiptRangeLabNumbers(fromReceipt, toReceipt)
+                                       : QStringList{labNo};
+        for (const QString& l : labNos) open(l);
+    } else if (style != QLatin1String("W")) {
+        if (printMode == QLatin1String("BOTH"))
+            PrintDraftReceiptBoth(fromReceipt, toReceipt, preview);
+        else
+            PrintDraftReceipt(fromReceipt, toReceipt, preview, printMode);
+    } else {
+        PrintWindowsReceiptRange(fromReceipt, toReceipt, preview);
+    }
+}
+
+void PrintBookingSlip(const QString& labNo, int preview) {
+    const auto& open = receiptScreens().openBookingSlip;
+    if (!open) return;
+    open(setting("BSlipstyle") == QLatin1String("FOURINCH") ? SlipScreen::FourInch
+                                                            : SlipScreen::Normal,
+         labNo, preview);
+}
+
+}  // namespace receipts

@@ -1,0 +1,26 @@
+#include "TextReceipts.h"
+#include "platform/ui/Prompter.h"
+
+namespace receipts {
+
+// The text styles whose layouts are not in this version yet say so.
+namespace {
+void notAvailable() {
+    ui::msgBox(QStringLiteral("Not available in this version"));
+}
+}  // namespace
+
+void PrintDraftReceipt(const QString&, const QString&, int, const QString&) {
+    notAvailable();
+}
+void PrintDraftReceiptBoth(const QString&, const QString&, int) {
+    notAvailable();
+}
+void PrintDraft4InchReceipt(const QString&, const QString&, int, const QString&) {
+    notAvailable();
+}
+void PrintDraftReceiptPlusSlip(const QString&, const QString&, int) {
+    notAvailable();
+}
+
+}  // namespace receipts

@@ -1,0 +1,49 @@
+#pragma once
+// A prompter for the benches: nobody sits at a bench, so a message is written to
+// the error stream and answered as a cautious user would (No, Cancel, OK); every
+// other question is cancelled. A bench that should ask nothing shows what it asked.
+#include <cstdio>
+
+#include "platform/ui/Prompter.h"
+
+namespace benchsupport {
+
+class QuietPrompter : public ui::Prompter {
+public:
+    QuietPrompter() { ui::setPrompter(this); }
+    ~QuietPrompter() override { ui::setPrompter(nullptr); }
+    ui::Answer message(const QString& prompt, int style, const QString&) override {
+        ++asked;
+        std::fprintf(stderr, "asked: %s\n", qPrintable(prompt));
+        switch (ui::buttonsOf(style)) {
+            case ui::AbortRetryIgnore:
+                return ui::Abort;
+            case ui::YesNoCancel:
+            case ui::OkCancel:
+            case ui::RetryCancel:
+                return ui::Cancel;
+            case ui::YesNo:
+                return ui::No;
+            default:
+                return ui::Ok;
+        }
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    std::optional<QString> password(const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&, const QString&) override {
+        return {};
+    }
+    QString folder(const QString&, const QString&) override { return {}; }
+    std::optional<QFont> font(const QFont&) override { return std::nullopt; }
+    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
+    QString printer(const QString&) override { return {}; }
+
+    int asked = 0;
+};
+
+}  // namespace benchsupport

@@ -1,0 +1,161 @@
+// The booking register's searches at a laboratory's realistic sizes (30,000 and
+// 300,000 bookings at 275 a day, five test rows each, from BulkBookings), on the
+// local file and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name
+// a server:
+//   register    "Within a month" (about 8,500 bookings): the statement run and its
+//               rows read into the values and the state the grid shows;
+//   department  the department-wise search of the same month, its lines read;
+// each beside the plain select of the same bookings' LABM and patient columns.
+// Prints the ratio of each pair and, per family, the growth from the smallest size
+// to the largest. CORV_BENCH_SIZES (comma-separated) replaces the sizes.
+#include <QCoreApplication>
+#include <algorithm>
+#include <map>
+#include <memory>
+
+#include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "app/booking/BookingRegister.h"
+#include "app/booking/DepartmentSearch.h"
+#include "app/core/Conversions.h"
+#include "platform/base/NumberText.h"
+
+namespace {
+
+const std::vector<int>& benchSizes() {
+    static const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
+    return sizes;
+}
+
+benchsupport::BulkBookings* database(bool server, int size) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
+    auto& slot = made[{server, size}];
+    if (!slot) {
+        slot = std::make_unique<benchsupport::BulkBookings>(server);
+        if (slot->conn) slot->fill(size);
+    }
+    if (!slot->conn) return nullptr;
+    slot->use();
+    return slot.get();
+}
+
+// The plain read of the month's bookings with their patients, into texts.
+size_t plainSelect(db::Connection& conn, const base::DateTime& from) {
+    db::Recordset rs = conn.query(
+        QStringLiteral("select labm.tdate, labm.labno, labm.patname, labm.amt, patient.age, "
+                       "labm.consname, labm.testnames, patient.addr1, patient.mobile, "
+                       "labm.approvedby from labm left outer join patient on labm.pcode = "
+                       "patient.code where labm.tdate >= ?"),
+        {from});
+    size_t cells = 0;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int c = 0; c < 10; ++c) cells += size_t(core::ToStr(rs.cell(r, c)).size());
+    return cells;
+}
+
+base::DateTime monthStart(const base::DateTime& now) {
+    return booking::SearchPeriodStart(booking::SearchDates::Month, now);
+}
+
+void registerSearch(benchmark::State& state, bool server, int size, bool layer) {
+    auto* db = database(server, size);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    booking::RegisterCriteria c;
+    c.dates = booking::SearchDates::Month;
+    c.now = base::DateTime::now();
+    size_t rows = 0;
+    for (auto _ : state) {
+        if (layer) {
+            size_t cells = 0;
+            const std::vector<booking::RegisterRow> found = booking::SearchBookingRegister(c);
+            for (const booking::RegisterRow& r : found) {
+                cells += size_t(core::ToDate(r.date).toText().size() +
+                                base::numberText(r.amount).size() +
+                                booking::RegisterRowState(r).size() + r.labno.size());
+            }
+            rows = found.size();
+            benchmark::DoNotOptimize(cells);
+        } else {
+            benchmark::DoNotOptimize(plainSelect(*db->conn, monthStart(c.now)));
+        }
+    }
+    if (layer) state.counters["rows"] = double(rows);
+}
+
+void departmentSearch(benchmark::State& state, bool server, int size, bool layer) {
+    auto* db = database(server, size);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    booking::DepartmentCriteria c;
+    c.department = QStringLiteral("D");
+    c.collectionCentre = c.payMode = QStringLiteral("All");
+    c.dates = booking::SearchDates::Month;
+    c.now = base::DateTime::now();
+    size_t lines = 0;
+    for (auto _ : state) {
+        if (layer) {
+            size_t cells = 0;
+            const std::vector<booking::DepartmentLine> found = booking::SearchDepartmentBookings(c);
+            for (const booking::DepartmentLine& l : found)
+                cells += size_t(core::ToDate(l.date).toText().size() +
+                                base::numberText(l.amount).size() + l.labno.size());
+            lines = found.size();
+            benchmark::DoNotOptimize(cells);
+        } else {
+            benchmark::DoNotOptimize(plainSelect(*db->conn, monthStart(c.now)));
+        }
+    }
+    if (layer) state.counters["lines"] = double(lines);
+}
+
+using Family = void (*)(benchmark::State&, bool, int, bool);
+
+void registerFamily(const char* name, Family f) {
+    for (bool server : {false, true})
+        for (int size : benchSizes())
+            for (bool layer : {true, false}) {
+                const std::string label = std::string(name) + (server ? "_mariadb_" : "_local_") +
+                                          std::to_string(size) + (layer ? "/layer" : "/direct");
+                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                    f(s, server, size, layer);
+                })->Unit(benchmark::kMillisecond);
+            }
+}
+
+class GrowthReporter : public benchsupport::RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.aggregate_name.empty()) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void printFamilyGrowth() const {
+        const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
+        if (smallest == benchSizes().end() || *smallest == *largest) return;
+        for (const auto& [name, t] : times_) {
+            const auto at = name.find("_" + std::to_string(*largest) + "/layer");
+            if (at == std::string::npos) continue;
+            const std::string family = name.substr(0, at);
+            auto small = times_.find(family + "_" + std::to_string(*smallest) + "/layer");
+            if (small == times_.end() || small->second <= 0) continue;
+            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / small->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    registerFamily("register", registerSearch);
+    registerFamily("department", departmentSearch);
+    benchmark::Initialize(&argc, argv);
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    reporter.printFamilyGrowth();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,91 @@
+// The booking screen's Print and Slip as the start-up wires them: the services
+// set by the shell's registration call the receipt dispatcher after the save.
+#include <gtest/gtest.h>
+
+#include "app/receipts/ReceiptDispatch.h"
+#include "app/shell/ShellWindows.h"
+#include "booking/ScreenFixture.h"
+
+namespace {
+
+const QString kNotAvailable = QStringLiteral("Not available in this version");
+
+class BookingPrint : public bookingtest::ScreenTest {
+protected:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (IsSkipped()) return;
+        shell::RegisterShellWindows();
+        asked().clear();
+        // The stand-ins of the receipt screens say they are not in this version.
+        prompts.allowAnyMessage();
+    }
+    QStringList& asked() { return receipts::receiptScreensStandInRequests(); }
+    void newBooking(const QString& patient, const QString& name) {
+        startBooking(patient);
+        enter("Text3", name);
+        book("CBC");
+    }
+};
+
+TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettings) {
+    open();
+    for (const char* name : {"Cmdprint", "Cmdbookslip"}) {
+        EXPECT_TRUE(c(name)->isEnabled()) << name;
+        EXPECT_EQ(c(name)->toolTip(), "") << name;
+    }
+    const std::pair<const char*, QString> cases[] = {
+        {"W", "WINRCT <r> [<r>] -1"},
+        {"R", "WIN4RCT <r> [<r>] -1"},
+        {"S", "frmCrystalReceiptFormat <r> [<r>] -1"},
+        {"T", "frmTaxinvoice <l>"},
+    };
+    int n = 0;
+    for (const auto& [style, expected] : cases) {
+        db.setting("lbrcprnstyl", QString::fromLatin1(style));
+        asked().clear();
+        newBooking(QStringLiteral("NEW%1").arg(++n), "meera das");
+        const QString labNo = QString::fromStdString(text("txtlabno"));
+        click("Cmdprint");
+        const QString receiptNo = QString::fromStdString(text("trectno"));
+        ASSERT_FALSE(receiptNo.isEmpty()) << style;
+        EXPECT_EQ(asked(), QStringList{QString(expected).replace("<r>", receiptNo).replace("<l>", labNo)}) << style;
+        // The screen shows the booking just saved, only to be looked at.
+        EXPECT_EQ(text("txtlabno"), labNo.toStdString());
+        EXPECT_EQ(text("Text3"), "Meera Das");
+        EXPECT_FALSE(c("cmdsave")->isEnabled());
+        EXPECT_EQ(db.value("select rctno from labm where labno = ?", {labNo}), receiptNo);
+    }
+}
+
+TEST_F(BookingPrint, ASaveThatFailsPrintsNothing) {
+    db.setting("lbrcprnstyl", "W");
+    open();
+    startBooking("NEW30");
+    book("CBC");
+    click("Cmdprint");
+    click("Cmdbookslip");
+    EXPECT_EQ(prompts.messages(), QStringList(2, "Please enter the patient's Name."));
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_EQ(db.value("select count(*) from labm where pcode = 'NEW30'"), "0");
+}
+
+TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen) {
+    open();
+    int n = 0;
+    for (const char* style : {"Normal", "FOURINCH"}) {
+        db.setting("BSlipstyle", QString::fromLatin1(style));
+        asked().clear();
+        newBooking(QStringLiteral("NEW4%1").arg(++n), "ravi kumar");
+        const QString labNo = QString::fromStdString(text("txtlabno"));
+        click("Cmdbookslip");
+        EXPECT_EQ(asked(), QStringList{(n == 1 ? QStringLiteral("frmBookSlip ")
+                                               : QStringLiteral("frm4inchBookingSlip ")) +
+                                       labNo + " -1"});
+        EXPECT_EQ(db.value("select count(*) from labm where labno = ?", {labNo}), "1");
+        EXPECT_EQ(text("txtlabno"), "");
+        EXPECT_TRUE(screen->isVisible());
+    }
+}
+
+}  // namespace

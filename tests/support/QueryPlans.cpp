@@ -1,0 +1,108 @@
+#include "QueryPlans.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+namespace testsupport {
+
+const QStringList& LargeTables() {
+    static const QStringList names{"LABM", "LABTEST", "PATIENT", "ACCOUNTS", "PAYMENT", "LABBILLTR",
+                                   "A",    "B",       "M",       "P",        "T"};
+    return names;
+}
+
+bool HasPlan(const QString& sql) {
+    const QString s = sql.trimmed().toLower();
+    // A select of no row, sent only to learn the columns.
+    if (s.contains(QLatin1String("where 1=2"))) return false;
+    if (s.startsWith(QLatin1String("select")) || s.startsWith(QLatin1String("update")) ||
+        s.startsWith(QLatin1String("delete")))
+        return true;
+    // An insert of rows read from other tables reads them.
+    return s.startsWith(QLatin1String("insert")) && s.contains(QLatin1String(" select "));
+}
+
+namespace {
+
+// The tables of a statement by the names its plan may give them: their own and
+// their aliases (upper-cased).
+QHash<QString, QString> tablesByAlias(const QString& sql) {
+    static const QRegularExpression re(
+        QStringLiteral("(?:from|join)[\\s(]+(\\w+)(?:\\s+(?:as\\s+)?(\\w+))?"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QStringList words{"WHERE", "ON",    "INNER", "LEFT",  "RIGHT", "OUTER", "JOIN",
+                                   "GROUP", "ORDER", "SET",   "UNION", "LIMIT", "HAVING"};
+    QHash<QString, QString> out;
+    for (auto it = re.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString table = m.captured(1).toUpper();
+        out.insert(table, table);
+        const QString alias = m.captured(2).toUpper();
+        if (!alias.isEmpty() && !words.contains(alias)) out.insert(alias, table);
+    }
+    return out;
+}
+
+// The table a local plan step names: "SCAN labtest", "SEARCH t USING INDEX ...",
+// "SCAN TABLE labm AS m".
+QString stepTable(const QString& step, const QHash<QString, QString>& tables) {
+    static const QRegularExpression re(
+        QStringLiteral("^(?:SCAN|SEARCH)\\s+(?:TABLE\\s+)?(\\S+)(?:\\s+AS\\s+(\\S+))?"));
+    const QRegularExpressionMatch m = re.match(step);
+    if (!m.hasMatch()) return {};
+    const QString name = m.captured(1).toUpper();
+    return tables.value(name, name);
+}
+
+// A plan's cell as text; the server leaves some of them null.
+QString text(const base::Value& v) {
+    return v.isNull() || v.isEmpty() ? QString() : v.toText();
+}
+
+}  // namespace
+
+PlanReading ReadPlan(db::Connection& conn, const QString& sql, const db::Params& given,
+                     bool orderedList) {
+    PlanReading out;
+    // A prepared statement is seen without its values: nulls stand in for them.
+    const db::Params params =
+        given.empty() ? db::Params(std::size_t(sql.count(QLatin1Char('?'))), base::Value::null())
+                      : given;
+    const QHash<QString, QString> tables = tablesByAlias(sql);
+    if (conn.isLocalFile()) {
+        db::Recordset plan = conn.query(QStringLiteral("explain query plan ") + sql, params);
+        for (int r = 0; r < plan.recordCount(); ++r) {
+            const QString step = text(plan.cell(r, 3));
+            out.steps << step;
+            if (!LargeTables().contains(stepTable(step, tables))) continue;
+            const bool whole = orderedList ? (step.startsWith(QLatin1String("SCAN")) &&
+                                              !step.contains(QLatin1String("INDEX")))
+                                           : step.startsWith(QLatin1String("SCAN")) ||
+                                                 !step.contains(QLatin1String("USING"));
+            if (whole) out.fullReads << step;
+        }
+        if (orderedList)
+            for (const QString& step : out.steps)
+                if (step.contains(QLatin1String("TEMP B-TREE FOR ORDER BY"))) out.fullReads << step;
+        return out;
+    }
+    db::Recordset plan = conn.query(
+        QStringLiteral("explain ") + sql + (orderedList ? QStringLiteral(" limit 128") : QString()),
+        params);
+    const int table = plan.fieldIndex(QStringLiteral("table")),
+              type = plan.fieldIndex(QStringLiteral("type")),
+              extra = plan.fieldIndex(QStringLiteral("Extra"));
+    for (int r = 0; r < plan.recordCount(); ++r) {
+        const QString t = text(plan.cell(r, table)), how = text(plan.cell(r, type)),
+                      more = text(plan.cell(r, extra));
+        const QString step = t + QLatin1Char(' ') + how + QLatin1Char(' ') + more;
+        out.steps << step;
+        if (!LargeTables().contains(tables.value(t.toUpper(), t.toUpper()))) continue;
+        if (how == QLatin1String("ALL") || (orderedList ? more.contains(QLatin1String("filesort"))
+                                                        : how == QLatin1String("index")))
+            out.fullReads << step;
+    }
+    return out;
+}
+
+}  // namespace testsupport
