@@ -27,23 +27,23 @@
 #include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace {
 
-// Types the user and password into the login window as soon as it shows.
+// Types the user and password into the login window as soon as it shows. The
+// wait goes back to the event loop between looks: a start-up that processes
+// events while it makes the schema would otherwise be held inside the wait and
+// never reach its login window. A first start on a loaded machine takes a while.
 void loginWhenShown(const QString& user, const QString& password) {
-    QTimer::singleShot(50, [user, password] {
-        for (int i = 0; i < 100; ++i) {
-            if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
-                QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
-                QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
-                QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-                return;
-            }
-            QTest::qWait(20);
-        }
-        ADD_FAILURE() << "the login window did not show";
-    });
+    testsupport::whenShown(
+        QStringLiteral("LoginFrm"),
+        [user, password](QWidget* login) {
+            QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
+            QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
+            QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        },
+        60000);
 }
 
 class Startup : public ::testing::Test {
