@@ -266,8 +266,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     registerFamily("balancelist", balanceList, 0);
     registerFamily("reprintpick", reprintPick, 0);
-    registerFamily("paymentsave", paymentSave, kSaves);
-    registerFamily("bookingpost", bookingPost, kSaves);
+    const int saves = benchsupport::quick() ? 20 : kSaves;
+    registerFamily("paymentsave", paymentSave, saves);
+    registerFamily("bookingpost", bookingPost, saves);
     for (bool server : {false, true})
         for (bool layer : {true, false}) {
             const std::string label = std::string("purge_") + (server ? "mariadb" : "local") +

@@ -193,9 +193,6 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
                        {}, {}, &conn);
     };
     core::InTransaction(conn, [&] {
-        conn.execute(
-            QStringLiteral("delete from LabTestLibApprovals where dcode = ? and isalltl = 1"),
-            {dcode});
         if (allHeads) {
             conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
                          {dcode});
@@ -205,6 +202,12 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
                     if (!user.trimmed().isEmpty()) insert(h, user);
             }
         } else {
+            // The department's heads keep the approvers they had through an all-heads
+            // save, now as rows of their own heads: a head left with no approver
+            // would count every later booking of it as approved by nobody.
+            conn.execute(QStringLiteral("update LabTestLibApprovals set isalltl = 0 where dcode "
+                                        "= ? and isalltl = 1"),
+                         {dcode});
             conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
                                         "Testlibhead = ?"),
                          {dcode, head});
@@ -254,6 +257,60 @@ int ApproveRequests(const QString& labno, const QString& user,
                 {labno, head, key(user)}, &conn));
     });
     return approved;
+}
+
+std::vector<ListedRequest> PendingRequests(bool all, const base::DateTime& from,
+                                           const base::DateTime& to, db::Connection* connArg) {
+    db::Params params;
+    QString filter = QStringLiteral("Status = 'N'");
+    if (all) {
+        filter += QStringLiteral(" or (Status = 'Y' and Approval_date >= ? and Approval_date < ?)");
+        // The last day whole, its last minute too.
+        params = {base::Value(from.datePart()), base::Value(to.datePart().addDays(1))};
+    }
+    db::Recordset rs = core::ConnOr(connArg).query(
+        QStringLiteral("select r.labno, r.Status, r.ApprovalUser, r.TestLibcode, r.Approval_date, "
+                       "h.name as testHeadname, m.tdate, m.patname, r.AppReqd from "
+                       "(Lab_Approval_Request r left outer join TestLibHead h on h.code = "
+                       "r.TestLibcode) left outer join labm m on m.labno = r.labno where r.labno "
+                       "in (select labno from Lab_Approval_Request where ") +
+            filter + QStringLiteral(") order by r.labno, r.TestLibcode"),
+        params);
+    std::vector<ListedRequest> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        ListedRequest l;
+        l.labno = core::ToStr(rs.value(0));
+        l.request.status = core::ToStr(rs.value(1)).trimmed().toUpper();
+        l.request.user = core::ToStr(rs.value(2));
+        l.request.head = core::ToStr(rs.value(3));
+        l.request.dated = !rs.value(4).isNull() && !rs.value(4).isEmpty();
+        if (l.request.dated) l.request.date = core::ToDate(rs.value(4));
+        l.request.headName = core::ToStr(rs.value(5));
+        l.labDated = !rs.value(6).isNull() && !rs.value(6).isEmpty();
+        if (l.labDated) l.labDate = core::ToDate(rs.value(6));
+        l.patientName = core::ToStr(rs.value(7));
+        l.request.required = core::ToDbl(rs.value(8)) != 0;
+        out.push_back(l);
+    }
+    return out;
+}
+
+int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& changes,
+                       db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    int written = 0;
+    core::InTransaction(conn, [&] {
+        for (const RequestChange& c : changes)
+            written += int(core::WriteRow(
+                QStringLiteral("Lab_Approval_Request"),
+                {{QStringLiteral("Status"), c.approved ? QStringLiteral("Y") : QStringLiteral("N")},
+                 {QStringLiteral("Approval_date"),
+                  c.approved ? base::Value(c.when) : base::Value()}},
+                QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
+                               "<> 0"),
+                {c.labno, c.head, key(user)}, &conn));
+    });
+    return written;
 }
 
 }  // namespace approval

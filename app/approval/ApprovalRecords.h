@@ -94,4 +94,30 @@ int ApproveRequests(const QString& labno, const QString& user,
                     const std::vector<std::pair<QString, base::DateTime>>& ticks,
                     db::Connection* conn = nullptr);
 
+// A request of the pending list, with its lab number's booking.
+struct ListedRequest {
+    QString labno;
+    QString patientName;
+    base::DateTime labDate;
+    bool labDated = false;
+    HeadRequest request;
+};
+// Every request of each lab number that has a pending one or, with `all`, one
+// approved from the first day's start to the last day's end; by lab number and
+// head.
+std::vector<ListedRequest> PendingRequests(bool all, const base::DateTime& from,
+                                           const base::DateTime& to,
+                                           db::Connection* conn = nullptr);
+// A tick the user changed on the pending list: approved at `when`, or taken back.
+struct RequestChange {
+    QString labno;
+    QString head;
+    bool approved = false;
+    base::DateTime when;
+};
+// Writes only the user's own changed requests, in one transaction; the rows
+// written.
+int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& changes,
+                       db::Connection* conn = nullptr);
+
 }  // namespace approval

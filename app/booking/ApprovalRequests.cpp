@@ -82,10 +82,14 @@ void WriteApprovalRequests(const QString& labNo, const QStringList& bookedCodes,
             if (head.isEmpty()) continue;
             const QString headKey = key(head);
             if (!requested.contains(headKey)) {
-                db::Recordset approvers = conn.query(
-                    QStringLiteral("select a.username from labtestlibapprovals a inner join "
-                                   "userrole u on u.username = a.username where a.testlibhead = ?"),
-                    {head});
+                // An approver listed for the head stays its approver after his user
+                // row is gone: the head waits for him rather than counting as
+                // approved by nobody.
+                db::Recordset approvers =
+                    conn.query(QStringLiteral("select a.username from "
+                                              "labtestlibapprovals a left outer join userrole u on "
+                                              "a.username = u.username where a.testlibhead = ?"),
+                               {head});
                 if (approvers.eof()) insertRequest(conn, labNo, head, QString(), true);
                 for (; !approvers.eof(); approvers.moveNext())
                     insertRequest(conn, labNo, head, core::ToStr(approvers.value(0)), false);

@@ -136,6 +136,14 @@ std::shared_ptr<db::ListQuery> OpenListQuery(const QString& select, const QStrin
     return list;
 }
 
+QString PeriodLabNoRange(const QString& periodCondition, db::Connection* conn) {
+    db::Recordset rs = ConnOr(conn).query(
+        QStringLiteral("select min(labno), max(labno) from labm where ") + periodCondition);
+    if (rs.eof() || rs.value(0).isNullOrEmpty() || rs.value(1).isNullOrEmpty()) return {};
+    return QStringLiteral(" and labno >= ") + db::Connection::quoteLiteral(ToStr(rs.value(0))) +
+           QStringLiteral(" and labno <= ") + db::Connection::quoteLiteral(ToStr(rs.value(1)));
+}
+
 bool ExecuteSql(const QString& sql, db::Connection* conn, bool silent) {
     QElapsedTimer timer;
     timer.start();

@@ -15,6 +15,14 @@ namespace core {
 enum CursorType : int { KeysetCursor = 1, StaticCursor = 3 };
 enum LockType : int { ReadOnlyLock = 1, OptimisticLock = 3 };
 
+// For a list of a period's bookings in lab number order: " and labno >= 'first'
+// and labno <= 'last'", the smallest and largest lab numbers of the bookings that
+// meet `periodCondition` (read through the index of the bookings by date and lab
+// number, which holds both), or "" when none does. The list then reads its first
+// screen along the lab numbers' index instead of sorting the whole period; it
+// holds the same rows.
+QString PeriodLabNoRange(const QString& periodCondition, db::Connection* conn = nullptr);
+
 // Opens a select into rs (anything else is refused unless allowNonSelect), timed,
 // logged, and remembered when track is set. A failing select is logged and
 // recorded, then raised again with the database's own number and description.

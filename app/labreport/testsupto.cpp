@@ -171,12 +171,12 @@ testsupto::testsupto(QWidget* parent) : QWidget(parent) {
     // A typed number or code becomes one the bookings have, or one picked from them.
     for (QLineEdit* box : {Text1, Text2})
         keys->setValidator(box, [this, box](bool) {
-            lookUpLabNumber(box);
+            if (!closing_) lookUpLabNumber(box);
             return true;
         });
     for (QLineEdit* box : {Text4, Text3})
         keys->setValidator(box, [this, box](bool) {
-            lookUpPatientCode(box);
+            if (!closing_) lookUpPatientCode(box);
             return true;
         });
 
@@ -279,7 +279,9 @@ void testsupto::lookUp(QLineEdit* box, QLineEdit* copyTo, zvDate* fromDate, zvDa
     r.code = box->text();
     r.keyColumn = keyColumn;
     r.table = QStringLiteral("labm");
-    r.listQuery = listQuery + range;
+    // In lab number order the first screen is read along that index.
+    r.listQuery = listQuery + range +
+                  (keyColumn == QLatin1String("labno") ? core::PeriodLabNoRange(range) : QString());
     r.orderColumn = keyColumn;
     r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
     r.extraCondition = range;
@@ -440,7 +442,15 @@ void testsupto::Search_Click() {
     if (labReportServices().openBookingSearch) labReportServices().openBookingSearch(this);
 }
 
+void testsupto::showEvent(QShowEvent* event) {
+    closing_ = false;
+    QWidget::showEvent(event);
+}
+
 void testsupto::closeEvent(QCloseEvent* event) {
+    // The focus leaves a lookup box as the window goes: its list must not open
+    // then, or the window would be deleted under the list's own loop.
+    closing_ = true;
     core::SaveScreenValues(this);
     QWidget::closeEvent(event);
 }

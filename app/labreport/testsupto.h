@@ -50,6 +50,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     bool commonChecks(bool preview);
@@ -68,6 +69,7 @@ private:
     QLabel* cmdcustomheader;
     QComboBox* printcombo;
     bool comboLoading = false;
+    bool closing_ = false;  // from the close until the window shows again
 };
 
 }  // namespace labreport

@@ -11,6 +11,7 @@
 #include "app/masters/HookRegistry.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/repwinView.h"
+#include "platform/barcode/Barcode.h"
 #include "platform/base/NumberText.h"
 #include "platform/report/PlacedText.h"
 
@@ -202,6 +203,22 @@ void repwin::printline(const QString& txt, bool fbold, int fsz, bool undrline, b
         breakMark = true;
     }
     if (breakMark) newPage(startnxtrep);
+}
+
+void repwin::printBarcode(const QString& barcap, double rightininches, double) {
+    QString why;
+    const QImage picture = barcode::render(barcap, barcode::Symbology::Code128, 2, 40, &why);
+    if (picture.isNull())
+        throw base::Error(5,
+                          QStringLiteral("Barcode of \"") + barcap + QStringLiteral("\": ") + why);
+    report::PlacedItem item;
+    item.kind = report::PlacedItem::Kind::Picture;
+    item.name = QStringLiteral("Image1");
+    item.rect = QRect(int(base::roundHalfEven(rightininches * 1440)),
+                      currlines_[size_t(currentPage_)] * kRowPitch + kRowOffset, 2200, kRowPitch);
+    item.picture = picture;
+    item.pictureHeight = kRowPitch;
+    report_->layout.pages[size_t(currentPage_)].items.push_back(std::move(item));
 }
 
 void repwin::newPage(bool startnxtrep) {

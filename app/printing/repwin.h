@@ -51,6 +51,10 @@ public:
     QString calldynfunc(const QString& ipstr) override;
     void setpagelen(int cglen) override;
     void setReportFontSize(int size);
+    // A Code 128 picture of the value on the row being filled, `rightininches`
+    // from the left, 2200 twips wide and one row tall; the width given is not used.
+    // Throws base::Error for a value that cannot be encoded.
+    void printBarcode(const QString& barcap, double rightininches, double barwidth) override;
 
     // One line drawn on a page, its row advanced.
     void printLineForm(int page, QString txt, bool fbold = false, int fsz = 10,

@@ -154,13 +154,17 @@ const QString kNoPrinter = QStringLiteral(
 }  // namespace
 
 void repwinView::PrintCurrentForm() {
+    printOnce(PrintedPage(*report_, page_));
+}
+
+void repwinView::printOnce(const QByteArray& page) {
     if (!BeforePrintDocumentHook(report_->reportType, report_->reportKey)) {
         ui::msgBox(QStringLiteral("Report Cannot be printed"));
         return;
     }
-    const rawprint::Result r = rawprint::submitDocument(
-        ui::ProgramPrinter::effectiveName(), printclass::documentName(),
-        PrintedPage(*report_, page_), QByteArrayLiteral("application/pdf"));
+    const rawprint::Result r =
+        rawprint::submitDocument(ui::ProgramPrinter::effectiveName(), printclass::documentName(),
+                                 page, QByteArrayLiteral("application/pdf"));
     if (r.status != rawprint::Status::Done) throw base::Error(482, r.error);
     AfterPrintDocumentHook(report_->reportType, report_->reportKey);
 }
@@ -174,7 +178,9 @@ void repwinView::command1_Click() {
         try {
             const double n = core::ToDbl(base::Value(copies_->text()));
             const int count = n < 1 ? 0 : int(base::roundHalfEven(n));
-            for (int copy = 0; copy < count; ++copy) PrintCurrentForm();
+            // The copies are one drawing: the same bytes in jobs of their own.
+            const QByteArray page = count > 0 ? PrintedPage(*report_, page_) : QByteArray();
+            for (int copy = 0; copy < count; ++copy) printOnce(page);
             return;
         } catch (const base::Error& e) {
             core::LogError(QStringLiteral("Printing a page: ") + e.description(), true);

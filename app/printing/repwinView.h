@@ -42,6 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void printOnce(const QByteArray& page);
     std::shared_ptr<GraphicReport> report_;
     QWidget* canvas_;
     QWidget* Frame1_;

@@ -10,9 +10,6 @@ void notAvailable() {
 }
 }  // namespace
 
-void PrintDraftReceipt(const QString&, const QString&, int, const QString&) {
-    notAvailable();
-}
 void PrintDraftReceiptBoth(const QString&, const QString&, int) {
     notAvailable();
 }

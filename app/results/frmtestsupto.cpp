@@ -98,11 +98,11 @@ frmtestsupto::frmtestsupto(QWidget* parent) : QWidget(parent) {
         return true;
     });
     keys->setValidator(Text1, [this](bool strict) {
-        if (strict) labNo_Validate(Text1);
+        if (strict && !closing_) labNo_Validate(Text1);
         return true;
     });
     keys->setValidator(Text2, [this](bool strict) {
-        if (strict) labNo_Validate(Text2);
+        if (strict && !closing_) labNo_Validate(Text2);
         return true;
     });
     ui::connectGuarded(Command1, &QPushButton::clicked, this, &frmtestsupto::Command1_Click);
@@ -110,6 +110,7 @@ frmtestsupto::frmtestsupto(QWidget* parent) : QWidget(parent) {
 }
 
 void frmtestsupto::showEvent(QShowEvent* event) {
+    closing_ = false;
     if (!loaded_) {
         loaded_ = true;
         ui::guarded(this, [this] { Form_Load(); });
@@ -186,10 +187,11 @@ void frmtestsupto::labNo_Validate(QLineEdit* box) {
     r.code = box->text();
     r.keyColumn = QStringLiteral("labno");
     r.table = QStringLiteral("labm");
+    const QString period = QStringLiteral("tdate>=") + from + QStringLiteral(" and tdate<= ") + to;
     r.listQuery = QStringLiteral(
                       "select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,TestNames "
-                      "from labm where tdate>=") +
-                  from + QStringLiteral(" and tdate<= ") + to + dept;
+                      "from labm where ") +
+                  period + core::PeriodLabNoRange(period) + dept;
     r.orderColumn = QStringLiteral("labno");
     r.direction = QStringLiteral("Desc");
     r.orderableColumns = QStringLiteral("Labno`Tdate`Pcode`Rctno`patname`PATNO");
@@ -260,6 +262,9 @@ bool frmtestsupto::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmtestsupto::closeEvent(QCloseEvent* event) {
+    // The focus leaves the lab number box as the window goes: its list must not open
+    // then, or the window would be deleted under the list's own loop.
+    closing_ = true;
     ui::guarded(this, [this] { core::SaveScreenValues(this); });
     QWidget::closeEvent(event);
 }

@@ -56,6 +56,7 @@ protected:
 private:
     QString departmentCondition() const;
     bool loaded_ = false;
+    bool closing_ = false;
 };
 
 }  // namespace results

@@ -1,5 +1,6 @@
 // The layout of one field of a result entry page, and the removal of a page.
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -84,6 +85,10 @@ void performtest::loaddatai(int index) {
     hf.setPointSizeF(11.25);
     hf.setUnderline(true);
     caption->setFont(hf);
+    // The caption row holds nothing else: a long head name is shown whole.
+    caption->resize(
+        qMax(caption->width(), QFontMetrics(hf).horizontalAdvance(head) + ui::twipsToPixels(120)),
+        qMax(caption->height(), QFontMetrics(hf).height()));
     pageWidgets_.push_back(caption);
     const bool opensPage = pageFields_.size() == 1;
     const TESTCAPS* before = field(index - 1);

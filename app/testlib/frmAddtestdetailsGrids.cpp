@@ -200,7 +200,10 @@ void frmAddtestdetails::Optionbtn_Click() {
 void frmAddtestdetails::advbtn_Click() {
     fraBands->raise();
     fraBands->show();
-    fraBands->move(ui::twipsToPixels(120), ui::twipsToPixels(800));
+    // Under the Advance button, so the test's code, name and rate stay in sight
+    // while its ranges are typed.
+    const int below = advbtn->mapTo(this, QPoint(0, advbtn->height())).y() + 4;
+    fraBands->move(ui::twipsToPixels(120), qMax(below, ui::twipsToPixels(800)));
     zvagemon1->setFocus();
 }
 

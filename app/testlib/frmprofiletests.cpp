@@ -109,6 +109,19 @@ void frmprofiletests::fillfg() {
     QStringList codes;
     for (; !rs.eof(); rs.moveNext()) codes << core::ToStr(rs.value(0)).trimmed();
     showMembers(codes);
+    shownMembers_ = codes;
+}
+
+void frmprofiletests::reject() {
+    QStringList now;
+    for (const QString& m : memberRows())
+        if (!m.isEmpty()) now << m;
+    if (now != shownMembers_ &&
+        ui::msgBox(QStringLiteral("The tests added or removed are not saved. Close without "
+                                  "saving them?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
+        return;
+    QDialog::reject();
 }
 
 void frmprofiletests::showMembers(const QStringList& codes) {

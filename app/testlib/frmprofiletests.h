@@ -42,12 +42,16 @@ public:
     QPushButton* Command5;
     QPushButton* Command6;
 
+    // Exit and Esc: changes to the list are not dropped without a question.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void showMembers(const QStringList& codes);
     bool loaded_ = false;
+    QStringList shownMembers_;  // the members as loaded or saved
     QString kind_;
 };
 

@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(Databases, HeadApproval, bothDatabases(), testsupport::
 // The approvers' windows on the local file: their lists and edits.
 class ApproverLists : public HeadApproval {};
 
-TEST_P(ApproverLists, AllHeadsAtOnceThenOneHeadReplacesTheDepartmentsRows) {
+TEST_P(ApproverLists, AllHeadsAtOnceThenOneHeadKeepsTheOtherHeadsApprovers) {
     shell::MDIForm1 w;
     w.show();
     frmdepartmentapproval* s = openApprovers(w);
@@ -262,7 +262,8 @@ TEST_P(ApproverLists, AllHeadsAtOnceThenOneHeadReplacesTheDepartmentsRows) {
     EXPECT_NE(rowOf(s->fgSelUser, 1, "chief"), -1);
     EXPECT_NE(rowOf(s->fgSelUser, 1, "ravi"), -1);
 
-    // One head saved on its own: the all-heads rows are gone, only it has approvers.
+    // One head saved on its own: the other heads keep their approvers, as rows of
+    // their own heads, and the box is clear at the next visit.
     s->chkalltesthead->click();
     clickCell(s->FgTestlib, rowOf(s->FgTestlib, 1, "BIOCHEMISTRY"), 1);
     EXPECT_EQ(s->lbltcode->text(), "BIO");
@@ -270,9 +271,15 @@ TEST_P(ApproverLists, AllHeadsAtOnceThenOneHeadReplacesTheDepartmentsRows) {
     clickCell(s->fgUser, rowOf(s->fgUser, 0, "bob"), 1);
     prompts.expectMessage("Data Save");
     click(s, "cmdsave");
-    EXPECT_EQ(column("select Testlibhead, username, isalltl from LabTestLibApprovals order by "
-                     "username"),
-              (QStringList{"BIO|bob|0", "BIO|chief|0", "BIO|ravi|0"}));
+    EXPECT_EQ(
+        column("select Testlibhead, username, isalltl from LabTestLibApprovals order by "
+               "Testlibhead, username"),
+        (QStringList{"BIO|bob|0", "BIO|chief|0", "BIO|ravi|0", "HAEM|chief|0", "HAEM|ravi|0"}));
+    clickCell(s->fgdept, rowOf(s->fgdept, 0, "LAB"), 1);
+    EXPECT_FALSE(s->chkalltesthead->isChecked());
+    clickCell(s->FgTestlib, rowOf(s->FgTestlib, 1, "HAEMATOLOGY"), 1);
+    EXPECT_EQ(s->fgSelUser->rows(), 3);
+    EXPECT_NE(rowOf(s->fgSelUser, 1, "ravi"), -1);
     w.hide();  // the main window's close would ask to leave the program
 }
 

@@ -56,6 +56,13 @@ TEST_P(Approvals, EachHeadGetsItsApproversOrAnApprovedRow) {
     EXPECT_EQ(requests(), QStringList{});
 }
 
+TEST_P(Approvals, AnApproverWhoseUserIsGoneIsStillWaitedFor) {
+    lab.conn->execute("delete from userrole where username in ('ANNA', 'BEN', 'CAROL')");
+    lab.conn->execute("delete from labtestlibapprovals where username = 'BEN'");
+    WriteApprovalRequests("L1", {"CBC", "LFT"}, false);
+    EXPECT_EQ(requests(), (QStringList{"BH:ANNA:N:1", "BH:CAROL:N:1", "HH::Y:0"}));
+}
+
 TEST_P(Approvals, ABookingNotLoadedDoesNotReadTheRowsBeforeIt) {
     WriteApprovalRequests("L1", {"CBC"}, false);
     WriteApprovalRequests("L1", {"CBC"}, false);

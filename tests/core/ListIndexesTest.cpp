@@ -107,6 +107,13 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     const std::vector<Query> queries{
         {"a period's bookings", period + " order by labno Desc", {from, to}},
         {"a period's bookings by patient code", period + " order by Pcode Desc", {from, to}},
+        {"the lab numbers a period spans",
+         "select min(labno), max(labno) from labm where tdate >= ? and tdate <= ?",
+         {from, to}},
+        {"a period's list in lab number order, within the lab numbers it spans",
+         period + " and labno >= ? and labno <= ? order by labno Desc",
+         {from, to, lab, base::Value("L00000400")},
+         true},
         {"the count of a period's list",
          "select count(*) from (" + period + ") corv_list",
          {from, to}},
@@ -176,6 +183,17 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a registered receipt",
          "select count(*) from payment where rectno = ?",
          {base::Value("R-00000001")}},
+        {"a range of receipts",
+         "select rctno, labno from labm where rctno >= ? and rctno <= ? order by rctno",
+         {base::Value("R00000100"), base::Value("R00000110")}},
+        {"a text receipt's booked codes and names",
+         "select t.bcode, t.rate, l.name, l.rptime, min(t.booksno) from labtest t inner join "
+         "testlib l on l.code = t.bcode where t.labno = ? group by t.bcode, t.rate, l.name, "
+         "l.rptime order by min(t.booksno), t.bcode, t.rate",
+         {lab}},
+        {"a text receipt's payment",
+         "select paymode, chqdt, chqno, bankname from payment where rectno = ? and labno = ?",
+         {base::Value("R00000100"), lab}},
         {"the open balances of a period",
          "select max('.....') as Detail, a.refno as LabNo, max(p.name) as Name, sum(case when "
          "a.drcr = 'D' then a.amt else -a.amt end) as Amount, max(m.amt) as BillAMt, max(m.tdate) "
@@ -221,6 +239,36 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"the approval stamp of a booking's tests",
          "update labtest set ApprovedBy = ?, ApprovalDate = ? where labno = ?",
          {base::Value("ASHA"), from, lab}},
+        {"a booking's head-wise requests",
+         "select testlibcode from lab_approval_request where labno = ?",
+         {lab}},
+        {"the requests of heads a booking no longer holds",
+         "delete from lab_approval_request where labno = ? and (testlibcode is null or "
+         "upper(testlibcode) not in ('BH'))",
+         {lab}},
+        {"a booking's requests for the approval window",
+         "select r.Status, r.ApprovalUser, r.AppReqd, r.TestLibcode, r.Approval_date, h.name as "
+         "testHeadname from Lab_Approval_Request r left outer join testlibhead h on h.code = "
+         "r.TestLibcode where r.labno = ? order by r.TestLibcode",
+         {lab}},
+        {"a booking's requests for the lab report",
+         "select r.status, r.approvaluser, u.Description from Lab_Approval_Request r left outer "
+         "join Userrole u on u.Username = r.approvaluser where r.labno = ?",
+         {lab}},
+        {"the pending requests with their bookings",
+         "select r.labno, r.Status, r.ApprovalUser, r.TestLibcode, r.Approval_date, h.name as "
+         "testHeadname, m.tdate, m.patname, r.AppReqd from (Lab_Approval_Request r left outer "
+         "join TestLibHead h on h.code = r.TestLibcode) left outer join labm m on m.labno = "
+         "r.labno where r.labno in (select labno from Lab_Approval_Request where Status = 'N') "
+         "order by r.labno, r.TestLibcode",
+         {}},
+        {"a booking's complete-report approval",
+         "select ApprovalUser, Status from Lab_Approval_Selection_Details where labno = ?",
+         {lab}},
+        {"a booking's complete-report approvers for the lab report",
+         "select d.ApprovalUser, u.Description from Lab_Approval_Selection_Details d left outer "
+         "join UserRole u on u.username = d.ApprovalUser where d.labno = ? and d.Status = 'Y'",
+         {lab}},
         {"the cancelled booking's amounts",
          "update labm set OriginalAmt = ramt, ORGamt = amt, ORGCONCA = CONCA, ORGPaid = Paid, "
          "IsUpLoaded = 0 where labno = ?",
@@ -287,9 +335,29 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
     conn().execute(
         "insert into payment (rectno, labno, sno, paymode, amt) select concat('R-', lpad(seq, 8, "
         "'0')), concat('L', lpad(seq mod 9000, 8, '0')), 1, 'C', 10 from seq_1_to_20000");
-    conn().query("analyze table labm, labtest, patient, accounts, payment");
-    const QStringList large{"LABM", "LABTEST", "PATIENT", "ACCOUNTS", "PAYMENT",
-                            "A",    "B",       "M",       "P"};
+    conn().execute(
+        "insert into lab_approval_request (labno, approvaluser, status, appreqd, testlibcode) "
+        "select concat('L', lpad(floor((seq - 1) / 2) + 1, 8, '0')), concat('U', seq mod 7), "
+        "if(seq mod 50 = 0, 'N', 'Y'), 1, concat('H', seq mod 9) from seq_1_to_40000");
+    conn().execute(
+        "insert into lab_approval_selection_details (labno, approvaluser, status) select "
+        "concat('L', lpad(seq, 8, '0')), concat('U', seq mod 7), 'Y' from seq_1_to_20000");
+    conn().query(
+        "analyze table labm, labtest, patient, accounts, payment, lab_approval_request, "
+        "lab_approval_selection_details");
+    const QStringList large{"LABM",
+                            "LABTEST",
+                            "PATIENT",
+                            "ACCOUNTS",
+                            "PAYMENT",
+                            "LAB_APPROVAL_REQUEST",
+                            "LAB_APPROVAL_SELECTION_DETAILS",
+                            "A",
+                            "B",
+                            "M",
+                            "P",
+                            "R",
+                            "D"};
     for (const Query& q : queries) {
         // A list is read a page at a time.
         db::Recordset plan =

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -548,6 +549,34 @@ TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     press(v, "Command1");
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(cups.jobs(queue, 0, 500).empty());
+}
+
+TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
+    repwin w;
+    w.PRINHEADER = false;
+    ASSERT_TRUE(w.startReport());
+    w.printline("Lab No LB240001");
+    w.printBarcode("LB240001", 3.5, 0);
+    w.printline("next");
+    ASSERT_TRUE(w.endrepo());
+    const report::Page& page = w.pages()->layout.pages[0];
+    const auto picture = std::find_if(
+        page.items.begin(), page.items.end(),
+        [](const report::PlacedItem& it) { return it.kind == report::PlacedItem::Kind::Picture; });
+    ASSERT_NE(picture, page.items.end());
+    EXPECT_EQ(picture->rect, QRect(5040, row(3), 2200, 240));
+    if (QStandardPaths::findExecutable("zbarimg").isEmpty()) GTEST_SKIP() << "zbarimg is needed";
+    QImage image(int(8.5 * 600), 11 * 600, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.scale(report::PageRenderer::scaleFor(600), report::PageRenderer::scaleFor(600));
+        report::PageRenderer::draw(p, w.pages()->layout, 0);
+    }
+    const QString png = lab.folder.file(QStringLiteral("page.png"));
+    ASSERT_TRUE(image.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
+    EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), "CODE-128:LB240001");
+    EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // set by the shell's registration call the receipt dispatcher after the save.
 #include <gtest/gtest.h>
 
+#include "app/printing/repwinView.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
@@ -49,13 +50,33 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
         click("Cmdprint");
         const QString receiptNo = QString::fromStdString(text("trectno"));
         ASSERT_FALSE(receiptNo.isEmpty()) << style;
-        EXPECT_EQ(asked(), QStringList{QString(expected).replace("<r>", receiptNo).replace("<l>", labNo)}) << style;
+        EXPECT_EQ(asked(),
+                  QStringList{QString(expected).replace("<r>", receiptNo).replace("<l>", labNo)})
+            << style;
         // The screen shows the booking just saved, only to be looked at.
         EXPECT_EQ(text("txtlabno"), labNo.toStdString());
         EXPECT_EQ(text("Text3"), "Meera Das");
         EXPECT_FALSE(c("cmdsave")->isEnabled());
         EXPECT_EQ(db.value("select rctno from labm where labno = ?", {labNo}), receiptNo);
     }
+}
+
+TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {
+    db.setting("lbrcprnstyl", "D");
+    db.exec("insert into dosformat (rcthd1, rctft1) values ('CITY LABORATORY', 'Thank you')");
+    open();
+    newBooking("NEW50", "meera das");
+    const QString labNo = QString::fromStdString(text("txtlabno"));
+    click("Cmdprint");
+    printing::repwinView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
+    ASSERT_NE(view, nullptr) << prompts.messages().join("|").toStdString();
+    EXPECT_EQ(view->pageCount(), 1);
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_EQ(text("txtlabno"), labNo.toStdString());
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
+    delete view;
 }
 
 TEST_F(BookingPrint, ASaveThatFailsPrintsNothing) {

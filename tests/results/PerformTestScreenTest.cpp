@@ -48,7 +48,7 @@ protected:
         ResultsTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         head("H1", "Haematology", 1);
-        head("H2", "Special Tests", 2);
+        head("H2", "Glycated Haemoglobin And Special Tests", 2);
         patient("P1", 30, "M");
     }
     // One test of every kind, in this order.
@@ -106,7 +106,13 @@ TEST_P(PerformTestScreen, APageShowsEachKindOfFieldWithItsNameUnitsAndRange) {
         QStringList heads;
         for (QLabel* l : w->findChildren<QLabel*>("lblheadname"))
             if (l->isVisible()) heads << l->text();
-        EXPECT_EQ(heads, (QStringList{"Haematology", "Special Tests"}));
+        EXPECT_EQ(heads, (QStringList{"Haematology", "Glycated Haemoglobin And Special Tests"}));
+        for (QLabel* l : w->findChildren<QLabel*>("lblheadname")) {
+            if (l->isVisible()) {
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                    << l->text().toStdString();
+            }
+        }
         EXPECT_EQ(textOf(w, "tname", 1), "Haemoglobin");
         EXPECT_EQ(textOf(w, "lunit", 1), "g/dl");
         EXPECT_EQ(textOf(w, "lval", 1), "11");

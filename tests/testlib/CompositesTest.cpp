@@ -95,6 +95,30 @@ TEST_F(Composites, APackageMemberTakenOffTheListIsNoLongerAMember) {
     pickInDepartmentPicker({QStringLiteral("CREA")}, true);
     QTest::mouseClick(editor.Command1, Qt::LeftButton);
     EXPECT_EQ(editor.memberRows().join(QLatin1Char(' ')), QStringLiteral("GLU UREA WID"));
+    // Exit with nothing changed closes at once; with a change it asks, and No keeps it.
+    {
+        testlib::frmprofiletests other;
+        other.code = QStringLiteral("PK1");
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        pickInDepartmentPicker({QStringLiteral("CREA")});
+        QTest::mouseClick(other.Command1, Qt::LeftButton);
+        ASSERT_TRUE(other.memberRows().contains(QStringLiteral("CREA")));
+        const QString question =
+            QStringLiteral("The tests added or removed are not saved. Close without saving them?");
+        prompter.expectMessage(question, ui::No);
+        QTest::mouseClick(other.Command6, Qt::LeftButton);
+        EXPECT_EQ(prompter.messages().last(), question);
+        EXPECT_TRUE(other.isVisible());
+        EXPECT_TRUE(other.memberRows().contains(QStringLiteral("CREA")));
+        prompter.expectMessage(question, ui::Yes);
+        QTest::mouseClick(other.Command6, Qt::LeftButton);
+        EXPECT_FALSE(other.isVisible());
+        EXPECT_EQ(members("PK1"), QStringLiteral("GLU UREA WID"));
+    }
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
 
     editor.fg1->setCurrent(2, 0);
     prompter.expectMessage(QStringLiteral("Are you sure you want to delete Urea"), ui::Yes)

@@ -98,6 +98,13 @@ TEST_P(StandardEditor, ANewTestDefinedOnTheScreenReadsBackFieldByField) {
 
     // The bands
     QTest::mouseClick(ed->advbtn, Qt::LeftButton);
+    // Their frame leaves the test's code, name and rate in sight.
+    const QRect bands(ed->fraBands->pos(), ed->fraBands->size());
+    for (QWidget* w : {static_cast<QWidget*>(ed->tcode), static_cast<QWidget*>(ed->tname),
+                       static_cast<QWidget*>(ed->trate)}) {
+        const QRect r(w->mapTo(ed.get(), QPoint(0, 0)), w->size());
+        EXPECT_FALSE(bands.intersects(r)) << w->objectName().toStdString();
+    }
     ASSERT_TRUE(ed->fraBands->isVisible());
     EXPECT_EQ(QApplication::focusWidget(), ed->zvagemon1->textBox());
     typeInto(ed->tagec->textBox(), "12");

@@ -126,7 +126,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"testlib", "dcode", ""},
             {"testlibtr", "mcode", ""},
             {"testlibtr", "scode", ""},
-            {"labm", "tdate", ""},
+            {"labm", "tdate", "labno"},
             {"labm", "pcode", ""},
             {"labm", "rctno", ""},
             {"labm", "patno", ""},
@@ -153,6 +153,10 @@ const std::vector<ListIndex>& ListIndexes() {
             {"LABBILLTR", "billno", "tc"},
             {"LABBILLTR", "icode", "bdate"},
             {"tagmemo", "tagname", ""},
+            {"Lab_Approval_Request", "labno", ""},
+            {"Lab_Approval_Request", "Status", ""},
+            {"Lab_Approval_Selection_Details", "labno", ""},
+            {"userrole", "username", ""},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {

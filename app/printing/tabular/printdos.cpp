@@ -158,7 +158,9 @@ void printdos::renderRow(printclass& prc) {
         const base::Value& v = CellValue(rs, p, c);
         if (p.kind == ColumnKind::Date) {
             const base::DateTime d = core::ToDate(v);
-            const bool shown = !core::ToStr(v).trimmed().isEmpty() && d.serial() >= 3.0;
+            // A date or a number is never blank text; only other values need the test.
+            const bool filled = v.isDate() || v.isNumber() || !core::ToStr(v).trimmed().isEmpty();
+            const bool shown = filled && d.serial() >= 3.0;
             row.at(1, i) = QLatin1Char(' ') +
                            (shown ? left(d.format(c.showtime ? QStringLiteral("dd/MMM/yy h:mm")
                                                              : QStringLiteral("dd/MMM/yy")),

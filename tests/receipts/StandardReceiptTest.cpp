@@ -1,0 +1,244 @@
+// The standard text receipt printed to a file through the text printer, on
+// bookings saved through the booking save, byte for byte against golden files;
+// the same bytes from the local file and from MariaDB.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+
+#include "app/core/Formatting.h"
+#include "app/core/TextUtilities.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/fileName.h"
+#include "app/printing/printclass.h"
+#include "app/printing/repwinView.h"
+#include "app/receipts/ReceiptDispatch.h"
+#include "app/receipts/TextReceipts.h"
+#include "booking/SaveFixture.h"
+#include "labreport/ReportSettingsInMemory.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PrivateCups.h"
+
+namespace {
+
+using testsupport::LabBackend;
+
+class StandardReceipt : public bookingtest::SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        printing::InitPrinterControlCodes();
+        testsupport::CreateDeclaredTables({"Dosformat"});
+        lab.conn->execute(
+            "insert into dosformat (rcthd1, rcthd2, rcthd3, rcthd4, rcthd5, rctft1, rctft2, "
+            "rctft3, rctft4, rctft5, lmargin, tmargin, pglen) values ('CITY LABORATORY', "
+            "'12 Market Road', '', 'Phone 020-555', '', '', 'Received by {USERNAME}', '', "
+            "'Thank you', 'Page {USERNAME} end', 0.75, 0.5, 11)");
+        for (const auto& [code, value] : {std::pair{"sycurrsymb", "Rs."},
+                                          {"sycurrcent", "Paise"},
+                                          {"sycurrcomm", "Y"},
+                                          {"lbdlabno", "Y"},
+                                          {"Reqrepdate", "N"},
+                                          {"lbrcprnstyl", "D"},
+                                          {"sypg12inch", "N"}})
+            lab.setSetting(code, value);
+        core::SetMillionCommaStyle(false);
+        labreporttest::SetReportSetting("lbasregno", "Lab No.");
+        labreporttest::SetReportSetting("ispriMobil", "Y");
+        labreporttest::SetReportSetting("mobileas", "Mobile");
+        lab.conn->execute("insert into dept (code, name) values ('HAEM', 'Haematology')");
+        // A user name holding template text: printed as it stands.
+        core::app().currentUserName = "asha{1}`b`";
+        printing::textPrintOptionsAsker() = [] {
+            printing::TextPrintOptions o;
+            o.filname = QStringLiteral("receipt.txt");
+            return std::optional(o);
+        };
+        saveFixtureBookings();
+    }
+    void TearDown() override {
+        printing::textPrintOptionsAsker() = &printing::fileName::ask;
+        core::ReportSettingsCache().reset();
+        SaveTest::TearDown();
+    }
+
+    void saveFixtureBookings() {
+        // Cash with concession and home collection, a name prefix, age 1.5 and sex m.
+        auto first = entry({"CBC", "GLU"}, "LB-0000001");
+        first.tamtPAID = "150";
+        ASSERT_TRUE(save(first));
+        lab.conn->execute(
+            "update labm set ramt = 230, conca = 23, hcollamt = 50, amt = 257, paid = 150, "
+            "concdescr = 'Staff concession', dcode = 'HAEM' where labno = 'LB-0000001'");
+        lab.conn->execute("update patient set age = 3, sex = 'm' where code = 'P0000001'");
+        // Cheque, no prefix, age 0.4; the same test twice at one rate, and once at another.
+        auto second = entry({"CBC", "ESR"}, "LB-0000002");
+        second.TxtPatientID = "P0000002";
+        second.precombo = "";
+        second.Text3 = "Ravi Kumar";
+        second.cmbpaymode = "BANK";
+        second.TCHQNO = "445566";
+        second.TBANK = "State Bank";
+        second.TDATE = "05/01/2024";
+        ASSERT_TRUE(save(second));
+        lab.conn->execute(
+            "update patient set pre = '', age = 0.4, sex = 'm', mobile = '' where code = "
+            "'P0000002'");
+        lab.conn->execute(
+            "insert into labtest (labno, pcode, tcode, bcode, rate, dcode, booksno) values "
+            "('LB-0000002', 'P0000002', 'CBC', 'CBC', 99.5, 'HAEM', 3)");
+        // Credit card.
+        auto third = entry({"GLU"}, "LB-0000003");
+        third.TxtPatientID = "P0000003";
+        third.cmbpaymode = "CREDIT CARD";
+        third.TCHQNO = "AUTH77";
+        third.TBANK = "City Bank";
+        ASSERT_TRUE(save(third));
+        // No payment row.
+        auto fourth = entry({"ESR"}, "LB-0000004");
+        fourth.TxtPatientID = "P0000004";
+        ASSERT_TRUE(save(fourth));
+        lab.conn->execute("delete from payment where labno = 'LB-0000004'");
+    }
+    QString receiptOf(const QString& labNo) {
+        return lab.text("select rctno from labm where labno = ?", {labNo});
+    }
+    QByteArray printed() {
+        QFile f(lab.folder.file("receipt.txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+    // The golden file of that name; CORV_WRITE_GOLDEN=1 writes it from what was made.
+    void expectGolden(const char* name, const QByteArray& made) {
+        const QString golden = QStringLiteral(CORV_RECEIPT_GOLDEN "/") + QLatin1String(name);
+        if (qEnvironmentVariable("CORV_WRITE_GOLDEN") == QLatin1String("1")) {
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(made);
+        }
+        QFile in(golden);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << name;
+        EXPECT_EQ(made, in.readAll()) << name;
+    }
+};
+
+TEST_P(StandardReceipt, ARangePrintsEveryReceiptAsItsGoldenFile) {
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "CASH RECIEPT",
+                            "");
+    expectGolden("standard-cash-receipt.txt", printed());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    // The receipt leaves the report's printed flag alone.
+    EXPECT_EQ(lab.number("select count(*) from labtest where isprnt = 'Y'"), 0);
+}
+
+TEST_P(StandardReceipt, LabSlipDiffersOnlyInItsTitleAndTheBookingScreensModeHasNone) {
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "CASH RECIEPT",
+                            "");
+    const QList<QByteArray> receipt = printed().split('\n');
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "LAB SLIP", "");
+    const QList<QByteArray> slip = printed().split('\n');
+    ASSERT_EQ(slip.size(), receipt.size());
+    const QByteArray title =
+        "    \x1bG" + core::CentreJustify(base::Value("CASH RECIEPT"), 75).toLatin1() + "\x1bH\r";
+    const QByteArray slipTitle =
+        "    \x1bG" + core::CentreJustify(base::Value("LAB SLIP"), 75).toLatin1() + "\x1bH\r";
+    int titles = 0;
+    for (int i = 0; i < slip.size(); ++i) {
+        if (receipt[i] == title) {
+            EXPECT_EQ(slip[i], slipTitle);
+            ++titles;
+        } else {
+            EXPECT_EQ(slip[i], receipt[i]) << i;
+        }
+    }
+    EXPECT_EQ(titles, 4);
+    for (const char* mode : {"", "both", "cash reciept"}) {
+        receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000001"), 0, mode, "");
+        EXPECT_FALSE(printed().contains("CASH RECIEPT")) << mode;
+    }
+}
+
+TEST_P(StandardReceipt, ReportDateColumnAndACancelledReceiptSkipped) {
+    lab.setSetting("Reqrepdate", "Y");
+    lab.conn->execute("update testlib set rptime = 2");
+    lab.conn->execute("update labm set cancellab = 1 where labno = 'LB-0000002'");
+    prompts.expectMessage("can't be Print");
+    receipts::PrintDraftReceipt(receiptOf("LB-0000001"), receiptOf("LB-0000003"), 0, "LAB SLIP");
+    expectGolden("standard-lab-slip-report-date.txt", printed());
+    EXPECT_EQ(prompts.messages(),
+              QStringList{"This (LB-0000002) Lab no has been canceled, so Receipt No " +
+                          receiptOf("LB-0000002") + " can't be Print "});
+}
+
+TEST_P(StandardReceipt, BlankRangeAndMissingFormatAreRefused) {
+    prompts.expectMessage("SOME FIELDS");
+    receipts::PrintDraftReceipt("", "R1", 0, "");
+    prompts.expectMessage("Receipt cannot be printed");
+    lab.conn->execute("delete from dosformat");
+    receipts::PrintDraftReceipt("R1", "R1", 0, "");
+    EXPECT_EQ(prompts.messages(),
+              (QStringList{"SOME FIELDS ARE BLANK",
+                           "Receipt cannot be printed. Please first goto Report Settings-> "
+                           "Receipt Settings and Set Receipt Header/Footer"}));
+    EXPECT_FALSE(QFile::exists(lab.folder.file("receipt.txt")));
+}
+
+TEST_P(StandardReceipt, PrintedThroughTheSpoolerEachCopyIsAJobOfTheGoldenBytes) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("receipts%1").arg(int(GetParam()));
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(queue);
+    printing::textPrintOptionsAsker() = [] {
+        printing::TextPrintOptions o;
+        o.alternatefile = true;
+        o.copies = 2;
+        return std::optional(o);
+    };
+    const size_t before = 0;
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "CASH RECIEPT",
+                            "");
+    const auto jobs = cups.jobs(queue, 2);
+    ASSERT_EQ(jobs.size(), before + 2);
+    QFile golden(QStringLiteral(CORV_RECEIPT_GOLDEN "/standard-cash-receipt.txt"));
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    const QByteArray expected = golden.readAll();
+    for (size_t i = before; i < jobs.size(); ++i) EXPECT_EQ(jobs[i].bytes, expected);
+    ui::ProgramPrinter::followDefault();
+}
+
+TEST_P(StandardReceipt, PreviewLaysTheReceiptsOutInThePageWindowAndWritesNothing) {
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000003"), -1, "CASH RECIEPT",
+                            "");
+    printing::repwinView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->pageCount(), 3);
+    EXPECT_FALSE(QFile::exists(lab.folder.file("receipt.txt")));
+    EXPECT_EQ(lab.number("select count(*) from labtest where isprnt = 'Y'"), 0);
+    delete view;
+}
+
+// The local file keeps a part of a year, which MariaDB's whole-number column
+// rounds away.
+TEST_P(StandardReceipt, AgeRoundingToNothingShowsTheSexAloneAndAPartOfAYearAsStored) {
+    if (GetParam() != LabBackend::LocalFile) GTEST_SKIP() << "ages are whole years here";
+    const std::pair<double, const char*> cases[] = {
+        {1.5, "\x1bGAGE/SEX        \x1bH1.5/M          "},
+        {0.5, "\x1bGSEX            \x1bHM              "},
+        {0.4, "\x1bGSEX            \x1bHM              "},
+        {2.5, "\x1bGAGE/SEX        \x1bH2.5/M          "}};
+    for (const auto& [age, expected] : cases) {
+        lab.conn->execute("update patient set age = ? where code = 'P0000001'", {age});
+        receipts::PrintDraftReceipt(receiptOf("LB-0000001"), receiptOf("LB-0000001"), 0, "");
+        EXPECT_TRUE(printed().contains(expected)) << age;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, StandardReceipt,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+}  // namespace
