@@ -73,7 +73,7 @@ window() {
   fail "no window \"$1\" showed"
 }
 # The first start finds no database: No makes the local one.
-w=$(window "^Corvantis$")
+w=$(window "^Corvantis(318)?$")
 xdotool windowfocus --sync "$w" key alt+n
 w=$(window "^Logon Information$")
 xdotool windowfocus --sync "$w"
@@ -83,7 +83,7 @@ xdotool type --delay 20 KESTRAL7
 xdotool key Return
 # The main window fills the screen, with the welcome screen inside it.
 for _ in $(seq 900); do
-  for id in $(xdotool search --onlyvisible --name "^Corvantis$" 2>/dev/null || true); do
+  for id in $(xdotool search --onlyvisible --name "^Corvantis(318)?$" 2>/dev/null || true); do
     width=$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {split($2, g, "x"); print g[1]}')
     if [ "${width:-0}" -ge 1000 ]; then
       [ -f "$home/Corvantis.mdb" ] || fail "no local database in the program folder"
