@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,6 +18,7 @@ struct ReceiptFormat {
     int topMargin = 0;           // tmargin x 3 lines
     int leftMargin = 0;          // lmargin x 6 blanks
     int pageLength = 72;         // pglen x 6 lines; 0 gives 72
+    int storedPageLength = 0;    // pglen x 6 lines as stored, 0 when none
     bool pageBreakOff = false;   // chkpagebrk
     bool pageLengthOff = false;  // chkpagelen
 };
@@ -27,8 +29,23 @@ std::optional<ReceiptFormat> LoadReceiptFormat(db::Connection* conn = nullptr);
 // The page printer of a run, set up and started: the page window when previewing
 // (any flag but 0), the text printer when printing. Nothing when the user
 // abandoned the print in the options dialog.
-std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview,
-                                                           const ReceiptFormat& format);
+// pageLength 0 leaves the printer's own page length; keepSkippage false ends the
+// run with blank lines instead of a form feed.
+std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview, const ReceiptFormat& format,
+                                                           int pageLength,
+                                                           bool keepSkippage = true);
+
+// The word of a payment's mode code ("C" CASH, "B" BANK, "D" DRAFT, "R" CREDIT
+// CARD); "" for any other.
+QString PayModeWord(const QString& code);
+
+// A text wrapped at a width with word wrap, its printer codes counted as
+// characters; a break never falls between ESC and its letter.
+QStringList WrapWithCodes(const QString& text, int width);
+
+// Ends a receipt and starts the next one's page with its header lines: the page
+// window heads every page itself, the text printer only the pages it breaks.
+void NextReceiptPage(printing::PagePrinter& printer);
 
 // A footer line as the receipts print it: its templates evaluated by the printer,
 // then every "{USERNAME}" replaced by the user's name, which is printed as it
@@ -46,5 +63,24 @@ db::Recordset ReceiptBookings(const QString& fromReceipt, const QString& toRecei
 
 // The message of a receipt skipped for its cancelled booking.
 QString CancelledReceiptMessage(const QString& labNo, const QString& receiptNo);
+
+// Prints the receipts of a range, one by one through printOne, each after the
+// first on a page of its own; a cancelled booking's receipt is skipped with its
+// message. Ends the run, leaving the printer as the job found it.
+void PrintReceiptRun(printing::PagePrinter& printer, int preview, const QString& fromReceipt,
+                     const QString& toReceipt, const QString& columns,
+                     const std::function<void(const db::Recordset&)>& printOne);
+
+// The booking's patient (pre, name, age, sex and the extra columns asked for),
+// read from the hospital's database when the booking names a hospital patient.
+db::Recordset ReceiptPatient(const db::Recordset& booking, const QString& extraColumns = {});
+
+// The payment of a receipt: paymode, chqdt, chqno, bankname.
+db::Recordset ReceiptPayment(const QString& receiptNo, const QString& labNo);
+
+// The "Received with Thanks" text of a paid amount and payment mode code, the
+// amount and mode between the codes on and off.
+QString ReceivedText(double paid, const QString& payModeCode, const QString& on,
+                     const QString& off);
 
 }  // namespace receipts

@@ -1,8 +1,6 @@
 // The standard 75-column text receipt and lab slip.
 #include "ReceiptFrame.h"
 #include "TextReceipts.h"
-#include "app/booking/LabNumbering.h"
-#include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -41,14 +39,6 @@ bool settingOn(const char* code) {
         core::GetSetting(base::Value(QString::fromLatin1(code)), QStringLiteral("N")));
 }
 
-QString payModeWord(const QString& code) {
-    if (code == QLatin1String("C")) return QStringLiteral("CASH");
-    if (code == QLatin1String("B")) return QStringLiteral("BANK");
-    if (code == QLatin1String("D")) return QStringLiteral("DRAFT");
-    if (code == QLatin1String("R")) return QStringLiteral("CREDIT CARD");
-    return {};
-}
-
 // One receipt's lines, read afresh: nothing carries over from the one before.
 class StandardReceipt {
 public:
@@ -76,13 +66,7 @@ private:
     QString caption(const QString& text, int width = 15) { return bOn_ + L(text, width) + bOff_; }
 
     void patientBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
-        const QString patno = core::ToStr(b.value(QStringLiteral("patno")));
-        db::Connection* conn = nullptr;
-        if (!patno.trimmed().isEmpty() && core::app().hospitalConnection)
-            conn = core::app().hospitalConnection.get();
-        db::Recordset pat = core::ConnOr(conn).query(
-            QStringLiteral("select pre, name, age, sex, mobile from patient where code = ?"),
-            {b.value(QStringLiteral("pcode"))});
+        db::Recordset pat = ReceiptPatient(b, QStringLiteral("mobile"));
         if (pat.eof()) return;
         const QString date =
             core::ToDate(b.value(QStringLiteral("tdate"))).format(QStringLiteral("dd/MMM/yyyy"));
@@ -182,10 +166,7 @@ private:
     }
 
     void paymentBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
-        db::Recordset pay = core::SharedConnection().query(
-            QStringLiteral("select paymode, chqdt, chqno, bankname from payment "
-                           "where rectno = ? and labno = ?"),
-            {base::Value(receiptNo), base::Value(labNo)});
+        db::Recordset pay = ReceiptPayment(receiptNo, labNo);
         const QString code = pay.eof() ? QString() : core::ToStr(pay.value(0)).trimmed().toUpper();
         QStringList details;
         if (!pay.eof() && code != QLatin1String("C")) {
@@ -196,31 +177,11 @@ private:
                            core::ToStr(pay.value(2));
             details << QStringLiteral("Bank Name ") + core::ToStr(pay.value(3));
         }
-        QString centWord;
-        bool lakhStyle = false;
-        const QString words = core::AmountInWords(core::ToDbl(b.value(QStringLiteral("paid"))),
-                                                  centWord, lakhStyle, false)
-                                  .trimmed();
-        const QString received = QStringLiteral("Received with Thanks ") + bOn_ +
-                                 core::CurrencySymbol() + QLatin1Char(' ') + words +
-                                 QStringLiteral(" only vide ") + payModeWord(code) + bOff_;
-        for (const QString& l : wrapped(received)) line(l);
+        const QString received =
+            ReceivedText(core::ToDbl(b.value(QStringLiteral("paid"))), code, bOn_, bOff_);
+        for (const QString& l : WrapWithCodes(received, kWidth)) line(l);
         for (const QString& d : details)
             if (!d.trimmed().isEmpty()) line(Spaces(50) + bOn_ + L(d, 25) + bOff_);
-    }
-
-    // The received text at the receipt's width, its printer codes counted as
-    // characters; a break never falls between ESC and its letter.
-    QStringList wrapped(const QString& text) const {
-        QStringList out;
-        const int n = core::CountWrappedLines(int(text.size()), kWidth, text, true);
-        for (int i = 1; i <= n; ++i) out << core::WrappedLine(text, i, kWidth, true);
-        for (int i = 0; i + 1 < out.size(); ++i)
-            if (out[i].endsWith(QChar(27))) {
-                out[i].chop(1);
-                out[i + 1].prepend(QChar(27));
-            }
-        return out;
     }
 
     printing::PagePrinter& p_;
@@ -239,34 +200,14 @@ void PrintDraftReceipt(const QString& fromReceipt, const QString& toReceipt, int
     }
     const std::optional<ReceiptFormat> format = LoadReceiptFormat();
     if (!format) return;
-    std::unique_ptr<printing::PagePrinter> p = StartReceiptPrinter(preview, *format);
+    std::unique_ptr<printing::PagePrinter> p =
+        StartReceiptPrinter(preview, *format, format->pageLength);
     if (!p) return;
     StandardReceipt receipt(*p, printMode, settingOn("Reqrepdate"));
-    bool first = true;
-    for (db::Recordset b = ReceiptBookings(
-             fromReceipt, toReceipt,
-             QStringLiteral("labno, rctno, patno, pcode, tdate, consname, dcode, ramt, conca, "
-                            "hcollamt, amt, paid, concdescr"));
-         !b.eof(); b.moveNext()) {
-        QString labNo = core::ToStr(b.value(QStringLiteral("labno")));
-        if (booking::IsLabCancelled(labNo, QString())) {
-            ui::msgBox(
-                CancelledReceiptMessage(labNo, core::ToStr(b.value(QStringLiteral("rctno")))));
-            continue;
-        }
-        // Receipts are separated by a page end; none follows the last.
-        if (!first) {
-            p->printline(QString(QChar(12)));
-            // The page window starts every page with the heading; the text printer
-            // only the pages it breaks itself: each receipt has its header lines.
-            if (auto* text = dynamic_cast<printing::printclass*>(p.get())) text->printheaderpart();
-        }
-        first = false;
-        receipt.print(b, *format);
-    }
-    // The printer is left as the job found it.
-    if (preview == 0) p->printline(PrinterModesOff());
-    (void)p->endrepo();
+    PrintReceiptRun(*p, preview, fromReceipt, toReceipt,
+                    QStringLiteral("labno, rctno, patno, pcode, tdate, consname, dcode, ramt, "
+                                   "conca, hcollamt, amt, paid, concdescr"),
+                    [&](const db::Recordset& b) { receipt.print(b, *format); });
 }
 
 }  // namespace receipts

@@ -13,9 +13,6 @@ void notAvailable() {
 void PrintDraftReceiptBoth(const QString&, const QString&, int) {
     notAvailable();
 }
-void PrintDraft4InchReceipt(const QString&, const QString&, int, const QString&) {
-    notAvailable();
-}
 void PrintDraftReceiptPlusSlip(const QString&, const QString&, int) {
     notAvailable();
 }

@@ -195,19 +195,7 @@ protected:
             prompts.expectMessage(
                 QStringLiteral("Unable to find Corvantis.mdb file in your application folder "),
                 ui::No);
-        QTimer::singleShot(50, [user, password] {
-            for (int i = 0; i < 500; ++i) {
-                if (auto* login =
-                        qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
-                    QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
-                    QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
-                    QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-                    return;
-                }
-                QTest::qWait(20);
-            }
-            ADD_FAILURE() << "the login window did not show";
-        });
+        testsupport::loginWhenShown(user, password);
         ASSERT_TRUE(shell::StartupMain(QString()));
         frame = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
         ASSERT_NE(frame, nullptr);

@@ -221,6 +221,36 @@ TEST_P(StandardReceipt, PreviewLaysTheReceiptsOutInThePageWindowAndWritesNothing
     delete view;
 }
 
+TEST_P(StandardReceipt, FourInchReceiptPrintsAtOnceInItsGoldenLayout) {
+    lab.setSetting("lbrcprnstyl", "F");
+    lab.setSetting("Reqrepbold", "Y");
+    // Overpaid: no negative balance on the customer's receipt.
+    lab.conn->execute("update labm set paid = 300 where labno = 'LB-0000003'");
+    // The booking screen asks for a preview; the four-inch receipt always prints.
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), -1, "CASH RECIEPT",
+                            "");
+    const QByteArray bold = printed();
+    expectGolden("four-inch-bold.txt", bold);
+    EXPECT_FALSE(bold.contains("-220.00"));
+
+    // Without Reqrepbold the lines carry no printer code; pglen 0 gives 55 lines.
+    lab.setSetting("Reqrepbold", "N");
+    lab.conn->execute("update dosformat set pglen = 0");
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000002"), 0, "BOTH", "");
+    QByteArray plain = printed();
+    EXPECT_TRUE(
+        plain.startsWith("\x1b"
+                         "C7"));
+    EXPECT_FALSE(plain.mid(3).contains("\x1bG"));
+    EXPECT_FALSE(plain.contains("CASH RECIEPT"));
+    // With the page length switched off no page-length command is sent.
+    lab.conn->execute("update dosformat set chkpagelen = 1");
+    receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000001"), 0, "", "");
+    EXPECT_FALSE(
+        printed().contains("\x1b"
+                           "C"));
+}
+
 // The local file keeps a part of a year, which MariaDB's whole-number column
 // rounds away.
 TEST_P(StandardReceipt, AgeRoundingToNothingShowsTheSexAloneAndAPartOfAYearAsStored) {

@@ -31,6 +31,7 @@
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -170,21 +171,7 @@ TEST_F(SharedDatabase, EveryInstallationStartsInEveryOrder) {
     }
 }
 
-// The login window, answered as the user answers it once it shows.
-void loginWhenShown(const QString& user, const QString& password) {
-    QTimer::singleShot(50, [user, password] {
-        for (int i = 0; i < 200; ++i) {
-            if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
-                QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
-                QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
-                QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-                return;
-            }
-            QTest::qWait(20);
-        }
-        ADD_FAILURE() << "the login window did not show";
-    });
-}
+using testsupport::loginWhenShown;
 
 void closeMainWindow() {
     if (auto* w = shell::MainWindow()) {

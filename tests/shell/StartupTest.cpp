@@ -31,20 +31,7 @@
 
 namespace {
 
-// Types the user and password into the login window as soon as it shows. The
-// wait goes back to the event loop between looks: a start-up that processes
-// events while it makes the schema would otherwise be held inside the wait and
-// never reach its login window. A first start on a loaded machine takes a while.
-void loginWhenShown(const QString& user, const QString& password) {
-    testsupport::whenShown(
-        QStringLiteral("LoginFrm"),
-        [user, password](QWidget* login) {
-            QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
-            QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
-            QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        },
-        60000);
-}
+using testsupport::loginWhenShown;
 
 class Startup : public ::testing::Test {
 protected:
