@@ -1,8 +1,6 @@
 // The four-inch text receipt: 38 columns for a narrow roll.
 #include "ReceiptFrame.h"
 #include "TextReceipts.h"
-#include "app/booking/LabNumbering.h"
-#include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -75,13 +73,7 @@ private:
     QString caption(const QString& text, int width) { return on_ + L(text, width) + off_; }
 
     void patientBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
-        const QString patno = core::ToStr(b.value(QStringLiteral("patno")));
-        db::Connection* conn = nullptr;
-        if (!patno.trimmed().isEmpty() && core::app().hospitalConnection)
-            conn = core::app().hospitalConnection.get();
-        db::Recordset pat = core::ConnOr(conn).query(
-            QStringLiteral("select pre, name, age, sex from patient where code = ?"),
-            {b.value(QStringLiteral("pcode"))});
+        db::Recordset pat = ReceiptPatient(b);
         if (pat.eof()) return;
         QString first;
         if (!receiptNo.trimmed().isEmpty())
@@ -128,19 +120,10 @@ private:
     }
 
     void received(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
-        db::Recordset pay = core::SharedConnection().query(
-            QStringLiteral("select paymode, chqdt, chqno, bankname from payment "
-                           "where rectno = ? and labno = ?"),
-            {base::Value(receiptNo), base::Value(labNo)});
+        db::Recordset pay = ReceiptPayment(receiptNo, labNo);
         const QString code = pay.eof() ? QString() : core::ToStr(pay.value(0)).trimmed().toUpper();
-        QString centWord;
-        bool lakhStyle = false;
-        const QString words = core::AmountInWords(core::ToDbl(b.value(QStringLiteral("paid"))),
-                                                  centWord, lakhStyle, false)
-                                  .trimmed();
-        const QString text = QStringLiteral("Received with Thanks ") + on_ +
-                             core::CurrencySymbol() + QLatin1Char(' ') + words +
-                             QStringLiteral(" only vide ") + PayModeWord(code) + off_;
+        const QString text =
+            ReceivedText(core::ToDbl(b.value(QStringLiteral("paid"))), code, on_, off_);
         for (const QString& l : WrapWithCodes(text, kWidth)) line(l);
     }
 
@@ -166,24 +149,10 @@ void PrintDraft4InchReceipt(const QString& fromReceipt, const QString& toReceipt
         StartReceiptPrinter(preview, *format, pageLength, !format->pageBreakOff);
     if (!p) return;
     FourInchReceipt receipt(*p, printMode, bold);
-    bool first = true;
-    for (db::Recordset b = ReceiptBookings(
-             fromReceipt, toReceipt,
-             QStringLiteral("labno, rctno, patno, pcode, tdate, consname, ramt, conca, hcollamt, "
-                            "amt, paid, concdescr"));
-         !b.eof(); b.moveNext()) {
-        QString labNo = core::ToStr(b.value(QStringLiteral("labno")));
-        if (booking::IsLabCancelled(labNo, QString())) {
-            ui::msgBox(
-                CancelledReceiptMessage(labNo, core::ToStr(b.value(QStringLiteral("rctno")))));
-            continue;
-        }
-        if (!first) NextReceiptPage(*p);
-        first = false;
-        receipt.print(b, *format);
-    }
-    if (preview == 0) p->printline(PrinterModesOff());
-    (void)p->endrepo();
+    PrintReceiptRun(*p, preview, fromReceipt, toReceipt,
+                    QStringLiteral("labno, rctno, patno, pcode, tdate, consname, ramt, conca, "
+                                   "hcollamt, amt, paid, concdescr"),
+                    [&](const db::Recordset& b) { receipt.print(b, *format); });
 }
 
 }  // namespace receipts

@@ -1,7 +1,10 @@
 #include "ReceiptFrame.h"
 
+#include "app/booking/LabNumbering.h"
+#include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/ReportValues.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
@@ -112,6 +115,56 @@ QString CancelledReceiptMessage(const QString& labNo, const QString& receiptNo) 
     return QStringLiteral("This (") + labNo.trimmed() +
            QStringLiteral(") Lab no has been canceled, so Receipt No ") + receiptNo +
            QStringLiteral(" can't be Print ");
+}
+
+void PrintReceiptRun(printing::PagePrinter& printer, int preview, const QString& fromReceipt,
+                     const QString& toReceipt, const QString& columns,
+                     const std::function<void(const db::Recordset&)>& printOne) {
+    bool first = true;
+    for (db::Recordset b = ReceiptBookings(fromReceipt, toReceipt, columns); !b.eof();
+         b.moveNext()) {
+        QString labNo = core::ToStr(b.value(QStringLiteral("labno")));
+        if (booking::IsLabCancelled(labNo, QString())) {
+            ui::msgBox(
+                CancelledReceiptMessage(labNo, core::ToStr(b.value(QStringLiteral("rctno")))));
+            continue;
+        }
+        // Receipts are separated by a page end; none follows the last.
+        if (!first) NextReceiptPage(printer);
+        first = false;
+        printOne(b);
+    }
+    // The printer is left as the job found it.
+    if (preview == 0) printer.printline(PrinterModesOff());
+    (void)printer.endrepo();
+}
+
+db::Recordset ReceiptPatient(const db::Recordset& booking, const QString& extraColumns) {
+    const QString patno = core::ToStr(booking.value(QStringLiteral("patno")));
+    db::Connection* conn = nullptr;
+    if (!patno.trimmed().isEmpty() && core::app().hospitalConnection)
+        conn = core::app().hospitalConnection.get();
+    const QString extra = extraColumns.isEmpty() ? QString() : QStringLiteral(", ") + extraColumns;
+    return core::ConnOr(conn).query(
+        QStringLiteral("select pre, name, age, sex%1 from patient where code = ?").arg(extra),
+        {booking.value(QStringLiteral("pcode"))});
+}
+
+db::Recordset ReceiptPayment(const QString& receiptNo, const QString& labNo) {
+    return core::SharedConnection().query(
+        QStringLiteral("select paymode, chqdt, chqno, bankname from payment "
+                       "where rectno = ? and labno = ?"),
+        {base::Value(receiptNo), base::Value(labNo)});
+}
+
+QString ReceivedText(double paid, const QString& payModeCode, const QString& on,
+                     const QString& off) {
+    QString centWord;
+    bool lakhStyle = false;
+    const QString words = core::AmountInWords(paid, centWord, lakhStyle, false).trimmed();
+    return QStringLiteral("Received with Thanks ") + on + core::CurrencySymbol() +
+           QLatin1Char(' ') + words + QStringLiteral(" only vide ") + PayModeWord(payModeCode) +
+           off;
 }
 
 }  // namespace receipts

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,5 +63,24 @@ db::Recordset ReceiptBookings(const QString& fromReceipt, const QString& toRecei
 
 // The message of a receipt skipped for its cancelled booking.
 QString CancelledReceiptMessage(const QString& labNo, const QString& receiptNo);
+
+// Prints the receipts of a range, one by one through printOne, each after the
+// first on a page of its own; a cancelled booking's receipt is skipped with its
+// message. Ends the run, leaving the printer as the job found it.
+void PrintReceiptRun(printing::PagePrinter& printer, int preview, const QString& fromReceipt,
+                     const QString& toReceipt, const QString& columns,
+                     const std::function<void(const db::Recordset&)>& printOne);
+
+// The booking's patient (pre, name, age, sex and the extra columns asked for),
+// read from the hospital's database when the booking names a hospital patient.
+db::Recordset ReceiptPatient(const db::Recordset& booking, const QString& extraColumns = {});
+
+// The payment of a receipt: paymode, chqdt, chqno, bankname.
+db::Recordset ReceiptPayment(const QString& receiptNo, const QString& labNo);
+
+// The "Received with Thanks" text of a paid amount and payment mode code, the
+// amount and mode between the codes on and off.
+QString ReceivedText(double paid, const QString& payModeCode, const QString& on,
+                     const QString& off);
 
 }  // namespace receipts

@@ -1,8 +1,6 @@
 // The standard 75-column text receipt and lab slip.
 #include "ReceiptFrame.h"
 #include "TextReceipts.h"
-#include "app/booking/LabNumbering.h"
-#include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -68,13 +66,7 @@ private:
     QString caption(const QString& text, int width = 15) { return bOn_ + L(text, width) + bOff_; }
 
     void patientBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
-        const QString patno = core::ToStr(b.value(QStringLiteral("patno")));
-        db::Connection* conn = nullptr;
-        if (!patno.trimmed().isEmpty() && core::app().hospitalConnection)
-            conn = core::app().hospitalConnection.get();
-        db::Recordset pat = core::ConnOr(conn).query(
-            QStringLiteral("select pre, name, age, sex, mobile from patient where code = ?"),
-            {b.value(QStringLiteral("pcode"))});
+        db::Recordset pat = ReceiptPatient(b, QStringLiteral("mobile"));
         if (pat.eof()) return;
         const QString date =
             core::ToDate(b.value(QStringLiteral("tdate"))).format(QStringLiteral("dd/MMM/yyyy"));
@@ -174,10 +166,7 @@ private:
     }
 
     void paymentBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
-        db::Recordset pay = core::SharedConnection().query(
-            QStringLiteral("select paymode, chqdt, chqno, bankname from payment "
-                           "where rectno = ? and labno = ?"),
-            {base::Value(receiptNo), base::Value(labNo)});
+        db::Recordset pay = ReceiptPayment(receiptNo, labNo);
         const QString code = pay.eof() ? QString() : core::ToStr(pay.value(0)).trimmed().toUpper();
         QStringList details;
         if (!pay.eof() && code != QLatin1String("C")) {
@@ -188,14 +177,8 @@ private:
                            core::ToStr(pay.value(2));
             details << QStringLiteral("Bank Name ") + core::ToStr(pay.value(3));
         }
-        QString centWord;
-        bool lakhStyle = false;
-        const QString words = core::AmountInWords(core::ToDbl(b.value(QStringLiteral("paid"))),
-                                                  centWord, lakhStyle, false)
-                                  .trimmed();
-        const QString received = QStringLiteral("Received with Thanks ") + bOn_ +
-                                 core::CurrencySymbol() + QLatin1Char(' ') + words +
-                                 QStringLiteral(" only vide ") + PayModeWord(code) + bOff_;
+        const QString received =
+            ReceivedText(core::ToDbl(b.value(QStringLiteral("paid"))), code, bOn_, bOff_);
         for (const QString& l : WrapWithCodes(received, kWidth)) line(l);
         for (const QString& d : details)
             if (!d.trimmed().isEmpty()) line(Spaces(50) + bOn_ + L(d, 25) + bOff_);
@@ -221,26 +204,10 @@ void PrintDraftReceipt(const QString& fromReceipt, const QString& toReceipt, int
         StartReceiptPrinter(preview, *format, format->pageLength);
     if (!p) return;
     StandardReceipt receipt(*p, printMode, settingOn("Reqrepdate"));
-    bool first = true;
-    for (db::Recordset b = ReceiptBookings(
-             fromReceipt, toReceipt,
-             QStringLiteral("labno, rctno, patno, pcode, tdate, consname, dcode, ramt, conca, "
-                            "hcollamt, amt, paid, concdescr"));
-         !b.eof(); b.moveNext()) {
-        QString labNo = core::ToStr(b.value(QStringLiteral("labno")));
-        if (booking::IsLabCancelled(labNo, QString())) {
-            ui::msgBox(
-                CancelledReceiptMessage(labNo, core::ToStr(b.value(QStringLiteral("rctno")))));
-            continue;
-        }
-        // Receipts are separated by a page end; none follows the last.
-        if (!first) NextReceiptPage(*p);
-        first = false;
-        receipt.print(b, *format);
-    }
-    // The printer is left as the job found it.
-    if (preview == 0) p->printline(PrinterModesOff());
-    (void)p->endrepo();
+    PrintReceiptRun(*p, preview, fromReceipt, toReceipt,
+                    QStringLiteral("labno, rctno, patno, pcode, tdate, consname, dcode, ramt, "
+                                   "conca, hcollamt, amt, paid, concdescr"),
+                    [&](const db::Recordset& b) { receipt.print(b, *format); });
 }
 
 }  // namespace receipts
