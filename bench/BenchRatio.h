@@ -66,6 +66,41 @@ private:
     std::map<std::string, std::string> aggregates_;
 };
 
+// The label of one run of a family measured on both databases at several sizes:
+// "X_local_N/layer", "X_mariadb_N/direct".
+inline std::string familyLabel(const std::string& name, bool server, int size, bool layer) {
+    return name + (server ? "_mariadb_" : "_local_") + std::to_string(size) +
+           (layer ? "/layer" : "/direct");
+}
+
+// Also prints, for each family labelled as above, the growth of its layer from the
+// small size to the large one.
+class GrowthReporter : public RatioReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        RatioReporter::ReportRuns(runs);
+        for (const Run& r : runs)
+            if (r.aggregate_name.empty()) layerTimes_[r.benchmark_name()] = r.GetAdjustedRealTime();
+    }
+    void printFamilyGrowth(int small, int large) const {
+        if (small == large) return;
+        for (const auto& [name, t] : layerTimes_) {
+            const std::string largeLayer = "_" + std::to_string(large) + "/layer";
+            const auto at = name.find(largeLayer);
+            if (at == std::string::npos) continue;
+            const std::string family = name.substr(0, at);
+            // The same run at the small size, whatever the name carries after the layer.
+            auto found = layerTimes_.find(family + "_" + std::to_string(small) + "/layer" +
+                                          name.substr(at + largeLayer.size()));
+            if (found == layerTimes_.end() || found->second <= 0) continue;
+            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / found->second);
+        }
+    }
+
+private:
+    std::map<std::string, double> layerTimes_;
+};
+
 // The sizes a bench runs at: CORV_BENCH_SIZES (comma-separated) when set, as the
 // tests' quick run sets the smallest one, else the bench's own.
 inline std::vector<int> sizes(std::vector<int> defaults) {

@@ -113,37 +113,12 @@ void registerFamily(const char* name, Family f) {
     for (bool server : {false, true})
         for (int size : benchSizes())
             for (bool layer : {true, false}) {
-                const std::string label = std::string(name) + (server ? "_mariadb_" : "_local_") +
-                                          std::to_string(size) + (layer ? "/layer" : "/direct");
+                const std::string label = benchsupport::familyLabel(name, server, size, layer);
                 benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
                     f(s, server, size, layer);
                 })->Unit(benchmark::kMillisecond);
             }
 }
-
-class GrowthReporter : public benchsupport::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty()) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void printFamilyGrowth() const {
-        const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
-        if (smallest == benchSizes().end() || *smallest == *largest) return;
-        for (const auto& [name, t] : times_) {
-            const auto at = name.find("_" + std::to_string(*largest) + "/layer");
-            if (at == std::string::npos) continue;
-            const std::string family = name.substr(0, at);
-            auto small = times_.find(family + "_" + std::to_string(*smallest) + "/layer");
-            if (small == times_.end() || small->second <= 0) continue;
-            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / small->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -152,10 +127,11 @@ int main(int argc, char** argv) {
     registerFamily("register", registerSearch);
     registerFamily("department", departmentSearch);
     benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
+    benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    reporter.printFamilyGrowth();
+    const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
+    if (smallest != benchSizes().end()) reporter.printFamilyGrowth(*smallest, *largest);
     benchmark::Shutdown();
     return 0;
 }

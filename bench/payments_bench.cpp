@@ -228,37 +228,13 @@ void registerFamily(const char* name, Family f, int iterations) {
     for (bool server : {false, true})
         for (int size : {kSmall, kLarge})
             for (bool layer : {true, false}) {
-                const std::string label = std::string(name) + (server ? "_mariadb_" : "_local_") +
-                                          std::to_string(size) + (layer ? "/layer" : "/direct");
+                const std::string label = benchsupport::familyLabel(name, server, size, layer);
                 auto* b = benchmark::RegisterBenchmark(
                     label.c_str(), [=](benchmark::State& s) { f(s, server, size, layer); });
                 b->Unit(benchmark::kMillisecond);
                 if (iterations > 0) b->Iterations(iterations);
             }
 }
-
-// The growth of each family's layer from the small size to the large one.
-class GrowthReporter : public benchsupport::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty()) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void printGrowth() const {
-        for (const auto& [name, t] : times_) {
-            const auto at = name.find("_" + std::to_string(kLarge) + "/layer");
-            if (at == std::string::npos) continue;
-            const std::string family = name.substr(0, at);
-            auto small = times_.find(family + "_" + std::to_string(kSmall) + "/layer");
-            if (small == times_.end() || small->second <= 0) continue;
-            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / small->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
 
 }  // namespace
 
@@ -279,10 +255,10 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
+    benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    reporter.printGrowth();
+    reporter.printFamilyGrowth(kSmall, kLarge);
     benchmark::Shutdown();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include <QTextDocument>
 
 #include "BenchRatio.h"
+#include "QuietPrompter.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/masters/RichTextEditing.h"
@@ -22,29 +23,8 @@
 #include "platform/db/Connection.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Writer.h"
-#include "platform/ui/Prompter.h"
 
 namespace {
-
-// Every message answered OK at once: the check's last message is its only one.
-class QuietPrompter : public ui::Prompter {
-public:
-    ui::Answer message(const QString&, int, const QString&) override { return ui::Ok; }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    std::optional<QString> password(const QString&, const QString&) override {
-        return std::nullopt;
-    }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    QString saveFile(const QString&, const QString&, const QString&, const QString&) override {
-        return {};
-    }
-    QString folder(const QString&, const QString&) override { return {}; }
-    std::optional<QFont> font(const QFont&) override { return std::nullopt; }
-    std::optional<QColor> colour(const QColor&) override { return std::nullopt; }
-    QString printer(const QString&) override { return {}; }
-};
 
 // A paragraph report of about `bytes` bytes of RTF: headed paragraphs of
 // running text with some emphasis.
@@ -141,13 +121,11 @@ Dictionary& dictionary() {
 
 void BM_SpellCheck_layer(benchmark::State& state) {
     Dictionary& d = dictionary();
-    QuietPrompter quiet;
-    ui::setPrompter(&quiet);
+    benchsupport::QuietPrompter quiet;
     printing::frmRichtxt window;
     window.Form_Load();
     window.rtb1->setText(d.text);
     for (auto _ : state) window.cmdspell_Click();
-    ui::setPrompter(nullptr);
 }
 
 void BM_SpellCheck_direct(benchmark::State& state) {

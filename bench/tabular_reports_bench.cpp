@@ -203,32 +203,6 @@ void report(benchmark::State& state, Output out, bool server, int size, bool lay
     }
 }
 
-// The growth of each layer from the small size to the large one.
-class GrowthReporter : public benchsupport::RatioReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty()) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-    }
-    void printGrowth() const {
-        for (const auto& [name, t] : times_) {
-            const std::string large = "_" + std::to_string(kLarge) + "/layer";
-            const auto at = name.find(large);
-            if (at == std::string::npos) continue;
-            const std::string family = name.substr(0, at);
-            // The same run at the small size, whatever the name carries after the layer.
-            auto small = times_.find(family + "_" + std::to_string(kSmall) + "/layer" +
-                                     name.substr(at + large.size()));
-            if (small == times_.end() || small->second <= 0) continue;
-            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / small->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,9 +217,7 @@ int main(int argc, char** argv) {
         for (bool server : {false, true})
             for (int size : {kSmall, kLarge})
                 for (bool layer : {true, false}) {
-                    const std::string label = std::string(name) +
-                                              (server ? "_mariadb_" : "_local_") +
-                                              std::to_string(size) + (layer ? "/layer" : "/direct");
+                    const std::string label = benchsupport::familyLabel(name, server, size, layer);
                     const Output o = out;
                     benchmark::RegisterBenchmark(
                         label.c_str(),
@@ -254,10 +226,10 @@ int main(int argc, char** argv) {
                         ->Iterations(3);
                 }
     benchmark::Initialize(&argc, argv);
-    GrowthReporter reporter;
+    benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    reporter.printGrowth();
+    reporter.printFamilyGrowth(kSmall, kLarge);
     benchmark::Shutdown();
     return 0;
 }

@@ -44,6 +44,11 @@ function(corv_library target)
   corv_glob(srcs ${ARG_DIR} "*.cpp;*.h;*.qrc" "${ARG_EXCLUDE}")
   if(ARG_SHARED)
     add_library(${target} SHARED ${srcs})
+    # A soname of the program's major version: a program of another version never
+    # loads these by mistake.
+    set_target_properties(${target} PROPERTIES VERSION ${PROJECT_VERSION}
+                          SOVERSION ${PROJECT_VERSION_MAJOR})
+    set_property(GLOBAL APPEND PROPERTY CORV_SHARED_LIBS ${target})
   else()
     add_library(${target} STATIC ${srcs})
   endif()

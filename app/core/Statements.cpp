@@ -172,6 +172,10 @@ void RememberQuery(const QString& sql, const db::Params& values) {
     list.push_back(Remembered{sql, values});
 }
 
+void ForgetRecentQueries() {
+    recent().clear();
+}
+
 const QStringList& RecentQueries() {
     static QStringList texts;
     texts.clear();

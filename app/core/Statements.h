@@ -43,6 +43,8 @@ void RememberQuery(const QString& sql);
 // in as literals, is made only when the list is read.
 void RememberQuery(const QString& sql, const db::Params& values);
 const QStringList& RecentQueries();
+// Empties that list, as a new start of the program finds it.
+void ForgetRecentQueries();
 // A statement with its "?" marks (outside quoted texts) replaced by the values as
 // SQL literals of the database type.
 QString StatementText(const QString& sql, const db::Params& values);

@@ -9,6 +9,7 @@
 
 #include "app/core/ReportCatalogue.h"
 #include "app/core/ReportValues.h"
+#include "app/labreport/ReportSettingsServices.h"
 #include "app/labreport/frmReportSettings.h"
 #include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
@@ -19,6 +20,10 @@ namespace labreporttest {
 class ReportSettingsWindowFixture : public testing::TestWithParam<testsupport::LabBackend> {
 protected:
     void SetUp() override {
+        // The window as a program that registered none of its side windows shows it;
+        // a test that wants one registers it.
+        services_ = labreport::reportSettingsServices();
+        labreport::reportSettingsServices() = {};
         if (!lab.open(GetParam())) GTEST_SKIP() << "no MariaDB server";
         testsupport::CreateDeclaredTables({"reposettings", "rformat", "Dosformat"});
         core::DefineReportSettings();
@@ -29,6 +34,7 @@ protected:
     void TearDown() override {
         core::ReportSettingsCache().reset();
         lab.close();
+        labreport::reportSettingsServices() = services_;
     }
     std::unique_ptr<labreport::frmreportsettings> open() {
         auto w = std::make_unique<labreport::frmreportsettings>();
@@ -63,6 +69,7 @@ protected:
 
     testsupport::LabDatabase lab;
     testsupport::ScriptedPrompter prompts;
+    labreport::ReportSettingsServices services_;
 };
 
 }  // namespace labreporttest

@@ -36,6 +36,10 @@ namespace {
 class MainWindow : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The menu of the frame alone: the entries of the screens that the start-up
+        // registers are another test's concern.
+        actions_ = shell::MDIForm1::menuActions();
+        shell::MDIForm1::menuActions().clear();
         core::app().sharedConnection = folder.openLocalDatabase();
         core::app().databaseType = "ACCESS";
         core::EnsureSchema();
@@ -46,6 +50,7 @@ protected:
     void TearDown() override {
         core::app().sharedConnection.reset();
         core::app().currentUserRole.clear();
+        shell::MDIForm1::menuActions() = actions_;
     }
     // Clicks a button of the good-bye dialog once it shows.
     static void answerGoodBye(const char* button, bool* backupOffered) {
@@ -63,6 +68,7 @@ protected:
         });
     }
     testsupport::TempProgramFolder folder;
+    QHash<QString, shell::MDIForm1::MenuAction> actions_;
 };
 
 TEST_F(MainWindow, MenuHasItsGroupsInOrderWithTheirControlNames) {

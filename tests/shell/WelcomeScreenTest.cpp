@@ -54,6 +54,12 @@ protected:
         core::LoadSettings();
         core::app().currentUserName = "ASHA";
         core::app().currentUserRole = "MANAGER";
+        // The welcome screen of a program that registered no screen of another part
+        // and only the entries the tests count.
+        keepActions = shell::MDIForm1::menuActions();
+        keepScreens = shell::Form1::screens();
+        shell::MDIForm1::menuActions().clear();
+        shell::Form1::screens().clear();
         for (const char* e : kEntries)
             shell::MDIForm1::registerMenuAction(e, [this, e](shell::MDIForm1*) { ran << e; });
         keepGoodBye = shell::MDIForm1::goodByeDialog();
@@ -68,8 +74,8 @@ protected:
         };
     }
     void TearDown() override {
-        for (const char* e : kEntries) shell::MDIForm1::menuActions().remove(e);
-        shell::Form1::screens().clear();
+        shell::MDIForm1::menuActions() = keepActions;
+        shell::Form1::screens() = keepScreens;
         shell::MDIForm1::goodByeDialog() = keepGoodBye;
         shell::Form1::urlOpener() = keepOpener;
         core::app().sharedConnection.reset();
@@ -100,6 +106,8 @@ protected:
     int goodByes = 0;
     std::function<bool(QWidget*)> keepGoodBye;
     std::function<bool(const QUrl&)> keepOpener;
+    QHash<QString, shell::MDIForm1::MenuAction> keepActions;
+    QHash<QString, shell::Form1::ScreenOpener> keepScreens;
 };
 
 TEST_F(Welcome, ButtonsRunTheirMenuEntries) {

@@ -113,6 +113,9 @@ void CommitCutter::run() {
         }
         if (::poll(fds.data(), fds.size(), -1) < 0) continue;
         if (fds[1].revents) break;
+        // A connection accepted now was not polled yet: only the ones before it have
+        // their entries in fds.
+        const size_t polled = pairs.size();
         if (fds[0].revents & POLLIN) {
             Pair p;
             p.client = ::accept(listener_, nullptr, nullptr);
@@ -122,7 +125,7 @@ void CommitCutter::run() {
             else
                 p.close();
         }
-        for (size_t i = 0; i < pairs.size(); ++i) {
+        for (size_t i = 0; i < polled; ++i) {
             Pair& p = pairs[i];
             const short fromClient = fds[2 + 2 * i].revents;
             const short fromServer = fds[3 + 2 * i].revents;

@@ -5,11 +5,13 @@
 #include <QLocale>
 
 #include "platform/ui/ProgramApplication.h"
+#include "support/WindowGuard.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QLocale::setDefault(QLocale::c());
     ui::ProgramApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new testsupport::WindowGuard);
     return RUN_ALL_TESTS();
 }

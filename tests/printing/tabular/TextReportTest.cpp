@@ -39,7 +39,12 @@ protected:
     std::optional<printing::TextPrintOptions> options = printing::TextPrintOptions{};
     int asked = 0;
     QStringList previewed;
+    printing::TextPrintOptionsAsker keepAsker;
+    printing::TextPreviewShower keepShower;
     void SetUp() override {
+        // The program's own dialogs come back after the test, for the next one.
+        keepAsker = printing::textPrintOptionsAsker();
+        keepShower = printing::textPreviewShower();
         TabularTest::SetUp();
         if (IsSkipped()) return;
         lab.setSetting(QStringLiteral("sypg12inch"), QStringLiteral("N"));
@@ -55,8 +60,8 @@ protected:
         printing::textPreviewShower() = [this](const QString& file) { previewed << file; };
     }
     void TearDown() override {
-        printing::textPrintOptionsAsker() = nullptr;
-        printing::textPreviewShower() = nullptr;
+        printing::textPrintOptionsAsker() = keepAsker;
+        printing::textPreviewShower() = keepShower;
         core::programValues() = core::ProgramValues{};
         TabularTest::TearDown();
     }
