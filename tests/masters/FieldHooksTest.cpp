@@ -133,7 +133,9 @@ TEST_F(FieldHooks, UniqueCodeRefusesQuotesBlanksAndTakenCodesOnAddOnly) {
     prompts.expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(s->validateField(code));
     code->setText("A'B");
-    prompts.expectMessage("This Software Does Not Allow using ' (Single Quote)");
+    prompts.expectMessage(
+        "This Software Does Not Allow using ' (Single Quote),Please Don't Use it Again, This May "
+        "Cause Fatal Errors");
     EXPECT_FALSE(s->validateField(code));
     EXPECT_EQ(prompts.asked().back().title, "Don't Use '  (Single Quote)");
     EXPECT_EQ(prompts.asked().back().style & 0x70, int(ui::Critical));

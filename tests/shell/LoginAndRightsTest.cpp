@@ -185,7 +185,7 @@ TEST_F(Shell, LoginRefusesOutsideTheUsersTimeWindowWithTheStoredNumbers) {
         QString("update userrole set fromStatus='%1', toStatus='%2' where username='KESTRAL7'")
             .arg(from < 12 ? "AM" : "PM", to < 12 ? "AM" : "PM"));
     if (to < from) GTEST_SKIP() << "the test window would cross midnight at this hour";
-    prompts.expectMessage("User is Restricted from ");
+    prompts.expectMessage("User is Restricted from 2 : 0 To 3 : 30");
     shell::LoginFrm login;
     login.Text1->setText("KESTRAL7");
     login.Text2->setText("kestral7");

@@ -112,7 +112,9 @@ TEST_F(UserAdminOnMariaDb, UsersAndTheirRightsAreKeptOnTheServer) {
         s.show();
         s.txtusername->setText("LOCKED");
         s.go();
-        prompts.expectMessage("CONSTRAINT");
+        prompts.expectMessage(
+            "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]CONSTRAINT `userperm.ACTCODE` failed for "
+            "`corvtest_4148_13`.`userperm`");
         EXPECT_FALSE(s.save());
         EXPECT_EQ(column("select actcode from userperm where username = 'LOCKED'"),
                   QStringList{"MA"});
