@@ -30,6 +30,23 @@ int settingLines(const char* code, int fallback) {
 
 }  // namespace
 
+int GraphicReport::pageHeight(int page) const {
+    // Only what begins below the sheet makes it taller: a row the sheet's edge cuts
+    // is cut on paper too.
+    int bottom = layout.pageHeight;
+    for (const report::PlacedItem& item : layout.pages[size_t(page)].items)
+        if (item.rect.top() >= layout.pageHeight)
+            bottom = std::max(bottom, item.rect.bottom() + 1 + repwin::kRowOffset);
+    return bottom;
+}
+
+int GraphicReport::tallestPage() const {
+    int tallest = layout.pageHeight;
+    for (int page = 0; page < layout.pageCount(); ++page)
+        tallest = std::max(tallest, pageHeight(page));
+    return tallest;
+}
+
 repwin::repwin() {
     numcopies = 1;
     chagePrinterPaperSize = -1;
@@ -56,6 +73,7 @@ repwin::repwin() {
     report_->layout.pages.emplace_back();
     report_->captions.emplace_back();
     currlines_.push_back(1);
+    pageNoindontbreakpage = 1;
 }
 
 QString repwin::captionFor(int pageNumber) const {
@@ -68,6 +86,8 @@ QString repwin::captionFor(int pageNumber) const {
 }
 
 bool repwin::startReport() {
+    // The repeat row of the first page starts where the caller set it.
+    if (currentPage_ == 0 && currlines_[0] == 1) repeatRows_[0] = RepeatLineToStartAfter;
     report_->captions[size_t(currentPage_)] = captionFor(pageno);
     Printhead(currentPage_);
     return true;
@@ -109,7 +129,16 @@ void repwin::place(int page, const QString& text, int left, int top, int size, b
     const QString shown = replacesplchar(underline ? text.trimmed() : text);
     report::PlacedItem item = report::placedText(shown, font, QPoint(left, top));
     if (right) *right = left + item.rect.width();
-    report_->layout.pages[size_t(page)].items.push_back(std::move(item));
+    auto& items = report_->layout.pages[size_t(page)].items;
+    if (repeatLineCollectionatPageBreak) {
+        // The same text once more on the repeat row, at the same left and size.
+        report::PlacedItem copy = item;
+        copy.rect.moveTop(repeatRows_[size_t(page)] * kRowPitch + kRowOffset);
+        items.push_back(std::move(item));
+        items.push_back(std::move(copy));
+    } else {
+        items.push_back(std::move(item));
+    }
 }
 
 void repwin::printLineForm(int page, QString txt, bool fbold, int fsz, bool undrline, bool calldyn,
@@ -182,6 +211,7 @@ void repwin::printLineForm(int page, QString txt, bool fbold, int fsz, bool undr
         place(page, run, left, top, enlarged ? 16 : lineSize, bold, undrline, nullptr);
     }
     ++row;
+    ++repeatRows_[size_t(page)];
     if (page == currentPage_) currline = row;
 }
 
@@ -202,7 +232,23 @@ void repwin::printline(const QString& txt, bool fbold, int fsz, bool undrline, b
         if (haspagefooter) printPageFooter(currentPage_);
         breakMark = true;
     }
+    if (breakMark && dontissuePagebreakinbetweenPAges) breakMark = keepTogether(formFeed);
     if (breakMark) newPage(startnxtrep);
+}
+
+bool repwin::keepTogether(bool formFeed) {
+    // Several printed pages of pglen rows on one window page, up to
+    // maxNoLinesinPageforNotBreak rows: a printed page is filled with blank rows
+    // instead of breaking, as long as the next one still fits.
+    const int p = pageNoindontbreakpage;
+    const int row = currlines_[size_t(currentPage_)];
+    if (row >= maxNoLinesinPageforNotBreak) return true;
+    if (!formFeed && row < pglen * p) return false;
+    if ((p + 1) * pglen > maxNoLinesinPageforNotBreak) return true;
+    for (int r = row; r <= pglen * p; ++r) printLineForm(currentPage_, QString());
+    ++pageNoindontbreakpage;
+    if (!formFeed) Printhead(currentPage_);
+    return false;
 }
 
 void repwin::printBarcode(const QString& barcap, double rightininches, double) {
@@ -226,9 +272,11 @@ void repwin::newPage(bool startnxtrep) {
     report_->layout.pages.emplace_back();
     report_->captions.emplace_back();
     currlines_.push_back(1);
+    repeatRows_.push_back(RepeatLineToStartAfter);
     currentPage_ = int(currlines_.size()) - 1;
     ++pageno;
     currline = 1;
+    pageNoindontbreakpage = 1;
     changecollitem(QStringLiteral("PAGENO"), QString::number(pageno));
     if (startnxtrep) startReport();
     // A page hook runs only when a function of that name was registered.

@@ -20,6 +20,11 @@ struct GraphicReport {
     std::vector<QString> captions;  // one window title per page
     QStringList collline;           // the report as text-printer lines, for draft output
     QString reportType, reportKey;  // for the print hooks
+
+    // A page is a sheet tall, or taller when its rows reach further down (a long
+    // page length, or printed pages kept together on one window page).
+    int pageHeight(int page) const;
+    int tallestPage() const;
 };
 
 // The graphic page printer: every report line becomes text runs on a page of a
@@ -80,7 +85,10 @@ private:
                bool underline, int* right);
 
     std::shared_ptr<GraphicReport> report_ = std::make_shared<GraphicReport>();
-    std::vector<int> currlines_;  // the next row of every page
+    bool keepTogether(bool formFeed);
+
+    std::vector<int> currlines_;      // the next row of every page
+    std::vector<int> repeatRows_{0};  // the repeat row of every page
     int currentPage_ = 0;
     QPointer<repwinView> view_;  // gone once the pages are closed
 };

@@ -125,6 +125,97 @@ TEST_F(GraphicPagePrinter, RowsFillSixtyThreeAPageFromLeftSixHundred) {
     EXPECT_EQ(w.pages()->collline.count(QString(QChar(12))), 2);
 }
 
+TEST_F(GraphicPagePrinter, KeepTogetherFillsPrintedPagesWithBlankRowsUntilTheNextWouldNotFit) {
+    // A form feed while the window page has room for another printed page.
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    w.pglen = 60;
+    w.setdontissuePagebreakinbetweenPAges(true);
+    w.maxNoLinesinPageforNotBreak = 130;
+    ASSERT_TRUE(w.startReport());
+    for (int i = 1; i <= 19; ++i) w.printline(QStringLiteral("L%1").arg(i));
+    w.printline(QStringLiteral("\f"));
+    EXPECT_EQ(w.pages()->layout.pageCount(), 1);
+    EXPECT_EQ(w.getcurrline(), 61);
+    EXPECT_EQ(labels(w, 0).size(), 19u + 41u);  // blank rows 20 to 60
+    w.printline(QStringLiteral("after"));
+    EXPECT_EQ(labels(w, 0).back().top, row(61));
+    w.printline(QStringLiteral("\f"));  // a third printed page would end at row 180
+    EXPECT_EQ(w.pages()->layout.pageCount(), 2);
+
+    // Without form feeds: the printed page is filled, its heading printed again,
+    // and the window page breaks once row 120 is reached.
+    repwin k;
+    k.PRINHEADER = false;
+    k.sytop = 0;
+    k.pglen = 60;
+    k.setrepheader({QStringLiteral("HEAD")});
+    k.setdontissuePagebreakinbetweenPAges(true);
+    k.maxNoLinesinPageforNotBreak = 130;
+    ASSERT_TRUE(k.startReport());
+    int lines = 0;
+    while (k.pages()->layout.pageCount() == 1) k.printline(QStringLiteral("L%1").arg(++lines));
+    const auto first = labels(k, 0);
+    std::vector<int> heads;
+    for (const Label& l : first)
+        if (l.text == "HEAD") heads.push_back(l.top);
+    EXPECT_EQ(heads, (std::vector<int>{row(2), row(62)}));
+    EXPECT_EQ(first.back().top, row(119));
+    EXPECT_EQ(lines, 57 + 57);  // rows 3 to 59 and 63 to 119
+    EXPECT_EQ(labels(k, 1)[1].text, "HEAD");
+
+    // The window page is as tall as its rows, and prints on the two sheets it covers.
+    EXPECT_GT(k.pages()->pageHeight(0), row(119) + 100);
+    EXPECT_LE(k.pages()->pageHeight(0), row(120) + 100);
+    EXPECT_EQ(k.pages()->pageHeight(1), 15840);
+    const QString pdf = lab.folder.file("tall.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(printing::PrintedPage(*k.pages(), 0));
+    f.close();
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-npages", pdf});
+    ASSERT_TRUE(qpdf.waitForFinished());
+    EXPECT_EQ(qpdf.readAllStandardOutput().trimmed(), "2");
+    QProcess text;
+    text.start("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(text.readAllStandardOutput().contains("L114"));
+}
+
+TEST_F(GraphicPagePrinter, RepeatCopyDrawsEveryRunAgainFromTheRepeatRowOfItsPage) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    w.repeatLineCollectionatPageBreak = true;
+    w.RepeatLineToStartAfter = 40;
+    ASSERT_TRUE(w.startReport());
+    w.printline(G + "Total" + H + " due");
+    w.printline(QStringLiteral("plain"));
+    auto l = labels(w, 0);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0].text, "Total");
+    EXPECT_EQ(l[1].text, "Total");
+    EXPECT_EQ(l[0].top, row(1));
+    EXPECT_EQ(l[1].top, row(40));
+    EXPECT_EQ(l[1].left, l[0].left);
+    EXPECT_TRUE(l[1].bold);
+    EXPECT_EQ(l[3].text, " due");
+    EXPECT_EQ(l[3].top, row(40));
+    EXPECT_EQ(l[3].left, l[2].left);
+    EXPECT_EQ(l[5].text, "plain");
+    EXPECT_EQ(l[5].top, row(41));
+    for (int i = 3; i <= 64; ++i) w.printline(QStringLiteral("L%1").arg(i));
+    ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+    l = labels(w, 1);
+    EXPECT_EQ(l[0].text, "L64");
+    EXPECT_EQ(l[0].top, row(1));
+    EXPECT_EQ(l[1].top, row(40));
+    // The text copy holds each line once.
+    EXPECT_EQ(w.pages()->collline.count(QStringLiteral("plain")), 1);
+}
+
 TEST_F(GraphicPagePrinter, LinesAreCutAtTheCodesIntoRunsOfTheirOwnWeightAndSize) {
     repwin w;
     w.PRINHEADER = false;
