@@ -1,19 +1,25 @@
 #include "app/printing/repwin.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QTemporaryFile>
 
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/frmDetailError.h"
 #include "app/masters/HookRegistry.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/repwinView.h"
 #include "platform/barcode/Barcode.h"
 #include "platform/base/NumberText.h"
 #include "platform/report/PlacedText.h"
+#include "platform/ui/Prompter.h"
 
 namespace printing {
 
@@ -74,6 +80,11 @@ repwin::repwin() {
     report_->captions.emplace_back();
     currlines_.push_back(1);
     pageNoindontbreakpage = 1;
+}
+
+repwin::~repwin() {
+    // A report dropped before endrepo leaves no copy of the logo behind.
+    if (!logoCopy_.isEmpty()) QFile::remove(logoCopy_);
 }
 
 QString repwin::captionFor(int pageNumber) const {
@@ -267,6 +278,88 @@ void repwin::printBarcode(const QString& barcap, double rightininches, double) {
     report_->layout.pages[size_t(currentPage_)].items.push_back(std::move(item));
 }
 
+void repwin::pictureError(const QString& message, const QString& why) {
+    core::LogError(message + why, true);
+    ui::msgBox(message + why);
+    core::ShowErrorDetails(why, QString(), nullptr);
+}
+
+void repwin::placePicture(int page, const char* name, const QImage& picture, const QRect& rect) {
+    report::PlacedItem item;
+    item.kind = report::PlacedItem::Kind::Picture;
+    item.name = QLatin1String(name);
+    item.rect = rect;
+    item.picture = picture;
+    item.pictureHeight = rect.height();
+    report_->layout.pages[size_t(page)].items.push_back(std::move(item));
+}
+
+void repwin::SetLogoDetails(double logoleft, double logotop, double logoht, double logowd,
+                            const QString& path, bool isLogo) {
+    isLogowithReport = isLogo;
+    logo_LeftinInches = logoleft * 1440;
+    logo_TopinInches = logotop * 1440;
+    logo_widthinInches = logowd * 1440;
+    logo_Height_inInches = logoht * 1440;
+    logo_picture_path = path;
+    if (!logoCopy_.isEmpty()) QFile::remove(logoCopy_);
+    logoCopy_.clear();
+    logo_ = QImage();
+    // The window's own copy: what endrepo deletes is never the laboratory's file.
+    if (!path.trimmed().isEmpty() && QFileInfo(path).isFile()) {
+        QTemporaryFile copy(
+            QDir(QDir::tempPath())
+                .filePath(QStringLiteral("corv-logo-XXXXXX.") + QFileInfo(path).suffix()));
+        copy.setAutoRemove(false);
+        QFile original(path);
+        if (!copy.open() || !original.open(QIODevice::ReadOnly) ||
+            copy.write(original.readAll()) < 0) {
+            const QString why = original.isOpen() ? copy.errorString() : original.errorString();
+            if (!copy.fileName().isEmpty()) QFile::remove(copy.fileName());
+            pictureError(QStringLiteral("Error while showing Logo "), why);
+        } else {
+            logoCopy_ = copy.fileName();
+            copy.close();
+            logo_.load(logoCopy_);
+            if (logo_.isNull())
+                pictureError(QStringLiteral("Error while showing Logo "),
+                             QStringLiteral("Invalid picture"));
+        }
+    }
+    showLogoonForm(currentPage_);
+}
+
+void repwin::showLogoonForm(int page) {
+    // A logo file that is not there leaves its place on the page empty.
+    if (logo_.isNull()) return;
+    placePicture(page, "IMAGELOGO", logo_,
+                 QRect(int(base::roundHalfEven(logo_LeftinInches)),
+                       int(base::roundHalfEven(logo_TopinInches)),
+                       int(base::roundHalfEven(logo_widthinInches)),
+                       int(base::roundHalfEven(logo_Height_inInches))));
+}
+
+void repwin::showIMAGEADDPHOTO(int page) {
+    if (!QFileInfo(photofilename).isFile()) return;
+    QImage photo(photofilename);
+    if (photo.isNull()) {
+        pictureError(QStringLiteral("Error while showing Logo "),
+                     QStringLiteral("Invalid picture"));
+        return;
+    }
+    placePicture(page, "IMAGEADDPHOTO", photo, QRect(photoLeft, phototop, photowidth, photoheight));
+}
+
+void repwin::deleteFile() {
+    if (logoCopy_.isEmpty()) return;
+    QFile copy(logoCopy_);
+    if (copy.exists() && !copy.remove()) {
+        pictureError(QStringLiteral("Error while cleaning logo "), copy.errorString());
+        return;
+    }
+    logoCopy_.clear();
+}
+
 void repwin::newPage(bool startnxtrep) {
     report_->collline.append(QString(QChar(12)));
     report_->layout.pages.emplace_back();
@@ -277,6 +370,7 @@ void repwin::newPage(bool startnxtrep) {
     ++pageno;
     currline = 1;
     pageNoindontbreakpage = 1;
+    if (isLogowithReport) showLogoonForm(currentPage_);
     changecollitem(QStringLiteral("PAGENO"), QString::number(pageno));
     if (startnxtrep) startReport();
     // A page hook runs only when a function of that name was registered.
@@ -320,6 +414,7 @@ void repwin::Printhead(int page) {
     for (const QString& line : repline) reportLine(line);
     if (Collrepheader)
         for (const QString& line : *Collrepheader) reportLine(line);
+    if (!photofilename.trimmed().isEmpty()) showIMAGEADDPHOTO(page);
 }
 
 void repwin::printPageFooter(int page) {
@@ -328,6 +423,7 @@ void repwin::printPageFooter(int page) {
 }
 
 bool repwin::endrepo(bool printreportatend) {
+    if (isLogowithReport) deleteFile();
     if (PrintPgFTOnLastPage && (haspagefooter || RFexist)) {
         const int footerLine = pglen - pagefooterlines - bottommargin;
         if (currlines_[size_t(currentPage_)] <= footerLine) {

@@ -670,4 +670,101 @@ TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
     EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
 }
 
+struct Picture {
+    QString name;
+    QRect rect;
+};
+
+std::vector<Picture> pictures(const repwin& w, int page) {
+    std::vector<Picture> out;
+    for (const report::PlacedItem& it : w.pages()->layout.pages[size_t(page)].items)
+        if (it.kind == report::PlacedItem::Kind::Picture) out.push_back({it.name, it.rect});
+    return out;
+}
+
+TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhotoUnderTheHeading) {
+    // The laboratory's logo, as the settings name it: a red square.
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString logo = lab.folder.file(QStringLiteral("lablogo.png"));
+    ASSERT_TRUE(red.save(logo));
+    QImage blue(30, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString photo = lab.folder.file(QStringLiteral("patient.png"));
+    ASSERT_TRUE(blue.save(photo));
+
+    QPointer<printing::repwinView> view;
+    {
+        repwin w;
+        w.PRINHEADER = false;
+        w.sytop = 0;
+        w.SetLogoDetails(0.5, 0.25, 1, 2, logo);  // left, top, height, width in inches
+        const QString copy = w.logoCopy();
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_NE(copy, logo);
+        w.setrepheader({QStringLiteral("Name : A")});
+        w.photofilename = photo;
+        w.photoLeft = 8000;
+        w.phototop = 400;
+        w.photowidth = 1200;
+        w.photoheight = 1600;
+        ASSERT_TRUE(w.startReport());
+        for (int i = 1; i <= 70; ++i) w.printline(QStringLiteral("L%1").arg(i));
+        ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+        for (int page : {0, 1}) {
+            const auto p = pictures(w, page);
+            ASSERT_EQ(p.size(), 2u) << page;
+            EXPECT_EQ(p[0].name, "IMAGELOGO");
+            EXPECT_EQ(p[0].rect, QRect(720, 360, 2880, 1440));
+            EXPECT_EQ(p[1].name, "IMAGEADDPHOTO");
+            EXPECT_EQ(p[1].rect, QRect(8000, 400, 1200, 1600));
+        }
+        ASSERT_TRUE(w.endrepo());
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_TRUE(QFile::exists(logo));
+        view = w.view();
+
+        // The printed page carries the pictures where the page has them.
+        const QString pdf = lab.folder.file(QStringLiteral("page.pdf"));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(printing::PrintedPage(*w.pages(), 1));
+        f.close();
+        QProcess ppm;
+        ppm.start("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf,
+                               lab.folder.file(QStringLiteral("page"))});
+        ASSERT_TRUE(ppm.waitForFinished());
+        const QImage printed(lab.folder.file(QStringLiteral("page.png")));
+        ASSERT_FALSE(printed.isNull());
+        const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
+        const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
+        EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15);
+        EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15);
+    }
+    ASSERT_FALSE(view.isNull());
+    view->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QFile::exists(logo));
+
+    // A logo file that is not there leaves the place empty, without a message; one
+    // that is no picture is said.
+    repwin missing;
+    missing.SetLogoDetails(0.5, 0.25, 1, 2, lab.folder.file(QStringLiteral("none.png")));
+    EXPECT_TRUE(missing.logoCopy().isEmpty());
+    EXPECT_TRUE(pictures(missing, 0).empty());
+    ASSERT_TRUE(missing.endrepo());
+    missing.view()->close();
+
+    lab.folder.write(QStringLiteral("notes.png"), QByteArray("not a picture"));
+    prompts.expectMessage("Error while showing Logo Invalid picture");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget()))
+            d->close();
+    });
+    repwin bad;
+    bad.SetLogoDetails(0.5, 0.25, 1, 2, lab.folder.file(QStringLiteral("notes.png")));
+    EXPECT_TRUE(pictures(bad, 0).empty());
+    EXPECT_TRUE(QFile::exists(lab.folder.file(QStringLiteral("notes.png"))));
+}
+
 }  // namespace
