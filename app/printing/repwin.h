@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -92,6 +93,12 @@ public:
                        bool mainHeaderLine = false);
     // The text of a run without the printer codes.
     static QString replacesplchar(const QString& ntxt);
+    // The size of the window's pages in twips: the printer's paper, in the paper
+    // size (a Windows paper number, as the callers give it) and orientation (1
+    // portrait, 2 landscape) the report asks for, on the printer's default where it
+    // asks nothing (-1); 8 x 11 inches without a printer.
+    static QSize pageSizeFor(const QString& printer, int paperSize, int orientation);
+
     // The window title of a page: "Report for <line 1>  Pageno (n)".
     QString captionFor(int pageNumber) const;
 
