@@ -313,7 +313,7 @@ bool repwin::keepTogether(bool formFeed) {
 
 void repwin::printBarcode(const QString& barcap, double rightininches, double) {
     QString why;
-    const QImage picture = barcode::render(barcap, barcode::Symbology::Code128, 2, 40, &why);
+    const QImage picture = barcode::render(barcap, barcodeSymbology, 2, 40, &why);
     if (picture.isNull())
         throw base::Error(5,
                           QStringLiteral("Barcode of \"") + barcap + QStringLiteral("\": ") + why);

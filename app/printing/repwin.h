@@ -9,6 +9,7 @@
 
 #include "app/printing/PagePrinter.h"
 #include "app/printing/repwinView.h"
+#include "platform/barcode/Barcode.h"
 #include "platform/report/Layout.h"
 
 namespace printing {
@@ -69,9 +70,12 @@ public:
     QString calldynfunc(const QString& ipstr) override;
     void setpagelen(int cglen) override;
     void setReportFontSize(int size);
-    // A Code 128 picture of the value on the row being filled, `rightininches`
+    // The symbology of the window's barcodes: Code 128 unless the caller sets
+    // another of the barcode control's.
+    barcode::Symbology barcodeSymbology = barcode::Symbology::Code128;
+    // A barcode picture of the value on the row being filled, `rightininches`
     // from the left, 2200 twips wide and one row tall; the width given is not used.
-    // Throws base::Error for a value that cannot be encoded.
+    // Throws base::Error for a value the symbology cannot hold.
     void printBarcode(const QString& barcap, double rightininches, double barwidth) override;
     // The logo at the place given in inches, on this page and every later one. The
     // window works from a copy of the file of its own, which endrepo deletes; the

@@ -723,6 +723,31 @@ TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
     ASSERT_TRUE(image.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
     EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), "CODE-128:LB240001");
     EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
+
+    // The other symbologies of the barcode control, as a caller sets them.
+    const struct {
+        barcode::Symbology symbology;
+        const char* value;
+        const char* read;
+    } cases[] = {{barcode::Symbology::Code39, "LB240001", "CODE-39:LB240001"},
+                 {barcode::Symbology::Code93, "LB240001", "CODE-93:LB240001"},
+                 {barcode::Symbology::Codabar, "A240001B", "Codabar:A240001B"}};
+    for (const auto& c : cases) {
+        repwin b;
+        b.PRINHEADER = false;
+        b.barcodeSymbology = c.symbology;
+        ASSERT_TRUE(b.startReport());
+        b.printBarcode(QString::fromLatin1(c.value), 3.5, 0);
+        QImage shot(int(8.5 * 600), 3 * 600, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            p.scale(report::PageRenderer::scaleFor(600), report::PageRenderer::scaleFor(600));
+            report::PageRenderer::draw(p, b.pages()->layout, 0);
+        }
+        ASSERT_TRUE(shot.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
+        EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), QLatin1String(c.read));
+    }
 }
 
 struct Picture {
