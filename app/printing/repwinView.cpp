@@ -1,6 +1,7 @@
 #include "app/printing/repwinView.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -37,12 +38,17 @@ const QString kNotAvailable = QStringLiteral("Not available in this version");
 // One page of the report at the screen's resolution.
 class PageCanvas : public QWidget {
 public:
-    PageCanvas(const report::Layout& layout, QWidget* parent) : QWidget(parent), layout_(layout) {
+    PageCanvas(const GraphicReport& report, QWidget* parent) : QWidget(parent), report_(report) {
         setObjectName(QStringLiteral("PageCanvas"));
-        const double scale = report::PageRenderer::scaleFor(logicalDpiX());
-        setFixedSize(int(layout.pageWidth * scale), int(layout.pageHeight * scale));
+        setPage(0);
     }
     int page = 0;
+    void setPage(int p) {
+        page = p;
+        const double scale = report::PageRenderer::scaleFor(logicalDpiX());
+        setFixedSize(int(report_.layout.pageWidth * scale), int(report_.pageHeight(page) * scale));
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -50,11 +56,11 @@ protected:
         p.fillRect(rect(), Qt::white);
         const double scale = report::PageRenderer::scaleFor(logicalDpiX());
         p.scale(scale, scale);
-        report::PageRenderer::draw(p, layout_, page);
+        report::PageRenderer::draw(p, report_.layout, page);
     }
 
 private:
-    const report::Layout& layout_;
+    const GraphicReport& report_;
 };
 
 }  // namespace
@@ -93,11 +99,16 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     copies_->setMaximumWidth(50);
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
+    // The printer the pages go to, chosen in the printer dialog.
+    QPushButton* printers = button("Command6", "", true);
+    printers->setToolTip(QStringLiteral("Show Printers"));
+    printers->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    if (printers->icon().isNull()) printers->setText(QStringLiteral("Printers"));
     layout->addWidget(Frame1_);
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("PageView"));
-    auto* canvas = new PageCanvas(report_->layout, scroll);
+    auto* canvas = new PageCanvas(*report_, scroll);
     canvas_ = canvas;
     scroll->setWidget(canvas);
     scroll->setAlignment(Qt::AlignHCenter);
@@ -106,6 +117,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(next_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     ui::connectGuarded(back_, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(printers, &QPushButton::clicked, this, [this] { Command6_Click(); });
     ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
     ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
     ui::connectGuarded(printPage, &QPushButton::clicked, this, [this] { command1_Click(); });
@@ -122,7 +134,7 @@ int repwinView::pageCount() const {
 void repwinView::showPage(int page) {
     if (page < 0 || page >= pageCount()) return;
     page_ = page;
-    static_cast<PageCanvas*>(canvas_)->page = page;
+    static_cast<PageCanvas*>(canvas_)->setPage(page);
     setWindowTitle(report_->captions[size_t(page)]);
     next_->setVisible(page + 1 < pageCount() || page == 0);
     back_->setVisible(page > 0 || page == 0);
@@ -137,6 +149,11 @@ void repwinView::Command2_Click() {
 
 void repwinView::Command4_Click() {
     showPage(page_ - 1);
+}
+
+void repwinView::Command6_Click() {
+    const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
+    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
 }
 
 void repwinView::cmdDraftPrev_Click() {
