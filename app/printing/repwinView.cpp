@@ -1,6 +1,7 @@
 #include "app/printing/repwinView.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -98,6 +99,11 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     copies_->setMaximumWidth(50);
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
+    // The printer the pages go to, chosen in the printer dialog.
+    QPushButton* printers = button("Command6", "", true);
+    printers->setToolTip(QStringLiteral("Show Printers"));
+    printers->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    if (printers->icon().isNull()) printers->setText(QStringLiteral("Printers"));
     layout->addWidget(Frame1_);
 
     auto* scroll = new QScrollArea(this);
@@ -111,6 +117,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(next_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     ui::connectGuarded(back_, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(printers, &QPushButton::clicked, this, [this] { Command6_Click(); });
     ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
     ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
     ui::connectGuarded(printPage, &QPushButton::clicked, this, [this] { command1_Click(); });
@@ -142,6 +149,11 @@ void repwinView::Command2_Click() {
 
 void repwinView::Command4_Click() {
     showPage(page_ - 1);
+}
+
+void repwinView::Command6_Click() {
+    const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
+    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
 }
 
 void repwinView::cmdDraftPrev_Click() {

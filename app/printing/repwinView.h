@@ -22,6 +22,9 @@ public:
     void showPage(int page);
     void Command2_Click();  // Next
     void Command4_Click();  // Back
+    // "Show Printers": the printer dialog; the printer chosen there becomes the
+    // program's printer.
+    void Command6_Click();
     void cmdDraftPrev_Click();
     // This page on the program's printer, once per copy in the copies box (none
     // below 1), each copy a job of its own; a failure may be tried again.

@@ -603,6 +603,61 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     EXPECT_TRUE(v->isVisible());
 }
 
+TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAsked) {
+    REQUIRE_PRIVATE_CUPS();
+    // A Windows paper number and orientation change this report's pages only.
+    EXPECT_EQ(repwin::pageSizeFor(queue, 9, -1), QSize(11906, 16838));  // A4
+    EXPECT_EQ(repwin::pageSizeFor(queue, 9, 2), QSize(16838, 11906));
+    EXPECT_EQ(repwin::pageSizeFor(queue, 5, 1), QSize(12240, 20160));  // Legal
+    for (const QString& none : {QString(), QStringLiteral("no-such-queue")})
+        EXPECT_EQ(repwin::pageSizeFor(none, 9, 2), QSize(11520, 15840)) << none.toStdString();
+
+    repwin w;
+    w.SetPrintPaperSize(9);
+    w.SetPrintPaperOrientation(2);
+    w.pglen = 40;  // the rows a landscape sheet holds
+    makeReport(w);
+    EXPECT_EQ(w.pages()->layout.pageWidth, 16838);
+    EXPECT_EQ(w.pages()->layout.pageHeight, 11906);
+    printing::repwinView* v = w.view();
+    v->show();
+    QTest::keyClick(v, Qt::Key_F9);
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP();
+    const QString pdf = toolOutput("pdfinfo", {lab.folder.file(QStringLiteral("Report.pdf"))});
+    EXPECT_TRUE(
+        pdf.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))
+        << pdf.toStdString();
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString printed = toolOutput("pdfinfo", {job.fileName()});
+    EXPECT_TRUE(
+        printed.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))
+        << printed.toStdString();
+}
+
+TEST_F(GraphicPagePrinting, ShowPrintersMakesTheChosenPrinterTheProgramsPrinter) {
+    REQUIRE_PRIVATE_CUPS();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvother")));
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    EXPECT_EQ(v->findChild<QPushButton*>("Command6")->toolTip(), "Show Printers");
+    prompts.expectPrinter(QStringLiteral("corvother"));
+    press(v, "Command6");
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), "corvother");
+    prompts.expectPrinter(QString());  // cancelled: the printer stays
+    press(v, "Command6");
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), "corvother");
+    press(v, "Command1");
+    EXPECT_EQ(cups.jobs(QStringLiteral("corvother"), 1).size(), 1u);
+}
+
 TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     REQUIRE_PRIVATE_CUPS();
     repwin w;
@@ -668,6 +723,31 @@ TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
     ASSERT_TRUE(image.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
     EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), "CODE-128:LB240001");
     EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
+
+    // The other symbologies of the barcode control, as a caller sets them.
+    const struct {
+        barcode::Symbology symbology;
+        const char* value;
+        const char* read;
+    } cases[] = {{barcode::Symbology::Code39, "LB240001", "CODE-39:LB240001"},
+                 {barcode::Symbology::Code93, "LB240001", "CODE-93:LB240001"},
+                 {barcode::Symbology::Codabar, "A240001B", "Codabar:A240001B"}};
+    for (const auto& c : cases) {
+        repwin b;
+        b.PRINHEADER = false;
+        b.barcodeSymbology = c.symbology;
+        ASSERT_TRUE(b.startReport());
+        b.printBarcode(QString::fromLatin1(c.value), 3.5, 0);
+        QImage shot(int(8.5 * 600), 3 * 600, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            p.scale(report::PageRenderer::scaleFor(600), report::PageRenderer::scaleFor(600));
+            report::PageRenderer::draw(p, b.pages()->layout, 0);
+        }
+        ASSERT_TRUE(shot.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
+        EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), QLatin1String(c.read));
+    }
 }
 
 struct Picture {
