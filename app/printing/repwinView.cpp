@@ -166,7 +166,7 @@ void repwinView::cmdDraftPrev_Click() {
 namespace {
 
 const QString kNoPrinter = QStringLiteral(
-    "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+    "No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
 

@@ -603,6 +603,45 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     EXPECT_TRUE(v->isVisible());
 }
 
+TEST_F(GraphicPagePrinting, PrintedLabelsSitWithinAPointOfTheirPlaceOnThePage) {
+    REQUIRE_PRIVATE_CUPS();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString html = toolOutput("pdftotext", {"-bbox", job.fileName(), "-"});
+    // Each placed text against its word boxes: the first word of a text starts at
+    // the text's left, its box's top at the text's top (points are 20 twips).
+    int checked = 0;
+    for (const Label& l : labels(w, 0)) {
+        const QString first = l.text.trimmed().section(' ', 0, 0);
+        if (first.isEmpty() || !l.text.startsWith(first)) continue;
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+                .arg(QRegularExpression::escape(first)));
+        bool found = false;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+            if (std::abs(y - l.top / 20.0) <= 1.0 && std::abs(x - l.left / 20.0) <= 1.0)
+                found = true;
+        }
+        EXPECT_TRUE(found) << l.text.toStdString() << " at " << l.left / 20.0 << ", "
+                           << l.top / 20.0 << "\n"
+                           << html.left(1500).toStdString();
+        if (++checked == 8) break;
+    }
+    EXPECT_EQ(checked, 8);
+}
+
 TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAsked) {
     REQUIRE_PRIVATE_CUPS();
     // A Windows paper number and orientation change this report's pages only.
@@ -683,10 +722,10 @@ TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     v->show();
     ui::ProgramPrinter::select(QString());
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     press(v, "Command1");
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     QTest::keyClick(v, Qt::Key_F2);
     EXPECT_TRUE(v->isVisible());
     ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
