@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -352,7 +355,33 @@ TEST_F(GraphicPagePrinter, WindowLeafsThroughThePagesAndExitClosesThem) {
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_EQ(v->page(), 1);
+    // Page Down and Page Up move the page by 1000 twips, Alt and an arrow by 100.
+    auto* view = v->findChild<QScrollArea*>("PageView");
+    QTest::keyClick(v, Qt::Key_F5);  // without the panel the window may be narrow
+    v->layout()->activate();
+    v->resize(500, 400);
+    v->layout()->activate();
+    QApplication::sendPostedEvents();
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    QScrollBar* down = view->verticalScrollBar();
+    QScrollBar* across = view->horizontalScrollBar();
+    const double twip = report::PageRenderer::scaleFor(view->widget()->logicalDpiX());
+    QTest::keyClick(back, Qt::Key_PageDown);
+    EXPECT_EQ(down->value(), int(1000 * twip));
+    QTest::keyClick(back, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(down->value(), int(1000 * twip) + int(100 * twip));
+    QTest::keyClick(back, Qt::Key_PageUp);
+    QTest::keyClick(back, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(down->value(), 0);
+    QTest::keyClick(back, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(across->value(), int(100 * twip));
+    QTest::keyClick(back, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(v->page(), 1);
     QWidget* frame = v->findChild<QWidget*>("Frame1");
+    EXPECT_FALSE(frame->isVisible());
+    QTest::keyClick(v, Qt::Key_F5);
+    EXPECT_TRUE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_FALSE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
@@ -588,7 +617,7 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     }
     copies->setText("2.5");
     press(v, "Command1");
-    QTest::keyClick(v, Qt::Key_PageDown);
+    press(v, "Command2");
     copies->setText("1");
     press(v, "Command1");
     const auto jobs = cups.jobs(queue, 3);
