@@ -74,16 +74,19 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     Frame1->setFrameShape(QFrame::StyledPanel);
     Label1 = caption(Frame1, "Label1", QStringLiteral("From Date"), 120, 150);
     zvfdate = booking::searchparts::datePicker(Frame1, "zvfdate");
-    zvfdate->move(ui::twipsToPixels(1100), ui::twipsToPixels(100));
-    Label2 = caption(Frame1, "Label2", QStringLiteral("To"), 2850, 150);
+    zvfdate->setGeometry(ui::twipsToPixels(1080), ui::twipsToPixels(100), ui::twipsToPixels(2150),
+                         zvfdate->height());
+    // The second date beside the first, whatever width the picker takes.
+    Label2 = caption(Frame1, "Label2", QStringLiteral("To"), 3400, 150);
     zvtdate = booking::searchparts::datePicker(Frame1, "zvtdate");
-    zvtdate->move(ui::twipsToPixels(3150), ui::twipsToPixels(100));
+    zvtdate->setGeometry(ui::twipsToPixels(3780), ui::twipsToPixels(100), ui::twipsToPixels(2100),
+                         zvtdate->height());
 
     Label3 = caption(Frame1, "Label3", QStringLiteral("Head"), 120, 570);
-    txthead = place<QLineEdit>(Frame1, "txthead", 1100, 520, 1100, 330);
-    lblheadername = detail(Frame1, "lblheadername", 2250, 540, 2600);
+    txthead = place<QLineEdit>(Frame1, "txthead", 1080, 520, 920, 330);
+    lblheadername = detail(Frame1, "lblheadername", 2050, 535, 2150);
     cmdSelecttests =
-        button(Frame1, "cmdSelecttests", QStringLiteral("&Select Tests"), 4950, 500, 1000, 380);
+        button(Frame1, "cmdSelecttests", QStringLiteral("&Select Tests"), 4280, 500, 1700, 380);
 
     Frame3 = place<QFrame>(Frame1, "Frame3", 100, 960, 4000, 420);
     Frame3->setFrameShape(QFrame::StyledPanel);
@@ -92,16 +95,18 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     cmdSelectLab = button(Frame3, "cmdSelectLab", QStringLiteral("Select .."), 2650, 30, 1250, 360);
     optAllLabs->setChecked(true);
 
-    Frame2 = place<QFrame>(Frame1, "Frame2", 4200, 960, 1750, 700);
+    Frame2 = place<QFrame>(Frame1, "Frame2", 4280, 960, 1700, 700);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    opttest = option(Frame2, "opttest", QStringLiteral("Tests Wise"), 100, 40, 1600);
-    optpatient = option(Frame2, "optpatient", QStringLiteral(" Patient Wise"), 100, 360, 1600);
+    opttest = option(Frame2, "opttest", QStringLiteral("Tests Wise"), 100, 40, 1550);
+    optpatient = option(Frame2, "optpatient", QStringLiteral(" Patient Wise"), 100, 360, 1550);
     opttest->setChecked(true);
 
     Label9 = caption(Frame1, "Label9", QStringLiteral("Select no. of columns (for Patient Wise)"),
                      120, 1530);
-    cmbcolselect = place<QComboBox>(Frame1, "cmbcolselect", 3350, 1480, 750, 330);
-    cmdShow = button(Frame1, "cmdShow", QStringLiteral("Show"), 4200, 1760, 1750, 420);
+    cmbcolselect =
+        place<QComboBox>(Frame1, "cmbcolselect",
+                         120 + int(ui::pixelsToTwips(Label9->width())) + 100, 1480, 650, 330);
+    cmdShow = button(Frame1, "cmdShow", QStringLiteral("Show"), 4280, 1760, 1700, 420);
 
     Label5 = caption(Frame1, "Label5", QStringLiteral("Lab no"), 6000, 150);
     lbllabno = detail(Frame1, "lbllabno", 7000, 120, 3400);
@@ -182,6 +187,10 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int a) { fg1_KeyPress(a); });
     ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this, [this] { fg1_DblClick(); });
     ui::connectGuarded(fg1, &QTableWidget::currentCellChanged, this, [this] { fg1_EnterCell(); });
+}
+
+QSize frmgridperform::sizeHint() const {
+    return {ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight)};
 }
 
 void frmgridperform::showEvent(QShowEvent* event) {

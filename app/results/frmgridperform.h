@@ -116,6 +116,9 @@ public:
     int patientColumnCount() const { return patientCols_; }
     QStringList selectedLabs() const;
 
+    // The window opens at its design size.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
