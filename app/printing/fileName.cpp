@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -59,6 +60,7 @@ fileName::fileName(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label8_);
 
     auto* frame1 = new QGroupBox(QStringLiteral("Printing Options"), this);
+    Frame1_ = frame1;
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* options = new QGridLayout(frame1);
     Combo1_ = new QComboBox(frame1);
@@ -189,7 +191,22 @@ void fileName::fileModeClicked() {
 
 void fileName::fileOkClicked() {
     const QString typed = Text1_->text().trimmed();
-    filname = typed.isEmpty() ? QStringLiteral("lpt1") : typed;
+    const QString name = typed.isEmpty() ? QStringLiteral("lpt1") : typed;
+    // A typed name may be any file the user can write: one that is there already
+    // (other than the report's own work file) is replaced only when the user says so.
+    // Ports and devices are no files and are written as always.
+    const QString path = printclass::outputPathFor(name);
+    const QFileInfo target(path);
+    if (target.isFile() &&
+        target.absoluteFilePath() != QFileInfo(printclass::workFile()).absoluteFilePath() &&
+        ui::msgBox(QStringLiteral("The file ") + path +
+                       QStringLiteral(" already exists. Do you want to replace it?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes) {
+        Text1_->setFocus();
+        Text1_->selectAll();
+        return;
+    }
+    filname = name;
     alternatefile = false;
     accepted = true;
     accept();
@@ -211,6 +228,18 @@ std::optional<TextPrintOptions> fileName::ask() {
     dialog.exec();
     if (!dialog.accepted) return std::nullopt;
     return dialog.options();
+}
+
+std::optional<TextPrintOptions> fileName::askForDraft() {
+    fileName dialog;
+    dialog.Frame1_->setVisible(false);
+    dialog.adjustSize();
+    dialog.exec();
+    if (!dialog.accepted) return std::nullopt;
+    TextPrintOptions o;
+    o.filname = dialog.filname;
+    o.alternatefile = dialog.alternatefile;
+    return o;
 }
 
 }  // namespace printing

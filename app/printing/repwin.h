@@ -1,5 +1,7 @@
 #pragma once
+#include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -7,6 +9,7 @@
 
 #include "app/printing/PagePrinter.h"
 #include "app/printing/repwinView.h"
+#include "platform/barcode/Barcode.h"
 #include "platform/report/Layout.h"
 
 namespace printing {
@@ -20,6 +23,11 @@ struct GraphicReport {
     std::vector<QString> captions;  // one window title per page
     QStringList collline;           // the report as text-printer lines, for draft output
     QString reportType, reportKey;  // for the print hooks
+
+    // A page is a sheet tall, or taller when its rows reach further down (a long
+    // page length, or printed pages kept together on one window page).
+    int pageHeight(int page) const;
+    int tallestPage() const;
 };
 
 // The graphic page printer: every report line becomes text runs on a page of a
@@ -30,6 +38,9 @@ struct GraphicReport {
 class repwin : public PagePrinter {
 public:
     repwin();
+    ~repwin() override;
+    repwin(const repwin&) = delete;
+    repwin& operator=(const repwin&) = delete;
 
     // Fields of the page window alone.
     int definedfontsize = 0;
@@ -37,6 +48,14 @@ public:
     bool showDosView = false;
     bool setpglen = false;
     QString newpgcoll;
+    // The laboratory logo on every page and the patient photograph under the
+    // heading, in twips.
+    bool isLogowithReport = false;
+    double logo_LeftinInches = 0, logo_TopinInches = 0, logo_widthinInches = 0,
+           logo_Height_inInches = 0;
+    QString logo_picture_path;
+    int photoLeft = 0, phototop = 0, photowidth = 0, photoheight = 0;
+    QString photofilename;
 
     bool startReport() override;
     void printline(const QString& txt) override { printline(txt, false); }
@@ -51,10 +70,26 @@ public:
     QString calldynfunc(const QString& ipstr) override;
     void setpagelen(int cglen) override;
     void setReportFontSize(int size);
-    // A Code 128 picture of the value on the row being filled, `rightininches`
+    // The symbology of the window's barcodes: Code 128 unless the caller sets
+    // another of the barcode control's.
+    barcode::Symbology barcodeSymbology = barcode::Symbology::Code128;
+    // A barcode picture of the value on the row being filled, `rightininches`
     // from the left, 2200 twips wide and one row tall; the width given is not used.
-    // Throws base::Error for a value that cannot be encoded.
+    // Throws base::Error for a value the symbology cannot hold.
     void printBarcode(const QString& barcap, double rightininches, double barwidth) override;
+    // The logo at the place given in inches, on this page and every later one. The
+    // window works from a copy of the file of its own, which endrepo deletes; the
+    // file given is never changed.
+    void SetLogoDetails(double logoleft, double logotop, double logoht, double logowd,
+                        const QString& path, bool isLogo = true) override;
+    void showLogoonForm() { showLogoonForm(currentPage_); }
+    void showLogoonForm(int page);
+    // The photograph of photofilename on the page, when that file is there.
+    void showIMAGEADDPHOTO(int page);
+    // Deletes the window's own copy of the logo.
+    void deleteFile();
+    // The file the logo is drawn from: the window's own copy ("" when none).
+    QString logoCopy() const { return logoCopy_; }
 
     // One line drawn on a page, its row advanced.
     void printLineForm(int page, QString txt, bool fbold = false, int fsz = 10,
@@ -62,6 +97,12 @@ public:
                        bool mainHeaderLine = false);
     // The text of a run without the printer codes.
     static QString replacesplchar(const QString& ntxt);
+    // The size of the window's pages in twips: the printer's paper, in the paper
+    // size (a Windows paper number, as the callers give it) and orientation (1
+    // portrait, 2 landscape) the report asks for, on the printer's default where it
+    // asks nothing (-1); 8 x 11 inches without a printer.
+    static QSize pageSizeFor(const QString& printer, int paperSize, int orientation);
+
     // The window title of a page: "Report for <line 1>  Pageno (n)".
     QString captionFor(int pageNumber) const;
 
@@ -80,7 +121,15 @@ private:
                bool underline, int* right);
 
     std::shared_ptr<GraphicReport> report_ = std::make_shared<GraphicReport>();
-    std::vector<int> currlines_;  // the next row of every page
+    bool keepTogether(bool formFeed);
+    void placePicture(int page, const char* name, const QImage& picture, const QRect& rect);
+    void pictureError(const QString& message, const QString& why);
+
+    QString logoCopy_;
+    QImage logo_;
+
+    std::vector<int> currlines_;      // the next row of every page
+    std::vector<int> repeatRows_{0};  // the repeat row of every page
     int currentPage_ = 0;
     QPointer<repwinView> view_;  // gone once the pages are closed
 };

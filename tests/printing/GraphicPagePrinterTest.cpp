@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +126,97 @@ TEST_F(GraphicPagePrinter, RowsFillSixtyThreeAPageFromLeftSixHundred) {
     EXPECT_EQ(w.valcoll->item("pageno").toText(), "3");
     // Every page of the text copy ends at a form feed.
     EXPECT_EQ(w.pages()->collline.count(QString(QChar(12))), 2);
+}
+
+TEST_F(GraphicPagePrinter, KeepTogetherFillsPrintedPagesWithBlankRowsUntilTheNextWouldNotFit) {
+    // A form feed while the window page has room for another printed page.
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    w.pglen = 60;
+    w.setdontissuePagebreakinbetweenPAges(true);
+    w.maxNoLinesinPageforNotBreak = 130;
+    ASSERT_TRUE(w.startReport());
+    for (int i = 1; i <= 19; ++i) w.printline(QStringLiteral("L%1").arg(i));
+    w.printline(QStringLiteral("\f"));
+    EXPECT_EQ(w.pages()->layout.pageCount(), 1);
+    EXPECT_EQ(w.getcurrline(), 61);
+    EXPECT_EQ(labels(w, 0).size(), 19u + 41u);  // blank rows 20 to 60
+    w.printline(QStringLiteral("after"));
+    EXPECT_EQ(labels(w, 0).back().top, row(61));
+    w.printline(QStringLiteral("\f"));  // a third printed page would end at row 180
+    EXPECT_EQ(w.pages()->layout.pageCount(), 2);
+
+    // Without form feeds: the printed page is filled, its heading printed again,
+    // and the window page breaks once row 120 is reached.
+    repwin k;
+    k.PRINHEADER = false;
+    k.sytop = 0;
+    k.pglen = 60;
+    k.setrepheader({QStringLiteral("HEAD")});
+    k.setdontissuePagebreakinbetweenPAges(true);
+    k.maxNoLinesinPageforNotBreak = 130;
+    ASSERT_TRUE(k.startReport());
+    int lines = 0;
+    while (k.pages()->layout.pageCount() == 1) k.printline(QStringLiteral("L%1").arg(++lines));
+    const auto first = labels(k, 0);
+    std::vector<int> heads;
+    for (const Label& l : first)
+        if (l.text == "HEAD") heads.push_back(l.top);
+    EXPECT_EQ(heads, (std::vector<int>{row(2), row(62)}));
+    EXPECT_EQ(first.back().top, row(119));
+    EXPECT_EQ(lines, 57 + 57);  // rows 3 to 59 and 63 to 119
+    EXPECT_EQ(labels(k, 1)[1].text, "HEAD");
+
+    // The window page is as tall as its rows, and prints on the two sheets it covers.
+    EXPECT_GT(k.pages()->pageHeight(0), row(119) + 100);
+    EXPECT_LE(k.pages()->pageHeight(0), row(120) + 100);
+    EXPECT_EQ(k.pages()->pageHeight(1), 15840);
+    const QString pdf = lab.folder.file("tall.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(printing::PrintedPage(*k.pages(), 0));
+    f.close();
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-npages", pdf});
+    ASSERT_TRUE(qpdf.waitForFinished());
+    EXPECT_EQ(qpdf.readAllStandardOutput().trimmed(), "2");
+    QProcess text;
+    text.start("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(text.readAllStandardOutput().contains("L114"));
+}
+
+TEST_F(GraphicPagePrinter, RepeatCopyDrawsEveryRunAgainFromTheRepeatRowOfItsPage) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    w.repeatLineCollectionatPageBreak = true;
+    w.RepeatLineToStartAfter = 40;
+    ASSERT_TRUE(w.startReport());
+    w.printline(G + "Total" + H + " due");
+    w.printline(QStringLiteral("plain"));
+    auto l = labels(w, 0);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0].text, "Total");
+    EXPECT_EQ(l[1].text, "Total");
+    EXPECT_EQ(l[0].top, row(1));
+    EXPECT_EQ(l[1].top, row(40));
+    EXPECT_EQ(l[1].left, l[0].left);
+    EXPECT_TRUE(l[1].bold);
+    EXPECT_EQ(l[3].text, " due");
+    EXPECT_EQ(l[3].top, row(40));
+    EXPECT_EQ(l[3].left, l[2].left);
+    EXPECT_EQ(l[5].text, "plain");
+    EXPECT_EQ(l[5].top, row(41));
+    for (int i = 3; i <= 64; ++i) w.printline(QStringLiteral("L%1").arg(i));
+    ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+    l = labels(w, 1);
+    EXPECT_EQ(l[0].text, "L64");
+    EXPECT_EQ(l[0].top, row(1));
+    EXPECT_EQ(l[1].top, row(40));
+    // The text copy holds each line once.
+    EXPECT_EQ(w.pages()->collline.count(QStringLiteral("plain")), 1);
 }
 
 TEST_F(GraphicPagePrinter, LinesAreCutAtTheCodesIntoRunsOfTheirOwnWeightAndSize) {
@@ -261,7 +355,33 @@ TEST_F(GraphicPagePrinter, WindowLeafsThroughThePagesAndExitClosesThem) {
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_EQ(v->page(), 1);
+    // Page Down and Page Up move the page by 1000 twips, Alt and an arrow by 100.
+    auto* view = v->findChild<QScrollArea*>("PageView");
+    QTest::keyClick(v, Qt::Key_F5);  // without the panel the window may be narrow
+    v->layout()->activate();
+    v->resize(500, 400);
+    v->layout()->activate();
+    QApplication::sendPostedEvents();
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    QScrollBar* down = view->verticalScrollBar();
+    QScrollBar* across = view->horizontalScrollBar();
+    const double twip = report::PageRenderer::scaleFor(view->widget()->logicalDpiX());
+    QTest::keyClick(back, Qt::Key_PageDown);
+    EXPECT_EQ(down->value(), int(1000 * twip));
+    QTest::keyClick(back, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(down->value(), int(1000 * twip) + int(100 * twip));
+    QTest::keyClick(back, Qt::Key_PageUp);
+    QTest::keyClick(back, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(down->value(), 0);
+    QTest::keyClick(back, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(across->value(), int(100 * twip));
+    QTest::keyClick(back, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(v->page(), 1);
     QWidget* frame = v->findChild<QWidget*>("Frame1");
+    EXPECT_FALSE(frame->isVisible());
+    QTest::keyClick(v, Qt::Key_F5);
+    EXPECT_TRUE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_FALSE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
@@ -370,10 +490,10 @@ protected:
     void SetUp() override {
         GraphicReportPdfOutput::SetUp();
         core::app().packageCode = QStringLiteral("CORVANTIS");
-        printing::textPrintOptionsAsker() = [this] { return options; };
+        printing::draftPrintOptionsAsker() = [this] { return options; };
     }
     void TearDown() override {
-        printing::textPrintOptionsAsker() = &printing::fileName::ask;
+        printing::draftPrintOptionsAsker() = &printing::fileName::askForDraft;
         ui::ProgramPrinter::followDefault();
         GraphicReportPdfOutput::TearDown();
     }
@@ -497,7 +617,7 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     }
     copies->setText("2.5");
     press(v, "Command1");
-    QTest::keyClick(v, Qt::Key_PageDown);
+    press(v, "Command2");
     copies->setText("1");
     press(v, "Command1");
     const auto jobs = cups.jobs(queue, 3);
@@ -510,6 +630,100 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     EXPECT_FALSE(first.contains("row 62 value"));
     EXPECT_TRUE(second.contains("row 70 value")) << second.toStdString();
     EXPECT_TRUE(v->isVisible());
+}
+
+TEST_F(GraphicPagePrinting, PrintedLabelsSitWithinAPointOfTheirPlaceOnThePage) {
+    REQUIRE_PRIVATE_CUPS();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString html = toolOutput("pdftotext", {"-bbox", job.fileName(), "-"});
+    // Each placed text against its word boxes: the first word of a text starts at
+    // the text's left, its box's top at the text's top (points are 20 twips).
+    int checked = 0;
+    for (const Label& l : labels(w, 0)) {
+        const QString first = l.text.trimmed().section(' ', 0, 0);
+        if (first.isEmpty() || !l.text.startsWith(first)) continue;
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+                .arg(QRegularExpression::escape(first)));
+        bool found = false;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+            if (std::abs(y - l.top / 20.0) <= 1.0 && std::abs(x - l.left / 20.0) <= 1.0)
+                found = true;
+        }
+        EXPECT_TRUE(found) << l.text.toStdString() << " at " << l.left / 20.0 << ", "
+                           << l.top / 20.0 << "\n"
+                           << html.left(1500).toStdString();
+        if (++checked == 8) break;
+    }
+    EXPECT_EQ(checked, 8);
+}
+
+TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAsked) {
+    REQUIRE_PRIVATE_CUPS();
+    // A Windows paper number and orientation change this report's pages only.
+    EXPECT_EQ(repwin::pageSizeFor(queue, 9, -1), QSize(11906, 16838));  // A4
+    EXPECT_EQ(repwin::pageSizeFor(queue, 9, 2), QSize(16838, 11906));
+    EXPECT_EQ(repwin::pageSizeFor(queue, 5, 1), QSize(12240, 20160));  // Legal
+    for (const QString& none : {QString(), QStringLiteral("no-such-queue")})
+        EXPECT_EQ(repwin::pageSizeFor(none, 9, 2), QSize(11520, 15840)) << none.toStdString();
+
+    repwin w;
+    w.SetPrintPaperSize(9);
+    w.SetPrintPaperOrientation(2);
+    w.pglen = 40;  // the rows a landscape sheet holds
+    makeReport(w);
+    EXPECT_EQ(w.pages()->layout.pageWidth, 16838);
+    EXPECT_EQ(w.pages()->layout.pageHeight, 11906);
+    printing::repwinView* v = w.view();
+    v->show();
+    QTest::keyClick(v, Qt::Key_F9);
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP();
+    const QString pdf = toolOutput("pdfinfo", {lab.folder.file(QStringLiteral("Report.pdf"))});
+    EXPECT_TRUE(
+        pdf.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))
+        << pdf.toStdString();
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString printed = toolOutput("pdfinfo", {job.fileName()});
+    EXPECT_TRUE(
+        printed.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))
+        << printed.toStdString();
+}
+
+TEST_F(GraphicPagePrinting, ShowPrintersMakesTheChosenPrinterTheProgramsPrinter) {
+    REQUIRE_PRIVATE_CUPS();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvother")));
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    EXPECT_EQ(v->findChild<QPushButton*>("Command6")->toolTip(), "Show Printers");
+    prompts.expectPrinter(QStringLiteral("corvother"));
+    press(v, "Command6");
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), "corvother");
+    prompts.expectPrinter(QString());  // cancelled: the printer stays
+    press(v, "Command6");
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), "corvother");
+    press(v, "Command1");
+    EXPECT_EQ(cups.jobs(QStringLiteral("corvother"), 1).size(), 1u);
 }
 
 TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
@@ -537,10 +751,10 @@ TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     v->show();
     ui::ProgramPrinter::select(QString());
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     press(v, "Command1");
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     QTest::keyClick(v, Qt::Key_F2);
     EXPECT_TRUE(v->isVisible());
     ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
@@ -581,6 +795,128 @@ TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
     ASSERT_TRUE(image.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
     EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), "CODE-128:LB240001");
     EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
+
+    // The other symbologies of the barcode control, as a caller sets them.
+    const struct {
+        barcode::Symbology symbology;
+        const char* value;
+        const char* read;
+    } cases[] = {{barcode::Symbology::Code39, "LB240001", "CODE-39:LB240001"},
+                 {barcode::Symbology::Code93, "LB240001", "CODE-93:LB240001"},
+                 {barcode::Symbology::Codabar, "A240001B", "Codabar:A240001B"}};
+    for (const auto& c : cases) {
+        repwin b;
+        b.PRINHEADER = false;
+        b.barcodeSymbology = c.symbology;
+        ASSERT_TRUE(b.startReport());
+        b.printBarcode(QString::fromLatin1(c.value), 3.5, 0);
+        QImage shot(int(8.5 * 600), 3 * 600, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            p.scale(report::PageRenderer::scaleFor(600), report::PageRenderer::scaleFor(600));
+            report::PageRenderer::draw(p, b.pages()->layout, 0);
+        }
+        ASSERT_TRUE(shot.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
+        EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), QLatin1String(c.read));
+    }
+}
+
+struct Picture {
+    QString name;
+    QRect rect;
+};
+
+std::vector<Picture> pictures(const repwin& w, int page) {
+    std::vector<Picture> out;
+    for (const report::PlacedItem& it : w.pages()->layout.pages[size_t(page)].items)
+        if (it.kind == report::PlacedItem::Kind::Picture) out.push_back({it.name, it.rect});
+    return out;
+}
+
+TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhotoUnderTheHeading) {
+    // The laboratory's logo, as the settings name it: a red square.
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString logo = lab.folder.file(QStringLiteral("lablogo.png"));
+    ASSERT_TRUE(red.save(logo));
+    QImage blue(30, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString photo = lab.folder.file(QStringLiteral("patient.png"));
+    ASSERT_TRUE(blue.save(photo));
+
+    QPointer<printing::repwinView> view;
+    {
+        repwin w;
+        w.PRINHEADER = false;
+        w.sytop = 0;
+        w.SetLogoDetails(0.5, 0.25, 1, 2, logo);  // left, top, height, width in inches
+        const QString copy = w.logoCopy();
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_NE(copy, logo);
+        w.setrepheader({QStringLiteral("Name : A")});
+        w.photofilename = photo;
+        w.photoLeft = 8000;
+        w.phototop = 400;
+        w.photowidth = 1200;
+        w.photoheight = 1600;
+        ASSERT_TRUE(w.startReport());
+        for (int i = 1; i <= 70; ++i) w.printline(QStringLiteral("L%1").arg(i));
+        ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+        for (int page : {0, 1}) {
+            const auto p = pictures(w, page);
+            ASSERT_EQ(p.size(), 2u) << page;
+            EXPECT_EQ(p[0].name, "IMAGELOGO");
+            EXPECT_EQ(p[0].rect, QRect(720, 360, 2880, 1440));
+            EXPECT_EQ(p[1].name, "IMAGEADDPHOTO");
+            EXPECT_EQ(p[1].rect, QRect(8000, 400, 1200, 1600));
+        }
+        ASSERT_TRUE(w.endrepo());
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_TRUE(QFile::exists(logo));
+        view = w.view();
+
+        // The printed page carries the pictures where the page has them.
+        const QString pdf = lab.folder.file(QStringLiteral("page.pdf"));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(printing::PrintedPage(*w.pages(), 1));
+        f.close();
+        QProcess ppm;
+        ppm.start("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf,
+                               lab.folder.file(QStringLiteral("page"))});
+        ASSERT_TRUE(ppm.waitForFinished());
+        const QImage printed(lab.folder.file(QStringLiteral("page.png")));
+        ASSERT_FALSE(printed.isNull());
+        const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
+        const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
+        EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15);
+        EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15);
+    }
+    ASSERT_FALSE(view.isNull());
+    view->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QFile::exists(logo));
+
+    // A logo file that is not there leaves the place empty, without a message; one
+    // that is no picture is said.
+    repwin missing;
+    missing.SetLogoDetails(0.5, 0.25, 1, 2, lab.folder.file(QStringLiteral("none.png")));
+    EXPECT_TRUE(missing.logoCopy().isEmpty());
+    EXPECT_TRUE(pictures(missing, 0).empty());
+    ASSERT_TRUE(missing.endrepo());
+    missing.view()->close();
+
+    lab.folder.write(QStringLiteral("notes.png"), QByteArray("not a picture"));
+    prompts.expectMessage("Error while showing Logo Invalid picture");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget()))
+            d->close();
+    });
+    repwin bad;
+    bad.SetLogoDetails(0.5, 0.25, 1, 2, lab.folder.file(QStringLiteral("notes.png")));
+    EXPECT_TRUE(pictures(bad, 0).empty());
+    EXPECT_TRUE(QFile::exists(lab.folder.file(QStringLiteral("notes.png"))));
 }
 
 }  // namespace

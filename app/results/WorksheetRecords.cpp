@@ -1,0 +1,317 @@
+#include "WorksheetRecords.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <cmath>
+#include <optional>
+
+#include "LabNumberLoad.h"
+#include "NormalRange.h"
+#include "ResultSave.h"
+#include "app/booking/CompositeExpansion.h"
+#include "app/booking/LabNumbering.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Statements.h"
+#include "app/printing/WordDocuments.h"
+#include "app/testlib/TestDefinition.h"
+#include "app/testlib/TestLibRecords.h"
+#include "app/testlib/Transaction.h"
+
+namespace results {
+
+namespace {
+
+QString marks(int n) {
+    QStringList m;
+    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
+    return m.join(QStringLiteral(", "));
+}
+
+// The test codes the chosen tests stand for: their members, members that are main
+// tests expanded in turn.
+QStringList expandedCodes(const QStringList& mainTests, db::Connection& conn) {
+    std::vector<booking::clstestbook> collected;
+    int counter = 1;
+    for (const QString& code : mainTests) {
+        std::vector<booking::clstestbook> seen;
+        booking::expandProfileTests(code, collected, booking::BookedItem{}, counter, seen, &conn);
+    }
+    QStringList codes;
+    QSet<QString> known;
+    for (const booking::clstestbook& t : collected) {
+        const QString key = t.scode.trimmed().toUpper();
+        if (key.isEmpty() || known.contains(key)) continue;
+        known.insert(key);
+        codes << t.scode;
+    }
+    return codes;
+}
+
+}  // namespace
+
+bool WorksheetQuery(const WorksheetSelection& s, QString& sql, db::Params& params,
+                    db::Connection& conn) {
+    params.clear();
+    sql = QStringLiteral(
+        "select labtest.shortres, labtest.tcode, labtest.bcode, labtest.labno, "
+        "labtest.comments as labtestcomments, labtest.tval, labtest.isperf, labtest.remarks, "
+        "patient.age, patient.days, patient.mons, patient.sex, "
+        "patient.pre as patpre, patient.name as patientname, "
+        "testlibhead.name as HeadName, labm.CancelLab, "
+        "testlib.DEFINETAB, testlib.name as testname, testlib.formula, testlib.highval, "
+        "testlib.lowval, testlib.lcode, testlib.units, testlib.ismain, testlib.testtype, "
+        "testlib.isWord, testlib.defval, testlib.comments as testlibcomments, "
+        "testlib.condition, testlib.ispf, testlib.shortname");
+    for (int i = 1; i <= 5; ++i) sql += QStringLiteral(", testlib.Option%1").arg(i);
+    for (int i = 1; i <= 10; ++i) sql += QStringLiteral(", testlib.int%1").arg(i);
+    for (int i = 1; i <= 20; ++i) sql += QStringLiteral(", testlib.spec%1").arg(i);
+    sql += NormalRangeColumnList();
+    sql += QStringLiteral(
+        " from (((labtest inner join labm on labtest.labno = labm.labno)"
+        " left join testlib on labtest.tcode = testlib.code)"
+        " left join testlibhead on testlib.lcode = testlibhead.code)"
+        " left join patient on labm.pcode = patient.code"
+        " where labm.tdate >= ? and labm.tdate < ?");
+    const base::DateTime first(std::floor(s.from.serial()));
+    const base::DateTime afterLast(std::floor(s.to.serial()) + 1);
+    params = db::Params{first, afterLast};
+    if (s.selectedOnly) {
+        sql += QStringLiteral(" and labm.labno in (%1)").arg(marks(int(s.labs.size())));
+        for (const QString& l : s.labs) params.push_back(l);
+    }
+    if (!s.head.trimmed().isEmpty()) {
+        sql += QStringLiteral(" and testlibhead.code = ?");
+        params.push_back(s.head.trimmed());
+    }
+    if (!s.mainTests.isEmpty()) {
+        const QStringList codes = expandedCodes(s.mainTests, conn);
+        if (codes.isEmpty()) return false;
+        sql += QStringLiteral(" and labtest.tcode in (%1)").arg(marks(int(codes.size())));
+        for (const QString& c : codes) params.push_back(c);
+    }
+    sql += s.patientWise ? QStringLiteral(
+                               " order by labm.labno, testlibhead.sno, testlibhead.code, "
+                               "testlib.sno, testlib.code")
+                         : QStringLiteral(
+                               " order by testlibhead.sno, testlibhead.code, testlib.sno, "
+                               "testlib.code, labm.labno");
+    return true;
+}
+
+std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    std::vector<WorksheetEntry> out;
+    if (s.selectedOnly && s.labs.isEmpty()) return out;
+    QString sql;
+    db::Params params;
+    if (!WorksheetQuery(s, sql, params, conn)) return out;
+    db::Recordset rs = conn.query(sql, params);
+    // Columns are found by name once, and each test's bands once per build.
+    QHash<QString, int> at;
+    auto value = [&](const QString& name) -> const base::Value& {
+        auto it = at.constFind(name);
+        if (it == at.constEnd()) it = at.insert(name, rs.fieldIndex(name));
+        return rs.value(*it);
+    };
+    auto text = [&](const char* name) { return core::ToStr(value(QLatin1String(name))); };
+    QHash<QString, testlib::NormalRangeBands> bandsOf;
+    // Whether a booked code is a composite, and its name, asked once per code.
+    QHash<QString, QString> compositeName;
+    const QString kNotComposite = QStringLiteral("\x01");
+
+    std::int16_t number = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        if (text("ispf").trimmed().toUpper() != QLatin1String("N")) continue;
+        WorksheetEntry e;
+        auto f = std::make_shared<TESTCAPS>();
+        f->SHORTRESULT = text("shortres");
+        f->FLDNAME = text("tcode");
+        const QString patname = text("patpre") + QLatin1Char(' ') + text("patientname");
+        f->inWorksheetViewPatname = patname;
+        f->inWorksheetViewTestName = text("testname");
+        f->caption = f->inWorksheetViewTestName;
+        f->FORMULA = text("formula");
+        f->HIGHVAL = text("highval");
+        f->LOWVAL = text("lowval");
+        f->labno = text("labno");
+        PatientAge age;
+        age.years = core::ToDbl(value(QStringLiteral("age")));
+        age.months = core::ToDbl(value(QStringLiteral("mons")));
+        age.days = core::ToDbl(value(QStringLiteral("days")));
+        age.sex = text("sex");
+        const QString testKey = f->FLDNAME.trimmed().toUpper();
+        auto bands = bandsOf.constFind(testKey);
+        if (bands == bandsOf.constEnd())
+            bands = bandsOf.insert(testKey, testlib::ReadNormalRangeBands(value));
+        const testlib::BoundPair range = SelectNormalRange(*bands, age);
+        f->LBND = range.lower;
+        f->UBND = range.upper;
+        f->lcode = text("lcode");
+        f->unit = text("units");
+        f->ismain = text("ismain");
+        f->comments = text("labtestcomments");
+        f->shortname = text("shortname");
+        f->typtest = text("testtype");
+        if (core::ToDbl(value(QStringLiteral("isWord"))) > 0) {
+            f->hasWord = true;
+            f->wordfilename =
+                printing::LoadLabTestWordDocument(f->FLDNAME, f->labno, f->file, &conn);
+        }
+        for (int i = 0; i < 5; ++i)
+            f->Option[size_t(i)] = core::ToStr(value(QStringLiteral("Option%1").arg(i + 1)));
+        for (int i = 0; i < 10; ++i)
+            f->Int[size_t(i)] = core::ToStr(value(QStringLiteral("int%1").arg(i + 1)));
+        f->DEFVAL = text("defval");
+        f->condition = text("condition");
+
+        // A Null result takes the test's default, and the cell shows that default,
+        // so what is saved and printed is what the user saw.
+        const base::Value& stored = value(QStringLiteral("tval"));
+        const QString storedText = core::ToStr(stored);
+        if (stored.isNull()) {
+            f->tval = f->DEFVAL;
+            f->ISPERF = QStringLiteral("Y");
+        } else if (!storedText.trimmed().isEmpty()) {
+            f->tval = storedText;
+        }
+        f->typ = EntryKindOf(f->typtest, f->Option, false);
+        // The worksheet takes no images: such a test is entered as text or choice.
+        if (f->typ == QLatin1String("I")) f->typ = EntryKindOf(QString(), f->Option, false);
+        if (f->typ == QLatin1String("Q")) f->Deftable = text("DEFINETAB");
+        f->ISPERF = !f->tval.trimmed().isEmpty() ? QStringLiteral("Y") : text("isperf");
+        if (f->typ == QLatin1String("S")) f->ISPERF = QStringLiteral("Y");
+        f->no = ++number;
+        if (f->isCulture()) LoadCultureField(*f, rs, false, conn);
+        f->CURRVAL = f->tval;
+
+        e.headName = text("HeadName");
+        e.displayName = f->inWorksheetViewTestName;
+        if (s.patientWise) {
+            const QString bcode = text("bcode").trimmed();
+            const QString key = bcode.toUpper();
+            if (!key.isEmpty() && key != f->FLDNAME.trimmed().toUpper()) {
+                if (!compositeName.contains(key)) {
+                    QString name = kNotComposite;
+                    if (testlib::IsCompositeTest(bcode, &conn)) {
+                        db::Recordset n = conn.query(
+                            QStringLiteral("select name from testlib where code = ?"), {bcode});
+                        name = n.eof() ? QString() : core::ToStr(n.value(0)).trimmed();
+                    }
+                    compositeName.insert(key, name);
+                }
+                const QString name = compositeName.value(key);
+                if (name != kNotComposite)
+                    e.displayName = f->inWorksheetViewTestName.trimmed() + QLatin1Char('(') + name +
+                                    QLatin1Char(')');
+            }
+        }
+        if (f->typ == QLatin1String("P"))
+            e.cellText = QStringLiteral("EDIT");
+        else if (f->typ == QLatin1String("R"))
+            e.cellText = QStringLiteral("CULTURE");
+        else if (f->typ == QLatin1String("Q"))
+            e.cellText = QStringLiteral("TABLE");
+        else
+            e.cellText = stored.isNull() ? f->tval : storedText;
+        e.cancelled = core::ToDbl(value(QStringLiteral("CancelLab"))) == 1;
+        e.field = std::move(f);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
+                                               db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    std::vector<WorksheetSkip> skipped;
+    for (const TestcapsPtr& f : fields) f->tval = f->CURRVAL;
+
+    // The lab numbers of the changed fields, in the order first met.
+    QStringList labs;
+    QSet<QString> seen;
+    for (const TestcapsPtr& f : fields) {
+        if (!f->inWorksheetViewisUpdated) continue;
+        const QString key = f->labno.trimmed().toUpper();
+        if (seen.contains(key)) continue;
+        seen.insert(key);
+        labs << f->labno;
+    }
+    // What keeps a lab number from being written, asked for all of them at once, a
+    // few hundred at a time: cancelled, approved by another user, printed.
+    QSet<QString> cancelled, approvedByOther, printed, printedSeen;
+    const QString user = core::app().currentUserName.trimmed().toUpper();
+    for (int start = 0; start < labs.size(); start += 500) {
+        const QStringList part = labs.mid(start, 500);
+        db::Params p;
+        for (const QString& l : part) p.push_back(l);
+        const QString in = QStringLiteral(" in (%1)").arg(marks(int(part.size())));
+        db::Recordset c = conn.query(
+            QStringLiteral("select labno from labm where CancelLab = 1 and labno") + in, p);
+        for (; !c.eof(); c.moveNext())
+            cancelled.insert(core::ToStr(c.value(0)).trimmed().toUpper());
+        db::Recordset a = conn.query(
+            QStringLiteral("select labno, ApprovalUser, Status from Lab_Approval_Selection_Details "
+                           "where labno") +
+                in,
+            p);
+        for (; !a.eof(); a.moveNext())
+            if (core::ToStr(a.value(2)) == QLatin1String("Y") &&
+                core::ToStr(a.value(1)).trimmed().toUpper() != user)
+                approvedByOther.insert(core::ToStr(a.value(0)).trimmed().toUpper());
+        // The printed state is the first test row's, as result entry reads it.
+        db::Recordset t =
+            conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
+        for (; !t.eof(); t.moveNext()) {
+            const QString key = core::ToStr(t.value(0)).trimmed().toUpper();
+            if (printedSeen.contains(key)) continue;
+            printedSeen.insert(key);
+            if (core::ToStr(t.value(1)) != QLatin1String("N")) printed.insert(key);
+        }
+    }
+    // The user's right does not change from one lab number to the next.
+    std::optional<bool> mayEdit[2];
+    QHash<QString, bool> writable;
+    for (const QString& labno : labs) {
+        const QString key = labno.trimmed().toUpper();
+        bool ok = true;
+        if (cancelled.contains(key)) {
+            ok = false;
+        } else if (approvedByOther.contains(key)) {
+            ok = false;
+            skipped.push_back({labno, QString::fromLatin1(kApprovedByAnother)});
+        } else {
+            const bool isPrinted = printed.contains(key);
+            std::optional<bool>& right = mayEdit[isPrinted ? 1 : 0];
+            if (!right) right = ChkEditRights(isPrinted, &conn);
+            if (!*right) {
+                ok = false;
+                skipped.push_back({labno, QString::fromLatin1(kWorksheetNoModifyRight)});
+            }
+        }
+        writable.insert(key, ok);
+    }
+
+    QStringList filesToDelete;
+    testlib::Transaction transaction(conn);
+    ResultFieldStatements prepared;
+    for (const TestcapsPtr& f : fields) {
+        if (!f->inWorksheetViewisUpdated) continue;
+        if (!writable.value(f->labno.trimmed().toUpper())) continue;
+        WriteResultField(*f, filesToDelete, conn, &prepared);
+    }
+    std::optional<db::Statement> upload;
+    for (const QString& labno : labs) {
+        if (!writable.value(labno.trimmed().toUpper())) continue;
+        if (!upload)
+            upload.emplace(
+                conn.prepare(QStringLiteral("update LABM set isuploaded = 0 where labno = ?")));
+        upload->execute({labno});
+    }
+    transaction.commit();
+    for (const QString& path : filesToDelete) QFile::remove(path);
+    return skipped;
+}
+
+}  // namespace results
