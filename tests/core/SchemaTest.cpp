@@ -172,9 +172,8 @@ TEST_F(Schema, PrimaryKeyOnMariaDb) {
     EXPECT_TRUE(AddPrimaryKey("labm", "labno"));
     c.execute("insert into labm values ('L1', 'a')");
     EXPECT_ANY_THROW(c.execute("insert into labm values ('L1', 'b')"));
-    prompts.expectMessage(
-        "Error in setting Primary Key for nosuch\r\n[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Table "
-        "'corvtest_31445_13.nosuch' doesn't exist");
+    // The driver's own words follow, naming the test's database.
+    prompts.expectMessageContaining("Error in setting Primary Key for nosuch\r\n");
     EXPECT_FALSE(AddPrimaryKey("nosuch", "labno"));
 }
 

@@ -316,7 +316,7 @@ TEST_F(AccountingHooks, APartyGroupNeedsItsCodeAndSubGroup) {
     EXPECT_EQ(record("chkOKPGROUP", s), "X");
     EXPECT_EQ(value("select subgrp from pgroup where code = 'G9'"), "ASSETS");
     EXPECT_EQ(value("select name from pgroup where code = 'G9'"), "") << "the name is not checked";
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(AccountingHooks, AMainItemGroupIsItsOwnMainGroup) {
@@ -341,7 +341,7 @@ TEST_F(AccountingHooks, AMainItemGroupIsItsOwnMainGroup) {
     isMain->setText("x");
     prompts.expectMessage("Please enter Y/N");
     EXPECT_FALSE(CallFieldHook(HookSite::MasterTextValidate, "chkmainigroup", args).result);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(AccountingHooks, TheBarcodeSeriesSkipsNumbersInUseAndAsksWhenItEnds) {

@@ -216,7 +216,7 @@ TEST_F(FieldEditorsTest, DatePickerRunsItsEnterAndLeaveHooksOnceEach) {
     EXPECT_EQ(calls, QStringList{"datewhen"}) << "moving between its boxes is no leaving";
     s->richTextBox(1)->setFocus();
     EXPECT_EQ(calls, (QStringList{"datewhen", "dateleft"}));
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldEditorsTest, OneNewEntryScreenShowsTheInitialisingWindowOnce) {
@@ -233,7 +233,7 @@ TEST_F(FieldEditorsTest, OneNewEntryScreenShowsTheInitialisingWindowOnce) {
     dbformgrid* p = masters::ShowPanelMaster();
     EXPECT_FALSE(p->tmpnewvar);
     EXPECT_EQ(p->findChild<masters::tmpnew*>(), nullptr);
-    p->close();
+    testsupport::closeDroppingEntry(p);
 }
 
 }  // namespace

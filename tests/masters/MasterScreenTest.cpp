@@ -210,7 +210,7 @@ TEST_F(MasterTest, APasswordIsNotStoredWhenItCannotBeSealed) {
     click(s, "OK");
     EXPECT_TRUE(s->inEntry());
     EXPECT_EQ(count("select count(*) from CONSMAST"), 0);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 struct Reference {
@@ -342,7 +342,7 @@ TEST_F(MasterTest, AMissingValidateHookLetsTheValueStandAndOneThatSaysNoKeepsIt)
     });
     EXPECT_TRUE(s->validateField(code));
     EXPECT_EQ(parameter, "abc");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(MasterTest, ACodeFieldWithoutItsCheckLetsTheEntryGoOnInTheRunningScreen) {

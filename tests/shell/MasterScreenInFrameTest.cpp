@@ -266,7 +266,8 @@ TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays)
 namespace {
 
 // Closing the program with a record being entered asks what the screen's Esc asks:
-// Yes saves the record before the program ends, No drops it as Esc does.
+// Yes saves the record before the program ends; a save that is refused keeps the
+// program running and the record on the screen.
 TEST_F(MasterInFrame, ClosingTheProgramAsksWhatEscAsksOfARecordBeingEntered) {
     auto keep = shell::MDIForm1::goodByeDialog();
     int goodByes = 0;
@@ -278,14 +279,25 @@ TEST_F(MasterInFrame, ClosingTheProgramAsksWhatEscAsksOfARecordBeingEntered) {
     dbformgrid* s = open("mnusampletype");
     ASSERT_TRUE(s);
     click(s, "New");
+    auto* code = qobject_cast<QLineEdit*>(editorOf(s, "CODE"));
     auto* name = qobject_cast<QLineEdit*>(editorOf(s, "NAME"));
-    ASSERT_TRUE(name);
+    ASSERT_TRUE(code && name);
     QTest::mouseClick(name, Qt::LeftButton);
     QTest::keyClicks(name, "Serum");
+    prompts.expectMessage("Do you want to save data ", ui::Yes)
+        .expectMessage("Cannot enter blank value here ");
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(goodByes, 0);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(s->inEntry());
+    EXPECT_EQ(name->text(), "Serum");
+
+    code->setText("S1");
     prompts.expectMessage("Do you want to save data ", ui::Yes);
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(goodByes, 1);
-    EXPECT_EQ(count("select count(*) from LAB_Sample_type where name = 'Serum'"), 1);
+    EXPECT_EQ(count("select count(*) from VODUR_Sample_type where code = 'S1' and name = 'Serum'"),
+              1);
     shell::MDIForm1::goodByeDialog() = keep;
 }
 

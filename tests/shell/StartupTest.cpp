@@ -52,13 +52,17 @@ protected:
         core::app().currentUserName.clear();
         core::app().currentUserRole.clear();
     }
+    // The question a program folder without its local database asks.
+    QString noDatabaseQuestion() const {
+        return "Unable to find Corvantis.mdb file in your application folder " + folder.path() +
+               "\nDo you want to link with existing multi-user database";
+    }
     testsupport::TempProgramFolder folder;
 };
 
 TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessageContaining("Unable to find Corvantis.mdb file in your application folder ",
-                                    ui::No);
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
     loginWhenShown("KESTRAL7", "kestral7");
     ASSERT_TRUE(shell::StartupMain(QString()));
     // The text printer's codes are there before any report can run.
@@ -112,8 +116,7 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
 
 TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessageContaining("Do you want to link with existing multi-user database",
-                                    ui::Yes);
+    prompts.expectMessage(noDatabaseQuestion(), ui::Yes);
     QTimer::singleShot(0, [] {
         for (int i = 0; i < 200; ++i) {
             if (auto* d =
@@ -136,8 +139,7 @@ TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
 // about linking again.
 TEST_F(Startup, EscapeOnTheServerDialogEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessageContaining("Do you want to link with existing multi-user database",
-                                    ui::Yes);
+    prompts.expectMessage(noDatabaseQuestion(), ui::Yes);
     int shown = 0;
     QTimer::singleShot(0, [&shown] {
         for (int i = 0; i < 200; ++i) {
@@ -198,24 +200,19 @@ TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {
         mdb.connection()->execute(QStringLiteral("KILL %1").arg(id.toInteger()));
     };
     drop();
-    prompts.expectMessage(
-        "The connection to the database was lost ([ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Write "
-        "error: Broken pipe (32)).\nDo you want to connect again?",
-        ui::Yes);
+    // The driver's own words on the lost connection stand in the brackets.
+    prompts.expectMessageContaining("The connection to the database was lost (", ui::Yes);
     EXPECT_EQ(shared.query("select count(*) from userrole").value(0).toInteger(), 2);
     drop();
-    prompts.expectMessage(
-        "The connection to the database was lost ([ma-3.1.15][10.11.19-MariaDB-0+deb12u1]Write "
-        "error: Broken pipe (32)).\nDo you want to connect again?",
-        ui::No);
+    // The driver's own words on the lost connection stand in the brackets.
+    prompts.expectMessageContaining("The connection to the database was lost (", ui::No);
     EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);
     EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);  // not asked again
 }
 
 TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessageContaining("Do you want to link with existing multi-user database",
-                                    ui::No);
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
     QTimer::singleShot(50, [] {
         for (int i = 0; i < 100; ++i) {
             if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
@@ -244,8 +241,7 @@ void makeDatabase(const QString& path) {
 TEST_F(Startup, AnEmptyDatabaseFileIsAskedAboutAndNeverFilled) {
     folder.write("Corvantis.mdb", QByteArray());
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessageContaining("Unable to find Corvantis.mdb file in your application folder ",
-                                    ui::No);
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
     prompts.expectMessage("The database file " + folder.file("Corvantis.mdb") +
                           " is empty (0 bytes), as a copy that failed leaves it. Put back the "
                           "database or a backup of it; remove the empty file to start a new "

@@ -112,9 +112,8 @@ TEST_F(UserAdminOnMariaDb, UsersAndTheirRightsAreKeptOnTheServer) {
         s.show();
         s.txtusername->setText("LOCKED");
         s.go();
-        prompts.expectMessage(
-            "[ma-3.1.15][10.11.19-MariaDB-0+deb12u1]CONSTRAINT `userperm.ACTCODE` failed for "
-            "`corvtest_4148_13`.`userperm`");
+        // The driver's own words, naming the test's database.
+        prompts.expectMessageContaining("CONSTRAINT `userperm.ACTCODE` failed for ");
         EXPECT_FALSE(s.save());
         EXPECT_EQ(column("select actcode from userperm where username = 'LOCKED'"),
                   QStringList{"MA"});
