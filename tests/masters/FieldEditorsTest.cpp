@@ -229,11 +229,11 @@ TEST_F(FieldEditorsTest, OneNewEntryScreenShowsTheInitialisingWindowOnce) {
     EXPECT_FALSE(w->isVisible()) << "shown and hidden again at once";
     EXPECT_EQ(w->windowTitle(), "Initializing");
     EXPECT_EQ(w->findChild<QLabel*>()->text(), "Initializing....");
-    s->close();
+    testsupport::closeDroppingEntry(s);
     dbformgrid* p = masters::ShowPanelMaster();
     EXPECT_FALSE(p->tmpnewvar);
     EXPECT_EQ(p->findChild<masters::tmpnew*>(), nullptr);
-    testsupport::closeDroppingEntry(p);
+    p->close();
 }
 
 }  // namespace

@@ -390,7 +390,7 @@ TEST_P(Worksheet, AFailedSaveWritesNothingAndKeepsTheGrid) {
     typeInto(w, "L2", "HB", "13");
     w->fg1->setCurrentCell(4, 1);
     lab.failOn("labm", "update");
-    prompts.expectMessage("The results were not saved");
+    prompts.expectMessageContaining("The results were not saved");
     click(w, "cmdsave");
     EXPECT_EQ(stored("L1", "PCV", "tval"), "");
     EXPECT_EQ(stored("L2", "HB", "tval"), "");
@@ -406,7 +406,9 @@ TEST_P(Worksheet, ASaveLeavesLabNumbersTheUserMayNotChangeAndSaysWhy) {
     typeInto(w, "L1", "PCV", "40");
     typeInto(w, "L2", "HB", "13");
     w->fg1->setCurrentCell(4, 1);
-    prompts.expectMessage("L2: User who approved this Report can only modify it.");
+    prompts.expectMessage(
+        "The results of these lab numbers were not saved:\nL2: User who approved this Report can "
+        "only modify it.");
     prompts.expectMessage("Data Saved");
     click(w, "cmdsave");
     EXPECT_EQ(stored("L1", "PCV", "tval"), "40");

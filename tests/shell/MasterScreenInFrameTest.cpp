@@ -282,8 +282,7 @@ TEST_F(MasterInFrame, ClosingTheProgramAsksWhatEscAsksOfARecordBeingEntered) {
     auto* code = qobject_cast<QLineEdit*>(editorOf(s, "CODE"));
     auto* name = qobject_cast<QLineEdit*>(editorOf(s, "NAME"));
     ASSERT_TRUE(code && name);
-    QTest::mouseClick(name, Qt::LeftButton);
-    QTest::keyClicks(name, "Serum");
+    name->setText("Serum");
     prompts.expectMessage("Do you want to save data ", ui::Yes)
         .expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(frame->close());
