@@ -640,8 +640,12 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
     for (const char* none : {"0", "", "-1", "x"}) {
         copies->setText(QString::fromLatin1(none));
+        prompts.expectMessage("Enter the number of copies to print (1 or more).");
         press(v, "Command1");
     }
+    prompts.expectMessage("Enter the number of copies to print (1 or more).");
+    QTest::keyClick(v, Qt::Key_F2);  // Print All neither prints nor closes the window
+    EXPECT_TRUE(v->isVisible());
     copies->setText("2.5");
     press(v, "Command1");
     press(v, "Command2");
