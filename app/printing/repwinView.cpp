@@ -223,10 +223,9 @@ void repwinView::prntall_Click() {
 }
 
 void repwinView::cmdDraft_Click() {
-    const std::optional<TextPrintOptions> options = textPrintOptionsAsker()();
+    const std::optional<TextPrintOptions> options = draftPrintOptionsAsker()();
     if (!options) return;
-    // The lines go out once, in the text printer's own encoding and line ends;
-    // the range, pause and copies of the dialog belong to the text printer.
+    // The lines go out once, in the text printer's own encoding and line ends.
     std::string bytes;
     for (const QString& line : report_->collline) {
         base::CodePage::appendEncoded1252(line, bytes);

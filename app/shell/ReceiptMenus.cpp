@@ -1,9 +1,14 @@
 #include "ReceiptMenus.h"
 
+#include "MDIForm1.h"
+#include "Rights.h"
 #include "app/accounts/PaymentServices.h"
 #include "app/booking/BookingServices.h"
+#include "app/labreport/LabReportServices.h"
+#include "app/receipts/FrmReceipt.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
+#include "platform/ui/Prompter.h"
 
 namespace shell {
 
@@ -26,6 +31,19 @@ void RegisterReceiptMenuActions() {
             receipts::PrintDraftPaymentReceipt(first, last,
                                                preview ? receipts::kPreview : receipts::kPrint);
         };
+    // Reprinting shows patients' receipts: it asks the print right.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuprntrct"), [](MDIForm1* w) {
+        if (!IsActionAllowed(PrintReport, View)) {
+            ui::msgBox(labreport::NoPrintRightMessage());
+            return;
+        }
+        auto* screen = new receipts::FrmReceipt;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        if (w)
+            w->addChild(screen);
+        else
+            screen->show();
+    });
 }
 
 }  // namespace shell

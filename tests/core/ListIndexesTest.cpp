@@ -202,6 +202,11 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a range of receipts",
          "select rctno, labno, cancellab from labm where rctno >= ? and rctno <= ? order by rctno",
          {base::Value("R00000100"), base::Value("R00000110")}},
+        {"the Print Receipt pick list of a period",
+         "select labm.rctno, labm.labno, labm.tdate, labm.patname, labm.bal, patient.mobile from "
+         "(labm left outer join patient on labm.pcode = patient.code) where "
+         "length(trim(labm.rctno)) > 0 and tdate >= ? and tdate < ? order by labm.rctno",
+         {from, to}},
         {"the payments of a range of receipts",
          "select a.rectno, a.amt, a.username, a.acode, a.chqno, a.chqdt, a.bank, m.labno, "
          "m.pcode, m.patno from accounts a left join labm m on m.labno = a.refno where a.drcr = "

@@ -347,18 +347,19 @@ TEST_P(SampleCollectionScreen, TestsComeByHeadAndASampleLaterKeepsItsRemarks) {
         auto* n = d->findChild<labels::FrmGetNarration*>();
         if (!n) n = qobject_cast<labels::FrmGetNarration*>(d);
         EXPECT_EQ(n->lblCaption->text(), "Narration For Remarks for Labno LB0000001");
-        QTest::keyClicks(n->TxtNarration, "after food");
+        n->TxtNarration->setPlainText("after food");
         QTest::mouseClick(n->cmdOK, Qt::LeftButton);
     });
     s->fgtest->setCurrent(row, 3);
-    key(s->fgtest, Qt::Key_Return);
+    QTest::keyClick(s->fgtest, Qt::Key_Return);
     EXPECT_EQ(s->fgtest->textMatrix(row, 3), QString(QChar(0xFE)));
     EXPECT_EQ(s->fgtest->textMatrix(row, 4), "after food");
     EXPECT_EQ(lab.text("select narration from lab_samp_collect where tcode = 'T1'"), "after food");
     EXPECT_EQ(lab.number("select status from lab_samp_collect where tcode = 'T1'"), 1);
     EXPECT_EQ(lab.text("select usercode from lab_samp_collect"), "tester");
     // Again: not pending, no remarks, still one row.
-    key(s->fgtest, Qt::Key_Space);
+    s->fgtest->setCurrent(row, 3);
+    QTest::keyClick(s->fgtest, Qt::Key_Space);
     EXPECT_EQ(s->fgtest->textMatrix(row, 3), "q");
     EXPECT_EQ(lab.number("select count(*) from lab_samp_collect"), 1);
     EXPECT_EQ(lab.number("select status from lab_samp_collect"), 0);
@@ -372,8 +373,13 @@ TEST_P(SampleCollectionScreen, TestsComeByHeadAndASampleLaterKeepsItsRemarks) {
         auto* n = qobject_cast<labels::FrmGetNarration*>(d);
         QTest::mouseClick(n->CmdCancel, Qt::LeftButton);
     });
+    for (int r = 1; r < s->fgtestname->rows(); ++r)
+        if (s->fgtestname->textMatrix(r, 0).toUpper() == "HAEMATOLOGY")
+            s->fgtestname->setCurrent(r, 0);
+    s->headFilter();
+    ASSERT_GT(s->fgtest->rowHeight(row), 0);
     s->fgtest->setCurrent(row, 3);
-    key(s->fgtest, Qt::Key_Space);
+    QTest::keyClick(s->fgtest, Qt::Key_Space);
     EXPECT_EQ(lab.text("select narration from lab_samp_collect"), "kept");
     EXPECT_EQ(lab.number("select status from lab_samp_collect"), 1);
     // The empty last row never toggles.

@@ -117,6 +117,8 @@ protected:
         return -1;
     }
     static void key(QWidget* w, Qt::Key k) {
+        // After a dialog the screen's window takes the keys again, as a click on it does.
+        QApplication::setActiveWindow(w->window());
         w->setFocus();
         QTest::keyClick(w, k);
     }

@@ -461,10 +461,10 @@ protected:
     void SetUp() override {
         GraphicReportPdfOutput::SetUp();
         core::app().packageCode = QStringLiteral("CORVANTIS");
-        printing::textPrintOptionsAsker() = [this] { return options; };
+        printing::draftPrintOptionsAsker() = [this] { return options; };
     }
     void TearDown() override {
-        printing::textPrintOptionsAsker() = &printing::fileName::ask;
+        printing::draftPrintOptionsAsker() = &printing::fileName::askForDraft;
         ui::ProgramPrinter::followDefault();
         GraphicReportPdfOutput::TearDown();
     }
