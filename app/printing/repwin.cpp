@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include "app/core/Conversions.h"
@@ -186,7 +187,11 @@ void repwin::place(int page, const QString& text, int left, int top, int size, b
     font.size = size;
     font.bold = bold || isEveryThinginBold;
     font.underline = underline;
-    const QString shown = replacesplchar(underline ? text.trimmed() : text);
+    // The double-height command ESC w n of the large-print codes is in no slot of
+    // its own: it is taken out with the others, so no control byte reaches a label.
+    static const QRegularExpression doubleHeight(QStringLiteral("\x1bw."),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    const QString shown = replacesplchar(underline ? text.trimmed() : text).remove(doubleHeight);
     report::PlacedItem item = report::placedText(shown, font, QPoint(left, top));
     if (right) *right = left + item.rect.width();
     auto& items = report_->layout.pages[size_t(page)].items;

@@ -285,6 +285,17 @@ TEST_F(GraphicPagePrinter, LinesAreCutAtTheCodesIntoRunsOfTheirOwnWeightAndSize)
     EXPECT_EQ(labels(w, 0).back().text, "all");
     EXPECT_TRUE(labels(w, 0).back().bold);
 
+    // A large-print heading line: the double-height command goes with the codes.
+    w.printline(printing::FormatHeaderLine(base::Value(QStringLiteral("XTITLE"))));
+    EXPECT_EQ(labels(w, 0).back().text.trimmed(), "");
+    bool titled = false;
+    for (const Label& label : labels(w, 0)) {
+        if (label.text.trimmed() == "TITLE") titled = true;
+        EXPECT_FALSE(label.text.contains(QChar(27))) << label.text.toStdString();
+        EXPECT_FALSE(label.text.contains(QChar(1)) || label.text.contains(QChar(0)));
+    }
+    EXPECT_TRUE(titled);
+
     w.syleft = 3;
     w.printline(G + "B" + H);
     l = labels(w, 0);
