@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <QFile>
@@ -107,6 +108,9 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     layout->addWidget(Frame1_);
 
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
+    // The window's own keys move the page; the view takes no keys of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("PageView"));
     auto* canvas = new PageCanvas(*report_, scroll);
     canvas_ = canvas;
@@ -124,6 +128,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(printAll, &QPushButton::clicked, this, [this] { prntall_Click(); });
     ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
+    for (QWidget* control : Frame1_->findChildren<QWidget*>()) control->installEventFilter(this);
     showPage(0);
 }
 
@@ -165,8 +170,8 @@ void repwinView::cmdDraftPrev_Click() {
 
 namespace {
 
-const QString kNoPrinter = QStringLiteral(
-    "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+const QString kNoPrinter =
+    QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
 
@@ -265,32 +270,65 @@ QString repwinView::convertToPDF(bool forMail) {
     return path;
 }
 
-void repwinView::keyPressEvent(QKeyEvent* event) {
+void repwinView::scrollBy(int twipsAcross, int twipsDown) {
+    const double scale = report::PageRenderer::scaleFor(canvas_->logicalDpiX());
+    QScrollBar* across = scroll_->horizontalScrollBar();
+    QScrollBar* down = scroll_->verticalScrollBar();
+    across->setValue(across->value() + int(twipsAcross * scale));
+    down->setValue(down->value() + int(twipsDown * scale));
+}
+
+bool repwinView::windowKey(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             close();
-            return;
+            return true;
         case Qt::Key_F5:
             Frame1_->setVisible(!Frame1_->isVisible());
-            return;
+            return true;
         case Qt::Key_F2:
             ui::guarded(this, [this] { prntall_Click(); });
-            return;
+            return true;
         case Qt::Key_F9:
             ui::guarded(this, [this] { convertToPDF(false); });
-            return;
+            return true;
         case Qt::Key_F11:
             ui::guarded(this, [this] { convertToPDF(true); });
-            return;
+            return true;
+        // The page is taller and wider than the window: Page Up and Page Down move
+        // it by 1000 twips, Alt with an arrow by 100, as the page moved under the
+        // main window.
         case Qt::Key_PageDown:
-            Command2_Click();
-            return;
+            scrollBy(0, 1000);
+            return true;
         case Qt::Key_PageUp:
-            Command4_Click();
-            return;
+            scrollBy(0, -1000);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (!(event->modifiers() & Qt::AltModifier)) return false;
+            const int step = 100;
+            if (event->key() == Qt::Key_Down) scrollBy(0, step);
+            if (event->key() == Qt::Key_Up) scrollBy(0, -step);
+            if (event->key() == Qt::Key_Left) scrollBy(-step, 0);
+            if (event->key() == Qt::Key_Right) scrollBy(step, 0);
+            return true;
+        }
         default:
-            QWidget::keyPressEvent(event);
+            return false;
     }
+}
+
+bool repwinView::eventFilter(QObject* watched, QEvent* event) {
+    // The window takes its keys before the button or box that has the focus.
+    if (event->type() == QEvent::KeyPress && windowKey(static_cast<QKeyEvent*>(event))) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void repwinView::keyPressEvent(QKeyEvent* event) {
+    if (!windowKey(event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace printing

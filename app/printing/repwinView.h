@@ -43,9 +43,13 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void printOnce(const QByteArray& page);
+    void scrollBy(int twipsAcross, int twipsDown);
+    bool windowKey(QKeyEvent* event);
+    QScrollArea* scroll_;
     std::shared_ptr<GraphicReport> report_;
     QWidget* canvas_;
     QWidget* Frame1_;

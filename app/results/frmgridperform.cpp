@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSet>
 #include <cmath>
 
 #include "ResultServices.h"
@@ -323,8 +324,8 @@ void frmgridperform::cmdSelecttests_Click() {
 int frmgridperform::getrowno(const QString& labno, const QString& patname) {
     const QString k = key(labno);
     if (auto it = rowOfLab_.constFind(k); it != rowOfLab_.constEnd()) return *it;
-    const int row = fg1->rows();
-    fg1->setRows(row + 1);
+    const int row = usedRows_++;
+    if (row >= fg1->rows()) fg1->setRows(row + 1);
     fg1->setTextMatrix(row, 0, labno);
     fg1->setTextMatrix(row, 1, patname);
     rowOfLab_.insert(k, row);
@@ -335,8 +336,8 @@ int frmgridperform::getcolno(const QString& testCode, const QString& testName,
                              const QString& headName) {
     const QString k = key(testCode);
     if (auto it = colOfCode_.constFind(k); it != colOfCode_.constEnd()) return *it;
-    const int col = fg1->cols();
-    fg1->setCols(col + 1);
+    const int col = usedCols_++;
+    if (col >= fg1->cols()) fg1->setCols(col + 1);
     fg1->setTextMatrix(0, col, headName);
     fg1->setTextMatrix(1, col, testCode);
     fg1->setTextMatrix(2, col, testName);
@@ -349,8 +350,8 @@ int frmgridperform::getrownoPatient(const QString& labno, const QString& patname
     for (int row : rowsOfLab_.value(k))
         for (int c = firstPairCol_; c < patientCols_; c += 2)
             if (fg1->textMatrix(row, c).trimmed().isEmpty()) return row;
-    const int row = fg1->rows();
-    fg1->setRows(row + 1);
+    const int row = usedRows_++;
+    if (row >= fg1->rows()) fg1->setRows(row + 1);
     fg1->setTextMatrix(row, 0, labno);
     fg1->setTextMatrix(row, 1, patname);
     rowsOfLab_[k].append(row);
@@ -413,6 +414,8 @@ void frmgridperform::cmdShow_Click() {
     colOfCode_.clear();
     rowsOfLab_.clear();
     fieldAt_.clear();
+    usedRows_ = 4;
+    usedCols_ = 4;
     txtedit->hide();
     cmbedit->hide();
     fg1->hide();
@@ -427,6 +430,7 @@ void frmgridperform::cmdShow_Click() {
     fg1->setColWidth(3, 0);
     if (patientWise) {
         patientCols_ = 2 * pairs + 4;
+        usedCols_ = patientCols_;
         fg1->setCols(patientCols_);
         for (int c = firstPairCol_; c < patientCols_; c += 2) {
             fg1->setColWidth(c, 1450);
@@ -471,7 +475,20 @@ void frmgridperform::cmdShow_Click() {
     buildGrid(entries, patientWise, pairs);
 }
 
-void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool patientWise, int) {
+void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool patientWise,
+                               int pairs) {
+    // The grid takes its size once: growing a row at a time restyles every cell
+    // each time.
+    QHash<QString, int> testsOfLab;
+    QSet<QString> codes;
+    for (const WorksheetEntry& e : entries) {
+        ++testsOfLab[key(e.field->labno)];
+        codes.insert(key(e.field->FLDNAME));
+    }
+    int rows = 0;
+    for (int n : testsOfLab) rows += patientWise ? (pairs > 0 ? (n + pairs - 1) / pairs : 0) : 1;
+    fg1->setRows(4 + rows);
+    if (!patientWise) fg1->setCols(4 + int(codes.size()));
     const QColor white(255, 255, 255);
     // Cancelled bookings keep their near-black cells, their text in a light grey
     // that stays readable there.
@@ -524,6 +541,9 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
             start = c;
         }
     }
+    // Whatever the cell map left unused (a patient-wise row with no free pair).
+    if (fg1->rows() > usedRows_) fg1->setRows(std::max(usedRows_, 4));
+    if (fg1->cols() > usedCols_) fg1->setCols(usedCols_);
     Cmdprint->setEnabled(bool(printHook()));
     fg1->show();
     if (patientWise) fg1->horizontalHeader()->hide();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -12,6 +13,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -352,7 +355,33 @@ TEST_F(GraphicPagePrinter, WindowLeafsThroughThePagesAndExitClosesThem) {
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_EQ(v->page(), 1);
+    // Page Down and Page Up move the page by 1000 twips, Alt and an arrow by 100.
+    auto* view = v->findChild<QScrollArea*>("PageView");
+    QTest::keyClick(v, Qt::Key_F5);  // without the panel the window may be narrow
+    v->layout()->activate();
+    v->resize(500, 400);
+    v->layout()->activate();
+    QApplication::sendPostedEvents();
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    QScrollBar* down = view->verticalScrollBar();
+    QScrollBar* across = view->horizontalScrollBar();
+    const double twip = report::PageRenderer::scaleFor(view->widget()->logicalDpiX());
+    QTest::keyClick(back, Qt::Key_PageDown);
+    EXPECT_EQ(down->value(), int(1000 * twip));
+    QTest::keyClick(back, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(down->value(), int(1000 * twip) + int(100 * twip));
+    QTest::keyClick(back, Qt::Key_PageUp);
+    QTest::keyClick(back, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(down->value(), 0);
+    QTest::keyClick(back, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(across->value(), int(100 * twip));
+    QTest::keyClick(back, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(v->page(), 1);
     QWidget* frame = v->findChild<QWidget*>("Frame1");
+    EXPECT_FALSE(frame->isVisible());
+    QTest::keyClick(v, Qt::Key_F5);
+    EXPECT_TRUE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_FALSE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
@@ -588,7 +617,7 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     }
     copies->setText("2.5");
     press(v, "Command1");
-    QTest::keyClick(v, Qt::Key_PageDown);
+    press(v, "Command2");
     copies->setText("1");
     press(v, "Command1");
     const auto jobs = cups.jobs(queue, 3);
@@ -601,6 +630,45 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     EXPECT_FALSE(first.contains("row 62 value"));
     EXPECT_TRUE(second.contains("row 70 value")) << second.toStdString();
     EXPECT_TRUE(v->isVisible());
+}
+
+TEST_F(GraphicPagePrinting, PrintedLabelsSitWithinAPointOfTheirPlaceOnThePage) {
+    REQUIRE_PRIVATE_CUPS();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString html = toolOutput("pdftotext", {"-bbox", job.fileName(), "-"});
+    // Each placed text against its word boxes: the first word of a text starts at
+    // the text's left, its box's top at the text's top (points are 20 twips).
+    int checked = 0;
+    for (const Label& l : labels(w, 0)) {
+        const QString first = l.text.trimmed().section(' ', 0, 0);
+        if (first.isEmpty() || !l.text.startsWith(first)) continue;
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+                .arg(QRegularExpression::escape(first)));
+        bool found = false;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+            if (std::abs(y - l.top / 20.0) <= 1.0 && std::abs(x - l.left / 20.0) <= 1.0)
+                found = true;
+        }
+        EXPECT_TRUE(found) << l.text.toStdString() << " at " << l.left / 20.0 << ", "
+                           << l.top / 20.0 << "\n"
+                           << html.left(1500).toStdString();
+        if (++checked == 8) break;
+    }
+    EXPECT_EQ(checked, 8);
 }
 
 TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAsked) {
@@ -683,10 +751,10 @@ TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     v->show();
     ui::ProgramPrinter::select(QString());
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     press(v, "Command1");
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     QTest::keyClick(v, Qt::Key_F2);
     EXPECT_TRUE(v->isVisible());
     ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
