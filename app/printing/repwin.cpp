@@ -491,9 +491,18 @@ bool repwin::endrepo(bool printreportatend) {
     report_->reportType = REPORTTYPE;
     report_->reportKey = REPORTKEY;
     view_ = new repwinView(report_, numcopies, main);
-    if (showDosView) view_->cmdDraftPrev_Click();
+    if (printreportatend) {
+        view_->show();
+        view_->prntall_Click();
+        return true;
+    }
+    if (showDosView) {
+        // The text alone: once its preview is closed, the pages close as by Exit.
+        view_->cmdDraftPrev_Click();
+        view_->close();
+        return true;
+    }
     view_->show();
-    if (printreportatend) view_->prntall_Click();
     return true;
 }
 

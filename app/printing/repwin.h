@@ -70,6 +70,11 @@ public:
     QString calldynfunc(const QString& ipstr) override;
     void setpagelen(int cglen) override;
     void setReportFontSize(int size);
+    void setPrintableLines(int synlpp) override {
+        setpglen = true;
+        pglen = synlpp;
+    }
+    std::optional<int> getcurrform() const override { return currentPage_; }
     // The symbology of the window's barcodes: Code 128 unless the caller sets
     // another of the barcode control's.
     barcode::Symbology barcodeSymbology = barcode::Symbology::Code128;

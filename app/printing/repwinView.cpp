@@ -170,10 +170,19 @@ void repwinView::cmdDraftPrev_Click() {
 
 namespace {
 
+// A copies box below 1 (0, blank, negative, not a number) prints nothing, and
+// says so.
+const QString kNoCopies = QStringLiteral("Enter the number of copies to print (1 or more).");
+
 const QString kNoPrinter =
     QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
+
+int repwinView::copiesAsked() const {
+    const double n = core::ToDbl(base::Value(copies_->text()));
+    return n < 1 ? 0 : int(base::roundHalfEven(n));
+}
 
 void repwinView::PrintCurrentForm() {
     printOnce(PrintedPage(*report_, page_));
@@ -198,10 +207,14 @@ void repwinView::command1_Click() {
     }
     for (;;) {
         try {
-            const double n = core::ToDbl(base::Value(copies_->text()));
-            const int count = n < 1 ? 0 : int(base::roundHalfEven(n));
+            const int count = copiesAsked();
+            if (count < 1) {
+                ui::msgBox(kNoCopies);
+                copies_->setFocus();
+                return;
+            }
             // The copies are one drawing: the same bytes in jobs of their own.
-            const QByteArray page = count > 0 ? PrintedPage(*report_, page_) : QByteArray();
+            const QByteArray page = PrintedPage(*report_, page_);
             for (int copy = 0; copy < count; ++copy) printOnce(page);
             return;
         } catch (const base::Error& e) {
@@ -217,6 +230,11 @@ void repwinView::command1_Click() {
 void repwinView::prntall_Click() {
     if (ui::ProgramPrinter::effectiveName().isEmpty()) {
         ui::msgBox(kNoPrinter);
+        return;
+    }
+    if (copiesAsked() < 1) {
+        ui::msgBox(kNoCopies);
+        copies_->setFocus();
         return;
     }
     // One window holds every page, so its copies box holds for all of them.

@@ -48,6 +48,8 @@ protected:
 private:
     void printOnce(const QByteArray& page);
     void scrollBy(int twipsAcross, int twipsDown);
+    // The copies box as a whole number of copies, halves to even; 0 below 1.
+    int copiesAsked() const;
     bool windowKey(QKeyEvent* event);
     QScrollArea* scroll_;
     std::shared_ptr<GraphicReport> report_;

@@ -2,6 +2,7 @@
 // the page heading and footer, and the window that shows the pages.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -87,6 +88,32 @@ TEST_F(GraphicPagePrinter, MembersOfTheTextPrinterAloneAreNotFound) {
     printing::PagePrinter& printer = text;
     printer.setpageno(3);
     EXPECT_EQ(printer.getpageno(), 3);
+    EXPECT_FALSE(printer.getcurrform());
+    EXPECT_EQ(window.getcurrform(), 0);
+    window.setPrintableLines(40);
+    EXPECT_EQ(w.pglen, 40);
+    EXPECT_TRUE(w.setpglen);
+}
+
+TEST_F(GraphicPagePrinter, WithTheDosViewTheTextPreviewShowsAndThePagesClose) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.showDosView = true;
+    ASSERT_TRUE(w.startReport());
+    w.printline(G + "Total" + H);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->objectName(), "frmDosEDit");
+        shown = preview->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+        preview->close();
+    });
+    ASSERT_TRUE(w.endrepo());
+    EXPECT_TRUE(shown.contains("Total")) << shown.toStdString();
+    QPointer<printing::repwinView> view(w.view());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
 }
 
 TEST_F(GraphicPagePrinter, PageLengthSettingGivesSixtyFiveRowsUnlessItNamesAnother) {
@@ -613,8 +640,12 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
     for (const char* none : {"0", "", "-1", "x"}) {
         copies->setText(QString::fromLatin1(none));
+        prompts.expectMessage("Enter the number of copies to print (1 or more).");
         press(v, "Command1");
     }
+    prompts.expectMessage("Enter the number of copies to print (1 or more).");
+    QTest::keyClick(v, Qt::Key_F2);  // Print All neither prints nor closes the window
+    EXPECT_TRUE(v->isVisible());
     copies->setText("2.5");
     press(v, "Command1");
     press(v, "Command2");
