@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +21,7 @@
 #include "app/printing/frmDosEDit.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
@@ -95,8 +96,14 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
     QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
-    copies_ = new QLineEdit(QString::number(copies), Frame1_);
+    auto* copiesLabel = new QLabel(QStringLiteral("No. of Copies"), Frame1_);
+    copiesLabel->setObjectName(QStringLiteral("Label1"));
+    buttons->addWidget(copiesLabel);
+    copies_ = new zvTextBox(Frame1_);
     copies_->setObjectName(QStringLiteral("txtnumcopies"));
+    copies_->setIsNumeric(true);
+    copies_->setDecimalPlaces(2);
+    copies_->setText(QString::number(copies));
     copies_->setMaximumWidth(50);
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);

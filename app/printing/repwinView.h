@@ -2,9 +2,9 @@
 #include <QWidget>
 #include <memory>
 
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class zvTextBox;
 
 namespace printing {
 
@@ -57,7 +57,7 @@ private:
     QWidget* Frame1_;
     QPushButton* next_;
     QPushButton* back_;
-    QLineEdit* copies_;
+    zvTextBox* copies_;
     int page_ = 0;
 };
 

@@ -30,6 +30,7 @@
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
 #include "app/printing/repwinView.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PrivateCups.h"
@@ -696,7 +697,7 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     makeReport(w);
     printing::repwinView* v = w.view();
     v->show();
-    auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
+    auto* copies = v->findChild<zvTextBox*>("txtnumcopies");
     for (const char* none : {"0", "", "-1", "x"}) {
         copies->setText(QString::fromLatin1(none));
         prompts.expectMessage("Enter the number of copies to print (1 or more).");
@@ -822,7 +823,7 @@ TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     makeReport(w);
     QPointer<printing::repwinView> v(w.view());
     v->show();
-    v->findChild<QLineEdit*>("txtnumcopies")->setText("2");
+    v->findChild<zvTextBox*>("txtnumcopies")->setText("2");
     QTest::keyClick(v, Qt::Key_F2);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(v.isNull());

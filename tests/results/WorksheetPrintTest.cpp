@@ -319,3 +319,23 @@ INSTANTIATE_TEST_SUITE_P(BothDatabases, WorksheetPrint, bothDatabases(),
                          testsupport::labBackendName);
 
 }  // namespace
+
+TEST_P(WorksheetPrint, ExtraSpaceLeavesATallerGapAfterEachLine) {
+    auto lineGap = [this](bool extra) {
+        std::vector<results::PatientLine> lines(2);
+        lines[0].LabNo = lines[1].LabNo = "L1";
+        lines[0].Patname = lines[1].Patname = "P1(L1)";
+        lines[0].test[0] = QString("Alpha");
+        lines[1].test[0] = QString("Beta");
+        auto r = results::BuildPatientWiseReport(lines, "Heading", extra);
+        const QString pdf = lab.folder.file(extra ? "extra.pdf" : "plain.pdf");
+        EXPECT_TRUE(report::exportPdf(*r, pdf).done());
+        const auto words = testsupport::pdfWords(pdf);
+        return testsupport::expectWord(words, "Beta", 1).yMin -
+               testsupport::expectWord(words, "Alpha", 1).yMin;
+    };
+    const double plain = lineGap(false);
+    const double extra = lineGap(true);
+    // The second details section grows from 5 to 400 twips.
+    EXPECT_NEAR(extra - plain, 395 / 20.0, 1);
+}
