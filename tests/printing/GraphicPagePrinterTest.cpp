@@ -21,8 +21,10 @@
 #include <QTimer>
 
 #include "app/core/ProgramValues.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/frmDetailError.h"
+#include "app/core/schema/PermanentTables.h"
 #include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/WordDocuments.h"
@@ -937,7 +939,18 @@ TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhoto
         repwin w;
         w.PRINHEADER = false;
         w.sytop = 0;
-        w.SetLogoDetails(0.5, 0.25, 1, 2, logo);  // left, top, height, width in inches
+        // The laboratory's logo as its settings row names it, handed over as a
+        // lab report hands it: left, top, height, width in inches and the file.
+        for (const core::TableDeclaration& table : core::PermanentTables())
+            if (table.name.compare("LogoSettings", Qt::CaseInsensitive) == 0)
+                core::EnsureTable(table.fields, table.name, lab.conn.get());
+        lab.conn->execute("delete from LogoSettings");
+        lab.conn->execute("insert into LogoSettings (lft, ht, wid, tp, flname) values (?,?,?,?,?)",
+                          {0.5, 1.0, 2.0, 0.25, logo});
+        db::Recordset row = lab.conn->query("select lft, tp, ht, wid, flname from LogoSettings");
+        ASSERT_FALSE(row.eof());
+        w.SetLogoDetails(row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                         row.value(3).toDouble(), row.value(4).toText());
         const QString copy = w.logoCopy();
         ASSERT_FALSE(copy.isEmpty());
         EXPECT_NE(copy, logo);
