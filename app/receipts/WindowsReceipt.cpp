@@ -590,9 +590,12 @@ private:
     void fourInchCentral() {
         Section& d = rep_->details().section(1);
         if (!double_) {
+            // The serial number in the line's own 8 points.
             ReportObject& n = d.addSpecial(report::SpecialKind::RecordNumber, 0, 0);
             n.setWidth(430);
             n.setAlignment(Alignment::Right);
+            n.setFontName(QStringLiteral("Arial"));
+            n.setFontSize(8);
         }
         double X = 504;
         if (!double_ && testCode_) {
