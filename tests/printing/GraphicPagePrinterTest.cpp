@@ -836,6 +836,39 @@ TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     EXPECT_NE(jobs[0].bytes, jobs[2].bytes);
 }
 
+TEST_F(GraphicPagePrinting, PrintAllTakesEveryPagesCopiesAndCarriesMoreThanOneOn) {
+    REQUIRE_PRIVATE_CUPS();
+    const auto threePages = [](repwin& w) {
+        w.PRINHEADER = false;
+        ASSERT_TRUE(w.startReport());
+        for (int i = 1; i <= 150; ++i) w.printline(QStringLiteral("row %1").arg(i));
+        ASSERT_TRUE(w.endrepo());
+        ASSERT_EQ(w.view()->pageCount(), 3);
+    };
+    // 1 on the first page, 2 on the second: the third takes the second's 2.
+    {
+        repwin w;
+        threePages(w);
+        printing::repwinView* v = w.view();
+        v->show();
+        auto* copies = v->findChild<zvTextBox*>("txtnumcopies");
+        press(v, "Command2");
+        copies->setText("2");
+        press(v, "Command4");
+        EXPECT_EQ(copies->text(), "1");  // the first page kept its own
+        QTest::keyClick(v, Qt::Key_F2);
+        EXPECT_EQ(cups.jobs(queue, 5).size(), 5u);
+    }
+    // 3 on the first page: every page three times.
+    repwin w;
+    threePages(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    v->findChild<zvTextBox*>("txtnumcopies")->setText("3");
+    QTest::keyClick(v, Qt::Key_F2);
+    EXPECT_EQ(cups.jobs(queue, 5 + 9).size(), 14u);
+}
+
 TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     REQUIRE_PRIVATE_CUPS();
     repwin w;
