@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ReceiptFixture.h"
+#include "app/labreport/ReceiptPage.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
@@ -275,6 +276,30 @@ TEST_P(WindowsReceiptTest, TheFourInchReceiptInItsNarrowColumnOnARollLongPage) {
     const QString page = testsupport::pdfPageTexts(pdf).value(0);
     for (const char* t : {"CASH RECEIPT", "Receipt No.", "Test CBC", "Total Amount"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_P(WindowsReceiptTest, StoredLengthsGiveTheTwipsTheSettingsMeant) {
+    const std::pair<const char*, int> cases[] = {{"1.50", 2160},  {"0.0", 0},    {"", 1440},
+                                                 {" 0.7 ", 1008}, {"0.50", 720}, {"1", 1440}};
+    for (const auto& [stored, twips] : cases)
+        EXPECT_EQ(labreport::ReceiptLengthTwips(QString::fromLatin1(stored), 1), twips) << stored;
+    // Half a twip rounds to even, as every length of the engine.
+    EXPECT_EQ(labreport::ReceiptLengthTwips(QString::number(1250.5 / 1440, 'g', 17), 0), 1250);
+    EXPECT_EQ(labreport::ReceiptLengthTwips(QString::number(1251.5 / 1440, 'g', 17), 0), 1252);
+    // A receipt built after the settings change takes the new lengths at once.
+    for (const auto& [stored, twips] : cases) {
+        labreporttest::SetReportSetting("lblrecleft", stored);
+        receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+        EXPECT_EQ(r.report->leftMargin(), twips) << stored;
+    }
+    // The dialog's pages are the receipts' pages.
+    labreporttest::SetReportSetting("lblrecleft", "0");
+    labreporttest::SetReportSetting("lblrecrht", "0");
+    labreporttest::SetReportSetting("reppagesty", "A5");
+    receipts::WindowsReceipt a5 = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_EQ(find(a5, "CASH RECEIPT").width, labreport::kReceiptA5.width);
+    EXPECT_EQ(receipts::BuildFourInchReceipt(receiptOf("LB-0000001")).report->pageWidth(),
+              labreport::kReceiptFourInch.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
