@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +21,7 @@
 #include "app/printing/frmDosEDit.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
@@ -95,8 +96,14 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
     QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
-    copies_ = new QLineEdit(QString::number(copies), Frame1_);
+    auto* copiesLabel = new QLabel(QStringLiteral("No. of Copies"), Frame1_);
+    copiesLabel->setObjectName(QStringLiteral("Label1"));
+    buttons->addWidget(copiesLabel);
+    copies_ = new zvTextBox(Frame1_);
     copies_->setObjectName(QStringLiteral("txtnumcopies"));
+    copies_->setIsNumeric(true);
+    copies_->setDecimalPlaces(2);
+    copies_->setText(QString::number(copies));
     copies_->setMaximumWidth(50);
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
@@ -129,6 +136,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     for (QWidget* control : Frame1_->findChildren<QWidget*>()) control->installEventFilter(this);
+    pageCopies_.assign(size_t(pageCount()), copies_->text());
     showPage(0);
 }
 
@@ -138,7 +146,11 @@ int repwinView::pageCount() const {
 
 void repwinView::showPage(int page) {
     if (page < 0 || page >= pageCount()) return;
+    // Every page keeps its own number of copies, as each page had its own box.
+    if (page_ >= 0 && size_t(page_) < pageCopies_.size())
+        pageCopies_[size_t(page_)] = copies_->text();
     page_ = page;
+    if (size_t(page) < pageCopies_.size()) copies_->setText(pageCopies_[size_t(page)]);
     static_cast<PageCanvas*>(canvas_)->setPage(page);
     setWindowTitle(report_->captions[size_t(page)]);
     next_->setVisible(page + 1 < pageCount() || page == 0);
@@ -170,10 +182,23 @@ void repwinView::cmdDraftPrev_Click() {
 
 namespace {
 
+// A copies box below 1 (0, blank, negative, not a number) prints nothing, and
+// says so.
+const QString kNoCopies = QStringLiteral("Enter the number of copies to print (1 or more).");
+
 const QString kNoPrinter =
     QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
+
+int repwinView::copiesOf(const QString& text) {
+    const double n = core::ToDbl(base::Value(text));
+    return n < 1 ? 0 : int(base::roundHalfEven(n));
+}
+
+int repwinView::copiesAsked() const {
+    return copiesOf(copies_->text());
+}
 
 void repwinView::PrintCurrentForm() {
     printOnce(PrintedPage(*report_, page_));
@@ -198,10 +223,14 @@ void repwinView::command1_Click() {
     }
     for (;;) {
         try {
-            const double n = core::ToDbl(base::Value(copies_->text()));
-            const int count = n < 1 ? 0 : int(base::roundHalfEven(n));
+            const int count = copiesAsked();
+            if (count < 1) {
+                ui::msgBox(kNoCopies);
+                copies_->setFocus();
+                return;
+            }
             // The copies are one drawing: the same bytes in jobs of their own.
-            const QByteArray page = count > 0 ? PrintedPage(*report_, page_) : QByteArray();
+            const QByteArray page = PrintedPage(*report_, page_);
             for (int copy = 0; copy < count; ++copy) printOnce(page);
             return;
         } catch (const base::Error& e) {
@@ -219,7 +248,20 @@ void repwinView::prntall_Click() {
         ui::msgBox(kNoPrinter);
         return;
     }
-    // One window holds every page, so its copies box holds for all of them.
+    // Each page with its own copies; more than one copy of a page holds for the
+    // pages after it too. Nothing prints while one page would print no copy.
+    pageCopies_[size_t(page_)] = copies_->text();
+    std::vector<QString> boxes = pageCopies_;
+    for (size_t page = 0; page < boxes.size(); ++page) {
+        if (copiesOf(boxes[page]) < 1) {
+            showPage(int(page));
+            ui::msgBox(kNoCopies);
+            copies_->setFocus();
+            return;
+        }
+        if (copiesOf(boxes[page]) > 1 && page + 1 < boxes.size()) boxes[page + 1] = boxes[page];
+    }
+    pageCopies_ = boxes;
     for (int page = 0; page < pageCount(); ++page) {
         showPage(page);
         command1_Click();

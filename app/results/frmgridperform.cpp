@@ -61,11 +61,6 @@ QLabel* detail(QWidget* parent, const char* name, int left, int top, int width) 
 
 }  // namespace
 
-std::function<void(frmgridperform&)>& frmgridperform::printHook() {
-    static std::function<void(frmgridperform&)> hook;
-    return hook;
-}
-
 frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmgridperform"));
     setWindowTitle(QStringLiteral("Worksheet View"));
@@ -227,7 +222,6 @@ void frmgridperform::Form_Load() {
     cmdsave->setEnabled(false);
     Command1->setEnabled(false);
     Cmdprint->setEnabled(false);
-    if (!printHook()) Cmdprint->setToolTip(QString::fromLatin1(kNotAvailable));
     cmbcolselect->setEnabled(false);
     core::TrySetFocus(opttest);
 }
@@ -341,6 +335,9 @@ int frmgridperform::getcolno(const QString& testCode, const QString& testName,
     fg1->setTextMatrix(0, col, headName);
     fg1->setTextMatrix(1, col, testCode);
     fg1->setTextMatrix(2, col, testName);
+    // Wide enough for the test's name, so the captions show whole.
+    const int fit = fg1->fontMetrics().horizontalAdvance(testName.trimmed()) + 12;
+    fg1->setColWidth(col, ui::pixelsToTwips(qMax(fit, fg1->horizontalHeader()->defaultSectionSize())));
     colOfCode_.insert(k, col);
     return col;
 }
@@ -544,7 +541,7 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
     // Whatever the cell map left unused (a patient-wise row with no free pair).
     if (fg1->rows() > usedRows_) fg1->setRows(std::max(usedRows_, 4));
     if (fg1->cols() > usedCols_) fg1->setCols(usedCols_);
-    Cmdprint->setEnabled(bool(printHook()));
+    Cmdprint->setEnabled(true);
     fg1->show();
     if (patientWise) fg1->horizontalHeader()->hide();
     fg1->setRedraw(true);

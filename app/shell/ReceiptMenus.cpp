@@ -8,13 +8,27 @@
 #include "app/receipts/FrmReceipt.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
+#include "app/receipts/WIN4RCT.h"
+#include "app/receipts/WINRCT.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The receipt, tax-invoice and slip screens come with their own subsystems.
+    // The second standard receipt, the tax invoice and the slips come with their
+    // own subsystems; the Windows receipts are here.
     receipts::InstallReceiptScreensStandIn();
+    auto& screens = receipts::receiptScreens();
+    screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
+                                                          const QString& receiptNo,
+                                                          const QStringList& list, int preview) {
+        if (screen == receipts::ReceiptScreen::Windows)
+            receipts::WINRCT::open(receiptNo, list, preview);
+        else if (screen == receipts::ReceiptScreen::Windows4Inch)
+            receipts::WIN4RCT::open(receiptNo, preview);
+        else
+            standIn(screen, receiptNo, list, preview);
+    };
     booking::BookingServices& s = booking::bookingServices();
     s.printReceipts = [](const QString& first, const QString& last, bool preview,
                          const QString& printMode, const QString& labNo) {

@@ -2,6 +2,7 @@
 // the page heading and footer, and the window that shows the pages.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -20,8 +21,10 @@
 #include <QTimer>
 
 #include "app/core/ProgramValues.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/frmDetailError.h"
+#include "app/core/schema/PermanentTables.h"
 #include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/WordDocuments.h"
@@ -29,6 +32,7 @@
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
 #include "app/printing/repwinView.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PrivateCups.h"
@@ -87,6 +91,32 @@ TEST_F(GraphicPagePrinter, MembersOfTheTextPrinterAloneAreNotFound) {
     printing::PagePrinter& printer = text;
     printer.setpageno(3);
     EXPECT_EQ(printer.getpageno(), 3);
+    EXPECT_FALSE(printer.getcurrform());
+    EXPECT_EQ(window.getcurrform(), 0);
+    window.setPrintableLines(40);
+    EXPECT_EQ(w.pglen, 40);
+    EXPECT_TRUE(w.setpglen);
+}
+
+TEST_F(GraphicPagePrinter, WithTheDosViewTheTextPreviewShowsAndThePagesClose) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.showDosView = true;
+    ASSERT_TRUE(w.startReport());
+    w.printline(G + "Total" + H);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->objectName(), "frmDosEDit");
+        shown = preview->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+        preview->close();
+    });
+    ASSERT_TRUE(w.endrepo());
+    EXPECT_TRUE(shown.contains("Total")) << shown.toStdString();
+    QPointer<printing::repwinView> view(w.view());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
 }
 
 TEST_F(GraphicPagePrinter, PageLengthSettingGivesSixtyFiveRowsUnlessItNamesAnother) {
@@ -187,6 +217,54 @@ TEST_F(GraphicPagePrinter, KeepTogetherFillsPrintedPagesWithBlankRowsUntilTheNex
     EXPECT_TRUE(text.readAllStandardOutput().contains("L114"));
 }
 
+TEST_F(GraphicPagePrinter, RuledLinesAreShownButNeitherPrintedNorInThePdf) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    ASSERT_TRUE(w.startReport());
+    w.printline(QStringLiteral("Haemoglobin   13.5"));
+    w.printGLine(1, 0, 0, 0, 0);  // under the row just drawn
+    w.printGLine(0, 600, 2000, 6000, 2000);
+    std::vector<QJsonObject> lines;
+    for (const QJsonValue& v : w.pages()->layout.dumpPage(0))
+        if (v.toObject()["kind"].toString() == "line") lines.push_back(v.toObject());
+    ASSERT_EQ(lines.size(), 2u);
+    const Label text = labels(w, 0)[0];
+    EXPECT_EQ(lines[0]["x1"].toInt(), 600);
+    EXPECT_EQ(lines[0]["x2"].toInt(), 600 + text.width);
+    EXPECT_GT(lines[0]["y1"].toInt(), row(1));
+    EXPECT_EQ(lines[0]["y1"].toInt(), lines[0]["y2"].toInt());
+    EXPECT_EQ(lines[1]["y1"].toInt(), 2000);
+
+    // On screen the line at 2000 twips is black; on paper that row stays white.
+    const auto darkAt = [](const QImage& image, int y) {
+        for (int row = y - 1; row <= y + 1; ++row)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, row)) < 200) return true;
+        return false;
+    };
+    QImage screen(int(8.5 * 72), 11 * 72, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        p.scale(report::PageRenderer::scaleFor(72), report::PageRenderer::scaleFor(72));
+        report::PageRenderer::draw(p, w.pages()->layout, 0);
+    }
+    EXPECT_TRUE(darkAt(screen, 100));
+    const QString pdf = lab.folder.file("ruled.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(printing::PrintedPage(*w.pages(), 0));
+    f.close();
+    QProcess ppm;
+    ppm.start("pdftoppm",
+              {"-r", "72", "-png", "-singlefile", pdf, lab.folder.file(QStringLiteral("ruled"))});
+    ASSERT_TRUE(ppm.waitForFinished());
+    const QImage printed(lab.folder.file(QStringLiteral("ruled.png")));
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_FALSE(darkAt(printed, 100));
+}
+
 TEST_F(GraphicPagePrinter, RepeatCopyDrawsEveryRunAgainFromTheRepeatRowOfItsPage) {
     repwin w;
     w.PRINHEADER = false;
@@ -257,6 +335,17 @@ TEST_F(GraphicPagePrinter, LinesAreCutAtTheCodesIntoRunsOfTheirOwnWeightAndSize)
     w.printline(G + "all" + H, true);
     EXPECT_EQ(labels(w, 0).back().text, "all");
     EXPECT_TRUE(labels(w, 0).back().bold);
+
+    // A large-print heading line: the double-height command goes with the codes.
+    w.printline(printing::FormatHeaderLine(base::Value(QStringLiteral("XTITLE"))));
+    EXPECT_EQ(labels(w, 0).back().text.trimmed(), "");
+    bool titled = false;
+    for (const Label& label : labels(w, 0)) {
+        if (label.text.trimmed() == "TITLE") titled = true;
+        EXPECT_FALSE(label.text.contains(QChar(27))) << label.text.toStdString();
+        EXPECT_FALSE(label.text.contains(QChar(1)) || label.text.contains(QChar(0)));
+    }
+    EXPECT_TRUE(titled);
 
     w.syleft = 3;
     w.printline(G + "B" + H);
@@ -610,11 +699,15 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     makeReport(w);
     printing::repwinView* v = w.view();
     v->show();
-    auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
+    auto* copies = v->findChild<zvTextBox*>("txtnumcopies");
     for (const char* none : {"0", "", "-1", "x"}) {
         copies->setText(QString::fromLatin1(none));
+        prompts.expectMessage("Enter the number of copies to print (1 or more).");
         press(v, "Command1");
     }
+    prompts.expectMessage("Enter the number of copies to print (1 or more).");
+    QTest::keyClick(v, Qt::Key_F2);  // Print All neither prints nor closes the window
+    EXPECT_TRUE(v->isVisible());
     copies->setText("2.5");
     press(v, "Command1");
     press(v, "Command2");
@@ -732,7 +825,7 @@ TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     makeReport(w);
     QPointer<printing::repwinView> v(w.view());
     v->show();
-    v->findChild<QLineEdit*>("txtnumcopies")->setText("2");
+    v->findChild<zvTextBox*>("txtnumcopies")->setText("2");
     QTest::keyClick(v, Qt::Key_F2);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(v.isNull());
@@ -741,6 +834,39 @@ TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     EXPECT_EQ(jobs[0].bytes, jobs[1].bytes);
     EXPECT_EQ(jobs[2].bytes, jobs[3].bytes);
     EXPECT_NE(jobs[0].bytes, jobs[2].bytes);
+}
+
+TEST_F(GraphicPagePrinting, PrintAllTakesEveryPagesCopiesAndCarriesMoreThanOneOn) {
+    REQUIRE_PRIVATE_CUPS();
+    const auto threePages = [](repwin& w) {
+        w.PRINHEADER = false;
+        ASSERT_TRUE(w.startReport());
+        for (int i = 1; i <= 150; ++i) w.printline(QStringLiteral("row %1").arg(i));
+        ASSERT_TRUE(w.endrepo());
+        ASSERT_EQ(w.view()->pageCount(), 3);
+    };
+    // 1 on the first page, 2 on the second: the third takes the second's 2.
+    {
+        repwin w;
+        threePages(w);
+        printing::repwinView* v = w.view();
+        v->show();
+        auto* copies = v->findChild<zvTextBox*>("txtnumcopies");
+        press(v, "Command2");
+        copies->setText("2");
+        press(v, "Command4");
+        EXPECT_EQ(copies->text(), "1");  // the first page kept its own
+        QTest::keyClick(v, Qt::Key_F2);
+        EXPECT_EQ(cups.jobs(queue, 5).size(), 5u);
+    }
+    // 3 on the first page: every page three times.
+    repwin w;
+    threePages(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    v->findChild<zvTextBox*>("txtnumcopies")->setText("3");
+    QTest::keyClick(v, Qt::Key_F2);
+    EXPECT_EQ(cups.jobs(queue, 5 + 9).size(), 14u);
 }
 
 TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
@@ -850,7 +976,18 @@ TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhoto
         repwin w;
         w.PRINHEADER = false;
         w.sytop = 0;
-        w.SetLogoDetails(0.5, 0.25, 1, 2, logo);  // left, top, height, width in inches
+        // The laboratory's logo as its settings row names it, handed over as a
+        // lab report hands it: left, top, height, width in inches and the file.
+        for (const core::TableDeclaration& table : core::PermanentTables())
+            if (table.name.compare("LogoSettings", Qt::CaseInsensitive) == 0)
+                core::EnsureTable(table.fields, table.name, lab.conn.get());
+        lab.conn->execute("delete from LogoSettings");
+        lab.conn->execute("insert into LogoSettings (lft, ht, wid, tp, flname) values (?,?,?,?,?)",
+                          {0.5, 1.0, 2.0, 0.25, logo});
+        db::Recordset row = lab.conn->query("select lft, tp, ht, wid, flname from LogoSettings");
+        ASSERT_FALSE(row.eof());
+        w.SetLogoDetails(row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                         row.value(3).toDouble(), row.value(4).toText());
         const QString copy = w.logoCopy();
         ASSERT_FALSE(copy.isEmpty());
         EXPECT_NE(copy, logo);
@@ -882,16 +1019,25 @@ TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhoto
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(printing::PrintedPage(*w.pages(), 1));
         f.close();
-        QProcess ppm;
-        ppm.start("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf,
-                               lab.folder.file(QStringLiteral("page"))});
-        ASSERT_TRUE(ppm.waitForFinished());
-        const QImage printed(lab.folder.file(QStringLiteral("page.png")));
-        ASSERT_FALSE(printed.isNull());
-        const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
-        const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
-        EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15);
-        EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15);
+        // The PDF of the report has them on every page too, in the same places.
+        const QString exported = lab.folder.file(QStringLiteral("Report.pdf"));
+        printing::ExportGraphicReportPdf(*w.pages(), exported);
+        EXPECT_FALSE(toolOutput("qpdf", {"--check", exported}).isEmpty());
+        for (const QString& file : {pdf, exported}) {
+            const QString page = file == pdf ? "1" : "2";
+            QProcess ppm;
+            ppm.start("pdftoppm", {"-r", "36", "-png", "-f", page, "-l", page, "-singlefile", file,
+                                   lab.folder.file(QStringLiteral("page"))});
+            ASSERT_TRUE(ppm.waitForFinished());
+            const QImage printed(lab.folder.file(QStringLiteral("page.png")));
+            ASSERT_FALSE(printed.isNull());
+            const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
+            const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
+            EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15)
+                << file.toStdString();
+            EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15)
+                << file.toStdString();
+        }
     }
     ASSERT_FALSE(view.isNull());
     view->close();

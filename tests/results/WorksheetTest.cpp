@@ -13,6 +13,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "platform/rtf/Rtf.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "support/RichTextEditorAnswers.h"
 
 using namespace resultstest;
@@ -120,7 +121,6 @@ TEST_P(Worksheet, OpensFromTheMenuOnceAClickAndRemembersThePrintSettings) {
     for (QWidget* c :
          std::initializer_list<QWidget*>{w->cmdsave, w->Command1, w->Cmdprint, w->cmbcolselect})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_EQ(w->Cmdprint->toolTip(), "Not available in this version");
     EXPECT_FALSE(w->fg1->isVisible());
     EXPECT_EQ(w->cmbcolselect->count(), 6);
     EXPECT_EQ(w->cmbcolselect->itemText(0), "3");
@@ -214,6 +214,9 @@ TEST_P(Worksheet, TestWiseGridHasAColumnPerTestAndARowPerLabNumber) {
     EXPECT_EQ(g->textMatrix(0, 4), "Haematology");
     EXPECT_EQ(g->textMatrix(0, 7), "Biochemistry");
     EXPECT_EQ(g->textMatrix(2, 5), "Packed Cell Volume");
+    // A test column is wide enough for its name.
+    EXPECT_GE(ui::twipsToPixels(g->colWidth(5)),
+              g->fontMetrics().horizontalAdvance("Packed Cell Volume"));
     EXPECT_EQ(g->columnSpan(0, 4), 3);
     EXPECT_EQ(g->textMatrix(4, 0), "L1");
     EXPECT_EQ(g->textMatrix(4, 1), " Patient P1");
