@@ -302,6 +302,40 @@ TEST_P(WindowsReceiptTest, StoredLengthsGiveTheTwipsTheSettingsMeant) {
               labreport::kReceiptFourInch.width);
 }
 
+TEST_P(WindowsReceiptTest, TheReceiptLogoStandsInTheHeadingOrIsSaidMissing) {
+    testsupport::CreateDeclaredTables({"LogoSettingsRcpt"});
+    lab.setSetting("reqlogorcpt", "Y");
+    const QString file = QDir(lab.folder.path()).filePath("logo.png");
+    lab.conn->execute(
+        "insert into LogoSettingsRcpt (flname, ht, wid, lft, tp) values (?, 0.5, "
+        "1.0, 0.25, 0.1)",
+        {file});
+    prompts.expectMessage("Logo For Reciept Defined But Logo File Not Present At Defined Path");
+    receipts::WindowsReceipt missing = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_TRUE(texts(missing).contains("Test CBC"));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(file));
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    bool placed = false;
+    for (const auto& v : r.report->layout().dumpPage(0)) {
+        const QJsonObject o = v.toObject();
+        if (o.value("kind").toString() != "picture") continue;
+        placed = true;
+        EXPECT_EQ(o.value("left").toInt() - r.report->leftMargin(), 360);
+        EXPECT_EQ(o.value("width").toInt(), 1440);
+        EXPECT_EQ(o.value("height").toInt(), 720);
+    }
+    EXPECT_TRUE(placed);
+    // A file that is no picture.
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    prompts.expectMessage("Logo For Reciept Defined But Logo Path Is Not Valid");
+    (void)receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
