@@ -4,6 +4,7 @@
 #include "WindowsReceipt.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 
 #include "ReceiptFrame.h"
@@ -15,6 +16,8 @@
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
+#include "app/labreport/ReceiptPage.h"
+#include "app/labreport/ReportPictures.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/rtf/Rtf.h"
@@ -40,9 +43,8 @@ QString reportValue(const char* code) {
     return core::GetReportValue(QString::fromLatin1(code));
 }
 // A length of the receipt settings in inches, as twips.
-double inches(const char* code, double fallback) {
-    const QString v = reportValue(code);
-    return (v.trimmed().isEmpty() ? fallback : core::ToDbl(base::Value(v))) * 1440;
+int inches(const char* code, double fallback) {
+    return labreport::ReceiptLengthTwips(reportValue(code), fallback);
 }
 QString money(double value) {
     return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, 0);
@@ -52,7 +54,8 @@ QString dueText(const base::DateTime& d) {
 }
 
 // The four-inch layout: its width, the price column's left and right end.
-constexpr double kFourInchWidth = 5760, kFourInchPriceLeft = 4840, kFourInchRight = 5560;
+constexpr double kFourInchWidth = labreport::kReceiptFourInch.width, kFourInchPriceLeft = 4840,
+                 kFourInchRight = 5560;
 
 const QStringList kColumns{
     "DCODE",      "TCODE",    "Repdate", "Name",           "dname",         "Amt",
@@ -97,12 +100,14 @@ public:
         a5_ = !four_ && ReceiptPageIsA5();
         rep_->setPaper(a5_ ? QPageSize::A5 : QPageSize::A4);
         rep_->setOrientation(QPageLayout::Portrait);
-        rep_->setLeftMargin(base::roundHalfEven(inches("lblrecleft", 1)));
-        rep_->setRightMargin(base::roundHalfEven(inches("lblrecrht", 0.2)));
-        rep_->setBottomMargin(base::roundHalfEven(inches("lblrecbot", 0)));
-        rep_->setTopMargin(base::roundHalfEven(inches("lblrectop", 1)));
+        rep_->setLeftMargin(inches("lblrecleft", 1));
+        rep_->setRightMargin(inches("lblrecrht", 0.2));
+        rep_->setBottomMargin(inches("lblrecbot", 0));
+        rep_->setTopMargin(inches("lblrectop", 1));
         // The receipt lays out on 8 inches of A4 (5.3 of A5), whatever the sheet.
-        const double page = four_ ? kFourInchWidth : a5_ ? 7632 : 11520;
+        const double page = four_ ? kFourInchWidth
+                            : a5_ ? labreport::kReceiptA5.width
+                                  : labreport::kReceiptA4.width;
         width_ = page - rep_->leftMargin() - rep_->rightMargin();
         if (four_) {
             // The four-inch layout runs to 5560: the margins give way where they
@@ -114,9 +119,8 @@ public:
             fourRight_ = kFourInchWidth - rep_->leftMargin() - rep_->rightMargin();
             width_ = fourRight_;
         }
-        rep_->pageHeader().section(1).setHeight(base::roundHalfEven(inches("lblrechedh", 1)));
-        rep_->pageFooter().section(1).setHeight(
-            four_ ? 0 : base::roundHalfEven(inches("lblrecfoth", 1)));
+        rep_->pageHeader().section(1).setHeight(inches("lblrechedh", 1));
+        rep_->pageFooter().section(1).setHeight(four_ ? 0 : (inches("lblrecfoth", 1)));
         double_ = core::ToBool(reportValue("lbrcpdoubl"));
         // The four-inch receipt puts its footing once at the end.
         footAtPage_ = !four_ && (reportValue("lbchkrcft").trimmed().isEmpty() ||
@@ -146,7 +150,7 @@ public:
     // A roll has no sheet: the page is four inches wide and as long as the
     // receipt (a receipt longer than an A4 sheet goes on in A4 lengths).
     void fitRoll() {
-        rep_->setCustomPaper(kFourInchWidth, 16838);
+        rep_->setCustomPaper(kFourInchWidth, labreport::kReceiptFourInch.height);
         rep_->relayout();
         const report::Layout& l = rep_->layout();
         if (l.pageCount() != 1) return;
@@ -294,6 +298,7 @@ private:
     void header() {
         report::Area& ph = rep_->pageHeader();
         ph.section(1).setHeight(0);
+        if (setting("reqlogorcpt")) placeLogo(ph.section(1));
         ReportObject& hd = ph.section(1).addField(QStringLiteral("{ado.rctwnhd}"), 0, 0);
         hd.setTextFormat(report::TextFormat::Rtf);
         hd.setCanGrow(true);
@@ -322,6 +327,32 @@ private:
         if (!caption_.trimmed().isEmpty())
             text(title, 0, 0, width_, caption_, true, true, 16, true, 2);
         if (!b.eof()) patientBlock(b);
+    }
+
+    // The receipt logo of LogoSettingsRcpt in the heading's section; a logo that
+    // cannot be placed is said once and the heading goes on without it.
+    void placeLogo(Section& s) {
+        try {
+            labreport::ReportPictures pictures;
+            const std::optional<labreport::PicturePlace> row =
+                pictures.layoutRow(QStringLiteral("LogoSettingsRcpt"), core::SharedConnection());
+            if (!row) return;
+            if (!QFileInfo::exists(row->file)) {
+                ui::msgBox(QStringLiteral(
+                    "Logo For Reciept Defined But Logo File Not Present At Defined Path"));
+                return;
+            }
+            QString error;
+            const QImage image = pictures.file(row->file, &error);
+            if (image.isNull()) throw std::runtime_error(error.toStdString());
+            ReportObject& p = s.addPicture(image, base::roundHalfEven(row->lft * 1440),
+                                           base::roundHalfEven(row->tp * 1440));
+            p.setHeight(base::roundHalfEven(row->ht * 1440));
+            p.setWidth(base::roundHalfEven(row->wid * 1440));
+            s.setHeight(base::roundHalfEven(row->ht * 1440));
+        } catch (const std::exception&) {
+            ui::msgBox(QStringLiteral("Logo For Reciept Defined But Logo Path Is Not Valid"));
+        }
     }
 
     void patientBlock(const db::Recordset& b) {
@@ -590,9 +621,12 @@ private:
     void fourInchCentral() {
         Section& d = rep_->details().section(1);
         if (!double_) {
+            // The serial number in the line's own 8 points.
             ReportObject& n = d.addSpecial(report::SpecialKind::RecordNumber, 0, 0);
             n.setWidth(430);
             n.setAlignment(Alignment::Right);
+            n.setFontName(QStringLiteral("Arial"));
+            n.setFontSize(8);
         }
         double X = 504;
         if (!double_ && testCode_) {

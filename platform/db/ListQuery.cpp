@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "Backend.h"
 #include "platform/base/Error.h"
@@ -657,7 +658,30 @@ double ListQuery::estimatedPlace(const Value& key) {
 // it, or of those from it on when that end is nearer.
 int ListQuery::positionOf(const Value& key) {
     const int total = count();
-    const bool fromEnd = estimatedPlace(key) > 0.5;
+    const double place = estimatedPlace(key);
+    // A row found before may lie nearer than either end (a second name typed in
+    // the same list): the rows between its value and this one are counted.
+    const Anchor* nearest = nullptr;
+    double distance = std::min(place, 1 - place);
+    for (const Anchor& a : anchors_) {
+        const double d = std::abs(estimatedPlace(a.key) - place);
+        if (d < distance) {
+            distance = d;
+            nearest = &a;
+        }
+    }
+    if (nearest) {
+        // The rows from the first value's first row up to the second's, in list
+        // order; none when the second does not come after the first.
+        const QString between = (descending_ ? QStringLiteral("<= ? and corv_list.")
+                                             : QStringLiteral(">= ? and corv_list.")) +
+                                keyColumn() +
+                                (descending_ ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+        const int after = countWhere(between, {nearest->key, key});
+        if (after > 0) return nearest->position + after;
+        return nearest->position - countWhere(between, {key, nearest->key});
+    }
+    const bool fromEnd = place > 0.5;
     if (!descending_)
         return fromEnd ? total - countWhere(QStringLiteral(">= ?"), {key})
                        : nullCount() + countWhere(QStringLiteral("< ?"), {key});

@@ -1015,16 +1015,25 @@ TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhoto
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(printing::PrintedPage(*w.pages(), 1));
         f.close();
-        QProcess ppm;
-        ppm.start("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf,
-                               lab.folder.file(QStringLiteral("page"))});
-        ASSERT_TRUE(ppm.waitForFinished());
-        const QImage printed(lab.folder.file(QStringLiteral("page.png")));
-        ASSERT_FALSE(printed.isNull());
-        const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
-        const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
-        EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15);
-        EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15);
+        // The PDF of the report has them on every page too, in the same places.
+        const QString exported = lab.folder.file(QStringLiteral("Report.pdf"));
+        printing::ExportGraphicReportPdf(*w.pages(), exported);
+        EXPECT_FALSE(toolOutput("qpdf", {"--check", exported}).isEmpty());
+        for (const QString& file : {pdf, exported}) {
+            const QString page = file == pdf ? "1" : "2";
+            QProcess ppm;
+            ppm.start("pdftoppm", {"-r", "36", "-png", "-f", page, "-l", page, "-singlefile", file,
+                                   lab.folder.file(QStringLiteral("page"))});
+            ASSERT_TRUE(ppm.waitForFinished());
+            const QImage printed(lab.folder.file(QStringLiteral("page.png")));
+            ASSERT_FALSE(printed.isNull());
+            const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
+            const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
+            EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15)
+                << file.toStdString();
+            EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15)
+                << file.toStdString();
+        }
     }
     ASSERT_FALSE(view.isNull());
     view->close();

@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include "ReceiptFixture.h"
+#include "app/labreport/ReceiptPage.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
@@ -275,6 +276,64 @@ TEST_P(WindowsReceiptTest, TheFourInchReceiptInItsNarrowColumnOnARollLongPage) {
     const QString page = testsupport::pdfPageTexts(pdf).value(0);
     for (const char* t : {"CASH RECEIPT", "Receipt No.", "Test CBC", "Total Amount"})
         EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_P(WindowsReceiptTest, StoredLengthsGiveTheTwipsTheSettingsMeant) {
+    const std::pair<const char*, int> cases[] = {{"1.50", 2160},  {"0.0", 0},    {"", 1440},
+                                                 {" 0.7 ", 1008}, {"0.50", 720}, {"1", 1440}};
+    for (const auto& [stored, twips] : cases)
+        EXPECT_EQ(labreport::ReceiptLengthTwips(QString::fromLatin1(stored), 1), twips) << stored;
+    // Half a twip rounds to even, as every length of the engine.
+    EXPECT_EQ(labreport::ReceiptLengthTwips(QString::number(1250.5 / 1440, 'g', 17), 0), 1250);
+    EXPECT_EQ(labreport::ReceiptLengthTwips(QString::number(1251.5 / 1440, 'g', 17), 0), 1252);
+    // A receipt built after the settings change takes the new lengths at once.
+    for (const auto& [stored, twips] : cases) {
+        labreporttest::SetReportSetting("lblrecleft", stored);
+        receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+        EXPECT_EQ(r.report->leftMargin(), twips) << stored;
+    }
+    // The dialog's pages are the receipts' pages.
+    labreporttest::SetReportSetting("lblrecleft", "0");
+    labreporttest::SetReportSetting("lblrecrht", "0");
+    labreporttest::SetReportSetting("reppagesty", "A5");
+    receipts::WindowsReceipt a5 = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_EQ(find(a5, "CASH RECEIPT").width, labreport::kReceiptA5.width);
+    EXPECT_EQ(receipts::BuildFourInchReceipt(receiptOf("LB-0000001")).report->pageWidth(),
+              labreport::kReceiptFourInch.width);
+}
+
+TEST_P(WindowsReceiptTest, TheReceiptLogoStandsInTheHeadingOrIsSaidMissing) {
+    testsupport::CreateDeclaredTables({"LogoSettingsRcpt"});
+    lab.setSetting("reqlogorcpt", "Y");
+    const QString file = QDir(lab.folder.path()).filePath("logo.png");
+    lab.conn->execute(
+        "insert into LogoSettingsRcpt (flname, ht, wid, lft, tp) values (?, 0.5, "
+        "1.0, 0.25, 0.1)",
+        {file});
+    prompts.expectMessage("Logo For Reciept Defined But Logo File Not Present At Defined Path");
+    receipts::WindowsReceipt missing = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_TRUE(texts(missing).contains("Test CBC"));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(file));
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    bool placed = false;
+    for (const auto& v : r.report->layout().dumpPage(0)) {
+        const QJsonObject o = v.toObject();
+        if (o.value("kind").toString() != "picture") continue;
+        placed = true;
+        EXPECT_EQ(o.value("left").toInt() - r.report->leftMargin(), 360);
+        EXPECT_EQ(o.value("width").toInt(), 1440);
+        EXPECT_EQ(o.value("height").toInt(), 720);
+    }
+    EXPECT_TRUE(placed);
+    // A file that is no picture.
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    prompts.expectMessage("Logo For Reciept Defined But Logo Path Is Not Valid");
+    (void)receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
