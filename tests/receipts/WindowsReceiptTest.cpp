@@ -199,6 +199,11 @@ TEST_P(WindowsReceiptTest, TheBookingScreensPreviewOpensTheWindowAndNextStepsOn)
                 QTimer::singleShot(0, w->lblnext, &QPushButton::click);
             } else {
                 EXPECT_FALSE(w->lblnext->isEnabled());
+                // The first window's modal run has ended: one receipt window at a time.
+                int windows = 0;
+                for (QWidget* o : QApplication::topLevelWidgets())
+                    if (qobject_cast<receipts::WINRCT*>(o)) ++windows;
+                EXPECT_EQ(windows, 1);
                 w->close();
             }
             return;
