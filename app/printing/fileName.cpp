@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -189,7 +190,22 @@ void fileName::fileModeClicked() {
 
 void fileName::fileOkClicked() {
     const QString typed = Text1_->text().trimmed();
-    filname = typed.isEmpty() ? QStringLiteral("lpt1") : typed;
+    const QString name = typed.isEmpty() ? QStringLiteral("lpt1") : typed;
+    // A typed name may be any file the user can write: one that is there already
+    // (other than the report's own work file) is replaced only when the user says so.
+    // Ports and devices are no files and are written as always.
+    const QString path = printclass::outputPathFor(name);
+    const QFileInfo target(path);
+    if (target.isFile() &&
+        target.absoluteFilePath() != QFileInfo(printclass::workFile()).absoluteFilePath() &&
+        ui::msgBox(QStringLiteral("The file ") + path +
+                       QStringLiteral(" already exists. Do you want to replace it?"),
+                   ui::YesNo + ui::Question) != ui::Yes) {
+        Text1_->setFocus();
+        Text1_->selectAll();
+        return;
+    }
+    filname = name;
     alternatefile = false;
     accepted = true;
     accept();

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "app/core/Logs.h"
@@ -107,13 +108,24 @@ QByteArray frmDosEDit::rawBytes() const {
     return f.readAll();
 }
 
+QString frmDosEDit::withoutPageLength(const QString& text) {
+    // ESC C n is the page length the printer puts before the first line it writes:
+    // a setting of the paper, not part of the report's text.
+    static const QRegularExpression command(QStringLiteral("\x1b"
+                                                           "C."),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    QString s = text;
+    s.remove(command);
+    return s;
+}
+
 void frmDosEDit::load() {
     if (Coll) {
         display_.clear();
         for (const QString& line : *Coll)
-            display_ += QStringLiteral("\r\n") + replacePrinChar(line);
+            display_ += QStringLiteral("\r\n") + replacePrinChar(withoutPageLength(line));
     } else {
-        display_ = replacePrinChar(base::CodePage::decode(rawBytes(), 1252));
+        display_ = replacePrinChar(withoutPageLength(base::CodePage::decode(rawBytes(), 1252)));
     }
     position_ = 1;
     const bool whole = display_.size() < kWindow;

@@ -24,6 +24,9 @@ public:
     std::optional<QStringList> Coll;
 
     static QString replacePrinChar(const QString& strInp);
+    // The text without the printer's page-length commands (ESC C n), which the
+    // preview does not show; the printed bytes keep them.
+    static QString withoutPageLength(const QString& text);
 
     // Reads the source and shows its first window; errors reach the caller.
     void load();

@@ -145,6 +145,39 @@ TEST_F(TextPrintScreens, PageRangeCopiesAndFileModeAreWhatTheCallerReads) {
     EXPECT_TRUE(got->confirmPage);
 }
 
+TEST_F(TextPrintScreens, AFileThatIsThereIsReplacedOnlyWhenTheUserSaysSo) {
+    lab.folder.write(QStringLiteral("results.txt"), QByteArray("kept"));
+    lab.folder.write(QStringLiteral("report.txt"), QByteArray("work"));
+    const QString asked = "The file " + lab.folder.file("results.txt") +
+                          " already exists. Do you want to replace it?";
+    // No: the dialog stays in its file mode with the name, and nothing is chosen
+    // until another name or a Yes.
+    prompts.expectMessage(asked, ui::No).expectMessage(asked, ui::Yes);
+    testsupport::whenShown("fileName", [](QWidget* w) {
+        press(w, "Command2");
+        auto* name = child<QLineEdit>(w, "Text1");
+        QTest::keyClicks(name, "results.txt");
+        press(w, "Command3");
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(name->hasFocus());
+        press(w, "Command3");
+    });
+    auto got = fileName::ask();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->filname, "results.txt");
+    // The work file and a name not there yet are written without a question.
+    for (const char* typed : {"report.txt", "new.txt"}) {
+        testsupport::whenShown("fileName", [typed](QWidget* w) {
+            press(w, "Command2");
+            QTest::keyClicks(child<QLineEdit>(w, "Text1"), typed);
+            press(w, "Command3");
+        });
+        got = fileName::ask();
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->filname, typed);
+    }
+}
+
 TEST_F(TextPrintScreens, ConfirmAfterEachPageAsksForTheNextSheet) {
     printing::textPrintOptionsAsker() = [] {
         printing::TextPrintOptions o;
@@ -234,6 +267,28 @@ TEST_F(TextPrintScreens, CodesAreTakenOutAndPageBreaksMarked) {
     EXPECT_EQ(w.shownText(), "\nBold and " + E + "Eemph\n<---- PAGE BREAK ---->\nafter");
     EXPECT_EQ(frmDosEDit::replacePrinChar(E + "-1u" + E + "-0" + QChar(14) + QChar(15) + QChar(18)),
               "u");
+}
+
+TEST_F(TextPrintScreens, PageLengthCommandIsNotShownButStaysInTheBytes) {
+    // The first line of a report after setpagelen 66: ESC C and the byte 66 ("B").
+    const QByteArray bytes(
+        "\x1b"
+        "CB\x1bGRECEIPT\x1bH\r\nAmount\r\n\x0c");
+    lab.folder.write(QStringLiteral("report.txt"), bytes);
+    frmDosEDit w;
+    w.FLNAME = lab.folder.file(QStringLiteral("report.txt"));
+    w.load();
+    EXPECT_EQ(w.shownText(), "RECEIPT\nAmount\n<---- PAGE BREAK ---->");
+    prompts.expectMessage("File saved Path Is : " + lab.folder.file("copyReport.txt"));
+    w.Command2_Click();
+    EXPECT_EQ(lab.folder.read("copyReport.txt"), bytes);
+
+    frmDosEDit fromWindow;
+    fromWindow.Coll = QStringList{QStringLiteral("\x1b"
+                                                 "CBFirst"),
+                                  QStringLiteral("Second")};
+    fromWindow.load();
+    EXPECT_EQ(fromWindow.shownText(), "\nFirst\nSecond");
 }
 
 TEST_F(TextPrintScreens, SavedCopyAndPrintKeepTheBytes) {
