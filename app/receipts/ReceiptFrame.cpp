@@ -20,19 +20,12 @@ int lines(double inches, int perInch) {
     return int(base::roundHalfEven(inches * perInch));
 }
 
-}  // namespace
-
-std::optional<ReceiptFormat> LoadReceiptFormat(db::Connection* conn) {
+std::optional<ReceiptFormat> readFormat(db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     db::Recordset rs = c.query(QStringLiteral(
         "select rcthd1, rcthd2, rcthd3, rcthd4, rcthd5, rctft1, rctft2, rctft3, rctft4, rctft5, "
         "tmargin, lmargin, pglen, chkpagebrk, chkpagelen from dosformat"));
-    if (rs.eof()) {
-        ui::msgBox(
-            QStringLiteral("Receipt cannot be printed. Please first goto Report "
-                           "Settings-> Receipt Settings and Set Receipt Header/Footer"));
-        return std::nullopt;
-    }
+    if (rs.eof()) return std::nullopt;
     ReceiptFormat f;
     for (int i = 0; i < 5; ++i) {
         f.header << core::ToStr(rs.value(i));
@@ -45,6 +38,30 @@ std::optional<ReceiptFormat> LoadReceiptFormat(db::Connection* conn) {
     f.pageBreakOff = int(base::roundHalfEven(core::ToDbl(rs.value(13)))) == 1;
     f.pageLengthOff = int(base::roundHalfEven(core::ToDbl(rs.value(14)))) == 1;
     return f;
+}
+
+}  // namespace
+
+std::optional<ReceiptFormat> LoadReceiptFormat(db::Connection* conn) {
+    std::optional<ReceiptFormat> f = readFormat(conn);
+    if (!f)
+        ui::msgBox(
+            QStringLiteral("Receipt cannot be printed. Please first goto Report "
+                           "Settings-> Receipt Settings and Set Receipt Header/Footer"));
+    return f;
+}
+
+ReceiptFormat ReceiptFormatOrEmpty(db::Connection* conn) {
+    std::optional<ReceiptFormat> f = readFormat(conn);
+    if (f) return *f;
+    ReceiptFormat empty;
+    for (int i = 0; i < 5; ++i) empty.header << QString(), empty.footer << QString();
+    return empty;
+}
+
+QString WithUserName(const QString& line, const QString& userName) {
+    QString out = line;
+    return out.replace(QStringLiteral("{USERNAME}"), userName, Qt::CaseInsensitive);
 }
 
 std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview, const ReceiptFormat& format,
@@ -67,7 +84,7 @@ std::unique_ptr<printing::PagePrinter> StartReceiptPrinter(int preview, const Re
 
 QString FooterLine(printing::PagePrinter& printer, const QString& line, const QString& userName) {
     static const QString placeholder = QStringLiteral("{USERNAME}");
-    QStringList parts = line.split(placeholder);
+    QStringList parts = line.split(placeholder, Qt::KeepEmptyParts, Qt::CaseInsensitive);
     for (QString& part : parts) part = printer.calldynfunc(part);
     return parts.join(userName);
 }
@@ -117,16 +134,19 @@ QString CancelledReceiptMessage(const QString& labNo, const QString& receiptNo) 
            QStringLiteral(" can't be Print ");
 }
 
-void PrintReceiptRun(printing::PagePrinter& printer, int preview, const QString& fromReceipt,
-                     const QString& toReceipt, const QString& columns,
-                     const std::function<void(const db::Recordset&)>& printOne) {
+void PrintReceiptRun(
+    printing::PagePrinter& printer, int preview, const QString& fromReceipt,
+    const QString& toReceipt, const QString& columns,
+    const std::function<void(const db::Recordset&)>& printOne,
+    const std::function<QString(const QString& labNo, const QString& receiptNo)>& cancelled) {
     bool first = true;
     for (db::Recordset b = ReceiptBookings(fromReceipt, toReceipt, columns); !b.eof();
          b.moveNext()) {
         QString labNo = core::ToStr(b.value(QStringLiteral("labno")));
         if (booking::IsLabCancelled(labNo, QString())) {
-            ui::msgBox(
-                CancelledReceiptMessage(labNo, core::ToStr(b.value(QStringLiteral("rctno")))));
+            const QString receiptNo = core::ToStr(b.value(QStringLiteral("rctno")));
+            ui::msgBox(cancelled ? cancelled(labNo, receiptNo)
+                                 : CancelledReceiptMessage(labNo, receiptNo));
             continue;
         }
         // Receipts are separated by a page end; none follows the last.

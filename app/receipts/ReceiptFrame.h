@@ -66,10 +66,21 @@ QString CancelledReceiptMessage(const QString& labNo, const QString& receiptNo);
 
 // Prints the receipts of a range, one by one through printOne, each after the
 // first on a page of its own; a cancelled booking's receipt is skipped with its
-// message. Ends the run, leaving the printer as the job found it.
-void PrintReceiptRun(printing::PagePrinter& printer, int preview, const QString& fromReceipt,
-                     const QString& toReceipt, const QString& columns,
-                     const std::function<void(const db::Recordset&)>& printOne);
+// message (CancelledReceiptMessage unless the receipt words its own). Ends the
+// run, leaving the printer as the job found it.
+void PrintReceiptRun(
+    printing::PagePrinter& printer, int preview, const QString& fromReceipt,
+    const QString& toReceipt, const QString& columns,
+    const std::function<void(const db::Recordset&)>& printOne,
+    const std::function<QString(const QString& labNo, const QString& receiptNo)>& cancelled = {});
+
+// A stored footer line with every "{USERNAME}" (in any case) replaced by the
+// user's name, for the receipts that print their footers as stored.
+QString WithUserName(const QString& line, const QString& userName);
+
+// The first Dosformat row as a receipt format; an empty format (no lines, no
+// margins, 72 lines a page) when the table has no row.
+ReceiptFormat ReceiptFormatOrEmpty(db::Connection* conn = nullptr);
 
 // The booking's patient (pre, name, age, sex and the extra columns asked for),
 // read from the hospital's database when the booking names a hospital patient.

@@ -19,4 +19,8 @@ void PrintDraft4InchReceipt(const QString& fromReceipt, const QString& toReceipt
 // The receipt with the lab-slip format beside it.
 void PrintDraftReceiptPlusSlip(const QString& fromReceipt, const QString& toReceipt, int preview);
 
+// The payment receipts of a range of receipt numbers: one for every payment row
+// (the accounts' debit rows) of the range, in receipt-number order.
+void PrintDraftPaymentReceipt(const QString& fromReceipt, const QString& toReceipt, int preview);
+
 }  // namespace receipts

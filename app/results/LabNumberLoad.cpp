@@ -33,17 +33,7 @@ QString testsQuery(bool departmentFilter, bool bookingOrder) {
     for (int i = 1; i <= 10; ++i) sql += QStringLiteral(", testlib.int%1").arg(i);
     for (int i = 1; i <= 20; ++i) sql += QStringLiteral(", testlib.spec%1").arg(i);
     // The normal range columns, so each field's range comes from this row.
-    for (const char* c : {"lbound", "ubound", "agemon1", "agemon2"})
-        sql += QStringLiteral(", testlib.") + QLatin1String(c);
-    for (const char* band : {"C", "A", "O", "E", "F"}) {
-        sql += QStringLiteral(", testlib.age") + QLatin1String(band);
-        for (const char* b : {"lboundm", "uboundm", "lboundf", "uboundf"})
-            sql += QStringLiteral(", testlib.") + QLatin1String(b) + QLatin1String(band);
-    }
-    for (const char* n : {"1", "2"})
-        for (const char* b :
-             {"lbagemon%1male", "ubagemon%1male", "lbagemon%1female", "ubagemon%1female"})
-            sql += QStringLiteral(", testlib.") + QString::fromLatin1(b).arg(QLatin1String(n));
+    sql += NormalRangeColumnList();
     sql += QStringLiteral(
         " from ((labtest left join testlib on labtest.tcode = testlib.code)"
         " left join testlibhead on testlib.lcode = testlibhead.code)"
@@ -66,7 +56,26 @@ bool readPatient(db::Connection& conn, const QString& code, PatientAge& patient)
     return true;
 }
 
-void loadCulture(TESTCAPS& f, const db::Recordset& row, db::Connection& conn) {
+}  // namespace
+
+QString NormalRangeColumnList() {
+    QString sql;
+    for (const char* c : {"lbound", "ubound", "agemon1", "agemon2"})
+        sql += QStringLiteral(", testlib.") + QLatin1String(c);
+    for (const char* band : {"C", "A", "O", "E", "F"}) {
+        sql += QStringLiteral(", testlib.age") + QLatin1String(band);
+        for (const char* b : {"lboundm", "uboundm", "lboundf", "uboundf"})
+            sql += QStringLiteral(", testlib.") + QLatin1String(b) + QLatin1String(band);
+    }
+    for (const char* n : {"1", "2"})
+        for (const char* b :
+             {"lbagemon%1male", "ubagemon%1male", "lbagemon%1female", "ubagemon%1female"})
+            sql += QStringLiteral(", testlib.") + QString::fromLatin1(b).arg(QLatin1String(n));
+    return sql;
+}
+
+void LoadCultureField(TESTCAPS& f, const db::Recordset& row, bool defaultDates,
+                      db::Connection& conn) {
     f.collspec = std::make_shared<QStringList>();
     for (int i = 1; i <= 20; ++i) {
         const QString s = core::ToStr(row.value(QStringLiteral("spec%1").arg(i)));
@@ -83,6 +92,7 @@ void loadCulture(TESTCAPS& f, const db::Recordset& row, db::Connection& conn) {
                        "tcode = ? order by cultsno"),
         {f.labno, f.FLDNAME});
     if (rows.eof()) {
+        if (!defaultDates) return;
         c.SDate = CultureDateText(core::ToDate(row.value(QStringLiteral("tdate"))));
         c.RDate = CultureDateText(core::ServerNow(&conn));
         return;
@@ -114,8 +124,6 @@ void loadCulture(TESTCAPS& f, const db::Recordset& row, db::Connection& conn) {
         }
     }
 }
-
-}  // namespace
 
 QString EntryKindOf(const QString& testType, const std::array<QString, 5>& choices,
                     bool hasOptionRows) {
@@ -220,7 +228,7 @@ LabNumberResults LoadLabNumberResults(const QString& labno, const QString& depar
             f->wordfilename =
                 printing::LoadLabTestWordDocument(f->FLDNAME, f->labno, f->file, &conn);
         }
-        if (f->isCulture()) loadCulture(*f, rs, conn);
+        if (f->isCulture()) LoadCultureField(*f, rs, true, conn);
 
         const QString rowRemarks = text(rs, "remarks");
         if (!rowRemarks.trimmed().isEmpty()) remarks = rowRemarks;

@@ -57,6 +57,17 @@ QString CultureDateText(const base::DateTime& date);
 LabNumberResults LoadLabNumberResults(const QString& labno, const QString& departmentNo,
                                       db::Connection* conn = nullptr);
 
+// The testlib columns the normal range is read from, each as ", testlib.<column>",
+// for a query whose rows GetNormalRange reads.
+QString NormalRangeColumnList();
+
+// Fills a culture field's specimens (spec1 .. spec20 of the row, those not blank),
+// its antibiotics and its stored culture result (labtestcult of f.labno and
+// f.FLDNAME; a result of an antibiotic the test no longer has is left out). A
+// culture without stored rows gets the booking's and today's dates when asked.
+void LoadCultureField(TESTCAPS& f, const db::Recordset& row, bool defaultDates,
+                      db::Connection& conn);
+
 // Whether the current user may save results of the lab number: a MANAGER always;
 // anyone else needs the perform-test modify right (a "pt" row with allowmod "N"
 // refuses, no row allows), and on a printed report a USER also needs isallowedit

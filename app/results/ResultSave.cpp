@@ -71,6 +71,40 @@ QString PerformedFlagOf(const TESTCAPS& f) {
     return f.ISPERF.trimmed().isEmpty() ? yes : f.ISPERF;
 }
 
+bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn) {
+    return approvedByAnother(conn, labno);
+}
+
+void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connection& conn) {
+    const QString performed = PerformedFlagOf(f);
+    if (f.isCulture()) {
+        conn.execute(QStringLiteral("delete from LabTestCult where labno = ? and tcode = ?"),
+                     {f.labno, f.FLDNAME});
+        if (f.cultureResult && f.cultmedcoll)
+            for (const CultureRow& r : CultureRows(*f.cultureResult, *f.cultmedcoll))
+                conn.execute(QStringLiteral("insert into LabTestCult (labno, tcode, cultsno, "
+                                            "cultfld, cultval, medcode) values (?, ?, ?, ?, ?, ?)"),
+                             {f.labno, f.FLDNAME, r.cultsno, r.cultfld, r.cultval,
+                              r.medcode.isEmpty() ? base::Value::null() : base::Value(r.medcode)});
+        conn.execute(QStringLiteral("update labtest set ISPERF = ? where labno = ? and tcode = ?"),
+                     {performed, f.labno, f.FLDNAME});
+    } else if (f.typ == QLatin1String("I")) {
+        conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, imageaddress = ?, "
+                                    "ISPERF = ? where labno = ? and tcode = ?"),
+                     {f.tval, f.comments, f.Imagestring, performed, f.labno, f.FLDNAME});
+    } else {
+        conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? "
+                                    "where labno = ? and tcode = ?"),
+                     {f.tval, f.comments, performed, f.labno, f.FLDNAME});
+    }
+    if (!f.wordfilename.trimmed().isEmpty()) {
+        printing::StoreLabTestWordDocument(f.wordfilename, f.labno, f.FLDNAME, &conn);
+        filesToDelete << f.wordfilename;
+        for (const QString& t : f.file)
+            if (!t.trimmed().isEmpty()) filesToDelete << t;
+    }
+}
+
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
                            db::Connection* connection) {
@@ -81,37 +115,7 @@ SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
     testlib::Transaction transaction(conn);
     for (int n : fieldNumbers) {
         if (n < 1 || n > int(fields.size())) continue;
-        const TESTCAPS& f = *fields[size_t(n - 1)];
-        const QString performed = PerformedFlagOf(f);
-        if (f.isCulture()) {
-            conn.execute(QStringLiteral("delete from LabTestCult where labno = ? and tcode = ?"),
-                         {f.labno, f.FLDNAME});
-            if (f.cultureResult && f.cultmedcoll)
-                for (const CultureRow& r : CultureRows(*f.cultureResult, *f.cultmedcoll))
-                    conn.execute(
-                        QStringLiteral("insert into LabTestCult (labno, tcode, cultsno, "
-                                       "cultfld, cultval, medcode) values (?, ?, ?, ?, ?, ?)"),
-                        {f.labno, f.FLDNAME, r.cultsno, r.cultfld, r.cultval,
-                         r.medcode.isEmpty() ? base::Value::null() : base::Value(r.medcode)});
-            conn.execute(
-                QStringLiteral("update labtest set ISPERF = ? where labno = ? and tcode = ?"),
-                {performed, f.labno, f.FLDNAME});
-        } else if (f.typ == QLatin1String("I")) {
-            conn.execute(
-                QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, imageaddress = ?, "
-                               "ISPERF = ? where labno = ? and tcode = ?"),
-                {f.tval, f.comments, f.Imagestring, performed, f.labno, f.FLDNAME});
-        } else {
-            conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? "
-                                        "where labno = ? and tcode = ?"),
-                         {f.tval, f.comments, performed, f.labno, f.FLDNAME});
-        }
-        if (!f.wordfilename.trimmed().isEmpty()) {
-            printing::StoreLabTestWordDocument(f.wordfilename, f.labno, f.FLDNAME, &conn);
-            filesToDelete << f.wordfilename;
-            for (const QString& t : f.file)
-                if (!t.trimmed().isEmpty()) filesToDelete << t;
-        }
+        WriteResultField(*fields[size_t(n - 1)], filesToDelete, conn);
     }
     // One remarks text for the lab number, whichever page saved it.
     conn.execute(QStringLiteral("update labtest set Remarks = ? where labno = ?"),

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 #include "LabNumberLoad.h"
@@ -43,6 +44,16 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
                            db::Connection* conn = nullptr);
+
+// Whether another user approved the lab number's complete report, which keeps
+// everyone else from changing its results.
+bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn);
+
+// Writes one field as the save of result entry writes it: its result, comments
+// and performed flag, a culture's rows, a document's file; the temporary files to
+// delete once the caller has committed are appended to filesToDelete. The caller
+// holds the transaction.
+void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Connection& conn);
 
 // The performed flag a field is saved with.
 QString PerformedFlagOf(const TESTCAPS& field);

@@ -1,7 +1,9 @@
 #include "ReceiptMenus.h"
 
+#include "app/accounts/PaymentServices.h"
 #include "app/booking/BookingServices.h"
 #include "app/receipts/ReceiptDispatch.h"
+#include "app/receipts/TextReceipts.h"
 
 namespace shell {
 
@@ -17,6 +19,13 @@ void RegisterReceiptMenuActions() {
     s.printBookingSlip = [](const QString& labNo, bool preview) {
         receipts::PrintBookingSlip(labNo, preview ? receipts::kPreview : receipts::kPrint);
     };
+    // The payment screens' text receipt prints the range; the lab number they
+    // hold adds nothing to it.
+    accounts::paymentServices().printDraftPaymentReceipt =
+        [](const QString& first, const QString& last, const QString&, bool preview, QWidget*) {
+            receipts::PrintDraftPaymentReceipt(first, last,
+                                               preview ? receipts::kPreview : receipts::kPrint);
+        };
 }
 
 }  // namespace shell

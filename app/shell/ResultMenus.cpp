@@ -8,6 +8,7 @@
 #include "app/results/FRMFORTABLE.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/results/ResultServices.h"
+#include "app/results/frmgridperform.h"
 #include "app/results/frmtestsupto.h"
 #include "app/testlib/TestEditorServices.h"
 #include "platform/ui/Twips.h"
@@ -43,6 +44,11 @@ void RegisterResultMenuActions() {
         // A frame that shows its windows maximised keeps this one in its corner too.
         if (!frameOfScreen->isMaximized())
             frameOfScreen->move(ui::twipsToPixels(1000), ui::twipsToPixels(1000));
+    });
+    // A new worksheet at each click: several may be open with their own selections.
+    MDIForm1::registerMenuAction(QStringLiteral("Labtestview"), [](MDIForm1* w) {
+        frame() = w;
+        results::ShowResultScreen(new results::frmgridperform);
     });
     booking::bookingServices().openPerformTest = [](const QString& labNo, const QString& dno) {
         results::OpenPerformTest(labNo, dno);

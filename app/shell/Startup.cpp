@@ -30,6 +30,7 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
+#include "app/labels/LabelSheet.h"
 #include "app/core/Statements.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/schema/DefaultRows.h"
@@ -284,6 +285,7 @@ void InitAfterConnect() {
     core::EnsureReportingType(QStringLiteral("L"), QStringLiteral("Tabular Type"));
     core::EnsureReportingType(QStringLiteral("X"), QStringLiteral("Paragraph Type"));
     core::SetMissingDepartmentTypes();
+    labels::EnsureAutoLabel();
     struct Key {
         const char* table;
         const char* column;

@@ -2,6 +2,8 @@
 
 #include <zint.h>
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -56,6 +58,50 @@ QImage render(const QString& value, Symbology symbology, int moduleWidth, int ba
         std::memcpy(image.scanLine(y), symbol->bitmap + size_t(y) * symbol->bitmap_width * 3,
                     size_t(symbol->bitmap_width) * 3);
     return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool drawInBox(QPainter& painter, const QRect& box, const QString& value, Symbology symbology,
+               QString* error) {
+    if (box.width() <= 0 || box.height() <= 0) {
+        if (error) *error = QStringLiteral("No room for the barcode");
+        return false;
+    }
+    if (symbology == Symbology::MaxiCode) {
+        const QImage symbol = render(value, symbology, 2, 40, error);
+        if (symbol.isNull()) return false;
+        const QSize size = symbol.size().scaled(box.size(), Qt::KeepAspectRatio);
+        painter.save();
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(QRect(box.topLeft(), size), symbol);
+        painter.restore();
+        return true;
+    }
+    // One pixel a module: a row of the picture is the symbol's module pattern.
+    const QImage modules = render(value, symbology, 1, 10, error);
+    if (modules.isNull()) return false;
+    const int count = modules.width();
+    const int dots = count > 0 ? box.width() / count : 0;
+    if (dots < 1) {
+        if (error) *error = QStringLiteral("The barcode is wider than its box");
+        return false;
+    }
+    const int y = modules.height() / 2;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::black);
+    for (int x = 0; x < count;) {
+        if (qGray(modules.pixel(x, y)) >= 128) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < count && qGray(modules.pixel(end, y)) < 128) ++end;
+        painter.drawRect(QRect(box.left() + x * dots, box.top(), (end - x) * dots, box.height()));
+        x = end;
+    }
+    painter.restore();
+    return true;
 }
 
 }  // namespace barcode

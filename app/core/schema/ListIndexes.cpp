@@ -157,6 +157,11 @@ const std::vector<ListIndex>& ListIndexes() {
             {"Lab_Approval_Request", "Status", ""},
             {"Lab_Approval_Selection_Details", "labno", ""},
             {"userrole", "username", ""},
+            {"printlabel", "labno", ""},
+            {"lab_samp_collect", "labno", "tcode"},
+            {"lab_Sample_Coll", "LabNo", ""},
+            {"LabTestGroupTR", "tcode", ""},
+            {"LabTestGroupTR", "gcode", ""},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {

@@ -1,0 +1,230 @@
+#include "newlprn.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
+#include "app/core/Logs.h"
+#include "app/core/Statements.h"
+#include "app/core/WaitWindows.h"
+#include "platform/print/RawPrint.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "platform/ui/Prompter.h"
+
+namespace labels {
+
+namespace {
+
+int dotsOf(double twips, int dpi) {
+    return int(std::lround(twips * dpi / 1440.0));
+}
+
+bool printOnProgramPrinter(const QByteArray& pdf, QString* error) {
+    const QString queue = ui::ProgramPrinter::effectiveName();
+    if (queue.isEmpty()) {
+        if (error) *error = QStringLiteral("No printer is installed");
+        return false;
+    }
+    const rawprint::Result r = rawprint::submitDocument(queue, QStringLiteral("Label"), pdf,
+                                                        QByteArrayLiteral("application/pdf"));
+    if (r.status == rawprint::Status::Done) return true;
+    if (error)
+        *error = r.error.isEmpty() ? QStringLiteral("The printer refused the label") : r.error;
+    return false;
+}
+
+}  // namespace
+
+barcode::Symbology BarcodeSymbologyOf(int symb) {
+    switch (symb) {
+        case 3:
+            return barcode::Symbology::Codabar;
+        case 4:
+            return barcode::Symbology::Code93;
+        case 5:
+            return barcode::Symbology::Code128;
+        case 18:
+            return barcode::Symbology::MaxiCode;
+        default:
+            return barcode::Symbology::Code39;
+    }
+}
+
+void DrawLabelPage(QPainter& painter, int dpi, LabelJob& job, const LabelPagePlan& page,
+                   QStringList* problems) {
+    const LabelSheet& sheet = job.sheet;
+    double fontSize = 10;  // the size in use until an item sets one
+    painter.save();
+    painter.setPen(Qt::black);
+    for (const LabelCell& cell : page.cells) {
+        if (cell.record < 0 || !job.records) continue;
+        job.records->setAbsolutePosition(cell.record + 1);
+        const double x = sheet.cellLeft(cell.column) * 1440;
+        const double y = sheet.cellTop(cell.row) * 1440;
+        for (const LabelItem& item : job.items) {
+            const QString value = item.valueFor(*job.records);
+            const int left = dotsOf(x + item.left * 1440, dpi);
+            const int top = dotsOf(y + item.top * 1440, dpi);
+            if (item.isText()) {
+                if (item.fontsize != 0) fontSize = item.fontsize;
+                QFont font(item.fontname.isEmpty() ? QStringLiteral("Arial") : item.fontname);
+                font.setPointSizeF(fontSize);
+                painter.setFont(font);
+                const QString text = item.printedText(value);
+                if (text.isEmpty()) continue;
+                const QFontMetrics metrics(font, painter.device());
+                painter.drawText(QPoint(left, top + metrics.ascent()), text);
+            } else if (item.isBarcode()) {
+                if (value.isEmpty()) continue;
+                // Always 1.5 x 0.3 inches, whatever the item's stored size.
+                const QRect box(left, top, dotsOf(2160, dpi), dotsOf(432, dpi));
+                QString why;
+                if (!barcode::drawInBox(painter, box, value, BarcodeSymbologyOf(item.symb), &why) &&
+                    problems)
+                    *problems << QStringLiteral("Barcode of \"%1\": %2").arg(value, why);
+            }
+        }
+    }
+    painter.restore();
+}
+
+QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kLabelDotsPerInch);
+        const double w = job.sheet.pageWidth() > 0 ? job.sheet.pageWidth() : 2;
+        const double h = job.sheet.pageHeight() > 0 ? job.sheet.pageHeight() : 1;
+        writer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Inch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setCreator(QStringLiteral("Corvantis"));
+        writer.setTitle(QStringLiteral("Label"));
+        QPainter painter(&writer);
+        DrawLabelPage(painter, kLabelDotsPerInch, job, page, problems);
+    }
+    return buffer.data();
+}
+
+newlprn::newlprn(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("newlprn"));
+    setWindowTitle(QStringLiteral("LAbel Printing Form"));
+    auto* layout = new QVBoxLayout(this);
+    auto box = [&](const char* name) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QLatin1String(name));
+        layout->addWidget(e);
+        return e;
+    };
+    tstartrow = box("tstartrow");
+    tstartcol = box("tstartcol");
+    tnoitem = box("tnoitem");
+    labelprcap = new QLabel(this);
+    labelprcap->setObjectName(QStringLiteral("labelprcap"));
+    layout->addWidget(labelprcap);
+    sendPage = printOnProgramPrinter;
+}
+
+bool newlprn::Load() {
+    pagesSent_ = 0;
+    lastError_.clear();
+    opened_ = false;
+    if (!printerName.trimmed().isEmpty()) core::SelectPrinterByName(printerName);
+    if (!labname.trimmed().isEmpty()) {
+        noofitemperlabel = labelqty;
+        if (noofitemperlabel > 0) tnoitem->setText(QString::number(labelqty));
+    }
+    if (labname.trimmed().isEmpty() || labquery.trimmed().isEmpty()) return false;
+    job_ = LabelJob{};
+    if (!ReadLabelSheet(labname, job_.sheet)) {
+        lastError_ = QStringLiteral("There is no label ") + labname.trimmed();
+        return false;
+    }
+    job_.records = std::make_shared<db::Recordset>();
+    core::OpenRecordset(*job_.records, labquery);
+    job_.items = ReadLabelItems(labname);
+    job_.copies = labelqty;
+    opened_ = true;
+    if (forPreview) {
+        PreviewForm();
+        return true;
+    }
+    return formmain();
+}
+
+bool newlprn::formmain() {
+    if (!opened_) return false;
+    if (stcol == 0) stcol = std::max(1, int(core::ToDbl(base::Value(tstartcol->text()))));
+    if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
+    const std::vector<LabelPagePlan> pages =
+        PlanLabelPages(job_.sheet, job_.records->recordCount(), labelqty, strow, stcol);
+    std::unique_ptr<core::msgform> progress;
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        progress = std::make_unique<core::msgform>();
+        progress->show();
+    }
+    bool complete = true;
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0 && pagewait > 0 && int(p + 1) % pagewait == 0 &&
+            ui::msgBox(QStringLiteral("Some pages are in memory. Please let them print and then "
+                                      "contiue.Do you want to continue"),
+                       ui::YesNo) != ui::Yes) {
+            lastError_ = QStringLiteral("Stopped after %1 pages").arg(pagesSent_);
+            complete = false;
+            break;
+        }
+        const LabelCell& last = pages[p].cells.back();
+        const QString caption = QStringLiteral("Printing row %1 col %2 of page no %3")
+                                    .arg(last.row)
+                                    .arg(last.column)
+                                    .arg(p + 1);
+        labelprcap->setText(caption);
+        if (progress) progress->setWindowTitle(caption);
+        QStringList problems;
+        const QByteArray pdf = LabelPagePdf(job_, pages[p], &problems);
+        for (const QString& problem : problems) core::LogError(problem, true);
+        QString why;
+        if (!sendPage(pdf, &why)) {
+            lastError_ = why;
+            core::LogError(QStringLiteral("Printing labels: ") + why, true);
+            ui::msgBox(QStringLiteral("Error in communicating with Printer. ") + why);
+            complete = false;
+            break;
+        }
+        ++pagesSent_;
+    }
+    // The next job from the same window starts at the sheet's first cell.
+    strow = 1;
+    stcol = 1;
+    if (progress) progress->close();
+    return complete;
+}
+
+void newlprn::PreviewForm() {
+    if (!opened_) return;
+    LabelJob job = job_;
+    job.strow = strow;
+    job.stcol = stcol;
+    labelPreview()(job);
+}
+
+std::function<void(const LabelJob&)>& labelPreview() {
+    static std::function<void(const LabelJob&)> preview = LabelPreviewStandIn;
+    return preview;
+}
+
+void LabelPreviewStandIn(const LabelJob&) {
+    ui::msgBox(QStringLiteral("Not available in this version"));
+}
+
+}  // namespace labels

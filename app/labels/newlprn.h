@@ -1,0 +1,107 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "LabelLayout.h"
+#include "LabelSheet.h"
+#include "platform/barcode/Barcode.h"
+#include "platform/base/Collection.h"
+#include "platform/db/Recordset.h"
+
+class QLabel;
+class QLineEdit;
+class QPainter;
+
+namespace labels {
+
+// Label pages are drawn on the dot grid of a thermal label printer: every position,
+// bar and module lands on a whole dot at this resolution.
+inline constexpr int kLabelDotsPerInch = 203;
+
+// One label job as the engine runs it and hands it to the preview: the sheet, its
+// items in the order of `top` then `left`, the records, and the copies and start cell.
+struct LabelJob {
+    LabelSheet sheet;
+    std::vector<LabelItem> items;
+    std::shared_ptr<db::Recordset> records;
+    int copies = 0;
+    bool barqty = false;
+    int strow = 0;
+    int stcol = 0;
+};
+
+// Draws one planned page of the job on a painter whose units are dots at `dpi`
+// (the PDF page of a print, or a picture): text items in their font at their place,
+// barcode items 1.5 x 0.3 inches at theirs. The records are moved to each cell's
+// record. Barcodes a symbology cannot carry are left out and their reasons added
+// to `problems`.
+void DrawLabelPage(QPainter& painter, int dpi, LabelJob& job, const LabelPagePlan& page,
+                   QStringList* problems = nullptr);
+// The page as a one-page PDF document at the label printer's resolution, its page
+// the sheet's extent.
+QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems = nullptr);
+
+// The symbology of a barcode item's `symb`: 3 Codabar, 4 Code 93, 5 Code 128,
+// 18 MaxiCode; 0 and any other code Code 39, the first of the item dialog's list.
+barcode::Symbology BarcodeSymbologyOf(int symb);
+
+// The label printing engine. The automatic use: set labname, labquery and the
+// others, then Load(): it selects printerName, reads the label and the records and
+// prints them (or hands them to the preview), every page a print job of its own.
+// The interactive screen of the designer's Print command is built on the same class.
+class newlprn : public QWidget {
+    Q_OBJECT
+public:
+    explicit newlprn(QWidget* parent = nullptr);
+
+    base::Collection collcount;  // kept for the print request; not read
+    int labelqty = 0;            // copies a record; 0 or less: one
+    QString printerName;         // blank keeps the program's printer
+    int strow = 0;               // first cell's row on the first page; 0: the box
+    int stcol = 0;               // its column; 0: the box
+    int pagewait = 1;            // pages between two questions whether to go on
+    QString labname;
+    QString labquery;
+    bool forPreview = false;
+    double noofitemperlabel = 0;
+
+    QLineEdit* tstartrow;
+    QLineEdit* tstartcol;
+    QLineEdit* tnoitem;
+    QLabel* labelprcap;
+
+    // Where each finished page goes: by default a PDF job on the program's printer.
+    // True when the printer took it; otherwise the reason in `error`.
+    std::function<bool(const QByteArray& pdf, QString* error)> sendPage;
+
+    // Algorithm A, the window's loading: the automatic job when labname and labquery
+    // are both set. True when every label reached the printer (or the preview took
+    // the job); false when nothing was to print by that label, a statement failed,
+    // the printer refused a page or the user stopped at the question between pages.
+    bool Load();
+    // Prints the job opened by Load (F).
+    bool formmain();
+    // Hands the job to the label preview (H).
+    void PreviewForm();
+
+    // Pages sent by the last job, and why it stopped short (empty when it did not).
+    int pagesSent() const { return pagesSent_; }
+    const QString& lastError() const { return lastError_; }
+
+private:
+    LabelJob job_;
+    bool opened_ = false;
+    int pagesSent_ = 0;
+    QString lastError_;
+};
+
+// The label preview that PreviewForm hands its job to. Until the preview window is
+// built, LabelPreviewStandIn says so.
+std::function<void(const LabelJob&)>& labelPreview();
+void LabelPreviewStandIn(const LabelJob& job);
+
+}  // namespace labels

@@ -1,0 +1,64 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+#include "TESTCAPS.h"
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+// What the worksheet reads and writes: the booked tests of many lab numbers as
+// result fields, and the save of the fields the user changed.
+namespace results {
+
+// The bookings a worksheet shows.
+struct WorksheetSelection {
+    base::DateTime from;  // days; the whole of both days
+    base::DateTime to;
+    bool selectedOnly = false;
+    QStringList labs;       // with selectedOnly
+    QString head;           // test head code, blank for every head
+    QStringList mainTests;  // chosen tests of the head, standing for their members
+    bool patientWise = false;
+};
+
+// One shown field with what its cell needs beside the record.
+struct WorksheetEntry {
+    TestcapsPtr field;
+    QString headName;
+    QString displayName;  // the test name; a composite's member "member(composite)"
+    QString cellText;     // what the cell shows
+    bool cancelled = false;
+};
+
+// The statement and its values for a selection, in the layout's order. False
+// when the chosen tests expand to no test code: then nothing is shown.
+bool WorksheetQuery(const WorksheetSelection& selection, QString& sql, db::Params& params,
+                    db::Connection& conn);
+
+// The fields of the selection in the layout's order, numbered from 1. Only the
+// rows of tests proper (ispf "N") are fields. Errors reach the caller.
+std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& selection,
+                                          db::Connection* conn = nullptr);
+
+// A lab number whose changes the save left, and why.
+struct WorksheetSkip {
+    QString labno;
+    QString reason;
+};
+
+// The message for a lab number the user may not modify.
+inline constexpr const char* kWorksheetNoModifyRight =
+    "You are not allowed to modify the results of this Lab no.";
+
+// Writes the changed fields as result entry writes a field, in one transaction,
+// and marks each written booking for the upload (isuploaded 0). Every field's
+// tval takes its CURRVAL first. Lab numbers that are cancelled, whose complete
+// report another user approved, or that the user may not modify are not written
+// and come back with the reason. The temporary files of written documents are
+// deleted after the commit; an error at any statement writes nothing and reaches
+// the caller.
+std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
+                                               db::Connection* conn = nullptr);
+
+}  // namespace results

@@ -1,0 +1,306 @@
+// The worksheet's cell entry, its save, Cancel and closing.
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+
+#include "FRMFORTABLE.h"
+#include "NormalRange.h"
+#include "ResultSave.h"
+#include "ResultServices.h"
+#include "WorksheetRecords.h"
+#include "app/booking/LabNumbering.h"
+#include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
+#include "app/core/Logs.h"
+#include "app/core/ScreenMemory.h"
+#include "controls/datepicker/zvDate.h"
+#include "frmCulturetest.h"
+#include "frmgridperform.h"
+#include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Prompter.h"
+
+namespace results {
+
+namespace {
+
+constexpr const char* kUnsavedQuestion =
+    "The results changed on this screen are not saved. Close it without saving them?";
+constexpr const char* kCancelledLab = "This Lab no has been canceled, so it can't be edit";
+
+QString key(const QString& s) {
+    return s.trimmed().toUpper();
+}
+
+}  // namespace
+
+bool frmgridperform::refuseCancelled() {
+    QString labno = fg1->textMatrix(fg1->row(), 0);
+    if (labno.trimmed().isEmpty() || !booking::IsLabCancelled(labno, QString())) return false;
+    ui::msgBox(QString::fromLatin1(kCancelledLab), ui::OkOnly);
+    return true;
+}
+
+void frmgridperform::fg1_KeyPress(int ascii) {
+    if (txtedit->isVisible() || cmbedit->isVisible()) return;
+    if (ascii == 27 || ascii == 9) return;
+    if (!getTestCap(fg1->row(), fg1->col())) return;
+    if (refuseCancelled()) return;
+    TESTCAPS* f = getTestCap(fg1->row(), fg1->col());
+    QWidget* editor = nullptr;
+    if (f->typ == QLatin1String("C")) {
+        cmbedit->clear();
+        for (const QString& o : f->Option)
+            if (!o.trimmed().isEmpty()) cmbedit->addItem(o);
+        editor = cmbedit;
+    } else if (f->typ == QLatin1String("T")) {
+        editor = txtedit;
+    } else {
+        return;
+    }
+    editRow_ = fg1->row();
+    editCol_ = fg1->col();
+    core::BeginGridCellEdit(fg1, editor, ascii);
+    if (editor == txtedit) txtedit->setCursorPosition(int(txtedit->text().size()));
+}
+
+void frmgridperform::gridfocus() {
+    if (committing_ || (!txtedit->isVisible() && !cmbedit->isVisible())) return;
+    committing_ = true;
+    const bool combo = cmbedit->isVisible();
+    const QString value = combo ? cmbedit->currentText() : txtedit->text();
+    txtedit->hide();
+    cmbedit->hide();
+    const int row = editRow_, col = editCol_;
+    editRow_ = editCol_ = -1;
+    committing_ = false;
+    TESTCAPS* f = getTestCap(row, col);
+    if (!f) return;
+    fg1->setTextMatrix(row, col, value);
+    f->CURRVAL = value;
+    if (!value.trimmed().isEmpty()) f->ISPERF = QStringLiteral("Y");
+    f->inWorksheetViewisUpdated = true;
+    markSubheadasperformed(f->labno, col);
+    markcolor(*f, f->CURRVAL);
+}
+
+void frmgridperform::commitAndMove(int rowStep, int colStep) {
+    const int row = editRow_ < 0 ? fg1->row() : editRow_;
+    const int col = editCol_ < 0 ? fg1->col() : editCol_;
+    gridfocus();
+    const int r = std::min(std::max(row + rowStep, 4), std::max(fg1->rows() - 1, 4));
+    const int c = std::min(std::max(col + colStep, 2), std::max(fg1->cols() - 1, 2));
+    fg1->setCurrentCell(r, c);
+    fg1->setFocus();
+}
+
+void frmgridperform::fg1_EnterCell() {
+    gridfocus();
+    updtView(getTestCap(fg1->row(), fg1->col()));
+}
+
+void frmgridperform::markSubheadasperformed(const QString& labno, int col) {
+    const QString k = key(labno);
+    for (const TestcapsPtr& f : COllTest)
+        if (key(f->labno) == k && f->inWorksheetViewColno < col) f->inWorksheetViewisUpdated = true;
+}
+
+void frmgridperform::markcolor(const TESTCAPS& f, const QString& value) {
+    if (value.trimmed().isEmpty()) return;
+    // Result entry's rule: only a number is compared, and a range of two zero
+    // bounds (no range) marks nothing.
+    const std::optional<double> lo = base::parseNumber(f.LBND.trimmed());
+    const std::optional<double> hi = base::parseNumber(f.UBND.trimmed());
+    if (!(lo && *lo > 0) && !(hi && *hi > 0)) return;
+    if (!base::parseNumber(value.trimmed())) return;
+    fg1->setCellForeColor(f.inWorksheetViewRowno, f.inWorksheetViewColno,
+                          IsAbnormal(value, f.LBND, f.UBND) ? QColor(255, 0, 0) : QColor(0, 0, 0));
+}
+
+void frmgridperform::fg1_DblClick() {
+    TESTCAPS* f = getTestCap(fg1->row(), fg1->col());
+    if (!f) return;
+    if (refuseCancelled()) return;
+    f->ISPERF = QStringLiteral("Y");
+    const QString marker = key(fg1->text());
+    const QString labno = f->labno;
+    if (marker == QLatin1String("TABLE")) {
+        QString values = f->CURRVAL;
+        f->Deftable = OpenTableEntry(f->Deftable, QStringLiteral("Set The Values For Table"), true,
+                                     values, false, nullptr, nullptr, this);
+        f->CURRVAL = values;
+    } else if (marker == QLatin1String("CULTURE")) {
+        f->typ = QStringLiteral("R");
+        if (!f->cultureResult) f->cultureResult = std::make_shared<CultClass>();
+        if (!f->cultmedcoll) f->cultmedcoll = std::make_shared<MedCollection>();
+        if (!f->collspec) f->collspec = std::make_shared<QStringList>();
+        frmCulturetest d(this);
+        d.cultureResult = f->cultureResult;
+        d.cultmedcoll = f->cultmedcoll;
+        d.colSpec = *f->collspec;
+        d.Int = f->Int;
+        d.setWindowTitle(windowTitle() + QStringLiteral(" [CULTURE TEST]"));
+        d.exec();
+    } else if (marker == QLatin1String("EDIT") && f->hasWord) {
+        f->wordfilename = EditWordDocument(
+            f->wordfilename,
+            QStringLiteral("Perfoming ") + f->caption.trimmed() + QStringLiteral(" for  ") + labno,
+            labno, true, f->FLDNAME, f->file, this);
+    } else if (marker == QLatin1String("EDIT")) {
+        f->CURRVAL = EditRichText(
+            f->CURRVAL,
+            QStringLiteral("Editing ") + f->caption.trimmed() + QStringLiteral(" for  ") + labno,
+            f->detailTexts(), f->FLDNAME, this);
+    } else {
+        return;
+    }
+    f->inWorksheetViewisUpdated = true;
+    markSubheadasperformed(f->labno, f->inWorksheetViewColno);
+}
+
+void frmgridperform::fg1_RightClick() {
+    TESTCAPS* f = getTestCap(fg1->row(), fg1->col());
+    if (!f) return;
+    // A cancelled booking's comments are refused as its results are.
+    if (refuseCancelled()) return;
+    f->ISPERF = QStringLiteral("Y");
+    f->comments =
+        EditRichText(f->comments, QStringLiteral("COMMENTS"), f->detailTexts(), QString(), this);
+    f->inWorksheetViewisUpdated = true;
+}
+
+bool frmgridperform::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fg1 && event->type() == QEvent::FocusIn)
+        ui::guarded(this, [this] { gridfocus(); });
+    if (watched == fg1->viewport() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+        ui::guarded(this, [this] { fg1_RightClick(); });
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- saving -------------------------------------------------------------------
+
+bool frmgridperform::hasUnsavedChanges() const {
+    if (!cmdsave->isEnabled()) return false;
+    for (const TestcapsPtr& f : COllTest)
+        if (f->inWorksheetViewisUpdated) return true;
+    return txtedit->isVisible() || cmbedit->isVisible();
+}
+
+bool frmgridperform::savedata() {
+    std::vector<WorksheetSkip> skipped;
+    try {
+        skipped = SaveWorksheetFields(COllTest);
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("frmgridperform.savedata"), false, e.number(), &e);
+        ui::msgBox(QStringLiteral("The results were not saved: ") + e.description(),
+                   ui::OkOnly + ui::Critical);
+        return false;
+    }
+    if (!skipped.empty()) {
+        QString text = QStringLiteral("The results of these lab numbers were not saved:");
+        for (const WorksheetSkip& s : skipped)
+            text += QLatin1Char('\n') + s.labno.trimmed() + QStringLiteral(": ") + s.reason;
+        ui::msgBox(text, ui::OkOnly + ui::Exclamation);
+    }
+    // What is written now counts as unchanged; a lab number left stays changed.
+    QSet<QString> left;
+    for (const WorksheetSkip& s : skipped) left.insert(key(s.labno));
+    for (const TestcapsPtr& f : COllTest)
+        if (!left.contains(key(f->labno))) f->inWorksheetViewisUpdated = false;
+    ui::msgBox(QStringLiteral("Data Saved"), ui::OkOnly);
+    return true;
+}
+
+void frmgridperform::cmdsave_Click() {
+    gridfocus();
+    printheadtext = txthead->text().trimmed().isEmpty()
+                        ? QString()
+                        : QStringLiteral(" for ") + lblheadername->text().trimmed() +
+                              QLatin1Char('(') + txthead->text().trimmed() + QLatin1Char(')');
+    if (!savedata()) return;
+    resetAfterSave();
+}
+
+void frmgridperform::clearDetails() {
+    for (QLabel* l : {lbllabno, lblpatnanme, lbltestname, lblNormalRange, lblunits}) l->clear();
+}
+
+void frmgridperform::resetAfterSave() {
+    lblheadername->clear();
+    fg1->hide();
+    Cmdprint->setEnabled(false);
+    lockInputs(false);
+    txthead->clear();
+    clearDetails();
+    if (optpatient->isChecked()) {
+        cmbcolselect->setEnabled(true);
+        core::TrySetFocus(optpatient);
+    } else {
+        core::TrySetFocus(opttest);
+    }
+}
+
+void frmgridperform::Command1_Click() {
+    txtedit->hide();
+    cmbedit->hide();
+    editRow_ = editCol_ = -1;
+    collselectedlabs_ = std::make_shared<base::Collection>();
+    lblheadername->clear();
+    lockInputs(false);
+    txthead->clear();
+    cmbcolselect->setEnabled(true);
+    Cmdprint->setEnabled(false);
+    fg1->hide();
+    clearDetails();
+    // What Cancel threw away is not asked about again at closing.
+    for (const TestcapsPtr& f : COllTest) f->inWorksheetViewisUpdated = false;
+}
+
+void frmgridperform::Cmdprint_Click() {
+    if (!printHook()) {
+        ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
+        return;
+    }
+    printHook()(*this);
+}
+
+bool frmgridperform::Esc_Key() {
+    if (hasUnsavedChanges() && ui::msgBox(QString::fromLatin1(kUnsavedQuestion),
+                                          ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
+        return false;
+    closing_ = true;
+    core::SaveScreenValues(this);
+    close();
+    return true;
+}
+
+void frmgridperform::closeEvent(QCloseEvent* event) {
+    if (closing_) return QWidget::closeEvent(event);
+    bool closed = false;
+    event->ignore();
+    ui::guarded(this, [this, &closed] {
+        if (hasUnsavedChanges() &&
+            ui::msgBox(QString::fromLatin1(kUnsavedQuestion),
+                       ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
+            return;
+        closed = true;
+    });
+    if (!closed) return;
+    closing_ = true;
+    ui::guarded(this, [this] { core::SaveScreenValues(this); });
+    event->accept();
+}
+
+}  // namespace results

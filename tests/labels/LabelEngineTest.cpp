@@ -1,0 +1,317 @@
+// The label tables, the automatic sample label and the printing engine: where each
+// label goes, what an item prints, the pages as the printer receives them, and the
+// barcodes read back by an independent reader.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "app/labels/LabelLayout.h"
+#include "app/labels/LabelSheet.h"
+#include "app/labels/newlprn.h"
+#include "support/LabDatabase.h"
+#include "support/PdfTools.h"
+#include "support/ScriptedPrompter.h"
+
+using labels::LabelSheet;
+using testsupport::LabBackend;
+
+namespace {
+
+LabelSheet sheetOf(int across, int down) {
+    LabelSheet s;
+    s.width = 2;
+    s.height = 1;
+    s.horzlnum = across;
+    s.vertlnum = down;
+    return s;
+}
+
+// Each page as "record@row,col" for the filled cells, "-" for the empty ones.
+std::vector<QStringList> describe(const std::vector<labels::LabelPagePlan>& pages) {
+    std::vector<QStringList> out;
+    for (const auto& p : pages) {
+        QStringList cells;
+        for (const auto& c : p.cells)
+            cells << (c.record < 0 ? QStringLiteral("-")
+                                   : QStringLiteral("%1@%2,%3")
+                                         .arg(QChar('A' + c.record))
+                                         .arg(c.row)
+                                         .arg(c.column));
+        out.push_back(cells);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LabelPlan, CellsFillAcrossThenDownWithCopiesRunningOverPages) {
+    struct Case {
+        const char* what;
+        int across, down, records, copies, row, col;
+        std::vector<QStringList> pages;
+    };
+    const Case cases[] = {
+        {"three copies of A and B on one sheet of six",
+         3,
+         2,
+         2,
+         3,
+         1,
+         1,
+         {{"A@1,1", "A@1,2", "A@1,3", "B@2,1", "B@2,2", "B@2,3"}}},
+        {"the count runs over a page end",
+         2,
+         2,
+         2,
+         3,
+         1,
+         2,
+         {{"A@1,2", "A@2,1", "A@2,2"}, {"B@1,1", "B@1,2", "B@2,1", "-"}}},
+        {"no copies asked: one cell a record", 1, 1, 3, 0, 1, 1, {{"A@1,1"}, {"B@1,1"}, {"C@1,1"}}},
+        {"start row 2, column 3 of a sheet 3 by 4",
+         3,
+         4,
+         8,
+         1,
+         2,
+         3,
+         {{"A@2,3", "B@3,1", "C@3,2", "D@3,3", "E@4,1", "F@4,2", "G@4,3"},
+          {"H@1,1", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-", "-"}}},
+        {"no records: no pages", 1, 1, 0, 1, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(describe(labels::PlanLabelPages(sheetOf(c.across, c.down), c.records, c.copies,
+                                                  c.row, c.col)),
+                  c.pages);
+    }
+}
+
+TEST(LabelItemText, NocharCutsAndBlankTagPrintsTheCaption) {
+    labels::LabelItem item;
+    item.nochar = 10;
+    EXPECT_EQ(item.printedText("ABCDEFGHIJKLMN"), "ABCDEFGHIJ");
+    EXPECT_EQ(item.printedText("ABC"), "ABC");
+    item.nochar = 0;
+    EXPECT_EQ(item.printedText("ABCDEFGHIJKLMN"), "");
+
+    db::Field field;
+    field.name = QStringLiteral("paymentType");
+    db::Recordset rs({field}, {base::Value(QStringLiteral(" CASH "))});
+    item.tag = QStringLiteral("paymenttype");
+    EXPECT_EQ(item.valueFor(rs), "CASH");  // the column found in any letter case
+    item.tag = QStringLiteral("  ");
+    item.scaption = QStringLiteral(" Fixed ");
+    EXPECT_EQ(item.valueFor(rs), "Fixed");
+    item.tag = QStringLiteral("nosuch");
+    EXPECT_EQ(item.valueFor(rs), "");
+}
+
+class AutoLabel : public testing::TestWithParam<LabBackend> {
+protected:
+    void SetUp() override {
+        if (!db.open(GetParam())) GTEST_SKIP() << "MariaDB test server not running";
+        testsupport::CreateDeclaredTables({"labelmast", "minilabel", "PrintLabel"});
+    }
+    void TearDown() override { db.close(); }
+    testsupport::LabDatabase db;
+};
+
+TEST_P(AutoLabel, FirstStartWritesOneSheetAndEightItemsAndLaterStartsKeepAnEditedLabel) {
+    labels::EnsureAutoLabel();
+    labels::EnsureAutoLabel();
+    EXPECT_EQ(db.number("select count(*) from labelmast"), 1);
+    EXPECT_EQ(db.number("select count(*) from minilabel where mcode = 'lab2*1'"), 8);
+    LabelSheet sheet;
+    ASSERT_TRUE(labels::ReadLabelSheet("lab2*1", sheet));
+    EXPECT_EQ(sheet.width, 2);
+    EXPECT_EQ(sheet.height, 1);
+    EXPECT_EQ(sheet.tablename, "printlabel");
+    QStringList order;
+    for (const auto& i : labels::ReadLabelItems("lab2*1")) order << i.tag.trimmed() + i.type;
+    EXPECT_EQ(order, QStringList({"nameL", "ageSexL", "labnoI", "labnoL", "lgroupL", "ltypeL",
+                                  "paymenttypeL", "labdateL"}));
+
+    db.conn->execute("update labelmast set width = 3 where code = 'lab2*1'");
+    db.conn->execute("delete from minilabel where tag = 'ltype'");
+    labels::EnsureAutoLabel();
+    EXPECT_EQ(db.number("select width from labelmast"), 3);
+    EXPECT_EQ(db.number("select count(*) from minilabel"), 7);
+}
+
+namespace {
+
+// Runs the automatic label over printlabel rows and keeps each page the printer
+// would have received.
+struct CapturedJob {
+    std::vector<QByteArray> pages;
+    bool complete = false;
+};
+
+CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1) {
+    CapturedJob job;
+    labels::newlprn engine;
+    engine.labname = QStringLiteral("lab2*1");
+    engine.labquery = query;
+    engine.labelqty = copies;
+    engine.strow = 1;
+    engine.stcol = 1;
+    engine.pagewait = pagewait;
+    engine.sendPage = [&](const QByteArray& pdf, QString*) {
+        job.pages.push_back(pdf);
+        return true;
+    };
+    job.complete = engine.Load();
+    return job;
+}
+
+QString savePdf(const QTemporaryDir& dir, const QByteArray& bytes, int n) {
+    const QString path = dir.filePath(QStringLiteral("page%1.pdf").arg(n));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+}  // namespace
+
+TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
+    labels::EnsureAutoLabel();
+    for (const char* name : {"FIRST PATIENT", "SECOND PATIENT", "THIRD PATIENT"})
+        db.conn->execute(
+            "insert into printlabel (labno, name, gcode, ageSex, lgroup, type) values "
+            "('LB0000012', ?, ?, '45/M', 'Blood', 'G')",
+            {QString::fromLatin1(name), QString::fromLatin1(name).left(5)});
+    const QString query = QStringLiteral("select * from printlabel order by name");
+    {
+        testsupport::ScriptedPrompter prompter;
+        const QString ask = QStringLiteral(
+            "Some pages are in memory. Please let them print and then contiue.Do you want to "
+            "continue");
+        prompter.expectMessage(ask, ui::Yes).expectMessage(ask, ui::Yes);
+        const CapturedJob job = runAutoLabel(query);
+        EXPECT_TRUE(job.complete);
+        ASSERT_EQ(job.pages.size(), 3u);
+        EXPECT_EQ(prompter.messages(), QStringList({ask, ask}));
+        QTemporaryDir dir;
+        const QString pdf = savePdf(dir, job.pages[1], 1);
+        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+        EXPECT_TRUE(testsupport::pdfPageTexts(pdf).value(0).contains("SECOND PATIENT"));
+        EXPECT_NEAR(testsupport::pdfInfo(pdf).width, 144, 0.5);  // 2 x 1 inches
+        EXPECT_NEAR(testsupport::pdfInfo(pdf).height, 72, 0.5);
+    }
+    {
+        // No at the question ends the job with the pages sent.
+        testsupport::ScriptedPrompter prompter;
+        prompter.expectMessage("Some pages are in memory", ui::No);
+        const CapturedJob job = runAutoLabel(query);
+        EXPECT_FALSE(job.complete);
+        EXPECT_EQ(job.pages.size(), 1u);
+    }
+    {
+        testsupport::ScriptedPrompter prompter;
+        const CapturedJob job = runAutoLabel("select * from printlabel where labno = 'NONE'");
+        EXPECT_TRUE(job.complete);
+        EXPECT_TRUE(job.pages.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, AutoLabel,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+namespace {
+
+QString zbar(const QImage& image) {
+    QTemporaryDir dir;
+    const QString png = dir.filePath("code.png");
+    image.save(png);
+    const auto run = testsupport::runTool("zbarimg", {"-q", png});
+    return run.out.trimmed();
+}
+
+}  // namespace
+
+TEST(LabelBarcode, EachSymbologyIsDrawnOnWholeDotsInsideItsBoxAndReadsBack) {
+    if (QStandardPaths::findExecutable("zbarimg").isEmpty()) GTEST_SKIP() << "zbarimg is needed";
+    struct Case {
+        int symb;
+        const char* value;
+        const char* read;  // zbarimg's answer; empty: drawn, not read back
+    };
+    const Case cases[] = {
+        {0, "LB0000012", "CODE-39:LB0000012"},
+        {3, "A40156B", "Codabar:A40156B"},
+        {4, "LB0000012", "CODE-93:LB0000012"},
+        {5, "LB0000012", "CODE-128:LB0000012"},
+        {18, "LB0000012", ""},
+    };
+    const int dpi = labels::kLabelDotsPerInch;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symb);
+        // A 2 x 1 inch label with its barcode 0.25 inch down, 0.25 inch in.
+        QImage image(2 * dpi, dpi, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        const QRect box(dpi / 4, dpi / 4, int(std::lround(1.5 * dpi)), int(std::lround(0.3 * dpi)));
+        {
+            QPainter p(&image);
+            QString why;
+            ASSERT_TRUE(
+                barcode::drawInBox(p, box, c.value, labels::BarcodeSymbologyOf(c.symb), &why))
+                << why.toStdString();
+        }
+        int black = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                ASSERT_TRUE(px == qRgb(0, 0, 0) || px == qRgb(255, 255, 255))
+                    << "a smoothed dot at " << x << "," << y;
+                if (px == qRgb(0, 0, 0)) {
+                    ++black;
+                    ASSERT_TRUE(box.contains(x, y)) << "outside the box at " << x << "," << y;
+                }
+            }
+        EXPECT_GT(black, 0);
+        if (*c.read) {
+            EXPECT_EQ(zbar(image), c.read);
+        }
+    }
+}
+
+TEST(LabelBarcode, TheModuleIsTheLargestWholeNumberOfDotsThatFits) {
+    QImage one = barcode::render("LB0000012", barcode::Symbology::Code128, 1, 10);
+    const int modules = one.width();
+    const QRect box(0, 0, 304, 61);
+    QImage image(320, 61, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        ASSERT_TRUE(barcode::drawInBox(p, box, "LB0000012", barcode::Symbology::Code128));
+    }
+    int last = -1;
+    for (int x = 0; x < image.width(); ++x)
+        if (image.pixel(x, 30) == qRgb(0, 0, 0)) last = x;
+    EXPECT_EQ(last + 1, (304 / modules) * modules);  // the stop bar ends the symbol
+}
+
+TEST(LabelBarcode, AValueTheSymbologyCannotCarryDrawsNothingAndSaysWhy) {
+    QImage image(400, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    QString why;
+    // Codabar carries digits between start and stop letters only.
+    EXPECT_FALSE(barcode::drawInBox(p, QRect(0, 0, 304, 61), "LB0000012",
+                                    barcode::Symbology::Codabar, &why));
+    EXPECT_FALSE(why.isEmpty());
+    // A value too long for the box at one dot a module.
+    EXPECT_FALSE(barcode::drawInBox(p, QRect(0, 0, 304, 61), QString(60, 'X'),
+                                    barcode::Symbology::Code39, &why));
+    EXPECT_EQ(why, "The barcode is wider than its box");
+    p.end();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
+}
