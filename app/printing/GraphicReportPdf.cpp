@@ -21,7 +21,8 @@ void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
     clsPDFCreator pdf;
     pdf.setScaleMode(ScaleInches);
     pdf.setPaperSize(PaperCustom);
-    pdf.setPaperHeight(float(layout.pageHeight / 1440.0));
+    const int height = report.tallestPage();
+    pdf.setPaperHeight(float(height / 1440.0));
     pdf.setPaperWidth(float(layout.pageWidth / 1440.0));
     pdf.setMargin(0);
     pdf.setEncodeASCII85(true);
@@ -35,7 +36,7 @@ void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
                 continue;
             const double baseline = item.rect.top() + report::textAscent(item.font);
             pdf.DrawText(
-                float(item.rect.left() / 1440.0), float((layout.pageHeight - baseline) / 1440.0),
+                float(item.rect.left() / 1440.0), float((height - baseline) / 1440.0),
                 item.plainText,
                 item.font.bold ? QStringLiteral("FontCourierBold") : QStringLiteral("FontCourier"),
                 float(item.font.size));
@@ -57,7 +58,18 @@ QByteArray PrintedPage(const GraphicReport& report, int page) {
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         writer.setCreator(QStringLiteral("Corvantis"));
         QPainter painter(&writer);
-        report::PageRenderer::draw(painter, layout, page);
+        // A window page taller than a sheet goes on as many sheets as it covers,
+        // cut at the sheet's height, in the one job.
+        const int sheet = layout.pageHeight;
+        const int height = report.pageHeight(page);
+        for (int top = 0; top < height; top += sheet) {
+            if (top > 0) writer.newPage();
+            painter.save();
+            painter.setClipRect(QRect(0, 0, layout.pageWidth, sheet));
+            painter.translate(0, -top);
+            report::PageRenderer::draw(painter, layout, page);
+            painter.restore();
+        }
     }
     return buffer.data();
 }

@@ -1,19 +1,25 @@
 #include "app/printing/repwin.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
+#include <QTemporaryFile>
 
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/frmDetailError.h"
 #include "app/masters/HookRegistry.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/repwinView.h"
 #include "platform/barcode/Barcode.h"
 #include "platform/base/NumberText.h"
 #include "platform/report/PlacedText.h"
+#include "platform/ui/Prompter.h"
 
 namespace printing {
 
@@ -29,6 +35,23 @@ int settingLines(const char* code, int fallback) {
 }
 
 }  // namespace
+
+int GraphicReport::pageHeight(int page) const {
+    // Only what begins below the sheet makes it taller: a row the sheet's edge cuts
+    // is cut on paper too.
+    int bottom = layout.pageHeight;
+    for (const report::PlacedItem& item : layout.pages[size_t(page)].items)
+        if (item.rect.top() >= layout.pageHeight)
+            bottom = std::max(bottom, item.rect.bottom() + 1 + repwin::kRowOffset);
+    return bottom;
+}
+
+int GraphicReport::tallestPage() const {
+    int tallest = layout.pageHeight;
+    for (int page = 0; page < layout.pageCount(); ++page)
+        tallest = std::max(tallest, pageHeight(page));
+    return tallest;
+}
 
 repwin::repwin() {
     numcopies = 1;
@@ -56,6 +79,12 @@ repwin::repwin() {
     report_->layout.pages.emplace_back();
     report_->captions.emplace_back();
     currlines_.push_back(1);
+    pageNoindontbreakpage = 1;
+}
+
+repwin::~repwin() {
+    // A report dropped before endrepo leaves no copy of the logo behind.
+    if (!logoCopy_.isEmpty()) QFile::remove(logoCopy_);
 }
 
 QString repwin::captionFor(int pageNumber) const {
@@ -68,6 +97,8 @@ QString repwin::captionFor(int pageNumber) const {
 }
 
 bool repwin::startReport() {
+    // The repeat row of the first page starts where the caller set it.
+    if (currentPage_ == 0 && currlines_[0] == 1) repeatRows_[0] = RepeatLineToStartAfter;
     report_->captions[size_t(currentPage_)] = captionFor(pageno);
     Printhead(currentPage_);
     return true;
@@ -109,7 +140,16 @@ void repwin::place(int page, const QString& text, int left, int top, int size, b
     const QString shown = replacesplchar(underline ? text.trimmed() : text);
     report::PlacedItem item = report::placedText(shown, font, QPoint(left, top));
     if (right) *right = left + item.rect.width();
-    report_->layout.pages[size_t(page)].items.push_back(std::move(item));
+    auto& items = report_->layout.pages[size_t(page)].items;
+    if (repeatLineCollectionatPageBreak) {
+        // The same text once more on the repeat row, at the same left and size.
+        report::PlacedItem copy = item;
+        copy.rect.moveTop(repeatRows_[size_t(page)] * kRowPitch + kRowOffset);
+        items.push_back(std::move(item));
+        items.push_back(std::move(copy));
+    } else {
+        items.push_back(std::move(item));
+    }
 }
 
 void repwin::printLineForm(int page, QString txt, bool fbold, int fsz, bool undrline, bool calldyn,
@@ -182,6 +222,7 @@ void repwin::printLineForm(int page, QString txt, bool fbold, int fsz, bool undr
         place(page, run, left, top, enlarged ? 16 : lineSize, bold, undrline, nullptr);
     }
     ++row;
+    ++repeatRows_[size_t(page)];
     if (page == currentPage_) currline = row;
 }
 
@@ -202,7 +243,23 @@ void repwin::printline(const QString& txt, bool fbold, int fsz, bool undrline, b
         if (haspagefooter) printPageFooter(currentPage_);
         breakMark = true;
     }
+    if (breakMark && dontissuePagebreakinbetweenPAges) breakMark = keepTogether(formFeed);
     if (breakMark) newPage(startnxtrep);
+}
+
+bool repwin::keepTogether(bool formFeed) {
+    // Several printed pages of pglen rows on one window page, up to
+    // maxNoLinesinPageforNotBreak rows: a printed page is filled with blank rows
+    // instead of breaking, as long as the next one still fits.
+    const int p = pageNoindontbreakpage;
+    const int row = currlines_[size_t(currentPage_)];
+    if (row >= maxNoLinesinPageforNotBreak) return true;
+    if (!formFeed && row < pglen * p) return false;
+    if ((p + 1) * pglen > maxNoLinesinPageforNotBreak) return true;
+    for (int r = row; r <= pglen * p; ++r) printLineForm(currentPage_, QString());
+    ++pageNoindontbreakpage;
+    if (!formFeed) Printhead(currentPage_);
+    return false;
 }
 
 void repwin::printBarcode(const QString& barcap, double rightininches, double) {
@@ -221,14 +278,99 @@ void repwin::printBarcode(const QString& barcap, double rightininches, double) {
     report_->layout.pages[size_t(currentPage_)].items.push_back(std::move(item));
 }
 
+void repwin::pictureError(const QString& message, const QString& why) {
+    core::LogError(message + why, true);
+    ui::msgBox(message + why);
+    core::ShowErrorDetails(why, QString(), nullptr);
+}
+
+void repwin::placePicture(int page, const char* name, const QImage& picture, const QRect& rect) {
+    report::PlacedItem item;
+    item.kind = report::PlacedItem::Kind::Picture;
+    item.name = QLatin1String(name);
+    item.rect = rect;
+    item.picture = picture;
+    item.pictureHeight = rect.height();
+    report_->layout.pages[size_t(page)].items.push_back(std::move(item));
+}
+
+void repwin::SetLogoDetails(double logoleft, double logotop, double logoht, double logowd,
+                            const QString& path, bool isLogo) {
+    isLogowithReport = isLogo;
+    logo_LeftinInches = logoleft * 1440;
+    logo_TopinInches = logotop * 1440;
+    logo_widthinInches = logowd * 1440;
+    logo_Height_inInches = logoht * 1440;
+    logo_picture_path = path;
+    if (!logoCopy_.isEmpty()) QFile::remove(logoCopy_);
+    logoCopy_.clear();
+    logo_ = QImage();
+    // The window's own copy: what endrepo deletes is never the laboratory's file.
+    if (!path.trimmed().isEmpty() && QFileInfo(path).isFile()) {
+        QTemporaryFile copy(
+            QDir(QDir::tempPath())
+                .filePath(QStringLiteral("corv-logo-XXXXXX.") + QFileInfo(path).suffix()));
+        copy.setAutoRemove(false);
+        QFile original(path);
+        if (!copy.open() || !original.open(QIODevice::ReadOnly) ||
+            copy.write(original.readAll()) < 0) {
+            const QString why = original.isOpen() ? copy.errorString() : original.errorString();
+            if (!copy.fileName().isEmpty()) QFile::remove(copy.fileName());
+            pictureError(QStringLiteral("Error while showing Logo "), why);
+        } else {
+            logoCopy_ = copy.fileName();
+            copy.close();
+            logo_.load(logoCopy_);
+            if (logo_.isNull())
+                pictureError(QStringLiteral("Error while showing Logo "),
+                             QStringLiteral("Invalid picture"));
+        }
+    }
+    showLogoonForm(currentPage_);
+}
+
+void repwin::showLogoonForm(int page) {
+    // A logo file that is not there leaves its place on the page empty.
+    if (logo_.isNull()) return;
+    placePicture(page, "IMAGELOGO", logo_,
+                 QRect(int(base::roundHalfEven(logo_LeftinInches)),
+                       int(base::roundHalfEven(logo_TopinInches)),
+                       int(base::roundHalfEven(logo_widthinInches)),
+                       int(base::roundHalfEven(logo_Height_inInches))));
+}
+
+void repwin::showIMAGEADDPHOTO(int page) {
+    if (!QFileInfo(photofilename).isFile()) return;
+    QImage photo(photofilename);
+    if (photo.isNull()) {
+        pictureError(QStringLiteral("Error while showing Logo "),
+                     QStringLiteral("Invalid picture"));
+        return;
+    }
+    placePicture(page, "IMAGEADDPHOTO", photo, QRect(photoLeft, phototop, photowidth, photoheight));
+}
+
+void repwin::deleteFile() {
+    if (logoCopy_.isEmpty()) return;
+    QFile copy(logoCopy_);
+    if (copy.exists() && !copy.remove()) {
+        pictureError(QStringLiteral("Error while cleaning logo "), copy.errorString());
+        return;
+    }
+    logoCopy_.clear();
+}
+
 void repwin::newPage(bool startnxtrep) {
     report_->collline.append(QString(QChar(12)));
     report_->layout.pages.emplace_back();
     report_->captions.emplace_back();
     currlines_.push_back(1);
+    repeatRows_.push_back(RepeatLineToStartAfter);
     currentPage_ = int(currlines_.size()) - 1;
     ++pageno;
     currline = 1;
+    pageNoindontbreakpage = 1;
+    if (isLogowithReport) showLogoonForm(currentPage_);
     changecollitem(QStringLiteral("PAGENO"), QString::number(pageno));
     if (startnxtrep) startReport();
     // A page hook runs only when a function of that name was registered.
@@ -272,6 +414,7 @@ void repwin::Printhead(int page) {
     for (const QString& line : repline) reportLine(line);
     if (Collrepheader)
         for (const QString& line : *Collrepheader) reportLine(line);
+    if (!photofilename.trimmed().isEmpty()) showIMAGEADDPHOTO(page);
 }
 
 void repwin::printPageFooter(int page) {
@@ -280,6 +423,7 @@ void repwin::printPageFooter(int page) {
 }
 
 bool repwin::endrepo(bool printreportatend) {
+    if (isLogowithReport) deleteFile();
     if (PrintPgFTOnLastPage && (haspagefooter || RFexist)) {
         const int footerLine = pglen - pagefooterlines - bottommargin;
         if (currlines_[size_t(currentPage_)] <= footerLine) {

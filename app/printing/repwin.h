@@ -1,4 +1,5 @@
 #pragma once
+#include <QImage>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,11 @@ struct GraphicReport {
     std::vector<QString> captions;  // one window title per page
     QStringList collline;           // the report as text-printer lines, for draft output
     QString reportType, reportKey;  // for the print hooks
+
+    // A page is a sheet tall, or taller when its rows reach further down (a long
+    // page length, or printed pages kept together on one window page).
+    int pageHeight(int page) const;
+    int tallestPage() const;
 };
 
 // The graphic page printer: every report line becomes text runs on a page of a
@@ -30,6 +36,9 @@ struct GraphicReport {
 class repwin : public PagePrinter {
 public:
     repwin();
+    ~repwin() override;
+    repwin(const repwin&) = delete;
+    repwin& operator=(const repwin&) = delete;
 
     // Fields of the page window alone.
     int definedfontsize = 0;
@@ -37,6 +46,14 @@ public:
     bool showDosView = false;
     bool setpglen = false;
     QString newpgcoll;
+    // The laboratory logo on every page and the patient photograph under the
+    // heading, in twips.
+    bool isLogowithReport = false;
+    double logo_LeftinInches = 0, logo_TopinInches = 0, logo_widthinInches = 0,
+           logo_Height_inInches = 0;
+    QString logo_picture_path;
+    int photoLeft = 0, phototop = 0, photowidth = 0, photoheight = 0;
+    QString photofilename;
 
     bool startReport() override;
     void printline(const QString& txt) override { printline(txt, false); }
@@ -55,6 +72,19 @@ public:
     // from the left, 2200 twips wide and one row tall; the width given is not used.
     // Throws base::Error for a value that cannot be encoded.
     void printBarcode(const QString& barcap, double rightininches, double barwidth) override;
+    // The logo at the place given in inches, on this page and every later one. The
+    // window works from a copy of the file of its own, which endrepo deletes; the
+    // file given is never changed.
+    void SetLogoDetails(double logoleft, double logotop, double logoht, double logowd,
+                        const QString& path, bool isLogo = true) override;
+    void showLogoonForm() { showLogoonForm(currentPage_); }
+    void showLogoonForm(int page);
+    // The photograph of photofilename on the page, when that file is there.
+    void showIMAGEADDPHOTO(int page);
+    // Deletes the window's own copy of the logo.
+    void deleteFile();
+    // The file the logo is drawn from: the window's own copy ("" when none).
+    QString logoCopy() const { return logoCopy_; }
 
     // One line drawn on a page, its row advanced.
     void printLineForm(int page, QString txt, bool fbold = false, int fsz = 10,
@@ -80,7 +110,15 @@ private:
                bool underline, int* right);
 
     std::shared_ptr<GraphicReport> report_ = std::make_shared<GraphicReport>();
-    std::vector<int> currlines_;  // the next row of every page
+    bool keepTogether(bool formFeed);
+    void placePicture(int page, const char* name, const QImage& picture, const QRect& rect);
+    void pictureError(const QString& message, const QString& why);
+
+    QString logoCopy_;
+    QImage logo_;
+
+    std::vector<int> currlines_;      // the next row of every page
+    std::vector<int> repeatRows_{0};  // the repeat row of every page
     int currentPage_ = 0;
     QPointer<repwinView> view_;  // gone once the pages are closed
 };

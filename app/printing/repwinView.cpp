@@ -37,12 +37,17 @@ const QString kNotAvailable = QStringLiteral("Not available in this version");
 // One page of the report at the screen's resolution.
 class PageCanvas : public QWidget {
 public:
-    PageCanvas(const report::Layout& layout, QWidget* parent) : QWidget(parent), layout_(layout) {
+    PageCanvas(const GraphicReport& report, QWidget* parent) : QWidget(parent), report_(report) {
         setObjectName(QStringLiteral("PageCanvas"));
-        const double scale = report::PageRenderer::scaleFor(logicalDpiX());
-        setFixedSize(int(layout.pageWidth * scale), int(layout.pageHeight * scale));
+        setPage(0);
     }
     int page = 0;
+    void setPage(int p) {
+        page = p;
+        const double scale = report::PageRenderer::scaleFor(logicalDpiX());
+        setFixedSize(int(report_.layout.pageWidth * scale), int(report_.pageHeight(page) * scale));
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -50,11 +55,11 @@ protected:
         p.fillRect(rect(), Qt::white);
         const double scale = report::PageRenderer::scaleFor(logicalDpiX());
         p.scale(scale, scale);
-        report::PageRenderer::draw(p, layout_, page);
+        report::PageRenderer::draw(p, report_.layout, page);
     }
 
 private:
-    const report::Layout& layout_;
+    const GraphicReport& report_;
 };
 
 }  // namespace
@@ -97,7 +102,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
 
     auto* scroll = new QScrollArea(this);
     scroll->setObjectName(QStringLiteral("PageView"));
-    auto* canvas = new PageCanvas(report_->layout, scroll);
+    auto* canvas = new PageCanvas(*report_, scroll);
     canvas_ = canvas;
     scroll->setWidget(canvas);
     scroll->setAlignment(Qt::AlignHCenter);
@@ -122,7 +127,7 @@ int repwinView::pageCount() const {
 void repwinView::showPage(int page) {
     if (page < 0 || page >= pageCount()) return;
     page_ = page;
-    static_cast<PageCanvas*>(canvas_)->page = page;
+    static_cast<PageCanvas*>(canvas_)->setPage(page);
     setWindowTitle(report_->captions[size_t(page)]);
     next_->setVisible(page + 1 < pageCount() || page == 0);
     back_->setVisible(page > 0 || page == 0);

@@ -40,21 +40,30 @@ bool blank(const QString& fromReceipt, const QString& toReceipt) {
 db::Recordset rangeRows(const QString& fromReceipt, const QString& toReceipt,
                         db::Connection* conn) {
     db::Connection& c = conn ? *conn : core::SharedConnection();
-    return c.query(QStringLiteral("select rctno, labno from labm where rctno >= ? and rctno <= ? "
-                                  "order by rctno"),
+    return c.query(QStringLiteral("select rctno, labno, cancellab from labm where rctno >= ? and "
+                                  "rctno <= ? order by rctno"),
                    {base::Value(fromReceipt), base::Value(toReceipt)});
+}
+
+void refuseCancelled(const QString& receiptNo) {
+    ui::msgBox(QStringLiteral("LabNo For Receipt ") + receiptNo +
+               QStringLiteral(" has Been Cancel so Receipt can't been Printed"));
+}
+
+void show(ReceiptScreen screen, const QString& receiptNo, int preview,
+          const QStringList& receiptList) {
+    const auto& open = receiptScreens().openReceipt;
+    if (open) open(screen, receiptNo, receiptList, preview);
 }
 
 bool openScreen(ReceiptScreen screen, const QString& receiptNo, int preview,
                 const QStringList& receiptList) {
     QString labNo;
     if (booking::IsLabCancelled(labNo, receiptNo)) {
-        ui::msgBox(QStringLiteral("LabNo For Receipt ") + receiptNo +
-                   QStringLiteral(" has Been Cancel so Receipt can't been Printed"));
+        refuseCancelled(receiptNo);
         return false;
     }
-    const auto& open = receiptScreens().openReceipt;
-    if (open) open(screen, receiptNo, receiptList, preview);
+    show(screen, receiptNo, preview, receiptList);
     return true;
 }
 
@@ -66,15 +75,22 @@ void printRange(ReceiptScreen screen, const QString& fromReceipt, const QString&
         ui::msgBox(QStringLiteral("Receipt No Blank"));
         return;
     }
-    const QStringList list = ReceiptRange(fromReceipt, toReceipt);
+    // The list and each receipt's cancellation come from one read of the range.
+    const std::vector<RangeReceipt> rows = ReceiptRangeRows(fromReceipt, toReceipt);
+    QStringList list;
+    for (const RangeReceipt& r : rows) list << r.receiptNo;
     if (list.isEmpty()) {
         // Nothing to open: the range holds no receipt.
         ui::msgBox(QStringLiteral("Receipt No Blank"));
         return;
     }
-    for (const QString& receiptNo : list) {
-        const bool opened = openScreen(screen, receiptNo, preview, list);
-        if (opened && preview == kPreview) return;
+    for (const RangeReceipt& r : rows) {
+        if (r.cancelled) {
+            refuseCancelled(r.receiptNo);
+            continue;
+        }
+        show(screen, r.receiptNo, preview, list);
+        if (preview == kPreview) return;
     }
 }
 
@@ -115,13 +131,26 @@ void InstallReceiptScreensStandIn() {
     };
 }
 
+std::vector<RangeReceipt> ReceiptRangeRows(const QString& fromReceipt, const QString& toReceipt,
+                                           db::Connection* conn) {
+    std::vector<RangeReceipt> rows;
+    for (db::Recordset rs = rangeRows(fromReceipt, toReceipt, conn); !rs.eof(); rs.moveNext()) {
+        RangeReceipt r;
+        r.receiptNo = core::ToStr(rs.value(0));
+        if (r.receiptNo.trimmed().isEmpty()) continue;
+        r.labNo = core::ToStr(rs.value(1));
+        // As the cancellation check reads it: a lab without a number is never cancelled.
+        r.cancelled = !r.labNo.trimmed().isEmpty() && qRound(core::ToDbl(rs.value(2))) == 1;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
 QStringList ReceiptRange(const QString& fromReceipt, const QString& toReceipt,
                          db::Connection* conn) {
     QStringList list;
-    for (db::Recordset rs = rangeRows(fromReceipt, toReceipt, conn); !rs.eof(); rs.moveNext()) {
-        const QString receiptNo = core::ToStr(rs.value(0));
-        if (!receiptNo.trimmed().isEmpty()) list << receiptNo;
-    }
+    for (const RangeReceipt& r : ReceiptRangeRows(fromReceipt, toReceipt, conn))
+        list << r.receiptNo;
     return list;
 }
 

@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <vector>
 
 #include "platform/db/Connection.h"
 
@@ -54,6 +55,14 @@ void PrintReceipts(const QString& fromReceipt, const QString& toReceipt, int pre
 // order; blank receipt numbers are left out.
 QStringList ReceiptRange(const QString& fromReceipt, const QString& toReceipt,
                          db::Connection* conn = nullptr);
+// The receipts of a range as ReceiptRange lists them, each with its lab number
+// and whether its booking is cancelled, from one read of the range.
+struct RangeReceipt {
+    QString receiptNo, labNo;
+    bool cancelled = false;
+};
+std::vector<RangeReceipt> ReceiptRangeRows(const QString& fromReceipt, const QString& toReceipt,
+                                           db::Connection* conn = nullptr);
 // The lab numbers of the bookings of a range, in rctno order.
 QStringList ReceiptRangeLabNumbers(const QString& fromReceipt, const QString& toReceipt,
                                    db::Connection* conn = nullptr);

@@ -62,6 +62,7 @@ public:
 
 private:
     friend class Connection;
+    friend class ListQuery;
     explicit Cursor(std::unique_ptr<CursorBackend> impl);
     std::unique_ptr<CursorBackend> impl_;
 };

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 
+#include "Backend.h"
 #include "platform/base/Error.h"
 
 namespace db {
@@ -57,6 +58,195 @@ double placeOf(const QString& text) {
     return v;
 }
 
+// The first `rows` rows of an ordered select from the `offset`-th on.
+QString firstRowsSql(const Connection& conn, const QString& sql, int rows, int offset = 0) {
+    if (conn.isLocalFile() || conn.dialect() == Dialect::MySql)
+        return sql + QStringLiteral(" LIMIT %1 OFFSET %2").arg(rows).arg(offset);
+    return sql + QStringLiteral(" OFFSET %1 ROWS FETCH NEXT %2 ROWS ONLY").arg(offset).arg(rows);
+}
+
+// A server's list in the order of one column, read a page at a time by the
+// column's value rather than by an offset: each page asks for the next keys
+// through the column's index, then for the rows up to the last of them, rows of
+// equal value ordered by the list's other columns. A server gives rows of equal
+// value in no fixed order, and an order by every column of the list walks no
+// index: the server would sort the whole list for each page. This way each
+// statement reads only the rows it gives, and every read agrees on one order.
+// Empty values come first in ascending order and last in descending, as both
+// servers sort them.
+class KeysetCursor : public CursorBackend {
+public:
+    struct Shape {
+        QString select;  // the list's own select
+        QString column;  // the key, as "corv_list.[name]" in the database's quotes
+        QString ties;    // ", corv_list.[code] DESC, ..." or empty
+        bool desc = false;
+    };
+    // `op` (">=", ">", "<", "<=") bounds the rows by `key` at the start; without
+    // one the cursor reads the whole list.
+    KeysetCursor(Connection& conn, Shape shape, std::vector<Field> fields, const QString& op,
+                 std::optional<Value> key)
+        : conn_(conn),
+          shape_(std::move(shape)),
+          fields_(std::move(fields)),
+          op_(op),
+          bound_(std::move(key)) {
+        from_ = QStringLiteral("select * from (") + shape_.select + QStringLiteral(") corv_list");
+        keysFrom_ = QStringLiteral("select ") + shape_.column + QStringLiteral(" from (") +
+                    shape_.select + QStringLiteral(") corv_list");
+        countFrom_ = QStringLiteral("select count(*) from (") + shape_.select +
+                     QStringLiteral(") corv_list");
+        phase_ = !shape_.desc && !bound_ ? Phase::NullsFirst : Phase::Keys;
+    }
+    const std::vector<Field>& fields() const override { return fields_; }
+
+    int fetch(int rows, std::vector<Value>& cells) override {
+        const size_t width = fields_.size();
+        int n = 0;
+        while (n < rows) {
+            if (at_ < held()) {
+                for (size_t f = 0; f < width; ++f)
+                    cells.push_back(std::move(rows_[at_ * width + f]));
+                ++at_;
+                ++n;
+            } else if (phase_ == Phase::Done) {
+                break;
+            } else {
+                refill();
+            }
+        }
+        return n;
+    }
+
+    int skip(int rows) override {
+        int remaining = rows;
+        while (remaining > 0) {
+            if (at_ < held()) {
+                const int k = int(std::min<size_t>(size_t(remaining), held() - at_));
+                at_ += size_t(k);
+                remaining -= k;
+            } else if (phase_ == Phase::Done) {
+                break;
+            } else if (phase_ == Phase::Keys && remaining > kPage) {
+                jump(remaining);
+            } else {
+                refill();
+            }
+        }
+        return rows - remaining;
+    }
+
+    bool atEnd() const override { return phase_ == Phase::Done && at_ >= held(); }
+
+private:
+    enum class Phase { NullsFirst, Keys, NullsLast, Done };
+    static constexpr int kPage = 128;
+
+    size_t held() const { return fields_.empty() ? 0 : rows_.size() / fields_.size(); }
+    QString keyOrder() const {
+        return QStringLiteral(" order by ") + shape_.column +
+               (shape_.desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
+    }
+    QString condition() const {
+        return bound_ ? shape_.column + QLatin1Char(' ') + op_ + QStringLiteral(" ?")
+                      : shape_.column + QStringLiteral(" is not null");
+    }
+    Params params() const { return bound_ ? Params{*bound_} : Params{}; }
+    void take(const Recordset& rs) {
+        rows_.clear();
+        at_ = 0;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            for (int f = 0; f < int(fields_.size()); ++f) rows_.push_back(rs.cell(r, f));
+    }
+    void keysDone() { phase_ = shape_.desc ? Phase::NullsLast : Phase::Done; }
+    // From here on, the rows after `key`.
+    void passed(const Value& key) {
+        bound_ = key;
+        op_ = shape_.desc ? QStringLiteral("<") : QStringLiteral(">");
+    }
+
+    void refill() {
+        if (phase_ == Phase::NullsFirst || phase_ == Phase::NullsLast) {
+            const QString order = shape_.ties.isEmpty()
+                                      ? QStringLiteral(" order by ") + shape_.column
+                                      : QStringLiteral(" order by ") + shape_.ties.mid(2);
+            take(conn_.query(firstRowsSql(conn_,
+                                          from_ + QStringLiteral(" where ") + shape_.column +
+                                              QStringLiteral(" is null") + order,
+                                          kPage, nulls_)));
+            nulls_ += int(held());
+            if (int(held()) < kPage)
+                phase_ = phase_ == Phase::NullsFirst ? Phase::Keys : Phase::Done;
+            return;
+        }
+        const Recordset keys = conn_.query(
+            firstRowsSql(conn_, keysFrom_ + QStringLiteral(" where ") + condition() + keyOrder(),
+                         kPage),
+            params());
+        const QString order = keyOrder() + shape_.ties;
+        if (keys.recordCount() < kPage) {
+            take(conn_.query(from_ + QStringLiteral(" where ") + condition() + order, params()));
+            keysDone();
+            return;
+        }
+        // Up to the last key read, with every row of that value.
+        const Value last = keys.cell(keys.recordCount() - 1, 0);
+        Params p = params();
+        p.push_back(last);
+        take(conn_.query(from_ + QStringLiteral(" where ") + condition() + QStringLiteral(" and ") +
+                             shape_.column +
+                             (shape_.desc ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) +
+                             order,
+                         p));
+        passed(last);
+    }
+
+    // Passes over many rows: the key of the row that far on, the rows before that
+    // value counted, then the rows of that value read.
+    void jump(int& remaining) {
+        const Recordset key = conn_.query(
+            firstRowsSql(conn_, keysFrom_ + QStringLiteral(" where ") + condition() + keyOrder(), 1,
+                         remaining),
+            params());
+        if (key.recordCount() == 0) {
+            remaining -=
+                int(conn_.query(countFrom_ + QStringLiteral(" where ") + condition(), params())
+                        .cell(0, 0)
+                        .toInteger());
+            keysDone();
+            return;
+        }
+        const Value k = key.cell(0, 0);
+        Params p = params();
+        p.push_back(k);
+        remaining -=
+            int(conn_
+                    .query(countFrom_ + QStringLiteral(" where ") + condition() +
+                               QStringLiteral(" and ") + shape_.column +
+                               (shape_.desc ? QStringLiteral(" > ?") : QStringLiteral(" < ?")),
+                           p)
+                    .cell(0, 0)
+                    .toInteger());
+        const QString order =
+            shape_.ties.isEmpty() ? QString() : QStringLiteral(" order by ") + shape_.ties.mid(2);
+        take(conn_.query(
+            from_ + QStringLiteral(" where ") + shape_.column + QStringLiteral(" = ?") + order,
+            {k}));
+        passed(k);
+    }
+
+    Connection& conn_;
+    Shape shape_;
+    std::vector<Field> fields_;
+    QString from_, keysFrom_, countFrom_;
+    QString op_;
+    std::optional<Value> bound_;
+    Phase phase_ = Phase::Keys;
+    std::vector<Value> rows_;
+    size_t at_ = 0;
+    int nulls_ = 0;
+};
+
 }  // namespace
 
 ListQuery::ListQuery(Connection& conn, const QString& select, const QString& order,
@@ -99,7 +289,7 @@ ListQuery::ListQuery(Connection& conn, const QString& select, const QString& ord
             if (f != keyField_) tieBreak_ << quoted(fields_[size_t(f)].name);
         if (!tieBreak_.isEmpty())
             statement_ += QStringLiteral(", ") + tieBreak_.join(QStringLiteral(", "));
-        addSegment(conn_.openCursor(statement_), 0, true, true);
+        addSegment(topCursor(), 0, true, true);
     }
     load(0);
 }
@@ -160,8 +350,8 @@ void ListQuery::load(int b) {
         return;
     }
     for (int attempt = 0; attempt < 2; ++attempt) {
-        Segment& seg = attempt == 0 ? segmentFor(first, last)
-                                    : addSegment(conn_.openCursor(statement_), 0, true, true);
+        Segment& seg =
+            attempt == 0 ? segmentFor(first, last) : addSegment(topCursor(), 0, true, true);
         if (seg.forward) {
             if (seg.next < first) seg.next += seg.cursor.skip(first - seg.next);
             if (seg.next == first) {
@@ -213,12 +403,10 @@ bool ListQuery::loadAroundAnchor(int first, int last, Block& blk) {
     const int p = at->position;
     const base::Value key = at->key;
     std::vector<Value> upward;
-    Cursor up =
-        keyedCursor(descending_ ? QStringLiteral("> ?") : QStringLiteral("< ?"), {key}, true);
+    Cursor up = keyedCursor(descending_ ? QStringLiteral(">") : QStringLiteral("<"), key, true);
     if (up.fetch(p - first, upward) != p - first) return false;
     std::vector<Value> down;
-    Cursor on =
-        keyedCursor(descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?"), {key}, false);
+    Cursor on = keyedCursor(descending_ ? QStringLiteral("<=") : QStringLiteral(">="), key, false);
     const int below = on.fetch(last - p + 1, down);
     const size_t width = fields_.size();
     for (int r = p - first - 1; r >= 0; --r)
@@ -259,8 +447,8 @@ ListQuery::Segment& ListQuery::segmentFor(int first, int last) {
         for (const Anchor& a : anchors_) {
             if (a.position <= first && first - a.position <= kStep)
                 return addSegment(
-                    keyedCursor(descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?"),
-                                {a.key}, false),
+                    keyedCursor(descending_ ? QStringLiteral("<=") : QStringLiteral(">="), a.key,
+                                false),
                     a.position, true, !descending_);
         }
         for (const Anchor& a : anchors_) {
@@ -268,13 +456,13 @@ ListQuery::Segment& ListQuery::segmentFor(int first, int last) {
                 const int floor = descending_ ? 0 : nullCount();
                 if (first < floor) continue;
                 return addSegment(
-                    keyedCursor(descending_ ? QStringLiteral("> ?") : QStringLiteral("< ?"),
-                                {a.key}, true),
+                    keyedCursor(descending_ ? QStringLiteral(">") : QStringLiteral("<"), a.key,
+                                true),
                     a.position - 1, false, false, floor);
             }
         }
     }
-    return addSegment(conn_.openCursor(statement_), 0, true, true);
+    return addSegment(topCursor(), 0, true, true);
 }
 
 ListQuery::Segment& ListQuery::addSegment(Cursor cursor, int next, bool forward, bool toEnd,
@@ -332,8 +520,27 @@ QString ListQuery::keyedSql(const QString& condition, bool reverse) const {
     return sql;
 }
 
-Cursor ListQuery::keyedCursor(const QString& condition, const Params& params, bool reverse) {
-    return conn_.openCursor(keyedSql(condition, reverse), params);
+Cursor ListQuery::keyedCursor(const QString& op, const std::optional<Value>& key, bool reverse) {
+    if (conn_.isLocalFile())
+        return conn_.openCursor(keyedSql(key ? op + QStringLiteral(" ?") : QString(), reverse),
+                                key ? Params{*key} : Params{});
+    QStringList ties;
+    for (const QString& t : tieBreak_)
+        ties << QStringLiteral("corv_list.") + t + (reverse ? QStringLiteral(" DESC") : QString());
+    KeysetCursor::Shape shape;
+    shape.select = select_;
+    shape.column = QStringLiteral("corv_list.") + keyColumn();
+    shape.ties =
+        ties.isEmpty() ? QString() : QStringLiteral(", ") + ties.join(QStringLiteral(", "));
+    shape.desc = descending_ != reverse;
+    return Cursor(std::make_unique<KeysetCursor>(conn_, std::move(shape), fields_, op, key));
+}
+
+// The whole list from its top: on a server, in the order column by its values
+// when the order is one column.
+Cursor ListQuery::topCursor() {
+    if (!conn_.isLocalFile() && keyed()) return keyedCursor({}, std::nullopt, false);
+    return conn_.openCursor(statement_);
 }
 
 int ListQuery::countWhere(const QString& condition, const Params& params) {
@@ -373,12 +580,18 @@ std::optional<Value> ListQuery::firstKeyOfPrefix(const QString& text) {
     const QString low = text.toLower();
     QString high = low;
     high[high.size() - 1] = QChar(high[high.size() - 1].unicode() + 1);
-    Cursor c =
-        keyedCursor(QStringLiteral(">= ? and corv_list.") + keyColumn() + QStringLiteral(" < ?"),
-                    {Value(low), Value(high)}, false);
-    std::vector<Value> row;
-    if (c.fetch(1, row) == 0) return std::nullopt;
-    return row[size_t(keyField_)];
+    const QString column = QStringLiteral("corv_list.") + keyColumn();
+    const Recordset first = conn_.query(
+        firstRowsSql(conn_,
+                     QStringLiteral("select ") + column + QStringLiteral(" from (") + select_ +
+                         QStringLiteral(") corv_list where ") + column +
+                         QStringLiteral(" >= ? and ") + column + QStringLiteral(" < ?") +
+                         QStringLiteral(" order by ") + column +
+                         (descending_ ? QStringLiteral(" DESC") : QStringLiteral(" ASC")),
+                     1),
+        {Value(low), Value(high)});
+    if (first.recordCount() == 0) return std::nullopt;
+    return first.cell(0, 0);
 }
 
 double ListQuery::estimatedPlace(const Value& key) {
@@ -387,7 +600,7 @@ double ListQuery::estimatedPlace(const Value& key) {
     for (int r = 0; r < first.rows && top.isEmpty(); ++r)
         top = textOf(first.cells[size_t(r) * fields_.size() + size_t(keyField_)]);
     if (!lastKey_) {
-        Cursor c = keyedCursor({}, {}, true);
+        Cursor c = keyedCursor({}, std::nullopt, true);
         std::vector<Value> row;
         lastKey_ = c.fetch(1, row) ? row[size_t(keyField_)] : Value::null();
     }

@@ -92,7 +92,8 @@ private:
     QString keyColumn() const;
     QString quoted(const QString& name) const;
     QString keyedSql(const QString& condition, bool reverse) const;
-    Cursor keyedCursor(const QString& condition, const Params& params, bool reverse);
+    Cursor keyedCursor(const QString& op, const std::optional<base::Value>& key, bool reverse);
+    Cursor topCursor();
     int countWhere(const QString& condition, const Params& params);
     int nullCount();
     int positionOf(const base::Value& key);

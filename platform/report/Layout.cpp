@@ -27,6 +27,7 @@ QJsonObject itemJson(const PlacedItem& it) {
                   {"left", it.rect.left()},    {"top", it.rect.top()},
                   {"width", it.rect.width()},  {"height", it.rect.height()}};
     if (!it.name.isEmpty()) j["name"] = it.name;
+    if (it.hidden) j["hidden"] = true;
     switch (it.kind) {
         case PlacedItem::Kind::Text:
             j["text"] = it.plainText;
@@ -106,7 +107,7 @@ void PageRenderer::draw(QPainter& p, const Layout& layout, int page) {
     constexpr Twips kShadow = 60;
     // Fills first, so a band laid after its texts never hides them.
     for (const PlacedItem& it : items) {
-        if (it.kind != PlacedItem::Kind::Box) continue;
+        if (it.kind != PlacedItem::Kind::Box || it.hidden) continue;
         const QRectF r(it.rect);
         const bool rounded =
             (it.cornerWidth > 0 || it.cornerHeight > 0) && !it.openTop && !it.openBottom;
@@ -137,19 +138,20 @@ void PageRenderer::draw(QPainter& p, const Layout& layout, int page) {
         if (it.backColour.isValid()) fill(r, it.backColour);
     }
     for (const PlacedItem& it : items) {
-        if (it.kind != PlacedItem::Kind::Picture || it.picture.isNull()) continue;
+        if (it.kind != PlacedItem::Kind::Picture || it.picture.isNull() || it.hidden) continue;
         const double full = qMax(1, it.pictureHeight);
         const double scale = it.picture.height() / full;
         const QRectF source(0, it.sliceTop * scale, it.picture.width(), it.rect.height() * scale);
         p.drawImage(QRectF(it.rect), it.picture, source);
     }
     for (const PlacedItem& it : items) {
-        if (it.kind != PlacedItem::Kind::Text || !it.text) continue;
+        if (it.kind != PlacedItem::Kind::Text || !it.text || it.hidden) continue;
         if (it.backColour.isValid()) p.fillRect(QRectF(it.rect), it.backColour);
         it.text->draw(p, it.rect.topLeft(), it.rect.width(), it.sliceTop, it.rect.height(),
                       it.colour);
     }
     for (const PlacedItem& it : items) {
+        if (it.hidden) continue;
         if (it.kind == PlacedItem::Kind::Line) {
             if (it.style == LineStyle::None) continue;
             p.setPen(penOf(it));

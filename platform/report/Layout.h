@@ -43,6 +43,8 @@ struct PlacedItem {
     QImage picture;
     Twips pictureHeight = 0;  // the whole picture's height, of which rect shows a slice
     // Special fields are filled in once every page is known.
+    // Kept in the page but drawn, printed and found by no output.
+    bool hidden = false;
     bool special = false;
     SpecialKind specialKind = SpecialKind::PageNofM;
 };

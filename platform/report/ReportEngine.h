@@ -13,6 +13,7 @@
 #include "Area.h"
 #include "Layout.h"
 #include "Output.h"
+#include "PageItems.h"
 #include "Report.h"
 #include "ReportObject.h"
 #include "RowSet.h"

@@ -184,8 +184,22 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "select count(*) from payment where rectno = ?",
          {base::Value("R-00000001")}},
         {"a range of receipts",
-         "select rctno, labno from labm where rctno >= ? and rctno <= ? order by rctno",
+         "select rctno, labno, cancellab from labm where rctno >= ? and rctno <= ? order by rctno",
          {base::Value("R00000100"), base::Value("R00000110")}},
+        {"the payments of a range of receipts",
+         "select a.rectno, a.amt, a.username, a.acode, a.chqno, a.chqdt, a.bank, m.labno, "
+         "m.pcode, m.patno from accounts a left join labm m on m.labno = a.refno where a.drcr = "
+         "'D' and a.rectno >= ? and a.rectno <= ? order by a.rectno, a.vcode",
+         {base::Value("R-00000100"), base::Value("R-00000110")}},
+        {"a side-by-side receipt's booked codes",
+         "select t.bcode, t.rate, min(l.name), min(t.booksno) from labtest t left join testlib l "
+         "on l.code = t.bcode where t.labno = ? group by t.bcode, t.rate order by "
+         "min(t.booksno), t.bcode, t.rate",
+         {lab}},
+        {"a lab-slip receipt's booked codes",
+         "select t.bcode, l.name, t.rate from labtest t left join testlib l on t.bcode = l.code "
+         "where t.labno = ? order by t.bcode",
+         {lab}},
         {"a text receipt's booked codes and names",
          "select t.bcode, t.rate, l.name, l.rptime, min(t.booksno) from labtest t inner join "
          "testlib l on l.code = t.bcode where t.labno = ? group by t.bcode, t.rate, l.name, "

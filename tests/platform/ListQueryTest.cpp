@@ -70,23 +70,27 @@ protected:
 };
 
 TEST_P(ListQueryTest, EveryRowAsTheWholeSelectGivesItWhereverReadFirst) {
-    for (const char* direction : {" ASC ", "DESC"}) {
-        db::ListQuery list(*conn, kSelect, "code", direction);
-        const db::Recordset all = whole("code", direction);
-        EXPECT_FALSE(list.countKnown());
-        EXPECT_EQ(list.knownRows(), 128);
-        EXPECT_EQ(list.count(), kRows);
-        // The end first, then back to the middle, then a walk on from there.
-        std::vector<int> rows = {kRows - 1, kRows / 2, 0, 129, kRows - 200};
-        std::mt19937 random(7);
-        for (int i = 0; i < 300; ++i) rows.push_back(int(random() % kRows));
-        for (int r = kRows / 2; r < kRows / 2 + 600; ++r) rows.push_back(r);
-        for (int r : rows)
-            for (int f = 0; f < 3; ++f)
-                ASSERT_EQ(list.value(r, f), all.cell(r, f)) << direction << " row " << r;
-        EXPECT_THROW(list.value(kRows, 0), base::Error);
-        EXPECT_LE(list.rowsHeld(), 256 * 128);
-    }
+    // By code, and by name, which has empty values and values equal but for their
+    // case or trailing blanks.
+    for (const char* order : {"code", "name"})
+        for (const char* direction : {" ASC ", "DESC"}) {
+            db::ListQuery list(*conn, kSelect, order, direction);
+            const db::Recordset all = whole(order, direction);
+            EXPECT_FALSE(list.countKnown());
+            EXPECT_EQ(list.knownRows(), 128);
+            EXPECT_EQ(list.count(), kRows);
+            // The end first, then back to the middle, then a walk on from there.
+            std::vector<int> rows = {kRows - 1, kRows / 2, 0, 129, kRows - 200};
+            std::mt19937 random(7);
+            for (int i = 0; i < 300; ++i) rows.push_back(int(random() % kRows));
+            for (int r = kRows / 2; r < kRows / 2 + 600; ++r) rows.push_back(r);
+            for (int r : rows)
+                for (int f = 0; f < 3; ++f)
+                    ASSERT_EQ(list.value(r, f), all.cell(r, f))
+                        << order << direction << " row " << r;
+            EXPECT_THROW(list.value(kRows, 0), base::Error);
+            EXPECT_LE(list.rowsHeld(), 256 * 128);
+        }
 }
 
 TEST_P(ListQueryTest, TypedStartsFindTheFirstRowInListOrder) {

@@ -125,6 +125,97 @@ TEST_F(GraphicPagePrinter, RowsFillSixtyThreeAPageFromLeftSixHundred) {
     EXPECT_EQ(w.pages()->collline.count(QString(QChar(12))), 2);
 }
 
+TEST_F(GraphicPagePrinter, KeepTogetherFillsPrintedPagesWithBlankRowsUntilTheNextWouldNotFit) {
+    // A form feed while the window page has room for another printed page.
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    w.pglen = 60;
+    w.setdontissuePagebreakinbetweenPAges(true);
+    w.maxNoLinesinPageforNotBreak = 130;
+    ASSERT_TRUE(w.startReport());
+    for (int i = 1; i <= 19; ++i) w.printline(QStringLiteral("L%1").arg(i));
+    w.printline(QStringLiteral("\f"));
+    EXPECT_EQ(w.pages()->layout.pageCount(), 1);
+    EXPECT_EQ(w.getcurrline(), 61);
+    EXPECT_EQ(labels(w, 0).size(), 19u + 41u);  // blank rows 20 to 60
+    w.printline(QStringLiteral("after"));
+    EXPECT_EQ(labels(w, 0).back().top, row(61));
+    w.printline(QStringLiteral("\f"));  // a third printed page would end at row 180
+    EXPECT_EQ(w.pages()->layout.pageCount(), 2);
+
+    // Without form feeds: the printed page is filled, its heading printed again,
+    // and the window page breaks once row 120 is reached.
+    repwin k;
+    k.PRINHEADER = false;
+    k.sytop = 0;
+    k.pglen = 60;
+    k.setrepheader({QStringLiteral("HEAD")});
+    k.setdontissuePagebreakinbetweenPAges(true);
+    k.maxNoLinesinPageforNotBreak = 130;
+    ASSERT_TRUE(k.startReport());
+    int lines = 0;
+    while (k.pages()->layout.pageCount() == 1) k.printline(QStringLiteral("L%1").arg(++lines));
+    const auto first = labels(k, 0);
+    std::vector<int> heads;
+    for (const Label& l : first)
+        if (l.text == "HEAD") heads.push_back(l.top);
+    EXPECT_EQ(heads, (std::vector<int>{row(2), row(62)}));
+    EXPECT_EQ(first.back().top, row(119));
+    EXPECT_EQ(lines, 57 + 57);  // rows 3 to 59 and 63 to 119
+    EXPECT_EQ(labels(k, 1)[1].text, "HEAD");
+
+    // The window page is as tall as its rows, and prints on the two sheets it covers.
+    EXPECT_GT(k.pages()->pageHeight(0), row(119) + 100);
+    EXPECT_LE(k.pages()->pageHeight(0), row(120) + 100);
+    EXPECT_EQ(k.pages()->pageHeight(1), 15840);
+    const QString pdf = lab.folder.file("tall.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(printing::PrintedPage(*k.pages(), 0));
+    f.close();
+    QProcess qpdf;
+    qpdf.start("qpdf", {"--show-npages", pdf});
+    ASSERT_TRUE(qpdf.waitForFinished());
+    EXPECT_EQ(qpdf.readAllStandardOutput().trimmed(), "2");
+    QProcess text;
+    text.start("pdftotext", {"-f", "2", "-l", "2", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished());
+    EXPECT_TRUE(text.readAllStandardOutput().contains("L114"));
+}
+
+TEST_F(GraphicPagePrinter, RepeatCopyDrawsEveryRunAgainFromTheRepeatRowOfItsPage) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    w.repeatLineCollectionatPageBreak = true;
+    w.RepeatLineToStartAfter = 40;
+    ASSERT_TRUE(w.startReport());
+    w.printline(G + "Total" + H + " due");
+    w.printline(QStringLiteral("plain"));
+    auto l = labels(w, 0);
+    ASSERT_EQ(l.size(), 6u);
+    EXPECT_EQ(l[0].text, "Total");
+    EXPECT_EQ(l[1].text, "Total");
+    EXPECT_EQ(l[0].top, row(1));
+    EXPECT_EQ(l[1].top, row(40));
+    EXPECT_EQ(l[1].left, l[0].left);
+    EXPECT_TRUE(l[1].bold);
+    EXPECT_EQ(l[3].text, " due");
+    EXPECT_EQ(l[3].top, row(40));
+    EXPECT_EQ(l[3].left, l[2].left);
+    EXPECT_EQ(l[5].text, "plain");
+    EXPECT_EQ(l[5].top, row(41));
+    for (int i = 3; i <= 64; ++i) w.printline(QStringLiteral("L%1").arg(i));
+    ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+    l = labels(w, 1);
+    EXPECT_EQ(l[0].text, "L64");
+    EXPECT_EQ(l[0].top, row(1));
+    EXPECT_EQ(l[1].top, row(40));
+    // The text copy holds each line once.
+    EXPECT_EQ(w.pages()->collline.count(QStringLiteral("plain")), 1);
+}
+
 TEST_F(GraphicPagePrinter, LinesAreCutAtTheCodesIntoRunsOfTheirOwnWeightAndSize) {
     repwin w;
     w.PRINHEADER = false;
@@ -577,6 +668,103 @@ TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
     ASSERT_TRUE(image.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
     EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), "CODE-128:LB240001");
     EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
+}
+
+struct Picture {
+    QString name;
+    QRect rect;
+};
+
+std::vector<Picture> pictures(const repwin& w, int page) {
+    std::vector<Picture> out;
+    for (const report::PlacedItem& it : w.pages()->layout.pages[size_t(page)].items)
+        if (it.kind == report::PlacedItem::Kind::Picture) out.push_back({it.name, it.rect});
+    return out;
+}
+
+TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhotoUnderTheHeading) {
+    // The laboratory's logo, as the settings name it: a red square.
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    const QString logo = lab.folder.file(QStringLiteral("lablogo.png"));
+    ASSERT_TRUE(red.save(logo));
+    QImage blue(30, 40, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    const QString photo = lab.folder.file(QStringLiteral("patient.png"));
+    ASSERT_TRUE(blue.save(photo));
+
+    QPointer<printing::repwinView> view;
+    {
+        repwin w;
+        w.PRINHEADER = false;
+        w.sytop = 0;
+        w.SetLogoDetails(0.5, 0.25, 1, 2, logo);  // left, top, height, width in inches
+        const QString copy = w.logoCopy();
+        ASSERT_FALSE(copy.isEmpty());
+        EXPECT_NE(copy, logo);
+        w.setrepheader({QStringLiteral("Name : A")});
+        w.photofilename = photo;
+        w.photoLeft = 8000;
+        w.phototop = 400;
+        w.photowidth = 1200;
+        w.photoheight = 1600;
+        ASSERT_TRUE(w.startReport());
+        for (int i = 1; i <= 70; ++i) w.printline(QStringLiteral("L%1").arg(i));
+        ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+        for (int page : {0, 1}) {
+            const auto p = pictures(w, page);
+            ASSERT_EQ(p.size(), 2u) << page;
+            EXPECT_EQ(p[0].name, "IMAGELOGO");
+            EXPECT_EQ(p[0].rect, QRect(720, 360, 2880, 1440));
+            EXPECT_EQ(p[1].name, "IMAGEADDPHOTO");
+            EXPECT_EQ(p[1].rect, QRect(8000, 400, 1200, 1600));
+        }
+        ASSERT_TRUE(w.endrepo());
+        EXPECT_FALSE(QFile::exists(copy));
+        EXPECT_TRUE(QFile::exists(logo));
+        view = w.view();
+
+        // The printed page carries the pictures where the page has them.
+        const QString pdf = lab.folder.file(QStringLiteral("page.pdf"));
+        QFile f(pdf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(printing::PrintedPage(*w.pages(), 1));
+        f.close();
+        QProcess ppm;
+        ppm.start("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf,
+                               lab.folder.file(QStringLiteral("page"))});
+        ASSERT_TRUE(ppm.waitForFinished());
+        const QImage printed(lab.folder.file(QStringLiteral("page.png")));
+        ASSERT_FALSE(printed.isNull());
+        const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
+        const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
+        EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15);
+        EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15);
+    }
+    ASSERT_FALSE(view.isNull());
+    view->close();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(QFile::exists(logo));
+
+    // A logo file that is not there leaves the place empty, without a message; one
+    // that is no picture is said.
+    repwin missing;
+    missing.SetLogoDetails(0.5, 0.25, 1, 2, lab.folder.file(QStringLiteral("none.png")));
+    EXPECT_TRUE(missing.logoCopy().isEmpty());
+    EXPECT_TRUE(pictures(missing, 0).empty());
+    ASSERT_TRUE(missing.endrepo());
+    missing.view()->close();
+
+    lab.folder.write(QStringLiteral("notes.png"), QByteArray("not a picture"));
+    prompts.expectMessage("Error while showing Logo Invalid picture");
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget()))
+            d->close();
+    });
+    repwin bad;
+    bad.SetLogoDetails(0.5, 0.25, 1, 2, lab.folder.file(QStringLiteral("notes.png")));
+    EXPECT_TRUE(pictures(bad, 0).empty());
+    EXPECT_TRUE(QFile::exists(lab.folder.file(QStringLiteral("notes.png"))));
 }
 
 }  // namespace

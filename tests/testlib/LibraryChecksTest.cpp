@@ -1,9 +1,12 @@
+#include <QJsonObject>
 #include <QWidget>
 
 #include "LibraryFixture.h"
+#include "app/printing/preview/testform.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ShellWindows.h"
 #include "app/testlib/LibraryChecks.h"
 #include "app/testlib/TestLibServices.h"
-#include "platform/ui/Grid.h"
 
 using namespace libtest;
 
@@ -11,7 +14,7 @@ class LibraryChecks : public LibraryTest {
 protected:
     void TearDown() override {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("StandInReportPreview")) w->close();
+            if (w->objectName() == QLatin1String("testform")) w->close();
         LibraryTest::TearDown();
     }
     QString findings() {
@@ -63,23 +66,41 @@ TEST_F(LibraryChecks, ACleanLibraryShowsNoDataAndASecondRunKeepsOnlyItsOwnFindin
     lib->head(QStringLiteral("H1"), QStringLiteral("Biochemistry"), QStringLiteral("D1"), 1);
     lib->test(QStringLiteral("T1"), QStringLiteral("Sugar"), QStringLiteral("H1"),
               QStringLiteral("D9"), 1);
-    testlib::mnuselfdiag_Click();
-    bool shown = false;
+    shell::RegisterShellWindows();
+    auto main = std::make_unique<shell::MDIForm1>();
+    main->show();
+    main->runMenu(QStringLiteral("mnuselfdiag"));
+    printing::testform* preview = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("StandInReportPreview") && w->isVisible()) {
-            shown = true;
-            EXPECT_EQ(w->windowTitle(), QStringLiteral("Selfdiagnosis"));
-            auto* grid = w->findChild<ui::Grid*>(QStringLiteral("grid1"));
-            EXPECT_EQ(grid->textMatrix(0, 0), QStringLiteral("Item"));
-            EXPECT_EQ(grid->textMatrix(1, 0).trimmed(), QStringLiteral("D9"));
-            EXPECT_EQ(grid->textMatrix(1, 1), QStringLiteral("Not in Department"));
-        }
-    EXPECT_TRUE(shown);
+        if (w->objectName() == QLatin1String("testform") && w->isVisible())
+            preview = static_cast<printing::testform*>(w);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->windowTitle(), QStringLiteral("Selfdiagnosis"));
+    // The captions "Item" (30 characters) and "Descr" (50), then the finding's row.
+    QStringList texts;
+    QList<int> widths;
+    for (const QJsonValue& v : preview->dumpPage(1)) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("kind")).toString() != QLatin1String("text")) continue;
+        texts << o.value(QStringLiteral("text")).toString().trimmed();
+        widths << o.value(QStringLiteral("width")).toInt();
+    }
+    const qsizetype item = texts.indexOf(QStringLiteral("Item"));
+    ASSERT_GE(item, 0);
+    EXPECT_EQ(texts.value(item + 1), QStringLiteral("Descr"));
+    EXPECT_EQ(widths.value(item), 30 * 110);
+    EXPECT_EQ(widths.value(item + 1), 50 * 110);
+    EXPECT_EQ(texts.value(item + 2), QStringLiteral("D9"));
+    EXPECT_EQ(texts.value(item + 3), QStringLiteral("Not in Department"));
+    EXPECT_TRUE(preview->isReportCompleted());
+    preview->close();
 
     conn->execute(QStringLiteral("update testlib set dcode = 'D1'"));
     prompter.expectMessage(QStringLiteral("Sorry No data found"));
-    testlib::mnuselfdiag_Click();
+    main->runMenu(QStringLiteral("mnuselfdiag"));
     EXPECT_EQ(findings(), QString());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->objectName() == QLatin1String("testform") && w->isVisible());
 }
 
 TEST_F(LibraryChecks, ProfilesWithoutMembersAreFoundLikeMainTests) {

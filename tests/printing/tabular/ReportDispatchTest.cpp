@@ -22,10 +22,7 @@ ColumnOptions forced() {
 }
 
 QStringList captionsOf(QWidget* preview) {
-    auto* grid = preview->findChild<ui::Grid*>(QStringLiteral("grid1"));
-    QStringList c;
-    for (int i = 0; i < grid->cols(); ++i) c << grid->textMatrix(0, i);
-    return c;
+    return PreviewCaptions(preview);
 }
 
 }  // namespace
@@ -111,8 +108,8 @@ TEST_P(ReportDispatch, TheFramesButtonsReachTheRunnersWithOnlyThePositiveColumns
     EXPECT_EQ(preview->windowTitle(), QStringLiteral("Bookings"));
     EXPECT_EQ(captionsOf(preview), (QStringList{"Lab No", "Name"}));
     EXPECT_EQ(screen.frame->outputtype, qorPreview);
-    // Escape from the grid leaves the preview.
-    QTest::keyClick(preview->findChild<ui::Grid*>(QStringLiteral("grid1")), Qt::Key_Escape);
+    // Escape leaves the preview.
+    QTest::keyClick(preview, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_TRUE(PreviewWindows().empty());
     ClosePreviews();
@@ -209,6 +206,8 @@ TEST_P(ReportDispatch, OnlyAWorkTableOfThisRunIsDropped) {
         job.DELTABNAME = name;
         printing::RunPreviewReport(cols, job, false);
     }
+    // The preview ends its work table when it closes.
+    for (QWidget* w : PreviewWindows()) w->close();
     EXPECT_TRUE(conn->tableExists(QStringLiteral("labm")));
     EXPECT_TRUE(conn->tableExists(QStringLiteral("xtpermanent")));
     EXPECT_FALSE(conn->tableExists(work));

@@ -124,10 +124,9 @@ TEST_P(RtfReport, TheDesignerHandOverPassesTheWholeJob) {
     ASSERT_EQ(PreviewWindows().size(), 1u);
     QWidget* w = PreviewWindows().front();
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Bookings {by} consultant"));
-    auto* grid = w->findChild<ui::Grid*>(QStringLiteral("grid1"));
-    EXPECT_EQ(grid->cols(), 4);
-    EXPECT_EQ(grid->textMatrix(0, 2), QStringLiteral("Patient"));
-    EXPECT_EQ(grid->textMatrix(2, 2), QStringLiteral("C:\\new {folder}"));
+    EXPECT_EQ(PreviewCaptions(w).size(), 4);
+    EXPECT_EQ(PreviewCaptions(w).value(2), QStringLiteral("Patient"));
+    EXPECT_TRUE(PreviewTexts(w).contains(QStringLiteral("C:\\new {folder}")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RtfReport,

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +15,7 @@
 
 #include "app/core/Statements.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/printing/preview/testform.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "controls/printframe/PrintFrame.h"
 #include "support/LabDatabase.h"
@@ -55,8 +58,7 @@ struct TestReportScreen : QWidget, IReportHost {
 inline std::vector<QWidget*> PreviewWindows() {
     std::vector<QWidget*> found;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("StandInReportPreview") && w->isVisible())
-            found.push_back(w);
+        if (w->objectName() == QLatin1String("testform") && w->isVisible()) found.push_back(w);
     return found;
 }
 
@@ -73,6 +75,40 @@ inline bool OfficeConvert(const QString& file, const QString& format, const QStr
          QStringLiteral("--convert-to"), format, QStringLiteral("--outdir"), outdir, file});
     return office.waitForFinished(180000) && office.exitStatus() == QProcess::NormalExit &&
            office.exitCode() == 0;
+}
+
+// The texts of a preview page's labels in the order the page lays them.
+inline QStringList PreviewTexts(QWidget* preview, int page = 1) {
+    QStringList texts;
+    for (const QJsonValue& v : static_cast<printing::testform*>(preview)->dumpPage(page)) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("kind")).toString() == QLatin1String("text") &&
+            o.value(QStringLiteral("name")).toString().startsWith(QLatin1String("Label0")))
+            texts << o.value(QStringLiteral("text")).toString().trimmed();
+    }
+    return texts;
+}
+
+// The column captions of a preview page: the labels that stand 30 twips below the
+// rule above the captions.
+inline QStringList PreviewCaptions(QWidget* preview, int page = 1) {
+    const QJsonArray items = static_cast<printing::testform*>(preview)->dumpPage(page);
+    int top = -1;
+    for (const QJsonValue& v : items) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("name")).toString().startsWith(QLatin1String("Line0"))) {
+            top = o.value(QStringLiteral("y1")).toInt() + 30;
+            break;
+        }
+    }
+    QStringList c;
+    for (const QJsonValue& v : items) {
+        const QJsonObject o = v.toObject();
+        if (o.value(QStringLiteral("kind")).toString() == QLatin1String("text") &&
+            std::abs(o.value(QStringLiteral("top")).toInt() - top) <= 1)
+            c << o.value(QStringLiteral("text")).toString().trimmed();
+    }
+    return c;
 }
 
 inline void ClosePreviews() {

@@ -1,0 +1,351 @@
+// The tabular report preview: its pages checked on their layout dump in twips,
+// its commands as the user runs them, and its pages on paper.
+#include <QInputDialog>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPrinter>
+#include <QTimer>
+
+#include "../tabular/TabularFixture.h"
+#include "app/core/ProgramValues.h"
+#include "app/core/Settings.h"
+#include "app/masters/frmsrchstr.h"
+#include "app/printing/preview/PreviewPage.h"
+#include "app/printing/preview/testform.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PdfTools.h"
+#include "support/WhenShown.h"
+
+using namespace tabulartest;
+using printing::AddReportColumn;
+using printing::ColumnOptions;
+using printing::testform;
+
+namespace {
+
+struct Item {
+    QString kind, name, text, font;
+    int left = 0, top = 0, width = 0, height = 0, x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    bool bold = false, hidden = false;
+    double size = 0, colour = 0;
+};
+
+std::vector<Item> itemsOf(const testform& w, int page = 1) {
+    std::vector<Item> out;
+    for (const QJsonValue& v : w.dumpPage(page)) {
+        const QJsonObject o = v.toObject();
+        Item i;
+        i.kind = o["kind"].toString();
+        i.name = o["name"].toString();
+        i.text = o["text"].toString();
+        i.font = o["font"].toString();
+        i.left = o["left"].toInt();
+        i.top = o["top"].toInt();
+        i.width = o["width"].toInt();
+        i.height = o["height"].toInt();
+        i.x1 = o["x1"].toInt();
+        i.y1 = o["y1"].toInt();
+        i.x2 = o["x2"].toInt();
+        i.y2 = o["y2"].toInt();
+        i.bold = o["bold"].toBool();
+        i.hidden = o["hidden"].toBool();
+        i.size = o["size"].toDouble();
+        i.colour = o["colour"].toDouble();
+        out.push_back(i);
+    }
+    return out;
+}
+
+const Item* textItem(const std::vector<Item>& items, const QString& text) {
+    for (const Item& i : items)
+        if (i.kind == QLatin1String("text") && i.text.trimmed() == text) return &i;
+    return nullptr;
+}
+
+std::vector<Item> rules(const std::vector<Item>& items) {
+    std::vector<Item> out;
+    for (const Item& i : items)
+        if (i.name.startsWith(QLatin1String("Line0"))) out.push_back(i);
+    return out;
+}
+
+testform* onlyPreview() {
+    auto found = PreviewWindows();
+    return found.size() == 1 ? static_cast<testform*>(found.front()) : nullptr;
+}
+
+}  // namespace
+
+class PreviewWindow : public TabularTest {
+protected:
+    void SetUp() override {
+        TabularTest::SetUp();
+        core::programValues().ReportLeftMargin = 5;  // repleft 550
+        core::programValues().ReportTopMargin = 0;
+        core::programValues().ReportHeaderLines = {QStringLiteral("City Pathology Laboratory"),
+                                                   QStringLiteral("12 Lake Road"),
+                                                   QStringLiteral("Phone 123"), QString()};
+    }
+    void TearDown() override {
+        core::programValues() = {};
+        TabularTest::TearDown();
+    }
+    testform* run(const printing::ReportColumns& cols, printing::ReportJob job,
+                  const QString& select = QStringLiteral("select * from labm order by labno")) {
+        core::OpenRecordset(rs, select);
+        job.rs = &rs;
+        printing::RunTabularReport(qorPreview, cols, job);
+        return onlyPreview();
+    }
+    void bookings(int n, int groups = 1) {
+        Transaction t(*conn);
+        for (int i = 1; i <= n; ++i)
+            booking(QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')),
+                    QStringLiteral("%1/Mar/2026")
+                        .arg(1 + (i - 1) * groups / n, 2, 10, QLatin1Char('0')),
+                    QStringLiteral("Patient %1").arg(i), 10 * i,
+                    QStringLiteral("C%1").arg((i - 1) * groups / n + 1));
+        t.commit();
+    }
+    struct Transaction {
+        explicit Transaction(db::Connection& c) : c_(c) { c_.beginTransaction(); }
+        void commit() { c_.commit(); }
+        db::Connection& c_;
+    };
+    db::Recordset rs;
+};
+
+TEST_P(PreviewWindow, TheFirstPageStandsWhereTheTwipsSay) {
+    bookings(2);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"), 6);
+    printing::ReportJob job;
+    job.titles[0] = QStringLiteral("Bookings");
+    testform* w = run(cols, job);
+    ASSERT_NE(w, nullptr);
+    const auto items = itemsOf(*w);
+    // Labels in the report font (setting sydefftrep, else "arial") at 9 points.
+    const Item* lab = textItem(items, QStringLiteral("Lab No"));
+    const Item* amount = textItem(items, QStringLiteral("Amount"));
+    ASSERT_TRUE(lab && amount);
+    EXPECT_EQ(lab->font, QStringLiteral("arial"));
+    EXPECT_EQ(lab->size, 9);
+    EXPECT_EQ(lab->left, 550);
+    EXPECT_EQ(lab->width, 1100);
+    EXPECT_EQ(amount->left, 1850);
+    EXPECT_EQ(amount->width, 660);
+    EXPECT_EQ(lab->height, 230);
+    // The title block, then the first heading on line 4 below reptop 0, captions
+    // a quarter line below the last heading.
+    const Item* title = textItem(items, QStringLiteral("City Pathology Laboratory"));
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->top, 265);
+    const Item* heading = textItem(items, QStringLiteral("Bookings"));
+    ASSERT_TRUE(heading);
+    EXPECT_EQ(heading->top, 1000);
+    EXPECT_EQ(lab->top, 1312);  // 5.25 lines, half to even
+    const auto r = rules(items);
+    ASSERT_GE(r.size(), 2u);
+    EXPECT_EQ(r[0].x1, 550);
+    EXPECT_EQ(r[0].x2, 2710);
+    EXPECT_EQ(r[0].y1, 1282);
+    EXPECT_EQ(r[1].y1, 1595);  // (4 + 1 + 0.5 + 1) lines - 30
+    // The first row 1.04 lines below the caption line, the next 260 twips lower.
+    const Item* first = textItem(items, QStringLiteral("L00001"));
+    const Item* second = textItem(items, QStringLiteral("L00002"));
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->top, 1635);  // 1.04 lines below the caption row
+    EXPECT_EQ(second->top - first->top, 260);
+    // The page number at the report width - 800.
+    const Item* page = nullptr;
+    for (const Item& i : items)
+        if (i.name == QLatin1String("Lab")) page = &i;
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->text, QStringLiteral("1"));
+    EXPECT_EQ(page->left, 1100 + 660 + 200 - 800);
+    if (ui::ProgramPrinter::installed().isEmpty()) {
+        EXPECT_EQ(w->pageTwips(), QSize(11520, 15840));
+    }
+    EXPECT_TRUE(w->isReportCompleted());
+}
+
+TEST(PreviewGeometry, ReportWidthAddsTwoHundredBetweenColumns) {
+    printing::ReportColumns cols(3);
+    cols[0].length = 10;
+    cols[1].length = 5;
+    cols[2].length = 8;
+    EXPECT_EQ(printing::PreviewReportWidth(cols, 110), 2930);
+    cols[1].length = 300;  // no 16-bit limit
+    EXPECT_EQ(printing::PreviewReportWidth(cols, 110), 1100 + 33000 + 880 + 400);
+}
+
+TEST_P(PreviewWindow, WrappedTextsGroupsTotalsAndTheClosingLines) {
+    booking(QStringLiteral("L1"), QStringLiteral("01/Mar/2026"),
+            QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), 100, QStringLiteral("C1"));
+    booking(QStringLiteral("L2"), QStringLiteral("01/Mar/2026"), QStringLiteral("Ravi"), -50,
+            QStringLiteral("C1"));
+    booking(QStringLiteral("L3"), QStringLiteral("02/Mar/2026"), QStringLiteral("Mina"), 25,
+            QStringLiteral("C2"));
+    printing::ReportColumns cols;
+    ColumnOptions byConsultant;
+    byConsultant.group = QStringLiteral("refcon");
+    AddReportColumn(cols, QStringLiteral("(SNO)"), QStringLiteral("(SNO)"), 4, byConsultant);
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 10, byConsultant);
+    ColumnOptions money = byConsultant;
+    money.totals = true;
+    money.showdrcr = true;
+    AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"), 12, money);
+    printing::ReportJob job;
+    job.titles[0] = QStringLiteral("Bookings by consultant");
+    job.reportID = QStringLiteral("R7");
+    job.countnum = QStringLiteral("3");
+    job.footers[0] = QStringLiteral("Checked by");
+    testform* w = run(cols, job, QStringLiteral("select * from labm order by refcon, labno"));
+    ASSERT_NE(w, nullptr);
+    const auto items = itemsOf(*w);
+    const Item* a = textItem(items, QStringLiteral("ABCDEFGHIJ"));
+    const Item* b = textItem(items, QStringLiteral("KLMNOPQRST"));
+    const Item* c = textItem(items, QStringLiteral("UVWXY"));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(b->top - a->top, 230);
+    EXPECT_EQ(c->top - b->top, 230);
+    const Item* ravi = textItem(items, QStringLiteral("Ravi"));
+    ASSERT_TRUE(ravi);
+    EXPECT_EQ(ravi->top - a->top, 2 * 230 + 260);
+    // The group headings, bold and underlined, and the totals of each group.
+    EXPECT_TRUE(textItem(items, QStringLiteral("C1")));
+    EXPECT_TRUE(textItem(items, QStringLiteral("C2")));
+    QStringList texts;
+    for (const Item& i : items)
+        if (i.kind == QLatin1String("text")) texts << i.text.trimmed();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Total (2)"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Total (1)")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Grand Total (3): ->")));
+    // Whole amounts (no decimals asked), each total with its Dr/Cr.
+    EXPECT_TRUE(texts.contains(QStringLiteral("50 Cr")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("50 Dr")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("75 Dr")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Checked by")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Total No. Of Patient 3")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Report ID R7")));
+    // Serial numbers run on over the groups.
+    EXPECT_TRUE(texts.contains(QStringLiteral("3")));
+    EXPECT_TRUE(w->isReportCompleted());
+}
+
+TEST_P(PreviewWindow, PagesAreBuiltOnceAndEveryCommandActsOnTheWholeChain) {
+    bookings(150);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 20);
+    printing::ReportJob job;
+    job.titles[0] = QStringLiteral("Long list");
+    testform* w = run(cols, job);
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->pageCount(), 1);
+    EXPECT_FALSE(w->isReportCompleted());
+    const QJsonArray firstPage = w->dumpPage(1);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    EXPECT_EQ(w->pageCount(), 2);
+    EXPECT_EQ(w->currentPage(), 2);
+    const QJsonArray secondPage = w->dumpPage(2);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command4")), Qt::LeftButton);
+    EXPECT_EQ(w->currentPage(), 1);
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command2")), Qt::LeftButton);
+    EXPECT_EQ(w->pageCount(), 2);  // shown again, not built again
+    EXPECT_EQ(w->dumpPage(2), secondPage);
+    EXPECT_EQ(w->dumpPage(1), firstPage);
+    prompter.expectMessage(QStringLiteral("This is the first page"));
+    w->Command4_Click();
+    w->Command4_Click();
+
+    // The width factor doubles every label's width on every page, built or not.
+    const int before = itemsOf(*w, 1)[2].width;
+    prompter.expectInput(QStringLiteral("OLD FACTOR IS 110NEW MULTIPLY FACTOR AS "),
+                         QStringLiteral("220"));
+    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command8")), Qt::LeftButton);
+    EXPECT_TRUE(w->isReportCompleted());
+    const int pages = w->pageCount();
+    EXPECT_GE(pages, 3);
+    EXPECT_EQ(w->currentPage(), pages);
+    EXPECT_EQ(itemsOf(*w, 1)[2].width, 2 * before);
+    const Item* last = textItem(itemsOf(*w, pages), QStringLiteral("L00150"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->width, 2 * 1100);
+    prompter.expectInput(QStringLiteral("OLD FACTOR IS 220"), QStringLiteral("110"));
+    w->Command8_Click();
+    EXPECT_EQ(itemsOf(*w, 1)[2].width, before);
+    // A cancelled font dialog changes nothing.
+    prompter.expectFont(std::nullopt);
+    w->Command7_Click();
+    EXPECT_EQ(w->dumpPage(1).at(5), firstPage.at(5));
+
+    // Search marks the labels that hold the text red on every page; Esc marks none.
+    testsupport::whenShown(QStringLiteral("frmsrchstr"), [](QWidget* s) {
+        QTest::keyClicks(s->findChild<QLineEdit*>(QStringLiteral("Text1")), "patient 14");
+        s->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    w->srch_Click();
+    int red = 0;
+    for (int p = 1; p <= pages; ++p)
+        for (const Item& i : itemsOf(*w, p))
+            if (i.kind == QLatin1String("text") && i.colour == 255) ++red;
+    EXPECT_EQ(red, 11);  // Patient 14 and Patient 140 to 149
+    // A click marks a label blue.
+    const printing::PreviewLabel* l = w->label(pages, 20);
+    ASSERT_TRUE(l);
+    w->Label0_Click(20);
+    EXPECT_EQ(w->labelColour(pages, 20), QColor(0, 0, 255));
+
+    // Esc on any page closes the whole report.
+    QTest::keyClick(w, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(PreviewWindows().empty());
+}
+
+TEST_P(PreviewWindow, BuildingAheadMakesEveryPageAtOnce) {
+    bookings(150);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    printing::ReportJob job;
+    job.calculateonpreview = 1;
+    testform* w = run(cols, job);
+    ASSERT_NE(w, nullptr);
+    EXPECT_GE(w->pageCount(), 3);
+    EXPECT_TRUE(w->isReportCompleted());
+    EXPECT_TRUE(w->page(w->pageCount()).isReportCompleted);
+    EXPECT_FALSE(w->page(1).isReportCompleted);
+    EXPECT_EQ(w->currentPage(), 1);
+    EXPECT_EQ(w->page(3).Lab, QStringLiteral("3"));
+}
+
+TEST_P(PreviewWindow, PrintedLabelsStandWhereThePageHasThem) {
+    bookings(3);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 20);
+    printing::ReportJob job;
+    job.titles[0] = QStringLiteral("R&&D list");
+    testform* w = run(cols, job);
+    ASSERT_NE(w, nullptr);
+    const QString pdf = lab.folder.file(QStringLiteral("preview.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(w->printOn(printer, {1}).done());
+    const QPointF origin = printer.pageLayout().paintRectPoints().topLeft();
+    const auto words = testsupport::pdfWords(pdf);
+    const Item* name = textItem(itemsOf(*w), QStringLiteral("Patient 2"));
+    ASSERT_TRUE(name);
+    const testsupport::PdfWord word = testsupport::expectWord(words, QStringLiteral("Patient"), 1);
+    EXPECT_NEAR(word.xMin, origin.x() + name->left / 20.0, 1.0);
+    const testsupport::PdfWord two = testsupport::expectWord(words, QStringLiteral("R&D"), 1);
+    EXPECT_GT(two.xMax, two.xMin);
+    EXPECT_EQ(testsupport::findWord(words, QStringLiteral("R&&D")), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PreviewWindow,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
