@@ -119,13 +119,20 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     std::map<QString, double> spent;
     QElapsedTimer clock;
     QString last;
+    // CORV_BENCH_TRACE=order: every statement of the last save, in its order.
+    const bool inOrder = qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("order");
+    std::vector<std::pair<double, QString>> sequence;
     if (trace)
         h.db->conn->setStatementObserver([&](const QString& sql, const db::Params&) {
-            if (!last.isEmpty()) spent[last] += clock.nsecsElapsed() / 1e6;
+            if (!last.isEmpty()) {
+                spent[last] += clock.nsecsElapsed() / 1e6;
+                if (inOrder) sequence.emplace_back(clock.nsecsElapsed() / 1e6, last);
+            }
             last = sql;
             clock.start();
         });
     for (auto _ : state) {
+        sequence.clear();
         booking::BookingEntry e = entry(++n);
         booking::SaveBtn(e, host);
         if (!e.entrySaved) {
@@ -135,6 +142,8 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     }
     if (!trace) return;
     h.db->conn->setStatementObserver(nullptr);
+    for (const auto& [ms, sql] : sequence)
+        std::fprintf(stderr, "%8.2f ms  %s\n", ms, qPrintable(sql.left(160)));
     std::vector<std::pair<double, QString>> slowest;
     for (const auto& [sql, ms] : spent) slowest.emplace_back(ms, sql);
     std::sort(slowest.rbegin(), slowest.rend());

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "BookingRecords.h"
@@ -32,6 +34,26 @@ struct BookedItem {
 void expandProfileTests(const QString& code, std::vector<clstestbook>& result,
                         const BookedItem& item, int& counter, std::vector<clstestbook>& repeatCheck,
                         db::Connection* conn = nullptr);
+
+// The membership rows of one code as the expansion reads them: each member's
+// code and the member's ISMAIN, in member order.
+using MemberRows = std::vector<std::pair<QString, QString>>;
+
+// The same, with the code's own rows already read (ReadMemberRows).
+void expandProfileTests(const QString& code, const MemberRows& rows,
+                        std::vector<clstestbook>& result, const BookedItem& item, int& counter,
+                        std::vector<clstestbook>& repeatCheck, db::Connection* conn = nullptr);
+
+// The membership rows of several codes, and their test names (the name, or the
+// code itself when the library has no such test, as LookupByCode gives it), each
+// read for all the codes in one statement, a booking's items being saved
+// together. Nothing when only the database's own comparison can tell which rows
+// belong to which code: a code of other than plain printable characters, two
+// codes alike but for letter case or trailing blanks, a row that matches none of
+// the codes as written. The caller then reads each code on its own.
+std::optional<std::vector<MemberRows>> ReadMemberRows(const QStringList& codes,
+                                                      db::Connection& conn);
+std::optional<QStringList> ReadTestNames(const QStringList& codes, db::Connection& conn);
 
 // The message of a refused cycle, for the chain of codes that leads back to its start.
 QString CompositeCycleMessage(const QStringList& chain);

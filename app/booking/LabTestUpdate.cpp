@@ -145,9 +145,15 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     std::vector<clstestbook> expanded;
     QStringList bookedCodes, testCodes, testNames;
     int counter = 0;
-    for (const QString& line : a.lines) {
+    QStringList lineCodes;
+    for (const QString& line : a.lines) lineCodes << core::Token(1, line, separator);
+    // The items' members and names, each read for all the items at once.
+    const auto members = ReadMemberRows(lineCodes, conn);
+    const auto names = ReadTestNames(lineCodes, conn);
+    for (int i = 0; i < a.lines.size(); ++i) {
+        const QString& line = a.lines[i];
         BookedItem item;
-        const QString code = core::Token(1, line, separator);
+        const QString code = lineCodes[i];
         item.bookedCode = code;
         item.rate = numberField(line, 2);
         item.department = core::Token(3, line, separator);
@@ -160,9 +166,15 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         item.ttaxamt = numberField(line, 8);
         ++counter;
         std::vector<clstestbook> repeatCheck;
-        expandProfileTests(code, expanded, item, counter, repeatCheck, &conn);
+        if (members)
+            expandProfileTests(code, (*members)[size_t(i)], expanded, item, counter, repeatCheck,
+                               &conn);
+        else
+            expandProfileTests(code, expanded, item, counter, repeatCheck, &conn);
         testCodes << code.trimmed();
-        testNames << core::LookupByCode(code, QStringLiteral("testlib"), &conn).trimmed();
+        testNames << (names ? (*names)[i]
+                            : core::LookupByCode(code, QStringLiteral("testlib"), &conn))
+                         .trimmed();
         bookedCodes << code;
     }
 

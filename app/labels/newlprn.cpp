@@ -151,7 +151,12 @@ bool newlprn::Load() {
         return false;
     }
     job_.records = std::make_shared<db::Recordset>();
-    core::OpenRecordset(*job_.records, labquery);
+    if (recordParams.empty()) {
+        core::OpenRecordset(*job_.records, labquery);
+    } else {
+        core::RememberQuery(labquery, recordParams);
+        *job_.records = core::SharedConnection().query(labquery, recordParams);
+    }
     job_.items = ReadLabelItems(labname);
     job_.copies = labelqty;
     opened_ = true;

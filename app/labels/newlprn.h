@@ -10,6 +10,7 @@
 #include "LabelSheet.h"
 #include "platform/barcode/Barcode.h"
 #include "platform/base/Collection.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
 class QLabel;
@@ -66,6 +67,7 @@ public:
     int pagewait = 1;            // pages between two questions whether to go on
     QString labname;
     QString labquery;
+    db::Params recordParams;  // values bound to labquery's "?" marks, when it has any
     bool forPreview = false;
     double noofitemperlabel = 0;
 

@@ -127,7 +127,10 @@ public:
     int getcurrline() const { return currline; }
     int getpageno() const { return pageno; }
     void SETPRINTERPAGELEN(int PRINTERPGLINES);
-    void setPrintableLines(int synlpp) { pglen = synlpp; }
+    virtual void setPrintableLines(int synlpp) { pglen = synlpp; }
+    // The page being filled: none on the text printer; the page window's page
+    // number from 0.
+    virtual std::optional<int> getcurrform() const { return std::nullopt; }
     void setbottommargin(int bmargin) { bottommargin = bmargin; }
     virtual void printBarcode(const QString& barcap, double rightininches, double barwidth);
     virtual void SetLogoDetails(double logoleft, double logotop, double logoht, double logowd,

@@ -60,6 +60,7 @@ fileName::fileName(QWidget* parent) : QDialog(parent) {
     layout->addWidget(Label8_);
 
     auto* frame1 = new QGroupBox(QStringLiteral("Printing Options"), this);
+    Frame1_ = frame1;
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* options = new QGridLayout(frame1);
     Combo1_ = new QComboBox(frame1);
@@ -200,7 +201,7 @@ void fileName::fileOkClicked() {
         target.absoluteFilePath() != QFileInfo(printclass::workFile()).absoluteFilePath() &&
         ui::msgBox(QStringLiteral("The file ") + path +
                        QStringLiteral(" already exists. Do you want to replace it?"),
-                   ui::YesNo + ui::Question) != ui::Yes) {
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes) {
         Text1_->setFocus();
         Text1_->selectAll();
         return;
@@ -227,6 +228,18 @@ std::optional<TextPrintOptions> fileName::ask() {
     dialog.exec();
     if (!dialog.accepted) return std::nullopt;
     return dialog.options();
+}
+
+std::optional<TextPrintOptions> fileName::askForDraft() {
+    fileName dialog;
+    dialog.Frame1_->setVisible(false);
+    dialog.adjustSize();
+    dialog.exec();
+    if (!dialog.accepted) return std::nullopt;
+    TextPrintOptions o;
+    o.filname = dialog.filname;
+    o.alternatefile = dialog.alternatefile;
+    return o;
 }
 
 }  // namespace printing

@@ -34,6 +34,9 @@ public:
 
     // Shows the dialog modally; nothing when the print was abandoned.
     static std::optional<TextPrintOptions> ask();
+    // The same for the page window's draft printing, which prints every line once:
+    // the copies, pages, pause and page length it does not use are not offered.
+    static std::optional<TextPrintOptions> askForDraft();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,6 +47,7 @@ private:
     void fileOkClicked();
     void setPrinterClicked();
 
+    QWidget* Frame1_;
     QLabel* Label8_;
     QComboBox* Combo1_;
     QCheckBox* chkprinall_;

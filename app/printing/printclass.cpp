@@ -59,6 +59,11 @@ TextPrintOptionsAsker& textPrintOptionsAsker() {
     return asker;
 }
 
+TextPrintOptionsAsker& draftPrintOptionsAsker() {
+    static TextPrintOptionsAsker asker = &fileName::askForDraft;
+    return asker;
+}
+
 TextPreviewShower& textPreviewShower() {
     static TextPreviewShower shower = [](const QString& workFile) {
         frmDosEDit preview;

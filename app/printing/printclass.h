@@ -25,6 +25,8 @@ struct TextPrintOptions {
 // program shows the print options dialog (fileName); tests may put another here.
 using TextPrintOptionsAsker = std::function<std::optional<TextPrintOptions>()>;
 TextPrintOptionsAsker& textPrintOptionsAsker();
+// The same question for the page window's draft printing (fileName::askForDraft).
+TextPrintOptionsAsker& draftPrintOptionsAsker();
 
 // Shows the work file in the text preview window until it is closed.
 using TextPreviewShower = std::function<void(const QString& workFile)>;

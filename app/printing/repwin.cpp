@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPageSize>
+#include <QPrinterInfo>
 #include <QTemporaryFile>
 
 #include "app/core/Conversions.h"
@@ -19,6 +21,7 @@
 #include "platform/barcode/Barcode.h"
 #include "platform/base/NumberText.h"
 #include "platform/report/PlacedText.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
 namespace printing {
@@ -96,7 +99,53 @@ QString repwin::captionFor(int pageNumber) const {
            QLatin1Char(')');
 }
 
+QSize repwin::pageSizeFor(const QString& printer, int paperSize, int orientation) {
+    QSize twips(11520, 15840);
+    if (printer.isEmpty()) return twips;
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull()) return twips;
+    // The paper of this report's jobs only: the printer's own settings stay.
+    QPageSize paper = info.defaultPageSize();
+    if (paperSize > 0) {
+        const QPageSize asked(QPageSize::id(paperSize));
+        if (asked.isValid()) paper = asked;
+    }
+    if (paper.isValid()) {
+        // From the size as the paper is defined (millimetres for A4, inches for
+        // Letter), not from a rounded conversion.
+        const QSizeF defined = paper.definitionSize();
+        double perUnit = 0;
+        switch (paper.definitionUnits()) {
+            case QPageSize::Millimeter:
+                perUnit = 1440.0 / 25.4;
+                break;
+            case QPageSize::Inch:
+                perUnit = 1440.0;
+                break;
+            case QPageSize::Point:
+                perUnit = 20.0;
+                break;
+            default:
+                break;
+        }
+        twips = perUnit > 0 ? QSize(int(base::roundHalfEven(defined.width() * perUnit)),
+                                    int(base::roundHalfEven(defined.height() * perUnit)))
+                            : paper.sizePoints() * 20;
+    }
+    if ((orientation == 2 && twips.width() < twips.height()) ||
+        (orientation == 1 && twips.width() > twips.height()))
+        twips.transpose();
+    return twips;
+}
+
 bool repwin::startReport() {
+    if (currentPage_ == 0 && currlines_[0] == 1) {
+        // Loading the first page: it takes the size of the printer's paper.
+        const QSize page = pageSizeFor(ui::ProgramPrinter::effectiveName(), chagePrinterPaperSize,
+                                       chagePrinterOrientation);
+        report_->layout.pageWidth = page.width();
+        report_->layout.pageHeight = page.height();
+    }
     // The repeat row of the first page starts where the caller set it.
     if (currentPage_ == 0 && currlines_[0] == 1) repeatRows_[0] = RepeatLineToStartAfter;
     report_->captions[size_t(currentPage_)] = captionFor(pageno);
@@ -264,7 +313,7 @@ bool repwin::keepTogether(bool formFeed) {
 
 void repwin::printBarcode(const QString& barcap, double rightininches, double) {
     QString why;
-    const QImage picture = barcode::render(barcap, barcode::Symbology::Code128, 2, 40, &why);
+    const QImage picture = barcode::render(barcap, barcodeSymbology, 2, 40, &why);
     if (picture.isNull())
         throw base::Error(5,
                           QStringLiteral("Barcode of \"") + barcap + QStringLiteral("\": ") + why);
@@ -442,9 +491,18 @@ bool repwin::endrepo(bool printreportatend) {
     report_->reportType = REPORTTYPE;
     report_->reportKey = REPORTKEY;
     view_ = new repwinView(report_, numcopies, main);
-    if (showDosView) view_->cmdDraftPrev_Click();
+    if (printreportatend) {
+        view_->show();
+        view_->prntall_Click();
+        return true;
+    }
+    if (showDosView) {
+        // The text alone: once its preview is closed, the pages close as by Exit.
+        view_->cmdDraftPrev_Click();
+        view_->close();
+        return true;
+    }
     view_->show();
-    if (printreportatend) view_->prntall_Click();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -8,6 +9,7 @@
 
 #include "app/printing/PagePrinter.h"
 #include "app/printing/repwinView.h"
+#include "platform/barcode/Barcode.h"
 #include "platform/report/Layout.h"
 
 namespace printing {
@@ -68,9 +70,17 @@ public:
     QString calldynfunc(const QString& ipstr) override;
     void setpagelen(int cglen) override;
     void setReportFontSize(int size);
-    // A Code 128 picture of the value on the row being filled, `rightininches`
+    void setPrintableLines(int synlpp) override {
+        setpglen = true;
+        pglen = synlpp;
+    }
+    std::optional<int> getcurrform() const override { return currentPage_; }
+    // The symbology of the window's barcodes: Code 128 unless the caller sets
+    // another of the barcode control's.
+    barcode::Symbology barcodeSymbology = barcode::Symbology::Code128;
+    // A barcode picture of the value on the row being filled, `rightininches`
     // from the left, 2200 twips wide and one row tall; the width given is not used.
-    // Throws base::Error for a value that cannot be encoded.
+    // Throws base::Error for a value the symbology cannot hold.
     void printBarcode(const QString& barcap, double rightininches, double barwidth) override;
     // The logo at the place given in inches, on this page and every later one. The
     // window works from a copy of the file of its own, which endrepo deletes; the
@@ -92,6 +102,12 @@ public:
                        bool mainHeaderLine = false);
     // The text of a run without the printer codes.
     static QString replacesplchar(const QString& ntxt);
+    // The size of the window's pages in twips: the printer's paper, in the paper
+    // size (a Windows paper number, as the callers give it) and orientation (1
+    // portrait, 2 landscape) the report asks for, on the printer's default where it
+    // asks nothing (-1); 8 x 11 inches without a printer.
+    static QSize pageSizeFor(const QString& printer, int paperSize, int orientation);
+
     // The window title of a page: "Report for <line 1>  Pageno (n)".
     QString captionFor(int pageNumber) const;
 

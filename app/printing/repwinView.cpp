@@ -1,11 +1,13 @@
 #include "app/printing/repwinView.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <QFile>
@@ -98,9 +100,17 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     copies_->setMaximumWidth(50);
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
+    // The printer the pages go to, chosen in the printer dialog.
+    QPushButton* printers = button("Command6", "", true);
+    printers->setToolTip(QStringLiteral("Show Printers"));
+    printers->setIcon(QIcon::fromTheme(QStringLiteral("document-print")));
+    if (printers->icon().isNull()) printers->setText(QStringLiteral("Printers"));
     layout->addWidget(Frame1_);
 
     auto* scroll = new QScrollArea(this);
+    scroll_ = scroll;
+    // The window's own keys move the page; the view takes no keys of its own.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("PageView"));
     auto* canvas = new PageCanvas(*report_, scroll);
     canvas_ = canvas;
@@ -111,12 +121,14 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(next_, &QPushButton::clicked, this, [this] { Command2_Click(); });
     ui::connectGuarded(back_, &QPushButton::clicked, this, [this] { Command4_Click(); });
     ui::connectGuarded(exit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(printers, &QPushButton::clicked, this, [this] { Command6_Click(); });
     ui::connectGuarded(pdf, &QPushButton::clicked, this, [this] { convertToPDF(false); });
     ui::connectGuarded(mail, &QPushButton::clicked, this, [this] { convertToPDF(true); });
     ui::connectGuarded(printPage, &QPushButton::clicked, this, [this] { command1_Click(); });
     ui::connectGuarded(printAll, &QPushButton::clicked, this, [this] { prntall_Click(); });
     ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
+    for (QWidget* control : Frame1_->findChildren<QWidget*>()) control->installEventFilter(this);
     showPage(0);
 }
 
@@ -144,6 +156,11 @@ void repwinView::Command4_Click() {
     showPage(page_ - 1);
 }
 
+void repwinView::Command6_Click() {
+    const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
+    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
+}
+
 void repwinView::cmdDraftPrev_Click() {
     frmDosEDit preview(this);
     preview.Coll = report_->collline;
@@ -153,10 +170,19 @@ void repwinView::cmdDraftPrev_Click() {
 
 namespace {
 
-const QString kNoPrinter = QStringLiteral(
-    "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+// A copies box below 1 (0, blank, negative, not a number) prints nothing, and
+// says so.
+const QString kNoCopies = QStringLiteral("Enter the number of copies to print (1 or more).");
+
+const QString kNoPrinter =
+    QStringLiteral("No printer is added. Please add a printer in the system's printer settings ");
 
 }  // namespace
+
+int repwinView::copiesAsked() const {
+    const double n = core::ToDbl(base::Value(copies_->text()));
+    return n < 1 ? 0 : int(base::roundHalfEven(n));
+}
 
 void repwinView::PrintCurrentForm() {
     printOnce(PrintedPage(*report_, page_));
@@ -181,10 +207,14 @@ void repwinView::command1_Click() {
     }
     for (;;) {
         try {
-            const double n = core::ToDbl(base::Value(copies_->text()));
-            const int count = n < 1 ? 0 : int(base::roundHalfEven(n));
+            const int count = copiesAsked();
+            if (count < 1) {
+                ui::msgBox(kNoCopies);
+                copies_->setFocus();
+                return;
+            }
             // The copies are one drawing: the same bytes in jobs of their own.
-            const QByteArray page = count > 0 ? PrintedPage(*report_, page_) : QByteArray();
+            const QByteArray page = PrintedPage(*report_, page_);
             for (int copy = 0; copy < count; ++copy) printOnce(page);
             return;
         } catch (const base::Error& e) {
@@ -202,6 +232,11 @@ void repwinView::prntall_Click() {
         ui::msgBox(kNoPrinter);
         return;
     }
+    if (copiesAsked() < 1) {
+        ui::msgBox(kNoCopies);
+        copies_->setFocus();
+        return;
+    }
     // One window holds every page, so its copies box holds for all of them.
     for (int page = 0; page < pageCount(); ++page) {
         showPage(page);
@@ -211,10 +246,9 @@ void repwinView::prntall_Click() {
 }
 
 void repwinView::cmdDraft_Click() {
-    const std::optional<TextPrintOptions> options = textPrintOptionsAsker()();
+    const std::optional<TextPrintOptions> options = draftPrintOptionsAsker()();
     if (!options) return;
-    // The lines go out once, in the text printer's own encoding and line ends;
-    // the range, pause and copies of the dialog belong to the text printer.
+    // The lines go out once, in the text printer's own encoding and line ends.
     std::string bytes;
     for (const QString& line : report_->collline) {
         base::CodePage::appendEncoded1252(line, bytes);
@@ -254,32 +288,65 @@ QString repwinView::convertToPDF(bool forMail) {
     return path;
 }
 
-void repwinView::keyPressEvent(QKeyEvent* event) {
+void repwinView::scrollBy(int twipsAcross, int twipsDown) {
+    const double scale = report::PageRenderer::scaleFor(canvas_->logicalDpiX());
+    QScrollBar* across = scroll_->horizontalScrollBar();
+    QScrollBar* down = scroll_->verticalScrollBar();
+    across->setValue(across->value() + int(twipsAcross * scale));
+    down->setValue(down->value() + int(twipsDown * scale));
+}
+
+bool repwinView::windowKey(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Escape:
             close();
-            return;
+            return true;
         case Qt::Key_F5:
             Frame1_->setVisible(!Frame1_->isVisible());
-            return;
+            return true;
         case Qt::Key_F2:
             ui::guarded(this, [this] { prntall_Click(); });
-            return;
+            return true;
         case Qt::Key_F9:
             ui::guarded(this, [this] { convertToPDF(false); });
-            return;
+            return true;
         case Qt::Key_F11:
             ui::guarded(this, [this] { convertToPDF(true); });
-            return;
+            return true;
+        // The page is taller and wider than the window: Page Up and Page Down move
+        // it by 1000 twips, Alt with an arrow by 100, as the page moved under the
+        // main window.
         case Qt::Key_PageDown:
-            Command2_Click();
-            return;
+            scrollBy(0, 1000);
+            return true;
         case Qt::Key_PageUp:
-            Command4_Click();
-            return;
+            scrollBy(0, -1000);
+            return true;
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+        case Qt::Key_Right: {
+            if (!(event->modifiers() & Qt::AltModifier)) return false;
+            const int step = 100;
+            if (event->key() == Qt::Key_Down) scrollBy(0, step);
+            if (event->key() == Qt::Key_Up) scrollBy(0, -step);
+            if (event->key() == Qt::Key_Left) scrollBy(-step, 0);
+            if (event->key() == Qt::Key_Right) scrollBy(step, 0);
+            return true;
+        }
         default:
-            QWidget::keyPressEvent(event);
+            return false;
     }
+}
+
+bool repwinView::eventFilter(QObject* watched, QEvent* event) {
+    // The window takes its keys before the button or box that has the focus.
+    if (event->type() == QEvent::KeyPress && windowKey(static_cast<QKeyEvent*>(event))) return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void repwinView::keyPressEvent(QKeyEvent* event) {
+    if (!windowKey(event)) QWidget::keyPressEvent(event);
 }
 
 }  // namespace printing

@@ -22,6 +22,9 @@ public:
     void showPage(int page);
     void Command2_Click();  // Next
     void Command4_Click();  // Back
+    // "Show Printers": the printer dialog; the printer chosen there becomes the
+    // program's printer.
+    void Command6_Click();
     void cmdDraftPrev_Click();
     // This page on the program's printer, once per copy in the copies box (none
     // below 1), each copy a job of its own; a failure may be tried again.
@@ -40,9 +43,15 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void printOnce(const QByteArray& page);
+    void scrollBy(int twipsAcross, int twipsDown);
+    // The copies box as a whole number of copies, halves to even; 0 below 1.
+    int copiesAsked() const;
+    bool windowKey(QKeyEvent* event);
+    QScrollArea* scroll_;
     std::shared_ptr<GraphicReport> report_;
     QWidget* canvas_;
     QWidget* Frame1_;

@@ -75,27 +75,35 @@ bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn) {
     return approvedByAnother(conn, labno);
 }
 
-void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connection& conn) {
+void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connection& conn,
+                      ResultFieldStatements* prepared) {
+    ResultFieldStatements once;
+    ResultFieldStatements& st = prepared ? *prepared : once;
+    auto run = [&conn](std::optional<db::Statement>& s, const char* sql, const db::Params& p) {
+        if (!s) s.emplace(conn.prepare(QString::fromLatin1(sql)));
+        s->execute(p);
+    };
     const QString performed = PerformedFlagOf(f);
     if (f.isCulture()) {
-        conn.execute(QStringLiteral("delete from LabTestCult where labno = ? and tcode = ?"),
-                     {f.labno, f.FLDNAME});
+        run(st.cultureDelete, "delete from LabTestCult where labno = ? and tcode = ?",
+            {f.labno, f.FLDNAME});
         if (f.cultureResult && f.cultmedcoll)
             for (const CultureRow& r : CultureRows(*f.cultureResult, *f.cultmedcoll))
-                conn.execute(QStringLiteral("insert into LabTestCult (labno, tcode, cultsno, "
-                                            "cultfld, cultval, medcode) values (?, ?, ?, ?, ?, ?)"),
-                             {f.labno, f.FLDNAME, r.cultsno, r.cultfld, r.cultval,
-                              r.medcode.isEmpty() ? base::Value::null() : base::Value(r.medcode)});
-        conn.execute(QStringLiteral("update labtest set ISPERF = ? where labno = ? and tcode = ?"),
-                     {performed, f.labno, f.FLDNAME});
+                run(st.cultureInsert,
+                    "insert into LabTestCult (labno, tcode, cultsno, cultfld, cultval, medcode) "
+                    "values (?, ?, ?, ?, ?, ?)",
+                    {f.labno, f.FLDNAME, r.cultsno, r.cultfld, r.cultval,
+                     r.medcode.isEmpty() ? base::Value::null() : base::Value(r.medcode)});
+        run(st.performed, "update labtest set ISPERF = ? where labno = ? and tcode = ?",
+            {performed, f.labno, f.FLDNAME});
     } else if (f.typ == QLatin1String("I")) {
         conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, imageaddress = ?, "
                                     "ISPERF = ? where labno = ? and tcode = ?"),
                      {f.tval, f.comments, f.Imagestring, performed, f.labno, f.FLDNAME});
     } else {
-        conn.execute(QStringLiteral("update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? "
-                                    "where labno = ? and tcode = ?"),
-                     {f.tval, f.comments, performed, f.labno, f.FLDNAME});
+        run(st.result,
+            "update labtest set TVAL = ?, COMMENTS = ?, ISPERF = ? where labno = ? and tcode = ?",
+            {f.tval, f.comments, performed, f.labno, f.FLDNAME});
     }
     if (!f.wordfilename.trimmed().isEmpty()) {
         printing::StoreLabTestWordDocument(f.wordfilename, f.labno, f.FLDNAME, &conn);
@@ -113,9 +121,10 @@ SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
 
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
+    ResultFieldStatements prepared;
     for (int n : fieldNumbers) {
         if (n < 1 || n > int(fields.size())) continue;
-        WriteResultField(*fields[size_t(n - 1)], filesToDelete, conn);
+        WriteResultField(*fields[size_t(n - 1)], filesToDelete, conn, &prepared);
     }
     // One remarks text for the lab number, whichever page saved it.
     conn.execute(QStringLiteral("update labtest set Remarks = ? where labno = ?"),

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 #include "LabNumberLoad.h"
@@ -49,11 +50,21 @@ SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
 // everyone else from changing its results.
 bool ApprovedByAnotherUser(const QString& labno, db::Connection& conn);
 
+// The statements of WriteResultField, prepared at their first use, for a caller
+// that writes many fields in one go.
+struct ResultFieldStatements {
+    std::optional<db::Statement> result;
+    std::optional<db::Statement> performed;
+    std::optional<db::Statement> cultureDelete;
+    std::optional<db::Statement> cultureInsert;
+};
+
 // Writes one field as the save of result entry writes it: its result, comments
 // and performed flag, a culture's rows, a document's file; the temporary files to
 // delete once the caller has committed are appended to filesToDelete. The caller
 // holds the transaction.
-void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Connection& conn);
+void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Connection& conn,
+                      ResultFieldStatements* prepared = nullptr);
 
 // The performed flag a field is saved with.
 QString PerformedFlagOf(const TESTCAPS& field);

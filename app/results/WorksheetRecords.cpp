@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 #include "LabNumberLoad.h"
 #include "NormalRange.h"
@@ -14,16 +15,13 @@
 #include "app/core/Conversions.h"
 #include "app/core/Statements.h"
 #include "app/printing/WordDocuments.h"
+#include "app/testlib/TestDefinition.h"
 #include "app/testlib/TestLibRecords.h"
 #include "app/testlib/Transaction.h"
 
 namespace results {
 
 namespace {
-
-QString text(const db::Recordset& rs, const char* field) {
-    return core::ToStr(rs.value(QLatin1String(field)));
-}
 
 QString marks(int n) {
     QStringList m;
@@ -110,54 +108,67 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
     db::Params params;
     if (!WorksheetQuery(s, sql, params, conn)) return out;
     db::Recordset rs = conn.query(sql, params);
-
+    // Columns are found by name once, and each test's bands once per build.
+    QHash<QString, int> at;
+    auto value = [&](const QString& name) -> const base::Value& {
+        auto it = at.constFind(name);
+        if (it == at.constEnd()) it = at.insert(name, rs.fieldIndex(name));
+        return rs.value(*it);
+    };
+    auto text = [&](const char* name) { return core::ToStr(value(QLatin1String(name))); };
+    QHash<QString, testlib::NormalRangeBands> bandsOf;
     // Whether a booked code is a composite, and its name, asked once per code.
     QHash<QString, QString> compositeName;
     const QString kNotComposite = QStringLiteral("\x01");
+
     std::int16_t number = 0;
     for (; !rs.eof(); rs.moveNext()) {
-        if (text(rs, "ispf").trimmed().toUpper() != QLatin1String("N")) continue;
+        if (text("ispf").trimmed().toUpper() != QLatin1String("N")) continue;
         WorksheetEntry e;
         auto f = std::make_shared<TESTCAPS>();
-        f->SHORTRESULT = text(rs, "shortres");
-        f->FLDNAME = text(rs, "tcode");
-        const QString patname = text(rs, "patpre") + QLatin1Char(' ') + text(rs, "patientname");
+        f->SHORTRESULT = text("shortres");
+        f->FLDNAME = text("tcode");
+        const QString patname = text("patpre") + QLatin1Char(' ') + text("patientname");
         f->inWorksheetViewPatname = patname;
-        f->inWorksheetViewTestName = text(rs, "testname");
+        f->inWorksheetViewTestName = text("testname");
         f->caption = f->inWorksheetViewTestName;
-        f->FORMULA = text(rs, "formula");
-        f->HIGHVAL = text(rs, "highval");
-        f->LOWVAL = text(rs, "lowval");
-        f->labno = text(rs, "labno");
+        f->FORMULA = text("formula");
+        f->HIGHVAL = text("highval");
+        f->LOWVAL = text("lowval");
+        f->labno = text("labno");
         PatientAge age;
-        age.years = core::ToDbl(rs.value(QStringLiteral("age")));
-        age.months = core::ToDbl(rs.value(QStringLiteral("mons")));
-        age.days = core::ToDbl(rs.value(QStringLiteral("days")));
-        age.sex = text(rs, "sex");
-        const testlib::BoundPair range = GetNormalRange(rs, age);
+        age.years = core::ToDbl(value(QStringLiteral("age")));
+        age.months = core::ToDbl(value(QStringLiteral("mons")));
+        age.days = core::ToDbl(value(QStringLiteral("days")));
+        age.sex = text("sex");
+        const QString testKey = f->FLDNAME.trimmed().toUpper();
+        auto bands = bandsOf.constFind(testKey);
+        if (bands == bandsOf.constEnd())
+            bands = bandsOf.insert(testKey, testlib::ReadNormalRangeBands(value));
+        const testlib::BoundPair range = SelectNormalRange(*bands, age);
         f->LBND = range.lower;
         f->UBND = range.upper;
-        f->lcode = text(rs, "lcode");
-        f->unit = text(rs, "units");
-        f->ismain = text(rs, "ismain");
-        f->comments = text(rs, "labtestcomments");
-        f->shortname = text(rs, "shortname");
-        f->typtest = text(rs, "testtype");
-        if (core::ToDbl(rs.value(QStringLiteral("isWord"))) > 0) {
+        f->lcode = text("lcode");
+        f->unit = text("units");
+        f->ismain = text("ismain");
+        f->comments = text("labtestcomments");
+        f->shortname = text("shortname");
+        f->typtest = text("testtype");
+        if (core::ToDbl(value(QStringLiteral("isWord"))) > 0) {
             f->hasWord = true;
             f->wordfilename =
                 printing::LoadLabTestWordDocument(f->FLDNAME, f->labno, f->file, &conn);
         }
         for (int i = 0; i < 5; ++i)
-            f->Option[size_t(i)] = core::ToStr(rs.value(QStringLiteral("Option%1").arg(i + 1)));
+            f->Option[size_t(i)] = core::ToStr(value(QStringLiteral("Option%1").arg(i + 1)));
         for (int i = 0; i < 10; ++i)
-            f->Int[size_t(i)] = core::ToStr(rs.value(QStringLiteral("int%1").arg(i + 1)));
-        f->DEFVAL = text(rs, "defval");
-        f->condition = text(rs, "condition");
+            f->Int[size_t(i)] = core::ToStr(value(QStringLiteral("int%1").arg(i + 1)));
+        f->DEFVAL = text("defval");
+        f->condition = text("condition");
 
         // A Null result takes the test's default, and the cell shows that default,
         // so what is saved and printed is what the user saw.
-        const base::Value& stored = rs.value(QStringLiteral("tval"));
+        const base::Value& stored = value(QStringLiteral("tval"));
         const QString storedText = core::ToStr(stored);
         if (stored.isNull()) {
             f->tval = f->DEFVAL;
@@ -168,17 +179,17 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
         f->typ = EntryKindOf(f->typtest, f->Option, false);
         // The worksheet takes no images: such a test is entered as text or choice.
         if (f->typ == QLatin1String("I")) f->typ = EntryKindOf(QString(), f->Option, false);
-        if (f->typ == QLatin1String("Q")) f->Deftable = text(rs, "DEFINETAB");
-        f->ISPERF = !f->tval.trimmed().isEmpty() ? QStringLiteral("Y") : text(rs, "isperf");
+        if (f->typ == QLatin1String("Q")) f->Deftable = text("DEFINETAB");
+        f->ISPERF = !f->tval.trimmed().isEmpty() ? QStringLiteral("Y") : text("isperf");
         if (f->typ == QLatin1String("S")) f->ISPERF = QStringLiteral("Y");
         f->no = ++number;
         if (f->isCulture()) LoadCultureField(*f, rs, false, conn);
         f->CURRVAL = f->tval;
 
-        e.headName = text(rs, "HeadName");
+        e.headName = text("HeadName");
         e.displayName = f->inWorksheetViewTestName;
         if (s.patientWise) {
-            const QString bcode = text(rs, "bcode").trimmed();
+            const QString bcode = text("bcode").trimmed();
             const QString key = bcode.toUpper();
             if (!key.isEmpty() && key != f->FLDNAME.trimmed().toUpper()) {
                 if (!compositeName.contains(key)) {
@@ -204,7 +215,7 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
             e.cellText = QStringLiteral("TABLE");
         else
             e.cellText = stored.isNull() ? f->tval : storedText;
-        e.cancelled = core::ToDbl(rs.value(QStringLiteral("CancelLab"))) == 1;
+        e.cancelled = core::ToDbl(value(QStringLiteral("CancelLab"))) == 1;
         e.field = std::move(f);
         out.push_back(std::move(e));
     }
@@ -217,29 +228,66 @@ std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
     std::vector<WorksheetSkip> skipped;
     for (const TestcapsPtr& f : fields) f->tval = f->CURRVAL;
 
-    // The lab numbers of the changed fields, in the order first met, and whether
-    // each may be written.
+    // The lab numbers of the changed fields, in the order first met.
     QStringList labs;
-    QHash<QString, bool> writable;
+    QSet<QString> seen;
     for (const TestcapsPtr& f : fields) {
         if (!f->inWorksheetViewisUpdated) continue;
         const QString key = f->labno.trimmed().toUpper();
-        if (writable.contains(key)) continue;
+        if (seen.contains(key)) continue;
+        seen.insert(key);
         labs << f->labno;
-        QString labno = f->labno;
+    }
+    // What keeps a lab number from being written, asked for all of them at once, a
+    // few hundred at a time: cancelled, approved by another user, printed.
+    QSet<QString> cancelled, approvedByOther, printed, printedSeen;
+    const QString user = core::app().currentUserName.trimmed().toUpper();
+    for (int start = 0; start < labs.size(); start += 500) {
+        const QStringList part = labs.mid(start, 500);
+        db::Params p;
+        for (const QString& l : part) p.push_back(l);
+        const QString in = QStringLiteral(" in (%1)").arg(marks(int(part.size())));
+        db::Recordset c = conn.query(
+            QStringLiteral("select labno from labm where CancelLab = 1 and labno") + in, p);
+        for (; !c.eof(); c.moveNext())
+            cancelled.insert(core::ToStr(c.value(0)).trimmed().toUpper());
+        db::Recordset a = conn.query(
+            QStringLiteral("select labno, ApprovalUser, Status from Lab_Approval_Selection_Details "
+                           "where labno") +
+                in,
+            p);
+        for (; !a.eof(); a.moveNext())
+            if (core::ToStr(a.value(2)) == QLatin1String("Y") &&
+                core::ToStr(a.value(1)).trimmed().toUpper() != user)
+                approvedByOther.insert(core::ToStr(a.value(0)).trimmed().toUpper());
+        // The printed state is the first test row's, as result entry reads it.
+        db::Recordset t =
+            conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
+        for (; !t.eof(); t.moveNext()) {
+            const QString key = core::ToStr(t.value(0)).trimmed().toUpper();
+            if (printedSeen.contains(key)) continue;
+            printedSeen.insert(key);
+            if (core::ToStr(t.value(1)) != QLatin1String("N")) printed.insert(key);
+        }
+    }
+    // The user's right does not change from one lab number to the next.
+    std::optional<bool> mayEdit[2];
+    QHash<QString, bool> writable;
+    for (const QString& labno : labs) {
+        const QString key = labno.trimmed().toUpper();
         bool ok = true;
-        if (booking::IsLabCancelled(labno, QString(), &conn)) {
+        if (cancelled.contains(key)) {
             ok = false;
-        } else if (ApprovedByAnotherUser(f->labno, conn)) {
+        } else if (approvedByOther.contains(key)) {
             ok = false;
-            skipped.push_back({f->labno, QString::fromLatin1(kApprovedByAnother)});
+            skipped.push_back({labno, QString::fromLatin1(kApprovedByAnother)});
         } else {
-            db::Recordset p = conn.query(
-                QStringLiteral("select isprnt from labtest where labno = ?"), {f->labno});
-            const bool printed = !p.eof() && core::ToStr(p.value(0)) != QLatin1String("N");
-            if (!ChkEditRights(printed, &conn)) {
+            const bool isPrinted = printed.contains(key);
+            std::optional<bool>& right = mayEdit[isPrinted ? 1 : 0];
+            if (!right) right = ChkEditRights(isPrinted, &conn);
+            if (!*right) {
                 ok = false;
-                skipped.push_back({f->labno, QString::fromLatin1(kWorksheetNoModifyRight)});
+                skipped.push_back({labno, QString::fromLatin1(kWorksheetNoModifyRight)});
             }
         }
         writable.insert(key, ok);
@@ -247,14 +295,20 @@ std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
 
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
+    ResultFieldStatements prepared;
     for (const TestcapsPtr& f : fields) {
         if (!f->inWorksheetViewisUpdated) continue;
         if (!writable.value(f->labno.trimmed().toUpper())) continue;
-        WriteResultField(*f, filesToDelete, conn);
+        WriteResultField(*f, filesToDelete, conn, &prepared);
     }
-    for (const QString& labno : labs)
-        if (writable.value(labno.trimmed().toUpper()))
-            conn.execute(QStringLiteral("update LABM set isuploaded = 0 where labno = ?"), {labno});
+    std::optional<db::Statement> upload;
+    for (const QString& labno : labs) {
+        if (!writable.value(labno.trimmed().toUpper())) continue;
+        if (!upload)
+            upload.emplace(
+                conn.prepare(QStringLiteral("update LABM set isuploaded = 0 where labno = ?")));
+        upload->execute({labno});
+    }
     transaction.commit();
     for (const QString& path : filesToDelete) QFile::remove(path);
     return skipped;

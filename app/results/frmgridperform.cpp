@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QSet>
 #include <cmath>
 
 #include "ResultServices.h"
@@ -74,16 +75,19 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     Frame1->setFrameShape(QFrame::StyledPanel);
     Label1 = caption(Frame1, "Label1", QStringLiteral("From Date"), 120, 150);
     zvfdate = booking::searchparts::datePicker(Frame1, "zvfdate");
-    zvfdate->move(ui::twipsToPixels(1100), ui::twipsToPixels(100));
-    Label2 = caption(Frame1, "Label2", QStringLiteral("To"), 2850, 150);
+    zvfdate->setGeometry(ui::twipsToPixels(1080), ui::twipsToPixels(100), ui::twipsToPixels(2150),
+                         zvfdate->height());
+    // The second date beside the first, whatever width the picker takes.
+    Label2 = caption(Frame1, "Label2", QStringLiteral("To"), 3400, 150);
     zvtdate = booking::searchparts::datePicker(Frame1, "zvtdate");
-    zvtdate->move(ui::twipsToPixels(3150), ui::twipsToPixels(100));
+    zvtdate->setGeometry(ui::twipsToPixels(3780), ui::twipsToPixels(100), ui::twipsToPixels(2100),
+                         zvtdate->height());
 
     Label3 = caption(Frame1, "Label3", QStringLiteral("Head"), 120, 570);
-    txthead = place<QLineEdit>(Frame1, "txthead", 1100, 520, 1100, 330);
-    lblheadername = detail(Frame1, "lblheadername", 2250, 540, 2600);
+    txthead = place<QLineEdit>(Frame1, "txthead", 1080, 520, 920, 330);
+    lblheadername = detail(Frame1, "lblheadername", 2050, 535, 2150);
     cmdSelecttests =
-        button(Frame1, "cmdSelecttests", QStringLiteral("&Select Tests"), 4950, 500, 1000, 380);
+        button(Frame1, "cmdSelecttests", QStringLiteral("&Select Tests"), 4280, 500, 1700, 380);
 
     Frame3 = place<QFrame>(Frame1, "Frame3", 100, 960, 4000, 420);
     Frame3->setFrameShape(QFrame::StyledPanel);
@@ -92,16 +96,18 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     cmdSelectLab = button(Frame3, "cmdSelectLab", QStringLiteral("Select .."), 2650, 30, 1250, 360);
     optAllLabs->setChecked(true);
 
-    Frame2 = place<QFrame>(Frame1, "Frame2", 4200, 960, 1750, 700);
+    Frame2 = place<QFrame>(Frame1, "Frame2", 4280, 960, 1700, 700);
     Frame2->setFrameShape(QFrame::StyledPanel);
-    opttest = option(Frame2, "opttest", QStringLiteral("Tests Wise"), 100, 40, 1600);
-    optpatient = option(Frame2, "optpatient", QStringLiteral(" Patient Wise"), 100, 360, 1600);
+    opttest = option(Frame2, "opttest", QStringLiteral("Tests Wise"), 100, 40, 1550);
+    optpatient = option(Frame2, "optpatient", QStringLiteral(" Patient Wise"), 100, 360, 1550);
     opttest->setChecked(true);
 
     Label9 = caption(Frame1, "Label9", QStringLiteral("Select no. of columns (for Patient Wise)"),
                      120, 1530);
-    cmbcolselect = place<QComboBox>(Frame1, "cmbcolselect", 3350, 1480, 750, 330);
-    cmdShow = button(Frame1, "cmdShow", QStringLiteral("Show"), 4200, 1760, 1750, 420);
+    cmbcolselect =
+        place<QComboBox>(Frame1, "cmbcolselect",
+                         120 + int(ui::pixelsToTwips(Label9->width())) + 100, 1480, 650, 330);
+    cmdShow = button(Frame1, "cmdShow", QStringLiteral("Show"), 4280, 1760, 1700, 420);
 
     Label5 = caption(Frame1, "Label5", QStringLiteral("Lab no"), 6000, 150);
     lbllabno = detail(Frame1, "lbllabno", 7000, 120, 3400);
@@ -182,6 +188,10 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int a) { fg1_KeyPress(a); });
     ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this, [this] { fg1_DblClick(); });
     ui::connectGuarded(fg1, &QTableWidget::currentCellChanged, this, [this] { fg1_EnterCell(); });
+}
+
+QSize frmgridperform::sizeHint() const {
+    return {ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight)};
 }
 
 void frmgridperform::showEvent(QShowEvent* event) {
@@ -314,8 +324,8 @@ void frmgridperform::cmdSelecttests_Click() {
 int frmgridperform::getrowno(const QString& labno, const QString& patname) {
     const QString k = key(labno);
     if (auto it = rowOfLab_.constFind(k); it != rowOfLab_.constEnd()) return *it;
-    const int row = fg1->rows();
-    fg1->setRows(row + 1);
+    const int row = usedRows_++;
+    if (row >= fg1->rows()) fg1->setRows(row + 1);
     fg1->setTextMatrix(row, 0, labno);
     fg1->setTextMatrix(row, 1, patname);
     rowOfLab_.insert(k, row);
@@ -326,8 +336,8 @@ int frmgridperform::getcolno(const QString& testCode, const QString& testName,
                              const QString& headName) {
     const QString k = key(testCode);
     if (auto it = colOfCode_.constFind(k); it != colOfCode_.constEnd()) return *it;
-    const int col = fg1->cols();
-    fg1->setCols(col + 1);
+    const int col = usedCols_++;
+    if (col >= fg1->cols()) fg1->setCols(col + 1);
     fg1->setTextMatrix(0, col, headName);
     fg1->setTextMatrix(1, col, testCode);
     fg1->setTextMatrix(2, col, testName);
@@ -340,8 +350,8 @@ int frmgridperform::getrownoPatient(const QString& labno, const QString& patname
     for (int row : rowsOfLab_.value(k))
         for (int c = firstPairCol_; c < patientCols_; c += 2)
             if (fg1->textMatrix(row, c).trimmed().isEmpty()) return row;
-    const int row = fg1->rows();
-    fg1->setRows(row + 1);
+    const int row = usedRows_++;
+    if (row >= fg1->rows()) fg1->setRows(row + 1);
     fg1->setTextMatrix(row, 0, labno);
     fg1->setTextMatrix(row, 1, patname);
     rowsOfLab_[k].append(row);
@@ -404,6 +414,8 @@ void frmgridperform::cmdShow_Click() {
     colOfCode_.clear();
     rowsOfLab_.clear();
     fieldAt_.clear();
+    usedRows_ = 4;
+    usedCols_ = 4;
     txtedit->hide();
     cmbedit->hide();
     fg1->hide();
@@ -418,6 +430,7 @@ void frmgridperform::cmdShow_Click() {
     fg1->setColWidth(3, 0);
     if (patientWise) {
         patientCols_ = 2 * pairs + 4;
+        usedCols_ = patientCols_;
         fg1->setCols(patientCols_);
         for (int c = firstPairCol_; c < patientCols_; c += 2) {
             fg1->setColWidth(c, 1450);
@@ -462,7 +475,20 @@ void frmgridperform::cmdShow_Click() {
     buildGrid(entries, patientWise, pairs);
 }
 
-void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool patientWise, int) {
+void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool patientWise,
+                               int pairs) {
+    // The grid takes its size once: growing a row at a time restyles every cell
+    // each time.
+    QHash<QString, int> testsOfLab;
+    QSet<QString> codes;
+    for (const WorksheetEntry& e : entries) {
+        ++testsOfLab[key(e.field->labno)];
+        codes.insert(key(e.field->FLDNAME));
+    }
+    int rows = 0;
+    for (int n : testsOfLab) rows += patientWise ? (pairs > 0 ? (n + pairs - 1) / pairs : 0) : 1;
+    fg1->setRows(4 + rows);
+    if (!patientWise) fg1->setCols(4 + int(codes.size()));
     const QColor white(255, 255, 255);
     // Cancelled bookings keep their near-black cells, their text in a light grey
     // that stays readable there.
@@ -515,6 +541,9 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
             start = c;
         }
     }
+    // Whatever the cell map left unused (a patient-wise row with no free pair).
+    if (fg1->rows() > usedRows_) fg1->setRows(std::max(usedRows_, 4));
+    if (fg1->cols() > usedCols_) fg1->setCols(usedCols_);
     Cmdprint->setEnabled(bool(printHook()));
     fg1->show();
     if (patientWise) fg1->horizontalHeader()->hide();

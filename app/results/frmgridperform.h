@@ -116,6 +116,9 @@ public:
     int patientColumnCount() const { return patientCols_; }
     QStringList selectedLabs() const;
 
+    // The window opens at its design size.
+    QSize sizeHint() const override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -139,6 +142,10 @@ private:
     base::CollectionPtr collselectedlabs_;
     int firstPairCol_ = 4;
     int patientCols_ = 0;
+    // Rows and columns the cell map has taken; the grid may hold more, made
+    // ready at once so a build does not grow it a row at a time.
+    int usedRows_ = 4;
+    int usedCols_ = 4;
     bool loaded_ = false;
     bool closing_ = false;
     bool committing_ = false;

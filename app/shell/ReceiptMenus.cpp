@@ -1,15 +1,31 @@
 #include "ReceiptMenus.h"
 
+#include "MDIForm1.h"
+#include "Rights.h"
 #include "app/accounts/PaymentServices.h"
 #include "app/booking/BookingServices.h"
+#include "app/labreport/LabReportServices.h"
+#include "app/receipts/FrmReceipt.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
+#include "app/receipts/WINRCT.h"
+#include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The receipt, tax-invoice and slip screens come with their own subsystems.
+    // The four-inch and second standard receipts, the tax invoice and the slips
+    // come with their own subsystems; the Windows receipt is here.
     receipts::InstallReceiptScreensStandIn();
+    auto& screens = receipts::receiptScreens();
+    screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
+                                                          const QString& receiptNo,
+                                                          const QStringList& list, int preview) {
+        if (screen == receipts::ReceiptScreen::Windows)
+            receipts::WINRCT::open(receiptNo, list, preview);
+        else
+            standIn(screen, receiptNo, list, preview);
+    };
     booking::BookingServices& s = booking::bookingServices();
     s.printReceipts = [](const QString& first, const QString& last, bool preview,
                          const QString& printMode, const QString& labNo) {
@@ -26,6 +42,19 @@ void RegisterReceiptMenuActions() {
             receipts::PrintDraftPaymentReceipt(first, last,
                                                preview ? receipts::kPreview : receipts::kPrint);
         };
+    // Reprinting shows patients' receipts: it asks the print right.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuprntrct"), [](MDIForm1* w) {
+        if (!IsActionAllowed(PrintReport, View)) {
+            ui::msgBox(labreport::NoPrintRightMessage());
+            return;
+        }
+        auto* screen = new receipts::FrmReceipt;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        if (w)
+            w->addChild(screen);
+        else
+            screen->show();
+    });
 }
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include "ConnectionMenus.h"
 #include "DepartmentMenus.h"
 #include "LabReportMenus.h"
+#include "LabelMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
 #include "PrintingMenus.h"
@@ -47,6 +48,7 @@ void RegisterShellWindows() {
     RegisterSignatureWindows();
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
+    RegisterLabelMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

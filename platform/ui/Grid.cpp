@@ -248,7 +248,7 @@ bool Grid::isColumnShown(int col) const {
 
 double Grid::rowHeight(int row) const {
     if (row == 0 && fixedRows_ >= 1) return pixelsToTwips(horizontalHeader()->height());
-    if (row < 0 || row >= rows()) return 0;
+    if (row < 0 || row >= rows() || isRowHidden(row)) return 0;
     return pixelsToTwips(QTableWidget::rowHeight(row));
 }
 
@@ -258,7 +258,11 @@ void Grid::setRowHeight(int row, double twips) {
         horizontalHeader()->setFixedHeight(px);
         return;
     }
-    if (row >= 0 && row < rows()) QTableWidget::setRowHeight(row, px);
+    if (row < 0 || row >= rows()) return;
+    // Height 0 hides the row, as a filter hides rows: the header's least section
+    // height would keep a row of 0 pixels a line high.
+    setRowHidden(row, twips <= 0);
+    if (twips > 0) QTableWidget::setRowHeight(row, px);
 }
 
 // ---- alignment, colours, fonts, spans ----

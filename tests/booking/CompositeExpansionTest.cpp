@@ -1,5 +1,7 @@
 #include "BookingLibrary.h"
 #include "app/booking/CompositeExpansion.h"
+#include "app/core/Conversions.h"
+#include "app/core/Lookups.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -72,3 +74,55 @@ TEST_P(Expansion, AProfileThatContainsItselfIsRefusedByName) {
 INSTANTIATE_TEST_SUITE_P(Databases, Expansion,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
+
+namespace {
+
+// One code's members as the expansion reads them alone.
+MemberRows membersAlone(db::Connection& conn, const QString& code) {
+    MemberRows rows;
+    db::Recordset rs = conn.query(
+        "select t.scode, l.ismain from testlibtr t left join testlib l on l.code = t.scode "
+        "where t.mcode = ? order by t.sno",
+        {code});
+    for (; !rs.eof(); rs.moveNext())
+        rows.emplace_back(core::ToStr(rs.value(0)), core::ToStr(rs.value(1)));
+    return rows;
+}
+
+}  // namespace
+
+TEST_P(Expansion, ABookingsItemsReadTogetherAsEachReadsAlone) {
+    for (const char* t : {"S1", "S2", "S3"})
+        lab.conn->execute("insert into testlib (code, name, ismain) values (?, ?, 'N')",
+                          {QString(t), QString("Sub ") + t});
+    lab.addComposite("P3", "BIO", {"S3", "S1", "S2"});
+    lab.addComposite("K", "BIO", {"P3", "CBC"}, "ispkg");
+    // A code typed in another case is the same test; one the library lacks has
+    // no members and its own code for a name.
+    const QStringList codes{"p3", "CBC", "NOSUCH", "K", "LFT"};
+    const auto together = ReadMemberRows(codes, *lab.conn);
+    const auto names = ReadTestNames(codes, *lab.conn);
+    ASSERT_TRUE(together && names);
+    for (int i = 0; i < codes.size(); ++i) {
+        EXPECT_EQ((*together)[size_t(i)], membersAlone(*lab.conn, codes[i]))
+            << codes[i].toStdString();
+        EXPECT_EQ((*names)[i],
+                  core::LookupByCode(codes[i], QStringLiteral("testlib"), lab.conn.get()))
+            << codes[i].toStdString();
+    }
+    EXPECT_EQ((*together)[0].size(), 3u);
+    EXPECT_EQ((*names)[2], "NOSUCH");
+    // Codes that only the database can tell apart are left to be read one by one.
+    for (const QStringList& alike : {QStringList{"P3", "p3"}, QStringList{"P3", "P3 "},
+                                     QStringList{"P3", QString("S\u00e9")}}) {
+        EXPECT_FALSE(ReadMemberRows(alike, *lab.conn)) << alike.join('|').toStdString();
+        EXPECT_FALSE(ReadTestNames(alike, *lab.conn)) << alike.join('|').toStdString();
+    }
+    // A member row whose code matches no code as written (trailing blanks, which
+    // one database ignores) sends the reading back to one code at a time.
+    lab.conn->execute("insert into testlibtr (mcode, scode, sno) values ('S1 ', 'S2', 1)");
+    const auto blanks = ReadMemberRows({"S1"}, *lab.conn);
+    if (blanks) {
+        EXPECT_EQ((*blanks)[0], membersAlone(*lab.conn, "S1"));
+    }
+}

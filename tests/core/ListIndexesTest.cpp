@@ -149,6 +149,22 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          "dept on testlib.dcode = dept.code where labtest.labno = ? order by labtest.booksno, "
          "dept.sno, testlib.dcode, testlibhead.sno, testlib.lcode, testlib.sno",
          {lab}},
+        {"the worksheet's day of one head, test-wise",
+         "select labtest.tcode, labtest.tval, patient.age, testlibhead.name, labm.CancelLab, "
+         "testlib.name from (((labtest inner join labm on labtest.labno = labm.labno) left join "
+         "testlib on labtest.tcode = testlib.code) left join testlibhead on testlib.lcode = "
+         "testlibhead.code) left join patient on labm.pcode = patient.code where labm.tdate >= ? "
+         "and labm.tdate < ? and testlibhead.code = ? order by testlibhead.sno, "
+         "testlibhead.code, testlib.sno, testlib.code, labm.labno",
+         {from, to, base::Value("H1")}},
+        {"the worksheet's chosen lab numbers, patient-wise",
+         "select labtest.tcode, labtest.tval, patient.age, testlibhead.name, labm.CancelLab, "
+         "testlib.name from (((labtest inner join labm on labtest.labno = labm.labno) left join "
+         "testlib on labtest.tcode = testlib.code) left join testlibhead on testlib.lcode = "
+         "testlibhead.code) left join patient on labm.pcode = patient.code where labm.tdate >= ? "
+         "and labm.tdate < ? and labm.labno in (?, ?) and labtest.tcode in (?, ?) order by "
+         "labm.labno, testlibhead.sno, testlibhead.code, testlib.sno, testlib.code",
+         {from, to, lab, base::Value("L00000101"), base::Value("T1"), base::Value("T2")}},
         {"a booking's performed tests",
          "select * from labtest where labno = ? and isperf = 'Y'",
          {lab}},
@@ -186,6 +202,11 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"a range of receipts",
          "select rctno, labno, cancellab from labm where rctno >= ? and rctno <= ? order by rctno",
          {base::Value("R00000100"), base::Value("R00000110")}},
+        {"the Print Receipt pick list of a period",
+         "select labm.rctno, labm.labno, labm.tdate, labm.patname, labm.bal, patient.mobile from "
+         "(labm left outer join patient on labm.pcode = patient.code) where "
+         "length(trim(labm.rctno)) > 0 and tdate >= ? and tdate < ? order by labm.rctno",
+         {from, to}},
         {"the payments of a range of receipts",
          "select a.rectno, a.amt, a.username, a.acode, a.chqno, a.chqdt, a.bank, m.labno, "
          "m.pcode, m.patno from accounts a left join labm m on m.labno = a.refno where a.drcr = "

@@ -2,9 +2,11 @@
 // the page heading and footer, and the window that shows the pages.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -12,6 +14,8 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -84,6 +88,32 @@ TEST_F(GraphicPagePrinter, MembersOfTheTextPrinterAloneAreNotFound) {
     printing::PagePrinter& printer = text;
     printer.setpageno(3);
     EXPECT_EQ(printer.getpageno(), 3);
+    EXPECT_FALSE(printer.getcurrform());
+    EXPECT_EQ(window.getcurrform(), 0);
+    window.setPrintableLines(40);
+    EXPECT_EQ(w.pglen, 40);
+    EXPECT_TRUE(w.setpglen);
+}
+
+TEST_F(GraphicPagePrinter, WithTheDosViewTheTextPreviewShowsAndThePagesClose) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.showDosView = true;
+    ASSERT_TRUE(w.startReport());
+    w.printline(G + "Total" + H);
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* preview = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(preview->objectName(), "frmDosEDit");
+        shown = preview->findChild<QPlainTextEdit*>("Text1")->toPlainText();
+        preview->close();
+    });
+    ASSERT_TRUE(w.endrepo());
+    EXPECT_TRUE(shown.contains("Total")) << shown.toStdString();
+    QPointer<printing::repwinView> view(w.view());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(view.isNull());
 }
 
 TEST_F(GraphicPagePrinter, PageLengthSettingGivesSixtyFiveRowsUnlessItNamesAnother) {
@@ -352,7 +382,33 @@ TEST_F(GraphicPagePrinter, WindowLeafsThroughThePagesAndExitClosesThem) {
     back->setFocus();
     QTest::keyClick(back, Qt::Key_Space);
     EXPECT_EQ(v->page(), 1);
+    // Page Down and Page Up move the page by 1000 twips, Alt and an arrow by 100.
+    auto* view = v->findChild<QScrollArea*>("PageView");
+    QTest::keyClick(v, Qt::Key_F5);  // without the panel the window may be narrow
+    v->layout()->activate();
+    v->resize(500, 400);
+    v->layout()->activate();
+    QApplication::sendPostedEvents();
+    ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+    QScrollBar* down = view->verticalScrollBar();
+    QScrollBar* across = view->horizontalScrollBar();
+    const double twip = report::PageRenderer::scaleFor(view->widget()->logicalDpiX());
+    QTest::keyClick(back, Qt::Key_PageDown);
+    EXPECT_EQ(down->value(), int(1000 * twip));
+    QTest::keyClick(back, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(down->value(), int(1000 * twip) + int(100 * twip));
+    QTest::keyClick(back, Qt::Key_PageUp);
+    QTest::keyClick(back, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(down->value(), 0);
+    QTest::keyClick(back, Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(across->value(), int(100 * twip));
+    QTest::keyClick(back, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(across->value(), 0);
+    EXPECT_EQ(v->page(), 1);
     QWidget* frame = v->findChild<QWidget*>("Frame1");
+    EXPECT_FALSE(frame->isVisible());
+    QTest::keyClick(v, Qt::Key_F5);
+    EXPECT_TRUE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
     EXPECT_FALSE(frame->isVisible());
     QTest::keyClick(v, Qt::Key_F5);
@@ -461,10 +517,10 @@ protected:
     void SetUp() override {
         GraphicReportPdfOutput::SetUp();
         core::app().packageCode = QStringLiteral("CORVANTIS");
-        printing::textPrintOptionsAsker() = [this] { return options; };
+        printing::draftPrintOptionsAsker() = [this] { return options; };
     }
     void TearDown() override {
-        printing::textPrintOptionsAsker() = &printing::fileName::ask;
+        printing::draftPrintOptionsAsker() = &printing::fileName::askForDraft;
         ui::ProgramPrinter::followDefault();
         GraphicReportPdfOutput::TearDown();
     }
@@ -584,11 +640,15 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
     for (const char* none : {"0", "", "-1", "x"}) {
         copies->setText(QString::fromLatin1(none));
+        prompts.expectMessage("Enter the number of copies to print (1 or more).");
         press(v, "Command1");
     }
+    prompts.expectMessage("Enter the number of copies to print (1 or more).");
+    QTest::keyClick(v, Qt::Key_F2);  // Print All neither prints nor closes the window
+    EXPECT_TRUE(v->isVisible());
     copies->setText("2.5");
     press(v, "Command1");
-    QTest::keyClick(v, Qt::Key_PageDown);
+    press(v, "Command2");
     copies->setText("1");
     press(v, "Command1");
     const auto jobs = cups.jobs(queue, 3);
@@ -601,6 +661,100 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     EXPECT_FALSE(first.contains("row 62 value"));
     EXPECT_TRUE(second.contains("row 70 value")) << second.toStdString();
     EXPECT_TRUE(v->isVisible());
+}
+
+TEST_F(GraphicPagePrinting, PrintedLabelsSitWithinAPointOfTheirPlaceOnThePage) {
+    REQUIRE_PRIVATE_CUPS();
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP();
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString html = toolOutput("pdftotext", {"-bbox", job.fileName(), "-"});
+    // Each placed text against its word boxes: the first word of a text starts at
+    // the text's left, its box's top at the text's top (points are 20 twips).
+    int checked = 0;
+    for (const Label& l : labels(w, 0)) {
+        const QString first = l.text.trimmed().section(' ', 0, 0);
+        if (first.isEmpty() || !l.text.startsWith(first)) continue;
+        const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>%1</word>")
+                .arg(QRegularExpression::escape(first)));
+        bool found = false;
+        for (auto it = word.globalMatch(html); it.hasNext();) {
+            const auto m = it.next();
+            const double x = m.captured(1).toDouble(), y = m.captured(2).toDouble();
+            if (std::abs(y - l.top / 20.0) <= 1.0 && std::abs(x - l.left / 20.0) <= 1.0)
+                found = true;
+        }
+        EXPECT_TRUE(found) << l.text.toStdString() << " at " << l.left / 20.0 << ", "
+                           << l.top / 20.0 << "\n"
+                           << html.left(1500).toStdString();
+        if (++checked == 8) break;
+    }
+    EXPECT_EQ(checked, 8);
+}
+
+TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAsked) {
+    REQUIRE_PRIVATE_CUPS();
+    // A Windows paper number and orientation change this report's pages only.
+    EXPECT_EQ(repwin::pageSizeFor(queue, 9, -1), QSize(11906, 16838));  // A4
+    EXPECT_EQ(repwin::pageSizeFor(queue, 9, 2), QSize(16838, 11906));
+    EXPECT_EQ(repwin::pageSizeFor(queue, 5, 1), QSize(12240, 20160));  // Legal
+    for (const QString& none : {QString(), QStringLiteral("no-such-queue")})
+        EXPECT_EQ(repwin::pageSizeFor(none, 9, 2), QSize(11520, 15840)) << none.toStdString();
+
+    repwin w;
+    w.SetPrintPaperSize(9);
+    w.SetPrintPaperOrientation(2);
+    w.pglen = 40;  // the rows a landscape sheet holds
+    makeReport(w);
+    EXPECT_EQ(w.pages()->layout.pageWidth, 16838);
+    EXPECT_EQ(w.pages()->layout.pageHeight, 11906);
+    printing::repwinView* v = w.view();
+    v->show();
+    QTest::keyClick(v, Qt::Key_F9);
+    press(v, "Command1");
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    if (QStandardPaths::findExecutable("pdfinfo").isEmpty()) GTEST_SKIP();
+    const QString pdf = toolOutput("pdfinfo", {lab.folder.file(QStringLiteral("Report.pdf"))});
+    EXPECT_TRUE(
+        pdf.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))
+        << pdf.toStdString();
+    QFile job(lab.folder.file(QStringLiteral("job.pdf")));
+    ASSERT_TRUE(job.open(QIODevice::WriteOnly));
+    job.write(jobs[0].bytes);
+    job.close();
+    const QString printed = toolOutput("pdfinfo", {job.fileName()});
+    EXPECT_TRUE(
+        printed.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595(\\.\\d+)? pts")))
+        << printed.toStdString();
+}
+
+TEST_F(GraphicPagePrinting, ShowPrintersMakesTheChosenPrinterTheProgramsPrinter) {
+    REQUIRE_PRIVATE_CUPS();
+    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvother")));
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    EXPECT_EQ(v->findChild<QPushButton*>("Command6")->toolTip(), "Show Printers");
+    prompts.expectPrinter(QStringLiteral("corvother"));
+    press(v, "Command6");
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), "corvother");
+    prompts.expectPrinter(QString());  // cancelled: the printer stays
+    press(v, "Command6");
+    EXPECT_EQ(ui::ProgramPrinter::effectiveName(), "corvother");
+    press(v, "Command1");
+    EXPECT_EQ(cups.jobs(QStringLiteral("corvother"), 1).size(), 1u);
 }
 
 TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
@@ -628,10 +782,10 @@ TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     v->show();
     ui::ProgramPrinter::select(QString());
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     press(v, "Command1");
     prompts.expectMessage(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer ");
+        "No printer is added. Please add a printer in the system's printer settings ");
     QTest::keyClick(v, Qt::Key_F2);
     EXPECT_TRUE(v->isVisible());
     ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
@@ -668,6 +822,31 @@ TEST_F(GraphicPagePrinter, BarcodeIsAPictureOnTheRowBeingFilledThatReadsBack) {
     ASSERT_TRUE(image.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
     EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), "CODE-128:LB240001");
     EXPECT_THROW(w.printBarcode(QString(), 1, 0), base::Error);
+
+    // The other symbologies of the barcode control, as a caller sets them.
+    const struct {
+        barcode::Symbology symbology;
+        const char* value;
+        const char* read;
+    } cases[] = {{barcode::Symbology::Code39, "LB240001", "CODE-39:LB240001"},
+                 {barcode::Symbology::Code93, "LB240001", "CODE-93:LB240001"},
+                 {barcode::Symbology::Codabar, "A240001B", "Codabar:A240001B"}};
+    for (const auto& c : cases) {
+        repwin b;
+        b.PRINHEADER = false;
+        b.barcodeSymbology = c.symbology;
+        ASSERT_TRUE(b.startReport());
+        b.printBarcode(QString::fromLatin1(c.value), 3.5, 0);
+        QImage shot(int(8.5 * 600), 3 * 600, QImage::Format_RGB32);
+        shot.fill(Qt::white);
+        {
+            QPainter p(&shot);
+            p.scale(report::PageRenderer::scaleFor(600), report::PageRenderer::scaleFor(600));
+            report::PageRenderer::draw(p, b.pages()->layout, 0);
+        }
+        ASSERT_TRUE(shot.copy(int(3.4 * 600), 0, 2 * 600, 2 * 600).save(png));
+        EXPECT_EQ(toolOutput("zbarimg", {"-q", png}).trimmed(), QLatin1String(c.read));
+    }
 }
 
 struct Picture {

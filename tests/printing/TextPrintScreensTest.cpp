@@ -100,6 +100,25 @@ TEST_F(TextPrintScreens, OkAtOnceSendsAllPagesOnceThroughTheSpooler) {
     EXPECT_FALSE(got->pageLength12);
 }
 
+TEST_F(TextPrintScreens, DraftPrintingOffersOnlyWhereTheTextGoes) {
+    testsupport::whenShown("fileName", [](QWidget* w) {
+        EXPECT_FALSE(child<QGroupBox>(w, "Frame1")->isVisible());
+        EXPECT_FALSE(child<QComboBox>(w, "Combo1")->isVisible());
+        EXPECT_TRUE(child<QPushButton>(w, "cmdSetPrinter")->isVisible());
+        press(w, "Command2");
+        QTest::keyClicks(child<QLineEdit>(w, "Text1"), "draft.txt");
+        press(w, "Command3");
+    });
+    const auto got = fileName::askForDraft();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->filname, "draft.txt");
+    EXPECT_FALSE(got->alternatefile);
+    EXPECT_TRUE(got->printAll);
+    EXPECT_EQ(got->copies, 1);
+    testsupport::whenShown("fileName", [](QWidget* w) { press(w, "Command5"); });
+    EXPECT_FALSE(fileName::askForDraft());
+}
+
 TEST_F(TextPrintScreens, CancelAndTheWindowFrameAbandonThePrint) {
     testsupport::whenShown("fileName", [](QWidget* w) { press(w, "Command5"); });
     EXPECT_FALSE(fileName::ask());

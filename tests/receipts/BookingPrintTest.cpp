@@ -4,8 +4,11 @@
 
 #include "app/printing/repwinView.h"
 #include "app/receipts/ReceiptDispatch.h"
+#include "app/receipts/WINRCT.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
+#include "support/LabDatabase.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -36,7 +39,6 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
         EXPECT_EQ(c(name)->toolTip(), "") << name;
     }
     const std::pair<const char*, QString> cases[] = {
-        {"W", "WINRCT <r> [<r>] -1"},
         {"R", "WIN4RCT <r> [<r>] -1"},
         {"S", "frmCrystalReceiptFormat <r> [<r>] -1"},
         {"T", "frmTaxinvoice <l>"},
@@ -59,6 +61,25 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
         EXPECT_FALSE(c("cmdsave")->isEnabled());
         EXPECT_EQ(db.value("select rctno from labm where labno = ?", {labNo}), receiptNo);
     }
+}
+
+TEST_F(BookingPrint, PrintInTheWindowsStylePreviewsTheReceiptInItsWindow) {
+    db.setting("lbrcprnstyl", "W");
+    testsupport::CreateDeclaredTables({"rformat", "COLLCENTRE", "printset", "PanelRate"});
+    open();
+    newBooking("NEW60", "meera das");
+    QString shown;
+    testsupport::whenShown("WINRCT", [&](QWidget* w) {
+        shown = qobject_cast<receipts::WINRCT*>(w)->receiptNo();
+        w->close();
+    });
+    click("Cmdprint");
+    const QString receiptNo = QString::fromStdString(text("trectno"));
+    ASSERT_FALSE(receiptNo.isEmpty());
+    EXPECT_EQ(shown, receiptNo);
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_EQ(text("Text3"), "Meera Das");
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
 }
 
 TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {

@@ -18,6 +18,9 @@ protected:
     void SetUp() override {
         OPEN_BOOKING_DATABASE(db, GetParam());
         shell::RegisterShellWindows();
+        // The dispatcher's own choices, recorded by the recording screens: the
+        // Windows receipt window is tried in its own tests.
+        receipts::InstallReceiptScreensStandIn();
         receipts::receiptScreensStandInRequests().clear();
         prompts.allowAnyMessage();
         // Five bookings whose receipts are stored out of order, one cancelled.

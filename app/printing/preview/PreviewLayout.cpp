@@ -7,6 +7,7 @@
 #include "PreviewPage.h"
 #include "PreviewPageBuilder.h"
 #include "PreviewText.h"
+#include "ReportStyle.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -321,6 +322,9 @@ void PreviewPageBuilder::setUp() {
         job_.repleft = qint32(110) * pv.ReportLeftMargin;
         job_.reptop = double(pv.ReportTopMargin) * 250;
         job_.PSNO = 0;
+        // The stored style, read once for the job's pages.
+        EnsureReportStyleTable();
+        job_.style = LoadReportStyle().switches;
     }
     job_.pages.emplace_back();
     job_.layout.pages.emplace_back();

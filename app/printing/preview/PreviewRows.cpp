@@ -429,6 +429,7 @@ bool PreviewPageBuilder::lastFooters() {
         curline_ += (ht / 250) * extralines_ + 0.04 + 2;
         if (j.showgt) {
             const double gy = curline_ * 250 + job_.reptop;
+            bool drawn = false;
             for (const prnclass& c : r_.Coll) {
                 if (!flagY(c.subtotal) && !flagY(c.gtotal)) continue;
                 labelTot* lt = r_.labelcoll.find(c.varname);
@@ -439,8 +440,10 @@ bool PreviewPageBuilder::lastFooters() {
                                                  false, std::nullopt, -1) +
                               "): ->",
                           true, lt->gtot, c.showdrcr, true);
+                drawn = true;
             }
-            if (job_.style.repsethighlight)
+            // The band shades the grand total row: none without one.
+            if (drawn && job_.style.repsethighlight)
                 createShapeControl(job_.repleft, even(gy), even(rh_ - lh_), even(ht));
         }
         ruleAt(lastBottom_ + 50);

@@ -18,6 +18,7 @@
 #include "app/core/TempTables.h"
 #include "app/masters/frmsrchstr.h"
 #include "app/printing/tabular/ReportDispatch.h"
+#include "frmcustrep.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
@@ -154,8 +155,6 @@ testform::testform(RenderJob r, QWidget* parent) : QWidget(parent), job_(new Pre
     buttons->addWidget(labelquit_);
     buttons->addWidget(labelhlp_);
     buttons->addStretch();
-    cmdStyle->setEnabled(false);
-    cmdStyle->setToolTip(QStringLiteral("Not available in this version"));
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("scrPage"));
@@ -294,7 +293,10 @@ void testform::Command9_Click() {
 }
 
 void testform::cmdcustrep_Click() {
-    ui::msgBox(QStringLiteral("Not available in this version"), ui::Information);
+    Command3_Click();
+    // Not modal: the new style shows from the next preview on.
+    auto* d = new frmcustrep(parentWidget());
+    d->show();
 }
 
 void testform::Command6_Click() {

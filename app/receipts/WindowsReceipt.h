@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/base/DateTime.h"
+#include "platform/report/ReportEngine.h"
+
+namespace receipts {
+
+// The day a test's reports are due from its report days (seven characters,
+// Monday first, "1" on a delivery day): the first delivery day after the test's
+// day, into the next week when none is left in this one; the zero date when the
+// text marks no day.
+base::DateTime ReportDueDate(const base::DateTime& testDate, const QString& reportDays);
+
+// The page a receipt lays out on: A5 when reppagesty is "A5" (any case, blanks
+// around it), A4 for every other value.
+bool ReceiptPageIsA5();
+
+// The report-built receipt of style W for one receipt number: heading, test
+// lines and footer over the booking's rows in memory (no table is made).
+struct WindowsReceipt {
+    std::unique_ptr<report::Report> report;
+    QString receiptNo;  // as the booking stores it
+    QString labNo;      // the booking's lab number
+    bool billHeading = false;
+    bool freeBooking = false;
+};
+WindowsReceipt BuildWindowsReceipt(const QString& receiptNo);
+
+// The file a receipt's PDF goes to: the PDF folder (pdflocapat, else the program
+// folder) and "LabReceipt" + the lab number compacted and upper-cased + ".pdf".
+QString ReceiptPdfPath(const QString& labNo);
+
+// Marks the booking's receipt printed (labm.isprint 1), after a print that
+// went out.
+void MarkReceiptPrinted(const QString& receiptNo);
+
+// The queue of printset.printer1 when the system has it (matched exactly), else
+// "" (the default printer).
+QString ReceiptPrinter();
+
+}  // namespace receipts

@@ -1,0 +1,16 @@
+#include "LabelMenus.h"
+
+#include "MDIForm1.h"
+#include "app/labels/frmlabelprint.h"
+
+namespace shell {
+
+void RegisterLabelMenuActions() {
+    MDIForm1::registerMenuAction(QStringLiteral("mnusampleCollect"), [](MDIForm1* main) {
+        auto* w = new labels::frmlabelprint;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(w);
+    });
+}
+
+}  // namespace shell

@@ -1,0 +1,197 @@
+// The Windows receipt (style W) on bookings saved through the booking save: its
+// geometry by the layout the engine placed, its PDF read by the PDF tools, its
+// print marking the receipt printed, and the window's Back and Next.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "ReceiptFixture.h"
+#include "app/receipts/ReceiptDispatch.h"
+#include "app/receipts/WINRCT.h"
+#include "app/receipts/WindowsReceipt.h"
+#include "app/shell/ShellWindows.h"
+#include "support/PdfTools.h"
+#include "support/PrivateCups.h"
+#include "support/WhenShown.h"
+
+namespace {
+
+using testsupport::LabBackend;
+
+struct Placed {
+    int left = -1, top = -1, width = 0;
+    QString section;
+};
+
+class WindowsReceiptTest : public receiptstest::ReceiptFixture {
+protected:
+    void SetUp() override {
+        ReceiptFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        testsupport::CreateDeclaredTables({"rformat", "COLLCENTRE", "printset", "PanelRate"});
+        lab.setSetting("lbrcprnstyl", "W");
+        labreporttest::SetReportSetting("lbcrcpcap", "CASH RECEIPT");
+        labreporttest::SetReportSetting("lblrecleft", "1");
+        labreporttest::SetReportSetting("lblrecrht", "0.2");
+    }
+    // The first text placed with exactly that text, relative to the margins.
+    Placed find(receipts::WindowsReceipt& r, const QString& text) {
+        const QJsonArray items = r.report->layout().dumpPage(0);
+        for (const auto& v : items) {
+            const QJsonObject o = v.toObject();
+            if (o.value("text").toString() != text) continue;
+            return {o.value("left").toInt() - r.report->leftMargin(), o.value("top").toInt(),
+                    o.value("width").toInt(), o.value("section").toString()};
+        }
+        ADD_FAILURE() << "not placed: " << text.toStdString();
+        return {};
+    }
+    QStringList texts(receipts::WindowsReceipt& r) {
+        QStringList out;
+        for (const auto& v : r.report->layout().dumpPage(0))
+            out << v.toObject().value("text").toString();
+        return out;
+    }
+};
+
+TEST_P(WindowsReceiptTest, TheA5BlockStandsInItsTwoColumns) {
+    labreporttest::SetReportSetting("reppagesty", " a5 ");
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_EQ(r.report->printableWidth(), 7632 - 1440 - 288 + (r.report->pageWidth() - 7632));
+    const Placed receipt = find(r, "Receipt No."), number = find(r, receiptOf("LB-0000001"));
+    const Placed lab = find(r, "Regn No."), labNo = find(r, "LB-0000001");
+    EXPECT_EQ(receipt.left, 100);
+    EXPECT_EQ(number.left, 1500);
+    EXPECT_EQ(lab.left, 4500);
+    EXPECT_EQ(labNo.left, 5900);
+    EXPECT_EQ(lab.top, receipt.top);
+    const Placed date = find(r, "Date"), age = find(r, "Age/ Sex"), name = find(r, "Name");
+    EXPECT_EQ(date.top - receipt.top, 300);
+    EXPECT_EQ(age.top, date.top);
+    EXPECT_EQ(age.left, 4500);
+    EXPECT_EQ(name.top - receipt.top, 600);
+    EXPECT_TRUE(texts(r).contains("3 Years / m"));
+    EXPECT_TRUE(texts(r).contains("MRS Asha Rao"));
+    // No price column on A5.
+    EXPECT_FALSE(texts(r).contains("Price"));
+}
+
+TEST_P(WindowsReceiptTest, TheA4ReceiptItsLinesAmountsAndSentence) {
+    labreporttest::SetReportSetting("reppagesty", "4INCH");
+    lab.setSetting("reqindi", "Y");
+    lab.setSetting("lbdno", "Y");
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    // 8 inches of A4 less the factory margins of 1 and 0.2 inch.
+    EXPECT_EQ(11520 - r.report->leftMargin() - r.report->rightMargin(), 9792);
+    const Placed title = find(r, "CASH RECEIPT");
+    EXPECT_EQ(title.width, 9792);
+    for (const auto& [caption, left] : {std::pair{"SNo.", 0}, {"Test Name", 1000}, {"Price", 8850}})
+        EXPECT_EQ(find(r, caption).left, left) << caption;
+    const QStringList shown = texts(r);
+    for (const char* t :
+         {"Test CBC", "Test GLU", "Total Amount", "Concession", "Home Collection", "Net Amount",
+          "Amount Paid", "Amount Balance", "230.00", "23.00", "257.00", "150.00", "107.00"})
+        EXPECT_TRUE(shown.contains(QString::fromLatin1(t))) << t;
+    EXPECT_TRUE(shown.contains("Received with thanks Rs. One Hundred Fifty only via Cash"));
+    // The department numbers line under the date, the name one row lower.
+    const Placed depts = find(r, "Dept. Nos.");
+    EXPECT_EQ(depts.top - find(r, "Date").top, 300);
+    EXPECT_EQ(find(r, "Name").top - depts.top, 300);
+    // A cheque, unpaid and credit bookings.
+    receipts::WindowsReceipt cheque = receipts::BuildWindowsReceipt(receiptOf("LB-0000002"));
+    bool found = false;
+    for (const QString& t : texts(cheque))
+        found = found || (t.startsWith("Received with thanks Rs. ") &&
+                          t.endsWith(" only via Cheque, Dated 05/Jan/2024 Cheque No 445566 Bank "
+                                     "State Bank"));
+    EXPECT_TRUE(found);
+    lab.conn->execute("update labm set paid = 0, cashval = ' credit' where labno = 'LB-0000004'");
+    receipts::WindowsReceipt credit = receipts::BuildWindowsReceipt(receiptOf("LB-0000004"));
+    const QStringList c = texts(credit);
+    EXPECT_TRUE(c.contains("Bill"));
+    EXPECT_FALSE(c.contains("Amount Paid"));
+    EXPECT_FALSE(c.contains("Amount Balance"));
+    for (const QString& t : c)
+        EXPECT_FALSE(t.startsWith("Received with thanks")) << t.toStdString();
+}
+
+TEST_P(WindowsReceiptTest, ReportDaysWrapIntoTheNextWeek) {
+    const base::DateTime friday = base::DateTime::fromParts(2024, 1, 5);
+    EXPECT_EQ(receipts::ReportDueDate(friday, "1000100"), base::DateTime::fromParts(2024, 1, 8));
+    EXPECT_EQ(receipts::ReportDueDate(friday.addDays(-2), "1000100"), friday);
+    EXPECT_EQ(receipts::ReportDueDate(friday.addDays(2), "1000100"), friday.addDays(3));
+    EXPECT_EQ(receipts::ReportDueDate(friday, "1000101"), friday.addDays(2));
+    EXPECT_TRUE(receipts::ReportDueDate(friday, "0000000").isZero());
+}
+
+TEST_P(WindowsReceiptTest, PdfPrintAndTheDuplicateMark) {
+    lab.setSetting("reqdp", "Y");
+    lab.conn->execute("update labm set labno = 'LB-00012/A' where labno = 'LB-0000003'");
+    lab.conn->execute("update labtest set labno = 'LB-00012/A' where labno = 'LB-0000003'");
+    const QStringList list{receiptOf("LB-0000001"), receiptOf("LB-00012/A")};
+    receipts::WINRCT w(list[1], list, receipts::kPreview);
+    EXPECT_TRUE(w.lblback->isEnabled());
+    EXPECT_FALSE(w.lblnext->isEnabled());
+    const QString pdf = QDir(lab.folder.path()).filePath("LabReceiptLB-00012A.pdf");
+    prompts.expectMessage("Report Exported to file " + pdf);
+    w.exportPdf();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+    const QString page = testsupport::pdfPageTexts(pdf).value(0);
+    for (const char* t : {"CASH RECEIPT", "Receipt No.", "Test Name", "Test GLU", "Total Amount"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+    EXPECT_TRUE(testsupport::pdfFonts(pdf).join(' ').contains("Liberation"));
+    EXPECT_EQ(lab.number("select isprint from labm where labno = 'LB-00012/A'"), 0);
+
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("winrct%1").arg(int(GetParam()));
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    lab.conn->execute("insert into printset (printer1) values (?)", {queue});
+    receipts::WINRCT printing(list[1], list, receipts::kPreview);
+    EXPECT_EQ(printing.lblselectPrint->text(), "Print on " + queue);
+    EXPECT_TRUE(printing.printAtOnce().done());
+    EXPECT_EQ(cups.jobs(queue, 1).size(), size_t(1));
+    EXPECT_EQ(lab.number("select isprint from labm where labno = 'LB-00012/A'"), 1);
+    receipts::WindowsReceipt again = receipts::BuildWindowsReceipt(list[1]);
+    EXPECT_TRUE(texts(again).contains("CASH RECEIPT (Duplicate)"));
+}
+
+TEST_P(WindowsReceiptTest, TheBookingScreensPreviewOpensTheWindowAndNextStepsOn) {
+    shell::RegisterShellWindows();
+    const QStringList list{receiptOf("LB-0000001"), receiptOf("LB-0000002")};
+    QStringList seen;
+    // Each receipt window as it shows: the first steps on, the second closes.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<receipts::WINRCT*>(t);
+            if (!w || !w->isVisible() || seen.contains(w->receiptNo())) continue;
+            seen << w->receiptNo();
+            if (seen.size() == 1) {
+                EXPECT_FALSE(w->lblback->isEnabled());
+                // From outside this check, which keeps looking while the next shows.
+                QTimer::singleShot(0, w->lblnext, &QPushButton::click);
+            } else {
+                EXPECT_FALSE(w->lblnext->isEnabled());
+                w->close();
+            }
+            return;
+        }
+    });
+    poll.start(20);
+    receipts::PrintReceipts(list[0], list[1], receipts::kPreview, "", "");
+    EXPECT_EQ(seen, list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+}  // namespace
