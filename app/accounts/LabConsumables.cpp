@@ -5,6 +5,7 @@
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/Lookups.h"
 #include "app/core/RowSave.h"
 
 namespace accounts {
@@ -37,8 +38,28 @@ void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly
     conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo});
     if (deleteOnly) return;
 
-    // A test booked twice is issued twice; its consumables are read once.
+    // A test booked twice is issued twice; its consumables are read once, for
+    // all the tests in one statement where their codes tell the rows apart.
     QHash<QString, std::vector<Consumable>> perTest;
+    QStringList codes;
+    for (const qvlabbbook& r : records)
+        if (!codes.contains(r.labtestcode)) codes << r.labtestcode;
+    if (const auto places = core::CodePlaces::of(codes); places && !codes.isEmpty()) {
+        std::vector<std::vector<Consumable>> items(size_t(codes.size()));
+        db::Recordset rs = conn.query(
+            QStringLiteral("select tcode, icode, qty from labitemtest where tcode in (") +
+                places->marks() + QLatin1Char(')'),
+            places->values());
+        bool apart = true;
+        for (; !rs.eof() && apart; rs.moveNext()) {
+            const int at = places->placeOf(rs.value(0));
+            apart = at >= 0;
+            if (apart)
+                items[size_t(at)].push_back({core::ToStr(rs.value(1)), core::ToDbl(rs.value(2))});
+        }
+        if (apart)
+            for (int i = 0; i < codes.size(); ++i) perTest.insert(codes[i], items[size_t(i)]);
+    }
     for (const qvlabbbook& r : records) {
         auto it = perTest.find(r.labtestcode);
         if (it == perTest.end()) {

@@ -2,9 +2,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-
-#include <QHash>
-#include <QSet>
+#include "app/core/Lookups.h"
 
 namespace booking {
 
@@ -72,62 +70,21 @@ void expand(const QString& code, const MemberRows& rows, std::vector<clstestbook
     path.removeLast();
 }
 
-bool plain(const QString& code) {
-    for (QChar c : code)
-        if (c.unicode() < 32 || c.unicode() > 126) return false;
-    return true;
-}
-
-// Where each code stands among the codes, by its text as written without regard
-// to letter case: both databases hold such texts equal. Nothing when a code is
-// not plain or two codes are alike but for case or trailing blanks, which one
-// database holds equal and the other not.
-std::optional<QHash<QString, int>> placesOf(const QStringList& codes) {
-    QHash<QString, int> places;
-    QSet<QString> alike;
-    for (int i = 0; i < codes.size(); ++i) {
-        if (!plain(codes[i])) return std::nullopt;
-        QString bare = codes[i].toUpper();
-        while (bare.endsWith(QLatin1Char(' '))) bare.chop(1);
-        if (alike.contains(bare)) return std::nullopt;
-        alike.insert(bare);
-        places.insert(codes[i].toUpper(), i);
-    }
-    return places;
-}
-
-int placeOf(const QHash<QString, int>& places, const base::Value& v) {
-    const QString code = core::ToStr(v);
-    return plain(code) ? places.value(code.toUpper(), -1) : -1;
-}
-
-QString marks(int n) {
-    QStringList m;
-    for (int i = 0; i < n; ++i) m << QStringLiteral("?");
-    return m.join(QLatin1Char(','));
-}
-
-db::Params paramsOf(const QStringList& codes) {
-    db::Params p;
-    for (const QString& c : codes) p.push_back(c);
-    return p;
-}
-
 }  // namespace
 
 std::optional<std::vector<MemberRows>> ReadMemberRows(const QStringList& codes,
                                                       db::Connection& conn) {
-    const auto places = placesOf(codes);
+    const auto places = core::CodePlaces::of(codes);
     if (!places) return std::nullopt;
     std::vector<MemberRows> rows(size_t(codes.size()));
     if (codes.isEmpty()) return rows;
     db::Recordset rs = conn.query(
         QStringLiteral("select t.mcode, t.scode, l.ismain from testlibtr t left join testlib l "
                        "on l.code = t.scode where t.mcode in (") +
-            marks(int(codes.size())) + QStringLiteral(") order by t.sno"),
-        paramsOf(codes));
+            places->marks() + QStringLiteral(") order by t.sno"),
+        places->values());
     for (; !rs.eof(); rs.moveNext()) {
-        const int at = placeOf(*places, rs.value(0));
+        const int at = places->placeOf(rs.value(0));
         if (at < 0) return std::nullopt;
         rows[size_t(at)].emplace_back(core::ToStr(rs.value(1)), core::ToStr(rs.value(2)));
     }
@@ -135,15 +92,15 @@ std::optional<std::vector<MemberRows>> ReadMemberRows(const QStringList& codes,
 }
 
 std::optional<QStringList> ReadTestNames(const QStringList& codes, db::Connection& conn) {
-    const auto places = placesOf(codes);
+    const auto places = core::CodePlaces::of(codes);
     if (!places) return std::nullopt;
     QStringList names = codes;
     if (codes.isEmpty()) return names;
     db::Recordset rs = conn.query(QStringLiteral("select code, name from testlib where code in (") +
-                                      marks(int(codes.size())) + QLatin1Char(')'),
-                                  paramsOf(codes));
+                                      places->marks() + QLatin1Char(')'),
+                                  places->values());
     for (; !rs.eof(); rs.moveNext()) {
-        const int at = placeOf(*places, rs.value(0));
+        const int at = places->placeOf(rs.value(0));
         if (at < 0) return std::nullopt;
         names[at] = core::ToStr(rs.value(1));
     }

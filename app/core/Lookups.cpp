@@ -1,5 +1,7 @@
 #include "Lookups.h"
 
+#include <QSet>
+
 #include "AppState.h"
 #include "Conversions.h"
 #include "Logs.h"
@@ -80,6 +82,46 @@ QString ConsultantNameWithPrefix(const QString& code, db::Connection* conn) {
         result = prefix + ToStr(rs.value(QStringLiteral("NAME")));
     }
     return result.trimmed().isEmpty() ? code : result;
+}
+
+namespace {
+bool plainText(const QString& code) {
+    for (QChar c : code)
+        if (c.unicode() < 32 || c.unicode() > 126) return false;
+    return true;
+}
+}  // namespace
+
+std::optional<CodePlaces> CodePlaces::of(const QStringList& codes) {
+    CodePlaces p;
+    p.codes_ = codes;
+    QSet<QString> alike;
+    for (int i = 0; i < codes.size(); ++i) {
+        if (!plainText(codes[i])) return std::nullopt;
+        QString bare = codes[i].toUpper();
+        while (bare.endsWith(QLatin1Char(' '))) bare.chop(1);
+        if (alike.contains(bare)) return std::nullopt;
+        alike.insert(bare);
+        p.places_.insert(codes[i].toUpper(), i);
+    }
+    return p;
+}
+
+int CodePlaces::placeOf(const base::Value& v) const {
+    const QString code = ToStr(v);
+    return plainText(code) ? places_.value(code.toUpper(), -1) : -1;
+}
+
+QString CodePlaces::marks() const {
+    QStringList m;
+    for (int i = 0; i < codes_.size(); ++i) m << QStringLiteral("?");
+    return m.join(QLatin1Char(','));
+}
+
+db::Params CodePlaces::values() const {
+    db::Params p;
+    for (const QString& c : codes_) p.push_back(c);
+    return p;
 }
 
 }  // namespace core

@@ -137,6 +137,8 @@ void frmlabelprint::buildWindow() {
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(frmadvance);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
+    zvDate1->setMinimumWidth(140);
+    zvDate2->setMinimumWidth(140);
     dates->addWidget(label(frmadvance, "Date"), 0, 0, 1, 2);
     dates->addWidget(label(frmadvance, "From"), 1, 0);
     dates->addWidget(zvDate1, 1, 1);
@@ -207,6 +209,11 @@ void frmlabelprint::buildWindow() {
     pat->addWidget(fgtest, 2, 1);
     pat->addWidget(fgGroup, 2, 2);
     pat->addWidget(fgPreSample, 2, 3);
+    // Each grid wide enough for its shown columns.
+    fgtestname->setMinimumWidth(210);
+    fgtest->setMinimumWidth(260);
+    fgGroup->setMinimumWidth(310);
+    fgPreSample->setMinimumWidth(220);
     lblnarration = label(frmPatient, "narration", "lblnarration");
     lblnarration->setWordWrap(true);
     pat->addWidget(lblnarration, 3, 1, 1, 3);

@@ -28,7 +28,8 @@ const QString kTicked = QString(QChar(0xFE));   // "þ" in Wingdings: a ticked b
 const QString kUnticked = QStringLiteral("q");  // an empty box
 
 void headingCell(ui::Grid* g, int col) {
-    g->setCellAlignment(0, col, Qt::AlignCenter);
+    // Word wrap on, as the heading row is two lines high.
+    g->setCellAlignment(0, col, Qt::Alignment(int(Qt::AlignCenter) | int(Qt::TextWordWrap)));
     QFont f = g->cellFont(0, col);
     f.setBold(true);
     f.setPointSize(9);
@@ -280,11 +281,14 @@ void frmlabelprint::preSampleLayout() {
     fgPreSample->setFixedRows(1);
     fgPreSample->setFixedCols(0);
     const char* headings[] = {"CODE", "NAME", "Sample Cpllected", "Lab No", "IsSampleCollected"};
-    const double widths[] = {0, 2000, 400, 0, 0};
+    // The tick column is wide enough for its heading on two lines.
+    const double widths[] = {0, 2000, 1000, 0, 0};
     for (int c = 0; c < 5; ++c) {
         fgPreSample->setTextMatrix(0, c, QLatin1String(headings[c]));
         fgPreSample->setColWidth(c, widths[c]);
     }
+    fgPreSample->setRowHeight(0, 500);
+    headingCell(fgPreSample, kPreTick);
 }
 
 void frmlabelprint::preSampleClicked(int row, int col) {

@@ -29,7 +29,8 @@ void frmlabelprint::groupgridLayout() {
     fgGroup->setFixedCols(0);
     const char* headings[] = {"Group code", "Select",       "Group Name",
                               "Type",       "No of Labels", "IsPrinted"};
-    const double widths[] = {0, 700, 2500, 0, 1200, 0};
+    // "No of Labels" a little wider than 1200 twips, so its heading shows whole here.
+    const double widths[] = {0, 700, 2500, 0, 1350, 0};
     for (int c = 0; c < 6; ++c) {
         fgGroup->setTextMatrix(0, c, QLatin1String(headings[c]));
         fgGroup->setColWidth(c, widths[c]);

@@ -47,7 +47,13 @@ void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
 }
 
 QByteArray PrintedPage(const GraphicReport& report, int page) {
-    const report::Layout& layout = report.layout;
+    // The page without its ruled lines, which are shown on screen only.
+    report::Layout layout;
+    layout.pageWidth = report.layout.pageWidth;
+    layout.pageHeight = report.layout.pageHeight;
+    layout.pages.emplace_back();
+    for (const report::PlacedItem& item : report.layout.pages[size_t(page)].items)
+        if (item.kind != report::PlacedItem::Kind::Line) layout.pages[0].items.push_back(item);
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
@@ -67,7 +73,7 @@ QByteArray PrintedPage(const GraphicReport& report, int page) {
             painter.save();
             painter.setClipRect(QRect(0, 0, layout.pageWidth, sheet));
             painter.translate(0, -top);
-            report::PageRenderer::draw(painter, layout, page);
+            report::PageRenderer::draw(painter, layout, 0);
             painter.restore();
         }
     }

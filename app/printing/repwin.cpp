@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include "app/core/Conversions.h"
@@ -186,7 +187,11 @@ void repwin::place(int page, const QString& text, int left, int top, int size, b
     font.size = size;
     font.bold = bold || isEveryThinginBold;
     font.underline = underline;
-    const QString shown = replacesplchar(underline ? text.trimmed() : text);
+    // The double-height command ESC w n of the large-print codes is in no slot of
+    // its own: it is taken out with the others, so no control byte reaches a label.
+    static const QRegularExpression doubleHeight(QStringLiteral("\x1bw."),
+                                                 QRegularExpression::DotMatchesEverythingOption);
+    const QString shown = replacesplchar(underline ? text.trimmed() : text).remove(doubleHeight);
     report::PlacedItem item = report::placedText(shown, font, QPoint(left, top));
     if (right) *right = left + item.rect.width();
     auto& items = report_->layout.pages[size_t(page)].items;
@@ -273,6 +278,31 @@ void repwin::printLineForm(int page, QString txt, bool fbold, int fsz, bool undr
     ++row;
     ++repeatRows_[size_t(page)];
     if (page == currentPage_) currline = row;
+}
+
+void repwin::printGLineForm(int page, int nochar, int x1, int y1, int x2, int y2) {
+    report::PlacedItem item;
+    item.kind = report::PlacedItem::Kind::Line;
+    item.name = QStringLiteral("Line0");
+    item.colour = Qt::black;
+    item.thickness = 15;  // one screen pixel
+    if (nochar == 0) {
+        item.line = QLine(x1, y1, x2, y2);
+    } else {
+        // Under the row drawn last: from its first text's left to its last's right.
+        const int top = (currlines_[size_t(page)] - 1) * kRowPitch + kRowOffset;
+        int left = -1, right = -1, bottom = -1;
+        for (const report::PlacedItem& it : report_->layout.pages[size_t(page)].items) {
+            if (it.kind != report::PlacedItem::Kind::Text || it.rect.top() != top) continue;
+            left = left < 0 ? it.rect.left() : std::min(left, it.rect.left());
+            right = std::max(right, it.rect.left() + it.rect.width());
+            bottom = std::max(bottom, it.rect.top() + it.rect.height());
+        }
+        if (left < 0) return;
+        item.line = QLine(left, bottom + 10, right, bottom + 10);
+    }
+    item.rect = QRect(item.line.p1(), item.line.p2()).normalized();
+    report_->layout.pages[size_t(page)].items.push_back(std::move(item));
 }
 
 void repwin::printline(const QString& txt, bool fbold, int fsz, bool undrline, bool prinifempty,

@@ -100,6 +100,14 @@ public:
     void printLineForm(int page, QString txt, bool fbold = false, int fsz = 10,
                        bool undrline = false, bool calldyn = false, bool callfline = false,
                        bool mainHeaderLine = false);
+    // A ruled line on the page being filled (printGLine) or on a page: from
+    // (x1, y1) to (x2, y2) in twips, or with `nochar` other than 0 under the text of
+    // the row drawn last, 10 twips below it. Ruled lines are shown, not printed
+    // and not in the PDF.
+    void printGLine(int nochar, int x1, int y1, int x2, int y2) {
+        printGLineForm(currentPage_, nochar, x1, y1, x2, y2);
+    }
+    void printGLineForm(int page, int nochar, int x1, int y1, int x2, int y2);
     // The text of a run without the printer codes.
     static QString replacesplchar(const QString& ntxt);
     // The size of the window's pages in twips: the printer's paper, in the paper

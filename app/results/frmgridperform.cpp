@@ -61,11 +61,6 @@ QLabel* detail(QWidget* parent, const char* name, int left, int top, int width) 
 
 }  // namespace
 
-std::function<void(frmgridperform&)>& frmgridperform::printHook() {
-    static std::function<void(frmgridperform&)> hook;
-    return hook;
-}
-
 frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmgridperform"));
     setWindowTitle(QStringLiteral("Worksheet View"));
@@ -227,7 +222,6 @@ void frmgridperform::Form_Load() {
     cmdsave->setEnabled(false);
     Command1->setEnabled(false);
     Cmdprint->setEnabled(false);
-    if (!printHook()) Cmdprint->setToolTip(QString::fromLatin1(kNotAvailable));
     cmbcolselect->setEnabled(false);
     core::TrySetFocus(opttest);
 }
@@ -544,7 +538,7 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
     // Whatever the cell map left unused (a patient-wise row with no free pair).
     if (fg1->rows() > usedRows_) fg1->setRows(std::max(usedRows_, 4));
     if (fg1->cols() > usedCols_) fg1->setCols(usedCols_);
-    Cmdprint->setEnabled(bool(printHook()));
+    Cmdprint->setEnabled(true);
     fg1->show();
     if (patientWise) fg1->horizontalHeader()->hide();
     fg1->setRedraw(true);

@@ -61,10 +61,6 @@ public:
     // Whether any field holds a change not saved yet.
     bool hasUnsavedChanges() const;
 
-    // The printing of the worksheet, once it is there; "&Print" stays disabled
-    // with "Not available in this version" while none is given.
-    static std::function<void(frmgridperform&)>& printHook();
-
     FieldCollection COllTest;
     base::CollectionPtr collmaintest;
     QString printheadtext;
@@ -134,6 +130,8 @@ private:
     void fg1_EnterCell();
     bool refuseCancelled();
     void resetAfterSave();
+    // Save Data's click: false when the save failed and the grid stays.
+    bool saveAndReset();
     void lockInputs(bool locked);
     void clearDetails();
     void commitAndMove(int rowStep, int colStep);

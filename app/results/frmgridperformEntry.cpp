@@ -13,6 +13,7 @@
 #include "NormalRange.h"
 #include "ResultSave.h"
 #include "ResultServices.h"
+#include "WorksheetPrints.h"
 #include "WorksheetRecords.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/Conversions.h"
@@ -223,14 +224,19 @@ bool frmgridperform::savedata() {
     return true;
 }
 
-void frmgridperform::cmdsave_Click() {
+bool frmgridperform::saveAndReset() {
     gridfocus();
     printheadtext = txthead->text().trimmed().isEmpty()
                         ? QString()
                         : QStringLiteral(" for ") + lblheadername->text().trimmed() +
                               QLatin1Char('(') + txthead->text().trimmed() + QLatin1Char(')');
-    if (!savedata()) return;
+    if (!savedata()) return false;
     resetAfterSave();
+    return true;
+}
+
+void frmgridperform::cmdsave_Click() {
+    saveAndReset();
 }
 
 void frmgridperform::clearDetails() {
@@ -269,11 +275,12 @@ void frmgridperform::Command1_Click() {
 }
 
 void frmgridperform::Cmdprint_Click() {
-    if (!printHook()) {
-        ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
-        return;
-    }
-    printHook()(*this);
+    // The print shows what is stored: a save that fails prints nothing.
+    if (!saveAndReset()) return;
+    if (optpatient->isChecked())
+        OpenPatientWisePrint(*this);
+    else
+        OpenTestWisePrint(*this);
 }
 
 bool frmgridperform::Esc_Key() {

@@ -7,6 +7,7 @@
 #include "app/masters/MasterMenuRegistration.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/dbformgrid.h"
+#include "app/printing/viewers/frmdbformPrint.h"
 
 namespace masters {
 
@@ -26,6 +27,10 @@ void RegisterMasterMenuActions() {
     MasterServices& s = masterServices();
     s.isActionAllowed = [](int area, int operation) {
         return shell::IsActionAllowed(area, operation);
+    };
+    // Every master prints through the master report designer.
+    s.showReportDesigner = [](const QString& query, const dbformgrid& screen) {
+        printing::ShowMasterReportDesigner(query, screen);
     };
     s.showScreen = [](dbformgrid* screen) {
         if (frame())

@@ -30,6 +30,7 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
+#include "app/labels/LabelGroups.h"
 #include "app/labels/LabelSheet.h"
 #include "app/core/Statements.h"
 #include "app/core/WaitWindows.h"
@@ -286,6 +287,7 @@ void InitAfterConnect() {
     core::EnsureReportingType(QStringLiteral("X"), QStringLiteral("Paragraph Type"));
     core::SetMissingDepartmentTypes();
     labels::EnsureAutoLabel();
+    labels::EnsureLabelGroupKey();
     struct Key {
         const char* table;
         const char* column;

@@ -67,6 +67,18 @@ TEST_P(Consumables, GivingBackReversesEveryLineOfTheLabNumber) {
     EXPECT_EQ(lab.rows("labbilltr"), 1);
 }
 
+// The tests' consumables are read together; codes in another case, or two codes
+// alike but for case (read one by one then), issue what the library gives them.
+TEST_P(Consumables, CodesInAnotherCaseIssueTheirConsumablesToo) {
+    issueLabConsumables(issue({"t", "U"}), false, "LB-1");
+    EXPECT_EQ(balance("I1"), 47);
+    EXPECT_DOUBLE_EQ(balance("I2"), -0.25);
+    issueLabConsumables(issue({"T", "t", "U"}), false, "LB-1");
+    EXPECT_EQ(balance("I1"), 45);
+    EXPECT_DOUBLE_EQ(balance("I2"), -0.5);
+    EXPECT_EQ(lab.number("select count(*) from labbilltr where labno = 'LB-1'"), 5);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, Consumables,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -214,6 +214,54 @@ TEST_F(GraphicPagePrinter, KeepTogetherFillsPrintedPagesWithBlankRowsUntilTheNex
     EXPECT_TRUE(text.readAllStandardOutput().contains("L114"));
 }
 
+TEST_F(GraphicPagePrinter, RuledLinesAreShownButNeitherPrintedNorInThePdf) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    ASSERT_TRUE(w.startReport());
+    w.printline(QStringLiteral("Haemoglobin   13.5"));
+    w.printGLine(1, 0, 0, 0, 0);  // under the row just drawn
+    w.printGLine(0, 600, 2000, 6000, 2000);
+    std::vector<QJsonObject> lines;
+    for (const QJsonValue& v : w.pages()->layout.dumpPage(0))
+        if (v.toObject()["kind"].toString() == "line") lines.push_back(v.toObject());
+    ASSERT_EQ(lines.size(), 2u);
+    const Label text = labels(w, 0)[0];
+    EXPECT_EQ(lines[0]["x1"].toInt(), 600);
+    EXPECT_EQ(lines[0]["x2"].toInt(), 600 + text.width);
+    EXPECT_GT(lines[0]["y1"].toInt(), row(1));
+    EXPECT_EQ(lines[0]["y1"].toInt(), lines[0]["y2"].toInt());
+    EXPECT_EQ(lines[1]["y1"].toInt(), 2000);
+
+    // On screen the line at 2000 twips is black; on paper that row stays white.
+    const auto darkAt = [](const QImage& image, int y) {
+        for (int row = y - 1; row <= y + 1; ++row)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, row)) < 200) return true;
+        return false;
+    };
+    QImage screen(int(8.5 * 72), 11 * 72, QImage::Format_RGB32);
+    screen.fill(Qt::white);
+    {
+        QPainter p(&screen);
+        p.scale(report::PageRenderer::scaleFor(72), report::PageRenderer::scaleFor(72));
+        report::PageRenderer::draw(p, w.pages()->layout, 0);
+    }
+    EXPECT_TRUE(darkAt(screen, 100));
+    const QString pdf = lab.folder.file("ruled.pdf");
+    QFile f(pdf);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(printing::PrintedPage(*w.pages(), 0));
+    f.close();
+    QProcess ppm;
+    ppm.start("pdftoppm",
+              {"-r", "72", "-png", "-singlefile", pdf, lab.folder.file(QStringLiteral("ruled"))});
+    ASSERT_TRUE(ppm.waitForFinished());
+    const QImage printed(lab.folder.file(QStringLiteral("ruled.png")));
+    ASSERT_FALSE(printed.isNull());
+    EXPECT_FALSE(darkAt(printed, 100));
+}
+
 TEST_F(GraphicPagePrinter, RepeatCopyDrawsEveryRunAgainFromTheRepeatRowOfItsPage) {
     repwin w;
     w.PRINHEADER = false;
@@ -284,6 +332,17 @@ TEST_F(GraphicPagePrinter, LinesAreCutAtTheCodesIntoRunsOfTheirOwnWeightAndSize)
     w.printline(G + "all" + H, true);
     EXPECT_EQ(labels(w, 0).back().text, "all");
     EXPECT_TRUE(labels(w, 0).back().bold);
+
+    // A large-print heading line: the double-height command goes with the codes.
+    w.printline(printing::FormatHeaderLine(base::Value(QStringLiteral("XTITLE"))));
+    EXPECT_EQ(labels(w, 0).back().text.trimmed(), "");
+    bool titled = false;
+    for (const Label& label : labels(w, 0)) {
+        if (label.text.trimmed() == "TITLE") titled = true;
+        EXPECT_FALSE(label.text.contains(QChar(27))) << label.text.toStdString();
+        EXPECT_FALSE(label.text.contains(QChar(1)) || label.text.contains(QChar(0)));
+    }
+    EXPECT_TRUE(titled);
 
     w.syleft = 3;
     w.printline(G + "B" + H);

@@ -103,6 +103,23 @@ TEST_P(WindowsReceiptTest, TheA4ReceiptItsLinesAmountsAndSentence) {
     const Placed depts = find(r, "Dept. Nos.");
     EXPECT_EQ(depts.top - find(r, "Date").top, 300);
     EXPECT_EQ(find(r, "Name").top - depts.top, 300);
+    // With the box switch the frame runs from the title down below the amounts.
+    lab.setSetting("reqbox", "Y");
+    receipts::WindowsReceipt boxed = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    int frameTop = -1, frameBottom = -1, paidBottom = -1;
+    for (const auto& v : boxed.report->layout().dumpPage(0)) {
+        const QJsonObject o = v.toObject();
+        if (o.value("kind").toString() == "box" && o.value("width").toInt() > 9000 &&
+            o.value("height").toInt() > 1000) {
+            frameTop = o.value("top").toInt();
+            frameBottom = frameTop + o.value("height").toInt();
+        }
+        if (o.value("text").toString() == "Amount Paid")
+            paidBottom = o.value("top").toInt() + o.value("height").toInt();
+    }
+    EXPECT_EQ(frameTop, find(boxed, "CASH RECEIPT").top);
+    EXPECT_GT(paidBottom, 0);
+    EXPECT_GE(frameBottom, paidBottom);
     // A cheque, unpaid and credit bookings.
     receipts::WindowsReceipt cheque = receipts::BuildWindowsReceipt(receiptOf("LB-0000002"));
     bool found = false;

@@ -176,6 +176,50 @@ TEST(PageFlow, SpanningLinesAndBoxesAreDrawnPerPageSegment) {
         }
 }
 
+TEST(PageFlow, APageHeaderBoxEndingInTheReportFooterFramesEachPageFromTheHeader) {
+    report::Report r;
+    QStringList values;
+    for (int i = 1; i <= 80; ++i) values << QString("Line %1").arg(i);
+    r.setData(reporttest::textRows("T", values));
+    r.pageHeader().section(1).setHeight(400);
+    r.pageHeader().section(1).addText("Title", 0, 0);
+    report::Section& band = r.pageHeader().addSection();
+    band.setHeight(300);
+    band.addText("Caption", 0, 0);
+    r.details().section(1).setHeight(300);
+    r.details().section(1).addField("T");
+    report::Section& closing = r.reportFooter().addSection();
+    r.reportFooter().section(1).setHeight(300);
+    r.reportFooter().section(1).addText("Amounts", 0, 0);
+    closing.setHeight(0);
+    r.pageHeader().section(1).addBox(0, 0, 6000, 10, &closing).setExtendToBottom(true);
+    const report::Layout& l = r.layout();
+    ASSERT_GE(l.pageCount(), 2);
+    for (int p = 0; p < l.pageCount(); ++p) {
+        std::vector<const report::PlacedItem*> boxes;
+        for (const auto& it : l.pages[p].items)
+            if (it.kind == report::PlacedItem::Kind::Box) boxes.push_back(&it);
+        ASSERT_EQ(boxes.size(), 1u) << p;
+        const auto* title = findText(l, p, "Title");
+        ASSERT_TRUE(title) << p;
+        EXPECT_EQ(boxes[0]->rect.top(), title->rect.top()) << p;
+        EXPECT_FALSE(boxes[0]->openTop) << p;
+        EXPECT_FALSE(boxes[0]->openBottom) << p;
+        // Every line of the page lies inside the page's frame.
+        for (const auto& it : l.pages[p].items)
+            if (it.kind == report::PlacedItem::Kind::Text && it.plainText.startsWith("Line")) {
+                EXPECT_LE(it.rect.bottom(), boxes[0]->rect.bottom() + 1) << p;
+            }
+    }
+    // On the last page the frame closes below the amounts.
+    const auto* amounts = findText(l, l.pageCount() - 1, "Amounts");
+    ASSERT_TRUE(amounts);
+    for (const auto& it : l.pages.back().items)
+        if (it.kind == report::PlacedItem::Kind::Box) {
+            EXPECT_GE(it.rect.bottom() + 1, amounts->rect.top() + 300);
+        }
+}
+
 TEST(PageFlow, LinesRunAcrossOrDownNeverAslant) {
     report::Report r;
     r.setLeftMargin(1000);

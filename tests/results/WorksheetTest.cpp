@@ -118,7 +118,6 @@ TEST_P(Worksheet, OpensFromTheMenuOnceAClickAndRemembersThePrintSettings) {
     for (QWidget* c :
          std::initializer_list<QWidget*>{w->cmdsave, w->Command1, w->Cmdprint, w->cmbcolselect})
         EXPECT_FALSE(c->isEnabled()) << c->objectName().toStdString();
-    EXPECT_EQ(w->Cmdprint->toolTip(), "Not available in this version");
     EXPECT_FALSE(w->fg1->isVisible());
     EXPECT_EQ(w->cmbcolselect->count(), 6);
     EXPECT_EQ(w->cmbcolselect->itemText(0), "3");

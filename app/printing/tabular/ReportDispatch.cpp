@@ -57,7 +57,7 @@ void RunTabularReport(int outputKind, const ReportColumns& columns, const Report
             RunHtmlReport(kept, job);
             break;
         case GridReportKind:
-            ui::msgBox(QStringLiteral("Not available in this version"), ui::Information);
+            RunGridReport(kept, job);
             break;
         default:
             break;
@@ -99,6 +99,11 @@ void RunHtmlReport(const ReportColumns& columns, const ReportJob& job) {
     // The export leaves the work table to the screen, and prints no grand-total flag.
     r.job.DELTABNAME.clear();
     RenderHtmlReport(std::move(r));
+}
+
+void RunGridReport(const ReportColumns& columns, const ReportJob& job) {
+    if (!hasRows(job, ui::Information)) return;
+    ShowGridReport(renderJob(columns, job));
 }
 
 void RunPdfReport(const ReportColumns& columns, const ReportJob& job, bool forMail) {

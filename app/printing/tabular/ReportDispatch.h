@@ -22,6 +22,8 @@ void RunPreviewReport(const ReportColumns& columns, const ReportJob& job, bool p
 void RunDraftReport(const ReportColumns& columns, const ReportJob& job, bool textPreview);
 // The HTML export with its export dialog.
 void RunHtmlReport(const ReportColumns& columns, const ReportJob& job);
+// The grid report viewer, modeless; the runner keeps nothing of it.
+void RunGridReport(const ReportColumns& columns, const ReportJob& job);
 // Report.pdf, opened, or with forMail handed to the mail dialog.
 void RunPdfReport(const ReportColumns& columns, const ReportJob& job, bool forMail);
 

@@ -11,5 +11,7 @@ QWidget* ShowReportPreview(RenderJob job, bool printAll);
 void RenderTextReport(RenderJob job, bool textPreview);
 void RenderHtmlReport(RenderJob job);
 void RenderPdfReport(RenderJob job, bool forMail);
+// The grid report viewer; returns its window.
+QWidget* ShowGridReport(RenderJob job);
 
 }  // namespace printing

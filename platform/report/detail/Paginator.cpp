@@ -110,9 +110,12 @@ void Paginator::startPage(int row) {
         if (!pageFooter_.back().suppressed) footer += pageFooter_.back().height;
     }
     bodyBottom_ = report_.pageHeight() - report_.bottomMargin() - footer;
-    // Spans carried over from the page before start again below the page's headers.
+    // Spans carried over from the page before start again below the page's headers;
+    // the page header's own frames start again with it.
     std::vector<Span> carried;
-    carried.swap(spans_);
+    for (Span& s : spans_)
+        if (!s.pageFrame) carried.push_back(std::move(s));
+    spans_.clear();
     if (layout_.pages.size() == 1)
         pageHeaderPending_ = true;  // after the report header
     else
@@ -120,12 +123,13 @@ void Paginator::startPage(int row) {
     for (const Frame& f : frames_)
         if (f.repeat && f.hasBody)
             for (int b : f.headers) placeFixed(stream_.bands[size_t(b)], f.indent, true);
-    while (!spans_.empty()) closeSpan(spans_.size() - 1, y_, false);
+    for (size_t i = spans_.size(); i-- > 0;)
+        if (!spans_[i].pageFrame) closeSpan(i, y_, false);
     for (Span& s : carried) {
         s.startY = y_;
         s.openTop = true;
+        spans_.push_back(std::move(s));
     }
-    spans_ = std::move(carried);
     bodyTop_ = y_;
     pageHasBody_ = false;
 }
@@ -137,15 +141,25 @@ void Paginator::placePageHeader(int row) {
     carried.swap(spans_);
     for (int s = 1; s <= ph.count(); ++s)
         placeFixed(builder_.formatBand(ph.section(s), row), 0, false);
-    while (!spans_.empty()) closeSpan(spans_.size() - 1, y_, false);
-    spans_ = std::move(carried);
+    // A span that ends in a later area frames the page below the header: it stays
+    // open until its end section or the page's end, and is drawn again on each page.
+    for (size_t i = spans_.size(); i-- > 0;) {
+        const Section* end = spans_[i].props.endSection();
+        bool inHeader = end == nullptr;
+        for (int s = 1; s <= ph.count() && !inHeader; ++s) inHeader = &ph.section(s) == end;
+        if (inHeader)
+            closeSpan(i, y_, false);
+        else
+            spans_[i].pageFrame = true;
+    }
+    for (Span& s : carried) spans_.push_back(std::move(s));
     if (layout_.pages.size() == 1) bodyTop_ = y_;
 }
 
 void Paginator::finishPage() {
     // Spans going on to the next page end here for this page.
     std::vector<Span> carried = spans_;
-    for (size_t i = spans_.size(); i-- > 0;) closeSpan(i, y_, true);
+    for (size_t i = spans_.size(); i-- > 0;) closeSpan(i, y_, !spans_[i].pageFrame);
     y_ = bodyBottom_;
     for (const Band& b : pageFooter_) placeFixed(b, 0, false);
     while (!spans_.empty()) closeSpan(spans_.size() - 1, y_, false);

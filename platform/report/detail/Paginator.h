@@ -23,6 +23,7 @@ private:
         ReportObject props{ObjectKind::Line, nullptr};
         Twips x1 = 0, x2 = 0, startY = 0;
         bool openTop = false;
+        bool pageFrame = false;  // begun in the page header, ends in a later area
     };
     struct Frame {
         std::vector<int> headers;
