@@ -237,11 +237,22 @@ void perKey(benchmark::State& state, const QString& typed) {
 
 // Each iteration opens the list and types the whole name, one key at a time,
 // letting the window repaint after every letter; the time is per letter.
-void BM_key_layer(benchmark::State& state, db::Connection* conn, QString typed) {
+// With `before`, that name is typed and rubbed out first, outside the clock: a
+// second name looked for in the same list.
+void keyLayer(benchmark::State& state, db::Connection* conn, const QString& typed,
+              const QString& before) {
     for (auto _ : state) {
         state.PauseTiming();
         auto w = openList(conn);
         QApplication::processEvents();  // the count, after the first paint
+        if (!before.isEmpty()) {
+            typeName(*w, before);
+            for (int k = 0; k < before.size(); ++k) {
+                QKeyEvent back(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                QApplication::sendEvent(w->grid(), &back);
+            }
+            QApplication::processEvents();
+        }
         Trace trace(*conn);
         state.ResumeTiming();
         typeName(*w, typed);
@@ -256,6 +267,15 @@ void BM_key_layer(benchmark::State& state, db::Connection* conn, QString typed) 
         state.ResumeTiming();
     }
     perKey(state, typed);
+}
+
+void BM_key_layer(benchmark::State& state, db::Connection* conn, QString typed) {
+    keyLayer(state, conn, typed, {});
+}
+
+void BM_key_again_layer(benchmark::State& state, db::Connection* conn, QString typed,
+                        QString before) {
+    keyLayer(state, conn, typed, before);
 }
 
 // For each letter, a plain select of the rows shown from the first name that
@@ -333,6 +353,16 @@ int main(int argc, char** argv) {
             ->Iterations(5);
         benchmark::RegisterBenchmark(("listKey" + n + "/direct").c_str(), BM_key_direct, conn,
                                      typedFor(rows))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        // A second name, six tenths down, after the first one was rubbed out.
+        const QString second = nameOf(rows / 10 * 6 + 1).toLower();
+        benchmark::RegisterBenchmark(("listKeyAgain" + n + "/layer").c_str(), BM_key_again_layer,
+                                     conn, second, typedFor(rows))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+        benchmark::RegisterBenchmark(("listKeyAgain" + n + "/direct").c_str(), BM_key_direct, conn,
+                                     second)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5);
     }

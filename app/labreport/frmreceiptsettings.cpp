@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <cmath>
 
+#include "ReceiptPage.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/ReportCatalogue.h"
@@ -17,6 +18,7 @@
 #include "app/testlib/LibraryScreens.h"
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
+#include "platform/report/Units.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
@@ -43,19 +45,9 @@ constexpr ReceiptLength kLengths[] = {
 };
 const QString kPageStyle = QStringLiteral("reppagesty");
 
-// The page the receipts are laid out on, in twips: the 4-inch receipt is 4
-// inches wide on A4 paper whatever the page style; the others are A5 or A4.
-struct ReceiptPage {
-    int width;
-    int height;
-};
-constexpr ReceiptPage kA4{11520, 16838};
-constexpr ReceiptPage kA5{7632, 11906};
-constexpr ReceiptPage kFourInch{5760, 16838};
-
-// As the receipts take a length: inches to whole twips.
+// As the receipts take a length: inches to whole twips, rounded half to even.
 int twips(double inches) {
-    return int(std::lround(inches * 1440));
+    return report::toTwips(inches * 1440);
 }
 
 QString inchesText(int twips) {
@@ -178,7 +170,9 @@ QString frmreceiptsettings::layoutProblem(zvTextBox** atFault) const {
     const bool fourInch =
         Opt4inch->isChecked() ||
         core::GetSetting(QStringLiteral("lbrcprnstyl")).trimmed().toUpper() == QLatin1String("R");
-    const ReceiptPage page = fourInch ? kFourInch : opta5->isChecked() ? kA5 : kA4;
+    const ReceiptPage page = fourInch             ? kReceiptFourInch
+                             : opta5->isChecked() ? kReceiptA5
+                                                  : kReceiptA4;
     if (page.width - lengthTwips("txtleftmargin") - lengthTwips("txtRightMargin") <= 0) {
         if (atFault) *atFault = txtleftmargin;
         return QStringLiteral(

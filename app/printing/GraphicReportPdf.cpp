@@ -1,6 +1,7 @@
 #include "app/printing/GraphicReportPdf.h"
 
 #include <QBuffer>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -29,9 +30,41 @@ void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
     pdf.InitPDFFile(path);
     pdf.LoadFont(QStringLiteral("FontCourier"), QStringLiteral("Courier New"), FontRegular);
     pdf.LoadFont(QStringLiteral("FontCourierBold"), QStringLiteral("Courier New"), FontBold);
+    // The pictures (logo, photograph, barcodes) go in as on paper, each loaded once
+    // before the pages, at no more than 300 dots an inch of its box.
+    QHash<qint64, QString> pictureNames;
+    for (const report::Page& page : layout.pages)
+        for (const report::PlacedItem& item : page.items) {
+            if (item.kind != report::PlacedItem::Kind::Picture || item.picture.isNull() ||
+                item.rect.isEmpty() || pictureNames.contains(item.picture.cacheKey()))
+                continue;
+            const QSize most(std::max(1, item.rect.width() * 300 / 1440),
+                             std::max(1, item.rect.height() * 300 / 1440));
+            QImage picture = item.picture;
+            if (picture.width() > most.width() || picture.height() > most.height())
+                picture = picture.scaled(most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            picture = picture.convertToFormat(QImage::Format_RGB888);
+            QByteArray samples;
+            const int row = picture.width() * 3;
+            samples.reserve(row * picture.height());
+            for (int y = picture.height() - 1; y >= 0; --y)  // the bottom row first
+                samples.append(reinterpret_cast<const char*>(picture.constScanLine(y)), row);
+            const QString name = QStringLiteral("Pic%1").arg(pictureNames.size() + 1);
+            pdf.LoadImgFromArray(name, samples, QByteArray(), picture.width(), picture.height(), 24,
+                                 0);
+            pictureNames.insert(item.picture.cacheKey(), name);
+        }
     for (int page = 0; page < layout.pageCount(); ++page) {
         pdf.BeginPage();
         for (const report::PlacedItem& item : layout.pages[size_t(page)].items) {
+            if (item.kind == report::PlacedItem::Kind::Picture &&
+                pictureNames.contains(item.picture.cacheKey())) {
+                pdf.DrawImg(pictureNames.value(item.picture.cacheKey()),
+                            float(item.rect.left() / 1440.0),
+                            float((height - item.rect.top()) / 1440.0),
+                            float(item.rect.width() / 1440.0), float(item.rect.height() / 1440.0));
+                continue;
+            }
             if (item.kind != report::PlacedItem::Kind::Text || item.plainText.trimmed().isEmpty())
                 continue;
             const double baseline = item.rect.top() + report::textAscent(item.font);

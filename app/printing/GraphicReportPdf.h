@@ -10,7 +10,8 @@ struct GraphicReport;
 // Every page of a previewed report as a PDF 1.3 file of the program's own writer:
 // the page as large as the window (8 x 11 inches without a printer), ASCII85,
 // the texts in Courier New and Courier New Bold with the baseline at the text's
-// top plus the font's ascent, as the screen draws it. Pictures are not written.
+// top plus the font's ascent, as the screen draws it, and the pictures (logo,
+// photograph, barcodes) in their boxes as on paper; ruled lines are left out.
 // Throws base::Error when the file cannot be written; the old file is kept then.
 void ExportGraphicReportPdf(const GraphicReport& report, QString path);
 

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLineEdit>
+#include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -21,6 +21,7 @@
 #include "app/printing/frmDosEDit.h"
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
@@ -95,8 +96,14 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     QPushButton* mail = button("cmdEmail", "F11:Email", bool(reportMailer()));
     QPushButton* draft = button("cmdDraft", "&Draft Printing", true);
     QPushButton* draftPreview = button("cmdDraftPrev", "Draft Preview", true);
-    copies_ = new QLineEdit(QString::number(copies), Frame1_);
+    auto* copiesLabel = new QLabel(QStringLiteral("No. of Copies"), Frame1_);
+    copiesLabel->setObjectName(QStringLiteral("Label1"));
+    buttons->addWidget(copiesLabel);
+    copies_ = new zvTextBox(Frame1_);
     copies_->setObjectName(QStringLiteral("txtnumcopies"));
+    copies_->setIsNumeric(true);
+    copies_->setDecimalPlaces(2);
+    copies_->setText(QString::number(copies));
     copies_->setMaximumWidth(50);
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
@@ -129,6 +136,7 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     ui::connectGuarded(draft, &QPushButton::clicked, this, [this] { cmdDraft_Click(); });
     ui::connectGuarded(draftPreview, &QPushButton::clicked, this, [this] { cmdDraftPrev_Click(); });
     for (QWidget* control : Frame1_->findChildren<QWidget*>()) control->installEventFilter(this);
+    pageCopies_.assign(size_t(pageCount()), copies_->text());
     showPage(0);
 }
 
@@ -138,7 +146,11 @@ int repwinView::pageCount() const {
 
 void repwinView::showPage(int page) {
     if (page < 0 || page >= pageCount()) return;
+    // Every page keeps its own number of copies, as each page had its own box.
+    if (page_ >= 0 && size_t(page_) < pageCopies_.size())
+        pageCopies_[size_t(page_)] = copies_->text();
     page_ = page;
+    if (size_t(page) < pageCopies_.size()) copies_->setText(pageCopies_[size_t(page)]);
     static_cast<PageCanvas*>(canvas_)->setPage(page);
     setWindowTitle(report_->captions[size_t(page)]);
     next_->setVisible(page + 1 < pageCount() || page == 0);
@@ -179,9 +191,13 @@ const QString kNoPrinter =
 
 }  // namespace
 
-int repwinView::copiesAsked() const {
-    const double n = core::ToDbl(base::Value(copies_->text()));
+int repwinView::copiesOf(const QString& text) {
+    const double n = core::ToDbl(base::Value(text));
     return n < 1 ? 0 : int(base::roundHalfEven(n));
+}
+
+int repwinView::copiesAsked() const {
+    return copiesOf(copies_->text());
 }
 
 void repwinView::PrintCurrentForm() {
@@ -232,12 +248,20 @@ void repwinView::prntall_Click() {
         ui::msgBox(kNoPrinter);
         return;
     }
-    if (copiesAsked() < 1) {
-        ui::msgBox(kNoCopies);
-        copies_->setFocus();
-        return;
+    // Each page with its own copies; more than one copy of a page holds for the
+    // pages after it too. Nothing prints while one page would print no copy.
+    pageCopies_[size_t(page_)] = copies_->text();
+    std::vector<QString> boxes = pageCopies_;
+    for (size_t page = 0; page < boxes.size(); ++page) {
+        if (copiesOf(boxes[page]) < 1) {
+            showPage(int(page));
+            ui::msgBox(kNoCopies);
+            copies_->setFocus();
+            return;
+        }
+        if (copiesOf(boxes[page]) > 1 && page + 1 < boxes.size()) boxes[page + 1] = boxes[page];
     }
-    // One window holds every page, so its copies box holds for all of them.
+    pageCopies_ = boxes;
     for (int page = 0; page < pageCount(); ++page) {
         showPage(page);
         command1_Click();

@@ -1,10 +1,11 @@
 #pragma once
 #include <QWidget>
 #include <memory>
+#include <vector>
 
-class QLineEdit;
 class QPushButton;
 class QScrollArea;
+class zvTextBox;
 
 namespace printing {
 
@@ -32,7 +33,8 @@ public:
     // This page once, when the print hooks allow it; throws base::Error when the
     // printer refuses the job.
     void PrintCurrentForm();
-    // Every page as by Print Page, then the window closes.
+    // Every page as by Print Page with its own copies (more than one holds for
+    // the pages after it), then the window closes.
     void prntall_Click();
     // Every collected line once as plain text, to the port or file the print
     // options name, or through the spooler; the pages stay open.
@@ -50,6 +52,8 @@ private:
     void scrollBy(int twipsAcross, int twipsDown);
     // The copies box as a whole number of copies, halves to even; 0 below 1.
     int copiesAsked() const;
+    static int copiesOf(const QString& text);
+    std::vector<QString> pageCopies_;  // each page's copies box
     bool windowKey(QKeyEvent* event);
     QScrollArea* scroll_;
     std::shared_ptr<GraphicReport> report_;
@@ -57,7 +61,7 @@ private:
     QWidget* Frame1_;
     QPushButton* next_;
     QPushButton* back_;
-    QLineEdit* copies_;
+    zvTextBox* copies_;
     int page_ = 0;
 };
 

@@ -118,14 +118,7 @@ int WINRCT::position() const {
 }
 
 report::OutputResult WINRCT::printAtOnce() {
-    report::PrintOptions o;
-    o.printer = printer_;
-    const report::OutputResult r = report::printReport(*receipt_.report, o);
-    if (r.done())
-        MarkReceiptPrinted(receipt_.receiptNo);
-    else if (r.failed())
-        ui::msgBox(r.error);
-    return r;
+    return PrintReceiptAtOnce(receipt_, printer_);
 }
 
 void WINRCT::printThroughDialog() {
@@ -137,13 +130,7 @@ void WINRCT::printThroughDialog() {
 }
 
 void WINRCT::exportPdf() {
-    const QString file = ReceiptPdfPath(receipt_.labNo);
-    const report::OutputResult r = report::exportPdf(*receipt_.report, file);
-    if (r.done())
-        ui::msgBox(QStringLiteral("Report Exported to file ") + file);
-    else
-        ui::msgBox(QStringLiteral("Unable to create File ") + file + QStringLiteral("\r\n") +
-                   QStringLiteral("Error has occured ") + r.error);
+    ExportReceiptPdf(receipt_);
 }
 
 void WINRCT::step(int direction) {

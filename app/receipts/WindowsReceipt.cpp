@@ -1,5 +1,6 @@
-// The Windows receipt (style W) built on the report engine: the heading, one or
-// two tests a line, and the amounts, sentence and footing below them.
+// The Windows receipts built on the report engine: the heading, one or two tests
+// a line, and the amounts, sentence and footing below them; on A5 or A4 (style W)
+// or on a page four inches wide (style R).
 #include "WindowsReceipt.h"
 
 #include <QDir>
@@ -14,9 +15,11 @@
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
+#include "app/labreport/ReceiptPage.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/ui/Prompter.h"
 
 namespace receipts {
 
@@ -38,9 +41,8 @@ QString reportValue(const char* code) {
     return core::GetReportValue(QString::fromLatin1(code));
 }
 // A length of the receipt settings in inches, as twips.
-double inches(const char* code, double fallback) {
-    const QString v = reportValue(code);
-    return (v.trimmed().isEmpty() ? fallback : core::ToDbl(base::Value(v))) * 1440;
+int inches(const char* code, double fallback) {
+    return labreport::ReceiptLengthTwips(reportValue(code), fallback);
 }
 QString money(double value) {
     return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, 0);
@@ -48,6 +50,10 @@ QString money(double value) {
 QString dueText(const base::DateTime& d) {
     return d.serial() > 3 ? d.format(QStringLiteral("dd/MMM/yyyy")) : QString();
 }
+
+// The four-inch layout: its width, the price column's left and right end.
+constexpr double kFourInchWidth = labreport::kReceiptFourInch.width, kFourInchPriceLeft = 4840,
+                 kFourInchRight = 5560;
 
 const QStringList kColumns{
     "DCODE",      "TCODE",    "Repdate", "Name",           "dname",         "Amt",
@@ -84,25 +90,39 @@ ReportObject& field(Section& s, double left, double top, double width, const QSt
 
 class Builder {
 public:
-    explicit Builder(const QString& receiptNo) { r_.receiptNo = receiptNo; }
+    Builder(const QString& receiptNo, bool fourInch) : four_(fourInch) { r_.receiptNo = receiptNo; }
 
     WindowsReceipt build() {
         r_.report = std::make_unique<report::Report>();
         rep_ = r_.report.get();
-        a5_ = ReceiptPageIsA5();
+        a5_ = !four_ && ReceiptPageIsA5();
         rep_->setPaper(a5_ ? QPageSize::A5 : QPageSize::A4);
         rep_->setOrientation(QPageLayout::Portrait);
-        rep_->setLeftMargin(base::roundHalfEven(inches("lblrecleft", 1)));
-        rep_->setRightMargin(base::roundHalfEven(inches("lblrecrht", 0.2)));
-        rep_->setBottomMargin(base::roundHalfEven(inches("lblrecbot", 0)));
-        rep_->setTopMargin(base::roundHalfEven(inches("lblrectop", 1)));
+        rep_->setLeftMargin(inches("lblrecleft", 1));
+        rep_->setRightMargin(inches("lblrecrht", 0.2));
+        rep_->setBottomMargin(inches("lblrecbot", 0));
+        rep_->setTopMargin(inches("lblrectop", 1));
         // The receipt lays out on 8 inches of A4 (5.3 of A5), whatever the sheet.
-        width_ = (a5_ ? 7632 : 11520) - rep_->leftMargin() - rep_->rightMargin();
-        rep_->pageHeader().section(1).setHeight(base::roundHalfEven(inches("lblrechedh", 1)));
-        rep_->pageFooter().section(1).setHeight(base::roundHalfEven(inches("lblrecfoth", 1)));
+        const double page = four_ ? kFourInchWidth
+                            : a5_ ? labreport::kReceiptA5.width
+                                  : labreport::kReceiptA4.width;
+        width_ = page - rep_->leftMargin() - rep_->rightMargin();
+        if (four_) {
+            // The four-inch layout runs to 5560: the margins give way where they
+            // would push it off the roll.
+            const int right = qMin(rep_->rightMargin(), int(kFourInchWidth - kFourInchRight));
+            rep_->setRightMargin(right);
+            rep_->setLeftMargin(
+                qMin(rep_->leftMargin(), int(kFourInchWidth - kFourInchRight) - right));
+            fourRight_ = kFourInchWidth - rep_->leftMargin() - rep_->rightMargin();
+            width_ = fourRight_;
+        }
+        rep_->pageHeader().section(1).setHeight(inches("lblrechedh", 1));
+        rep_->pageFooter().section(1).setHeight(four_ ? 0 : (inches("lblrecfoth", 1)));
         double_ = core::ToBool(reportValue("lbrcpdoubl"));
-        footAtPage_ = reportValue("lbchkrcft").trimmed().isEmpty() ||
-                      core::ToBool(reportValue("lbchkrcft"));
+        // The four-inch receipt puts its footing once at the end.
+        footAtPage_ = !four_ && (reportValue("lbchkrcft").trimmed().isEmpty() ||
+                                 core::ToBool(reportValue("lbchkrcft")));
         rates_ = setting("reqindi");
         testCode_ = setting("reqtestcode");
         deptCode_ = setting("reqdptno");
@@ -113,9 +133,29 @@ public:
         regCaption_ = setting("shwregnoas") ? settingText("txtregno") : QStringLiteral("Regn No.");
         fillRows();
         header();
-        central();
+        if (four_) {
+            fourInchCaptions();
+            fourInchCentral();
+        } else {
+            captions();
+            central();
+        }
         footer();
+        if (four_) fitRoll();
         return std::move(r_);
+    }
+
+    // A roll has no sheet: the page is four inches wide and as long as the
+    // receipt (a receipt longer than an A4 sheet goes on in A4 lengths).
+    void fitRoll() {
+        rep_->setCustomPaper(kFourInchWidth, labreport::kReceiptFourInch.height);
+        rep_->relayout();
+        const report::Layout& l = rep_->layout();
+        if (l.pageCount() != 1) return;
+        int bottom = 0;
+        for (const auto& it : l.pages[0].items) bottom = qMax(bottom, it.rect.bottom() + 1);
+        rep_->setCustomPaper(kFourInchWidth, bottom + rep_->bottomMargin() + 144);
+        rep_->relayout();
     }
 
 private:
@@ -203,7 +243,7 @@ private:
             const QString dept = core::ToStr(t.value(1));
             const double amount = core::ToDbl(t.value(2));
             const QString deptName = core::LookupByCode(dept, QStringLiteral("dept"));
-            if (double_)
+            if (double_ && !four_)
                 rows.addRow({dept,
                              {},
                              {},
@@ -227,13 +267,14 @@ private:
                 skipItem(t);
                 Item second;
                 bool hasSecond = false;
-                if (double_ && !t.eof() && upper(t, "dcode") == dept.trimmed().toUpper()) {
+                if (double_ && !four_ && !t.eof() &&
+                    upper(t, "dcode") == dept.trimmed().toUpper()) {
                     second = item(t, panel, true);
                     hasSecond = true;
                     skipItem(t);
                 }
                 rows.addRow({dept, first.code, first.due, first.name,
-                             double_ ? base::Value() : base::Value(deptName), amount,
+                             double_ && !four_ ? base::Value() : base::Value(deptName), amount,
                              rates_ ? base::Value(first.rate) : base::Value(), second.due,
                              second.name, hasSecond ? amount : 0.0,
                              rates_ && second.rate > 0 ? base::Value(second.rate) : base::Value(),
@@ -283,22 +324,34 @@ private:
         if (!caption_.trimmed().isEmpty())
             text(title, 0, 0, width_, caption_, true, true, 16, true, 2);
         if (!b.eof()) patientBlock(b);
-        captions();
     }
 
     void patientBlock(const db::Recordset& b) {
-        const double L1 = 100, V1 = a5_ ? 1500 : 1600, L2 = a5_ ? 4500 : 5600,
-                     V2 = a5_ ? 5900 : 7100, CW = a5_ ? 1340 : 1440, W1 = a5_ ? 2800 : 2880,
-                     W2 = a5_ ? 1500 : 2880, WL = a5_ ? 3000 : 4000, WR = width_ - V1 - 300,
-                     WP = width_ - V2 - 300;
+        double L1 = 100, V1 = a5_ ? 1500 : 1600, L2 = a5_ ? 4500 : 5600, V2 = a5_ ? 5900 : 7100,
+               CW = a5_ ? 1340 : 1440, W1 = a5_ ? 2800 : 2880, W2 = a5_ ? 1500 : 2880,
+               WL = a5_ ? 3000 : 4000, WR = width_ - V1 - 300, WP = width_ - V2 - 300;
+        const double size = four_ ? 8 : 10;
+        if (four_) {
+            CW = 1008;
+            V1 = L1 + CW + 72;
+            W1 = 1728;
+            L2 = V1 + W1 + 144;
+            V2 = L2 + CW + 72;
+            WL = 4000;
+            WR = width_ - V1 - 300;
+            // Column 2 and the patient ID end with the price column, inside the
+            // four inches.
+            W2 = qMin(1728.0, kFourInchRight - V2);
+            WP = kFourInchRight - V2;
+        }
         Section& s = addPh();
         s.setHeight(0);
         r_.receiptNo = core::ToStr(b.value(0));
         auto cap = [&](double left, int top, const QString& t) {
-            text(s, left, top, CW, t, true, true, 10, false, 0);
+            text(s, left, top, CW, t, true, true, size, false, 0);
         };
         auto val = [&](double left, int top, double w, const QString& t, bool bold = false) {
-            text(s, left, top, w, t, true, bold, 10, false, 0);
+            text(s, left, top, w, t, true, bold, size, false, 0);
         };
         int T = 0;
         bool first = false, any = false;
@@ -317,11 +370,11 @@ private:
         const base::DateTime booked = core::ToDate(b.value(4));
         cap(L1, T, QStringLiteral("Date"));
         val(V1, T, W1,
-            setting("lbreqbktime") ? core::ToStr(b.value(4))
-                                   : booked.format(QStringLiteral("dd/MMM/yyyy")));
+            setting("lbreqbktime") && !four_ ? core::ToStr(b.value(4))
+                                             : booked.format(QStringLiteral("dd/MMM/yyyy")));
         if (setting("lbdno")) {
             T += 300;
-            departmentNumbers(s, T, L1, V1);
+            departmentNumbers(s, T, L1, V1, size);
         }
         db::Recordset pat = ReceiptPatient(b, QStringLiteral("code, mons, days, mobile"));
         const auto add = [&](const char* caption, const QString& value) {
@@ -355,8 +408,7 @@ private:
                 cap(L2, T - 300, c);
                 val(V2, T - 300, W2, v);
                 const QString mobile = core::ToStr(pat.value(7));
-                if (!mobile.trimmed().isEmpty() &&
-                    core::ToBool(reportValue("ispriMobil"))) {
+                if (!mobile.trimmed().isEmpty() && core::ToBool(reportValue("ispriMobil"))) {
                     T += 300;
                     QString mc = reportValue("mobileas");
                     if (mc.trimmed().isEmpty()) mc = QStringLiteral("Mobile No");
@@ -396,7 +448,7 @@ private:
         }
     }
 
-    void departmentNumbers(Section& s, int top, double captionLeft, double valueLeft) {
+    void departmentNumbers(Section& s, int top, double captionLeft, double valueLeft, double size) {
         db::Recordset rs = core::SharedConnection().query(
             QStringLiteral("select t.dcode, t.dno, min(d.sno) from labtest t inner join dept d on "
                            "t.dcode = d.code where t.labno = ? group by t.dcode, t.dno order by "
@@ -413,8 +465,8 @@ private:
         }
         if (line.trimmed().isEmpty()) return;
         // In the block's own font, as its neighbours.
-        text(s, captionLeft, top, 1440, QStringLiteral("Dept. Nos."), true, true, 10, false, 0);
-        text(s, valueLeft, top, width_ - valueLeft, line, true, false, 10, false, 0);
+        text(s, captionLeft, top, 1440, QStringLiteral("Dept. Nos."), true, true, size, false, 0);
+        text(s, valueLeft, top, width_ - valueLeft, line, true, false, size, false, 0);
     }
 
     void captions() {
@@ -507,23 +559,99 @@ private:
         }
     }
 
+    // ---- the four-inch captions and test lines: running lefts ------------------
+    void fourInchCaptions() {
+        addPh().setHeight(200);
+        Section& s = addPh();
+        s.setHeight(200);
+        ReportObject& band = s.addBox(10, 10, fourRight_, 250);
+        band.setFillColour(QColor(200, 200, 200));
+        band.setLineStyle(report::LineStyle::None);
+        const auto cap = [&](double left, double width, const char* t, int align) {
+            text(s, left, 25, width, QString::fromLatin1(t), false, true, 8, false, align);
+        };
+        double X = 0;
+        if (!double_) {
+            cap(X, 432, "SNo.", 3);
+            X += 504;
+            if (testCode_) {
+                cap(X, 720, "Test Code", 0);
+                X += 792;
+            }
+        }
+        // The caption as wide as the name field under it.
+        const double name =
+            double_ || !testCode_ ? (repDate_ ? 2016 : 3240) : (repDate_ ? 2304 : 3456);
+        cap(X, name, "Test Name", 0);
+        X += name + 72;
+        if (repDate_) cap(X, qMin(1224.0, kFourInchPriceLeft - X), "Rep. Date", 3);
+        if (!double_) cap(kFourInchPriceLeft, 720, "Price", 3);
+        s.setHeight(300);
+    }
+
+    void fourInchCentral() {
+        Section& d = rep_->details().section(1);
+        if (!double_) {
+            // The serial number in the line's own 8 points.
+            ReportObject& n = d.addSpecial(report::SpecialKind::RecordNumber, 0, 0);
+            n.setWidth(430);
+            n.setAlignment(Alignment::Right);
+            n.setFontName(QStringLiteral("Arial"));
+            n.setFontSize(8);
+        }
+        double X = 504;
+        if (!double_ && testCode_) {
+            field(d, X, 0, 720, QStringLiteral("{ado.tcode}"), 225, false, 8, false, 0, true);
+            X += 792;
+        }
+        const double name = repDate_ ? 2304 : 3456;
+        field(d, X, 0, name, QStringLiteral("{ado.name}"), 225, false, 8, false, 0, true);
+        X += name + 72;
+        if (repDate_)
+            field(d, X, 0, 1152, QStringLiteral("{ado.repdate}"), 225, false, 8, false, 3, false);
+        if (!double_)
+            field(d, kFourInchPriceLeft, 0, 720, QStringLiteral("{ado.RATE}"), 225, false, 8, false,
+                  0, true);
+        d.setHeight(235);
+        if (setting("lbrctnarr")) {
+            Section& n = rep_->details().addSection();
+            n.setHeight(0);
+            ReportObject& f = n.addField(QStringLiteral("{ado.Narration}"), 2500, 100);
+            f.setCanGrow(true);
+            f.setBold(true);
+            n.setSuppressIfBlank(true);
+        }
+    }
+
     // ---- the footer -----------------------------------------------------------
+    // The four-inch footer is in Arial 10, bold.
+    void footerFont(ReportObject& o) {
+        o.setBold(true);
+        if (!four_) return;
+        o.setFontName(QStringLiteral("Arial"));
+        o.setFontSize(10);
+    }
+
     void amountRow(const char* caption, const QString& amount, bool amountIsField = false) {
         Section& s = rep_->reportFooter().addSection();
-        ReportObject& c = s.addText(QString::fromLatin1(caption), a5_ ? 4000 : 7000, 0);
-        c.setWidth(a5_ ? 1300 : 1500);
-        c.setBold(true);
-        ReportObject& a = amountIsField ? s.addField(amount, a5_ ? 5750 : 8750, 0)
-                                        : s.addText(amount, a5_ ? 5750 : 8750, 0);
-        a.setWidth(a5_ ? 1000 : 1200);
+        ReportObject& c = s.addText(QString::fromLatin1(caption),
+                                    four_ ? 3200
+                                    : a5_ ? 4000
+                                          : 7000,
+                                    0);
+        c.setWidth(four_ ? 1500 : a5_ ? 1300 : 1500);
+        footerFont(c);
+        const int left = four_ ? 4660 : a5_ ? 5750 : 8750;
+        ReportObject& a = amountIsField ? s.addField(amount, left, 0) : s.addText(amount, left, 0);
+        a.setWidth(four_ ? 900 : a5_ ? 1000 : 1200);
         a.setAlignment(Alignment::Right);
-        a.setBold(true);
+        footerFont(a);
         s.setHeight(235);
     }
 
     void footer() {
         report::Area& rf = rep_->reportFooter();
-        const double RW = a5_ ? 7400 : 10050;
+        const double RW = four_ ? fourRight_ : a5_ ? 7400 : 10050;
         rf.section(1).setHeight(0);
         Section& top = rf.addSection();
         top.setHeight(100);
@@ -579,16 +707,19 @@ private:
                      : QStringLiteral(" only via ")) +
                 details;
             Section& s = rf.addSection();
-            ReportObject& o = s.addText(sentence, a5_ ? 300 : 500, 0);
-            o.setWidth(9000);
+            ReportObject& o = s.addText(sentence, four_ ? 200 : a5_ ? 300 : 500, 0);
+            o.setWidth(four_ ? 4700 : 9000);
             o.setHeight(250);
             o.setCanGrow(true);
-            o.setBold(true);
+            footerFont(o);
         }
+        // The four-inch frame ends in the last section before its two closing ones.
+        Section& last = rf.section(rf.count());
         Section& closing = rf.addSection();
         closing.setHeight(0);
+        if (four_) rf.addSection().setHeight(0);
         if (box_) {
-            ReportObject& frame = titleSection_->addBox(0, 0, RW, 10, &closing);
+            ReportObject& frame = titleSection_->addBox(0, 0, RW, 10, four_ ? &last : &closing);
             frame.setExtendToBottom(true);
         }
         // Footing and the tests' print comments, each comment once.
@@ -597,7 +728,7 @@ private:
         ReportObject& ft = f.addField(QStringLiteral("{ado.rctwnft}"), 0, 0);
         ft.setTextFormat(report::TextFormat::Rtf);
         ft.setCanGrow(true);
-        ft.setWidth(footAtPage_ ? width_ : RW);
+        ft.setWidth(footAtPage_ || four_ ? width_ : RW);
         db::Recordset c = core::SharedConnection().query(
             QStringLiteral("select distinct l.prcomnt from labtest t inner join testlib l on "
                            "l.code = t.tcode where t.labno = ?"),
@@ -610,6 +741,7 @@ private:
                 if (comment.trimmed().isEmpty()) continue;
                 ReportObject& o = cs.addText(comment, 0, topAt);
                 o.setBold(true);
+                if (four_) o.setFontName(QStringLiteral("Arial"));
                 o.setCanGrow(true);
                 o.setWidth(width_);
                 topAt += 250;
@@ -620,9 +752,10 @@ private:
     WindowsReceipt r_;
     report::Report* rep_ = nullptr;
     Section* titleSection_ = nullptr;
+    const bool four_;
     bool a5_ = false, double_ = false, footAtPage_ = true, rates_ = false, testCode_ = false,
          deptCode_ = false, box_ = true, repDate_ = false;
-    double width_ = 0;
+    double width_ = 0, fourRight_ = kFourInchWidth;
     QString caption_, regCaption_, heading_, footing_;
 };
 
@@ -642,7 +775,11 @@ bool ReceiptPageIsA5() {
 }
 
 WindowsReceipt BuildWindowsReceipt(const QString& receiptNo) {
-    return Builder(receiptNo).build();
+    return Builder(receiptNo, false).build();
+}
+
+WindowsReceipt BuildFourInchReceipt(const QString& receiptNo) {
+    return Builder(receiptNo, true).build();
 }
 
 QString ReceiptPdfPath(const QString& labNo) {
@@ -651,6 +788,27 @@ QString ReceiptPdfPath(const QString& labNo) {
     return QDir(folder.trimmed())
         .filePath(QStringLiteral("LabReceipt") + core::CompactUpperText(labNo) +
                   QStringLiteral(".pdf"));
+}
+
+report::OutputResult PrintReceiptAtOnce(const WindowsReceipt& receipt, const QString& printer) {
+    report::PrintOptions o;
+    o.printer = printer;
+    const report::OutputResult r = report::printReport(*receipt.report, o);
+    if (r.done())
+        MarkReceiptPrinted(receipt.receiptNo);
+    else if (r.failed())
+        ui::msgBox(r.error);
+    return r;
+}
+
+void ExportReceiptPdf(const WindowsReceipt& receipt) {
+    const QString file = ReceiptPdfPath(receipt.labNo);
+    const report::OutputResult r = report::exportPdf(*receipt.report, file);
+    if (r.done())
+        ui::msgBox(QStringLiteral("Report Exported to file ") + file);
+    else
+        ui::msgBox(QStringLiteral("Unable to create File ") + file + QStringLiteral("\r\n") +
+                   QStringLiteral("Error has occured ") + r.error);
 }
 
 void MarkReceiptPrinted(const QString& receiptNo) {

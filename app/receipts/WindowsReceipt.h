@@ -28,6 +28,16 @@ struct WindowsReceipt {
 };
 WindowsReceipt BuildWindowsReceipt(const QString& receiptNo);
 
+// The receipt of style R: the same receipt in one narrow column, one test a
+// line, on a page four inches wide and as long as the receipt.
+WindowsReceipt BuildFourInchReceipt(const QString& receiptNo);
+
+// Prints the receipt without a dialog on the queue (the default for ""), marks it
+// printed when the print went out and shows a failure.
+report::OutputResult PrintReceiptAtOnce(const WindowsReceipt& receipt, const QString& printer);
+// Writes the receipt's PDF and says where, or why not.
+void ExportReceiptPdf(const WindowsReceipt& receipt);
+
 // The file a receipt's PDF goes to: the PDF folder (pdflocapat, else the program
 // folder) and "LabReceipt" + the lab number compacted and upper-cased + ".pdf".
 QString ReceiptPdfPath(const QString& labNo);

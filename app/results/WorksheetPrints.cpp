@@ -144,7 +144,9 @@ std::unique_ptr<report::Report> BuildTestWiseReport(const std::vector<TestWiseRo
         f.setCanGrow(true);
         f.setBold(true);
     }
-    captions.addLine(0, 320, width, 320);
+    // The rule below the captions, however many lines they took.
+    r.pageHeader().addSection().setHeight(30);
+    r.pageHeader().section(4).addLine(0, 0, width, 0);
 
     report::Group& block = r.addGroup(QStringLiteral("{ADO.grp}"));
     report::Section& blockHead = block.header().section(1);

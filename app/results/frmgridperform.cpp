@@ -335,6 +335,9 @@ int frmgridperform::getcolno(const QString& testCode, const QString& testName,
     fg1->setTextMatrix(0, col, headName);
     fg1->setTextMatrix(1, col, testCode);
     fg1->setTextMatrix(2, col, testName);
+    // Wide enough for the test's name, so the captions show whole.
+    const int fit = fg1->fontMetrics().horizontalAdvance(testName.trimmed()) + 12;
+    fg1->setColWidth(col, ui::pixelsToTwips(qMax(fit, fg1->horizontalHeader()->defaultSectionSize())));
     colOfCode_.insert(k, col);
     return col;
 }

@@ -8,14 +8,15 @@
 #include "app/receipts/FrmReceipt.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
+#include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The four-inch and second standard receipts, the tax invoice and the slips
-    // come with their own subsystems; the Windows receipt is here.
+    // The second standard receipt, the tax invoice and the slips come with their
+    // own subsystems; the Windows receipts are here.
     receipts::InstallReceiptScreensStandIn();
     auto& screens = receipts::receiptScreens();
     screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
@@ -23,6 +24,8 @@ void RegisterReceiptMenuActions() {
                                                           const QStringList& list, int preview) {
         if (screen == receipts::ReceiptScreen::Windows)
             receipts::WINRCT::open(receiptNo, list, preview);
+        else if (screen == receipts::ReceiptScreen::Windows4Inch)
+            receipts::WIN4RCT::open(receiptNo, preview);
         else
             standIn(screen, receiptNo, list, preview);
     };

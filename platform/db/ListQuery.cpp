@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <cmath>
 
 #include "Backend.h"
 #include "platform/base/Error.h"
@@ -67,8 +68,9 @@ QString firstRowsSql(const Connection& conn, const QString& sql, int rows, int o
 
 // A server's list in the order of one column, read a page at a time by the
 // column's value rather than by an offset: each page asks for the next keys
-// through the column's index, then for the rows up to the last of them, rows of
-// equal value ordered by the list's other columns. A server gives rows of equal
+// through the column's index, then for the rows before the last of them, then for
+// the rows of that last value a page at a time, rows of equal value ordered by
+// the list's other columns. A server gives rows of equal
 // value in no fixed order, and an order by every column of the list walks no
 // index: the server would sort the whole list for each page. This way each
 // statement reads only the rows it gives, and every read agrees on one order.
@@ -127,6 +129,23 @@ public:
                 remaining -= k;
             } else if (phase_ == Phase::Done) {
                 break;
+            } else if (phase_ == Phase::Group && remaining > kPage) {
+                // A later page of the value, by its offset, or past the value.
+                if (!groupSize_)
+                    groupSize_ = int(conn_
+                                         .query(countFrom_ + QStringLiteral(" where ") +
+                                                    shape_.column + QStringLiteral(" = ?"),
+                                                {*group_})
+                                         .cell(0, 0)
+                                         .toInteger());
+                const int k = std::min(remaining, std::max(0, *groupSize_ - groupAt_));
+                groupAt_ += k;
+                remaining -= k;
+                if (groupAt_ >= *groupSize_) {
+                    passed(*group_);
+                    group_.reset();
+                    phase_ = Phase::Keys;
+                }
             } else if (phase_ == Phase::Keys && remaining > kPage) {
                 jump(remaining);
             } else {
@@ -139,7 +158,7 @@ public:
     bool atEnd() const override { return phase_ == Phase::Done && at_ >= held(); }
 
 private:
-    enum class Phase { NullsFirst, Keys, NullsLast, Done };
+    enum class Phase { NullsFirst, Keys, Group, NullsLast, Done };
     static constexpr int kPage = 128;
 
     size_t held() const { return fields_.empty() ? 0 : rows_.size() / fields_.size(); }
@@ -179,6 +198,20 @@ private:
                 phase_ = phase_ == Phase::NullsFirst ? Phase::Keys : Phase::Done;
             return;
         }
+        if (phase_ == Phase::Group) {
+            take(conn_.query(firstRowsSql(conn_,
+                                          from_ + QStringLiteral(" where ") + shape_.column +
+                                              QStringLiteral(" = ?") + tieOrder(),
+                                          kPage, groupAt_),
+                             {*group_}));
+            groupAt_ += int(held());
+            if (int(held()) < kPage) {
+                passed(*group_);
+                group_.reset();
+                phase_ = Phase::Keys;
+            }
+            return;
+        }
         const Recordset keys = conn_.query(
             firstRowsSql(conn_, keysFrom_ + QStringLiteral(" where ") + condition() + keyOrder(),
                          kPage),
@@ -189,16 +222,28 @@ private:
             keysDone();
             return;
         }
-        // Up to the last key read, with every row of that value.
+        // The rows before the last key read, then the rows of that value a page at
+        // a time, however many hold it.
         const Value last = keys.cell(keys.recordCount() - 1, 0);
         Params p = params();
         p.push_back(last);
         take(conn_.query(from_ + QStringLiteral(" where ") + condition() + QStringLiteral(" and ") +
                              shape_.column +
-                             (shape_.desc ? QStringLiteral(" >= ?") : QStringLiteral(" <= ?")) +
+                             (shape_.desc ? QStringLiteral(" > ?") : QStringLiteral(" < ?")) +
                              order,
                          p));
-        passed(last);
+        startGroup(last, 0);
+    }
+
+    void startGroup(const Value& key, int offset) {
+        group_ = key;
+        groupAt_ = offset;
+        groupSize_.reset();
+        phase_ = Phase::Group;
+    }
+    QString tieOrder() const {
+        return QStringLiteral(" order by ") +
+               (shape_.ties.isEmpty() ? shape_.column : shape_.ties.mid(2));
     }
 
     // Passes over many rows: the key of the row that far on, the rows before that
@@ -227,12 +272,9 @@ private:
                            p)
                     .cell(0, 0)
                     .toInteger());
-        const QString order =
-            shape_.ties.isEmpty() ? QString() : QStringLiteral(" order by ") + shape_.ties.mid(2);
-        take(conn_.query(
-            from_ + QStringLiteral(" where ") + shape_.column + QStringLiteral(" = ?") + order,
-            {k}));
-        passed(k);
+        // The rows of that value before the one reached are passed by the offset.
+        startGroup(k, remaining);
+        remaining = 0;
     }
 
     Connection& conn_;
@@ -241,6 +283,9 @@ private:
     QString from_, keysFrom_, countFrom_;
     QString op_;
     std::optional<Value> bound_;
+    std::optional<Value> group_;  // the value whose rows are read a page at a time
+    int groupAt_ = 0;
+    std::optional<int> groupSize_;
     Phase phase_ = Phase::Keys;
     std::vector<Value> rows_;
     size_t at_ = 0;
@@ -613,7 +658,30 @@ double ListQuery::estimatedPlace(const Value& key) {
 // it, or of those from it on when that end is nearer.
 int ListQuery::positionOf(const Value& key) {
     const int total = count();
-    const bool fromEnd = estimatedPlace(key) > 0.5;
+    const double place = estimatedPlace(key);
+    // A row found before may lie nearer than either end (a second name typed in
+    // the same list): the rows between its value and this one are counted.
+    const Anchor* nearest = nullptr;
+    double distance = std::min(place, 1 - place);
+    for (const Anchor& a : anchors_) {
+        const double d = std::abs(estimatedPlace(a.key) - place);
+        if (d < distance) {
+            distance = d;
+            nearest = &a;
+        }
+    }
+    if (nearest) {
+        // The rows from the first value's first row up to the second's, in list
+        // order; none when the second does not come after the first.
+        const QString between = (descending_ ? QStringLiteral("<= ? and corv_list.")
+                                             : QStringLiteral(">= ? and corv_list.")) +
+                                keyColumn() +
+                                (descending_ ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+        const int after = countWhere(between, {nearest->key, key});
+        if (after > 0) return nearest->position + after;
+        return nearest->position - countWhere(between, {key, nearest->key});
+    }
+    const bool fromEnd = place > 0.5;
     if (!descending_)
         return fromEnd ? total - countWhere(QStringLiteral(">= ?"), {key})
                        : nullCount() + countWhere(QStringLiteral("< ?"), {key});

@@ -114,6 +114,7 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          period + " and labno >= ? and labno <= ? order by labno Desc",
          {from, to, lab, base::Value("L00000400")},
          true},
+        {"a period's list in date order", period + " order by Tdate Desc", {from, to}, true},
         {"the count of a period's list",
          "select count(*) from (" + period + ") corv_list",
          {from, to}},

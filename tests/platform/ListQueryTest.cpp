@@ -34,14 +34,18 @@ protected:
         } else {
             conn = folder.openLocalDatabase();
         }
-        conn->execute("create table patient (code varchar(10), name varchar(50), age integer)");
+        conn->execute(
+            "create table patient (code varchar(10), name varchar(50), age integer, band "
+            "integer)");
         conn->beginTransaction();
-        db::Statement st = conn->prepare("insert into patient (code, name, age) values (?,?,?)");
+        db::Statement st =
+            conn->prepare("insert into patient (code, name, age, band) values (?,?,?,?)");
         for (int i = 0; i < kRows; ++i) {
             // A few blanks, trailing blanks and duplicates, as typed data has them.
             Value name =
                 i % 997 == 5 ? Value::null() : Value(nameOf(i) + (i % 13 == 0 ? "  " : ""));
-            st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), name, i % 90});
+            st.execute(
+                {QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), name, i % 90, i % 3});
         }
         conn->commit();
         conn->execute("create index patient_name on patient (name)");
@@ -63,16 +67,16 @@ protected:
         return -1;
     }
 
-    const QString kSelect = "select code, name, age from patient";
+    const QString kSelect = "select code, name, age, band from patient";
     testsupport::TempProgramFolder folder;
     testsupport::MariaDbDatabase server;
     db::ConnectionPtr conn;
 };
 
 TEST_P(ListQueryTest, EveryRowAsTheWholeSelectGivesItWhereverReadFirst) {
-    // By code, and by name, which has empty values and values equal but for their
-    // case or trailing blanks.
-    for (const char* order : {"code", "name"})
+    // By code; by name, which has empty values and values equal but for their case
+    // or trailing blanks; by a band that thousands of rows share.
+    for (const char* order : {"code", "name", "band"})
         for (const char* direction : {" ASC ", "DESC"}) {
             db::ListQuery list(*conn, kSelect, order, direction);
             const db::Recordset all = whole(order, direction);
@@ -85,7 +89,7 @@ TEST_P(ListQueryTest, EveryRowAsTheWholeSelectGivesItWhereverReadFirst) {
             for (int i = 0; i < 300; ++i) rows.push_back(int(random() % kRows));
             for (int r = kRows / 2; r < kRows / 2 + 600; ++r) rows.push_back(r);
             for (int r : rows)
-                for (int f = 0; f < 3; ++f)
+                for (int f = 0; f < 4; ++f)
                     ASSERT_EQ(list.value(r, f), all.cell(r, f))
                         << order << direction << " row " << r;
             EXPECT_THROW(list.value(kRows, 0), base::Error);

@@ -21,8 +21,10 @@
 #include <QTimer>
 
 #include "app/core/ProgramValues.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/frmDetailError.h"
+#include "app/core/schema/PermanentTables.h"
 #include "app/printing/GraphicReportPdf.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/WordDocuments.h"
@@ -30,6 +32,7 @@
 #include "app/printing/printclass.h"
 #include "app/printing/repwin.h"
 #include "app/printing/repwinView.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PrivateCups.h"
@@ -696,7 +699,7 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     makeReport(w);
     printing::repwinView* v = w.view();
     v->show();
-    auto* copies = v->findChild<QLineEdit*>("txtnumcopies");
+    auto* copies = v->findChild<zvTextBox*>("txtnumcopies");
     for (const char* none : {"0", "", "-1", "x"}) {
         copies->setText(QString::fromLatin1(none));
         prompts.expectMessage("Enter the number of copies to print (1 or more).");
@@ -822,7 +825,7 @@ TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     makeReport(w);
     QPointer<printing::repwinView> v(w.view());
     v->show();
-    v->findChild<QLineEdit*>("txtnumcopies")->setText("2");
+    v->findChild<zvTextBox*>("txtnumcopies")->setText("2");
     QTest::keyClick(v, Qt::Key_F2);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(v.isNull());
@@ -831,6 +834,39 @@ TEST_F(GraphicPagePrinting, PrintAllSendsEveryPageAndClosesTheWindow) {
     EXPECT_EQ(jobs[0].bytes, jobs[1].bytes);
     EXPECT_EQ(jobs[2].bytes, jobs[3].bytes);
     EXPECT_NE(jobs[0].bytes, jobs[2].bytes);
+}
+
+TEST_F(GraphicPagePrinting, PrintAllTakesEveryPagesCopiesAndCarriesMoreThanOneOn) {
+    REQUIRE_PRIVATE_CUPS();
+    const auto threePages = [](repwin& w) {
+        w.PRINHEADER = false;
+        ASSERT_TRUE(w.startReport());
+        for (int i = 1; i <= 150; ++i) w.printline(QStringLiteral("row %1").arg(i));
+        ASSERT_TRUE(w.endrepo());
+        ASSERT_EQ(w.view()->pageCount(), 3);
+    };
+    // 1 on the first page, 2 on the second: the third takes the second's 2.
+    {
+        repwin w;
+        threePages(w);
+        printing::repwinView* v = w.view();
+        v->show();
+        auto* copies = v->findChild<zvTextBox*>("txtnumcopies");
+        press(v, "Command2");
+        copies->setText("2");
+        press(v, "Command4");
+        EXPECT_EQ(copies->text(), "1");  // the first page kept its own
+        QTest::keyClick(v, Qt::Key_F2);
+        EXPECT_EQ(cups.jobs(queue, 5).size(), 5u);
+    }
+    // 3 on the first page: every page three times.
+    repwin w;
+    threePages(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    v->findChild<zvTextBox*>("txtnumcopies")->setText("3");
+    QTest::keyClick(v, Qt::Key_F2);
+    EXPECT_EQ(cups.jobs(queue, 5 + 9).size(), 14u);
 }
 
 TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
@@ -936,7 +972,18 @@ TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhoto
         repwin w;
         w.PRINHEADER = false;
         w.sytop = 0;
-        w.SetLogoDetails(0.5, 0.25, 1, 2, logo);  // left, top, height, width in inches
+        // The laboratory's logo as its settings row names it, handed over as a
+        // lab report hands it: left, top, height, width in inches and the file.
+        for (const core::TableDeclaration& table : core::PermanentTables())
+            if (table.name.compare("LogoSettings", Qt::CaseInsensitive) == 0)
+                core::EnsureTable(table.fields, table.name, lab.conn.get());
+        lab.conn->execute("delete from LogoSettings");
+        lab.conn->execute("insert into LogoSettings (lft, ht, wid, tp, flname) values (?,?,?,?,?)",
+                          {0.5, 1.0, 2.0, 0.25, logo});
+        db::Recordset row = lab.conn->query("select lft, tp, ht, wid, flname from LogoSettings");
+        ASSERT_FALSE(row.eof());
+        w.SetLogoDetails(row.value(0).toDouble(), row.value(1).toDouble(), row.value(2).toDouble(),
+                         row.value(3).toDouble(), row.value(4).toText());
         const QString copy = w.logoCopy();
         ASSERT_FALSE(copy.isEmpty());
         EXPECT_NE(copy, logo);
@@ -968,16 +1015,25 @@ TEST_F(GraphicPagePrinter, LogoOnEveryPageFromACopyThatEndrepoDeletesAndThePhoto
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(printing::PrintedPage(*w.pages(), 1));
         f.close();
-        QProcess ppm;
-        ppm.start("pdftoppm", {"-r", "36", "-png", "-singlefile", pdf,
-                               lab.folder.file(QStringLiteral("page"))});
-        ASSERT_TRUE(ppm.waitForFinished());
-        const QImage printed(lab.folder.file(QStringLiteral("page.png")));
-        ASSERT_FALSE(printed.isNull());
-        const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
-        const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
-        EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15);
-        EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15);
+        // The PDF of the report has them on every page too, in the same places.
+        const QString exported = lab.folder.file(QStringLiteral("Report.pdf"));
+        printing::ExportGraphicReportPdf(*w.pages(), exported);
+        EXPECT_FALSE(toolOutput("qpdf", {"--check", exported}).isEmpty());
+        for (const QString& file : {pdf, exported}) {
+            const QString page = file == pdf ? "1" : "2";
+            QProcess ppm;
+            ppm.start("pdftoppm", {"-r", "36", "-png", "-f", page, "-l", page, "-singlefile", file,
+                                   lab.folder.file(QStringLiteral("page"))});
+            ASSERT_TRUE(ppm.waitForFinished());
+            const QImage printed(lab.folder.file(QStringLiteral("page.png")));
+            ASSERT_FALSE(printed.isNull());
+            const QColor logoAt = printed.pixel(54, 27);    // (1.5 in, 0.75 in)
+            const QColor photoAt = printed.pixel(230, 25);  // (6.4 in, 0.7 in)
+            EXPECT_TRUE(logoAt.red() > 240 && logoAt.green() < 15 && logoAt.blue() < 15)
+                << file.toStdString();
+            EXPECT_TRUE(photoAt.blue() > 240 && photoAt.red() < 15 && photoAt.green() < 15)
+                << file.toStdString();
+        }
     }
     ASSERT_FALSE(view.isNull());
     view->close();

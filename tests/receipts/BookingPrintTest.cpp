@@ -4,6 +4,7 @@
 
 #include "app/printing/repwinView.h"
 #include "app/receipts/ReceiptDispatch.h"
+#include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
@@ -39,7 +40,6 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
         EXPECT_EQ(c(name)->toolTip(), "") << name;
     }
     const std::pair<const char*, QString> cases[] = {
-        {"R", "WIN4RCT <r> [<r>] -1"},
         {"S", "frmCrystalReceiptFormat <r> [<r>] -1"},
         {"T", "frmTaxinvoice <l>"},
     };
@@ -63,23 +63,28 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
     }
 }
 
-TEST_F(BookingPrint, PrintInTheWindowsStylePreviewsTheReceiptInItsWindow) {
-    db.setting("lbrcprnstyl", "W");
+TEST_F(BookingPrint, PrintInTheWindowsStylesPreviewsTheReceiptInItsWindow) {
     testsupport::CreateDeclaredTables({"rformat", "COLLCENTRE", "printset", "PanelRate"});
     open();
-    newBooking("NEW60", "meera das");
-    QString shown;
-    testsupport::whenShown("WINRCT", [&](QWidget* w) {
-        shown = qobject_cast<receipts::WINRCT*>(w)->receiptNo();
-        w->close();
-    });
-    click("Cmdprint");
-    const QString receiptNo = QString::fromStdString(text("trectno"));
-    ASSERT_FALSE(receiptNo.isEmpty());
-    EXPECT_EQ(shown, receiptNo);
-    EXPECT_TRUE(asked().isEmpty());
-    EXPECT_EQ(text("Text3"), "Meera Das");
-    EXPECT_FALSE(c("cmdsave")->isEnabled());
+    int n = 60;
+    for (const char* style : {"W", "R"}) {
+        db.setting("lbrcprnstyl", QString::fromLatin1(style));
+        newBooking(QStringLiteral("NEW%1").arg(++n), "meera das");
+        const bool four = QLatin1String(style) == QLatin1String("R");
+        QString shown;
+        testsupport::whenShown(four ? "WIN4RCT" : "WINRCT", [&](QWidget* w) {
+            shown = four ? qobject_cast<receipts::WIN4RCT*>(w)->receiptNo()
+                         : qobject_cast<receipts::WINRCT*>(w)->receiptNo();
+            w->close();
+        });
+        click("Cmdprint");
+        const QString receiptNo = QString::fromStdString(text("trectno"));
+        ASSERT_FALSE(receiptNo.isEmpty()) << style;
+        EXPECT_EQ(shown, receiptNo) << style;
+        EXPECT_TRUE(asked().isEmpty()) << style;
+        EXPECT_EQ(text("Text3"), "Meera Das");
+        EXPECT_FALSE(c("cmdsave")->isEnabled());
+    }
 }
 
 TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {

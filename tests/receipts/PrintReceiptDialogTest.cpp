@@ -95,12 +95,13 @@ TEST_P(PrintReceiptDialog, PickTypeAndHandTheRangeToTheDispatch) {
     d->ttorectno->setText(r1);
     d->leaveLast();
     EXPECT_EQ(d->Rnoupto->text(), "Asha Rao");
-    lab.setSetting("lbrcprnstyl", "R");
+    lab.setSetting("lbrcprnstyl", "S");
     prompts.expectMessage("Not available in this version");
     prompts.expectMessage("Not available in this version");
     QTest::mouseClick(d->Cmdprint, Qt::LeftButton);
-    EXPECT_EQ(asked(), (QStringList{"WIN4RCT " + r1 + " [" + r1 + ", " + r2 + "] 0",
-                                    "WIN4RCT " + r2 + " [" + r1 + ", " + r2 + "] 0"}));
+    EXPECT_EQ(asked(),
+              (QStringList{"frmCrystalReceiptFormat " + r1 + " [" + r1 + ", " + r2 + "] 0",
+                           "frmCrystalReceiptFormat " + r2 + " [" + r1 + ", " + r2 + "] 0"}));
     EXPECT_EQ(d->tfromrect->text(), r1);
     EXPECT_EQ(d->RnoFrom->text(), "Asha Rao");
 

@@ -12,7 +12,9 @@
 #include <QTimer>
 
 #include "ReceiptFixture.h"
+#include "app/labreport/ReceiptPage.h"
 #include "app/receipts/ReceiptDispatch.h"
+#include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/WindowsReceipt.h"
 #include "app/shell/ShellWindows.h"
@@ -205,6 +207,99 @@ TEST_P(WindowsReceiptTest, TheBookingScreensPreviewOpensTheWindowAndNextStepsOn)
     poll.start(20);
     receipts::PrintReceipts(list[0], list[1], receipts::kPreview, "", "");
     EXPECT_EQ(seen, list);
+}
+
+TEST_P(WindowsReceiptTest, TheFourInchReceiptInItsNarrowColumnOnARollLongPage) {
+    for (const char* style : {"a5", "4INCH", ""}) {
+        labreporttest::SetReportSetting("reppagesty", style);
+        lab.setSetting("lbreqbktime", "Y");
+        receipts::WindowsReceipt r = receipts::BuildFourInchReceipt(receiptOf("LB-0000001"));
+        EXPECT_EQ(r.report->pageWidth(), 5760) << style;
+        // The factory margins of 1 and 0.2 inch would push the layout off the roll.
+        EXPECT_EQ(r.report->leftMargin(), 0) << style;
+        EXPECT_EQ(r.report->rightMargin(), 200) << style;
+        for (const auto& v : r.report->layout().dumpPage(0)) {
+            const QJsonObject o = v.toObject();
+            // Boxes and rules end on 5560 (their rectangles one twip past).
+            EXPECT_LE(o.value("left").toInt() + o.value("width").toInt(),
+                      o.value("kind").toString() == "text" ? 5560 : 5561)
+                << o.value("text").toString().toStdString();
+        }
+        ASSERT_EQ(r.report->pageCount(), 1);
+        // As long as the receipt, not an A4 sheet.
+        EXPECT_LT(r.report->pageHeight(), 8000) << style;
+        const Placed receipt = find(r, "Receipt No."), number = find(r, receiptOf("LB-0000001"));
+        EXPECT_EQ(receipt.left, 100);
+        EXPECT_EQ(receipt.width, 1008);
+        EXPECT_EQ(number.left, 1180);
+        EXPECT_EQ(find(r, "Regn No.").left, 3052);
+        const Placed lab1 = find(r, "LB-0000001");
+        EXPECT_EQ(lab1.left, 4132);
+        EXPECT_EQ(lab1.top, receipt.top);
+        // Column 2 ends with the price column.
+        EXPECT_EQ(lab1.width, 5560 - 4132);
+        const Placed date = find(r, "Date");
+        EXPECT_EQ(date.top - receipt.top, 300);
+        EXPECT_EQ(find(r, "Name").top - receipt.top, 600);
+        // The date alone, whatever lbreqbktime says.
+        db::Recordset booked = lab.conn->query("select tdate from labm where labno = 'LB-0000001'");
+        const QString day = core::ToDate(booked.value(0)).format("dd/MMM/yyyy");
+        EXPECT_TRUE(texts(r).contains(day)) << day.toStdString();
+        EXPECT_EQ(find(r, "SNo.").left, 0);
+        EXPECT_EQ(find(r, "Test Name").left, 504);
+        EXPECT_EQ(find(r, "Test Name").width, 3240);
+        EXPECT_EQ(find(r, "Price").left, 4840);
+        EXPECT_EQ(find(r, "Test CBC").left, 504);
+        EXPECT_EQ(find(r, "Total Amount").left, 3200);
+        const Placed total = find(r, "230.00");
+        EXPECT_EQ(total.left, 4660);
+        EXPECT_EQ(total.width, 900);
+        for (const auto& v : r.report->layout().dumpPage(0)) {
+            const QJsonObject o = v.toObject();
+            if (o.value("text").toString() == "Receipt No.") {
+                EXPECT_EQ(o.value("size").toDouble(), 8);
+            }
+            if (o.value("text").toString() == "Total Amount") {
+                EXPECT_EQ(o.value("size").toDouble(), 10);
+            }
+        }
+    }
+    // The window: Print, Exit and PDF, a PDF four inches wide.
+    receipts::WIN4RCT w(receiptOf("LB-0000001"));
+    EXPECT_EQ(w.windowTitle(), "Window Receipt");
+    const QString pdf = QDir(lab.folder.path()).filePath("LabReceiptLB-0000001.pdf");
+    prompts.expectMessage("Report Exported to file " + pdf);
+    w.exportPdf();
+    ASSERT_TRUE(QFile::exists(pdf));
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+    EXPECT_NEAR(testsupport::pdfInfo(pdf).width, 288, 0.5);
+    const QString page = testsupport::pdfPageTexts(pdf).value(0);
+    for (const char* t : {"CASH RECEIPT", "Receipt No.", "Test CBC", "Total Amount"})
+        EXPECT_TRUE(page.contains(QString::fromLatin1(t))) << t;
+}
+
+TEST_P(WindowsReceiptTest, StoredLengthsGiveTheTwipsTheSettingsMeant) {
+    const std::pair<const char*, int> cases[] = {{"1.50", 2160},  {"0.0", 0},    {"", 1440},
+                                                 {" 0.7 ", 1008}, {"0.50", 720}, {"1", 1440}};
+    for (const auto& [stored, twips] : cases)
+        EXPECT_EQ(labreport::ReceiptLengthTwips(QString::fromLatin1(stored), 1), twips) << stored;
+    // Half a twip rounds to even, as every length of the engine.
+    EXPECT_EQ(labreport::ReceiptLengthTwips(QString::number(1250.5 / 1440, 'g', 17), 0), 1250);
+    EXPECT_EQ(labreport::ReceiptLengthTwips(QString::number(1251.5 / 1440, 'g', 17), 0), 1252);
+    // A receipt built after the settings change takes the new lengths at once.
+    for (const auto& [stored, twips] : cases) {
+        labreporttest::SetReportSetting("lblrecleft", stored);
+        receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+        EXPECT_EQ(r.report->leftMargin(), twips) << stored;
+    }
+    // The dialog's pages are the receipts' pages.
+    labreporttest::SetReportSetting("lblrecleft", "0");
+    labreporttest::SetReportSetting("lblrecrht", "0");
+    labreporttest::SetReportSetting("reppagesty", "A5");
+    receipts::WindowsReceipt a5 = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_EQ(find(a5, "CASH RECEIPT").width, labreport::kReceiptA5.width);
+    EXPECT_EQ(receipts::BuildFourInchReceipt(receiptOf("LB-0000001")).report->pageWidth(),
+              labreport::kReceiptFourInch.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,

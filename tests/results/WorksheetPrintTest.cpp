@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "ResultsFixture.h"
+#include "app/core/Logs.h"
 #include "app/core/ReportValues.h"
 #include "app/results/WorksheetPrints.h"
 #include "app/results/frmgridperform.h"
@@ -319,3 +320,84 @@ INSTANTIATE_TEST_SUITE_P(BothDatabases, WorksheetPrint, bothDatabases(),
                          testsupport::labBackendName);
 
 }  // namespace
+
+TEST_P(WorksheetPrint, ExtraSpaceLeavesATallerGapAfterEachLine) {
+    auto lineGap = [this](bool extra) {
+        std::vector<results::PatientLine> lines(2);
+        lines[0].LabNo = lines[1].LabNo = "L1";
+        lines[0].Patname = lines[1].Patname = "P1(L1)";
+        lines[0].test[0] = QString("Alpha");
+        lines[1].test[0] = QString("Beta");
+        auto r = results::BuildPatientWiseReport(lines, "Heading", extra);
+        const QString pdf = lab.folder.file(extra ? "extra.pdf" : "plain.pdf");
+        EXPECT_TRUE(report::exportPdf(*r, pdf).done());
+        const auto words = testsupport::pdfWords(pdf);
+        return testsupport::expectWord(words, "Beta", 1).yMin -
+               testsupport::expectWord(words, "Alpha", 1).yMin;
+    };
+    const double plain = lineGap(false);
+    const double extra = lineGap(true);
+    // The second details section grows from 5 to 400 twips.
+    EXPECT_NEAR(extra - plain, 395 / 20.0, 1);
+}
+
+TEST_P(WorksheetPrint, PatientWisePagesShowTheGreyBandsAndTheRules) {
+    std::vector<results::PatientLine> lines(2);
+    lines[0].LabNo = lines[1].LabNo = "L1";
+    lines[0].Patname = lines[1].Patname = "P1(L1)";
+    lines[0].test[0] = QString("Alpha");
+    lines[1].test[0] = QString("Beta");
+    auto r = results::BuildPatientWiseReport(lines, "Heading", true);
+    const QString pdf = lab.folder.file("bands.pdf");
+    ASSERT_TRUE(report::exportPdf(*r, pdf).done());
+    const auto words = testsupport::pdfWords(pdf);
+    const QImage page = testsupport::pdfPageImage(pdf, 1, 144);  // 10 twips a pixel
+    ASSERT_FALSE(page.isNull());
+    auto px = [](double twipsFromMargin) { return int((500 + twipsFromMargin) / 10); };
+    auto py = [](double points) { return int(points * 2); };
+    auto isGrey = [&](int x, int y) { return page.pixelColor(x, y) == QColor(212, 208, 200); };
+    auto darkNear = [&](int x, int y) {
+        for (int dx = -2; dx <= 2; ++dx)
+            if (qGray(page.pixel(x + dx, y)) < 128) return true;
+        return false;
+    };
+    const testsupport::PdfWord caption = testsupport::expectWord(words, "Test", 1);
+    const int captionY = py((caption.yMin + caption.yMax) / 2);
+    EXPECT_TRUE(isGrey(px(1500), captionY));
+    EXPECT_TRUE(isGrey(px(14500), captionY));
+    const testsupport::PdfWord name = testsupport::expectWord(words, "P1(L1)", 1);
+    EXPECT_TRUE(isGrey(px(9000), py((name.yMin + name.yMax) / 2)));
+
+    // In the 400-twip gap after the first line: the column rules and the borders cross it.
+    const testsupport::PdfWord beta = testsupport::expectWord(words, "Beta", 1);
+    const int gapY = py(beta.yMin - 10);
+    for (double x : {0.0, 2180.0, 3780.0, 5880.0, 7480.0, 9580.0, 11180.0, 13280.0, 14850.0})
+        EXPECT_TRUE(darkNear(px(x), gapY)) << x;
+    for (double x : {1000.0, 3000.0, 4500.0, 6500.0, 8500.0, 10500.0, 12500.0, 14000.0})
+        EXPECT_FALSE(darkNear(px(x), gapY)) << x;
+}
+
+TEST_P(WorksheetPrint, ThePatientWiseDesignIsWrittenOnlyWhileQueryAnalysisIsOn) {
+    booking("L1", "P1", tests(2));
+    const QString design = lab.folder.file("PatientWiseWorkSheet.rpt");
+    QFile::remove(design);
+    frmgridperform* w = shown(true, 3);
+    prompts.expectMessage("Data Saved");
+    click(w, "Cmdprint");
+    ASSERT_NE(openedWindow<results::frmpatientwiseworksheet>("frmpatientwiseworksheet"), nullptr);
+    EXPECT_FALSE(QFile::exists(design));
+
+    core::SetQueryAnalysisWindowHook([] {});
+    ASSERT_FALSE(core::QueryAnalysisOn());
+    core::ToggleQueryAnalysis();
+    frmgridperform* again = shown(true, 3);
+    prompts.expectMessage("Data Saved");
+    click(again, "Cmdprint");
+    const bool written = QFile::exists(design);
+    core::ToggleQueryAnalysis();
+    EXPECT_FALSE(core::QueryAnalysisOn());
+    ASSERT_TRUE(written);
+    QFile f(design);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("Test Value"));
+}

@@ -12,6 +12,7 @@
 #include "app/shell/MDIForm1.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 
 using namespace resultstest;
 using results::frmgridperform;
@@ -211,6 +212,9 @@ TEST_P(Worksheet, TestWiseGridHasAColumnPerTestAndARowPerLabNumber) {
     EXPECT_EQ(g->textMatrix(0, 4), "Haematology");
     EXPECT_EQ(g->textMatrix(0, 7), "Biochemistry");
     EXPECT_EQ(g->textMatrix(2, 5), "Packed Cell Volume");
+    // A test column is wide enough for its name.
+    EXPECT_GE(ui::twipsToPixels(g->colWidth(5)),
+              g->fontMetrics().horizontalAdvance("Packed Cell Volume"));
     EXPECT_EQ(g->columnSpan(0, 4), 3);
     EXPECT_EQ(g->textMatrix(4, 0), "L1");
     EXPECT_EQ(g->textMatrix(4, 1), " Patient P1");

@@ -42,6 +42,11 @@ TEST_F(MasterReportDesigner, ThePatientMasterPrintsTheChosenFieldsInTheirOrder) 
     frmdbformPrint* d = designerOf("mnupatmast");
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->windowTitle(), QStringLiteral("QOR Master Report Designer"));
+    // The output buttons stand in the window at their frame's size.
+    QWidget* outputs = d->findChild<QWidget*>(QStringLiteral("PrintFrame1"));
+    ASSERT_NE(outputs, nullptr);
+    EXPECT_TRUE(outputs->isVisible());
+    EXPECT_GE(outputs->height(), 60);
     ui::Grid* fields = d->fgmain();
     ASSERT_GT(fields->rows(), 3);
     int nameRow = -1, codeRow = -1;

@@ -143,7 +143,7 @@ testform::testform(RenderJob r, QWidget* parent) : QWidget(parent), job_(new Pre
     auto* cmdStyle = button(frame_, buttons, "cmdcustrep", QStringLiteral("Setting"));
     auto* cmdPrinter = button(frame_, buttons, "Command6", QStringLiteral("&Show Printer"));
     auto* cmdFonts = button(frame_, buttons, "Command7", QStringLiteral("&Fonts"));
-    auto* cmdWidth = button(frame_, buttons, "Command8", QStringLiteral("&Fonts"));
+    auto* cmdWidth = button(frame_, buttons, "Command8", QStringLiteral("&Width"));
     auto* cmdSearch = button(frame_, buttons, "srch", QStringLiteral("&Search"));
     auto* cmdBack = button(frame_, buttons, "Command4", QStringLiteral("&Back"));
     auto* cmdNext = button(frame_, buttons, "Command2", QStringLiteral("&Next"));
@@ -346,7 +346,7 @@ void testform::Command8_Click() {
     const int old = job_->pages[size_t(current_)].wdthmul;
     const std::optional<QString> answer =
         ui::inputBox(QStringLiteral("OLD FACTOR IS ") + QString::number(old) +
-                     QStringLiteral("NEW MULTIPLY FACTOR AS "));
+                     QStringLiteral(". NEW MULTIPLY FACTOR AS "));
     const double typed = answer ? core::ToDbl(*answer) : 0;
     const double factor = typed > 0 ? typed : old;
     walk([&](int p) {

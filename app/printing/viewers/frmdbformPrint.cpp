@@ -289,6 +289,8 @@ frmdbformPrint::frmdbformPrint(const QString& masterQry,
     frame_ = new PrintFrame(this);
     frame_->setObjectName(QStringLiteral("PrintFrame1"));
     frame_->callform = this;
+    // The frame places its buttons itself: it keeps the size it gives itself.
+    frame_->setFixedSize(frame_->size());
     root->addWidget(frame_);
     connect(frame_, &PrintFrame::funcExit, this, &QWidget::close);
 

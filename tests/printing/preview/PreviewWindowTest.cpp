@@ -263,9 +263,11 @@ TEST_P(PreviewWindow, PagesAreBuiltOnceAndEveryCommandActsOnTheWholeChain) {
 
     // The width factor doubles every label's width on every page, built or not.
     const int before = itemsOf(*w, 1)[2].width;
-    prompter.expectInput(QStringLiteral("OLD FACTOR IS 110NEW MULTIPLY FACTOR AS "),
+    prompter.expectInput(QStringLiteral("OLD FACTOR IS 110. NEW MULTIPLY FACTOR AS "),
                          QStringLiteral("220"));
-    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("Command8")), Qt::LeftButton);
+    auto* widthButton = w->findChild<QPushButton*>(QStringLiteral("Command8"));
+    EXPECT_EQ(widthButton->text(), QStringLiteral("&Width"));  // beside "&Fonts", its own key
+    QTest::mouseClick(widthButton, Qt::LeftButton);
     EXPECT_TRUE(w->isReportCompleted());
     const int pages = w->pageCount();
     EXPECT_GE(pages, 3);

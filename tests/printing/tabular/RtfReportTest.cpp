@@ -1,6 +1,8 @@
 // The RTF renderer and the report-designer hand-over, called as a caller will:
 // the file is read back by unrtf and by LibreOffice (RTF to PDF to text).
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QPushButton>
 #include <QStandardPaths>
 
@@ -8,6 +10,8 @@
 #include "app/core/ProgramValues.h"
 #include "app/printing/tabular/printcrystallreport.h"
 #include "app/printing/tabular/printrtf.h"
+#include "platform/report/Layout.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Grid.h"
 #include "support/PdfTools.h"
 #include "support/Unrtf.h"
@@ -119,14 +123,80 @@ TEST_P(RtfReport, ExitWritesNothingAndAWideColumnIsNoOverflow) {
         << rtfText.toStdString();
 }
 
-TEST_P(RtfReport, TheDesignerHandOverPassesTheWholeJob) {
+// The texts of a layout page, in drawing order.
+QStringList layoutTexts(const report::Layout& layout, int page = 0) {
+    QStringList out;
+    for (const QJsonValue& v : layout.dumpPage(page)) {
+        const QJsonObject o = v.toObject();
+        if (!o["text"].toString().isEmpty()) out << o["text"].toString().trimmed();
+    }
+    return out;
+}
+
+QWidget* layoutWindow() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmCrystalReport") && w->isVisible()) return w;
+    return nullptr;
+}
+
+TEST_P(RtfReport, TheLayoutWindowShowsTheWholeJobGroupedWithItsTotals) {
     EXPECT_EQ(printing::printcrystallreport(job()).showreport(), 0);
-    ASSERT_EQ(PreviewWindows().size(), 1u);
-    QWidget* w = PreviewWindows().front();
+    QWidget* w = layoutWindow();
+    ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->windowTitle(), QStringLiteral("Bookings {by} consultant"));
-    EXPECT_EQ(PreviewCaptions(w).size(), 4);
-    EXPECT_EQ(PreviewCaptions(w).value(2), QStringLiteral("Patient"));
-    EXPECT_TRUE(PreviewTexts(w).contains(QStringLiteral("C:\\new {folder}")));
+    EXPECT_TRUE(PreviewWindows().empty());
+    w->close();
+    QApplication::processEvents();
+
+    printing::RenderJob r = job();
+    bool landscape = true;
+    auto rep = printing::BuildLayoutReport(r, &landscape);
+    EXPECT_FALSE(landscape);
+    const QStringList texts = layoutTexts(rep->layout());
+    // Heading, captions, per consultant its rows and total, the grand total, the footer.
+    const QStringList want{QStringLiteral("Bookings {by} consultant"),
+                           QStringLiteral("Lab No"),
+                           QStringLiteral("Date"),
+                           QStringLiteral("Patient"),
+                           QStringLiteral("Amount"),
+                           QStringLiteral("Mehta"),
+                           QStringLiteral("L1"),
+                           QStringLiteral("Asha"),
+                           QStringLiteral("L2"),
+                           QStringLiteral("C:\\new {folder}"),
+                           QStringLiteral("120.50"),
+                           QStringLiteral("GROUP TOTAL"),
+                           QStringLiteral("Rao"),
+                           QStringLiteral("L3"),
+                           QStringLiteral("Ravi"),
+                           QStringLiteral("1,000.00"),
+                           QStringLiteral("1,000.00"),
+                           QStringLiteral("GROUP TOTAL"),
+                           QStringLiteral("1,120.50"),
+                           QStringLiteral("GRAND TOTAL"),
+                           QStringLiteral("Verified by")};
+    int at = 0;
+    for (const QString& t : want) {
+        const int found = texts.indexOf(t, at);
+        EXPECT_GE(found, 0) << t.toStdString() << " in "
+                            << texts.join(QLatin1Char('|')).toStdString();
+        if (found >= 0) at = found + 1;
+    }
+    // The heading stands larger than the rows.
+    for (const QJsonValue& v : rep->layout().dumpPage(0)) {
+        const QJsonObject o = v.toObject();
+        if (o["text"].toString() == QLatin1String("Bookings {by} consultant")) {
+            EXPECT_GT(o["size"].toDouble(), 10.5);
+        }
+    }
+}
+
+TEST_P(RtfReport, ALayoutWiderThanThePageTurnsItToLandscape) {
+    printing::RenderJob r = job(200);
+    bool landscape = false;
+    auto rep = printing::BuildLayoutReport(r, &landscape);
+    EXPECT_TRUE(landscape);
+    EXPECT_EQ(rep->orientation(), QPageLayout::Landscape);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RtfReport,

@@ -1,7 +1,11 @@
 // The master report designer's statement: its order keys, its range as bound
 // values of the field's kind, on both databases.
 #include "../tabular/TabularFixture.h"
+#include "app/core/TableDeclarations.h"
+#include "app/core/schema/ListIndexes.h"
+#include "app/core/schema/PermanentTables.h"
 #include "app/printing/viewers/frmdbformPrint.h"
+#include "support/QueryPlans.h"
 
 using namespace tabulartest;
 using printing::BuildMasterReportStatement;
@@ -84,6 +88,35 @@ TEST_P(MasterReportRange, BoundsAreValuesOfTheirKindWhateverTheyHold) {
     c.rangeField = QStringLiteral("fee");
     c.from = QStringLiteral("250");
     EXPECT_EQ(rows(c), QStringLiteral("C2,C3"));
+}
+
+// A name range of the patient master, the longest master, reads through the
+// patient list's name index.
+TEST_P(MasterReportRange, ANameRangeOfThePatientsGoesThroughTheirNameIndex) {
+    for (const core::TableDeclaration& t : core::PermanentTables())
+        if (t.name.compare(QLatin1String("PATIENT"), Qt::CaseInsensitive) == 0)
+            core::EnsureTable(t.fields, t.name);
+    core::EnsureListIndexes({QStringLiteral("PATIENT")});
+    if (!conn->isLocalFile()) {
+        // The server plans by its statistics: a list of patients first.
+        conn->execute(QStringLiteral(
+            "insert into patient (code, name, sex, age) select concat('H', lpad(seq, 7, '0')), "
+            "concat('Patient ', seq), 'M', 40 from seq_1_to_5000"));
+        conn->query(QStringLiteral("analyze table patient"));
+    }
+    const std::vector<MasterReportField> fields{{"code", "Code", 10, "S"},
+                                                {"name", "Name", 40, "S"}};
+    MasterReportChoice c;
+    c.rangeField = QStringLiteral("name");
+    c.rangeCaption = QStringLiteral("Name");
+    c.from = QStringLiteral("Patient 10");
+    c.to = QStringLiteral("Patient 11");
+    const auto s = BuildMasterReportStatement(QStringLiteral("Select code,name from patient"),
+                                              fields, c, QStringLiteral("Patients"));
+    const testsupport::PlanReading plan = testsupport::ReadPlan(*conn, s.sql, s.params);
+    ASSERT_FALSE(plan.steps.isEmpty());
+    EXPECT_TRUE(plan.fullReads.isEmpty())
+        << s.sql.toStdString() << ": " << plan.steps.join(QStringLiteral(" / ")).toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, MasterReportRange,
