@@ -199,6 +199,11 @@ TEST_P(WindowsReceiptTest, TheBookingScreensPreviewOpensTheWindowAndNextStepsOn)
                 QTimer::singleShot(0, w->lblnext, &QPushButton::click);
             } else {
                 EXPECT_FALSE(w->lblnext->isEnabled());
+                // The first window's modal run has ended: one receipt window at a time.
+                int windows = 0;
+                for (QWidget* o : QApplication::topLevelWidgets())
+                    if (qobject_cast<receipts::WINRCT*>(o)) ++windows;
+                EXPECT_EQ(windows, 1);
                 w->close();
             }
             return;
@@ -300,6 +305,40 @@ TEST_P(WindowsReceiptTest, StoredLengthsGiveTheTwipsTheSettingsMeant) {
     EXPECT_EQ(find(a5, "CASH RECEIPT").width, labreport::kReceiptA5.width);
     EXPECT_EQ(receipts::BuildFourInchReceipt(receiptOf("LB-0000001")).report->pageWidth(),
               labreport::kReceiptFourInch.width);
+}
+
+TEST_P(WindowsReceiptTest, TheReceiptLogoStandsInTheHeadingOrIsSaidMissing) {
+    testsupport::CreateDeclaredTables({"LogoSettingsRcpt"});
+    lab.setSetting("reqlogorcpt", "Y");
+    const QString file = QDir(lab.folder.path()).filePath("logo.png");
+    lab.conn->execute(
+        "insert into LogoSettingsRcpt (flname, ht, wid, lft, tp) values (?, 0.5, "
+        "1.0, 0.25, 0.1)",
+        {file});
+    prompts.expectMessage("Logo For Reciept Defined But Logo File Not Present At Defined Path");
+    receipts::WindowsReceipt missing = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_TRUE(texts(missing).contains("Test CBC"));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(file));
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    bool placed = false;
+    for (const auto& v : r.report->layout().dumpPage(0)) {
+        const QJsonObject o = v.toObject();
+        if (o.value("kind").toString() != "picture") continue;
+        placed = true;
+        EXPECT_EQ(o.value("left").toInt() - r.report->leftMargin(), 360);
+        EXPECT_EQ(o.value("width").toInt(), 1440);
+        EXPECT_EQ(o.value("height").toInt(), 720);
+    }
+    EXPECT_TRUE(placed);
+    // A file that is no picture.
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    prompts.expectMessage("Logo For Reciept Defined But Logo Path Is Not Valid");
+    (void)receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,

@@ -323,6 +323,33 @@ TEST_P(PreviewWindow, BuildingAheadMakesEveryPageAtOnce) {
     EXPECT_EQ(w->page(3).Lab, QStringLiteral("3"));
 }
 
+TEST_P(PreviewWindow, KeysScrollThePageAndAltF9ShowsTheQuery) {
+    bookings(60);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 20);
+    testform* w = run(cols, printing::ReportJob{});
+    ASSERT_NE(w, nullptr);
+    w->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w->scrollTwips().y(), 0);
+    QTest::keyClick(w, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_NEAR(w->scrollTwips().y(), 100, 20);
+    QTest::keyClick(w, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(w->scrollTwips().y(), 0);
+    QTest::keyClick(w, Qt::Key_PageDown);
+    EXPECT_GT(w->scrollTwips().y(), 1000);
+    QTest::keyClick(w, Qt::Key_PageUp);
+    EXPECT_EQ(w->scrollTwips().y(), 0);
+    // Alt+F9: the statement and the fields it read.
+    prompter.expectMessage(QStringLiteral("select * from labm order by labno"));
+    QTest::keyClick(w, Qt::Key_F9, Qt::AltModifier);
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages().back().contains(QStringLiteral("[labno]")))
+        << prompter.messages().back().toStdString();
+    w->close();
+}
+
 TEST_P(PreviewWindow, PrintedLabelsStandWhereThePageHasThem) {
     bookings(3);
     printing::ReportColumns cols;
