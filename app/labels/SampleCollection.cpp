@@ -16,10 +16,6 @@ namespace labels {
 
 namespace {
 
-QString text(const db::Recordset& rs, const char* field) {
-    return core::ToStr(rs.value(QLatin1String(field)));
-}
-
 // "(?, ?, ?)" for n values.
 QString marks(int n) {
     QStringList m;
@@ -108,24 +104,35 @@ std::vector<BookingListRow> LoadBookingList(const BookingListFilter& filter, db:
     std::vector<BookingListRow> rows;
     rows.reserve(size_t(rs.recordCount()));
     const bool access = core::IsAccess();
+    // The columns by their place in the statement's select list, found once.
+    const int labno = rs.fieldIndex(QStringLiteral("labno")),
+              pcode = rs.fieldIndex(QStringLiteral("pcode")),
+              patname = rs.fieldIndex(QStringLiteral("patname")),
+              patno = rs.fieldIndex(QStringLiteral("patno")),
+              mrdtype = rs.fieldIndex(QStringLiteral("mrdtype")),
+              patage = rs.fieldIndex(QStringLiteral("patage")),
+              patsex = rs.fieldIndex(QStringLiteral("patsex")),
+              cashval = rs.fieldIndex(QStringLiteral("cashval")),
+              tdate = rs.fieldIndex(QStringLiteral("tdate")),
+              cntPrint = rs.fieldIndex(QStringLiteral("cntPrint"));
     for (; !rs.eof(); rs.moveNext()) {
         BookingListRow r;
-        r.labno = text(rs, "labno");
-        r.pcode = text(rs, "pcode");
-        r.patname = text(rs, "patname");
-        r.patno = text(rs, "patno");
-        r.mrdtype = text(rs, "mrdtype");
-        r.patage = text(rs, "patage");
-        r.patsex = text(rs, "patsex");
-        r.cashval = text(rs, "cashval");
-        r.tdate = core::ToDate(rs.value(QStringLiteral("tdate")));
+        r.labno = core::ToStr(rs.value(labno));
+        r.pcode = core::ToStr(rs.value(pcode));
+        r.patname = core::ToStr(rs.value(patname));
+        r.patno = core::ToStr(rs.value(patno));
+        r.mrdtype = core::ToStr(rs.value(mrdtype));
+        r.patage = core::ToStr(rs.value(patage));
+        r.patsex = core::ToStr(rs.value(patsex));
+        r.cashval = core::ToStr(rs.value(cashval));
+        r.tdate = core::ToDate(rs.value(tdate));
         // The local file's list shows the day alone, day first; the servers' their date.
         r.dateText = access ? QStringLiteral("%1/%2/%3")
                                   .arg(r.tdate.day())
                                   .arg(r.tdate.month())
                                   .arg(r.tdate.year())
-                            : text(rs, "tdate");
-        r.printedLabels = int(core::ToDbl(rs.value(QStringLiteral("cntPrint"))));
+                            : core::ToStr(rs.value(tdate));
+        r.printedLabels = int(core::ToDbl(rs.value(cntPrint)));
         rows.push_back(std::move(r));
     }
     return rows;

@@ -27,9 +27,10 @@ std::optional<PicturePlace> ReportPictures::layoutRow(const QString& table, db::
     const QString key = table.toUpper();
     auto it = rows_.constFind(key);
     if (it != rows_.constEnd()) return *it;
-    // Only the two layout tables: the name never comes from data.
+    // Only the layout tables: the name never comes from data.
     std::optional<PicturePlace> row;
-    if (key == QLatin1String("LOGOSETTINGS") || key == QLatin1String("LOGOSETTINGSFOOTER")) {
+    if (key == QLatin1String("LOGOSETTINGS") || key == QLatin1String("LOGOSETTINGSFOOTER") ||
+        key == QLatin1String("LOGOSETTINGSRCPT")) {
         db::Recordset rs =
             conn.query(QStringLiteral("select flname, ht, wid, lft, tp from %1").arg(table));
         if (!rs.eof()) row = PlaceOf(rs);

@@ -32,8 +32,8 @@ struct DepartmentSignaturePicture {
 // once per run.
 class ReportPictures {
 public:
-    // The first row of LogoSettings or LogoSettingsFooter; nothing when the table
-    // has no row.
+    // The first row of LogoSettings, LogoSettingsFooter or LogoSettingsRcpt (the
+    // receipt logo); nothing when the table has no row.
     std::optional<PicturePlace> layoutRow(const QString& table, db::Connection& conn);
     // The first QV_DigtSign row of the department (matched without case or
     // surrounding blanks); nothing when it has none.

@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -104,7 +105,8 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     copies_->setIsNumeric(true);
     copies_->setDecimalPlaces(2);
     copies_->setText(QString::number(copies));
-    copies_->setMaximumWidth(50);
+    // The box sizes its inner line edit itself; the row gives it a line edit's size.
+    copies_->setFixedSize(50, copies_->textBox()->sizeHint().height());
     buttons->addWidget(copies_);
     QPushButton* exit = button("Command3", "&Exit", true);
     // The printer the pages go to, chosen in the printer dialog.

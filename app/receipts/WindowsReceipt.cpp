@@ -4,6 +4,7 @@
 #include "WindowsReceipt.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QPrinterInfo>
 
 #include "ReceiptFrame.h"
@@ -16,6 +17,7 @@
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/labreport/ReceiptPage.h"
+#include "app/labreport/ReportPictures.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/rtf/Rtf.h"
@@ -296,6 +298,7 @@ private:
     void header() {
         report::Area& ph = rep_->pageHeader();
         ph.section(1).setHeight(0);
+        if (setting("reqlogorcpt")) placeLogo(ph.section(1));
         ReportObject& hd = ph.section(1).addField(QStringLiteral("{ado.rctwnhd}"), 0, 0);
         hd.setTextFormat(report::TextFormat::Rtf);
         hd.setCanGrow(true);
@@ -324,6 +327,32 @@ private:
         if (!caption_.trimmed().isEmpty())
             text(title, 0, 0, width_, caption_, true, true, 16, true, 2);
         if (!b.eof()) patientBlock(b);
+    }
+
+    // The receipt logo of LogoSettingsRcpt in the heading's section; a logo that
+    // cannot be placed is said once and the heading goes on without it.
+    void placeLogo(Section& s) {
+        try {
+            labreport::ReportPictures pictures;
+            const std::optional<labreport::PicturePlace> row =
+                pictures.layoutRow(QStringLiteral("LogoSettingsRcpt"), core::SharedConnection());
+            if (!row) return;
+            if (!QFileInfo::exists(row->file)) {
+                ui::msgBox(QStringLiteral(
+                    "Logo For Reciept Defined But Logo File Not Present At Defined Path"));
+                return;
+            }
+            QString error;
+            const QImage image = pictures.file(row->file, &error);
+            if (image.isNull()) throw std::runtime_error(error.toStdString());
+            ReportObject& p = s.addPicture(image, base::roundHalfEven(row->lft * 1440),
+                                           base::roundHalfEven(row->tp * 1440));
+            p.setHeight(base::roundHalfEven(row->ht * 1440));
+            p.setWidth(base::roundHalfEven(row->wid * 1440));
+            s.setHeight(base::roundHalfEven(row->ht * 1440));
+        } catch (const std::exception&) {
+            ui::msgBox(QStringLiteral("Logo For Reciept Defined But Logo Path Is Not Valid"));
+        }
     }
 
     void patientBlock(const db::Recordset& b) {

@@ -1,6 +1,7 @@
 // The label group master as the laboratory keeps its groups: opened from "Sample
 // Groups", codes drawn in order, saves whole, browsing, the marks and the typed codes.
 #include <QPushButton>
+#include <QTableView>
 #include <QThread>
 #include <thread>
 
@@ -160,6 +161,30 @@ TEST_P(LabelGroupMaster, ATypedLibraryCodeIsTakenEvenWhenAnotherGroupHoldsIt) {
     g->commitCellEdit();
     EXPECT_EQ(g->fg1->textMatrix(1, 0), "T1");
     EXPECT_EQ(g->fg1->textMatrix(1, 1), "Test T1");
+}
+
+TEST_P(LabelGroupMaster, AnUnknownCodeListsOnlyTheTestsInNoGroup) {
+    group("GPT0000001", "One", {"T1"});
+    auto* g = openMaster();
+    QTest::mouseClick(g->CMDADD, Qt::LeftButton);
+    g->fg1->setCurrent(1, 0);
+    g->startCellEdit(0);
+    g->txtedit->setText("ZZ");
+    QStringList listed;
+    QString caption;
+    testsupport::whenShown("lISTfORM", [&](QWidget* w) {
+        caption = w->windowTitle();
+        auto* grid = w->findChild<QTableView*>("DataGrid1");
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            listed << grid->model()->index(r, 0).data().toString().trimmed();
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    g->commitCellEdit();
+    EXPECT_EQ(caption, "Search The Test ");
+    EXPECT_EQ(listed, QStringList({"T2", "T3"}));
+    EXPECT_EQ(g->fg1->textMatrix(1, 0), "T3");
+    EXPECT_EQ(g->fg1->textMatrix(1, 1), "Test T3");
 }
 
 TEST_P(LabelGroupMaster, TwoWorkstationsSavingNewGroupsGetTwoCodes) {

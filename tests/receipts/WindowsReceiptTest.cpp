@@ -199,6 +199,11 @@ TEST_P(WindowsReceiptTest, TheBookingScreensPreviewOpensTheWindowAndNextStepsOn)
                 QTimer::singleShot(0, w->lblnext, &QPushButton::click);
             } else {
                 EXPECT_FALSE(w->lblnext->isEnabled());
+                // The first window's modal run has ended: one receipt window at a time.
+                int windows = 0;
+                for (QWidget* o : QApplication::topLevelWidgets())
+                    if (qobject_cast<receipts::WINRCT*>(o)) ++windows;
+                EXPECT_EQ(windows, 1);
                 w->close();
             }
             return;
@@ -300,6 +305,87 @@ TEST_P(WindowsReceiptTest, StoredLengthsGiveTheTwipsTheSettingsMeant) {
     EXPECT_EQ(find(a5, "CASH RECEIPT").width, labreport::kReceiptA5.width);
     EXPECT_EQ(receipts::BuildFourInchReceipt(receiptOf("LB-0000001")).report->pageWidth(),
               labreport::kReceiptFourInch.width);
+}
+
+TEST_P(WindowsReceiptTest, TheReceiptLogoStandsInTheHeadingOrIsSaidMissing) {
+    testsupport::CreateDeclaredTables({"LogoSettingsRcpt"});
+    lab.setSetting("reqlogorcpt", "Y");
+    const QString file = QDir(lab.folder.path()).filePath("logo.png");
+    lab.conn->execute(
+        "insert into LogoSettingsRcpt (flname, ht, wid, lft, tp) values (?, 0.5, "
+        "1.0, 0.25, 0.1)",
+        {file});
+    prompts.expectMessage("Logo For Reciept Defined But Logo File Not Present At Defined Path");
+    receipts::WindowsReceipt missing = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    EXPECT_TRUE(texts(missing).contains("Test CBC"));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(file));
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+    bool placed = false;
+    for (const auto& v : r.report->layout().dumpPage(0)) {
+        const QJsonObject o = v.toObject();
+        if (o.value("kind").toString() != "picture") continue;
+        placed = true;
+        EXPECT_EQ(o.value("left").toInt() - r.report->leftMargin(), 360);
+        EXPECT_EQ(o.value("width").toInt(), 1440);
+        EXPECT_EQ(o.value("height").toInt(), 720);
+    }
+    EXPECT_TRUE(placed);
+    // A file that is no picture.
+    QFile bad(file);
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    prompts.expectMessage("Logo For Reciept Defined But Logo Path Is Not Valid");
+    (void)receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+}
+
+TEST_P(WindowsReceiptTest, TwoTestsARowStandSideBySideUnderTheirCaptions) {
+    labreporttest::SetReportSetting("reppagesty", "A4");
+    labreporttest::SetReportSetting("lbrcpdoubl", "Y");
+    lab.setSetting("Reqrepdate", "Y");
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000002"));
+    const QStringList shown = texts(r);
+    EXPECT_EQ(shown.count("Test Name"), 2);
+    EXPECT_TRUE(shown.contains("Req. Date"));
+    EXPECT_FALSE(shown.contains("SNo."));
+    EXPECT_FALSE(shown.contains("Price"));
+    const Placed cbc = find(r, "Test CBC"), esr = find(r, "Test ESR");
+    EXPECT_EQ(cbc.top, esr.top);
+    EXPECT_EQ(cbc.left, 1900);
+    EXPECT_EQ(esr.left, 6650);
+}
+
+TEST_P(WindowsReceiptTest, AReceiptOfTwoPagesIsFramedOnEachFromTheTitle) {
+    lab.setSetting("reqbox", "Y");
+    const QString head = lab.text("select lcode from testlib where code = 'GLU'");
+    const QString dept = lab.text("select dcode from testlib where code = 'GLU'");
+    for (int n = 1; n <= 70; ++n) {
+        const QString code = QStringLiteral("X%1").arg(n, 2, 10, QLatin1Char('0'));
+        lab.addTest(code, head, dept);
+        lab.conn->execute(
+            "insert into labtest (labno, pcode, tcode, bcode, rate, dcode, booksno) "
+            "select labno, pcode, ?, ?, 10, ?, ? from labm where labno = 'LB-0000003'",
+            {code, code, dept, n + 1});
+    }
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000003"));
+    const report::Layout& l = r.report->layout();
+    ASSERT_GE(l.pageCount(), 2);
+    for (int p = 0; p < l.pageCount(); ++p) {
+        int titleTop = -1, frames = 0, frameTop = -2;
+        for (const auto& v : l.dumpPage(p)) {
+            const QJsonObject o = v.toObject();
+            if (o.value("text").toString() == "CASH RECEIPT") titleTop = o.value("top").toInt();
+            if (o.value("kind").toString() == "box" && o.value("width").toInt() > 9000 &&
+                o.value("height").toInt() > 1000) {
+                ++frames;
+                frameTop = o.value("top").toInt();
+            }
+        }
+        EXPECT_EQ(frames, 1) << p;
+        EXPECT_EQ(frameTop, titleTop) << p;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
