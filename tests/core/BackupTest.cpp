@@ -399,10 +399,13 @@ TEST_F(Maintenance, CompactionFaultsLeaveTheDatabaseAsItWas) {
         QFile::remove(old);
         k.arrange();
         testsupport::ScriptedPrompter prompter;
-        prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-            .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-            .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-            .expectMessage(k.message);
+        prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+            .expectMessage(
+                QStringLiteral("Please Close all the windows in the package before Start, Do "
+                               "you want to continue?"),
+                ui::Yes)
+            .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+            .expectMessageContaining(k.message);  // the paths, sizes and reasons around it
         if (std::string(k.name) == "folder read-only after the copy aside") {
             testsupport::ReadOnlyPath probe(folder.path());
             if (!probe.active()) continue;
@@ -454,10 +457,13 @@ TEST_F(Maintenance, CompactionKeepsEveryRowAndASoundCopyAside) {
     conn->close();
     const qint64 size = QFileInfo(database).size();
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(
+            QStringLiteral("Please Close all the windows in the package before Start, Do "
+                           "you want to continue?"),
+            ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("Success fully compacted Data"));
     ASSERT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
     EXPECT_LT(QFileInfo(database).size(), size);
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
