@@ -8,7 +8,6 @@
 #include "../tabular/TabularFixture.h"
 #include "app/printing/viewers/frmQorReportingGrid.h"
 #include "app/printing/viewers/frmQorShowGraph.h"
-#include "platform/ui/Grid.h"
 #include "support/WhenShown.h"
 
 using namespace tabulartest;
@@ -25,7 +24,7 @@ std::vector<frmQorReportingGrid*> viewers() {
     return out;
 }
 
-QStringList rowTexts(const ui::Grid& g, int row) {
+QStringList rowTexts(const printing::GridReportView& g, int row) {
     QStringList t;
     for (int c = 0; c < g.cols(); ++c) t << g.textMatrix(row, c);
     return t;
@@ -95,7 +94,7 @@ TEST_P(GridReport, GroupsTotalsColoursAndCaptionTemplates) {
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblmaincap"))->text(),
               QStringLiteral("Head 1"));
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblcap5"))->text(), QStringLiteral("Head 5"));
-    const ui::Grid& grid = *v->grid();
+    const printing::GridReportView& grid = *v->grid();
     // Record, record, sub-total BIO, record, sub-total HEM, group total; record,
     // sub-total, group total; grand total.
     ASSERT_EQ(grid.rows(), 1 + 10);
@@ -161,7 +160,7 @@ TEST_P(GridReport, AColumnWithoutFieldIsToldAndTheRestShows) {
     prompter.expectMessage(QStringLiteral("Ghost"));
     frmQorReportingGrid* v = run(cols, {}, QStringLiteral("select * from labm"));
     ASSERT_NE(v, nullptr);
-    const ui::Grid& grid = *v->grid();
+    const printing::GridReportView& grid = *v->grid();
     ASSERT_EQ(grid.rows(), 3);
     EXPECT_EQ(grid.textMatrix(1, 5), QStringLiteral("L1"));
     // Without a group the grand total is labelled in a column that shows.
