@@ -2,13 +2,13 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "../tabular/TabularFixture.h"
 #include "app/printing/viewers/frmQorReportingGrid.h"
 #include "app/printing/viewers/frmQorShowGraph.h"
-#include "support/WhenShown.h"
 
 using namespace tabulartest;
 using printing::AddReportColumn;
@@ -140,13 +140,21 @@ TEST_P(GridReport, GroupsTotalsColoursAndCaptionTemplates) {
     QApplication::processEvents();
     EXPECT_EQ(viewers().size(), 1u);
 
-    // F3: the grid search over the report.
-    testsupport::whenShown(QStringLiteral("frmSearchonGrid"), [](QWidget* s) { s->close(); });
+    // F3: the grid search over the report's rows; the cell found is current and grey.
     QTest::keyClick(v->grid(), Qt::Key_F3);
-    bool searched = false;
+    QWidget* search = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        searched = searched || w->objectName() == QLatin1String("frmSearchonGrid");
-    EXPECT_TRUE(searched);
+        if (w->objectName() == QLatin1String("frmSearchonGrid") && w->isVisible()) search = w;
+    ASSERT_NE(search, nullptr);
+    auto* columns = search->findChild<QComboBox*>(QStringLiteral("cmbcolumns"));
+    columns->setCurrentIndex(columns->findText(QStringLiteral("Lab No")));
+    QTest::keyClicks(search->findChild<QLineEdit*>(QStringLiteral("txtfind")),
+                     QStringLiteral("l3"));
+    search->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click();
+    EXPECT_EQ(grid.row(), 4);
+    EXPECT_EQ(grid.col(), 6);
+    EXPECT_EQ(grid.cellBackColor(4, 6), QColor(200, 200, 200));
+    search->close();
 }
 
 TEST_P(GridReport, AColumnWithoutFieldIsToldAndTheRestShows) {
