@@ -341,6 +341,22 @@ TEST_P(WindowsReceiptTest, TheReceiptLogoStandsInTheHeadingOrIsSaidMissing) {
     (void)receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
 }
 
+TEST_P(WindowsReceiptTest, TwoTestsARowStandSideBySideUnderTheirCaptions) {
+    labreporttest::SetReportSetting("reppagesty", "A4");
+    labreporttest::SetReportSetting("lbrcpdoubl", "Y");
+    lab.setSetting("Reqrepdate", "Y");
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000002"));
+    const QStringList shown = texts(r);
+    EXPECT_EQ(shown.count("Test Name"), 2);
+    EXPECT_TRUE(shown.contains("Req. Date"));
+    EXPECT_FALSE(shown.contains("SNo."));
+    EXPECT_FALSE(shown.contains("Price"));
+    const Placed cbc = find(r, "Test CBC"), esr = find(r, "Test ESR");
+    EXPECT_EQ(cbc.top, esr.top);
+    EXPECT_EQ(cbc.left, 1900);
+    EXPECT_EQ(esr.left, 6650);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
