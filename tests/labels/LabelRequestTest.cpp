@@ -18,7 +18,8 @@ using testsupport::LabBackend;
 
 namespace {
 const QString kQueue = QStringLiteral("labelrequest");
-const QString kBetweenPages = QStringLiteral("Some pages are in memory.");
+const QString kBetweenPages = QStringLiteral(
+    "Some pages are in memory. Please let them print and then contiue.Do you want to continue");
 }  // namespace
 
 class LabelRequest : public testing::TestWithParam<LabBackend> {
