@@ -30,13 +30,14 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
-#include "app/labels/LabelGroups.h"
-#include "app/labels/LabelSheet.h"
 #include "app/core/Statements.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
+#include "app/labels/LabelGroups.h"
+#include "app/labels/LabelSheet.h"
+#include "app/messaging/MailSender.h"
 #include "app/printing/PrinterCodes.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberText.h"
@@ -275,6 +276,7 @@ void InitAfterConnect() {
     auto& app = core::app();
     app.errorLogFile = base::ProgramFolder::file(QStringLiteral("Error.txt"));
     app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
+    messaging::EnsureOutboxTables();
     core::SeedDefaultRows();
     try {
         HashPlainPasswords();
