@@ -47,10 +47,15 @@ QStringList ApprovalUsers(db::Connection* connArg) {
 }
 
 QStringList OtherUsers(const QStringList& approvalUsers, db::Connection* connArg) {
+    // The users in the order they were stored, as the whole rows of the keyless
+    // table come. A read of the name column alone would be answered from the
+    // index on the names, in name order, on one database and not on another.
     QStringList others;
-    for (const QString& user :
-         column(core::ConnOr(connArg), QStringLiteral("select username from UserRole")))
+    for (db::Recordset rs = core::ConnOr(connArg).query(QStringLiteral("SELECT * FROM UserRole"));
+         !rs.eof(); rs.moveNext()) {
+        const QString user = core::ToStr(rs.value(QStringLiteral("username")));
         if (!approvalUsers.contains(user, Qt::CaseSensitive)) others << user;
+    }
     return others;
 }
 

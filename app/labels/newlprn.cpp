@@ -17,6 +17,7 @@
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/core/WaitWindows.h"
+#include "newprn.h"
 #include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
@@ -29,7 +30,9 @@ int dotsOf(double twips, int dpi) {
     return int(std::lround(twips * dpi / 1440.0));
 }
 
-bool printOnProgramPrinter(const QByteArray& pdf, QString* error) {
+}  // namespace
+
+bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
     const QString queue = ui::ProgramPrinter::effectiveName();
     if (queue.isEmpty()) {
         if (error) *error = QStringLiteral("No printer is installed");
@@ -42,8 +45,6 @@ bool printOnProgramPrinter(const QByteArray& pdf, QString* error) {
         *error = r.error.isEmpty() ? QStringLiteral("The printer refused the label") : r.error;
     return false;
 }
-
-}  // namespace
 
 barcode::Symbology BarcodeSymbologyOf(int symb) {
     switch (symb) {
@@ -132,7 +133,7 @@ newlprn::newlprn(QWidget* parent) : QWidget(parent) {
     labelprcap = new QLabel(this);
     labelprcap->setObjectName(QStringLiteral("labelprcap"));
     layout->addWidget(labelprcap);
-    sendPage = printOnProgramPrinter;
+    sendPage = PrintLabelPageOnProgramPrinter;
 }
 
 bool newlprn::Load() {
@@ -224,12 +225,10 @@ void newlprn::PreviewForm() {
 }
 
 std::function<void(const LabelJob&)>& labelPreview() {
-    static std::function<void(const LabelJob&)> preview = LabelPreviewStandIn;
+    static std::function<void(const LabelJob&)> preview = [](const LabelJob& job) {
+        ShowLabelPreview(job);
+    };
     return preview;
-}
-
-void LabelPreviewStandIn(const LabelJob&) {
-    ui::msgBox(QStringLiteral("Not available in this version"));
 }
 
 }  // namespace labels

@@ -101,9 +101,12 @@ private:
     QString lastError_;
 };
 
-// The label preview that PreviewForm hands its job to. Until the preview window is
-// built, LabelPreviewStandIn says so.
+// The label preview that PreviewForm hands its job to: the preview window
+// (`newprn`) by default.
 std::function<void(const LabelJob&)>& labelPreview();
-void LabelPreviewStandIn(const LabelJob& job);
+
+// Sends one label page to the program's printer as a job of its own; false with the
+// reason in `error` when there is no printer or it refused the page.
+bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error);
 
 }  // namespace labels

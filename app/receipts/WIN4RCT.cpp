@@ -54,14 +54,11 @@ void WIN4RCT::keyPressEvent(QKeyEvent* event) {
 }
 
 void WIN4RCT::open(const QString& receiptNo, int preview) {
-    auto* w = new WIN4RCT(receiptNo);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (preview == kPreview) {
-        w->exec();
-        return;
-    }
-    (void)w->printAtOnce();
-    w->close();
+    WIN4RCT w(receiptNo);
+    if (preview == kPreview)
+        w.exec();
+    else
+        (void)w.printAtOnce();
 }
 
 }  // namespace receipts

@@ -138,11 +138,9 @@ void WINRCT::step(int direction) {
     if (at < 0) return;
     const int to = at + direction;
     if (to < 0 || to >= list_.size() || list_[to].trimmed().isEmpty()) return;
-    const QString next = list_[to];
-    const QStringList list = list_;
-    const int preview = preview_;
+    // The next receipt opens once this window's own modal run has ended.
+    next_ = list_[to];
     close();
-    OpenWindowsReceipt(next, preview, list);
 }
 
 void WINRCT::keyPressEvent(QKeyEvent* event) {
@@ -154,14 +152,19 @@ void WINRCT::keyPressEvent(QKeyEvent* event) {
 }
 
 void WINRCT::open(const QString& receiptNo, const QStringList& receiptList, int preview) {
-    auto* w = new WINRCT(receiptNo, receiptList, preview);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    if (preview == kPreview) {
-        w->exec();
+    if (preview != kPreview) {
+        WINRCT w(receiptNo, receiptList, preview);
+        (void)w.printAtOnce();
         return;
     }
-    (void)w->printAtOnce();
-    w->close();
+    QString next;
+    {
+        WINRCT w(receiptNo, receiptList, preview);
+        w.exec();
+        next = w.next_;
+    }
+    // Back and Next go through the opener, one window at a time.
+    if (!next.isEmpty()) OpenWindowsReceipt(next, preview, receiptList);
 }
 
 }  // namespace receipts

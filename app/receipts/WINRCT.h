@@ -41,8 +41,8 @@ public:
     // printed when the print went out.
     report::OutputResult printAtOnce();
     void exportPdf();
-    // The neighbouring receipt of the list, opened through the opener; nothing
-    // at the ends of the list.
+    // Closes the window for the neighbouring receipt of the list, which open()
+    // then opens through the opener; nothing at the ends of the list.
     void step(int direction);
     void printThroughDialog();
 
@@ -60,6 +60,7 @@ private:
     QStringList list_;
     int preview_;
     QString printer_;
+    QString next_;  // the receipt Back or Next asked for
 };
 
 }  // namespace receipts

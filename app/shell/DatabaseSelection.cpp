@@ -129,6 +129,20 @@ db::Dialect DialectOf(const QString& databaseType) {
     return db::Dialect::Access;
 }
 
+bool FoldsTableNames(db::Connection& conn) {
+    if (conn.dialect() != db::Dialect::MySql) return true;
+    const QString folding =
+        core::ToStr(conn.query(QStringLiteral("select @@lower_case_table_names")).value(0))
+            .trimmed();
+    if (folding != QLatin1String("0")) return true;
+    ui::msgBox(QStringLiteral("The database server compares table names with their letter case "
+                              "(lower_case_table_names = 0), and this program names its tables "
+                              "in more than one way. Set lower_case_table_names = 1 in the "
+                              "server's settings, then start the program again."),
+               ui::Critical);
+    return false;
+}
+
 void OpenDatabase(db::Connection& conn, const QString& connectionString,
                   const QString& databaseType) {
     const QString file = accessFileOf(connectionString);
@@ -166,6 +180,10 @@ bool ConnectFromLabConnFile(const QString& fileName) {
         db::Connection& shared = core::SharedConnection();
         shared.close();
         OpenDatabase(shared, connection, app.databaseType);
+        if (!FoldsTableNames(shared)) {
+            shared.close();
+            return false;
+        }
         app.savedConnectionString = shared.connectionString();
         if (isOracleType(app.databaseType)) core::ExecuteSql(QLatin1String(kOracleDateFormat));
         return true;
@@ -219,6 +237,7 @@ QString ReadQvInfo() {
         app.accessDatabasePath = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
         return app.accessDatabasePath;
     }
+    if (!FoldsTableNames(bootstrap)) return QStringLiteral("EXIT");
     const QString login = InstallationConfig::defaultLogin();
     const QString type = app.databaseType.trimmed();
     const QString table = isOracleType(app.databaseType) ? word + QStringLiteral(".QVINFO")
@@ -296,8 +315,10 @@ QString PasswordPassThrough(const QString& text) {
 
 void ConnectWithQvInfo(const QString& login) {
     auto& app = core::app();
+    // The user ends at the first "~"; the password is all that follows, so a
+    // password that holds a "~" reaches the server whole.
     const QString user = core::Token(1, login, QLatin1Char('~')).trimmed();
-    const QString pass = PasswordPassThrough(core::Token(2, login, QLatin1Char('~')).trimmed());
+    const QString pass = PasswordPassThrough(login.section(QLatin1Char('~'), 1).trimmed());
     try {
         db::Connection& shared = core::SharedConnection();
         shared.openOdbc(dataSourceLogin(user, pass), DialectOf(app.databaseType));

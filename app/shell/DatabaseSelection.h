@@ -8,6 +8,12 @@ namespace shell {
 // The dialect in which SQL is written for a database type word.
 db::Dialect DialectOf(const QString& databaseType);
 
+// False, after saying so, when `conn` reaches a MariaDB/MySQL server that
+// compares table names with their letter case: the program spells one table in
+// several ways (QVINFO and qvinfo), so only a server that folds the names finds
+// them. True for every other database.
+bool FoldsTableNames(db::Connection& conn);
+
 // Opens `conn` with an ODBC connection string, or, for the Access form
 // "Driver={Microsoft Access Driver (*.mdb)};DBQ=<path>", the local database file.
 void OpenDatabase(db::Connection& conn, const QString& connectionString,

@@ -199,6 +199,11 @@ TEST_P(WindowsReceiptTest, TheBookingScreensPreviewOpensTheWindowAndNextStepsOn)
                 QTimer::singleShot(0, w->lblnext, &QPushButton::click);
             } else {
                 EXPECT_FALSE(w->lblnext->isEnabled());
+                // The first window's modal run has ended: one receipt window at a time.
+                int windows = 0;
+                for (QWidget* o : QApplication::topLevelWidgets())
+                    if (qobject_cast<receipts::WINRCT*>(o)) ++windows;
+                EXPECT_EQ(windows, 1);
                 w->close();
             }
             return;
@@ -334,6 +339,22 @@ TEST_P(WindowsReceiptTest, TheReceiptLogoStandsInTheHeadingOrIsSaidMissing) {
     bad.close();
     prompts.expectMessage("Logo For Reciept Defined But Logo Path Is Not Valid");
     (void)receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+}
+
+TEST_P(WindowsReceiptTest, TwoTestsARowStandSideBySideUnderTheirCaptions) {
+    labreporttest::SetReportSetting("reppagesty", "A4");
+    labreporttest::SetReportSetting("lbrcpdoubl", "Y");
+    lab.setSetting("Reqrepdate", "Y");
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000002"));
+    const QStringList shown = texts(r);
+    EXPECT_EQ(shown.count("Test Name"), 2);
+    EXPECT_TRUE(shown.contains("Req. Date"));
+    EXPECT_FALSE(shown.contains("SNo."));
+    EXPECT_FALSE(shown.contains("Price"));
+    const Placed cbc = find(r, "Test CBC"), esr = find(r, "Test ESR");
+    EXPECT_EQ(cbc.top, esr.top);
+    EXPECT_EQ(cbc.left, 1900);
+    EXPECT_EQ(esr.left, 6650);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,

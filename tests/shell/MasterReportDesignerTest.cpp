@@ -1,11 +1,13 @@
 // The master report designer as the program opens it: a master's menu entry, its
 // "&Print", the designer's lists and the output frame's buttons.
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
 #include "MasterFrameFixture.h"
 #include "app/printing/preview/testform.h"
+#include "app/printing/printclass.h"
 #include "app/printing/viewers/frmdbformPrint.h"
 #include "platform/ui/Grid.h"
 #include "support/ScriptedPrompter.h"
@@ -88,6 +90,20 @@ TEST_F(MasterReportDesigner, ThePatientMasterPrintsTheChosenFieldsInTheirOrder) 
     EXPECT_FALSE(texts.contains(QStringLiteral("Asha")));
     EXPECT_TRUE(texts.contains(QStringLiteral("Report on Patient Master")) ||
                 texts.join(QLatin1Char('|')).contains(QStringLiteral("Report on")));
+    preview->close();
+
+    // Draft Preview: the same rows through the text renderer's work file.
+    QString draft;
+    auto before = printing::textPreviewShower();
+    printing::textPreviewShower() = [&draft](const QString& file) {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) draft = QString::fromLatin1(f.readAll());
+    };
+    QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdFile")), Qt::LeftButton);
+    printing::textPreviewShower() = before;
+    EXPECT_TRUE(draft.contains(QStringLiteral("Zara"))) << draft.toStdString();
+    EXPECT_TRUE(draft.contains(QStringLiteral("O'Brien")));
+    EXPECT_FALSE(draft.contains(QStringLiteral("Asha")));
 }
 
 TEST_F(MasterReportDesigner, TheConsultantMasterTooAndABoundWithoutItsFieldIsRefused) {

@@ -110,6 +110,34 @@ TEST_F(QvInfo, APlainPasswordIsUsedAndOnlyItsHashStaysInTheTable) {
     EXPECT_EQ(shell::ReadQvInfo(), QStringLiteral("labuser~lab;pw"));
 }
 
+// A password holding "~", the character that joins user and password in the
+// login text: the server gets it whole.
+TEST_F(QvInfo, APasswordWithTheJoiningCharacterReachesTheServerWhole) {
+    const QString user = word + QStringLiteral("t");
+    const QString password = QStringLiteral("pw~7~x");
+    root->execute(QStringLiteral("CREATE USER IF NOT EXISTS '%1'@'localhost' IDENTIFIED BY '%2'")
+                      .arg(user, password));
+    root->execute(QStringLiteral("GRANT ALL ON %1.* TO '%2'@'localhost'").arg(server.name(), user));
+    root->execute(
+        QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
+                       "varchar(50) NOT null,lpass varchar(255) NOT null )"));
+    root->execute(QStringLiteral("INSERT INTO qvinfo VALUES ('MYSQL', ?, ?)"), {user, password});
+    for (int start = 0; start < 2; ++start) {  // the stored password, then the hash
+        SCOPED_TRACE(start);
+        const QString login = shell::ReadQvInfo();
+        EXPECT_EQ(login, user + QLatin1Char('~') + password);
+        shell::ConnectWithQvInfo(login);
+        ASSERT_TRUE(core::SharedConnection().isOpen());
+        EXPECT_EQ(
+            core::ToStr(
+                core::SharedConnection().query(QStringLiteral("select current_user()")).value(0)),
+            user + QStringLiteral("@localhost"));
+        core::app().sharedConnection.reset();
+    }
+    EXPECT_TRUE(crypto::isPasswordHash(storedPassword()));
+    root->execute(QStringLiteral("DROP USER IF EXISTS '%1'@'localhost'").arg(user));
+}
+
 // Another workstation, an installation with a key of its own, has no copy of the
 // password: it is asked once, checked, and kept; Cancel ends the start-up.
 TEST_F(QvInfo, AnotherInstallationIsAskedThePasswordOnceAndKeepsItsOwnCopy) {

@@ -12,6 +12,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/RowSave.h"
 #include "app/core/TableDeclarations.h"
+#include "app/core/schema/ListIndexes.h"
 #include "app/core/schema/PermanentTables.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
@@ -86,6 +87,10 @@ public:
         // As the schema step does: MariaDB's row-size check would refuse testlib.
         if (maria) conn->execute(QStringLiteral("SET SESSION innodb_strict_mode = 0"));
         CreateDeclaredTables(BookingTableNames());
+        // With the indexes the schema step gives a laboratory's database: without
+        // them every read by a number scans its table, and a test of many bookings
+        // measures the scans.
+        core::EnsureListIndexes();
         setSetting(QStringLiteral("syenablelog"), QStringLiteral("Y"));
         for (const char* c : {"PAT", "RCP", "LAB"}) {
             const QString code = QString::fromLatin1(c);

@@ -426,6 +426,50 @@ void testform::command1_Click() {
     printWithRetry({current_ + 1});
 }
 
+report::OutputResult testform::printImageOn(QPrinter& printer) {
+    for (auto& it : job_->layout.pages[size_t(current_)].items)
+        if (it.kind == report::PlacedItem::Kind::Text && !it.plainText.isEmpty())
+            it.colour = Qt::black;
+    canvas_->update();
+    // The inner area as shown, the key hints included, without the buttons.
+    const Qt::WindowStates state = windowState();
+    setWindowState(state & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+    frame_->hide();
+    const QPixmap image = grab();
+    frame_->show();
+    setWindowState(state);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return {report::OutputResult::Status::Failed,
+                QStringLiteral("The printer could not start the document.")};
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const QSize fitted = image.size().scaled(area.size(), Qt::KeepAspectRatio);
+    painter.drawPixmap(QRect(QPoint(0, 0), fitted), image);
+    if (!painter.end())
+        return {report::OutputResult::Status::Failed,
+                QStringLiteral("The printer could not finish the document.")};
+    return report::OutputResult::ok();
+}
+
+void testform::Command11_Click() {
+    if (ui::ProgramPrinter::installed().isEmpty()) {
+        ui::msgBox(kNoPrinter, ui::OkOnly);
+        return;
+    }
+    for (;;) {
+        QPrinter printer(QPrinter::HighResolution);
+        const QString name = ui::ProgramPrinter::effectiveName();
+        if (!name.isEmpty()) printer.setPrinterName(name);
+        printer.setDocName(windowTitle().isEmpty() ? QStringLiteral("Report") : windowTitle());
+        const report::OutputResult out = printImageOn(printer);
+        if (out.done()) return;
+        const QString q =
+            out.error + QStringLiteral(" testform") +
+            QStringLiteral(" Error in communicating with Printer. Do you want to retry");
+        if (ui::msgBox(q, ui::YesNo + ui::Question) != ui::Yes) return;
+    }
+}
+
 void testform::PrintAllPages() {
     if (ui::ProgramPrinter::installed().isEmpty()) {
         ui::msgBox(kNoPrinter, ui::OkOnly);

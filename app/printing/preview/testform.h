@@ -48,6 +48,9 @@ public:
     // The commands, under the names the window's buttons run.
     void command1_Click();  // print this page
     void PrintAllPages();
+    // Prints the window's image (its inner area as shown, the buttons hidden), scaled
+    // onto the printable area, as one document; the page's marks are cleared first.
+    void Command11_Click();
     void Command2_Click();  // next page
     void Command4_Click();  // previous page
     void Command3_Click();  // end the report
@@ -65,6 +68,8 @@ public:
     // with the job's orientation and paper size on that printer only. Labels that
     // hold a caption print black.
     report::OutputResult printOn(QPrinter& printer, const std::vector<int>& pages);
+    // The window's image on a printer the caller set up (Command11_Click's print).
+    report::OutputResult printImageOn(QPrinter& printer);
 
     // The page shown is scrolled by the window's keys; the offset in twips.
     QPoint scrollTwips() const;

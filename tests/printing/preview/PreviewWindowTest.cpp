@@ -323,6 +323,33 @@ TEST_P(PreviewWindow, BuildingAheadMakesEveryPageAtOnce) {
     EXPECT_EQ(w->page(3).Lab, QStringLiteral("3"));
 }
 
+TEST_P(PreviewWindow, KeysScrollThePageAndAltF9ShowsTheQuery) {
+    bookings(60);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 20);
+    testform* w = run(cols, printing::ReportJob{});
+    ASSERT_NE(w, nullptr);
+    w->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(w->scrollTwips().y(), 0);
+    QTest::keyClick(w, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_NEAR(w->scrollTwips().y(), 100, 20);
+    QTest::keyClick(w, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(w->scrollTwips().y(), 0);
+    QTest::keyClick(w, Qt::Key_PageDown);
+    EXPECT_GT(w->scrollTwips().y(), 1000);
+    QTest::keyClick(w, Qt::Key_PageUp);
+    EXPECT_EQ(w->scrollTwips().y(), 0);
+    // Alt+F9: the statement and the fields it read.
+    prompter.expectMessage(QStringLiteral("select * from labm order by labno"));
+    QTest::keyClick(w, Qt::Key_F9, Qt::AltModifier);
+    ASSERT_FALSE(prompter.messages().isEmpty());
+    EXPECT_TRUE(prompter.messages().back().contains(QStringLiteral("[labno]")))
+        << prompter.messages().back().toStdString();
+    w->close();
+}
+
 TEST_P(PreviewWindow, PrintedLabelsStandWhereThePageHasThem) {
     bookings(3);
     printing::ReportColumns cols;
@@ -346,6 +373,40 @@ TEST_P(PreviewWindow, PrintedLabelsStandWhereThePageHasThem) {
     const testsupport::PdfWord two = testsupport::expectWord(words, QStringLiteral("R&D"), 1);
     EXPECT_GT(two.xMax, two.xMin);
     EXPECT_EQ(testsupport::findWord(words, QStringLiteral("R&&D")), nullptr);
+}
+
+TEST_P(PreviewWindow, TheWindowsImagePrintsWithoutItsMarksOrButtons) {
+    bookings(5);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 20);
+    testform* w = run(cols, printing::ReportJob{});
+    ASSERT_NE(w, nullptr);
+    int marked = 0;
+    for (int i = 1; i < 200 && !marked; ++i)
+        if (const printing::PreviewLabel* l = w->label(1, i);
+            l && l->caption.trimmed() == QLatin1String("Patient 3"))
+            marked = i;
+    ASSERT_GT(marked, 0);
+    w->Label0_Click(marked);
+    ASSERT_EQ(w->labelColour(1, marked), QColor(0, 0, 255));
+    const QString pdf = lab.folder.file(QStringLiteral("window.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(w->printImageOn(printer).done());
+    EXPECT_EQ(w->labelColour(1, marked), QColor(Qt::black));
+    EXPECT_TRUE(w->findChild<QWidget*>(QStringLiteral("Frame1"))->isVisible());
+    EXPECT_EQ(testsupport::pdfInfo(pdf).pages, 1);
+    // The page holds the window's image, drawn dark on light: the labels are in it.
+    const QImage page = testsupport::pdfPageImage(pdf, 1, 50);
+    ASSERT_FALSE(page.isNull());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 50);
+    w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PreviewWindow,

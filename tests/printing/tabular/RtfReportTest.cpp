@@ -191,6 +191,39 @@ TEST_P(RtfReport, TheLayoutWindowShowsTheWholeJobGroupedWithItsTotals) {
     }
 }
 
+TEST_P(RtfReport, TheLayoutNumbersItsRowsAndGroupsADateFieldPerDay) {
+    core::OpenRecordset(rs, QStringLiteral("select labno, tdate, amt from labm order by labno"));
+    printing::ReportColumns cols;
+    ColumnOptions g;
+    g.group = QStringLiteral("tdate");
+    AddReportColumn(cols, QStringLiteral("No"), QStringLiteral(" (sno) "), 4, g);
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10, g);
+    ColumnOptions t = g;
+    t.totals = true;
+    AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"), 12, t);
+    printing::RenderJob r;
+    r.job.rs = &rs;
+    r.job.titles[0] = QStringLiteral("By day");
+    r.Coll = cols;
+    r.labelcoll = printing::BuildTotals(cols);
+    auto rep = printing::BuildLayoutReport(r);
+    const QStringList texts = layoutTexts(rep->layout());
+    // The sums stand before their caption in drawing order.
+    const QStringList want{
+        QStringLiteral("01/03/2026"),  QStringLiteral("1"),          QStringLiteral("L1"),
+        QStringLiteral("2"),           QStringLiteral("L2"),         QStringLiteral("120.50"),
+        QStringLiteral("GROUP TOTAL"), QStringLiteral("02/03/2026"), QStringLiteral("3"),
+        QStringLiteral("L3"),          QStringLiteral("1,000.00"),   QStringLiteral("1,000.00"),
+        QStringLiteral("GROUP TOTAL")};
+    int at = 0;
+    for (const QString& w : want) {
+        const int found = texts.indexOf(w, at);
+        EXPECT_GE(found, 0) << w.toStdString() << " in "
+                            << texts.join(QLatin1Char('|')).toStdString();
+        if (found >= 0) at = found + 1;
+    }
+}
+
 TEST_P(RtfReport, ALayoutWiderThanThePageTurnsItToLandscape) {
     printing::RenderJob r = job(200);
     bool landscape = false;
