@@ -46,6 +46,16 @@ bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
     return false;
 }
 
+std::vector<LabelPagePlan> PlanJobPages(const LabelJob& job, int startRow, int startColumn) {
+    const int count = job.records && job.records->isOpen() ? job.records->recordCount() : 0;
+    std::vector<int> cells(std::max(0, count), job.copies);
+    const int barqty =
+        job.barqty && count > 0 ? job.records->fieldIndex(QStringLiteral("BARQTY")) : -1;
+    if (barqty >= 0)
+        for (int r = 0; r < count; ++r) cells[r] = int(core::ToDbl(job.records->cell(r, barqty)));
+    return PlanLabelPages(job.sheet, cells, startRow, startColumn);
+}
+
 barcode::Symbology BarcodeSymbologyOf(int symb) {
     switch (symb) {
         case 3:
@@ -160,6 +170,7 @@ bool newlprn::Load() {
     }
     job_.items = ReadLabelItems(labname);
     job_.copies = labelqty;
+    job_.barqty = job_.records->isOpen() && job_.records->fieldIndex(QStringLiteral("BARQTY")) >= 0;
     opened_ = true;
     if (forPreview) {
         PreviewForm();
@@ -172,8 +183,8 @@ bool newlprn::formmain() {
     if (!opened_) return false;
     if (stcol == 0) stcol = std::max(1, int(core::ToDbl(base::Value(tstartcol->text()))));
     if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
-    const std::vector<LabelPagePlan> pages =
-        PlanLabelPages(job_.sheet, job_.records->recordCount(), labelqty, strow, stcol);
+    job_.copies = labelqty;
+    const std::vector<LabelPagePlan> pages = PlanJobPages(job_, strow, stcol);
     std::unique_ptr<core::msgform> progress;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         progress = std::make_unique<core::msgform>();

@@ -87,9 +87,7 @@ newprn::newprn(LabelJob job, QWidget* parent) : QWidget(parent), job_(std::move(
     move(pixelsOf(100, this), pixelsOf(100, this));
 
     const bool open = job_.records && job_.records->isOpen();
-    if (open)
-        plan_ = PlanLabelPages(job_.sheet, job_.records->recordCount(), job_.copies, job_.strow,
-                               job_.stcol);
+    if (open) plan_ = PlanJobPages(job_, job_.strow, job_.stcol);
     buildPage(0);
     showPage(0);
     if (!open) ui::msgBox(QStringLiteral("Query Not Found"));

@@ -382,3 +382,55 @@ TEST_P(LabelPreviewFromEngine, TheEngineHandsItsJobToThePreviewWindow) {
 INSTANTIATE_TEST_SUITE_P(Backends, LabelPreviewFromEngine,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
+
+TEST_P(LabelPreviewFromEngine, EachRecordFillsItsBarqtyInPrintAsInThePreview) {
+    labels::EnsureAutoLabel();
+    db.conn->execute("create table qtylabel (name varchar(30), BARQTY integer)");
+    db.conn->execute("insert into qtylabel (name, BARQTY) values ('ALPHA', 0)");
+    db.conn->execute("insert into qtylabel (name, BARQTY) values ('BRAVO', 4)");
+    db.conn->execute("insert into qtylabel (name, BARQTY) values ('CHARLIE', NULL)");
+    db.conn->execute("insert into qtylabel (name, BARQTY) values ('DELTA', 2)");
+    const QString query = QStringLiteral("select * from qtylabel order by name");
+    labels::newlprn engine;
+    engine.labname = QStringLiteral("lab2*1");
+    engine.labquery = query;
+    engine.labelqty = 3;  // the quantities take its place
+    engine.strow = 1;
+    engine.stcol = 1;
+    engine.pagewait = 0;
+    std::vector<QByteArray> pages;
+    engine.sendPage = [&](const QByteArray& pdf, QString*) {
+        pages.push_back(pdf);
+        return true;
+    };
+    ASSERT_TRUE(engine.Load());
+    EXPECT_EQ(pages.size(), 8u);  // 1 + 4 + 1 + 2, one label a page
+
+    labels::newlprn forPreview;
+    forPreview.labname = QStringLiteral("lab2*1");
+    forPreview.labquery = query;
+    forPreview.labelqty = 3;
+    forPreview.forPreview = true;
+    ASSERT_TRUE(forPreview.Load());
+    QPointer<newprn> preview;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<newprn*>(w)) preview = p;
+    ASSERT_FALSE(preview.isNull());
+    EXPECT_EQ(preview->pageCount(), 8);
+    preview->close();
+    QTRY_VERIFY(preview.isNull());
+}
+
+TEST(LabelPlan, EachRecordFillsItsOwnNumberOfCells) {
+    labels::LabelSheet sheet;
+    sheet.width = 2;
+    sheet.height = 1;
+    sheet.horzlnum = 3;
+    sheet.vertlnum = 2;
+    const auto pages = labels::PlanLabelPages(sheet, std::vector<int>{0, 4, -1, 2}, 1, 1);
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<int> records;
+    for (const auto& p : pages)
+        for (const auto& c : p.cells) records.push_back(c.record);
+    EXPECT_EQ(records, (std::vector<int>{0, 1, 1, 1, 1, 2, 3, 3, -1, -1, -1, -1}));
+}
