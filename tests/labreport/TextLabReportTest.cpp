@@ -3,6 +3,7 @@
 // printer into its work file and compared byte for byte with golden files by cmp.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include "app/labreport/testsupto.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
+#include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
 
@@ -293,6 +295,24 @@ TEST_F(TextLabReport, SettingsChangeTheBodyLines) {
     EXPECT_FALSE(text.contains("BIOCHEMISTRY"));
     EXPECT_LT(text.indexOf("Glucose"), text.indexOf("HAEMATOLOGY"));
     EXPECT_LT(text.indexOf("HAEMATOLOGY"), text.indexOf("Test Name"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextLabReport, APreviewShowsOneWindowOfEveryLabNumberAndMarksNothing) {
+    prompts.allowAnyMessage();
+    results::resultServices().printTextLabReport(true, "LB-0000001", "LB-0000003", {}, {}, true);
+    std::vector<printing::repwinView*> views;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) views.push_back(v);
+    ASSERT_EQ(views.size(), 1u);
+    // Each lab number begins a page of its own.
+    EXPECT_EQ(views[0]->pageCount(), 2);
+    for (auto* v : views) delete v;
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    EXPECT_EQ(printed("LB-0000003"), "N");
 }
 
 }  // namespace
