@@ -150,6 +150,11 @@ bool BackupDatabase() {
     }
 }
 
+qint64 FreeBytesOf(const QString& folder) {
+    return compactionSeams().freeBytes ? compactionSeams().freeBytes(folder)
+                                       : QStorageInfo(folder).bytesAvailable();
+}
+
 namespace {
 
 bool askBeforeCompacting() {

@@ -57,5 +57,7 @@ struct CompactionSeams {
     std::function<void(const QString& from, const QString& to)> replace;
 };
 CompactionSeams& compactionSeams();
+// The bytes free on the volume of the folder (compactionSeams().freeBytes when set).
+qint64 FreeBytesOf(const QString& folder);
 
 }  // namespace core
