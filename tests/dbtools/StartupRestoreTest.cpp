@@ -65,6 +65,8 @@ void damageResults(const QString& path) {
     f.write(QByteArray(int(size), '\0'));
 }
 
+}  // namespace
+
 // "Close" on the choice of another file ends the start-up.
 TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
     const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
