@@ -38,6 +38,7 @@
 #include "app/dbtools/Form5.h"
 #include "app/labels/LabelGroups.h"
 #include "app/labels/LabelSheet.h"
+#include "app/messaging/MailSender.h"
 #include "app/printing/PrinterCodes.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberText.h"
@@ -261,6 +262,7 @@ void InitAfterConnect() {
     auto& app = core::app();
     app.errorLogFile = base::ProgramFolder::file(QStringLiteral("Error.txt"));
     app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
+    messaging::EnsureOutboxTables();
     core::SeedDefaultRows();
     try {
         HashPlainPasswords();
