@@ -316,3 +316,18 @@ TEST_F(TextLabReport, APreviewShowsOneWindowOfEveryLabNumberAndMarksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TextLabReport, ASignatoryOfNineLinesPrintsAllNine) {
+    QStringList signatory;
+    for (int n = 1; n <= 9; ++n) signatory << QStringLiteral("Sign line %1").arg(n);
+    lab.conn->execute("update dept set signatory = ? where code = 'LAB'", {signatory.join("\r\n")});
+    results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\x1bGSign line 8\x1bH\r\n          \x1bGSign line 9\x1bH\r\n"));
+}
+
+}  // namespace
