@@ -119,11 +119,11 @@ void frmlabel::Command1_Click() {
     }
 }
 
-QString frmlabel::labelQuery() const {
+QString frmlabel::labelQuery(const QStringList& labnos) {
     // Decided: lab-number order, so the labels stand across the sheet the same way
     // on every database.
     return QStringLiteral("Select * from VIEWLABPATIENTS where labno in ") +
-           core::SqlInList(chosen_) + QStringLiteral(" order by labno");
+           core::SqlInList(labnos) + QStringLiteral(" order by labno");
 }
 
 void frmlabel::Command2_Click() {
@@ -133,7 +133,7 @@ void frmlabel::Command2_Click() {
         return;
     }
     hide();
-    PrintLabelsForQuery(deflab->text(), labelQuery(), startCell(strow->text()),
+    PrintLabelsForQuery(deflab->text(), labelQuery(chosen_), startCell(strow->text()),
                         startCell(stcol->text()));
     done(QDialog::Accepted);
 }

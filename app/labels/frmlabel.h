@@ -31,8 +31,8 @@ public:
     void checkLabel();
     // The lab numbers ticked by the last pick.
     const QStringList& chosen() const { return chosen_; }
-    // The statement over the chosen lab numbers, in lab-number order.
-    QString labelQuery() const;
+    // The statement over these lab numbers, in lab-number order.
+    static QString labelQuery(const QStringList& labnos);
     // A start box's number as the request takes it: the nearest whole number, a half
     // going to the even one; 0 for an empty box.
     static int startCell(const QString& text);

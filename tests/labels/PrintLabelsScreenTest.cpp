@@ -21,6 +21,14 @@ TEST(PrintLabelsScreen, StartCellsGoToTheNearestWholeNumberAHalfToTheEvenOne) {
     for (const Case& c : cases) EXPECT_EQ(labels::frmlabel::startCell(c.text), c.cell) << c.text;
 }
 
+TEST(PrintLabelsScreen, TheStatementListsTheLabNumbersQuotedInLabNumberOrder) {
+    EXPECT_EQ(labels::frmlabel::labelQuery({"LB0000001", "LB0000002"}),
+              "Select * from VIEWLABPATIENTS where labno in ('LB0000001','LB0000002') order by "
+              "labno");
+    EXPECT_EQ(labels::frmlabel::labelQuery({"LB'1"}),
+              "Select * from VIEWLABPATIENTS where labno in ('LB''1') order by labno");
+}
+
 TEST(PrintLabelsScreen, PrintBeforeAPickSaysSoAndF5ShowsTheOptions) {
     labels::frmlabel screen;
     screen.show();
