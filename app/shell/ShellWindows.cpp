@@ -13,6 +13,7 @@
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
+#include "ReportMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "RichTextMenus.h"
@@ -49,6 +50,7 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    RegisterReportMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
