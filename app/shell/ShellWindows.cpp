@@ -25,6 +25,7 @@
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
+#include "app/messaging/MailDialogs.h"
 
 namespace shell {
 
@@ -51,6 +52,7 @@ void RegisterShellWindows() {
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
     RegisterReportMenuActions();
+    messaging::RegisterMailDialogs();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
