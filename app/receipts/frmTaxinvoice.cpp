@@ -1,22 +1,18 @@
 #include "frmTaxinvoice.h"
 
-#include <QVBoxLayout>
-
 #include "platform/ui/Prompter.h"
 
 namespace receipts {
 
 frmTaxinvoice::frmTaxinvoice(const QString& labNo, QWidget* parent)
-    : QWidget(parent, Qt::Window), invoice_(BuildTaxInvoice(labNo)) {
+    : frmTaxinvoice(BuildTaxInvoice(labNo), parent) {}
+
+frmTaxinvoice::frmTaxinvoice(TaxInvoice invoice, QWidget* parent)
+    : report::PreviewWindow(invoice.report.get(), parent), invoice_(std::move(invoice)) {
     setObjectName(QStringLiteral("frmTaxinvoice"));
     setWindowTitle(QStringLiteral("Tax Invoice"));
-    CRViewer1 = new report::ReportViewer(this);
-    CRViewer1->setObjectName(QStringLiteral("CRViewer1"));
-    if (invoice_.report) CRViewer1->setReport(invoice_.report.get());
+    CRViewer1 = viewer();
     CRViewer1->setZoom(100);
-    auto* all = new QVBoxLayout(this);
-    all->setContentsMargins(0, 0, 0, 0);
-    all->addWidget(CRViewer1);
 }
 
 frmTaxinvoice* frmTaxinvoice::open(const QString& labNo) {
