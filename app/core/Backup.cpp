@@ -1,14 +1,21 @@
 #include "Backup.h"
 
+#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QStorageInfo>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <optional>
 
 #include "AppState.h"
 #include "ColumnValues.h"
+#include "Conversions.h"
 #include "Logs.h"
 #include "RowSave.h"
 #include "Settings.h"
@@ -20,6 +27,12 @@
 #include "platform/ui/Prompter.h"
 
 namespace core {
+
+CompactionSeams& compactionSeams() {
+    static CompactionSeams seams;
+    return seams;
+}
+
 namespace {
 
 QString two(int v) {
@@ -28,16 +41,6 @@ QString two(int v) {
 
 QString kilobytes(const QString& path) {
     return QString::number((QFileInfo(path).size() + 1023) / 1024) + QStringLiteral(" KB");
-}
-
-// A file copy that replaces the target, as the copy of the old file system did.
-void copyOver(const QString& from, const QString& to) {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        throw base::Error(75,
-                          QStringLiteral("Path/File access error: cannot copy ") + from +
-                              QStringLiteral(" to ") + to,
-                          QStringLiteral("CompactDatabase"));
 }
 
 }  // namespace
@@ -147,6 +150,11 @@ bool BackupDatabase() {
     }
 }
 
+qint64 FreeBytesOf(const QString& folder) {
+    return compactionSeams().freeBytes ? compactionSeams().freeBytes(folder)
+                                       : QStorageInfo(folder).bytesAvailable();
+}
+
 namespace {
 
 bool askBeforeCompacting() {
@@ -191,51 +199,198 @@ private:
     QPointer<frmwaitcap> form_;
 };
 
-// What a compaction made: the integrity check of the compacted file ("" when the
-// copy aside could not be made) and, of a damaged file, what could not be read.
+// What a compaction made: the integrity check of the compacted file and, of a
+// damaged file, what could not be read.
 struct Compacted {
     QString check;
     std::optional<QString> unread;
 };
 
-// The closed database file copied aside, compacted into `compacted` and copied back.
-// The file is replaced only once the compacted copy is written. A damaged file does
-// not compact (the copy reads every page): what can still be read goes into the
-// new file instead.
-Compacted compactFile(const QString& database, const QString& copy, const QString& compacted,
-                      CompactionWait& wait) {
-    wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
-    copyOver(database, copy);
-    // Changes still in the write-ahead file belong to the copy as well.
-    if (QFileInfo::exists(database + QStringLiteral("-wal")))
-        copyOver(database + QStringLiteral("-wal"), copy + QStringLiteral("-wal"));
-    if (!QFileInfo::exists(copy)) return {};
-    QFile::remove(compacted);
-    Compacted made;
-    wait.caption(QStringLiteral("Please wait...Started Compacting"));
-    {
+QString megabytes(qint64 bytes) {
+    return QString::number(double(bytes) / 1024 / 1024, 'f', 1) + QStringLiteral(" MB");
+}
+
+qint64 fileSize(const QString& path) {
+    return QFileInfo(path).size();
+}
+
+[[noreturn]] void fail(const QString& text) {
+    throw base::Error(75, text, QStringLiteral("CompactDatabase"));
+}
+
+// The rows of every table, read in one go so that two files can be compared.
+std::map<QString, qint64> rowCounts(db::Connection& c) {
+    std::map<QString, qint64> rows;
+    for (const QString& table : c.tables())
+        rows[table.toLower()] = qint64(
+            ToDbl(c.query(QStringLiteral("select count(*) from ") + SqlQuoteName(table)).value(0)));
+    return rows;
+}
+
+// Where a file differs from what it must hold: its integrity check and the rows of
+// every table; "" when it is sound and whole.
+QString differences(const QString& path, const std::map<QString, qint64>* rows) {
+    QString problems;
+    try {
         db::Connection c;
-        c.openLocalFile(database, false);
-        try {
-            c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
-        } catch (const db::DbError&) {
-            if (c.damageCheck() == QLatin1String("ok")) throw;
-            QFile::remove(compacted);
-            wait.caption(QStringLiteral("Please wait...Saving what can be read"));
-            made.unread = c.salvageInto(compacted);
+        c.openLocalFile(path, false);
+        const QString check = c.integrityCheck();
+        if (check != QLatin1String("ok")) problems = QStringLiteral("integrity check: ") + check;
+        if (rows && problems.isEmpty()) {
+            const std::map<QString, qint64> now = rowCounts(c);
+            for (const auto& [table, count] : *rows) {
+                const auto it = now.find(table);
+                const qint64 has = it == now.end() ? 0 : it->second;
+                if (it == now.end() || has != count)
+                    problems += QStringLiteral("table ") + table + QStringLiteral(" holds ") +
+                                QString::number(has) + QStringLiteral(" rows of ") +
+                                QString::number(count) + QStringLiteral("; ");
+            }
         }
         c.close();
+    } catch (const base::Error& e) {
+        problems = e.description();
     }
-    {
-        db::Connection c;
-        c.openLocalFile(compacted, false);
-        made.check = c.integrityCheck();
+    if (problems.endsWith(QLatin1String("; "))) problems.chop(2);
+    return problems;
+}
+
+// Written to its disk before it takes another file's name, so that a power cut
+// cannot leave a half-written database under the right name.
+void flushToDisk(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0)
+        fail(QStringLiteral("Could not write ") + path + QStringLiteral(" to the disk"));
+}
+
+// A file put in place of another in one step: the target is either the old file
+// or the new one, never missing.
+void replaceFile(const QString& from, const QString& to) {
+    flushToDisk(from);
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        fail(QStringLiteral("Could not put ") + from + QStringLiteral(" in place of ") + to +
+             QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// The database file compacted, with the copy aside made and checked first. The file
+// is held alone the whole time: another program that holds it open would lose its
+// later writes to a replaced file, so the run refuses. The compacted copy takes the
+// file's place only once its integrity check says "ok" and every table holds the
+// rows it held before; any failure leaves the file as it was. A damaged file does
+// not compact (the copy reads every page): what can still be read goes into the new
+// file instead, and takes its place whatever it holds.
+Compacted compactFile(const QString& database, const QString& copy, const QString& compacted,
+                      CompactionWait& wait) {
+    const QString folder = QFileInfo(database).absolutePath();
+    const qint64 size = fileSize(database) + fileSize(database + QStringLiteral("-wal"));
+    const qint64 needed = 2 * size;
+    const qint64 available = compactionSeams().freeBytes ? compactionSeams().freeBytes(folder)
+                                                         : QStorageInfo(folder).bytesAvailable();
+    if (available < needed)
+        fail(QStringLiteral(
+                 "There is not enough free disk space to compact the database: it needs ") +
+             megabytes(needed) + QStringLiteral(", the disk has ") + megabytes(available) +
+             QStringLiteral(" free. Nothing was changed."));
+
+    db::Connection c;
+    c.openLocalFile(database, false);
+    c.execute(QStringLiteral("PRAGMA busy_timeout=0"));
+    c.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+    try {
+        c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        c.execute(QStringLiteral("COMMIT"));
+    } catch (const db::DbError&) {
         c.close();
+        fail(QStringLiteral("The database ") + database +
+             QStringLiteral(" is in use by another program or workstation. Please close the "
+                            "package on every other machine and try again. Nothing was changed."));
     }
+    Compacted made;
+    bool damaged = false;
+    std::map<QString, qint64> rows;
+    try {
+        rows = rowCounts(c);
+    } catch (const db::DbError&) {
+        if (c.damageCheck() == QLatin1String("ok")) throw;
+        damaged = true;
+    }
+
+    wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
+    const QString copyTemp = copy + QStringLiteral(".tmp");
+    QFile::remove(copyTemp);
+    try {
+        c.backupTo(copyTemp);
+    } catch (const db::DbError&) {
+        QFile::remove(copyTemp);
+        if (!damaged && c.damageCheck() == QLatin1String("ok")) throw;
+        damaged = true;
+        // What the engine cannot read is copied as it lies, the pages in the
+        // write-ahead file with it, so the damaged file's last work is kept.
+        if (!QFile::copy(database, copyTemp))
+            fail(QStringLiteral("The copy ") + copy + QStringLiteral(" could not be made"));
+        const QString wal = database + QStringLiteral("-wal");
+        QFile::remove(copy + QStringLiteral("-wal"));
+        if (QFileInfo::exists(wal) && !QFile::copy(wal, copy + QStringLiteral("-wal")))
+            fail(QStringLiteral("The copy ") + copy + QStringLiteral("-wal could not be made"));
+    }
+    if (!damaged) {
+        const QString wrong = differences(copyTemp, &rows);
+        if (!wrong.isEmpty()) {
+            QFile::remove(copyTemp);
+            fail(QStringLiteral("The copy ") + copy + QStringLiteral(" is not sound (") + wrong +
+                 QStringLiteral("). Nothing was changed."));
+        }
+    }
+    QFile::remove(copy);
+    replaceFile(copyTemp, copy);
+    if (compactionSeams().afterCopyAside) compactionSeams().afterCopyAside(copy);
+
+    QFile::remove(compacted);
+    wait.caption(QStringLiteral("Please wait...Started Compacting"));
+    try {
+        if (!damaged) c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
+    } catch (const db::DbError&) {
+        if (c.damageCheck() == QLatin1String("ok")) {
+            QFile::remove(compacted);
+            throw;
+        }
+        damaged = true;
+    }
+    if (damaged) {
+        QFile::remove(compacted);
+        wait.caption(QStringLiteral("Please wait...Saving what can be read"));
+        made.unread = c.salvageInto(compacted);
+    }
+    if (compactionSeams().beforeCheck) compactionSeams().beforeCheck(compacted);
+    {
+        const QString wrong = differences(compacted, damaged ? nullptr : &rows);
+        if (!damaged && !wrong.isEmpty()) {
+            QFile::remove(compacted);
+            fail(QStringLiteral("The compacted copy of ") + database +
+                 QStringLiteral(" is not sound (") + wrong +
+                 QStringLiteral("); the database was left as it was. Copy before compacting: ") +
+                 copy);
+        }
+        db::Connection k;
+        k.openLocalFile(compacted, false);
+        made.check = k.integrityCheck();
+        k.close();
+    }
+    // Closing the last connection writes the write-ahead file into the old file;
+    // what is left of it must not be played into the compacted one.
+    c.close();
     QFile::remove(database + QStringLiteral("-wal"));
     QFile::remove(database + QStringLiteral("-shm"));
     wait.caption(QStringLiteral("Please wait...Restoring"));
-    copyOver(compacted, database);
+    try {
+        if (compactionSeams().replace)
+            compactionSeams().replace(compacted, database);
+        else
+            replaceFile(compacted, database);
+    } catch (...) {
+        QFile::remove(compacted);
+        throw;
+    }
     return made;
 }
 
@@ -297,9 +452,6 @@ bool BackupAndCompact() {
         closed = true;
         const QString before = kilobytes(database);
         const Compacted made = compactFile(database, copy, compacted, wait);
-        if (made.check.isEmpty())
-            throw base::Error(
-                75, QStringLiteral("The copy ") + copy + QStringLiteral(" could not be made"));
         if (sharedOpen) {
             shared.openLocalFile(database, false);
             closed = false;
@@ -359,7 +511,6 @@ bool CompactDatabase(const QString& fileName) {
         }
         const QString before = kilobytes(database);
         const Compacted made = compactFile(database, copy, compacted, wait);
-        if (made.check.isEmpty()) return false;
         wait.close();
         ui::msgBox(QStringLiteral("Success fully compacted Data,Please re-run the Package") +
                        QStringLiteral("\r\n") + QStringLiteral("Copy before repair: ") + copy +

@@ -46,4 +46,18 @@ bool BackupAndCompact();
 // compaction, whose outcome is reported.
 bool CompactDatabase(const QString& fileName);
 
+// Where checks of the compaction's failures step in; empty members leave the real
+// behaviour. The free bytes of a folder's volume; a step after the copy aside is in
+// place and one on the compacted copy before it is checked; the replacement of one
+// file by another (it must leave the target whole when it fails).
+struct CompactionSeams {
+    std::function<qint64(const QString& folder)> freeBytes;
+    std::function<void(const QString& copyAside)> afterCopyAside;
+    std::function<void(const QString& compacted)> beforeCheck;
+    std::function<void(const QString& from, const QString& to)> replace;
+};
+CompactionSeams& compactionSeams();
+// The bytes free on the volume of the folder (compactionSeams().freeBytes when set).
+qint64 FreeBytesOf(const QString& folder);
+
 }  // namespace core

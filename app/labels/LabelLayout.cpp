@@ -6,13 +6,20 @@ namespace labels {
 
 std::vector<LabelPagePlan> PlanLabelPages(const LabelSheet& sheet, int recordCount, int copies,
                                           int startRow, int startColumn) {
+    return PlanLabelPages(sheet, std::vector<int>(std::max(0, recordCount), copies), startRow,
+                          startColumn);
+}
+
+std::vector<LabelPagePlan> PlanLabelPages(const LabelSheet& sheet,
+                                          const std::vector<int>& cellsPerRecord, int startRow,
+                                          int startColumn) {
     std::vector<LabelPagePlan> pages;
+    const int recordCount = int(cellsPerRecord.size());
     if (recordCount <= 0) return pages;
     const int across = sheet.cellsAcross();
     const int down = sheet.rowsDown();
     int row = std::clamp(startRow, 1, down);
     int column = std::clamp(startColumn, 1, across);
-    const int perRecord = copies > 0 ? copies : 1;
     int record = 0;
     int done = 0;  // cells printed of the current record
     while (record < recordCount) {
@@ -24,7 +31,7 @@ std::vector<LabelPagePlan> PlanLabelPages(const LabelSheet& sheet, int recordCou
                     continue;
                 }
                 page.cells.push_back({row, column, record});
-                if (++done >= perRecord) {
+                if (++done >= std::max(1, cellsPerRecord[record])) {
                     ++record;
                     done = 0;
                 }

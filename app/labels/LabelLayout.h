@@ -23,5 +23,9 @@ struct LabelPagePlan {
 // the sheet, so a job never prints an empty first page). No records: no pages.
 std::vector<LabelPagePlan> PlanLabelPages(const LabelSheet& sheet, int recordCount, int copies,
                                           int startRow, int startColumn);
+// The same with each record's own number of cells (below 1: one).
+std::vector<LabelPagePlan> PlanLabelPages(const LabelSheet& sheet,
+                                          const std::vector<int>& cellsPerRecord, int startRow,
+                                          int startColumn);
 
 }  // namespace labels

@@ -17,6 +17,7 @@
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/core/WaitWindows.h"
+#include "newprn.h"
 #include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
@@ -29,7 +30,9 @@ int dotsOf(double twips, int dpi) {
     return int(std::lround(twips * dpi / 1440.0));
 }
 
-bool printOnProgramPrinter(const QByteArray& pdf, QString* error) {
+}  // namespace
+
+bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
     const QString queue = ui::ProgramPrinter::effectiveName();
     if (queue.isEmpty()) {
         if (error) *error = QStringLiteral("No printer is installed");
@@ -43,7 +46,15 @@ bool printOnProgramPrinter(const QByteArray& pdf, QString* error) {
     return false;
 }
 
-}  // namespace
+std::vector<LabelPagePlan> PlanJobPages(const LabelJob& job, int startRow, int startColumn) {
+    const int count = job.records && job.records->isOpen() ? job.records->recordCount() : 0;
+    std::vector<int> cells(std::max(0, count), job.copies);
+    const int barqty =
+        job.barqty && count > 0 ? job.records->fieldIndex(QStringLiteral("BARQTY")) : -1;
+    if (barqty >= 0)
+        for (int r = 0; r < count; ++r) cells[r] = int(core::ToDbl(job.records->cell(r, barqty)));
+    return PlanLabelPages(job.sheet, cells, startRow, startColumn);
+}
 
 barcode::Symbology BarcodeSymbologyOf(int symb) {
     switch (symb) {
@@ -132,7 +143,7 @@ newlprn::newlprn(QWidget* parent) : QWidget(parent) {
     labelprcap = new QLabel(this);
     labelprcap->setObjectName(QStringLiteral("labelprcap"));
     layout->addWidget(labelprcap);
-    sendPage = printOnProgramPrinter;
+    sendPage = PrintLabelPageOnProgramPrinter;
 }
 
 bool newlprn::Load() {
@@ -159,6 +170,7 @@ bool newlprn::Load() {
     }
     job_.items = ReadLabelItems(labname);
     job_.copies = labelqty;
+    job_.barqty = job_.records->isOpen() && job_.records->fieldIndex(QStringLiteral("BARQTY")) >= 0;
     opened_ = true;
     if (forPreview) {
         PreviewForm();
@@ -171,8 +183,8 @@ bool newlprn::formmain() {
     if (!opened_) return false;
     if (stcol == 0) stcol = std::max(1, int(core::ToDbl(base::Value(tstartcol->text()))));
     if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
-    const std::vector<LabelPagePlan> pages =
-        PlanLabelPages(job_.sheet, job_.records->recordCount(), labelqty, strow, stcol);
+    job_.copies = labelqty;
+    const std::vector<LabelPagePlan> pages = PlanJobPages(job_, strow, stcol);
     std::unique_ptr<core::msgform> progress;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         progress = std::make_unique<core::msgform>();
@@ -224,12 +236,10 @@ void newlprn::PreviewForm() {
 }
 
 std::function<void(const LabelJob&)>& labelPreview() {
-    static std::function<void(const LabelJob&)> preview = LabelPreviewStandIn;
+    static std::function<void(const LabelJob&)> preview = [](const LabelJob& job) {
+        ShowLabelPreview(job);
+    };
     return preview;
-}
-
-void LabelPreviewStandIn(const LabelJob&) {
-    ui::msgBox(QStringLiteral("Not available in this version"));
 }
 
 }  // namespace labels

@@ -30,10 +30,15 @@ struct LabelJob {
     std::vector<LabelItem> items;
     std::shared_ptr<db::Recordset> records;
     int copies = 0;
-    bool barqty = false;
+    bool barqty = false;  // the records carry a BARQTY column: their own counts
     int strow = 0;
     int stcol = 0;
 };
+
+// Where each label of the job goes, for the printer and the preview alike, from
+// `startRow` and `startColumn`: every record fills `copies` cells, or, when the
+// records carry a BARQTY column, the larger of its BARQTY and 1.
+std::vector<LabelPagePlan> PlanJobPages(const LabelJob& job, int startRow, int startColumn);
 
 // Draws one planned page of the job on a painter whose units are dots at `dpi`
 // (the PDF page of a print, or a picture): text items in their font at their place,
@@ -101,9 +106,12 @@ private:
     QString lastError_;
 };
 
-// The label preview that PreviewForm hands its job to. Until the preview window is
-// built, LabelPreviewStandIn says so.
+// The label preview that PreviewForm hands its job to: the preview window
+// (`newprn`) by default.
 std::function<void(const LabelJob&)>& labelPreview();
-void LabelPreviewStandIn(const LabelJob& job);
+
+// Sends one label page to the program's printer as a job of its own; false with the
+// reason in `error` when there is no printer or it refused the page.
+bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error);
 
 }  // namespace labels

@@ -58,7 +58,7 @@ void frmSearchonGrid::load() {
     }
     columns_.clear();
     cmbcolumns_->clear();
-    if (!fg) return;
+    if (!fg || fg->gone()) return;
     for (int c = 0; c < fg->cols(); ++c) {
         const QString caption = fg->textMatrix(captionRowno, c).trimmed();
         if (fg->colWidth(c) > 0 && !caption.isEmpty()) {
@@ -82,7 +82,7 @@ bool frmSearchonGrid::cellMatches(const QString& cell, const QString& text) {
 }
 
 void frmSearchonGrid::searchforValue(bool fromStart) {
-    if (!fg) {
+    if (!fg || fg->gone()) {
         close();
         return;
     }
@@ -112,15 +112,14 @@ void frmSearchonGrid::searchforValue(bool fromStart) {
 }
 
 void frmSearchonGrid::unshade() {
-    if (shadedGrid_ && shadedRow_ >= 0 && shadedRow_ < shadedGrid_->rows() &&
-        shadedCol_ < shadedGrid_->cols())
+    if (shadedGrid_ && !shadedGrid_->gone() && shadedRow_ >= 0 &&
+        shadedRow_ < shadedGrid_->rows() && shadedCol_ < shadedGrid_->cols())
         shadedGrid_->setCellBackColor(shadedRow_, shadedCol_, shadedWas_);
     shadedRow_ = shadedCol_ = -1;
 }
 
 void frmSearchonGrid::SETTOPROWCOLUMN(int row, int col) {
-    if (row > 1) fg->setTopRow(row);
-    if (col > 0) fg->scrollTo(fg->model()->index(row, col));
+    fg->showCell(row, col);
     // One cell is shaded at a time: the cell of the last find.
     unshade();
     shadedGrid_ = fg;
@@ -159,8 +158,12 @@ bool frmSearchonGrid::eventFilter(QObject* watched, QEvent* event) {
 }
 
 frmSearchonGrid* ShowGridSearch(ui::Grid* grid, QWidget* owner, bool modal) {
+    return ShowGridSearch(std::make_shared<SearchedCellsOf<ui::Grid>>(grid), owner, modal);
+}
+
+frmSearchonGrid* ShowGridSearch(std::shared_ptr<SearchedCells> cells, QWidget* owner, bool modal) {
     auto* w = new frmSearchonGrid(owner);
-    w->fg = grid;
+    w->fg = std::move(cells);
     w->parentForm = owner;
     if (modal)
         w->exec();

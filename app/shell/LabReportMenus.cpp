@@ -4,6 +4,7 @@
 #include "Rights.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/OpenLabReport.h"
+#include "app/labreport/TextLabReport.h"
 #include "app/labreport/testsupto.h"
 #include "app/results/ResultServices.h"
 #include "platform/ui/Prompter.h"
@@ -18,6 +19,16 @@ void RegisterLabReportMenuActions() {
                                                  const QString& dno, bool forceHeader) {
         labreport::OpenLabReport(labno, preview, codes, selectiveTests, dno, forceHeader);
     };
+    // The text-mode lab report serves result entry and "Print Reports".
+    results::resultServices().printTextLabReport =
+        [](bool preview, const QString& first, const QString& last, const QStringList& patients,
+           const QStringList& codes, bool selectiveTests) {
+            labreport::PrintTextLabReport(preview, first, last, patients, codes, selectiveTests);
+        };
+    labreport::labReportServices().printTextLabReport =
+        [](bool preview, const QString& first, const QString& last, const QStringList& patients) {
+            labreport::PrintTextLabReport(preview, first, last, patients, {}, false);
+        };
     MDIForm1::registerMenuAction(QStringLiteral("mnuprntrep"), [](MDIForm1* w) {
         if (!IsActionAllowed(PrintReport, View)) {
             ui::msgBox(labreport::NoPrintRightMessage());

@@ -30,13 +30,15 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
-#include "app/labels/LabelGroups.h"
-#include "app/labels/LabelSheet.h"
 #include "app/core/Statements.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
+#include "app/dbtools/Form5.h"
+#include "app/labels/LabelGroups.h"
+#include "app/labels/LabelSheet.h"
+#include "app/messaging/MailSender.h"
 #include "app/printing/PrinterCodes.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberText.h"
@@ -60,26 +62,11 @@ QMainWindow* defaultMainWindow() {
     return w;
 }
 
-// The error path's choice of a backup copy: the database files and backups of the
-// program folder, newest first; the one chosen is copied over the database.
+// The error path's choice of a backup copy, on the screen of the program folder's
+// database files and backups.
 void chooseExistingDatabase() {
-    const QString picked = ui::prompter().openFile(
-        QStringLiteral(" these are the existing backup files, double Click to select database "
-                       "which you want to use.."),
-        QStringLiteral("Database files (*.mdb *.bak *.old)|*.mdb;*.bak;*.old|All files|*"),
-        base::ProgramFolder::path());
-    if (picked.isEmpty()) return;
-    const QString target = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
-    if (QFileInfo(picked).absoluteFilePath() == QFileInfo(target).absoluteFilePath()) return;
-    core::SharedConnection().close();
-    QFile::remove(target + QStringLiteral(".replaced"));
-    if (QFile::exists(target)) QFile::rename(target, target + QStringLiteral(".replaced"));
-    if (!QFile::copy(picked, target)) {
-        ui::msgBox(QStringLiteral("Could not copy ") + picked);
-        return;
-    }
-    ui::msgBox(QStringLiteral("New Database Selected for Corvantis ") + picked);
-    core::app().restartRequested = true;
+    dbtools::Form5 form;
+    form.exec();
 }
 
 bool errorPath(const base::Error& e) {
@@ -275,6 +262,7 @@ void InitAfterConnect() {
     auto& app = core::app();
     app.errorLogFile = base::ProgramFolder::file(QStringLiteral("Error.txt"));
     app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
+    messaging::EnsureOutboxTables();
     core::SeedDefaultRows();
     try {
         HashPlainPasswords();

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include "CoreSchema.h"
@@ -13,6 +15,7 @@
 #include "app/core/Settings.h"
 #include "app/core/WaitWindows.h"
 #include "platform/base/ProgramFolder.h"
+#include "support/ReadOnlyPath.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 
@@ -154,7 +157,8 @@ TEST_F(Maintenance, CompactionAsksThreeTimesAndReportsWhatItDid) {
     const QString report = prompter.messages().last();
     EXPECT_TRUE(report.contains(QStringLiteral("Integrity check: ok"))) << report.toStdString();
     EXPECT_TRUE(report.contains(QStringLiteral("BeforeRepair"))) << report.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(folder.file(QStringLiteral("Corvantis.mdc"))));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Corvantis.mdc"))))
+        << "the compacted copy took the database's name";
     const QStringList old =
         QDir(folder.path()).entryList({QStringLiteral("CorvantisBeforeRepair*.old")});
     ASSERT_EQ(old.size(), 1);
@@ -261,4 +265,190 @@ TEST_F(Maintenance, LoginTableAndErpNames) {
     EXPECT_EQ(core::ToStr(core::ErpTableName(15)), QStringLiteral("ERP_store_itemmaster"));
     EXPECT_EQ(core::ToStr(core::ErpTableName(17)), QStringLiteral("ERP_costcentermast"));
     for (int i : {3, 18, -1}) EXPECT_TRUE(core::ErpTableName(i).isEmpty()) << i;
+}
+
+namespace {
+
+QByteArray sha256(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex();
+}
+
+// Every row of a table, read in the order of every column, as one text.
+QString tableRows(db::Connection& c, const QString& table) {
+    QStringList cols;
+    for (const db::ColumnInfo& col : c.columns(table)) cols << col.name;
+    db::Recordset rs = c.query(QStringLiteral("select * from ") + table +
+                               QStringLiteral(" order by ") + cols.join(QLatin1Char(',')));
+    QStringList out;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        for (int k = 0; k < rs.fieldCount(); ++k) out << rs.cell(r, k).toText();
+    return out.join(QLatin1Char('|'));
+}
+
+struct SeamsReset {
+    ~SeamsReset() { core::compactionSeams() = {}; }
+};
+
+}  // namespace
+
+// Whatever goes wrong during a compaction, the database file stays byte for byte
+// as it was and opens with its rows; the copy aside, once made, is kept.
+TEST_F(Maintenance, CompactionFaultsLeaveTheDatabaseAsItWas) {
+    SeamsReset reset;
+    const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
+    const QString old =
+        folder.file(QStringLiteral("CorvantisBeforeRepair") +
+                    QDate::currentDate().toString(QStringLiteral("ddMM")) + QStringLiteral(".old"));
+    core::app().sharedConnection.reset();
+    conn->close();
+    std::unique_ptr<testsupport::ReadOnlyPath> readOnly;
+    std::unique_ptr<db::Connection> other;
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message;
+        bool copyAsideKept;
+    };
+    const std::vector<Case> cases = {
+        {"compacted copy found damaged",
+         [] {
+             core::compactionSeams().beforeCheck = [](const QString& compacted) {
+                 QFile f(compacted);
+                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                 f.seek(f.size() / 2);
+                 f.write(QByteArray(int(f.size() / 2), '\xff'));
+             };
+         },
+         QStringLiteral("The compacted copy of "), true},
+        {"compacted copy lacking rows",
+         [] {
+             core::compactionSeams().beforeCheck = [](const QString& compacted) {
+                 db::Connection c;
+                 c.openLocalFile(compacted, false);
+                 c.execute(QStringLiteral("delete from patient where code = 'P7'"));
+                 c.close();
+             };
+         },
+         QStringLiteral("table patient holds 199 rows of 200"), true},
+        {"folder read-only after the copy aside",
+         [&] {
+             core::compactionSeams().afterCopyAside = [&](const QString&) {
+                 readOnly = std::make_unique<testsupport::ReadOnlyPath>(folder.path());
+             };
+         },
+         QStringLiteral("unable to open database: "), true},
+        {"replacement failing",
+         [] {
+             core::compactionSeams().replace = [](const QString& from, const QString&) {
+                 QFile f(from);
+                 ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+                 f.resize(f.size() / 2);
+                 throw base::Error(75, QStringLiteral("Disk full while writing"));
+             };
+         },
+         QStringLiteral("Disk full while writing"), true},
+        {"too little free space",
+         [] { core::compactionSeams().freeBytes = [](const QString&) { return qint64(3) << 20; }; },
+         QStringLiteral("There is not enough free disk space to compact the database: it needs "),
+         false},
+        {"another program holds the file open",
+         [&] {
+             other = std::make_unique<db::Connection>();
+             other->openLocalFile(database, false);
+             other->query(QStringLiteral("select count(*) from patient"));
+         },
+         QStringLiteral(" is in use by another program or workstation."), false},
+    };
+    // Big enough for the free-space case to need more than it is given.
+    {
+        db::Connection c;
+        c.openLocalFile(database, false);
+        c.execute(QStringLiteral("create table filler (t memo)"));
+        for (int i = 0; i < 20; ++i)
+            c.execute(QStringLiteral("insert into filler values (?)"),
+                      {QString(100000, QLatin1Char('a' + i))});
+        c.close();
+    }
+    const QByteArray before = sha256(database);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        QFile::remove(old);
+        k.arrange();
+        testsupport::ScriptedPrompter prompter;
+        prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+            .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+            .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+            .expectMessage(k.message);
+        if (std::string(k.name) == "folder read-only after the copy aside") {
+            testsupport::ReadOnlyPath probe(folder.path());
+            if (!probe.active()) continue;
+        }
+        EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+        readOnly.reset();
+        core::compactionSeams() = {};
+        if (k.name == std::string("too little free space")) {
+            const QString told = prompter.messages().last();
+            EXPECT_TRUE(told.contains(QStringLiteral(" MB, the disk has 3.0 MB free")))
+                << told.toStdString();
+        }
+        if (other) other->close();
+        other.reset();
+        EXPECT_EQ(sha256(database), before);
+        EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Corvantis.mdc"))));
+        EXPECT_EQ(QFileInfo::exists(old), k.copyAsideKept);
+        db::Connection c;
+        c.openLocalFile(database, false);
+        EXPECT_EQ(c.integrityCheck(), QStringLiteral("ok"));
+        EXPECT_EQ(core::ToDbl(c.query(QStringLiteral("select count(*) from patient")).value(0)),
+                  200);
+        c.close();
+        if (k.copyAsideKept) {
+            db::Connection copy;
+            copy.openLocalFile(old, false);
+            EXPECT_EQ(copy.integrityCheck(), QStringLiteral("ok"));
+            EXPECT_EQ(
+                core::ToDbl(copy.query(QStringLiteral("select count(*) from patient")).value(0)),
+                200);
+        }
+    }
+}
+
+// A compaction after a large delete leaves a smaller file with every row of every
+// table as it stood, the last row still in the write-ahead file included, and a
+// copy aside that is one sound file holding the rows of before.
+TEST_F(Maintenance, CompactionKeepsEveryRowAndASoundCopyAside) {
+    conn->execute(QStringLiteral("create table filler (t memo, n double)"));
+    for (int i = 0; i < 30; ++i)
+        conn->execute(QStringLiteral("insert into filler values (?, ?)"),
+                      {QString(50000, QLatin1Char('a' + i % 26)), 0.1 * i});
+    conn->execute(QStringLiteral("delete from filler where n > 0.15"));
+    conn->execute(QStringLiteral("insert into patient values ('P''Q', ' µmol/L ')"));
+    const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
+    const QString patients = tableRows(*conn, QStringLiteral("patient"));
+    const QString fillers = tableRows(*conn, QStringLiteral("filler"));
+    core::app().sharedConnection.reset();
+    conn->close();
+    const qint64 size = QFileInfo(database).size();
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
+        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    ASSERT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
+    EXPECT_LT(QFileInfo(database).size(), size);
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+    const QString old =
+        folder.file(QStringLiteral("CorvantisBeforeRepair") +
+                    QDate::currentDate().toString(QStringLiteral("ddMM")) + QStringLiteral(".old"));
+    EXPECT_FALSE(QFileInfo::exists(old + QStringLiteral("-wal")));
+    for (const QString& file : {database, old}) {
+        SCOPED_TRACE(file.toStdString());
+        db::Connection c;
+        c.openLocalFile(file, false);
+        EXPECT_EQ(c.integrityCheck(), QStringLiteral("ok"));
+        EXPECT_EQ(tableRows(c, QStringLiteral("patient")), patients);
+        EXPECT_EQ(tableRows(c, QStringLiteral("filler")), fillers);
+    }
 }

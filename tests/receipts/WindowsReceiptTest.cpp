@@ -357,6 +357,37 @@ TEST_P(WindowsReceiptTest, TwoTestsARowStandSideBySideUnderTheirCaptions) {
     EXPECT_EQ(esr.left, 6650);
 }
 
+TEST_P(WindowsReceiptTest, AReceiptOfTwoPagesIsFramedOnEachFromTheTitle) {
+    lab.setSetting("reqbox", "Y");
+    const QString head = lab.text("select lcode from testlib where code = 'GLU'");
+    const QString dept = lab.text("select dcode from testlib where code = 'GLU'");
+    for (int n = 1; n <= 70; ++n) {
+        const QString code = QStringLiteral("X%1").arg(n, 2, 10, QLatin1Char('0'));
+        lab.addTest(code, head, dept);
+        lab.conn->execute(
+            "insert into labtest (labno, pcode, tcode, bcode, rate, dcode, booksno) "
+            "select labno, pcode, ?, ?, 10, ?, ? from labm where labno = 'LB-0000003'",
+            {code, code, dept, n + 1});
+    }
+    receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(receiptOf("LB-0000003"));
+    const report::Layout& l = r.report->layout();
+    ASSERT_GE(l.pageCount(), 2);
+    for (int p = 0; p < l.pageCount(); ++p) {
+        int titleTop = -1, frames = 0, frameTop = -2;
+        for (const auto& v : l.dumpPage(p)) {
+            const QJsonObject o = v.toObject();
+            if (o.value("text").toString() == "CASH RECEIPT") titleTop = o.value("top").toInt();
+            if (o.value("kind").toString() == "box" && o.value("width").toInt() > 9000 &&
+                o.value("height").toInt() > 1000) {
+                ++frames;
+                frameTop = o.value("top").toInt();
+            }
+        }
+        EXPECT_EQ(frames, 1) << p;
+        EXPECT_EQ(frameTop, titleTop) << p;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, WindowsReceiptTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

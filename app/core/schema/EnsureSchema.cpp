@@ -25,13 +25,15 @@ const QString kSource = QStringLiteral("EnsureSchema");
 // in them: department codes are 10 characters, the users' names are up to 10
 // (the cancelling user's name was cut to 8), and a password hash needs far more
 // than the 10 characters of a plain password; the consultant's web password is
-// kept sealed, which needs more than its 8 characters too.
+// kept sealed, which needs more than its 8 characters too, as does the mail
+// account's password.
 const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("Corvantis_LabCounter"), QStringLiteral("Dcode"), 10,
      QStringLiteral("varchar(10)")},
     {QStringLiteral("USERROLE"), QStringLiteral("lpass"), 255, QStringLiteral("varchar(255)")},
     {QStringLiteral("LabM"), QStringLiteral("canceluser"), 10, QStringLiteral("char(10)")},
     {QStringLiteral("CONSMAST"), QStringLiteral("Passwd"), 255, QStringLiteral("varchar(255)")},
+    {QStringLiteral("MailSend"), QStringLiteral("Password"), 255, QStringLiteral("varchar(255)")},
 };
 
 // Runs one step of the schema; a failure is logged and shown (a failing

@@ -13,7 +13,6 @@
 #include "app/masters/frmSearchonGrid.h"
 #include "frmQorShowGraph.h"
 #include "platform/ui/ErrorBarrier.h"
-#include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
@@ -60,7 +59,7 @@ frmQorReportingGrid::frmQorReportingGrid(RenderJob job, QWidget* parent)
     cmdGraph_->setObjectName(QStringLiteral("cmdGraph"));
     cmdGraph_->hide();
     root->addWidget(cmdGraph_, 0, Qt::AlignLeft);
-    fg1_ = new ui::Grid(this);
+    fg1_ = new GridReportView(this);
     fg1_->setObjectName(QStringLiteral("fg1"));
     root->addWidget(fg1_, 1);
     framebottom_ = new QWidget(this);
@@ -83,11 +82,8 @@ frmQorReportingGrid::frmQorReportingGrid(RenderJob job, QWidget* parent)
 
     ui::connectGuarded(Command1_, &QPushButton::clicked, this, [this] { close(); });
     ui::connectGuarded(cmdGraph_, &QPushButton::clicked, this, [this] { cmdGraph_Click(); });
-    connect(fg1_, &QTableWidget::currentCellChanged, this,
+    connect(fg1_, &GridReportView::currentCellChanged, this,
             [this](int r, int c, int pr, int pc) { currentChanged(r, c, pr, pc); });
-    connect(fg1_, &ui::Grid::keyAscii, this, [this](int key) {
-        if (key == 27) close();
-    });
 
     // The window sees the grid's keys first.
     fg1_->installEventFilter(this);
@@ -105,55 +101,10 @@ void frmQorReportingGrid::fill() {
     const GridReport& g = report_;
     for (int i = 0; i < 5; ++i) caps_[i]->setText(g.headers.value(i));
     txtfoot_->setPlainText(QString(g.footer).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    const int n = int(g.captions.size());
-    const int cols = n + 5;
-    ui::Grid& grid = *fg1_;
-    grid.setRedraw(false);
-    grid.setFixedCols(0);
-    grid.setFixedRows(1);
-    grid.setCols(cols);
-    grid.setRows(int(g.rows.size()) + 1);
-    for (int k = 0; k < n; ++k) {
-        grid.setTextMatrix(0, k + 5, g.captions[size_t(k)]);
-        grid.setColWidth(k + 5, g.widthTwips[size_t(k)]);
-        grid.setColAlignment(
-            k + 5, (g.right[size_t(k)] ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
-    for (int c = 0; c < 4; ++c) grid.setColAlignment(c, Qt::AlignLeft | Qt::AlignVCenter);
-    grid.setColWidth(0, 0);
-    grid.setColWidth(2, 0);
-    grid.setColWidth(4, 0);
-    if (!g.grouped) {
-        grid.setColWidth(1, 0);
-        grid.setColWidth(3, 0);
-    }
-    if (!g.subGrouped) grid.setColWidth(3, 0);
-    grid.setRowHeight(0, 600);
-    grid.horizontalHeader()->setDefaultAlignment(Qt::Alignment(Qt::AlignCenter | Qt::TextWordWrap));
-    for (size_t r = 0; r < g.rows.size(); ++r) {
-        const GridReportRow& row = g.rows[r];
-        const int gr = int(r) + 1;
-        for (int c = 0; c < cols; ++c)
-            if (!row.cells[size_t(c)].isEmpty()) grid.setTextMatrix(gr, c, row.cells[size_t(c)]);
-        if (row.kind != GridReportRow::Record) {
-            const QColor colour =
-                row.kind == GridReportRow::GrandTotal ? GridGrandTotalColour() : GridTotalColour();
-            for (int c = 1; c < cols; ++c) grid.setCellBackColor(gr, c, colour);
-        }
-    }
-    // Equal neighbours of the caption columns show as one cell.
-    for (int c = 0; c < 4; ++c) {
-        int start = 1;
-        for (int r = 2; r <= int(g.rows.size()) + 1; ++r) {
-            const bool end =
-                r > int(g.rows.size()) || g.rows[size_t(r - 1)].cells[size_t(c)] !=
-                                              g.rows[size_t(start - 1)].cells[size_t(c)];
-            if (!end) continue;
-            if (r - start > 1) grid.mergeCells(start, c, r - start, 1);
-            start = r;
-        }
-    }
-    grid.setRedraw(true);
+    const int cols = int(g.captions.size()) + 5;
+    GridReportView& grid = *fg1_;
+    // The view reads the cells from the report's rows: nothing is copied a cell.
+    grid.setReport(&report_);
     cmdGraph_->setVisible(g.grouped);
     if (grid.rows() > 1) grid.setCurrent(1, 5);
 
@@ -185,7 +136,7 @@ void frmQorReportingGrid::fill() {
 }
 
 void frmQorReportingGrid::placeFrozen() {
-    const ui::Grid& grid = *fg1_;
+    const GridReportView& grid = *fg1_;
     const int x = grid.frameWidth() +
                   (grid.verticalHeader()->isVisible() ? grid.verticalHeader()->width() : 0);
     frozen_->setGeometry(x, grid.frameWidth(), grid.columnWidth(1) + grid.columnWidth(3) + 1,
@@ -198,14 +149,15 @@ void frmQorReportingGrid::resizeEvent(QResizeEvent* e) {
 }
 
 void frmQorReportingGrid::currentChanged(int row, int col, int previousRow, int previousCol) {
-    ui::Grid& grid = *fg1_;
+    GridReportView& grid = *fg1_;
     if (previousRow > 0 && previousCol >= 0)
         grid.setCellBackColor(previousRow, previousCol, grid.cellBackColor(previousRow, 4));
     if (row > 0 && col >= 0) grid.setCellBackColor(row, col, GridCurrentCellColour());
 }
 
 void frmQorReportingGrid::search() {
-    masters::ShowGridSearch(fg1_, this, false);
+    masters::ShowGridSearch(std::make_shared<masters::SearchedCellsOf<GridReportView>>(fg1_), this,
+                            false);
 }
 
 void frmQorReportingGrid::cmdGraph_Click() {

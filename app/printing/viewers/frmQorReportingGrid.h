@@ -2,15 +2,12 @@
 #include <QWidget>
 
 #include "GridReport.h"
+#include "GridReportView.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
-
-namespace ui {
-class Grid;
-}
 
 namespace printing {
 
@@ -28,7 +25,7 @@ class frmQorReportingGrid : public QWidget {
 public:
     explicit frmQorReportingGrid(RenderJob job, QWidget* parent = nullptr);
 
-    ui::Grid* grid() const { return fg1_; }
+    GridReportView* grid() const { return fg1_; }
     const GridReport& report() const { return report_; }
     void cmdGraph_Click();
     // Opens the grid search over fg1 (F3).
@@ -49,7 +46,7 @@ private:
     GridReport report_;
     QLabel* caps_[5];
     QPushButton *Command1_, *cmdGraph_;
-    ui::Grid* fg1_;
+    GridReportView* fg1_;
     QTableView* frozen_;
     QWidget* framebottom_;
     QPlainTextEdit* txtfoot_;

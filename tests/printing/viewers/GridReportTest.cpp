@@ -2,14 +2,13 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
 #include "../tabular/TabularFixture.h"
 #include "app/printing/viewers/frmQorReportingGrid.h"
 #include "app/printing/viewers/frmQorShowGraph.h"
-#include "platform/ui/Grid.h"
-#include "support/WhenShown.h"
 
 using namespace tabulartest;
 using printing::AddReportColumn;
@@ -25,7 +24,7 @@ std::vector<frmQorReportingGrid*> viewers() {
     return out;
 }
 
-QStringList rowTexts(const ui::Grid& g, int row) {
+QStringList rowTexts(const printing::GridReportView& g, int row) {
     QStringList t;
     for (int c = 0; c < g.cols(); ++c) t << g.textMatrix(row, c);
     return t;
@@ -95,7 +94,7 @@ TEST_P(GridReport, GroupsTotalsColoursAndCaptionTemplates) {
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblmaincap"))->text(),
               QStringLiteral("Head 1"));
     EXPECT_EQ(v->findChild<QLabel*>(QStringLiteral("lblcap5"))->text(), QStringLiteral("Head 5"));
-    const ui::Grid& grid = *v->grid();
+    const printing::GridReportView& grid = *v->grid();
     // Record, record, sub-total BIO, record, sub-total HEM, group total; record,
     // sub-total, group total; grand total.
     ASSERT_EQ(grid.rows(), 1 + 10);
@@ -141,13 +140,21 @@ TEST_P(GridReport, GroupsTotalsColoursAndCaptionTemplates) {
     QApplication::processEvents();
     EXPECT_EQ(viewers().size(), 1u);
 
-    // F3: the grid search over the report.
-    testsupport::whenShown(QStringLiteral("frmSearchonGrid"), [](QWidget* s) { s->close(); });
+    // F3: the grid search over the report's rows; the cell found is current and grey.
     QTest::keyClick(v->grid(), Qt::Key_F3);
-    bool searched = false;
+    QWidget* search = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
-        searched = searched || w->objectName() == QLatin1String("frmSearchonGrid");
-    EXPECT_TRUE(searched);
+        if (w->objectName() == QLatin1String("frmSearchonGrid") && w->isVisible()) search = w;
+    ASSERT_NE(search, nullptr);
+    auto* columns = search->findChild<QComboBox*>(QStringLiteral("cmbcolumns"));
+    columns->setCurrentIndex(columns->findText(QStringLiteral("Lab No")));
+    QTest::keyClicks(search->findChild<QLineEdit*>(QStringLiteral("txtfind")),
+                     QStringLiteral("l3"));
+    search->findChild<QPushButton*>(QStringLiteral("cmdFind"))->click();
+    EXPECT_EQ(grid.row(), 4);
+    EXPECT_EQ(grid.col(), 6);
+    EXPECT_EQ(grid.cellBackColor(4, 6), QColor(200, 200, 200));
+    search->close();
 }
 
 TEST_P(GridReport, AColumnWithoutFieldIsToldAndTheRestShows) {
@@ -161,7 +168,7 @@ TEST_P(GridReport, AColumnWithoutFieldIsToldAndTheRestShows) {
     prompter.expectMessage(QStringLiteral("Ghost"));
     frmQorReportingGrid* v = run(cols, {}, QStringLiteral("select * from labm"));
     ASSERT_NE(v, nullptr);
-    const ui::Grid& grid = *v->grid();
+    const printing::GridReportView& grid = *v->grid();
     ASSERT_EQ(grid.rows(), 3);
     EXPECT_EQ(grid.textMatrix(1, 5), QStringLiteral("L1"));
     // Without a group the grand total is labelled in a column that shows.

@@ -1,0 +1,573 @@
+#include "TextLabReport.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "app/booking/LabNumbering.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Lookups.h"
+#include "app/core/ReportValues.h"
+#include "app/core/Settings.h"
+#include "app/core/TextUtilities.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/printclass.h"
+#include "app/printing/repwin.h"
+#include "app/results/NormalRange.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/Prompter.h"
+
+namespace labreport {
+
+namespace {
+
+using core::LeftJustify;
+using core::Spaces;
+
+QString Rv(const char* code) {
+    return core::GetReportValue(QString::fromLatin1(code));
+}
+bool ExactlyY(const char* code) {
+    return Rv(code) == QLatin1String("Y");
+}
+bool TrimmedY(const QString& v) {
+    return v.trimmed().toUpper() == QLatin1String("Y");
+}
+int Rounded(double v) {
+    return int(base::roundHalfEven(v));
+}
+int Lines(const char* code) {
+    return Rounded(core::ToDbl(base::Value(Rv(code))) * 6);
+}
+QString Code(int slot) {
+    return printing::PrinterCode(slot);
+}
+QString Text(const db::Recordset& rs, const char* column) {
+    return core::ToStr(rs.value(QString::fromLatin1(column)));
+}
+
+// The first column of the first row, "" when there is none.
+QString FirstText(const QString& sql, const base::Value& key) {
+    db::Recordset rs = core::SharedConnection().query(sql, {key});
+    return rs.eof() ? QString() : core::ToStr(rs.value(0));
+}
+
+// The connection a booking's patient is read on: the hospital's for a booking
+// with a hospital registration number while the link is open, else the shared one.
+db::Connection& PatientConnection(const QString& patno) {
+    const db::ConnectionPtr& link = core::app().hospitalConnection;
+    if (!patno.trimmed().isEmpty() && link && link->isOpen()) return *link;
+    return core::SharedConnection();
+}
+
+QString AgePart(double n, const char* unit) {
+    return n > 0 ? base::numberText(n) + QLatin1String(unit) : QString();
+}
+
+// Centred in the width; a longer text (the factory rules are 100 characters) is
+// cut to the width.
+QString CentreJustify(const QString& text, int width) {
+    if (text.size() >= width) return text.left(width);
+    return core::CentreJustify(base::Value(text), width);
+}
+
+// The lines of a text wrapped at 75 after the last blank, comma or semicolon.
+QStringList Wrapped75(const QString& text) {
+    QStringList out;
+    const int n = core::CountWrappedLines(int(text.size()), 75, text, true);
+    for (int i = 1; i <= n; ++i) out << core::WrappedLine(text, i, 75, true);
+    return out;
+}
+
+// A result cell: the visible characters cut to the width, the underline codes
+// around them taking no column, padding after. The characters beyond the width
+// come back in rest.
+QString ResultCell(const QString& value, int width, bool underline, bool bold, QString& rest) {
+    QString shown = value;
+    rest.clear();
+    if (width <= 0) return QString();
+    if (shown.size() > width) {
+        rest = shown.mid(width);
+        shown = shown.left(width);
+    }
+    QString visible = shown;
+    if (underline && !shown.trimmed().isEmpty())
+        visible = Code(printing::UnderlineOn) + shown + Code(printing::UnderlineOff);
+    QString cell = visible + Spaces(width - int(shown.size())) + QLatin1Char(' ');
+    if (bold && !cell.trimmed().isEmpty())
+        cell = Code(printing::DoubleStrikeOn) + cell + Code(printing::DoubleStrikeOff);
+    return cell;
+}
+
+struct Widths {
+    int tw = 22;
+    int rw = 12;
+    int gap() const { return std::max(0, 78 - (tw + 1) - (rw + 1) - 9 - 16); }
+};
+
+Widths ReadWidths() {
+    Widths w;
+    w.tw = Rounded(core::ToDbl(base::Value(Rv("lbtnamewd"))) * 10);
+    if (w.tw == 0) w.tw = 22;
+    w.rw = Rounded(core::ToDbl(base::Value(Rv("lbreswd"))) * 10 + 2);
+    return w;
+}
+
+QString RowLine(const Widths& w, const QString& name, const QString& result, const QString& units,
+                const QString& range) {
+    return LeftJustify(base::Value(name), w.tw) + QLatin1Char(' ') + result +
+           LeftJustify(base::Value(units), 8) + QLatin1Char(' ') + Spaces(w.gap()) +
+           LeftJustify(base::Value(range), 15) + QLatin1Char(' ');
+}
+
+void PrintTable(printing::PagePrinter& p, const Widths& w, const TextReportRow& r) {
+    const int cw = Rounded((74.0 - w.tw) / 6.0);
+    const QChar q(QLatin1Char('`'));
+    QStringList caps;
+    for (int c = 7; c <= 12; ++c)
+        caps << CentreJustify(core::Token(c, r.deftab, q), cw);
+    p.printline(Spaces(w.tw + 2) + caps.join(QLatin1Char(' ')));
+    for (int k = 1; k <= 6; ++k) {
+        const QString caption = core::Token(k, r.deftab, q);
+        if (caption.trimmed().isEmpty()) continue;
+        QStringList vals;
+        for (int f = 6 * k - 5; f <= 6 * k; ++f)
+            vals << CentreJustify(core::Token(f, r.comments, q), cw);
+        p.printline(LeftJustify(base::Value(caption), w.tw) + QLatin1Char(' ') +
+                    vals.join(QLatin1Char(' ')));
+    }
+}
+
+// Comments typed with a result print as typed: braces and back-quotes are the
+// user's text, not a template. The library's interpretation is the laboratory's
+// own text and is evaluated as a template, as the other text reports do.
+void PrintWrappedText(printing::PagePrinter& p, const QString& text, bool asTemplate) {
+    if (asTemplate) p.setdynamic(true);
+    const int lines = core::CountLines(base::Value(text));
+    for (int i = 1; i <= lines; ++i) {
+        const QString line = core::LineOfText(base::Value(text), i);
+        const int n = std::max(1, core::CountWrappedLines(int(line.size()), 75, line, true));
+        for (int k = 1; k <= n; ++k) p.printline(core::WrappedLine(line, k, 75, true));
+    }
+    if (asTemplate) p.setdynamic(false);
+}
+
+}  // namespace
+
+QString FirstTestCodeInList(const QString& labno) {
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select tcode from labtest where labno = ? order by tcode"),
+        {base::Value(labno)});
+    return rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+}
+
+std::vector<TextReportRow> TextReportRows(const QString& labno, const QStringList& codes,
+                                          bool selectionIsTests) {
+    db::Connection& conn = core::SharedConnection();
+    std::vector<TextReportRow> rows;
+    db::Recordset tests = conn.query(
+        QStringLiteral("select * from labtest where labno = ? and isperf = 'Y' order by tcode"),
+        {base::Value(labno)});
+    if (tests.eof()) return rows;
+    results::PatientAge age;
+    {
+        const QString pcode = core::ToStr(tests.value(QStringLiteral("pcode")));
+        const QString patno =
+            FirstText(QStringLiteral("select patno from labm where labno = ?"), base::Value(labno));
+        db::Recordset pat = PatientConnection(patno).query(
+            QStringLiteral("select age, sex, mons, days from patient where code = ?"),
+            {base::Value(pcode)});
+        if (!pat.eof()) {
+            age.years = core::ToDbl(pat.value(0));
+            age.sex = core::ToStr(pat.value(1));
+            age.months = core::ToDbl(pat.value(2));
+            age.days = core::ToDbl(pat.value(3));
+        }
+    }
+    for (; !tests.eof(); tests.moveNext()) {
+        const QString tcode = core::ToStr(tests.value(QStringLiteral("tcode")));
+        db::Recordset lib = conn.query(QStringLiteral("select * from testlib where code = ?"),
+                                       {base::Value(tcode)});
+        if (lib.eof()) continue;
+        const QString lcode = Text(lib, "lcode").trimmed();
+        if (!codes.isEmpty()) {
+            const QString key = selectionIsTests ? tcode.trimmed() : lcode;
+            bool chosen = false;
+            for (const QString& c : codes) chosen = chosen || c.trimmed() == key;
+            if (!chosen) continue;
+        }
+        TextReportRow r;
+        r.tcode = tcode;
+        r.hcode = lcode;
+        r.tname = Text(lib, "name").trimmed().left(40);
+        r.units = Text(lib, "units").trimmed().left(40);
+        r.sno = core::ToDbl(lib.value(QStringLiteral("sno")));
+        r.intp = core::RtfToText(Text(lib, "details"));
+        const QString kind = Text(lib, "testtype").trimmed().toUpper();
+        const QString stored = core::ToStr(tests.value(QStringLiteral("tval")));
+        if (kind == QLatin1String("PARAGRAPH") || kind == QLatin1String("X")) {
+            r.comments = core::RtfToText(stored);
+        } else if (kind == QLatin1String("SUB HEADING")) {
+        } else if (kind == QLatin1String("TABLE")) {
+            r.comments = stored.trimmed();
+            r.deftab = Text(lib, "definetab");
+        } else {
+            r.tval = stored.trimmed();
+            r.comments = core::RtfToText(core::ToStr(tests.value(QStringLiteral("comments"))));
+            const testlib::BoundPair range = results::GetNormalRange(tcode, age, &conn);
+            const QString lo = range.lower.trimmed(), up = range.upper.trimmed();
+            if (!lo.isEmpty() && !up.isEmpty())
+                r.norange = QLatin1Char('(') + lo + QLatin1Char('-') + up + QLatin1Char(')');
+            else if (!lo.isEmpty() || !up.isEmpty())
+                r.norange = QLatin1Char('(') + lo + up + QLatin1Char(')');
+            r.norange = r.norange.trimmed().left(50);
+            // The mark is the patient's own range, the one this line prints.
+            r.abnormal = results::IsAbnormal(r.tval, lo, up);
+        }
+        db::Recordset head = conn.query(
+            QStringLiteral("select name, printreq, unitreq, rangereq, headreq from testlibhead "
+                           "where code = ?"),
+            {base::Value(lcode)});
+        bool nameOn = true;
+        if (head.eof()) {
+            // A test whose head is gone prints with its own values, without a head block.
+            r.headval = QStringLiteral("NNN");
+        } else {
+            r.headval = core::ToStr(head.value(1)) + core::ToStr(head.value(2)) +
+                        core::ToStr(head.value(3));
+            if (r.headval.trimmed().isEmpty()) r.headval = QStringLiteral("NNN");
+            r.hname = core::ToStr(head.value(0)).trimmed().left(40);
+            nameOn = core::ToStr(head.value(4)).trimmed() != QLatin1String("N");
+        }
+        if (!nameOn) r.tname.clear(), r.hname.clear();
+        rows.push_back(r);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const TextReportRow& a, const TextReportRow& b) {
+        if (a.hcode != b.hcode) return a.hcode < b.hcode;
+        return a.sno < b.sno;
+    });
+    return rows;
+}
+
+std::array<QString, 9> PrintTextPatientHeader(const TextBooking& b) {
+    std::array<QString, 9> lines;
+    db::Recordset pat = PatientConnection(b.patno).query(
+        QStringLiteral("select pre, name, age, mons, days, sex, gname, phone1 from patient "
+                       "where code = ?"),
+        {base::Value(b.pcode)});
+    if (pat.eof()) return lines;
+    auto item = [](const QString& caption, const QString& value, int width) {
+        return LeftJustify(base::Value(caption), 15) + LeftJustify(base::Value(value), width);
+    };
+    auto line = [](const QString& left, bool leftOn, int leftWidth, const QString& gap,
+                   const QString& right) {
+        return (leftOn ? left : Spaces(leftWidth)) + gap + right;
+    };
+    const QString name = Text(pat, "name"), gname = Text(pat, "gname"), phone = Text(pat, "phone1"),
+                  sex = Text(pat, "sex");
+    // Line 1: lab number, date.
+    const bool labOn = ExactlyY("lbrqregno") && !b.labno.trimmed().isEmpty();
+    lines[1] = line(item(Rv("lbASregno"), b.labno, 29), labOn, 44, QStringLiteral(" "),
+                    ExactlyY("lbrqdate") ? item(Rv("lbASdate"), b.tdate.toText(), 15) : QString());
+    // Line 2: name, age and sex.
+    QString nameItem;
+    const bool nameOn = ExactlyY("lbrqname") && !name.trimmed().isEmpty();
+    const QString fullName = Text(pat, "pre").trimmed() + QLatin1Char(' ') + name.trimmed();
+    if (core::ToBool(core::GetSetting(QStringLiteral("LBPNAMEENL"), QStringLiteral("N"))))
+        nameItem = LeftJustify(base::Value(Rv("lbASname")), 15) +
+                   Code(printing::DoubleWidthLineOn) + LeftJustify(base::Value(fullName), 14) +
+                   Code(printing::DoubleWidthOff);
+    else
+        nameItem = LeftJustify(base::Value(Rv("lbASname")), 15) + Code(printing::DoubleStrikeOn) +
+                   LeftJustify(base::Value(fullName), 29) + Code(printing::DoubleStrikeOff);
+    QString ageText = AgePart(core::ToDbl(pat.value(2)), "Yr") + QLatin1Char(' ') +
+                      AgePart(core::ToDbl(pat.value(3)), "Mn") + QLatin1Char(' ') +
+                      AgePart(core::ToDbl(pat.value(4)), "Dy");
+    QString ageCaption = ageText.trimmed().isEmpty() ? QString() : QStringLiteral("Age");
+    if (ExactlyY("lbrqsex") && !sex.trimmed().isEmpty()) {
+        if (!ageText.trimmed().isEmpty())
+            ageCaption += QLatin1Char('/'), ageText += QLatin1Char('/');
+        ageCaption += LeftJustify(base::Value(Rv("lbASsex")), 15);
+        ageText += sex;
+    }
+    const QString ageItem = ageText.trimmed().isEmpty() ? QString() : item(ageCaption, ageText, 15);
+    if (nameOn || !ageItem.trimmed().isEmpty())
+        lines[2] = line(nameItem, nameOn, 44, QStringLiteral(" "), ageItem);
+    // Line 3: referred by, father's or husband's name.
+    lines[3] =
+        line(item(Rv("lbASreffby"), b.consname, 29),
+             ExactlyY("lbrqreffby") && !b.consname.trimmed().isEmpty(), 44, QStringLiteral(" "),
+             ExactlyY("lbrqfname") && !gname.trimmed().isEmpty()
+                 ? item(Rv("lbASFNAME") + QLatin1Char(' '), gname, 15)
+                 : QString());
+    const QString gap(15, QLatin1Char(' '));
+    lines[4] =
+        line(item(Rv("lbAStelno"), phone, 15), ExactlyY("lbrqtelno") && !phone.trimmed().isEmpty(),
+             30, gap,
+             TrimmedY(core::GetSetting(QStringLiteral("LBRQMRDNO"))) && !b.mrdno.trimmed().isEmpty()
+                 ? item(QStringLiteral("MRD No."), b.mrdno, 45)
+                 : QString());
+    lines[5] = line(item(Rv("lbasPatno"), b.pcode, 15),
+                    ExactlyY("lbrqPatno") && !b.pcode.trimmed().isEmpty(), 30, gap,
+                    TrimmedY(Rv("lbrqrctno")) && !b.rctno.trimmed().isEmpty()
+                        ? item(Rv("lbasrctno"), b.rctno, 15)
+                        : QString());
+    lines[6] = line(item(Rv("lbasQVPat"), b.patno, 15),
+                    ExactlyY("lbrqQVPat") && !b.patno.trimmed().isEmpty(), 30, gap,
+                    TrimmedY(Rv("lbrqPANEL")) && !b.panel.trimmed().isEmpty()
+                        ? item(Rv("lbasPANEL"), b.panel, 15)
+                        : QString());
+    QString performer;
+    if (!b.performby.trimmed().isEmpty()) {
+        db::Recordset cons = core::SharedConnection().query(
+            QStringLiteral("select name from consmast where code = ?"), {base::Value(b.performby)});
+        performer = cons.eof() ? b.performby : core::ToStr(cons.value(0));
+        performer = performer.trimmed();
+    }
+    lines[7] =
+        line(item(QStringLiteral("Performed By"), performer, 15), !performer.isEmpty(), 30, gap,
+             b.imageno.trimmed().isEmpty() ? QString()
+                                           : item(QStringLiteral("Image No."), b.imageno, 15));
+    const QString sample = b.sampledate.trimmed();
+    lines[8] = line(
+        item(QStringLiteral("Sam Coll Date"), sample, 15), !sample.isEmpty(), 30, gap,
+        b.roomno.trimmed().isEmpty() ? QString() : item(QStringLiteral("Room No."), b.roomno, 15));
+    return lines;
+}
+
+void PrintTextReportBody(printing::PagePrinter& p, const std::vector<TextReportRow>& rows) {
+    const Widths w = ReadWidths();
+    const bool bigHead = core::ToDbl(base::Value(Rv("lbszetname"))) > 10;
+    const int between = Lines("LBDISBETTS");
+    const bool nameCol = ExactlyY("lbrqtname"), resultCol = ExactlyY("lbrqresult"),
+               unitsCol = ExactlyY("lbrqunits"), rangeCol = ExactlyY("lbrqnorng");
+    bool firstHead = true;
+    auto blanks = [&p](int n) {
+        for (int i = 0; i < n; ++i) p.printline(QString());
+    };
+    size_t i = 0;
+    while (i < rows.size()) {
+        size_t end = i;
+        while (end < rows.size() && rows[end].hcode == rows[i].hcode) ++end;
+        const TextReportRow& first = rows[i];
+        if (first.headval != QLatin1String("NNN")) {
+            blanks(Lines("lbhntop"));
+            const QString hname = first.hname.trimmed();
+            if (bigHead)
+                p.printline(Code(printing::DoubleWidthLineOn) + Code(printing::DoubleStrikeOn) +
+                            CentreJustify(hname, 35) +
+                            Code(printing::DoubleStrikeOff) + Code(printing::DoubleWidthOff));
+            else
+                p.printline(Code(printing::DoubleStrikeOn) + CentreJustify(hname, 75) +
+                            Code(printing::DoubleStrikeOff));
+            const QString hv = first.headval;
+            auto on = [&hv](int pos) { return hv.mid(pos, 1) != QLatin1String("N"); };
+            const QString capName = nameCol && on(0) ? Rv("lbastname") : QString();
+            const QString capResult = resultCol && on(0) ? Rv("lbasresult") : QString();
+            const QString capUnits = unitsCol && on(1) ? Rv("lbasunits") : QString();
+            const QString capRange = rangeCol && on(2) ? Rv("lbasnorng") : QString();
+            if (firstHead) {
+                blanks(Lines("lbinvbtop"));
+                const QString above = Rv("lbaboveinv"), below = Rv("lbbelowinv");
+                if (!above.trimmed().isEmpty()) p.printline(CentreJustify(above, 75));
+                if (ExactlyY("lbrqinvest")) {
+                    QString rest;
+                    p.printline(RowLine(w, capName, ResultCell(capResult, w.rw, false, false, rest),
+                                        capUnits, capRange));
+                }
+                if (!below.trimmed().isEmpty()) p.printline(CentreJustify(below, 75));
+                firstHead = false;
+            } else {
+                p.printline(QString());
+            }
+        }
+        blanks(Lines("lbdettop"));
+        for (size_t k = i; k < end; ++k) {
+            const TextReportRow& r = rows[k];
+            blanks(between);
+            QString value;
+            bool bold = false, underline = false;
+            if (resultCol) {
+                value = r.tval;
+                if (r.abnormal) {
+                    if (ExactlyY("lbabast")) value += QLatin1Char('*');
+                    bold = ExactlyY("lbabbold");
+                    underline = ExactlyY("lbabul");
+                }
+            }
+            QString rest;
+            p.printline(RowLine(w, nameCol ? r.tname : QString(),
+                                ResultCell(value, w.rw, underline, bold, rest),
+                                unitsCol ? r.units : QString(), rangeCol ? r.norange : QString()));
+            // A result longer than its column goes on under itself.
+            while (!rest.isEmpty()) {
+                const QString piece = rest;
+                p.printline(Spaces(w.tw + 1) + ResultCell(piece, w.rw, underline, bold, rest));
+            }
+            if (!r.comments.trimmed().isEmpty()) {
+                if (!r.deftab.trimmed().isEmpty())
+                    PrintTable(p, w, r);
+                else
+                    PrintWrappedText(p, r.comments, false);
+            }
+            if (!r.intp.trimmed().isEmpty()) PrintWrappedText(p, r.intp, true);
+        }
+        const QString remarks =
+            FirstText(QStringLiteral("select remarks from testlibhead where code = ?"),
+                      base::Value(first.hcode));
+        if (!remarks.trimmed().isEmpty()) p.printline(remarks);
+        p.printline(LeftJustify(base::Value(Rv("lbprnthd")), 75));
+        if (end < rows.size() && ExactlyY("lbrqhdsppg")) p.printline(QStringLiteral("\f"));
+        i = end;
+    }
+}
+
+void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& toLabNo,
+                        const QStringList& patients, const QStringList& codes,
+                        bool selectionIsTests) {
+    if (fromLabNo.trimmed().isEmpty() || toLabNo.trimmed().isEmpty()) {
+        ui::msgBox(QStringLiteral("SOME FIELDS ARE BLANK"));
+        return;
+    }
+    db::Connection& conn = core::SharedConnection();
+    std::array<QString, 6> heading;
+    {
+        db::Recordset fmt = conn.query(QStringLiteral("select doshead from dosformat"));
+        const QString head = fmt.eof() ? QString() : core::ToStr(fmt.value(0));
+        for (int n = 1; n <= 6; ++n)
+            heading[size_t(n - 1)] = core::LineOfText(base::Value(head), n);
+    }
+    const QString rule = ExactlyY("lbrqbrd") ? QString(75, QLatin1Char('-')) : QString();
+    const bool signatureFooter = core::ToBool(Rv("lbaspf"));
+    const bool reportFooter = core::ToBool(Rv("lbrqft"));
+    const int footerLine = Rounded(core::ToDbl(base::Value(Rv("lbrfatline"))));
+
+    std::unique_ptr<printing::PagePrinter> p;
+    if (preview)
+        p = std::make_unique<printing::repwin>();
+    else
+        p = std::make_unique<printing::printclass>();
+    p->PrintPgFTOnLastPage = true;
+    p->PRINHEADER = false;
+    p->pglen = Rounded(core::ToDbl(base::Value(Rv("lbpght"))) * 6);
+    p->sytop = Rounded(core::ToDbl(base::Value(Rv("lbtopmrgn"))) * 6);
+    p->syleft = Rounded(core::ToDbl(base::Value(Rv("lblftmrgn"))) * 10);
+
+    QString sql = QStringLiteral("select * from labm where ");
+    std::vector<base::Value> args;
+    if (patients.isEmpty()) {
+        // Lab numbers compare as text without regard to case, both ends included.
+        sql += QStringLiteral(
+            "upper(labno) >= upper(?) and upper(labno) <= upper(?) "
+            "order by upper(labno)");
+        args = {base::Value(fromLabNo), base::Value(toLabNo)};
+    } else {
+        QStringList marks;
+        for (const QString& patient : patients) {
+            marks << QStringLiteral("?");
+            args.push_back(base::Value(patient));
+        }
+        sql += QStringLiteral("patno in (") + marks.join(QLatin1Char(',')) +
+               QStringLiteral(") order by upper(labno) desc");
+    }
+    db::Recordset labs = conn.query(sql, args);
+    bool started = false;
+    std::vector<std::pair<QString, QStringList>> printed;
+    for (; !labs.eof(); labs.moveNext()) {
+        QString labno = Text(labs, "labno");
+        if (booking::IsLabCancelled(labno, QString())) {
+            ui::msgBox(QStringLiteral("This (") + labno.trimmed() +
+                       QStringLiteral(") Lab no has been canceled, so it can't be Print "));
+            continue;
+        }
+        // Every lab number is printed as it would be alone: its own department
+        // and signatory, double-struck.
+        QString dept;
+        if (!codes.isEmpty())
+            dept = FirstText(selectionIsTests
+                                 ? QStringLiteral("select dcode from testlib where code = ?")
+                                 : QStringLiteral("select dcode from testlibhead where code = ?"),
+                             base::Value(codes.first().trimmed()));
+        else
+            dept = FirstText(QStringLiteral("select dcode from testlib where code = ?"),
+                             base::Value(FirstTestCodeInList(labno)));
+        db::Recordset deptRow = conn.query(
+            QStringLiteral("select signatory, eor from dept where code = ?"), {base::Value(dept)});
+        const QString signatory =
+            deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(0)));
+        const QString eor =
+            deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(1)));
+        QStringList signature;
+        const int signatoryLines = core::CountLines(base::Value(signatory));
+        for (int n = 1; n <= std::max(8, signatoryLines); ++n) {
+            const QString s =
+                n <= signatoryLines ? core::LineOfText(base::Value(signatory), n) : QString();
+            signature << (s.isEmpty() ? s
+                                      : Code(printing::DoubleStrikeOn) + s +
+                                            Code(printing::DoubleStrikeOff));
+        }
+        if (signatureFooter) {
+            printing::PageFooterLines footer;
+            footer.pgftlines = 8;
+            for (int n = 0; n < 8; ++n) footer.lines[size_t(n)] = signature[n];
+            footer.IsReportFooter = reportFooter;
+            footer.RepFtLines = footerLine;
+            p->setpagefooter(footer);
+        }
+        TextBooking b;
+        b.patno = Text(labs, "patno");
+        b.pcode = Text(labs, "pcode");
+        b.labno = labno;
+        b.tdate = core::ToDate(labs.value(QStringLiteral("tdate")));
+        b.consname = Text(labs, "consname");
+        b.rctno = Text(labs, "rctno");
+        b.panel = Text(labs, "panel");
+        b.mrdno = Text(labs, "mrdno");
+        b.performby = Text(labs, "performby");
+        b.imageno = Text(labs, "imageno");
+        b.sampledate = Text(labs, "sampledate");
+        b.roomno = Text(labs, "roomno");
+        const std::array<QString, 9> block = PrintTextPatientHeader(b);
+        printing::ReportHeading h;
+        int at = 0;
+        h.lines[size_t(at++)] = rule;
+        for (const QString& l : heading) h.lines[size_t(at++)] = l;
+        for (const QString& l : block) h.lines[size_t(at++)] = l;
+        h.lines[size_t(at++)] = rule;
+        p->setrepheader(h);
+        if (!started) {
+            if (!p->startReport()) return;
+            started = true;
+        } else {
+            // The first page of every lab number begins with its own header.
+            p->printline(QStringLiteral("\f"));
+            if (!preview) p->Printhead();
+        }
+        const std::vector<TextReportRow> rows = TextReportRows(labno, codes, selectionIsTests);
+        PrintTextReportBody(*p, rows);
+        db::Recordset rem =
+            conn.query(QStringLiteral("select remarks from labtest where labno = ? order by tcode"),
+                       {base::Value(labno)});
+        const QString remarks = rem.eof() ? QString() : core::RtfToText(core::ToStr(rem.value(0)));
+        if (!remarks.isEmpty())
+            for (const QString& l : Wrapped75(remarks)) p->printline(l);
+        const int eorLines = core::CountLines(base::Value(eor));
+        for (int n = 1; n <= eorLines; ++n) p->printline(core::LineOfText(base::Value(eor), n));
+        if (!signatureFooter)
+            for (const QString& s : signature) p->printline(s);
+        QStringList tcodes;
+        for (const TextReportRow& r : rows) tcodes << r.tcode;
+        printed.emplace_back(labno, tcodes);
+    }
+    if (!started) return;
+    const bool accepted = p->endrepo();
+    // The tests are marked printed once the printer has taken the job.
+    if (preview || !accepted) return;
+    for (const auto& [labno, tcodes] : printed)
+        for (const QString& t : tcodes)
+            conn.execute(
+                QStringLiteral("update labtest set isprnt = 'Y' where labno = ? and tcode = ?"),
+                {base::Value(labno), base::Value(t)});
+}
+
+}  // namespace labreport

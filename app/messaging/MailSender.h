@@ -1,0 +1,43 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace messaging {
+
+// One message each, with the settings row of MailSend read afresh. Failures show
+// "Message Sending Fail" and the description, whatever `silent` says.
+void SendMail(const QString& to, const QString& attachment, const QString& cc,
+              const QString& subject, const QString& textBody, const QString& bcc,
+              const QString& htmlBody, bool silent);
+// As SendMail, with the text body; the mail-client path confirms as well.
+void SendLabReportMail(const QString& to, const QString& attachment, const QString& cc,
+                       const QString& subject, const QString& textBody, const QString& bcc,
+                       const QString& htmlBody, bool silent);
+// The desktop's mail client (xdg-email) with the message filled in; raises when it
+// cannot be started.
+void SendMailOutlook(const QString& to, const QString& attachment, const QString& cc,
+                     const QString& subject, const QString& textBody, const QString& bcc,
+                     const QString& htmlBody, bool silent);
+
+// The program and its arguments that start the mail client; tests put a recorder here.
+using MailClientStarter = std::function<bool(const QString& program, const QStringList& args)>;
+MailClientStarter& mailClientStarter();
+QStringList MailClientArguments(const QString& to, const QString& attachment, const QString& cc,
+                                const QString& subject, const QString& textBody,
+                                const QString& bcc);
+
+// Field declarations of the three tables, in the words of a database type.
+QStringList MailOutBoxDeclarations(bool oracle, bool mysql);
+QStringList SmsOutBoxDeclarations(bool oracle);
+QStringList MailSendDeclarations();
+// The statements that widen an older LastReply of 255 characters on SQL Server.
+QString WidenLastReplyStatement(const QString& table);
+// Brings MailOutBox, SMSOutBox and MailSend to their layout; run once at start-up.
+void EnsureOutboxTables();
+
+// Installation settings of the SMTP transport.
+constexpr const char* kMailTimeoutSetting = "MAILTIMEOUT";  // seconds for the whole exchange
+constexpr const char* kMailCaFileSetting = "MAILCAFILE";    // extra trusted certificates
+
+}  // namespace messaging

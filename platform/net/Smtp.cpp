@@ -1,0 +1,204 @@
+#include "platform/net/Smtp.h"
+
+#include <curl/curl.h>
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QLocale>
+#include <memory>
+#include <mutex>
+
+#include "platform/base/Error.h"
+
+namespace net {
+
+namespace {
+
+constexpr int kTransportError = 1000;
+
+void ensureCurl() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// A header value on one line: a line break in a subject or an address would
+// otherwise start a header of its own.
+QString oneLine(const QString& text) {
+    QString out = text;
+    out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return out;
+}
+
+bool isAscii(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 126) return false;
+    return true;
+}
+
+// RFC 2047 encoded words for a text that is not plain ASCII.
+QByteArray headerText(const QString& text) {
+    const QString line = oneLine(text);
+    if (isAscii(line)) return line.toLatin1();
+    return "=?UTF-8?B?" + line.toUtf8().toBase64() + "?=";
+}
+
+QString angle(const QString& address) {
+    const QString a = oneLine(address).trimmed();
+    if (a.startsWith(QLatin1Char('<')) && a.endsWith(QLatin1Char('>'))) return a;
+    return QLatin1Char('<') + a + QLatin1Char('>');
+}
+
+struct SList {
+    curl_slist* list = nullptr;
+    ~SList() { curl_slist_free_all(list); }
+    void add(const QByteArray& line) {
+        curl_slist* grown = curl_slist_append(list, line.constData());
+        if (!grown) throw base::Error(kTransportError, QStringLiteral("Out of memory"));
+        list = grown;
+    }
+};
+
+struct Easy {
+    CURL* h = curl_easy_init();
+    ~Easy() {
+        if (h) curl_easy_cleanup(h);
+    }
+};
+
+struct Mime {
+    curl_mime* m = nullptr;
+    ~Mime() {
+        if (m) curl_mime_free(m);
+    }
+};
+
+void addTextPart(curl_mime* mime, const QString& text, const char* type) {
+    curl_mimepart* part = curl_mime_addpart(mime);
+    const QByteArray data = text.toUtf8();
+    curl_mime_data(part, data.constData(), size_t(data.size()));
+    curl_mime_type(part, type);
+    curl_mime_encoder(part, "quoted-printable");
+}
+
+QString attachmentType(const QString& path) {
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == QLatin1String("pdf")) return QStringLiteral("application/pdf");
+    if (ext == QLatin1String("txt")) return QStringLiteral("text/plain");
+    if (ext == QLatin1String("html") || ext == QLatin1String("htm"))
+        return QStringLiteral("text/html");
+    return QStringLiteral("application/octet-stream");
+}
+
+}  // namespace
+
+QStringList splitAddresses(const QString& text) {
+    QStringList out;
+    QString cur;
+    for (QChar c : text) {
+        if (c == QLatin1Char(';') || c == QLatin1Char(',')) {
+            if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.trimmed().isEmpty()) out << cur.trimmed();
+    return out;
+}
+
+void sendSmtp(const SmtpMail& mail) {
+    ensureCurl();
+    if (!mail.attachment.isEmpty()) {
+        const QFileInfo fi(mail.attachment);
+        if (!fi.isFile() || !fi.isReadable())
+            throw base::Error(kTransportError,
+                              QStringLiteral("The attachment cannot be read: ") + mail.attachment);
+    }
+    Easy easy;
+    if (!easy.h)
+        throw base::Error(kTransportError, QStringLiteral("The mail transport cannot start"));
+    CURL* h = easy.h;
+
+    const bool implicitTls = mail.tls && mail.port == 465;
+    const int port = mail.port > 0 ? mail.port : 25;
+    QString host = mail.host.trimmed();
+    if (host.contains(QLatin1Char(':')) && !host.startsWith(QLatin1Char('[')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    const QByteArray url = (QLatin1String(implicitTls ? "smtps://" : "smtp://") + host +
+                            QLatin1Char(':') + QString::number(port) + QLatin1Char('/'))
+                               .toUtf8();
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(mail.connectTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(mail.totalTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = mail.caFile.toLocal8Bit();
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    if (mail.tls && !implicitTls) curl_easy_setopt(h, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+
+    const QByteArray user = mail.user.toUtf8();
+    const QByteArray password = mail.password.toUtf8();
+    if (!user.isEmpty()) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+    }
+
+    const QByteArray from = angle(mail.from).toUtf8();
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.constData());
+    SList rcpt;
+    for (const QStringList* list : {&mail.to, &mail.cc, &mail.bcc})
+        for (const QString& a : *list)
+            if (!oneLine(a).trimmed().isEmpty()) rcpt.add(angle(a).toUtf8());
+    if (!rcpt.list) throw base::Error(kTransportError, QStringLiteral("No recipient"));
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt.list);
+
+    SList headers;
+    headers.add(
+        "Date: " +
+        QLocale::c()
+            .toString(QDateTime::currentDateTimeUtc(), QStringLiteral("ddd, dd MMM yyyy HH:mm:ss"))
+            .toLatin1() +
+        " +0000");
+    headers.add("From: " + oneLine(mail.from).trimmed().toUtf8());
+    if (!mail.to.isEmpty())
+        headers.add("To: " + oneLine(mail.to.join(QStringLiteral(", "))).toUtf8());
+    if (!mail.cc.isEmpty())
+        headers.add("Cc: " + oneLine(mail.cc.join(QStringLiteral(", "))).toUtf8());
+    headers.add("Subject: " + headerText(mail.subject));
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+
+    Mime mime;
+    mime.m = curl_mime_init(h);
+    if (mail.htmlBody.isEmpty()) {
+        addTextPart(mime.m, mail.textBody, "text/plain; charset=utf-8");
+    } else {
+        curl_mime* alt = curl_mime_init(h);
+        addTextPart(alt, mail.textBody, "text/plain; charset=utf-8");
+        addTextPart(alt, mail.htmlBody, "text/html; charset=utf-8");
+        curl_mimepart* part = curl_mime_addpart(mime.m);
+        curl_mime_subparts(part, alt);  // owned by the part from now on
+        curl_mime_type(part, "multipart/alternative");
+    }
+    const QByteArray attachment = mail.attachment.toLocal8Bit();
+    if (!attachment.isEmpty()) {
+        curl_mimepart* part = curl_mime_addpart(mime.m);
+        curl_mime_filedata(part, attachment.constData());
+        curl_mime_type(part, attachmentType(mail.attachment).toLatin1().constData());
+        curl_mime_encoder(part, "base64");
+    }
+    curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.m);
+
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK) {
+        QString text = QString::fromUtf8(errorText).trimmed();
+        if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(rc));
+        throw base::Error(kTransportError, text);
+    }
+}
+
+}  // namespace net
