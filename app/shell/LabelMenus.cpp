@@ -2,6 +2,7 @@
 
 #include "MDIForm1.h"
 #include "app/labels/frmLabelGroups.h"
+#include "app/labels/frmlabel.h"
 #include "app/labels/frmlabelprint.h"
 
 namespace shell {
@@ -16,6 +17,10 @@ void RegisterLabelMenuActions() {
         auto* w = new labels::frmLabelGroups;
         w->setAttribute(Qt::WA_DeleteOnClose);
         main->addChild(w);
+    });
+    MDIForm1::registerMenuAction(QStringLiteral("mnulabel"), [](MDIForm1* main) {
+        labels::frmlabel screen(main);
+        screen.exec();
     });
 }
 

@@ -14,6 +14,7 @@
 #include "app/labels/LabelLayout.h"
 #include "app/labels/newlprn.h"
 #include "app/labels/newprn.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PdfTools.h"
 #include "support/ScriptedPrompter.h"
@@ -433,4 +434,14 @@ TEST(LabelPlan, EachRecordFillsItsOwnNumberOfCells) {
     for (const auto& p : pages)
         for (const auto& c : p.cells) records.push_back(c.record);
     EXPECT_EQ(records, (std::vector<int>{0, 1, 1, 1, 1, 2, 3, 3, -1, -1, -1, -1}));
+}
+
+TEST(LabelPreview, ThePrinterButtonChoosesTheProgramsPrinterThroughThePrompter) {
+    const LabelJob job = jobOf(1, 1, 1, {"A"});
+    newprn preview(job);
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectPrinter(QStringLiteral("labelqueue"));
+    QTest::mouseClick(preview.Command6, Qt::LeftButton);
+    EXPECT_EQ(ui::ProgramPrinter::name(), "labelqueue");
+    ui::ProgramPrinter::followDefault();
 }

@@ -3,6 +3,7 @@
 // printer into its work file and compared byte for byte with golden files by cmp.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,10 +17,12 @@
 #include "app/labreport/testsupto.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
+#include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
 
 using labreporttest::ReportDatabase;
+using labreporttest::SetReportSetting;
 using printing::printclass;
 using testsupport::ScriptedPrompter;
 
@@ -207,6 +210,124 @@ TEST_F(TextLabReport, TheMarkIsThePatientsOwnRange) {
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_EQ(rows[0].abnormal, c.abnormal) << c.value;
     }
+}
+
+}  // namespace
+
+namespace {
+
+QString Pad(const QString& text, int width) {
+    return text.leftJustified(width, ' ', true);
+}
+
+class TextPatientBlock : public TextLabReport {
+protected:
+    labreport::TextBooking booking(const QString& pcode) {
+        labreport::TextBooking b;
+        b.pcode = pcode;
+        b.labno = QStringLiteral("LB-0000001");
+        b.tdate = base::DateTime::fromParts(2026, 12, 17);
+        return b;
+    }
+};
+
+TEST_F(TextPatientBlock, ItemsFollowTheirSwitchesAndWidths) {
+    lab.conn->execute(
+        "insert into patient (code, name, age, mons, days, sex) values "
+        "('P3', 'Baby Rani', 0, 3, 0, 'F'), ('P4', 'No Age', 0, 0, 0, 'M')");
+    const QString dateItem = Pad("Date", 15) + Pad("17/12/2026", 15);
+    auto lines = labreport::PrintTextPatientHeader(booking("P3"));
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], Pad("LAB No.", 15) + Pad("LB-0000001", 29) + " " + dateItem);
+    EXPECT_TRUE(lines[2].endsWith(Pad("Age/Sex", 15) + Pad(" 3Mn /F", 15)))
+        << lines[2].toStdString();
+    // Sex without an age: the sex caption over two blanks and the sex.
+    lines = labreport::PrintTextPatientHeader(booking("P4"));
+    EXPECT_TRUE(lines[2].endsWith(Pad("Sex", 15) + Pad("  M", 15)));
+    // A lower-case "y" hides the name but shows the panel; a long lab number is cut.
+    SetReportSetting("lbrqname", "y");
+    SetReportSetting("lbrqPANEL", "y");
+    SetReportSetting("lbrqregno", "N");
+    auto b = booking("P4");
+    b.panel = QStringLiteral("CGHS");
+    b.performby = QStringLiteral("NOSUCH");
+    lines = labreport::PrintTextPatientHeader(b);
+    EXPECT_EQ(lines[1], QString(45, ' ') + dateItem);
+    EXPECT_TRUE(lines[2].startsWith(QString(44, ' ') + " " + Pad("Sex", 15)));
+    EXPECT_EQ(lines[6], QString(45, ' ') + Pad("PANEL", 15) + Pad("CGHS", 15));
+    EXPECT_EQ(lines[7], Pad("Performed By", 15) + Pad("NOSUCH", 15) + QString(15, ' '));
+    SetReportSetting("lbrqregno", "Y");
+    b.labno = QString(30, 'L');
+    lines = labreport::PrintTextPatientHeader(b);
+    EXPECT_TRUE(lines[1].startsWith(Pad("LAB No.", 15) + QString(29, 'L') + " "));
+    // No patient row: an empty block.
+    for (const QString& l : labreport::PrintTextPatientHeader(booking("NONE"))) EXPECT_EQ(l, "");
+}
+
+TEST_F(TextLabReport, SettingsChangeTheBodyLines) {
+    auto body = [this] {
+        results::resultServices().printTextLabReport(false, "LB-0000001", "LB-0000001", {}, {},
+                                                     false);
+        QFile f(printclass::workFile());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromLatin1(f.readAll());
+    };
+    SetReportSetting("lbabast", "Y");
+    SetReportSetting("lbrqhdsppg", "Y");
+    QString text = body();
+    EXPECT_TRUE(text.contains("145*")) << text.toStdString();
+    // A form feed after the first group only.
+    EXPECT_EQ(text.count("\f"), 2);
+    SetReportSetting("lbrqbrd", "N");
+    SetReportSetting("lbrqresult", "N");
+    SetReportSetting("lbrqhdsppg", "N");
+    text = body();
+    EXPECT_FALSE(text.contains(QString(75, '-') + "\r\n          CITY"));
+    EXPECT_FALSE(text.contains("145"));
+    EXPECT_FALSE(text.contains("Test Name             Result"));
+    // A head that prints no block: no head line, and the caption line goes under
+    // the next head that has one.
+    lab.conn->execute(
+        "update testlibhead set printreq = '', unitreq = '', rangereq = '' "
+        "where code = 'BIO'");
+    SetReportSetting("lbrqresult", "Y");
+    text = body();
+    EXPECT_FALSE(text.contains("BIOCHEMISTRY"));
+    EXPECT_LT(text.indexOf("Glucose"), text.indexOf("HAEMATOLOGY"));
+    EXPECT_LT(text.indexOf("HAEMATOLOGY"), text.indexOf("Test Name"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextLabReport, APreviewShowsOneWindowOfEveryLabNumberAndMarksNothing) {
+    prompts.allowAnyMessage();
+    results::resultServices().printTextLabReport(true, "LB-0000001", "LB-0000003", {}, {}, true);
+    std::vector<printing::repwinView*> views;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) views.push_back(v);
+    ASSERT_EQ(views.size(), 1u);
+    // Each lab number begins a page of its own.
+    EXPECT_EQ(views[0]->pageCount(), 2);
+    for (auto* v : views) delete v;
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    EXPECT_EQ(printed("LB-0000003"), "N");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TextLabReport, ASignatoryOfNineLinesPrintsAllNine) {
+    QStringList signatory;
+    for (int n = 1; n <= 9; ++n) signatory << QStringLiteral("Sign line %1").arg(n);
+    lab.conn->execute("update dept set signatory = ? where code = 'LAB'", {signatory.join("\r\n")});
+    results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("\x1bGSign line 8\x1bH\r\n          \x1bGSign line 9\x1bH\r\n"));
 }
 
 }  // namespace

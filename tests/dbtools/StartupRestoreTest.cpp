@@ -1,0 +1,97 @@
+// The damaged database met at start-up, and a backup chosen on "Select New database".
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/core/AppState.h"
+#include "app/core/Backup.h"
+#include "app/core/Conversions.h"
+#include "app/dbtools/Form5.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ShellWindows.h"
+#include "app/shell/Startup.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/ui/Grid.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
+
+namespace {
+
+class StartupRestore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell::RegisterShellWindows();
+        core::app().sharedConnection.reset();
+    }
+    void TearDown() override { closeProgram(); }
+    void closeProgram() {
+        if (auto* w = shell::MainWindow()) {
+            auto keep = shell::MDIForm1::goodByeDialog();
+            shell::MDIForm1::goodByeDialog() = nullptr;
+            w->close();
+            QApplication::processEvents();
+            shell::MDIForm1::goodByeDialog() = keep;
+        }
+        core::SharedConnection().close();
+        core::app().sharedConnection.reset();
+        core::app().currentUserName.clear();
+        core::app().currentUserRole.clear();
+    }
+    testsupport::TempProgramFolder folder;
+};
+
+// Zeroes a leaf page of the scratchrows table.
+void damageResults(const QString& path) {
+    db::Connection c;
+    c.openLocalFile(path, false);
+    const qint64 page = c.query(QStringLiteral("select pageno from dbstat where name='scratchrows' "
+                                               "and pagetype='leaf' order by pageno limit 1 "
+                                               "offset 5"))
+                            .value(0)
+                            .toInteger();
+    const qint64 size = c.query(QStringLiteral("PRAGMA page_size")).value(0).toInteger();
+    c.close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek((page - 1) * size);
+    f.write(QByteArray(int(size), '\0'));
+}
+
+}  // namespace
+
+// "Close" on the choice of another file ends the start-up.
+TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
+    const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
+    {
+        db::Connection c;
+        c.openLocalFile(database, true);
+        c.execute(
+            QStringLiteral("create table scratchrows (labno varchar(12), result varchar(255))"));
+        c.beginTransaction();
+        for (int i = 0; i < 2000; ++i)
+            c.execute(QStringLiteral("insert into scratchrows values (?, ?)"),
+                      {QStringLiteral("LB%1").arg(i), QString(150, QLatin1Char('r'))});
+        c.commit();
+        c.close();
+    }
+    damageResults(database);
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral(" is damaged; the file may be corrupt:"));
+    prompts.expectMessage(QStringLiteral("may be your database is corrupt , do you want to repair"),
+                          ui::No);
+    prompts.expectMessage(QStringLiteral("do you want to select existing database"), ui::Yes);
+    testsupport::whenShown(QStringLiteral("Form5"), [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdClose")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(database));
+}
