@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -123,6 +124,36 @@ inline int runWithRatios(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
+    benchmark::Shutdown();
+    return 0;
+}
+
+// A family is one measurement taken on both databases, at each size, through the
+// program's layer and directly: "X_local_N/layer" beside "X_local_N/direct".
+using Family = void (*)(benchmark::State&, bool server, int size, bool layer);
+
+inline void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
+    for (bool server : {false, true})
+        for (int size : sizes)
+            for (bool layer : {true, false}) {
+                const std::string label = familyLabel(name, server, size, layer);
+                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                    f(s, server, size, layer);
+                })->Unit(benchmark::kMillisecond);
+            }
+}
+
+// Runs what is registered, then prints the ratios and each family's growth from the
+// smallest size to the largest.
+inline int runWithGrowth(int argc, char** argv, const std::vector<int>& sizes) {
+    benchmark::Initialize(&argc, argv);
+    GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    if (!sizes.empty()) {
+        const auto [smallest, largest] = std::minmax_element(sizes.begin(), sizes.end());
+        reporter.printFamilyGrowth(*smallest, *largest);
+    }
     benchmark::Shutdown();
     return 0;
 }

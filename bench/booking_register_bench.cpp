@@ -107,31 +107,11 @@ void departmentSearch(benchmark::State& state, bool server, int size, bool layer
     if (layer) state.counters["lines"] = double(lines);
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f) {
-    for (bool server : {false, true})
-        for (int size : benchSizes())
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    registerFamily("register", registerSearch);
-    registerFamily("department", departmentSearch);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
-    if (smallest != benchSizes().end()) reporter.printFamilyGrowth(*smallest, *largest);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::registerFamily("register", registerSearch, benchSizes());
+    benchsupport::registerFamily("department", departmentSearch, benchSizes());
+    return benchsupport::runWithGrowth(argc, argv, benchSizes());
 }

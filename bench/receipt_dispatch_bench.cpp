@@ -130,19 +130,6 @@ void paymentReceipt(benchmark::State& state, bool server, int size, bool layer) 
     }
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f) {
-    for (bool server : {false, true})
-        for (int size : benchsupport::sizes({kSmall, kLarge}))
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,14 +146,9 @@ int main(int argc, char** argv) {
         o.filname = file;
         return std::optional(o);
     };
-    registerFamily("receiptrange", receiptRange);
-    registerFamily("textreceipt", textReceipt);
-    registerFamily("paymentreceipt", paymentReceipt);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    reporter.printFamilyGrowth(kSmall, kLarge);
-    benchmark::Shutdown();
-    return 0;
+    const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
+    benchsupport::registerFamily("receiptrange", receiptRange, sizes);
+    benchsupport::registerFamily("textreceipt", textReceipt, sizes);
+    benchsupport::registerFamily("paymentreceipt", paymentReceipt, sizes);
+    return benchsupport::runWithGrowth(argc, argv, sizes);
 }

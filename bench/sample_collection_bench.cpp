@@ -232,33 +232,13 @@ void selection(benchmark::State& state, bool server, int size, bool layer) {
     if (layer) state.counters["labels"] = double(labelRows);
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f) {
-    for (bool server : {false, true})
-        for (int size : benchSizes())
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    registerFamily("week", everyBooking);
-    registerFamily("weekcounted", everyBookingCounted);
-    registerFamily("unprinted", unprinted);
-    registerFamily("selection", selection);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
-    if (smallest != benchSizes().end()) reporter.printFamilyGrowth(*smallest, *largest);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::registerFamily("week", everyBooking, benchSizes());
+    benchsupport::registerFamily("weekcounted", everyBookingCounted, benchSizes());
+    benchsupport::registerFamily("unprinted", unprinted, benchSizes());
+    benchsupport::registerFamily("selection", selection, benchSizes());
+    return benchsupport::runWithGrowth(argc, argv, benchSizes());
 }

@@ -109,19 +109,6 @@ void windowsReceipt(benchmark::State& state, bool server, int size, bool layer) 
     }
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f) {
-    for (bool server : {false, true})
-        for (int size : benchsupport::sizes({kSmall, kLarge}))
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -130,13 +117,8 @@ int main(int argc, char** argv) {
     benchsupport::QuietPrompter quiet;
     QTemporaryDir folder;
     base::ProgramFolder::setPath(folder.path());
-    registerFamily("receiptpick", receiptPick);
-    registerFamily("windowsreceipt", windowsReceipt);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    reporter.printFamilyGrowth(kSmall, kLarge);
-    benchmark::Shutdown();
-    return 0;
+    const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
+    benchsupport::registerFamily("receiptpick", receiptPick, sizes);
+    benchsupport::registerFamily("windowsreceipt", windowsReceipt, sizes);
+    return benchsupport::runWithGrowth(argc, argv, sizes);
 }

@@ -137,32 +137,12 @@ void save(benchmark::State& state, bool server, int size, bool layer) {
     state.counters["records"] = double(changed.size());
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f) {
-    for (bool server : {false, true})
-        for (int size : benchSizes())
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    registerFamily("show", show);
-    registerFamily("save", save);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    const auto [smallest, largest] = std::minmax_element(benchSizes().begin(), benchSizes().end());
-    if (smallest != benchSizes().end()) reporter.printFamilyGrowth(*smallest, *largest);
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::registerFamily("show", show, benchSizes());
+    benchsupport::registerFamily("save", save, benchSizes());
+    return benchsupport::runWithGrowth(argc, argv, benchSizes());
 }

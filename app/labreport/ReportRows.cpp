@@ -297,6 +297,13 @@ private:
                 caption = QStringLiteral("Organism Isolated");
             else if (key == QLatin1String("CC") && named && !value.trimmed().isEmpty())
                 caption = QStringLiteral("Colony Count");
+            // The Gram's stain and the culture report typed in result entry print in
+            // the separate sensitivity table's findings; without that table they print
+            // here, so that a report never leaves them out.
+            else if (key == QLatin1String("GS") && named && !value.trimmed().isEmpty())
+                caption = QStringLiteral("GRAM'S STAIN");
+            else if (key == QLatin1String("CR") && named && !value.trimmed().isEmpty())
+                caption = QStringLiteral("CULTURE REPORT");
             else if ((key == QLatin1String("ST") || key == QLatin1String("AD")) &&
                      !value.trimmed().isEmpty())
                 asInterpretation = true;

@@ -496,6 +496,28 @@ QList<int> dbformgrid::listWidths() const {
 }
 
 void dbformgrid::closeEvent(QCloseEvent* e) {
+    // Closed other than by its Esc (the main window ending the program, the frame's
+    // close box) with a record being entered: Esc's question first. A save that is
+    // refused keeps the entry, and the window, for the user to correct.
+    if (inEntry() && !askingToClose_) {
+        askingToClose_ = true;
+        const int before = closings_;
+        if (ui::msgBox(QStringLiteral("Do you want to save data "), ui::YesNo) == ui::Yes)
+            OK_Click();
+        else
+            cancel_Click();
+        askingToClose_ = false;
+        if (inEntry()) {
+            e->ignore();
+            return;
+        }
+        // A chosen new entry closes the window itself on its save or cancel.
+        if (closings_ != before) {
+            e->accept();
+            return;
+        }
+    }
+    ++closings_;
     try {
         // Only widths the user changed are remembered; fitted ones follow the rows.
         if (listWidths() != fittedWidths_) core::SaveGridLayout(this);

@@ -201,9 +201,11 @@ private:
     bool built_ = false;
     int leftShift_ = 0;  // twips the caption column grew by for its widest caption
     int recordCount_ = 0;
-    bool recordShown_ = false;  // the last ShowRecord found its row
-    int listWidth_ = 2900;      // twips the list pane's columns need
-    QList<int> fittedWidths_;   // the list's column widths as fitListPane left them
+    bool recordShown_ = false;    // the last ShowRecord found its row
+    bool askingToClose_ = false;  // the close question is on screen
+    int closings_ = 0;            // closes carried out, to tell one made under the question
+    int listWidth_ = 2900;        // twips the list pane's columns need
+    QList<int> fittedWidths_;     // the list's column widths as fitListPane left them
     QString currentOrder_;
     QString recordQuery_;
     QString listQuery_;

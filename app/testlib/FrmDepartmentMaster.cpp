@@ -1,6 +1,7 @@
 #include "FrmDepartmentMaster.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -336,6 +337,21 @@ void FrmDepartmentMaster::Ok_Click() {
     if (!SaveDepartment()) return;
     adding_ = false;
     LoadDepartment();
+}
+
+void FrmDepartmentMaster::closeEvent(QCloseEvent* event) {
+    // A department being added or changed is not dropped without a word when the
+    // screen is closed (its frame's close box, the program ending): the masters'
+    // question first, and a save that is refused keeps the screen as it was.
+    if (editing_ && ui::msgBox(QStringLiteral("Do you want to save data "), ui::YesNo) == ui::Yes) {
+        if (!SaveDepartment()) {
+            event->ignore();
+            return;
+        }
+        adding_ = false;
+        LoadDepartment();
+    }
+    QWidget::closeEvent(event);
 }
 
 void FrmDepartmentMaster::Cancel_Click() {

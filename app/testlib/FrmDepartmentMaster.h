@@ -45,6 +45,9 @@ public:
     bool isAdding() const { return adding_; }
     DepartmentReportPages* pages() const { return pages_; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void ClearDepartmentFields();
     void SetDepartmentEditMode(bool editing);

@@ -87,19 +87,25 @@ TEST_P(LedgerPostings, ARefusedOrFailedVoucherChangesNothing) {
 
     rows = voucherOf("JV000001", 100, 100.01);
     prompts.expectMessage("Voucher not saved (Debit <> Credit) ")
-        .expectMessage("Debit Total = 100   Credit total 100.01")
-        .expectMessage("Error in voucher posting JV000001");
+        .expectMessage(
+            "    CASH   100D\r\n    BANK   100.01C\r\n\r\nDebit Total = 100   Credit total 100.01")
+        .expectMessage(
+            "Error in voucher posting JV0000011024  debit <> credit in voucher  PostLedgerVoucher "
+            "View Error Log file for more details");
     EXPECT_EQ(testsupport::errorOf([&] { PostLedgerVoucher(rows, {}, "", "", "client"); }), 1024);
 
     rows = voucherOf("JV000001", 50, 50);
     rows[1].acode = "NOSUCH";
     prompts.expectMessage("The ledger code NOSUCH  does not exist in ledgers")
-        .expectMessage("Error in voucher posting");
+        .expectMessage(
+            "Error in voucher posting JV0000011024  The ledger code NOSUCH  does not exist in "
+            "ledgers  PostLedgerVoucher View Error Log file for more details");
     EXPECT_EQ(testsupport::errorOf([&] { PostLedgerVoucher(rows, {}, "", "", "client"); }), 1024);
 
     rows = voucherOf("JV000001", 70, 70);
     lab.failOn("accounts", "insert", "new.acode = 'BANK'");
-    prompts.expectMessage("Error in voucher posting");
+    // The database's refusal, in its own words, follows.
+    prompts.expectMessageContaining("Error in voucher posting JV0000011122  ");
     EXPECT_EQ(testsupport::errorOf([&] { PostLedgerVoucher(rows, {}, "", "", "client"); }), 1024);
     EXPECT_EQ(lab.rows("accounts"), 2) << "the earlier rows stay";
     EXPECT_DOUBLE_EQ(balance("CASH"), 100);

@@ -203,7 +203,7 @@ TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {
     EXPECT_EQ(waste.registerRows, 3);
     // A failure removes nothing.
     lab.failOn("accounts", "delete", "old.rectno = 'R-00000052'");
-    prompts.expectMessage("Error in Removing Data. ");
+    prompts.expectMessageContaining("Error in Removing Data. ");
     EXPECT_FALSE(PurgeOrphanPayments());
     EXPECT_EQ(CountWastePayments().voucherRows, 6);
     dropFailures();

@@ -259,13 +259,15 @@ TEST_F(BookingScreen, ConcessionIsSpreadOverTheRowsAndAddsUpToItsAmount) {
     book("ESR");
     book("GLU");
     editCell(1, colDiscPct, "5");
-    prompts.expectMessage("Percentage are Different", ui::Yes);
-    prompts.expectMessage("No Concession is allowed.");
+    prompts.expectMessage("Percentage are Different\nDo you Want to mark All Equal", ui::Yes);
+    prompts.expectMessage(
+        "No Concession is allowed. If you want to allow concession, please goto Top "
+        "Menu->Settings->Tunning Settings. Select \"Accept Test\" tab and tick Allow Concession");
     focusOn("fg1");
     press(Qt::Key_F7);
     // The setting is read when F7 is pressed, not when the screen opened.
     db.setting("lbConc", "Y");
-    prompts.expectMessage("Percentage are Different", ui::Yes);
+    prompts.expectMessage("Percentage are Different\nDo you Want to mark All Equal", ui::Yes);
     bool shown = false;
     picktest::whenShown("frmLabConcession", [&shown](QWidget* d) {
         shown = true;
@@ -840,13 +842,22 @@ TEST_F(BookingScreen, ChangedPanelOffersItsRatesForTheTestsBooked) {
     book("GLU");
     editCell(1, colDiscPct, "10");
     // No: the rows keep the rates they were booked at.
-    prompts.expectMessage("The panel has changed.", ui::No);
+    prompts.expectMessage(
+        "The panel has changed. Do you want to take the rates of the new panel for the tests "
+        "already selected?",
+        ui::No);
     enter("tpanel", "P1");
     EXPECT_EQ(cell(1, colRate), "200.00");
-    prompts.expectMessage("The panel has changed.", ui::Yes);
+    prompts.expectMessage(
+        "The panel has changed. Do you want to take the rates of the new panel for the tests "
+        "already selected?",
+        ui::Yes);
     enter("tpanel", "P2");  // no panel rates: the library's
     EXPECT_EQ(cell(1, colRate), "200.00");
-    prompts.expectMessage("The panel has changed.", ui::Yes);
+    prompts.expectMessage(
+        "The panel has changed. Do you want to take the rates of the new panel for the tests "
+        "already selected?",
+        ui::Yes);
     enter("tpanel", "P1");
     EXPECT_EQ(cell(1, colRate), "150.00");
     EXPECT_EQ(cell(1, colDiscAmt), "15.00");  // the discount percent kept
@@ -859,7 +870,9 @@ TEST_F(BookingScreen, AddRefusedLeavesTheScreenAsItWas) {
     db.setting("lbADDNEWtst", "N");
     open();
     screen->FILLDETAILS("LB-0000011");
-    prompts.expectMessage("No new Test can be added");
+    prompts.expectMessage(
+        "No new Test can be added\n\rFor Adding New Test Please check tuning\n\r \"Allow New "
+        "Accept Test\" ");
     click("CMDADD");
     EXPECT_EQ(text("Text3"), "Tom Baker");
     EXPECT_TRUE(c("lblotherPayment")->isVisibleTo(screen));

@@ -53,8 +53,8 @@ TEST_P(LostCommit, TheSaveTellsWhatTheDatabaseKeptAndSavingAgainMakesNoSecondBoo
         cutter.arm(c.cut);
         if (c.kept)
             prompts.expectMessage(
-                "The connection to the database was lost while the booking was "
-                "being saved. It is saved with lab no. ");
+                "The connection to the database was lost while the booking was being saved. It is "
+                "saved with lab no. LB-0000001.");
         const bool saved = save(e);
         EXPECT_TRUE(cutter.cutMade());
         EXPECT_EQ(asked, 1);

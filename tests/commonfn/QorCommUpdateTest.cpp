@@ -204,7 +204,7 @@ TEST_F(QorCommUpdate, MissingColumnIsLoggedShownAndAnsweredFalse) {
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
     comm.addupdatedata(coll, QStringLiteral("nope"), Value("x"));
-    prompter.expectMessage(QStringLiteral("Error in saving "));
+    prompter.expectMessage(QStringLiteral("Error in saving no such column: NOPE "));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
 
     ASSERT_EQ(prompter.asked().size(), 1u);
@@ -229,7 +229,9 @@ TEST_F(QorCommUpdate, FailingStatementNamesItInTheMessage) {
     insert(QStringLiteral("P1"), QStringLiteral("first"));
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
-    prompter.expectMessage(QStringLiteral("Error in saving "));
+    prompter.expectMessage(
+        QStringLiteral("Error in saving UNIQUE constraint failed: patient.pcode insert into "
+                       "patient ([PCODE]) values ( 'P1' )"));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
     ASSERT_EQ(prompter.asked().size(), 1u);
     EXPECT_TRUE(prompter.asked()[0].text.endsWith(
@@ -261,6 +263,6 @@ TEST_F(QorCommUpdate, NoConnectionAtAllIsAFailureNotACrash) {
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
     prompter.expectMessage(
-        QStringLiteral("Error in saving Object variable or With block variable not set"));
+        QStringLiteral("Error in saving Object variable or With block variable not set "));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
 }

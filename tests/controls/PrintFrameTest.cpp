@@ -90,7 +90,8 @@ TEST(PrintFrame, AFailingReportOrAMissingHostIsShownAndTheFrameStaysUsable) {
     s.frame->callform = nullptr;
     prompts.expectMessage(
         "Sorry there is some error Object variable or With block variable not set");
-    prompts.expectMessage("Sorry there is some error Object variable");
+    prompts.expectMessage(
+        "Sorry there is some error Object variable or With block variable not set");
     s.click("cmdHTML");
     s.click("cmdHTML");
     EXPECT_EQ(s.frame->outputtype, qorHtmL);

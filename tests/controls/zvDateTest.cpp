@@ -90,7 +90,7 @@ TEST(zvDate, SeparatorsMoveOnAndBackspaceTakesBackADigit) {
 TEST(zvDate, ADayThatDoesNotExistIsReportedNotMovedIntoTheNextMonth) {
     Host h;
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("31/04/2024 does not exist");
+    prompts.expectMessage("The date 31/04/2024 does not exist. Please enter a valid date.");
     h.startTyping();
     h.type("31042024");
     QTest::keyClick(h.focused(), Qt::Key_Tab);  // day -> month

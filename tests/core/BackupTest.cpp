@@ -21,6 +21,12 @@
 
 namespace {
 
+const QString kTakeBackupFirst = QStringLiteral(
+    "Please first take Backup of your database before trying this option. Also make sure that no "
+    "other user is using the software. Also if you are running under multiuser envirnment, Please "
+    "close packages in all other machines. \r\n (It is required to run this option from server "
+    "machine only). \r\nDo you want to continue?");
+
 class Maintenance : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -97,7 +103,7 @@ TEST_F(Maintenance, BackupOfTheOpenLocalFileIsAConsistentRecordedCopy) {
         }
     } spy;
     qApp->installEventFilter(&spy);
-    prompter.expectMessage(QStringLiteral("Backup taken. Backup File name is "));
+    prompter.expectMessageContaining(QStringLiteral("Backup taken. Backup File name is "));
     ASSERT_TRUE(core::BackupDatabase());
     qApp->removeEventFilter(&spy);
     EXPECT_EQ(spy.shown, QStringList{QStringLiteral("Please wait while BAckup in progress..")});
@@ -124,7 +130,9 @@ TEST_F(Maintenance, BackupOfTheOpenLocalFileIsAConsistentRecordedCopy) {
 TEST_F(Maintenance, NoBackupIsReportedOrRecordedWhereNoneIsMade) {
     testsupport::ScriptedPrompter prompter;
     core::app().databaseType = QStringLiteral("MYSQL");
-    prompter.expectMessage(QStringLiteral("cannot take a backup of a MYSQL database"));
+    prompter.expectMessage(
+        QStringLiteral("The program cannot take a backup of a MYSQL database. Please use the "
+                       "backup tools of the database server."));
     EXPECT_FALSE(core::BackupDatabase());
     core::app().databaseType = QStringLiteral("ACCESS");
     EXPECT_EQ(backupRows(), 0);
@@ -133,26 +141,32 @@ TEST_F(Maintenance, NoBackupIsReportedOrRecordedWhereNoneIsMade) {
 TEST_F(Maintenance, CompactionAsksThreeTimesAndReportsWhatItDid) {
     testsupport::ScriptedPrompter prompter;
     // The file open in the program is refused.
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("is open in this program"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("is open in this program"));
     EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
 
     conn->execute(QStringLiteral("delete from patient where code <> 'P1'"));
     core::app().sharedConnection.reset();
     conn->close();
     // No to the third question ends it without a word.
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::No);
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::No);
     EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("Corvantis.mdc"))));
 
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("Success fully compacted Data"));
     EXPECT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
     const QString report = prompter.messages().last();
     EXPECT_TRUE(report.contains(QStringLiteral("Integrity check: ok"))) << report.toStdString();
@@ -179,19 +193,23 @@ TEST_F(Maintenance, BackupAndCompactCompactsTheOpenDatabaseAndOpensItAgain) {
         conn->execute(QStringLiteral("create table %1 (a integer)").arg(QLatin1String(t)));
     conn->execute(QStringLiteral("insert into XTREP1 values (1)"));
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::No);
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::No);
     EXPECT_FALSE(core::BackupAndCompact());
     EXPECT_TRUE(conn->tableExists(QStringLiteral("XTREP1"))) << "No touches nothing";
 
     conn->execute(QStringLiteral("delete from patient where code <> 'P1'"));
     const qint64 before = QFileInfo(conn->localFilePath()).size() +
                           QFileInfo(conn->localFilePath() + QStringLiteral("-wal")).size();
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("Success fully compacted Data"));
     ASSERT_TRUE(core::BackupAndCompact());
     const QString report = prompter.messages().last();
     EXPECT_TRUE(report.contains(QStringLiteral("Size before: "))) << report.toStdString();
@@ -227,20 +245,24 @@ public:
 
 TEST_F(Maintenance, CompactionShowsTheWaitWindowUntilItsWorkIsOver) {
     WaitWatchingPrompter prompter;
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("is open in this program"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("is open in this program"));
     EXPECT_FALSE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
     EXPECT_EQ(prompter.seen, (QStringList{"", "", "", QStringLiteral("Please wait... [wait]")}));
 
     core::app().sharedConnection.reset();
     conn->close();
     prompter.seen.clear();
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(QStringLiteral("Please Close all the windows in the package before Start, "
+                                      "Do you want to continue?"),
+                       ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("Success fully compacted Data"));
     EXPECT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
     // The result is told once the window is gone and the pointer is back.
     EXPECT_EQ(prompter.seen.last(), QString());
@@ -377,10 +399,13 @@ TEST_F(Maintenance, CompactionFaultsLeaveTheDatabaseAsItWas) {
         QFile::remove(old);
         k.arrange();
         testsupport::ScriptedPrompter prompter;
-        prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-            .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-            .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-            .expectMessage(k.message);
+        prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+            .expectMessage(
+                QStringLiteral("Please Close all the windows in the package before Start, Do "
+                               "you want to continue?"),
+                ui::Yes)
+            .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+            .expectMessageContaining(k.message);  // the paths, sizes and reasons around it
         if (std::string(k.name) == "folder read-only after the copy aside") {
             testsupport::ReadOnlyPath probe(folder.path());
             if (!probe.active()) continue;
@@ -432,10 +457,13 @@ TEST_F(Maintenance, CompactionKeepsEveryRowAndASoundCopyAside) {
     conn->close();
     const qint64 size = QFileInfo(database).size();
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(QStringLiteral("Please first take Backup"), ui::Yes)
-        .expectMessage(QStringLiteral("Please Close all the windows"), ui::Yes)
-        .expectMessage(QStringLiteral("Are you sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Success fully compacted Data"));
+    prompter.expectMessage(kTakeBackupFirst, ui::Yes)
+        .expectMessage(
+            QStringLiteral("Please Close all the windows in the package before Start, Do "
+                           "you want to continue?"),
+            ui::Yes)
+        .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+        .expectMessageContaining(QStringLiteral("Success fully compacted Data"));
     ASSERT_TRUE(core::CompactDatabase(QStringLiteral("Corvantis.mdb")));
     EXPECT_LT(QFileInfo(database).size(), size);
     EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));

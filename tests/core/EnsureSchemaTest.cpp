@@ -306,7 +306,7 @@ TEST_P(EnsureSchemaTest, AFailingStatementIsReportedAndTheLaterTablesAreStillCre
     conn().execute(QStringLiteral(
         "create table SMS_URL (serviceurl varchar(100) null, siteurl varchar(100) null, "
         "extra varchar(10) null)"));
-    prompter_.expectMessage(QString());
+    prompter_.expectMessageContaining(QString());  // the database's own words
 
     EnsureSchema();
 

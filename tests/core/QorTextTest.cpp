@@ -81,7 +81,8 @@ TEST(QorText, SingleQuoteIsRefusedOnlyWhenQuotesAreNotAllowed) {
     h.c->setAllowQuotes(false);
     h.clear();
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("The Software Does Not Support ' (Single Quote)");
+    prompts.expectMessage(
+        "The Software Does Not Support ' (Single Quote), You Can Use ` (Reverse Quote Instead)");
     QTest::keyClicks(h.box(), "O'Neil");
     EXPECT_EQ(h.c->text(), "ONeil");
     EXPECT_EQ(prompts.messages().size(), 1);

@@ -90,7 +90,8 @@ TEST_F(Schema, ATableNamedInBracketsIsCompletedNotCreatedAgain) {
 
 TEST_F(Schema, EnsureTableShowsAFailureAndReturns) {
     useLocal();
-    prompts.expectMessage("Unable to change   ");
+    prompts.expectMessage(
+        "Unable to change   near \")\": syntax error\r\n create table broken ( )");
     EnsureTable({"nocomma"}, "broken");
     EXPECT_TRUE(errorLog().contains("| INSIDE TAB CREATTION  create table broken ( )"));
     EXPECT_FALSE(TableExists("broken"));
@@ -119,7 +120,7 @@ TEST_F(Schema, IndexesOnTheLocalFile) {
     ASSERT_TRUE(find("labtest_labno"));
     EXPECT_FALSE(find("labtest_labno_flag"));
     prompts.expectMessage("Table Not found");
-    prompts.expectMessage("no such table");
+    prompts.expectMessage("no such table: main.nosuch");
     prompts.expectMessage("Error has ocurred in execution query ");
     EnsureIndex("", "nosuch", {"a"});
 }
@@ -153,12 +154,13 @@ TEST_F(Schema, PrimaryKeyOnTheLocalFile) {
     c.execute("insert into labm values ('L1', 'a')");
     EXPECT_ANY_THROW(c.execute("insert into labm values ('L1', 'b')"));
     // A generic failure is a failure.
-    prompts.expectMessage("Error in setting Primary Key for nosuch");
+    prompts.expectMessage("Error in setting Primary Key for nosuch\r\nno such table: nosuch");
     EXPECT_FALSE(AddPrimaryKey("nosuch", "labno"));
     c.execute("create table dup (code varchar(10))");
     c.execute("insert into dup values ('a')");
     c.execute("insert into dup values ('a')");
-    prompts.expectMessage("Error in setting Primary Key for dup");
+    prompts.expectMessage(
+        "Error in setting Primary Key for dup\r\nUNIQUE constraint failed: dup.code");
     EXPECT_FALSE(AddPrimaryKey("dup", "code"));
 }
 
@@ -170,7 +172,8 @@ TEST_F(Schema, PrimaryKeyOnMariaDb) {
     EXPECT_TRUE(AddPrimaryKey("labm", "labno"));
     c.execute("insert into labm values ('L1', 'a')");
     EXPECT_ANY_THROW(c.execute("insert into labm values ('L1', 'b')"));
-    prompts.expectMessage("Error in setting Primary Key for nosuch");
+    // The driver's own words follow, naming the test's database.
+    prompts.expectMessageContaining("Error in setting Primary Key for nosuch\r\n");
     EXPECT_FALSE(AddPrimaryKey("nosuch", "labno"));
 }
 

@@ -120,7 +120,7 @@ TEST_F(Export, ANamedTableGoesToItsOwnFileOnlyWhenItExists) {
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Tables>\r\n</Tables>\r\n"));
 
     for (const char* bad : {"x; drop table systun", "../../etc/passwd", "nosuch"}) {
-        prompter.expectMessage(QStringLiteral("does not exist"));
+        prompter.expectMessageContaining(QStringLiteral("does not exist"));
         EXPECT_EQ(core::ExportSettingsToNamedXml(QString::fromUtf8(bad)), QString()) << bad;
     }
     EXPECT_TRUE(conn->tableExists(QStringLiteral("systun")));

@@ -104,7 +104,9 @@ TEST_F(SettingsStore, EnsureSettingsInsertsWhatIsMissingAndGoesOnPastABadDefinit
     testsupport::ScriptedPrompter prompter;
     refuseCode(QStringLiteral("sybad"));
     store(QStringLiteral("syold"), QStringLiteral("mine"));
-    prompter.expectMessage(QStringLiteral("Error in Setting tunning variables sybad`Bad`1`C`1"))
+    prompter
+        .expectMessage(QStringLiteral("Error in Setting tunning variables sybad`Bad`1`C`1\n\rCHECK "
+                                      "constraint failed: code <> 'sybad'"))
         .expectMessage(QStringLiteral(
             "Length for Code in systun [sywaytoolongcode] is greater than its length [12]"));
     core::EnsureSettings(

@@ -82,7 +82,7 @@ TEST_F(Statements, ReportingOnABrokenSharedConnectionDoesNotReenterItself) {
 
 TEST_F(Statements, FailedStatementShowsAndCarriesTheDatabaseText) {
     useLocal();
-    prompts.expectMessage("no such table");
+    prompts.expectMessage("no such table: nosuchtable");
     try {
         ExecuteSql("delete from nosuchtable");
         FAIL();

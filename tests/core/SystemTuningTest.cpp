@@ -159,9 +159,11 @@ TEST_F(SystemTuning, AValueIsCheckedByItsSettingsKindBeforeItIsStored) {
         const char* stored;
     };
     const Case cases[] = {
-        {"lbnotest", "abc", "must be a number; abc is not.", "5"},
+        {"lbnotest", "abc",
+         "The value of No. Of Test in Patient History must be a number; abc is not.", "5"},
         {"lbnotest", "12", "", "12"},
-        {"lbdayno", "Q", "must be Y or N; Q is neither.", "N"},
+        {"lbdayno", "Q", "The value of Require Lab No. On Day Basis must be Y or N; Q is neither.",
+         "N"},
         {"lbdayno", "y", "", "Y"},
         {"lbdosdchd1", "Cash Receipt", "", "Cash Receipt"},
         {"sygncashac", "CASH IN HAND", "", "CASH IN HAND"},

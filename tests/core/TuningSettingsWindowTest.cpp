@@ -173,14 +173,18 @@ TEST_F(TuningWindow, SetCounterAsksFirstAndOnlyOpensTheCountersOnYes) {
     int opened = 0;
     core::frmLabtunset::setCountersWindowHook([&] { ++opened; });
     core::frmLabtunset w;
-    prompter.expectMessage(QStringLiteral("Have You Consulted Your Vendor"), ui::No);
+    prompter.expectMessage(QStringLiteral("This Is a Very Command and can affect Proper "
+                                          "Functioning of software,Have You Consulted Your Vendor"),
+                           ui::No);
     click(w, "cmdSetCounter");
     EXPECT_EQ(opened, 0);
-    prompter.expectMessage(QStringLiteral("Have You Consulted Your Vendor"), ui::Yes);
+    prompter.expectMessage(QStringLiteral("This Is a Very Command and can affect Proper "
+                                          "Functioning of software,Have You Consulted Your Vendor"),
+                           ui::Yes);
     click(w, "cmdSetCounter");
     EXPECT_EQ(opened, 1);
     core::app().currentUserRole = QStringLiteral("USER");
-    prompter.expectMessage(QStringLiteral("You need Manager password"));
+    prompter.expectMessage(QStringLiteral("You need Manager password to access this option"));
     click(w, "cmdSetCounter");
     EXPECT_EQ(opened, 1);
 }

@@ -136,7 +136,10 @@ TEST_F(RestoreScreen, DoubleClickAsksThenRestoresWithASafetyCopyOfItsOwn) {
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.abc")}).size(), 0);
 
     open->close();
-    prompts.expectMessage(QStringLiteral("you selected :Corvantis1502.old"), ui::Yes)
+    prompts
+        .expectMessage(
+            QStringLiteral("you selected :Corvantis1502.old,database ,do you want to continue.."),
+            ui::Yes)
         .expectMessage(QStringLiteral("New Database Selected for Corvantis "));
     doubleClick(form, 2);
     EXPECT_EQ(prompts.messages().last(), QStringLiteral("New Database Selected for Corvantis "));
@@ -186,7 +189,9 @@ TEST_F(RestoreScreen, RefusesWhatWouldLeaveNoSoundDatabase) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file.toStdString());
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage(QStringLiteral("The file ") + folder.file(k.file) + k.message);
+        // The database's own reason follows.
+        prompts.expectMessageContaining(QStringLiteral("The file ") + folder.file(k.file) +
+                                        k.message);
         EXPECT_FALSE(dbtools::RestoreDatabaseFile(folder.file(k.file)));
         EXPECT_EQ(bookings(database), 4);
         EXPECT_EQ(QDir(folder.path())
@@ -197,7 +202,9 @@ TEST_F(RestoreScreen, RefusesWhatWouldLeaveNoSoundDatabase) {
     {
         core::compactionSeams().freeBytes = [](const QString&) { return qint64(1) << 10; };
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage(QStringLiteral("There is not enough free disk space to restore "));
+        // The file, the sizes and the disk's free space follow.
+        prompts.expectMessageContaining(
+            QStringLiteral("There is not enough free disk space to restore "));
         EXPECT_FALSE(dbtools::RestoreDatabaseFile(folder.file(QStringLiteral("Good.old"))));
         EXPECT_TRUE(
             prompts.messages().last().contains(QStringLiteral(" MB, the disk has 0.0 MB free")));

@@ -84,7 +84,8 @@ TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
     }
     damageResults(database);
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage(QStringLiteral(" is damaged; the file may be corrupt:"));
+    // The file's path and the database's reason stand around it.
+    prompts.expectMessageContaining(QStringLiteral(" is damaged; the file may be corrupt:"));
     prompts.expectMessage(QStringLiteral("may be your database is corrupt , do you want to repair"),
                           ui::No);
     prompts.expectMessage(QStringLiteral("do you want to select existing database"), ui::Yes);

@@ -192,7 +192,7 @@ protected:
     void startProgram(const QString& user, const QString& password) {
         shell::RegisterShellWindows();
         if (GetParam() == Backend::LocalFile && !QFile::exists(folder.file("Corvantis.mdb")))
-            prompts.expectMessage(
+            prompts.expectMessageContaining(
                 QStringLiteral("Unable to find Corvantis.mdb file in your application folder "),
                 ui::No);
         testsupport::loginWhenShown(user, password);

@@ -131,7 +131,7 @@ protected:
     void addTest(testlib::frmtestlibrary* lib, const char* editorName,
                  std::function<void(Editor*)> fill) {
         if (!lib->test2->text().trimmed().isEmpty())
-            prompts.expectMessage(QStringLiteral("Want To Add Before "), ui::Yes);
+            prompts.expectMessageContaining(QStringLiteral("Want To Add Before "), ui::Yes);
         bool filled = false;
         whenShown(QLatin1String(editorName), [fill, &filled](QWidget* w) {
             fill(static_cast<Editor*>(w));
@@ -284,7 +284,7 @@ protected:
         settle();
         clickCell(profiles->fg1, rowOf(profiles->fg1, 0, QStringLiteral("ANP")), 1);
         prompts.expectMessage(
-            QStringLiteral("Are You Sure You Want To Save All The Tests In Grid Under Profile"),
+            QStringLiteral("Are You Sure You Want To Save All The Tests In Grid Under Profile ANP"),
             ui::Yes);
         whenShown(QStringLiteral("frmprofiletests"), [](QWidget* w) {
             auto* e = static_cast<testlib::frmprofiletests*>(w);
@@ -842,7 +842,7 @@ protected:
             const QString labno = report->labno;
             ++windows;
             if (windows < expected) whenAnotherShown(QStringLiteral("PrintTest"), w, onReport);
-            prompts.expectMessage(QStringLiteral("Report Exported to file "));
+            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
             click(w, "cmdPDF");
             if (labno == woman.labno) {
                 ui::PrintChoice toFile;

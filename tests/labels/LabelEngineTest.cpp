@@ -207,7 +207,10 @@ TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
     {
         // No at the question ends the job with the pages sent.
         testsupport::ScriptedPrompter prompter;
-        prompter.expectMessage("Some pages are in memory", ui::No);
+        prompter.expectMessage(
+            "Some pages are in memory. Please let them print and then contiue.Do you want to "
+            "continue",
+            ui::No);
         const CapturedJob job = runAutoLabel(query);
         EXPECT_FALSE(job.complete);
         EXPECT_EQ(job.pages.size(), 1u);

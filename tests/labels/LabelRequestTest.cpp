@@ -18,7 +18,8 @@ using testsupport::LabBackend;
 
 namespace {
 const QString kRequestQueue = QStringLiteral("labelrequest");
-const QString kRequestBetweenPages = QStringLiteral("Some pages are in memory.");
+const QString kRequestBetweenPages = QStringLiteral(
+    "Some pages are in memory. Please let them print and then contiue.Do you want to continue");
 }  // namespace
 
 class LabelRequest : public testing::TestWithParam<LabBackend> {

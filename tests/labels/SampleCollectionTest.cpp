@@ -213,7 +213,7 @@ TEST_P(SampleCollectionScreen, F7MarksAndUnmarksTheCollection) {
     const QString markAsk =
         "Are you sure you want to mark the Sample Collection for Labno "
         "LB0000001 with Name ASHA on date ";
-    prompts.expectMessage(markAsk, ui::Yes);
+    prompts.expectMessageContaining(markAsk, ui::Yes);  // the date and time follow
     key(s->Display, Qt::Key_F7);
     ASSERT_EQ(prompts.messages().size(), 1);
     const QString asked = prompts.messages()[0];

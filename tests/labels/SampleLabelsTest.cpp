@@ -188,14 +188,16 @@ TEST_P(SampleLabels, AClosedChooserOrARefusedJobWritesNothingAndPaintsNothing) {
     ASSERT_TRUE(cups.rejectJobs(refusing));
     ui::ProgramPrinter::select(refusing);
     labels::WriteLabelPrinterName(refusing);
-    prompts.expectMessage("Error in communicating with Printer. ");
+    prompts.expectMessage(
+        "Error in communicating with Printer. Destination \"corvrefusing\" is not accepting jobs.");
     key(s->fgGroup, Qt::Key_F2);
     EXPECT_EQ(lab.rows("printlabel"), 0);
     EXPECT_EQ(column(s->fgGroup, 5), QStringList({"", "", "", ""}));
     EXPECT_NE(s->Display->cellBackColor(1, 0), QColor(255, 255, 192));
     EXPECT_EQ(ui::ProgramPrinter::name(), refusing);
     exec("insert into printlabel (labno, gcode, type) values ('LB0000012', 'GPT0000001', 'G')");
-    prompts.expectMessage("Error in communicating with Printer. ");
+    prompts.expectMessage(
+        "Error in communicating with Printer. Destination \"corvrefusing\" is not accepting jobs.");
     EXPECT_FALSE(labels::printLabelforLab1("LB0000012", {"GPT0000001"}, 1, 1, 1, false));
 }
 

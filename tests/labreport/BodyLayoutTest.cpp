@@ -215,3 +215,47 @@ TEST_F(BodyLayout, ASubHeadingSpansNameAndResultAndKeepsItsStyleToItself) {
 }
 
 }  // namespace
+namespace {
+
+// A culture whose result entry filled every kind of line.
+void FullCulture(ReportDatabase& db) {
+    db.dept("LAB");
+    db.head("MICRO", "MICROBIOLOGY", 20);
+    db.test("URC", "Urine Culture", "MICRO", 1, "CULTURE");
+    db.patient("P1", "Ram Kumar", 30, "M", "ram@example.org");
+    db.booking("LB0000001", "P1", "Ram Kumar");
+    db.result("LB0000001", "URC", 11, "");
+    db.cultureLine("LB0000001", "URC", 0, "SPEC", "Urine");
+    db.cultureLine("LB0000001", "URC", 3, "ORG", "Escherichia coli");
+    db.cultureLine("LB0000001", "URC", 4, "CC", "More than 10^5 CFU/ml");
+    db.cultureLine("LB0000001", "URC", 5, "MED", "H", "AMP");
+    db.cultureLine("LB0000001", "URC", 6, "MED", "R", "CIP");
+    db.cultureLine("LB0000001", "URC", 1000, "AD", "Repeat after treatment.");
+    db.cultureLine("LB0000001", "URC", 2000, "GS", "Gram negative bacilli seen");
+    db.cultureLine("LB0000001", "URC", 3000, "CR", "Significant growth of E. coli");
+    db.antibiotic("AMP", "Ampicillin", "PEN");
+    db.antibiotic("CIP", "Ciprofloxacin", "QUI");
+    db.medicineGroup("PEN", "Penicillins");
+    db.medicineGroup("QUI", "Quinolones");
+}
+
+}  // namespace
+
+// The Gram's stain and the culture report typed in result entry print in either
+// layout of the sensitivities: once, captioned, in their order among the findings.
+TEST_F(BodyLayout, TheGramStainAndTheCultureReportPrintInEitherLayout) {
+    FullCulture(*db);
+    for (const char* separate : {"N", "Y"}) {
+        SCOPED_TRACE(separate);
+        lab.setSetting("shwsdc", separate);
+        pdf();
+        const QString text = testsupport::pdfPageTexts(path).join("\n").simplified();
+        EXPECT_EQ(text.count("GRAM'S STAIN Gram negative bacilli seen"), 1) << text.toStdString();
+        EXPECT_EQ(text.count("CULTURE REPORT Significant growth of E. coli"), 1);
+        const qsizetype colonies = text.indexOf("More than 10^5");
+        const qsizetype stain = text.indexOf("GRAM'S STAIN");
+        const qsizetype report = text.indexOf("CULTURE REPORT");
+        const qsizetype antibiotics = text.indexOf("Ampicillin");
+        EXPECT_TRUE(colonies >= 0 && antibiotics > report && report > stain) << text.toStdString();
+    }
+}

@@ -194,8 +194,9 @@ TEST_F(DigitalSignatory, OnlyRasterPicturesAreTaken) {
         QString message;
     } cases[] = {
         {lab.folder.file("empty.jpg"), "Error while opening the file"},
-        {lab.folder.file("sign.wmf"), "This picture cannot be stored as a signature"},
-        {lab.folder.file("missing.gif"), "The file cannot be opened"},
+        {lab.folder.file("sign.wmf"),
+         "This picture cannot be stored as a signature: choose a GIF, JPEG, BMP or PNG picture."},
+        {lab.folder.file("missing.gif"), "The file cannot be opened: No such file or directory"},
     };
     for (const auto& c : cases) {
         ScriptedPrompter prompts;
@@ -262,7 +263,8 @@ TEST_F(DigitalSignatory, AFailedSaveKeepsTheStoredRowAndSaysSo) {
                        pictureFile(lab, "new.png", QSize(50, 20), "PNG"));
     click(w.get(), "cmdPhoto");
     child<zvTextBox>(w.get(), "zvlentwid")->setText("4");
-    prompts.expectMessage("Error in saving Image || ");
+    // The refused statement, picture bytes and all, follows.
+    prompts.expectMessageContaining("Error in saving Image || ");
     click(w.get(), "cmdsave");
     EXPECT_TRUE(w->isVisible()) << "the window stays open with what was chosen";
     EXPECT_TRUE(w->quit);

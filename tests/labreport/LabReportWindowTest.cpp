@@ -153,7 +153,8 @@ TEST_F(LabReportWindow, RefusesCancelledLabNumbersReportsWithoutResultsAndEmptyS
     prompts.expectMessage("At least One Value should be filled in Report to get Print.");
     OpenLabReport("LB0000002", false);
 
-    prompts.expectMessage("Lab no LB0000001 has no performed test in the chosen department");
+    prompts.expectMessage(
+        "Lab no LB0000001 has no performed test in the chosen department or tests.");
     OpenLabReport("LB0000001", false, {"NOSUCH"}, true);
     EXPECT_EQ(printed("HB"), "N");
 }
@@ -291,7 +292,7 @@ TEST_F(LabReportWindow, ProblemsOfTheBuildAreShownOnceTogether) {
     lab.folder.write("smear.png", "not a picture");
     PrintTest w;
     w.labno = "LB0000001";
-    prompts.expectMessage("The detail font size \"x10\" is not a number");
+    prompts.expectMessageContaining("The detail font size \"x10\" is not a number");
     ASSERT_TRUE(w.load());
     const QString shown = prompts.messages().back();
     EXPECT_TRUE(shown.contains("smear.png")) << shown.toStdString();

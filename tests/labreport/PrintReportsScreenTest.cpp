@@ -178,7 +178,9 @@ TEST_F(PrintReports, ReportsDesignedOutsideAreRefused) {
     testsupto s;
     child<QLineEdit>(s, "Text1")->setText("LB0000001");
     child<QLineEdit>(s, "Text2")->setText("LB0000001");
-    prompts.expectMessage("report.rpt");
+    prompts.expectMessage(
+        "Reports designed outside the program (\"report.rpt\") are not used by this version: "
+        "switch off \"Require report from outside\" to print the report the program builds.");
     s.Print_Click();
     EXPECT_EQ(printed("LB0000001"), "N");
 }

@@ -220,7 +220,7 @@ TEST_P(ReceiptSettings, AFailedSaveWritesNothingAndSaysSoOnce) {
     child(&d, "txttopmargin")->setText("2");
     child(&d, "txtftht")->setText("0.5");
     lab.failOn("reposettings", "update", "new.code = 'LBLRECFOTH'");
-    prompts.expectMessage(
+    prompts.expectMessageContaining(
         "The receipt settings were not saved; every setting keeps its stored value.");
     EXPECT_FALSE(d.save());
     EXPECT_EQ(prompts.messages().size(), 1);

@@ -340,12 +340,12 @@ TEST_P(LogoWindows, AMissingPictureIsSaidAndTheBoxesStillSave) {
     lab.conn->execute("insert into LogoSettings (wid, ht, flname) values (1, 1, ?)",
                       {lab.folder.file("gone.png")});
     frmLogoSettings w;
-    prompts.expectMessage("File not found");
+    prompts.expectMessageContaining("File not found");
     w.show();
     EXPECT_EQ(prompts.messages().size(), 1);
     lab.failOn("LogoSettings", "insert");
     // A failed save is shown by the button's barrier and keeps the window and the old row.
-    prompts.expectMessage("refused");
+    prompts.expectMessageContaining("refused");
     click(w, "cmdOk");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(lab.rows("LogoSettings"), 1);
@@ -410,7 +410,8 @@ TEST_P(DosLines, EveryRowTakesTheSaveAndBackWritesNothing) {
     EXPECT_EQ(lab.number("select count(*) from Dosformat where RctHd1 = 'one' and doshead = 'H'"),
               2);
     prompts.expectMessage(
-        "Printers which accept continuous stationary might not require the fixed page length");
+        "Printers which accept continuous stationary might not require the fixed page length, In "
+        "that case you should choose this option");
     click(w, "Label12");
 }
 

@@ -10,20 +10,21 @@
 #include <QTextCursor>
 
 #include "ReportLayoutFixture.h"
-#include "RichTextEditorAnswers.h"
 #include "app/labreport/ColourSwatch.h"
 #include "app/labreport/FontChoice.h"
 #include "app/labreport/ReportLayoutRows.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/RichTextEditorAnswers.h"
 #include "support/Unrtf.h"
 #include "support/WhenShown.h"
 
 using namespace labreport;
-using namespace labreporttest;
 using reportlayouttest::LayoutDatabase;
 using testsupport::LabBackend;
+using testsupport::pressInEditor;
 using testsupport::ScriptedPrompter;
+using testsupport::typeUnderlinedAndAccept;
 
 namespace {
 

@@ -12,15 +12,18 @@
 
 #include "ReportSettingsInMemory.h"
 #include "ReportSettingsWindowFixture.h"
-#include "RichTextEditorAnswers.h"
 #include "app/labreport/ColourSwatch.h"
 #include "app/labreport/ReportSettingBindings.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/RichTextEditorAnswers.h"
 #include "support/Unrtf.h"
 
 using namespace labreport;
 using namespace labreporttest;
 using testsupport::LabBackend;
+using testsupport::pressInEditor;
+using testsupport::typeOverAndAccept;
+using testsupport::typeUnderlinedAndAccept;
 
 namespace {
 
@@ -234,14 +237,14 @@ TEST_P(ReportSettingsTexts, AFailedStoreSaysSoOnceAndKeepsWhatWasWritten) {
     lab.failOn("Dosformat", "insert");
     auto w = open();
     typeUnderlinedAndAccept("City Pathology");
-    prompts.expectMessage("The text was not saved; the stored text stays as it was.");
+    prompts.expectMessageContaining("The text was not saved; the stored text stays as it was.");
     click(*w, "Command3");
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(rformat("RepWnHD"), "");
     EXPECT_EQ(w->findChild<rtf::RichTextBox*>("headerBox")->Text().trimmed(), "City Pathology end");
     w->tabs()->setCurrentIndex(5);
     w->findChild<QPlainTextEdit*>("doshead")->setPlainText("CITY LAB");
-    prompts.expectMessage("The text was not saved; the stored text stays as it was.");
+    prompts.expectMessageContaining("The text was not saved; the stored text stays as it was.");
     click(*w, "Command33");
     EXPECT_EQ(prompts.messages().size(), 2);
     EXPECT_EQ(lab.rows("Dosformat"), 0);

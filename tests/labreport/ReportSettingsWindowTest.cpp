@@ -244,7 +244,7 @@ TEST_P(ReportSettingsWindow, AFailedSaveWritesNothingAndSaysSoOnce) {
     child<QLineEdit>(*w, "txtname")->setText("Patient Name");
     child<QLineEdit>(*w, "txtage")->setText("Years");
     lab.failOn("reposettings", "update", "new.code = 'LBASAGE'");
-    prompts.expectMessage(
+    prompts.expectMessageContaining(
         "The report settings were not saved; every setting keeps its stored "
         "value.");
     EXPECT_FALSE(w->saveSettings());
@@ -313,11 +313,15 @@ TEST_P(ReportSettingsScreen, TheResultWidthAndThePageMustLeaveAUsableReport) {
     box(*w, "txtpgwd")->setText("2");
     box(*w, "txtleftmargin")->setText("1");
     box(*w, "txtRightMargin")->setText("1");
-    prompts.expectMessage("leave no printable width");
+    prompts.expectMessage(
+        "The left and right margins leave no printable width on the page: the page width must be "
+        "more than the two margins together.");
     EXPECT_FALSE(w->saveSettings());
     box(*w, "txtpgwd")->setText("8");
     box(*w, "txtpght")->setText("3");
-    prompts.expectMessage("leave no room for the report");
+    prompts.expectMessage(
+        "The margins, the header height and the footer height leave no room for the report on the "
+        "page: the page height must be more than the four together.");
     EXPECT_FALSE(w->saveSettings());
     EXPECT_EQ(flagged(), 0);
     box(*w, "txtpght")->setText("11");
@@ -332,11 +336,17 @@ TEST_P(ReportSettingsWindow, FactoryRestoreAsksFirstAndReopensOnTheHeaderTab) {
     core::LoadReportSettings();
     auto w = open();
     w->tabs()->setCurrentIndex(4);
-    prompts.expectMessage("Restore the factory settings?", ui::No);
+    prompts.expectMessage(
+        "Every report setting of every workstation, the receipt page settings and the report's top "
+        "margin included, goes back to its factory value. Restore the factory settings?",
+        ui::No);
     w->restoreFactorySettings();
     EXPECT_EQ(stored("lbasname"), "Heading");
 
-    prompts.expectMessage("Restore the factory settings?", ui::Yes);
+    prompts.expectMessage(
+        "Every report setting of every workstation, the receipt page settings and the report's top "
+        "margin included, goes back to its factory value. Restore the factory settings?",
+        ui::Yes);
     QTest::mouseClick(child<QPushButton>(*w, "Command25"), Qt::LeftButton);
     EXPECT_EQ(stored("lbasname"), "Name");
     EXPECT_EQ(stored("lblrectop"), "1");
@@ -353,8 +363,11 @@ TEST_P(ReportSettingsWindow, AFailedRestoreKeepsEveryStoredValue) {
     core::LoadReportSettings();
     auto w = open();
     lab.failOn("reposettings", "insert");
-    prompts.expectMessage("Restore the factory settings?", ui::Yes);
-    prompts.expectMessage("The factory settings were not restored");
+    prompts.expectMessage(
+        "Every report setting of every workstation, the receipt page settings and the report's top "
+        "margin included, goes back to its factory value. Restore the factory settings?",
+        ui::Yes);
+    prompts.expectMessageContaining("The factory settings were not restored");
     w->restoreFactorySettings();
     EXPECT_EQ(stored("lbasname"), "Heading");
     EXPECT_EQ(lab.rows("reposettings"), int(core::ReportSettingCatalogue().size()));

@@ -344,14 +344,20 @@ TEST(RowStage, CultureLinesByLayoutAndDate) {
             values << (row.text(Col::tval).isEmpty() ? row.text(Col::INTP) : row.text(Col::tval));
         }
         if (sameColumn) {
+            // The Gram's stain prints here only: without the separate table it has
+            // no findings block to print in.
             EXPECT_EQ(names, QStringList({"Specimen", "Reporting Date", "Organism Isolated",
-                                          "Colony Count", "", ""}));
+                                          "Colony Count", "", "", "GRAM'S STAIN"}));
             EXPECT_EQ(values.at(1), "01/Jan/1901");
+            EXPECT_EQ(values.back(), "Gram negative bacilli");
         } else {
             EXPECT_EQ(names, QStringList({"", ""}));
         }
-        EXPECT_EQ(r.rows.back().number(Col::cultsno), 1000);
-        EXPECT_EQ(values.back(), "Repeat sample advised");
+        // The comments carry 1000, which prints them last.
+        QStringList comments;
+        for (const LabReportRow& row : r.rows)
+            if (row.number(Col::cultsno) == 1000) comments << row.text(Col::INTP);
+        EXPECT_EQ(comments, QStringList{"Repeat sample advised"});
         EXPECT_EQ(t.state.cultureTests, QStringList{"CS"});
     }
 }

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "SignatureFixture.h"
 #include "app/labreport/ReportSettingsServices.h"
@@ -15,10 +16,13 @@
 #include "app/labreport/frmprev.h"
 #include "app/masters/MasterServices.h"
 #include "app/shell/Form1.h"
+#include "app/shell/RichTextMenus.h"
 #include "app/shell/ShellWindows.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/Rtf.h"
+#include "platform/ui/Grid.h"
+#include "support/RichTextEditorAnswers.h"
 #include "support/WhenShown.h"
 
 using namespace labreport;
@@ -31,31 +35,51 @@ namespace {
 const QString kUnderlined =
     R"({\rtf1\ansi\deff0{\fonttbl{\f0 Arial;}}\f0\fs20 Dr. A. Rao, {\ul Pathologist}\par [XUSER]})";
 
-// Stands in for the application's rich-text editor (a later issue's window):
-// gives back what `edit` makes of the text and keeps what it was offered.
-struct StandInRichTextEditor {
-    std::function<QString(const QString&)> edit;
+// The program's rich-text editor as a user meets it: each opening counted, its title
+// and the details it offers kept, and answered by `answer` (the editor's window).
+struct EditorOpenings {
+    std::function<void(QWidget*)> answer;
+    QString title;
     QStringList offered;
-    QString caption;
     int opened = 0;
-    StandInRichTextEditor() {
-        masters::masterServices().openRichTextEditorWithDetails =
-            [this](const QString& text, const QString& cap, const QStringList& details) {
+    QTimer watch;
+    EditorOpenings() {
+        shell::RegisterRichTextMenuActions();
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() != "frmRichtxt" || !w->isVisible() ||
+                    !testsupport::takesKeys(w) || w->property("answered").toBool())
+                    continue;
+                w->setProperty("answered", true);
                 ++opened;
-                caption = cap;
-                offered = details;
-                return edit ? edit(text) : text;
-            };
+                title = w->windowTitle();
+                offered.clear();
+                if (auto* grid = w->findChild<ui::Grid*>("fg1"))
+                    for (int r = 0; r < grid->rows(); ++r)
+                        if (!grid->textMatrix(r, 1).isEmpty()) offered << grid->textMatrix(r, 1);
+                if (answer)
+                    answer(w);
+                else
+                    testsupport::leaveEditor(w, QDialogButtonBox::Cancel);
+            }
+        });
+        watch.start(5);
     }
-    ~StandInRichTextEditor() { masters::masterServices() = {}; }
+    ~EditorOpenings() { masters::masterServices() = {}; }
+    // Typed at the end of the text, then OK.
+    void typeAtEnd(const QString& typed) {
+        answer = [typed](QWidget* w) {
+            auto* box = testsupport::editorBox(w);
+            box->setFocus();
+            box->moveCursor(QTextCursor::End);
+            QTest::keyClicks(box, typed);
+            testsupport::leaveEditor(w, QDialogButtonBox::Ok);
+        };
+    }
+    void press(QDialogButtonBox::StandardButton which) {
+        answer = [which](QWidget* w) { testsupport::leaveEditor(w, which); };
+    }
 };
-
-// The text as the rich-text box writes it back when nothing is changed.
-QString rewritten(const QString& rtfText) {
-    rtf::RichTextBox box;
-    box.setTextRTF(rtfText);
-    return box.TextRTF();
-}
 
 QString typedAtEnd(const QString& rtfText, const QString& typed) {
     rtf::RichTextBox box;
@@ -88,8 +112,8 @@ protected:
 TEST_P(SignatoryWizard, ChangesTheDepartmentChosenWhateverItsNameHolds) {
     db->dept("L1", "Lab (Main)", "{\\rtf1 Lab one}");
     db->dept("Main", "Microbiology", "{\\rtf1 Micro}");
-    StandInRichTextEditor editor;
-    editor.edit = [](const QString& text) { return typedAtEnd(text, " Dr. B"); };
+    EditorOpenings editor;
+    editor.typeAtEnd(" Dr. B");
     ScriptedPrompter prompts;
     frmSignatoryWiz w;
     w.show();
@@ -104,7 +128,7 @@ TEST_P(SignatoryWizard, ChangesTheDepartmentChosenWhateverItsNameHolds) {
 
     prompts.expectMessage("Signatory Changed Successfully");
     QTest::mouseClick(child<QPushButton>(&w, "Command5"), Qt::LeftButton);
-    EXPECT_EQ(editor.caption, "Rich Text Box");
+    EXPECT_EQ(editor.title, "Rich Text Box");
     EXPECT_EQ(editor.offered, (QStringList{"[XUSER] For User", "[XRUNDATE] For Run Date"}));
     EXPECT_EQ(rtf::toPlainText(signatory("L1")).trimmed(), "Lab one Dr. B");
     EXPECT_EQ(db->value("select isuploaded from dept where code = 'L1'").toDouble(), 0);
@@ -121,16 +145,15 @@ TEST_P(SignatoryWizard, ChangesTheDepartmentChosenWhateverItsNameHolds) {
 
 TEST_P(SignatoryWizard, SavesOnlyWhatTheUserChanged) {
     db->dept("HAE", "Haematology", kUnderlined);
-    StandInRichTextEditor editor;
+    EditorOpenings editor;
     ScriptedPrompter prompts;
     frmSignatoryWiz w;
     w.show();
     auto* change = child<QPushButton>(&w, "Command5");
     // Left with its exit button, and confirmed unchanged: nothing saved, no message,
     // an underlined text included.
-    for (auto edit : std::vector<std::function<QString(const QString&)>>{
-             [](const QString& t) { return t; }, [](const QString& t) { return rewritten(t); }}) {
-        editor.edit = edit;
+    for (auto which : {QDialogButtonBox::Cancel, QDialogButtonBox::Ok}) {
+        editor.press(which);
         QTest::mouseClick(change, Qt::LeftButton);
         EXPECT_EQ(signatory("HAE"), kUnderlined);
     }
@@ -139,7 +162,7 @@ TEST_P(SignatoryWizard, SavesOnlyWhatTheUserChanged) {
 
     // Changed: the editor's own RTF is stored as it wrote it, and reads back with
     // its underline and balanced braces.
-    editor.edit = [](const QString& t) { return typedAtEnd(t, " MD"); };
+    editor.typeAtEnd(" MD");
     prompts.expectMessage("Signatory Changed Successfully");
     QTest::mouseClick(change, Qt::LeftButton);
     const QString stored = signatory("HAE");
@@ -157,14 +180,20 @@ TEST_P(SignatoryWizard, SavesOnlyWhatTheUserChanged) {
     EXPECT_TRUE(text.contains("[XUSER] MD")) << text.toStdString();
 
     // Emptied: stored empty.
-    editor.edit = [](const QString&) { return rewritten(QString()); };
+    editor.answer = [](QWidget* w) {
+        auto* box = testsupport::editorBox(w);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        testsupport::leaveEditor(w, QDialogButtonBox::Ok);
+    };
     prompts.expectMessage("Signatory Changed Successfully");
     QTest::mouseClick(change, Qt::LeftButton);
     EXPECT_EQ(signatory("HAE"), "");
 }
 
 TEST_P(SignatoryWizard, WithoutDepartmentsSaysSoAndChangesNothing) {
-    StandInRichTextEditor editor;
+    EditorOpenings editor;
     ScriptedPrompter prompts;
     prompts.expectMessage(" select Department ");
     frmSignatoryWiz w;

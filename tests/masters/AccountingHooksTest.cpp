@@ -131,7 +131,9 @@ const SwitchCase kSwitches[] = {
     {"chkYesNo", " Y", false, " Y", "Please Enter Yes/No (Y/N)"},
     {"chkYesNo", "", false, "", "Please Enter Yes/No (Y/N)"},
     {"chktypesaletax", "l", true, "L", ""},
-    {"chktypesaletax", "x", false, "", "Please enter one of the following :-  C (for Central)"},
+    {"chktypesaletax", "x", false, "",
+     "Please enter one of the following :-  C (for Central) or L (for Local)or T(for Tax Paid) or "
+     "E(for Exports)or F(for Sale Transfer)"},
     {"chkopbaldcclient", "c", true, "C", ""},
     {"chkopbaldcclient", "", false, "", "Opening Balance can only be (D)ebit/(C)redit"},
     {"chkfontbold", "y", true, "Y", ""},
@@ -181,7 +183,9 @@ TEST_F(AccountingHooks, CodeChecksOfNewRecordsLookAtTheirTables) {
     EXPECT_TRUE(field("REMchkCodesforbill", box, adding));
 
     box.setText("S'1");
-    prompts.expectMessage("This Software Does Not Allow using ' (Single Quote)");
+    prompts.expectMessage(
+        "This Software Does Not Allow using ' (Single Quote),Please Don't Use it Again, This May "
+        "Cause Fatal Errors");
     EXPECT_FALSE(field("chkuniqueService", box, adding));
     box.setText("s1 ");
     prompts.expectMessage("This value s1  already exists In Service Table");
@@ -206,7 +210,8 @@ TEST_F(AccountingHooks, CodeChecksOfNewRecordsLookAtTheirTables) {
     EXPECT_FALSE(field("chkuniqueServiceName", box, adding));
     EXPECT_EQ(box.text(), "");
     box.setText("X-ray");
-    prompts.expectMessage("This Service Name X-ray", ui::Yes);
+    prompts.expectMessage(
+        "This Service Name X-ray already exists In Service  Table,Do You Continue", ui::Yes);
     EXPECT_TRUE(field("chkuniqueServiceName", box, adding));
     box.setText("");
     EXPECT_TRUE(field("chkuniqueSHORTName", box, adding)) << "a blank short name is not tested";
@@ -287,11 +292,11 @@ TEST_F(AccountingHooks, DeletesAreRefusedWhileTheRowIsInUse) {
         .expectMessage("Cannot Delete this Group, as this is Fixed");
     EXPECT_EQ(record("chkDELPGROUP", s), "E");
     ASSERT_TRUE(s->moveToCode("G2"));
-    prompts.expectMessage("Are you sure", ui::Yes)
+    prompts.expectMessage("Are you sure you want to delete G2", ui::Yes)
         .expectMessage("Cannot Delete this Group, as this is referred in Ledgers ");
     EXPECT_EQ(record("chkDELPGROUP", s), "E");
     ASSERT_TRUE(s->moveToCode("G3"));
-    prompts.expectMessage("Are you sure", ui::Yes);
+    prompts.expectMessage("Are you sure you want to delete G3", ui::Yes);
     EXPECT_EQ(record("chkDELPGROUP", s), "X");
     EXPECT_EQ(count("select count(*) from pgroup"), 2);
     s->close();
@@ -311,7 +316,7 @@ TEST_F(AccountingHooks, APartyGroupNeedsItsCodeAndSubGroup) {
     EXPECT_EQ(record("chkOKPGROUP", s), "X");
     EXPECT_EQ(value("select subgrp from pgroup where code = 'G9'"), "ASSETS");
     EXPECT_EQ(value("select name from pgroup where code = 'G9'"), "") << "the name is not checked";
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(AccountingHooks, AMainItemGroupIsItsOwnMainGroup) {
@@ -336,7 +341,7 @@ TEST_F(AccountingHooks, AMainItemGroupIsItsOwnMainGroup) {
     isMain->setText("x");
     prompts.expectMessage("Please enter Y/N");
     EXPECT_FALSE(CallFieldHook(HookSite::MasterTextValidate, "chkmainigroup", args).result);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(AccountingHooks, TheBarcodeSeriesSkipsNumbersInUseAndAsksWhenItEnds) {
@@ -358,7 +363,10 @@ TEST_F(AccountingHooks, TheBarcodeSeriesSkipsNumbersInUseAndAsksWhenItEnds) {
     conn->execute("update ccounter set cvalue = '999998'");
     conn->execute("insert into item (code, barcode) values ('I2', '999999')");
     box.clear();
-    prompts.expectMessage("Sorry no new BArcode number can be generated in the current series")
+    prompts
+        .expectMessage(
+            "Sorry no new BArcode number can be generated in the current series, Please provide me "
+            "a new series")
         .expectInput("Please enter new barcode number ", QString("500000"));
     CallFieldHook(HookSite::MasterTextEnter, "getbarcode", args);
     EXPECT_EQ(box.text(), "500000");
@@ -367,7 +375,10 @@ TEST_F(AccountingHooks, TheBarcodeSeriesSkipsNumbersInUseAndAsksWhenItEnds) {
     conn->execute("update ccounter set cvalue = '999999'");
     conn->execute("update item set barcode = '999999' where code = 'I2'");
     box.clear();
-    prompts.expectMessage("Sorry no new BArcode number")
+    prompts
+        .expectMessage(
+            "Sorry no new BArcode number can be generated in the current series, Please provide me "
+            "a new series")
         .expectInput("Please enter new barcode number ", QString(""));
     CallFieldHook(HookSite::MasterTextEnter, "getbarcode", args);
     EXPECT_EQ(box.text(), "") << "an empty answer ends the step instead of asking forever";

@@ -127,7 +127,8 @@ TEST_F(BulkEditTest, TheRowsOfOneOkAreWrittenTogetherOrNotAtAll) {
         QTest::keyClick(mu.zvtxtedit()->textBox(), Qt::Key_Return);
     }
     ASSERT_EQ(g->textMatrix(2, qty), "999");
-    prompts.expectMessage("Error has ocurred in execution query");
+    prompts.expectMessage(
+        "Error has ocurred in execution query CHECK constraint failed: qty < 100");
     mu.cmdok_Click();
     EXPECT_NE(mu.result(), QDialog::Accepted) << "the window stays with its changes";
     EXPECT_EQ(value("select qty from stock where name = 'Dr Alpha'"), "1")

@@ -193,7 +193,7 @@ TEST_F(DetailGridTest, NumberCellAddsARowOnlyForAValueItsCheckPasses) {
     g->setCurrent(1, 1);
     QTest::keyClick(g, '7');
     EXPECT_EQ(s->gridzvtext()->text(), "7");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(DetailGridTest, DateCellRunsItsLeaveHookWithoutACheckAndWritesTheSystemForm) {
@@ -218,7 +218,7 @@ TEST_F(DetailGridTest, DateCellRunsItsLeaveHookWithoutACheckAndWritesTheSystemFo
     g->setCurrent(1, 2);
     key(g, Qt::Key_Return);
     EXPECT_EQ(s->gridzvdate()->value(), base::DateTime::zero());
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(DetailGridTest, ComboChoiceIsKeptWhenOkIsPressedWithTheListOpen) {
@@ -249,7 +249,7 @@ TEST_F(DetailGridTest, ComboChoiceIsKeptWhenOkIsPressedWithTheListOpen) {
     EXPECT_EQ(c->currentIndex(), -1);
     key(c, Qt::Key_Return);
     EXPECT_EQ(g->textMatrix(1, 0), "OLD");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(DetailGridTest, ProMasterConsultantsAreTypedCheckedAndSaved) {

@@ -216,7 +216,7 @@ TEST_F(FieldEditorsTest, DatePickerRunsItsEnterAndLeaveHooksOnceEach) {
     EXPECT_EQ(calls, QStringList{"datewhen"}) << "moving between its boxes is no leaving";
     s->richTextBox(1)->setFocus();
     EXPECT_EQ(calls, (QStringList{"datewhen", "dateleft"}));
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldEditorsTest, OneNewEntryScreenShowsTheInitialisingWindowOnce) {
@@ -229,7 +229,7 @@ TEST_F(FieldEditorsTest, OneNewEntryScreenShowsTheInitialisingWindowOnce) {
     EXPECT_FALSE(w->isVisible()) << "shown and hidden again at once";
     EXPECT_EQ(w->windowTitle(), "Initializing");
     EXPECT_EQ(w->findChild<QLabel*>()->text(), "Initializing....");
-    s->close();
+    testsupport::closeDroppingEntry(s);
     dbformgrid* p = masters::ShowPanelMaster();
     EXPECT_FALSE(p->tmpnewvar);
     EXPECT_EQ(p->findChild<masters::tmpnew*>(), nullptr);

@@ -133,7 +133,9 @@ TEST_F(FieldHooks, UniqueCodeRefusesQuotesBlanksAndTakenCodesOnAddOnly) {
     prompts.expectMessage("Cannot enter blank value here ");
     EXPECT_FALSE(s->validateField(code));
     code->setText("A'B");
-    prompts.expectMessage("This Software Does Not Allow using ' (Single Quote)");
+    prompts.expectMessage(
+        "This Software Does Not Allow using ' (Single Quote),Please Don't Use it Again, This May "
+        "Cause Fatal Errors");
     EXPECT_FALSE(s->validateField(code));
     EXPECT_EQ(prompts.asked().back().title, "Don't Use '  (Single Quote)");
     EXPECT_EQ(prompts.asked().back().style & 0x70, int(ui::Critical));
@@ -155,7 +157,7 @@ TEST_F(FieldHooks, UniqueCodeRefusesQuotesBlanksAndTakenCodesOnAddOnly) {
     click(s, "Edit");
     code->setText("P2");  // an edited record is not checked, whatever it holds
     EXPECT_TRUE(s->validateField(code));
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, OnAScreenSavingThroughItsRecordsetATakenCodeIsOnlyRefused) {
@@ -168,7 +170,7 @@ TEST_F(FieldHooks, OnAScreenSavingThroughItsRecordsetATakenCodeIsOnlyRefused) {
     prompts.expectMessage("This value PR1 already exists ");
     EXPECT_FALSE(s->validateField(text(s, 1)));
     EXPECT_TRUE(s->inEntry());
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, UniqueNameLooksAtTheNameColumn) {
@@ -204,7 +206,7 @@ TEST_F(FieldHooks, ConsultantCodeOfANewConsultantMustBeFreeAndFilled) {
     code->setText("");
     EXPECT_TRUE(s->validateField(code)) << "an edited consultant is not checked";
     EXPECT_EQ(prompts.messages().size(), 2u);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, PatientCodeIsCheckedOnLeavingAndTheFocusMovesOn) {
@@ -221,7 +223,7 @@ TEST_F(FieldHooks, PatientCodeIsCheckedOnLeavingAndTheFocusMovesOn) {
     QTest::keyClick(code, Qt::Key_Tab);
     EXPECT_EQ(code->text(), "");
     EXPECT_NE(QApplication::focusWidget(), code) << "a leaving hook does not hold the focus";
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, ReportingTypeKeepsAKnownCodeAndListsTheOthers) {
@@ -252,7 +254,7 @@ TEST_F(FieldHooks, ReportingTypeKeepsAKnownCodeAndListsTheOthers) {
     dtyp->setText("Q");
     EXPECT_TRUE(s->validateField(dtyp)) << "a pick list never refuses";
     EXPECT_EQ(dtyp->text(), "");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, PatientPanelIsListedOnlyWhenTyped) {
@@ -273,7 +275,7 @@ TEST_F(FieldHooks, PatientPanelIsListedOnlyWhenTyped) {
     panel->setText("ZZZ");
     EXPECT_TRUE(s->validateField(panel));
     EXPECT_EQ(panel->text().trimmed(), "CGHS");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, ProConsultantCodeFillsItsNameAndAddsARow) {
@@ -291,7 +293,7 @@ TEST_F(FieldHooks, ProConsultantCodeFillsItsNameAndAddsARow) {
     EXPECT_EQ(g->textMatrix(1, 0).trimmed(), "A") << "the code as the master stores it";
     EXPECT_EQ(g->textMatrix(1, 1), "Dr A");
     EXPECT_EQ(g->rows(), rows + 1);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, RichTextFieldsOpenTheEditor) {
@@ -312,7 +314,7 @@ TEST_F(FieldHooks, RichTextFieldsOpenTheEditor) {
     EXPECT_TRUE(s->validateField(signatory));
     EXPECT_EQ(opened, "Rich Text Box");
     EXPECT_EQ(signatory->text(), "Dr Rao!");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(FieldHooks, ParameterisedPickListReadsMissingFieldsAsTheLastOne) {

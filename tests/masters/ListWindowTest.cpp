@@ -112,7 +112,7 @@ TEST_F(ListWindowTest, AnOrderNamedByItsExpressionStillReOrders) {
 
 TEST_F(ListWindowTest, AnOrderTheDatabaseRefusesLeavesTheListAsItWas) {
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage("");
+    prompter.expectMessage("no such column: nosuchcolumn");
     auto w = open("code`Broken||nosuchcolumn", "code");
     w->findChild<QPushButton*>("Command0(2)")->click();
     EXPECT_EQ(w->corder, "code");
@@ -177,7 +177,16 @@ TEST_F(ListWindowTest, FindAndNextSearchAColumn) {
 
 TEST_F(ListWindowTest, HelpKeyShowsTheTips) {
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage("Some Tips for using");
+    prompter.expectMessage(
+        "You can search for the required data in this screen \nSome Tips for using\nThere are few "
+        "buttons at the bottom end of this screen showing the available orders in which you can "
+        "search in this screen, and the currently selected order is also displayed in pink colour "
+        "ahead of current order. For eg:\nIf you have the list of client and you want to search "
+        "according to Name, Please press the Name button (if available) at the bottom\nNow start "
+        "entering the first few alphbets in name(For eg if you want to search name Amit start "
+        "typing A then M etc.. as sson as you start typing\nyou will see that in the list shown "
+        "above a cursor moves to the position indicating the currently typed alphabets\n\n\nPress "
+        "Esc oe Enter to come out of this screen\n");
     auto w = open("code`name", "name");
     QTest::keyClick(w->grid(), Qt::Key_F1);
     EXPECT_TRUE(w->isVisible());

@@ -138,4 +138,12 @@ protected:
     db::ConnectionPtr conn;
 };
 
+// Closes a screen left with a record being entered, dropping the record as a user
+// does when the closing screen asks whether to save it.
+inline void closeDroppingEntry(QWidget* screen) {
+    ScriptedPrompter closing;
+    closing.expectMessage("Do you want to save data ", ui::No);
+    screen->close();
+}
+
 }  // namespace testsupport

@@ -49,7 +49,7 @@ TEST(MasterOnMariaDb, PanelMasterAddsEditsAndGuardsItsRowsOnTheServer) {
     EXPECT_EQ(conn->query("select Name from Panel where code = 'p1'").value(0).toText(), "Renamed");
 
     conn->execute("insert into PanelRate (TCode, Panel, Rate) values ('T1', 'P1', 10)");
-    prompts.expectMessage("Some Entry Exist in PanelRate");
+    prompts.expectMessage("This Record can not be deleted. Some Entry Exist in PanelRate");
     QTest::mouseClick(s->findChild<QPushButton*>("Delete"), Qt::LeftButton);
     EXPECT_EQ(conn->query("select count(*) from Panel").value(0).toDouble(), 2);
     ASSERT_TRUE(s->moveToCode("P2"));

@@ -205,11 +205,12 @@ TEST_F(MasterTest, APasswordIsNotStoredWhenItCannotBeSealed) {
     text(s, 1)->setText("D3");
     for (const auto& f : s->contcol)
         if (f.csource == "passwd") s->textBox(f.sno)->setText("secret");
-    prompts.expectMessage("cannot be stored safely");
+    prompts.expectMessage(
+        "The password cannot be stored safely on this workstation; the record was not saved.");
     click(s, "OK");
     EXPECT_TRUE(s->inEntry());
     EXPECT_EQ(count("select count(*) from CONSMAST"), 0);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 struct Reference {
@@ -238,32 +239,42 @@ TEST_P(DeleteRefusal, IsRefusedWithOneMessageWhileAnotherTableNamesTheCode) {
 
 const Reference kReferences[] = {
     {"ConsultantRefcon", &masters::ShowConsultantMaster, "CONSMAST",
-     "insert into labm (refcon) values ('K1')", "Some Entry Exist in Labm"},
+     "insert into labm (refcon) values ('K1')",
+     "This Record can not be deleted. Some Entry Exist in Labm"},
     {"ConsultantRefcon1", &masters::ShowConsultantMaster, "CONSMAST",
-     "insert into labm (refcon1) values ('K1')", "Some Entry Exist in Labm"},
+     "insert into labm (refcon1) values ('K1')",
+     "This Record can not be deleted. Some Entry Exist in Labm"},
     {"ConsultantRefcon2", &masters::ShowConsultantMaster, "CONSMAST",
-     "insert into labm (refcon2) values ('k1  ')", "Some Entry Exist in Labm"},
+     "insert into labm (refcon2) values ('k1  ')",
+     "This Record can not be deleted. Some Entry Exist in Labm"},
     {"ConsultantOfAPro", &masters::ShowConsultantMaster, "CONSMAST",
-     "insert into protr (code, cons) values ('R', 'K1')", "Some Entry Exist in protr"},
+     "insert into protr (code, cons) values ('R', 'K1')",
+     "This Record can not be deleted. Some Entry Exist in protr"},
     {"PanelBooked", [] { return masters::ShowPanelMaster(); }, "Panel",
-     "insert into labm (panel) values ('K1')", "Some Entry Exist in Labm"},
+     "insert into labm (panel) values ('K1')",
+     "This Record can not be deleted. Some Entry Exist in Labm"},
     {"PanelRates", [] { return masters::ShowPanelMaster(); }, "Panel",
-     "insert into PanelRate (Panel) values ('K1')", "Some Entry Exist in PanelRate"},
+     "insert into PanelRate (Panel) values ('K1')",
+     "This Record can not be deleted. Some Entry Exist in PanelRate"},
     {"PanelOfPatient", [] { return masters::ShowPanelMaster(); }, "Panel",
-     "insert into PATIENT (CODE, panel) values ('X', 'K1')", "Some Entry Exist in PATIENT"},
+     "insert into PATIENT (CODE, panel) values ('X', 'K1')",
+     "This Record can not be deleted. Some Entry Exist in PATIENT"},
     {"CentreSettings", [] { return masters::ShowCollectionCentreMaster(); }, "COLLCENTRE",
      "insert into COLLCENTRESETT (code, ccentre) values ('S', 'K1')",
-     "Some Entry Exist in COLLCENTRESETT"},
+     "This Record can not be deleted. Some Entry Exist in COLLCENTRESETT"},
     {"Medicine", &masters::ShowMedicineMaster, "AntiBiotics",
-     "insert into CultureTest (abcode) values ('K1')", "Some Entry Exist in culture Test"},
+     "insert into CultureTest (abcode) values ('K1')",
+     "This Record can not be deleted. Some Entry Exist in culture Test"},
     {"MedicineGroup", &masters::ShowMedicineGroupMaster, "LAB_Medicen_Group",
-     "insert into AntiBiotics (code, groupmed) values ('A', 'K1')", "Some Transections Exist"},
+     "insert into AntiBiotics (code, groupmed) values ('A', 'K1')",
+     "This Record can not be deleted. Some Transections Exist"},
     {"Patient", [] { return masters::ShowPatientMaster(); }, "PATIENT",
      "insert into labm (pcode) values ('K1')", "This Record can not be deleted."},
     {"Concession", [] { return masters::ShowConcessionMaster(); }, "CONCAUTH",
      "insert into labm (CONCAUTH) values ('K1')", "This Record can not be deleted."},
     {"SampleBy", &masters::ShowSampleByMaster, "Sampleby",
-     "insert into labm (samcon) values ('K1')", "Some Entry Exist in Labm"},
+     "insert into labm (samcon) values ('K1')",
+     "This Record can not be deleted. Some Entry Exist in Labm"},
 };
 INSTANTIATE_TEST_SUITE_P(Masters, DeleteRefusal, ::testing::ValuesIn(kReferences),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -331,7 +342,7 @@ TEST_F(MasterTest, AMissingValidateHookLetsTheValueStandAndOneThatSaysNoKeepsIt)
     });
     EXPECT_TRUE(s->validateField(code));
     EXPECT_EQ(parameter, "abc");
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 TEST_F(MasterTest, ACodeFieldWithoutItsCheckLetsTheEntryGoOnInTheRunningScreen) {
@@ -478,7 +489,9 @@ TEST_P(EveryMaster, OpensListsAddsEditsBulkEditsAndDeletesAsItsRulesSay) {
         << bulkColumn.toStdString();
 
     prompts.expectMessage("Are you sure you want to delete this record", ui::Yes);
-    if (!m.deletable) prompts.expectMessage("Sorry this entry cannot be deleted from here");
+    if (!m.deletable)
+        prompts.expectMessage(
+            "Sorry this entry cannot be deleted from here, Please contact vendor. ");
     click(s, "Delete");
     EXPECT_EQ(count(QString("select count(*) from %1").arg(m.table)), m.deletable ? 0 : 1);
     s->close();

@@ -145,7 +145,8 @@ TEST_P(MailSender, ALineBreakInTheSubjectOrAnAddressAddsNoHeader) {
     EXPECT_FALSE(mails[0].hasHeader("Bcc"));
     EXPECT_EQ(mails[0].rcpts(), QStringList{"one@example.test"});
     // An address broken over two lines is one address the server refuses.
-    prompts.expectMessage(QStringLiteral("Message Sending Fail"));
+    prompts.expectMessageContaining(
+        QStringLiteral("Message Sending Fail"));  // the mailer's reason follows
     messaging::SendMail(QStringLiteral("one@example.test\r\nBcc: evil@example.test"), QString(),
                         QString(), QStringLiteral("Hi"), QStringLiteral("body"), QString(),
                         QString(), true);
@@ -208,7 +209,8 @@ TEST_P(MailSender, StartTlsWithTheTrustedTestCertificate) {
 
     // Without the CA file the same peer is refused: its certificate is not trusted.
     lab.setSetting(QLatin1String(messaging::kMailCaFileSetting), QString());
-    prompts.expectMessage(QStringLiteral("Message Sending Fail"));
+    prompts.expectMessageContaining(
+        QStringLiteral("Message Sending Fail"));  // the mailer's reason follows
     messaging::SendMail(QStringLiteral("one@example.test"), QString(), QString(), "s", "b",
                         QString(), QString(), true);
     EXPECT_EQ(peer.received(), 1);
@@ -226,7 +228,8 @@ TEST_P(MailSender, APeerThatNeverAnswersFailsWithinTheTimeOut) {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
     store(at(int(ntohs(addr.sin_port))));
     lab.setSetting(QLatin1String(messaging::kMailTimeoutSetting), QStringLiteral("2"));
-    prompts.expectMessage(QStringLiteral("Message Sending Fail"));
+    prompts.expectMessageContaining(
+        QStringLiteral("Message Sending Fail"));  // the mailer's reason follows
     QElapsedTimer t;
     t.start();
     messaging::SendMail(QStringLiteral("one@example.test"), QString(), QString(), "s", "b",

@@ -633,7 +633,7 @@ TEST_F(GraphicDraftPrinting, AnAbandonedDialogOrAnUnwritableNameWritesNothing) {
     pressDraft(v);
     options = printing::TextPrintOptions{};
     options->filname = QStringLiteral("no-such-folder/draft.txt");
-    prompts.expectMessage("NO FILE NAME");
+    prompts.expectMessage("NO FILE NAMENo such file or directory");
     QString details;
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget());
@@ -884,8 +884,12 @@ TEST_F(GraphicPagePrinting, NoPrinterOrARefusedJobIsSaidAndTheWindowStays) {
     QTest::keyClick(v, Qt::Key_F2);
     EXPECT_TRUE(v->isVisible());
     ui::ProgramPrinter::select(QStringLiteral("no-such-queue"));
-    prompts.expectMessage("Error in communicating with Printer. Try Again ", ui::Yes);
-    prompts.expectMessage("Error in communicating with Printer. Try Again ", ui::No);
+    prompts.expectMessage(
+        "Error in communicating with Printer. Try Again The printer or class does not exist.",
+        ui::Yes);
+    prompts.expectMessage(
+        "Error in communicating with Printer. Try Again The printer or class does not exist.",
+        ui::No);
     press(v, "Command1");
     EXPECT_TRUE(v->isVisible());
     EXPECT_TRUE(cups.jobs(queue, 0, 500).empty());

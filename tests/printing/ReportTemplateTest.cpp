@@ -146,7 +146,7 @@ TEST_F(ReportTemplate, SettingsPrintButPasswordsNever) {
 
 TEST_F(ReportTemplate, VariableListingStaysInTheProgramFolder) {
     fn.addvarcoll(QStringLiteral("TOTAL"), QStringLiteral("50"));
-    prompts.expectMessage(" Key [TOTAL] Value [50] ");
+    prompts.expectMessage(" Key [TOTAL] Value [50] \r\n");
     EXPECT_EQ(eval("{|r_showvars}"), "");
     EXPECT_TRUE(lab.folder.read("key.txt").startsWith(" Key [TOTAL] Value [50] \r\n"));
 }

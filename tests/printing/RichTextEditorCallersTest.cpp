@@ -51,7 +51,7 @@ TEST_F(RichTextFieldEditor, AMasterFieldIsWrittenInTheApplicationsEditor) {
     });
     EXPECT_TRUE(s->validateField(signatory));
     EXPECT_EQ(signatory->text(), kept);
-    s->close();
+    testsupport::closeDroppingEntry(s);
 }
 
 }  // namespace

@@ -83,10 +83,10 @@ TEST(RichTextEditorFiles, NewOpenAndSaveGoThroughTheFileDialogs) {
     EXPECT_EQ(e.window->windowTitle(), saved);
     // A file that cannot be read or written says so and changes nothing.
     prompts.expectFile(Kind::OpenFile, dir.filePath(QStringLiteral("missing.rtf")));
-    prompts.expectMessage(QStringLiteral("Can't open "));
+    prompts.expectMessageContaining(QStringLiteral("Can't open "));
     button(e, "OPEN")->trigger();
     prompts.expectFile(Kind::SaveFile, dir.filePath(QStringLiteral("no/such/folder/x.rtf")));
-    prompts.expectMessage(QStringLiteral("Can't save "));
+    prompts.expectMessageContaining(QStringLiteral("Can't save "));
     button(e, "SAVE")->trigger();
     EXPECT_EQ(e.box()->Text(), QStringLiteral("Haemoglobin 12.5 g/dl"));
     EXPECT_FALSE(prompts.pending());

@@ -87,10 +87,14 @@ TEST_P(RichTextEditorData, TheSpellCheckAsksForUnknownWordsAndSharesWhatWasAdded
     prompts.expectMessage(
         QStringLiteral("Word ANAEMIA is not in the dictionary, do you want to add it now."),
         ui::Yes);
-    prompts.expectMessage(QStringLiteral("Word G is not"), ui::No);
-    prompts.expectMessage(QStringLiteral("Word DL is not"), ui::No);
-    prompts.expectMessage(QStringLiteral("Word IRON is not"), ui::No);
-    prompts.expectMessage(QStringLiteral("Word IRON is not"), ui::Yes);
+    prompts.expectMessage(
+        QStringLiteral("Word G is not in the dictionary, do you want to add it now."), ui::No);
+    prompts.expectMessage(
+        QStringLiteral("Word DL is not in the dictionary, do you want to add it now."), ui::No);
+    prompts.expectMessage(
+        QStringLiteral("Word IRON is not in the dictionary, do you want to add it now."), ui::No);
+    prompts.expectMessage(
+        QStringLiteral("Word IRON is not in the dictionary, do you want to add it now."), ui::Yes);
     prompts.expectMessage(QStringLiteral("SPELL CHECK COMPLETE    "));
     QTest::keyClick(e.box(), Qt::Key_F7);
     ASSERT_FALSE(prompts.pending());
@@ -136,10 +140,13 @@ TEST_P(RichTextEditorData, ALongUnknownWordAnsweredYesIsRefusedWithAMessage) {
     OpenEditor e;
     const QString word = QStringLiteral("Pneumonoultramicroscopicsilicovolcanoconiosis");
     e.box()->setText(word);
-    prompts.expectMessage(QStringLiteral("Word ") + word.toUpper() + QStringLiteral(" is not"),
-                          ui::Yes);
     prompts.expectMessage(
-        QStringLiteral("is longer than the dictionary holds (40 letters); it is not added."));
+        QStringLiteral("Word ") + word.toUpper() +
+            QStringLiteral(" is not in the dictionary, do you want to add it now."),
+        ui::Yes);
+    prompts.expectMessage(
+        QStringLiteral("Word PNEUMONOULTRAMICROSCOPICSILICOVOLCANOCONIOSIS is longer than the "
+                       "dictionary holds (40 letters); it is not added."));
     prompts.expectMessage(QStringLiteral("SPELL CHECK COMPLETE    "));
     e.window->cmdspell_Click();
     EXPECT_FALSE(prompts.pending());
@@ -216,7 +223,9 @@ TEST_P(RichTextEditorData, UpdateTestLibraryReplacesTheChosenDetail) {
                          {args.TESTCODE}),
               1);
 
-    prompts.expectMessage(QStringLiteral("Are you sure"), ui::Yes);
+    prompts.expectMessage(
+        QStringLiteral("Are you sure You want to update Test Library for Test HB'X and view 2"),
+        ui::Yes);
     QTest::mouseClick(update, Qt::LeftButton);
     EXPECT_EQ(
         rtf::toPlainText(lab.text(QStringLiteral("select t.int2 from testlib t where t.code = ?"),
@@ -250,8 +259,10 @@ TEST_P(RichTextEditorData, AFailedUpdateShowsTheErrorAndKeepsTheRow) {
     OpenEditor e(args);
     e.box()->setText(QStringLiteral("new"));
     lab.failOn(QStringLiteral("testlib"), QStringLiteral("update"));
-    prompts.expectMessage(QStringLiteral("Are you sure"), ui::Yes);
-    prompts.expectMessage(QStringLiteral("1122"));
+    prompts.expectMessage(
+        QStringLiteral("Are you sure You want to update Test Library for Test HB and view 1"),
+        ui::Yes);
+    prompts.expectMessageContaining(QStringLiteral("1122"));
     bool detailsShown = false;
     testsupport::whenShown("frmDetailError", [&](QWidget* w) {
         detailsShown = true;

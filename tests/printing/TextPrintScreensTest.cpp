@@ -338,7 +338,7 @@ TEST_F(TextPrintScreens, CopyOfTheWindowsLinesBeginsWithAnEmptyLine) {
     frmDosEDit w;
     w.Coll = QStringList{"one", "two"};
     w.load();
-    prompts.expectMessage("File saved Path Is : ");
+    prompts.expectMessageContaining("File saved Path Is : ");
     w.Command2_Click();
     EXPECT_EQ(lab.folder.read(QStringLiteral("copyReport.txt")), "\r\none\r\ntwo");
 }

@@ -95,7 +95,7 @@ TEST_F(TextSpool, RefusedJobShowsTheSchedulersReasonAndFails) {
     options->alternatefile = true;
     prompts.expectMessage(QStringLiteral(
         "There is some error in Communicating with Printer. Please set the default printer to "
-        "Print. Error Description "));
+        "Print. Error Description Destination \"corvclosed\" is not accepting jobs."));
     EXPECT_FALSE(printReport());
     EXPECT_TRUE(cups.jobs(QStringLiteral("corvclosed"), 0, 0).empty());
 }

@@ -64,7 +64,8 @@ TEST_P(StandardReceipt, ReportDateColumnAndACancelledReceiptSkipped) {
     lab.setSetting("Reqrepdate", "Y");
     lab.conn->execute("update testlib set rptime = 2");
     lab.conn->execute("update labm set cancellab = 1 where labno = 'LB-0000002'");
-    prompts.expectMessage("can't be Print");
+    prompts.expectMessage(
+        "This (LB-0000002) Lab no has been canceled, so Receipt No R-00000002 can't be Print ");
     receipts::PrintDraftReceipt(receiptOf("LB-0000001"), receiptOf("LB-0000003"), 0, "LAB SLIP");
     expectGolden("standard-lab-slip-report-date.txt", printed());
     EXPECT_EQ(prompts.messages(),
@@ -73,9 +74,11 @@ TEST_P(StandardReceipt, ReportDateColumnAndACancelledReceiptSkipped) {
 }
 
 TEST_P(StandardReceipt, BlankRangeAndMissingFormatAreRefused) {
-    prompts.expectMessage("SOME FIELDS");
+    prompts.expectMessage("SOME FIELDS ARE BLANK");
     receipts::PrintDraftReceipt("", "R1", 0, "");
-    prompts.expectMessage("Receipt cannot be printed");
+    prompts.expectMessage(
+        "Receipt cannot be printed. Please first goto Report Settings-> Receipt Settings and Set "
+        "Receipt Header/Footer");
     lab.conn->execute("delete from dosformat");
     receipts::PrintDraftReceipt("R1", "R1", 0, "");
     EXPECT_EQ(prompts.messages(),

@@ -42,7 +42,8 @@ TEST_P(TwoColumnReceipt, SideBySideReceiptsAsTheirGoldenFile) {
     lab.conn->execute("update patient set age = 2 where code = 'P0000002'");
     // A receipt after a cancelled booking's still carries the header lines.
     lab.conn->execute("update labm set cancellab = 1 where labno = 'LB-0000003'");
-    prompts.expectMessage("can't be Print");
+    prompts.expectMessage(
+        "This (LB-0000003) Lab no has been canceled,so Receipt No R-00000003 can't be Print ");
     receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "BOTH", "");
     const QByteArray out = printed();
     expectGolden("side-by-side.txt", out);
@@ -78,7 +79,8 @@ TEST_P(TwoColumnReceipt, LabSlipFormatWithItsOwnHeadsAsItsGoldenFile) {
     lab.conn->execute("update labtest set rate = 150000 where labno = 'LB-0000004'");
     lab.conn->execute("update labm set cancellab = 1 where labno = 'LB-0000002'");
     lab.setSetting("lbrcprnstyl", " c ");
-    prompts.expectMessage("can't be Print");
+    prompts.expectMessage(
+        "This (LB-0000002) Lab no has been canceled, so Receipt No R-00000002 can't be Print ");
     receipts::PrintReceipts(receiptOf("LB-0000001"), receiptOf("LB-0000004"), 0, "LAB SLIP", "");
     const QByteArray out = printed();
     expectGolden("lab-slip-format.txt", out);
@@ -141,7 +143,7 @@ TEST_P(TwoColumnReceipt, PaymentReceiptsAsTheirGoldenFile) {
     lab.conn->execute(
         "update accounts set refno = 'NO-SUCH' where drcr = 'D' and refno = "
         "'LB-0000004'");
-    prompts.expectMessage("Their is no patient");
+    prompts.expectMessage("Their is no patient detail in Patient master ");
     // The payment screens call the receipt through the service the shell sets.
     shell::RegisterReceiptMenuActions();
     accounts::PrintDraftPaymentReceipt(receiptOf("LB-0000001"), "R-0000009", "", false, nullptr);
@@ -167,12 +169,12 @@ TEST_P(TwoColumnReceipt, PaymentReceiptsAsTheirGoldenFile) {
 }
 
 TEST_P(TwoColumnReceipt, PaymentReceiptRefusals) {
-    prompts.expectMessage("Receipt Number not provided");
+    prompts.expectMessage("Receipt Number not provided for Printing");
     receipts::PrintDraftPaymentReceipt("  ", "R9", 0);
-    prompts.expectMessage("No Details found");
+    prompts.expectMessage("No Details found for Receipt");
     receipts::PrintDraftPaymentReceipt(receiptOf("LB-0000001"), "", 0);
     // A number holding a quote selects nothing and changes nothing.
-    prompts.expectMessage("No Details found");
+    prompts.expectMessage("No Details found for Receipt");
     receipts::PrintDraftPaymentReceipt("R' or '1'='1", "R' or '1'='1", 0);
     EXPECT_EQ(prompts.messages(),
               (QStringList{"Receipt Number not provided for Printing",

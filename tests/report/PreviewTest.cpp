@@ -154,7 +154,7 @@ TEST(Preview, TheWindowPrintsAndExportsThroughThePrompterAndClosesOnEsc) {
     QTest::mouseClick(child<QPushButton>(window, "cmdExportPdf"), Qt::LeftButton);
     EXPECT_EQ(testsupport::pdfInfo(path).pages, 1);
     prompter.expectFile(testsupport::ScriptedPrompter::Kind::SaveFile, dir.filePath("none/x.pdf"));
-    prompter.expectMessage("Cannot write the PDF file");
+    prompter.expectMessageContaining("Cannot write the PDF file");
     QTest::mouseClick(child<QPushButton>(window, "cmdExportPdf"), Qt::LeftButton);
 
     // Enter in the zoom box zooms; it does not press Print.

@@ -20,6 +20,7 @@
 #include "platform/ui/FieldValidator.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
+#include "support/RichTextEditorAnswers.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/WhenShown.h"
@@ -325,7 +326,7 @@ TEST_P(PerformTestScreen, TheEditorsOfEachKindAndTheAdditionalInformationAreStor
     testsupport::TempProgramFolder pictures;
     const QString picture = pictures.file("chest.png");
     QImage(20, 20, QImage::Format_RGB32).save(picture);
-    editor.answers = {"{\\rtf1 Benign tissue.}"};
+    QStringList editorTitles;
 
     onWindow("performtest", [&](QWidget* w) {
         // Table: two rows of one column.
@@ -354,6 +355,7 @@ TEST_P(PerformTestScreen, TheEditorsOfEachKindAndTheAdditionalInformationAreStor
         EXPECT_TRUE(
             fieldControl<QLabel>(w, "lblimagestring", 5)->text().endsWith("L1_XR_chest.png"));
         // Paragraph: the rich-text editor.
+        testsupport::typeOverInTurn({"Benign tissue."}, &editorTitles);
         QTest::mouseClick(fieldControl<QPushButton>(w, "edt", 6), Qt::LeftButton);
         // The additional information.
         onWindow("frmaddinfoperf", [](QWidget* d) {
@@ -367,7 +369,7 @@ TEST_P(PerformTestScreen, TheEditorsOfEachKindAndTheAdditionalInformationAreStor
         click(w, "Command1");
     });
     EXPECT_TRUE(results::OpenPerformTest("L1", ""));
-    EXPECT_EQ(editor.captions, (QStringList{"Editing Biopsy Report for  L1"}));
+    EXPECT_EQ(editorTitles, (QStringList{"Editing Biopsy Report for  L1"}));
 
     EXPECT_EQ(stored("L1", "HB", "tval"), "13");
     // An untouched date stays blank and unperformed.
@@ -380,7 +382,7 @@ TEST_P(PerformTestScreen, TheEditorsOfEachKindAndTheAdditionalInformationAreStor
     EXPECT_EQ(lab.text("select cultval from labtestcult where medcode = 'CIP'"), "r");
     EXPECT_TRUE(stored("L1", "XR", "imageaddress").endsWith("/ResultImages/L1_XR_chest.png"));
     EXPECT_TRUE(QFile::exists(stored("L1", "XR", "imageaddress")));
-    EXPECT_EQ(stored("L1", "RPT", "tval"), "{\\rtf1 Benign tissue.}");
+    EXPECT_EQ(rtf::toPlainText(stored("L1", "RPT", "tval")), "Benign tissue.");
     EXPECT_EQ(lab.text("select performby from labm"), "D01");
     EXPECT_EQ(lab.text("select investigation from labm"), "Fever");
 }
@@ -437,6 +439,7 @@ TEST_P(PerformTestScreen, ACancelledEditorLeavesTheTestUnperformed) {
         QTest::mouseClick(fieldControl<QPushButton>(w, "edt", 1), Qt::LeftButton);
         prompts.expectFile(ScriptedPrompter::Kind::OpenFile, "");
         QTest::mouseClick(fieldControl<QPushButton>(w, "edt", 2), Qt::LeftButton);
+        testsupport::pressInEditor(QDialogButtonBox::Cancel);
         QTest::mouseClick(fieldControl<QPushButton>(w, "edt", 3), Qt::LeftButton);
         click(w, "Command1");
     });
@@ -472,10 +475,14 @@ TEST_P(PerformTestScreen, TypingMarksAbnormalValuesAndTheConditionRefuses) {
         EXPECT_TRUE(grid->isVisible());
         EXPECT_EQ(grid->textMatrix(1, 0), "9");
         // Esc with changed values asks first; No keeps the window.
-        prompts.expectMessage("are not saved", ui::No);
+        prompts.expectMessage(
+            "The results changed on this screen are not saved. Close it without saving them?",
+            ui::No);
         QTest::keyClick(tlc, Qt::Key_Escape);
         EXPECT_TRUE(w->isVisible());
-        prompts.expectMessage("are not saved", ui::Yes);
+        prompts.expectMessage(
+            "The results changed on this screen are not saved. Close it without saving them?",
+            ui::Yes);
         QTest::keyClick(tlc, Qt::Key_Escape);
     });
     EXPECT_TRUE(results::OpenPerformTest("L1", ""));
@@ -536,11 +543,13 @@ TEST_P(PerformTestScreen, AFailedSaveSaysSoAndKeepsThePageAndItsValues) {
     lab.failOn("labm", "update");
     onWindow("performtest", [this](QWidget* w) {
         typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "4.5");
-        prompts.expectMessage("The results of this page could not be saved: ");
+        prompts.expectMessageContaining("The results of this page could not be saved: ");
         click(w, "Command1");
         EXPECT_TRUE(w->isVisible());
         EXPECT_EQ(fieldControl<QLineEdit>(w, "Text1", 1)->text(), "4.5");
-        prompts.expectMessage("are not saved", ui::Yes);
+        prompts.expectMessage(
+            "The results changed on this screen are not saved. Close it without saving them?",
+            ui::Yes);
         click(w, "Command4");
     });
     EXPECT_FALSE(results::OpenPerformTest("L1", ""));
@@ -550,7 +559,8 @@ TEST_P(PerformTestScreen, AFailedSaveSaysSoAndKeepsThePageAndItsValues) {
 TEST_P(PerformTestScreen, ARightClickEditsTheCommentsOfTextTableAndImageFieldsOnly) {
     everyKind();
     booking("L1", "P1", {"HB", "WT", "UC", "XR"});
-    editor.answers = {"{\\rtf1 haemolysed}", "{\\rtf1 repeat}", "{\\rtf1 lateral view}"};
+    QStringList editorTitles;
+    testsupport::typeOverInTurn({"haemolysed", "repeat", "lateral view"}, &editorTitles);
     onWindow("performtest", [](QWidget* w) {
         auto* hb = fieldControl<QLineEdit>(w, "Text1", 1);
         QTest::mouseClick(hb, Qt::LeftButton);  // a left click opens nothing
@@ -560,11 +570,11 @@ TEST_P(PerformTestScreen, ARightClickEditsTheCommentsOfTextTableAndImageFieldsOn
         click(w, "Command1");
     });
     results::OpenPerformTest("L1", "");
-    EXPECT_EQ(editor.captions, (QStringList{"COMMENTS", "COMMENTS", "COMMENTS"}));
-    EXPECT_EQ(stored("L1", "HB", "comments"), "{\\rtf1 haemolysed}");
-    EXPECT_EQ(stored("L1", "WT", "comments"), "{\\rtf1 repeat}");
+    EXPECT_EQ(editorTitles, (QStringList{"COMMENTS", "COMMENTS", "COMMENTS"}));
+    EXPECT_EQ(rtf::toPlainText(stored("L1", "HB", "comments")), "haemolysed");
+    EXPECT_EQ(rtf::toPlainText(stored("L1", "WT", "comments")), "repeat");
     EXPECT_EQ(stored("L1", "UC", "comments"), "");  // a culture button has no comments
-    EXPECT_EQ(stored("L1", "XR", "comments"), "{\\rtf1 lateral view}");
+    EXPECT_EQ(rtf::toPlainText(stored("L1", "XR", "comments")), "lateral view");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PerformTestScreen, bothDatabases(), testsupport::labBackendName);

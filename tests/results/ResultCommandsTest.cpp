@@ -137,7 +137,9 @@ TEST_P(ResultCommands, F9OpensTheApprovalScreensOnlyForAReportWithValuesAndAppro
 TEST_P(ResultCommands, F5StartsOnlyTheCalculatorTheSettingNamesByItsPath) {
     lab.setSetting("lbcalcprog", "gnome-calculator");  // a bare name is looked up nowhere
     onWindow("performtest", [&](QWidget* w) {
-        prompts.expectMessage("The calculator program is not set.");
+        prompts.expectMessage(
+            "The calculator program is not set. Put its full path in the setting \"Calculator "
+            "Program for F5 (full path)\".");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         click(w, "Command4");
     });

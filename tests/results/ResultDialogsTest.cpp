@@ -17,6 +17,7 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "masters/PickListTesting.h"
 #include "platform/ui/FieldValidator.h"
+#include "support/RichTextEditorAnswers.h"
 #include "support/ScriptedPrompter.h"
 #include "zvDate.h"
 
@@ -203,7 +204,7 @@ TEST_P(CultureDialog, OkStoresTheBoxesAndNewNamesWhileCancelKeepsTheRecord) {
     showActive(d.get());
     EXPECT_EQ(d->cboOI->count(), 1);
     EXPECT_EQ(d->SDate->value().datePart(), base::DateTime::today());  // never the zero date
-    editor.answers = {"{\\rtf1 \\par }"};  // nothing visible: stored as no text
+    testsupport::typeOverInTurn({QString()}, nullptr);  // nothing visible: stored as no text
     QTest::mouseClick(d->Command1, Qt::LeftButton);
     d->cboOI->setEditText("E. coli");
     d->txtCC->setEditText("");
@@ -253,7 +254,8 @@ TEST_P(AdditionalInformation, ShowsTheLabNumbersOwnSampleTimeAndRefusesAnImpossi
     EXPECT_EQ(d.cmbsample->currentText(), "SERUM");
     d.thr->setText("24");
     d.tmin->setText("61");
-    prompts.expectMessage("hours from 00 to 23 and minutes from 00 to 59");
+    prompts.expectMessage(
+        "Put the sample time in 24-hour format: hours from 00 to 23 and minutes from 00 to 59.");
     EXPECT_FALSE(d.cmdok_Click());
     d.thr->setText("9");
     d.tmin->setText("5");
@@ -267,9 +269,10 @@ TEST_P(AdditionalInformation, ShowsTheLabNumbersOwnSampleTimeAndRefusesAnImpossi
     showActive(&blank);
     EXPECT_FALSE(blank.Check1->isChecked());
     EXPECT_FALSE(blank.zvDate1->isEnabled());
-    editor.answers = {"edited"};
+    QStringList editorTitles;
+    testsupport::typeOverInTurn({"edited"}, &editorTitles);
     QTest::mouseClick(blank.Command1, Qt::LeftButton);
-    EXPECT_EQ(editor.captions.last(), "Remarks For The Lab No. L7");
+    EXPECT_EQ(editorTitles, (QStringList{"Remarks For The Lab No. L7"}));
     QTest::keyClick(&blank, Qt::Key_Escape);  // Esc drops every change, the remarks too
     EXPECT_EQ(blank.Remarks, "given");
     EXPECT_EQ(blank.sampledate, "");

@@ -1,7 +1,7 @@
 #pragma once
 // A laboratory with bookings for result entry, on either database, with the
-// program's registrations in place and stand-ins, named so, for the screens later
-// work builds (the lab report, the rich-text and word-processor editors).
+// program's registrations in place (its rich-text editor among them) and a
+// stand-in, named so, for the lab report that later work builds.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -94,23 +94,6 @@ struct StandInLabReport {
     }
 };
 
-// The rich-text editor's stand-in: answers each opening with the next scripted
-// text (the text as given when none is left) and records the captions.
-struct StandInRichTextEditor {
-    QStringList answers;
-    QStringList captions;
-    QList<QStringList> details;
-    void install() {
-        results::resultServices().openRichTextEditor =
-            [this](const QString& text, const QString& caption, const QStringList& d,
-                   const QString&, QWidget*) {
-                captions << caption;
-                details << d;
-                return answers.isEmpty() ? text : answers.takeFirst();
-            };
-    }
-};
-
 // Tables result entry reads and writes beside those of a booking.
 inline const QStringList& ResultTableNames() {
     static const QStringList names{"TESTLINT",
@@ -137,7 +120,6 @@ protected:
         testsupport::CreateDeclaredTables(ResultTableNames());
         shell::RegisterShellWindows();
         report.install();
-        editor.install();
         lab.setSetting("lbprinttyp", "W");
     }
     void TearDown() override {
@@ -224,7 +206,6 @@ protected:
     }
 
     StandInLabReport report;
-    StandInRichTextEditor editor;
 };
 
 inline auto bothDatabases() {

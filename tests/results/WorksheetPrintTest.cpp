@@ -201,7 +201,7 @@ TEST_P(WorksheetPrint, AFailedSavePrintsNothing) {
     w->COllTest.front()->CURRVAL = "5";
     w->COllTest.front()->inWorksheetViewisUpdated = true;
     lab.failOn("labm", "update");
-    prompts.expectMessage("The results were not saved");
+    prompts.expectMessageContaining("The results were not saved");
     click(w, "Cmdprint");
     EXPECT_EQ(openedWindow<report::PreviewWindow>("frmViewWorkSheet"), nullptr);
     EXPECT_TRUE(w->fg1->isVisible());
@@ -276,7 +276,8 @@ TEST_P(WorksheetPrint, PatientWisePdfIsLaidOutAsDesignedAndWrittenWhereTheSettin
 
     // A folder that cannot be written: the message, the window stays.
     testsupport::ReadOnlyPath locked(pdfFolder);
-    prompts.expectMessage("Unable to create File " + pdf + "\nError has occured ");
+    // The system's reason, in its own words, follows.
+    prompts.expectMessageContaining("Unable to create File " + pdf + "\nError has occured ");
     click(view, "cmdPDF");
     EXPECT_TRUE(view->isVisible());
 }

@@ -11,8 +11,10 @@
 #include "app/results/frmgridperform.h"
 #include "app/shell/MDIForm1.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/rtf/Rtf.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
+#include "support/RichTextEditorAnswers.h"
 
 using namespace resultstest;
 using results::frmgridperform;
@@ -391,7 +393,7 @@ TEST_P(Worksheet, AFailedSaveWritesNothingAndKeepsTheGrid) {
     typeInto(w, "L2", "HB", "13");
     w->fg1->setCurrentCell(4, 1);
     lab.failOn("labm", "update");
-    prompts.expectMessage("The results were not saved");
+    prompts.expectMessageContaining("The results were not saved");
     click(w, "cmdsave");
     EXPECT_EQ(stored("L1", "PCV", "tval"), "");
     EXPECT_EQ(stored("L2", "HB", "tval"), "");
@@ -407,7 +409,9 @@ TEST_P(Worksheet, ASaveLeavesLabNumbersTheUserMayNotChangeAndSaysWhy) {
     typeInto(w, "L1", "PCV", "40");
     typeInto(w, "L2", "HB", "13");
     w->fg1->setCurrentCell(4, 1);
-    prompts.expectMessage("L2: User who approved this Report can only modify it.");
+    prompts.expectMessage(
+        "The results of these lab numbers were not saved:\nL2: User who approved this Report can "
+        "only modify it.");
     prompts.expectMessage("Data Saved");
     click(w, "cmdsave");
     EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
@@ -458,24 +462,22 @@ TEST_P(Worksheet, DoubleClickAndRightButtonOpenTheirEditors) {
     frmgridperform* w = shown();
     const QPoint rem = cellOf(w, "L2", "REM");
     EXPECT_EQ(w->fg1->textMatrix(rem.y(), rem.x()), "EDIT");
-    editor.answers << "Film normal"
-                   << "Seen by Dr. Rao";
+    QStringList editorTitles;
+    testsupport::typeOverInTurn({"Film normal", "Seen by Dr. Rao"}, &editorTitles);
     w->fg1->setCurrentCell(rem.y(), rem.x());
     doubleClickCell(w->fg1, rem.y(), rem.x());
-    ASSERT_EQ(editor.captions.size(), 1);
-    EXPECT_EQ(editor.captions[0], "Editing Remarks for  L2");
+    EXPECT_EQ(editorTitles, QStringList{"Editing Remarks for  L2"});
     QTest::mouseClick(w->fg1->viewport(), Qt::RightButton);
-    ASSERT_EQ(editor.captions.size(), 2);
-    EXPECT_EQ(editor.captions[1], "COMMENTS");
+    EXPECT_EQ(editorTitles, (QStringList{"Editing Remarks for  L2", "COMMENTS"}));
     // The comments went to the current cell's field, whatever the pointer is over.
     results::TESTCAPS* f = w->getTestCap(rem.y(), rem.x());
-    EXPECT_EQ(f->CURRVAL, "Film normal");
-    EXPECT_EQ(f->comments, "Seen by Dr. Rao");
+    EXPECT_EQ(rtf::toPlainText(f->CURRVAL), "Film normal");
+    EXPECT_EQ(rtf::toPlainText(f->comments), "Seen by Dr. Rao");
     EXPECT_TRUE(w->getTestCap(rem.y(), cellOf(w, "L2", "HB").x())->inWorksheetViewisUpdated);
     prompts.expectMessage("Data Saved");
     click(w, "cmdsave");
-    EXPECT_EQ(stored("L2", "REM", "tval"), "Film normal");
-    EXPECT_EQ(stored("L2", "REM", "comments"), "Seen by Dr. Rao");
+    EXPECT_EQ(rtf::toPlainText(stored("L2", "REM", "tval")), "Film normal");
+    EXPECT_EQ(rtf::toPlainText(stored("L2", "REM", "comments")), "Seen by Dr. Rao");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDatabases, Worksheet, bothDatabases(), testsupport::labBackendName);

@@ -177,20 +177,24 @@ TEST_F(Calculator, SaysSoWhenNoneIsConfiguredOrFound) {
     shell::MDIForm1 w;
     {
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("No calculator program was found on this computer");
+        prompts.expectMessage(
+            "No calculator program was found on this computer. Enter the calculator to use in the "
+            "setting sycalcprog (General Tunning).");
         w.runMenu("mnuCalc");
     }
     core::SaveSetting("sycalcprog", Value("no-such-calculator"));
     {
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("The calculator program \"no-such-calculator\" was not found");
+        prompts.expectMessage(
+            "The calculator program \"no-such-calculator\" was not found. Check the setting "
+            "sycalcprog (General Tunning).");
         EXPECT_FALSE(shell::StartCalculator());
     }
     // A file that is not a program is not started either.
     folder.write("notes.txt", "x");
     core::SaveSetting("sycalcprog", Value(folder.file("notes.txt")));
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("was not found");
+    prompts.expectMessageContaining("was not found");
     EXPECT_FALSE(shell::StartCalculator());
 }
 

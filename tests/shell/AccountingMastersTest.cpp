@@ -170,6 +170,7 @@ TEST_F(AccountingMasters, ALedgerIsSavedWithItsSubGroupAndOpeningBalance) {
     EXPECT_EQ(record("chkOKCLIENT", &grid), "X");
     EXPECT_EQ(value("select balance from client where code = 'L1'"), "200");
     EXPECT_EQ(count("select count(*) from accounts where tc = 'OP'"), 2);
+    prompts.expectMessage("Do you want to save data ", ui::No);  // the entry left open
     s->close();
 }
 
@@ -211,6 +212,7 @@ TEST_F(AccountingMasters, AnItemIsSavedWithABarcodeItsRateHistoryAndOpeningStock
     EXPECT_EQ(value("select oldrate from itemhistory where rate = 120"), "100");
     EXPECT_EQ(count("select count(*) from billtr"), 0) << "an opening stock of 0 leaves no line";
     EXPECT_EQ(value("select balance from item where code = 'SYR'"), "0");
+    prompts.expectMessage("Do you want to save data ", ui::No);  // the entry left open
     s->close();
 }
 

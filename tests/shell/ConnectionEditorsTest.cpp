@@ -205,7 +205,9 @@ TEST_F(ConnectionEditors, TheReaderTakesBackTheServerUserAndTypeTheLabScreenWrot
     // The password never stands in the file: the reader adds the configured one.
     shell::InstallationConfig::setDatabasePassword("Zx9secretPw");
     EXPECT_FALSE(connectionFile("LABCONN.txt").contains("Zx9secretPw"));
-    prompts.expectMessage("No connection can be made based on entry in LABCONN.txt ");
+    prompts.expectMessage(
+        "No connection can be made based on entry in LABCONN.txt [unixODBC][Driver Manager]Can't "
+        "open lib 'No Such Driver' : file not found");
     EXPECT_FALSE(shell::ConnectFromLabConnFile("LabConn.txt"));
     EXPECT_EQ(core::app().databaseType, "SQL");
     EXPECT_EQ(core::app().connectionText,
@@ -226,10 +228,12 @@ const Refusal kRefusals[] = {
     {"no server", "optSQL", "{SQL Server}", "", "", "Please enter the server name."},
     {"no service", "optOracle", "{Oracle in OraHome92}", "", "", "Please enter the service name."},
     {"no driver", "optSQL", "", "S1", "", "Please choose a driver."},
-    {"separator in user", "optSQL", "{SQL Server}", "S1", "a||b", "may not hold \"||\""},
+    {"separator in user", "optSQL", "{SQL Server}", "S1", "a||b",
+     "A connection setting may not hold \"||\" or begin or end with \"|\": a||b"},
     {"bar at the end", "optSQL", "{SQL Server}", "S1", "ab|",
-     "may not hold \"||\" or begin or end"},
-    {"another key in the server", "optSQL", "{SQL Server}", "S1;pwd=x", "", "may not hold \";\""},
+     "A connection setting may not hold \"||\" or begin or end with \"|\": ab|"},
+    {"another key in the server", "optSQL", "{SQL Server}", "S1;pwd=x", "",
+     "A connection setting may not hold \";\": S1;pwd=x"},
 };
 
 TEST_F(ConnectionEditors, SaveRefusesALineThatCouldNotConnectAndKeepsTheOldFile) {
@@ -284,11 +288,15 @@ TEST_F(ConnectionEditors, TheHospitalSchemaUserNeedsChangeAndKeepsItsBlanks) {
     f.show();
     QTest::mouseClick(f.optOracle, Qt::LeftButton);
     EXPECT_FALSE(f.tOracleUser->isEnabled());
-    prompts.expectMessage("By default we use the Schema of QV in the Oracle.");
+    prompts.expectMessage(
+        "By default we use the Schema of QV in the Oracle. If you want to use separate schema then "
+        "only change this. Please consultant your system administrator first");
     prompts.expectMessage("Do you still want to change it", ui::No);
     QTest::mouseClick(f.Command2, Qt::LeftButton);
     EXPECT_FALSE(f.tOracleUser->isEnabled());
-    prompts.expectMessage("By default we use the Schema of QV in the Oracle.");
+    prompts.expectMessage(
+        "By default we use the Schema of QV in the Oracle. If you want to use separate schema then "
+        "only change this. Please consultant your system administrator first");
     prompts.expectMessage("Do you still want to change it", ui::Yes);
     QTest::mouseClick(f.Command2, Qt::LeftButton);
     ASSERT_TRUE(f.tOracleUser->isEnabled());
@@ -314,15 +322,21 @@ TEST_F(ConnectionEditors, TheAdvancedLineReplacesTheBuiltOneOnlyWhenConfirmed) {
     QTest::mouseClick(f.cmdHide, Qt::LeftButton);
     EXPECT_FALSE(f.frameadvanced->isVisible());
 
-    prompts.expectMessage("Are you sure you want to keep advanced setting", ui::No);
+    prompts.expectMessage(
+        "Are you sure you want to keep advanced setting as your database connection string",
+        ui::No);
     prompts.expectMessage("Please remove advanced settings to proceed");
     QTest::mouseClick(f.Command1, Qt::LeftButton);
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(folder.read("QVCONN.txt"), "previous||SQL||\r\n");
 
     f.txtconnstr->setText("DRIVER={x};SERVER=h;UID=QV;PWD=plain;||SQL||");
-    prompts.expectMessage("Are you sure you want to keep advanced setting", ui::Yes);
-    prompts.expectMessage("remove PWD=");
+    prompts.expectMessage(
+        "Are you sure you want to keep advanced setting as your database connection string",
+        ui::Yes);
+    prompts.expectMessage(
+        "The database password is supplied by the installation's configuration; remove PWD= from "
+        "the connection string.");
     QTest::mouseClick(f.Command1, Qt::LeftButton);
     EXPECT_EQ(folder.read("QVCONN.txt"), "previous||SQL||\r\n");
 }
@@ -343,7 +357,9 @@ TEST_F(ConnectionEditors, TheAdvancedLineReachesTheHospitalDatabase) {
     f.show();
     QTest::mouseClick(f.CMDADVANCED, Qt::LeftButton);
     f.txtconnstr->setText(head + "||MYSQL||");
-    prompts.expectMessage("Are you sure you want to keep advanced setting", ui::Yes);
+    prompts.expectMessage(
+        "Are you sure you want to keep advanced setting as your database connection string",
+        ui::Yes);
     QTest::mouseClick(f.Command1, Qt::LeftButton);
     EXPECT_FALSE(f.isVisible());
     ASSERT_TRUE(shell::ConnectHospitalLink());
@@ -430,11 +446,17 @@ TEST_F(ConnectionEditors, TheMenuEntryIsForManagersAndAsksFirst) {
     w.runMenu("mnuconnstrsettings");
 
     core::app().currentUserRole = "MANAGER";
-    prompts.expectMessage("Do you want to change them?", ui::No);
+    prompts.expectMessage(
+        "The connection settings decide the database that every user of this computer works on "
+        "from the next start. Do you want to change them?",
+        ui::No);
     w.runMenu("mnuconnstrsettings");
     EXPECT_TRUE(connectionFile("LabConn.txt").isEmpty());
 
-    prompts.expectMessage("Do you want to change them?", ui::Yes);
+    prompts.expectMessage(
+        "The connection settings decide the database that every user of this computer works on "
+        "from the next start. Do you want to change them?",
+        ui::Yes);
     whenModal<shell::frmLabConnectionStrSettings>([](shell::frmLabConnectionStrSettings* d) {
         EXPECT_EQ(d->windowTitle(), "Connection to Lab Settings");
         d->Combo1->setEditText("{SQL Server}");

@@ -105,7 +105,8 @@ TEST(InstallationConfig, TheStartUpSaysWhatIsWrongOnceAndTouchesNoDatabase) {
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage("The installation key " + folder.file("Corvantis.key") +
                           " is missing, so the sealed values of " + folder.file("Corvantis.conf") +
-                          " cannot be read.");
+                          " cannot be read. Put back this installation's key file; the program "
+                          "does not go on with built-in values.");
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_FALSE(QFile::exists(folder.file("Corvantis.key")));

@@ -185,7 +185,9 @@ TEST_F(Shell, LoginRefusesOutsideTheUsersTimeWindowWithTheStoredNumbers) {
         QString("update userrole set fromStatus='%1', toStatus='%2' where username='KESTRAL7'")
             .arg(from < 12 ? "AM" : "PM", to < 12 ? "AM" : "PM"));
     if (to < from) GTEST_SKIP() << "the test window would cross midnight at this hour";
-    prompts.expectMessage("User is Restricted from ");
+    prompts.expectMessage(QString("User is Restricted from %1 : 0 To %2 : 30")
+                              .arg(from % 12 == 0 ? 12 : from % 12)
+                              .arg(to % 12 == 0 ? 12 : to % 12));
     shell::LoginFrm login;
     login.Text1->setText("KESTRAL7");
     login.Text2->setText("kestral7");

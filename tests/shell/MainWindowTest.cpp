@@ -56,8 +56,10 @@ protected:
     static void answerGoodBye(const char* button, bool* backupOffered) {
         QTimer::singleShot(50, [button, backupOffered] {
             for (int i = 0; i < 100; ++i) {
-                if (auto* dlg = qobject_cast<shell::frmGoodBye*>(QApplication::activeModalWidget())) {
-                    EXPECT_EQ(dlg->findChild<QLabel*>("Label1")->text(), "Hope You Enjoyed Working With Corvantis");
+                if (auto* dlg =
+                        qobject_cast<shell::frmGoodBye*>(QApplication::activeModalWidget())) {
+                    EXPECT_EQ(dlg->findChild<QLabel*>("Label1")->text(),
+                              "Hope You Enjoyed Working With Corvantis");
                     *backupOffered = dlg->findChild<QPushButton*>("cmdBackUp")->isVisible();
                     QTest::mouseClick(dlg->findChild<QPushButton*>(button), Qt::LeftButton);
                     return;
@@ -75,8 +77,9 @@ TEST_F(MainWindow, MenuHasItsGroupsInOrderWithTheirControlNames) {
     shell::MDIForm1 w;
     QStringList groups;
     for (QAction* a : w.menuBar()->actions()) groups << a->text();
-    EXPECT_EQ(groups, (QStringList{"&Masters", "B&ooking", "Test Per&form", "P&rinting", "Transact&ion", "La&b Reports",
-                                   "Settings", "&Utilities", "&Window", "Help"}));
+    EXPECT_EQ(groups,
+              (QStringList{"&Masters", "B&ooking", "Test Per&form", "P&rinting", "Transact&ion",
+                           "La&b Reports", "Settings", "&Utilities", "&Window", "Help"}));
     QSet<QString> names;
     for (const auto& e : shell::MainMenuEntries()) {
         EXPECT_FALSE(names.contains(e.control)) << e.control;
@@ -133,8 +136,8 @@ TEST_F(MainWindow, QuitGoesThroughTheGoodByeDialogAndItsBackupButtonBacksUp) {
     QStringList copies;
     QDir dir(folder.path());
     for (const QString& f : dir.entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Time))
-        if (f != "Corvantis.mdb" && f.contains("Corvantis", Qt::CaseInsensitive) && !f.endsWith("-wal") &&
-            !f.endsWith("-shm") && !f.endsWith(".key"))
+        if (f != "Corvantis.mdb" && f.contains("Corvantis", Qt::CaseInsensitive) &&
+            !f.endsWith("-wal") && !f.endsWith("-shm") && !f.endsWith(".key"))
             copies << f;
     for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) copies << sub + "/";
     EXPECT_FALSE(copies.isEmpty()) << "no backup made";
@@ -156,10 +159,15 @@ TEST_F(MainWindow, EntriesThatChangeEveryonesDataNeedAManagerAndAYes) {
         const char* control;
         const char* question;
     };
-    const char* counters = "This Is a Very Command and can affect Proper Functioning of software,Have You Consulted Your Vendor";
-    const Case cases[] = {{"mnuresetcounters", counters},       {"MNUBLANKLABNO", shell::kChangesEveryonesData},
-                          {"MNUPERFY", shell::kChangesEveryonesData}, {"mnufcd", shell::kChangesEveryonesData},
-                          {"mnulabin", shell::kChangesEveryonesData}, {"mnuftr", shell::kChangesEveryonesData},
+    const char* counters =
+        "This Is a Very Command and can affect Proper Functioning of software,Have You Consulted "
+        "Your Vendor";
+    const Case cases[] = {{"mnuresetcounters", counters},
+                          {"MNUBLANKLABNO", shell::kChangesEveryonesData},
+                          {"MNUPERFY", shell::kChangesEveryonesData},
+                          {"mnufcd", shell::kChangesEveryonesData},
+                          {"mnulabin", shell::kChangesEveryonesData},
+                          {"mnuftr", shell::kChangesEveryonesData},
                           {"MnuClearwasteData", shell::kChangesEveryonesData},
                           {"mnuconnstrsettings", shell::kChangesTheDatabase}};
     for (const Case& c : cases) {
@@ -191,13 +199,15 @@ TEST_F(MainWindow, EntriesThatChangeEveryonesDataNeedAManagerAndAYes) {
 
 TEST_F(MainWindow, LabTuningListsOnlyTheLabSettingsAndAChangeIsInForceAfterwards) {
     for (const char* code : {"lbtestone", "LBTESTTWO", "xxnotlab"})
-        core::app().sharedConnection->execute("insert into systun(code,descr,value) values(?,?,'A')", {code, code});
+        core::app().sharedConnection->execute(
+            "insert into systun(code,descr,value) values(?,?,'A')", {code, code});
     core::LoadSettings();
     shell::RegisterSettingsMenuActions();
     shell::MDIForm1 w;
     ASSERT_TRUE(w.menuAction("mnulabtun")->isEnabled());
     db::Recordset lab;
-    core::OpenRecordset(lab, "select count(*) from systun where code like 'lb%' or code like 'LB%'");
+    core::OpenRecordset(lab,
+                        "select count(*) from systun where code like 'lb%' or code like 'LB%'");
     const int labSettings = int(lab.value(0).toInteger());
     ASSERT_GE(labSettings, 2);
     int shown = -1;
@@ -207,7 +217,8 @@ TEST_F(MainWindow, LabTuningListsOnlyTheLabSettingsAndAChangeIsInForceAfterwards
                 shown = ed->rowCount();
                 auto* m = ed->grid()->model();
                 for (int r = 0; r < m->rowCount(); ++r)
-                    if (m->index(r, 0).data().toString().trimmed() == "lbtestone") m->setData(m->index(r, 2), "Z");
+                    if (m->index(r, 0).data().toString().trimmed() == "lbtestone")
+                        m->setData(m->index(r, 2), "Z");
                 ed->okClicked();
                 return;
             }
@@ -268,7 +279,8 @@ TEST_F(MainWindow, TheErrorLogShowsInAWindowOfItsOwnWithoutADesktopViewer) {
     testsupport::ScriptedPrompter prompts;
     core::app().errorLogFile = folder.file("Error.txt");
     shell::MDIForm1 w;
-    prompts.expectMessage("Nothing has been written to the log " + folder.file("Error.txt"));
+    prompts.expectMessage("Nothing has been written to the log " + folder.file("Error.txt") +
+                          " yet.");
     w.runMenu("mnulogfile");
     folder.write("Error.txt", "17/Dec/2026 10:00:00 : KESTRAL7 1:| 1122 | boom |test 0 | \r\n");
     w.runMenu("mnulogfile");
@@ -287,7 +299,8 @@ TEST_F(MainWindow, TheErrorLogShowsInAWindowOfItsOwnWithoutADesktopViewer) {
 TEST_F(MainWindow, QueryAnalyzeTellsTheNewState) {
     testsupport::ScriptedPrompter prompts;
     shell::MDIForm1 w;
-    prompts.expectMessage("Query analysis is on");
+    prompts.expectMessage(
+        "Query analysis is on: every statement is recorded until you choose Query Analyze again.");
     w.runMenu("mnuqryanaly");
     EXPECT_TRUE(core::QueryAnalysisOn());
     prompts.expectMessage("Query analysis is off.");

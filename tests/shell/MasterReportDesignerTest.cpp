@@ -111,7 +111,8 @@ TEST_F(MasterReportDesigner, TheConsultantMasterTooAndABoundWithoutItsFieldIsRef
     ASSERT_NE(d, nullptr);
     d->selectAll();
     d->setRangeBounds(QStringLiteral("A"), QString());
-    prompter.expectMessage(QStringLiteral("Please select the field of the range first"));
+    prompter.expectMessage(
+        QStringLiteral("Sorry there is some error Please select the field of the range first"));
     QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("cmdPreview")), Qt::LeftButton);
     for (QWidget* w : QApplication::topLevelWidgets())
         EXPECT_FALSE(qobject_cast<printing::testform*>(w) && w->isVisible());

@@ -247,7 +247,7 @@ TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays)
     auto* name = qobject_cast<QLineEdit*>(editorOf(s, "Name"));
     EXPECT_EQ(name->text().trimmed(), "Alpha");
     conn->execute("alter table Panel rename to Panel_gone");
-    prompts.expectMessage("no such table: Panel");
+    prompts.expectMessage("-2147217865 : no such table: Panel");
     click(s, "Next");
     EXPECT_EQ(prompts.messages().size(), 1u);
     const QString shown = prompts.messages().value(0);
@@ -259,6 +259,45 @@ TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays)
     conn->execute("alter table Panel_gone rename to Panel");
     click(s, "Next");
     EXPECT_EQ(name->text().trimmed(), "Beta");
+}
+
+}  // namespace
+
+namespace {
+
+// Closing the program with a record being entered asks what the screen's Esc asks:
+// Yes saves the record before the program ends; a save that is refused keeps the
+// program running and the record on the screen.
+TEST_F(MasterInFrame, ClosingTheProgramAsksWhatEscAsksOfARecordBeingEntered) {
+    auto keep = shell::MDIForm1::goodByeDialog();
+    int goodByes = 0;
+    shell::MDIForm1::goodByeDialog() = [&goodByes](QWidget*) {
+        ++goodByes;
+        return false;
+    };
+    testsupport::ScriptedPrompter prompts;
+    dbformgrid* s = open("mnusampletype");
+    ASSERT_TRUE(s);
+    click(s, "New");
+    auto* code = qobject_cast<QLineEdit*>(editorOf(s, "CODE"));
+    auto* name = qobject_cast<QLineEdit*>(editorOf(s, "NAME"));
+    ASSERT_TRUE(code && name);
+    name->setText("Serum");
+    prompts.expectMessage("Do you want to save data ", ui::Yes)
+        .expectMessage("Cannot enter blank value here ");
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(goodByes, 0);
+    EXPECT_TRUE(s->isVisible());
+    EXPECT_TRUE(s->inEntry());
+    EXPECT_EQ(name->text(), "Serum");
+
+    code->setText("S1");
+    prompts.expectMessage("Do you want to save data ", ui::Yes);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(goodByes, 1);
+    EXPECT_EQ(count("select count(*) from VODUR_Sample_type where code = 'S1' and name = 'Serum'"),
+              1);
+    shell::MDIForm1::goodByeDialog() = keep;
 }
 
 }  // namespace

@@ -250,7 +250,9 @@ TEST_P(MasterWalk, AddFindEditAndDeleteThroughTheMainMenu) {
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table), before + 1);
 
     prompts.expectMessage("Are you sure you want to delete this record", ui::Yes);
-    if (!w.deletable) prompts.expectMessage("Sorry this entry cannot be deleted from here");
+    if (!w.deletable)
+        prompts.expectMessage(
+            "Sorry this entry cannot be deleted from here, Please contact vendor. ");
     press(s, "Delete");
     EXPECT_EQ(count(QStringLiteral("select count(*) from ") + table + " where code = 'W1'"),
               w.deletable ? 0 : 1);

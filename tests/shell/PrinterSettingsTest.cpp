@@ -147,7 +147,7 @@ TEST_P(PrinterSettings, SaveReplacesTheRowAndAFailedSaveKeepsTheOldOne) {
 
     lab.failOn("printset", "insert");
     child<QLineEdit>(&d, "Text1")->setText("Receipt Two");
-    prompts.expectMessage("refused");
+    prompts.expectMessageContaining("refused");
     EXPECT_FALSE(d.saveSettings());
     EXPECT_EQ(lab.rows("printset"), 1);
     EXPECT_EQ(lab.text("select printer1 from printset"), "Receipt One");

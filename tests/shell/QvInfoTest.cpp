@@ -186,7 +186,8 @@ TEST_F(QvInfo, ARowSealedByAnEarlierVersionBecomesTheHash) {
                   {word + QStringLiteral("x"), other});
     testsupport::ScriptedPrompter prompts;
     prompts.expectPassword(word + QStringLiteral("x"), QStringLiteral("pw;x"))
-        .expectMessage(QStringLiteral("That is not the password"))
+        .expectMessage(QStringLiteral("That is not the password of the database login ") + word +
+                       QStringLiteral("x."))
         .expectPassword(word + QStringLiteral("x"), QStringLiteral("pw;x}1"));
     EXPECT_EQ(shell::ReadQvInfo(), word + QStringLiteral("x~pw;x}1"));
     EXPECT_TRUE(crypto::isPasswordHash(storedPassword()));

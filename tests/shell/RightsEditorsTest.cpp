@@ -161,7 +161,7 @@ TEST_F(RightsEditors, AFailedRightsSaveLeavesTheStoredRowsAsTheyWere) {
     s.show();
     s.txtusername->setText("ASHA");
     s.go();
-    prompts.expectMessage("CHECK constraint failed");
+    prompts.expectMessage("CHECK constraint failed: actcode <> 'AC'");
     EXPECT_FALSE(s.save());
     EXPECT_TRUE(s.isVisible()) << "the screen stays open";
     EXPECT_EQ(storedRights("ASHA"), QStringList{"MA:NNNN"});
@@ -234,7 +234,7 @@ TEST_F(RightsEditors, AFailedMenuRightsSaveLeavesTheStoredRowsAsTheyWere) {
     typeHide(s, "mnupatmast", "");
     typeHide(s, "Mnudpt", "y");
     typeHide(s, "mnupanel", "y");
-    prompts.expectMessage("CHECK constraint failed");
+    prompts.expectMessage("CHECK constraint failed: name <> 'mnupanel'");
     EXPECT_FALSE(s.save());
     EXPECT_EQ(storedMenuRights("ASHA"), QStringList{"mnupatmast"});
     EXPECT_EQ(s.Text1->text(), "ASHA") << "the entries stay for another try";

@@ -225,8 +225,8 @@ TEST_F(SharedDatabase, EachInstallationStartsLogsInAndSavesABooking) {
         for (int n : {2, 0, 1}) {
             use(n);
             testsupport::ScriptedPrompter prompts;
-            prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder ",
-                                  ui::No);
+            prompts.expectMessageContaining(
+                "Unable to find Corvantis.mdb file in your application folder ", ui::No);
             if (isOlder && n != 2)
                 prompts.expectPassword(QStringLiteral("keeps no password"), kOldPassword);
             loginWhenShown(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));

@@ -24,7 +24,12 @@ TEST(SizeGuard, ALargeDatabaseIsReportedInRoundedGigabytesAndEndsAfterTheBackupO
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage("Your database Size is 1.56 GB and after 2 GB it may be corrupt..");
     prompts.expectMessage("Do you want to take backup And Compress your database ?", ui::Yes);
-    prompts.expectMessage("Please first take Backup of your database", ui::No);
+    prompts.expectMessage(
+        "Please first take Backup of your database before trying this option. Also make sure that "
+        "no other user is using the software. Also if you are running under multiuser envirnment, "
+        "Please close packages in all other machines. \r\n (It is required to run this option from "
+        "server machine only). \r\nDo you want to continue?",
+        ui::No);
     prompts.expectMessage("restart Your Corvantis");
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_DOUBLE_EQ(core::app().databaseSizeMB, 1600);

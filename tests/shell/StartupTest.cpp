@@ -52,12 +52,17 @@ protected:
         core::app().currentUserName.clear();
         core::app().currentUserRole.clear();
     }
+    // The question a program folder without its local database asks.
+    QString noDatabaseQuestion() const {
+        return "Unable to find Corvantis.mdb file in your application folder " + folder.path() +
+               "\nDo you want to link with existing multi-user database";
+    }
     testsupport::TempProgramFolder folder;
 };
 
 TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder ", ui::No);
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
     loginWhenShown("KESTRAL7", "kestral7");
     ASSERT_TRUE(shell::StartupMain(QString()));
     // The text printer's codes are there before any report can run.
@@ -111,7 +116,7 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
 
 TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("Do you want to link with existing multi-user database", ui::Yes);
+    prompts.expectMessage(noDatabaseQuestion(), ui::Yes);
     QTimer::singleShot(0, [] {
         for (int i = 0; i < 200; ++i) {
             if (auto* d =
@@ -134,7 +139,7 @@ TEST_F(Startup, LinkingWithAMultiUserDatabaseAsksForTheServerFile) {
 // about linking again.
 TEST_F(Startup, EscapeOnTheServerDialogEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("Do you want to link with existing multi-user database", ui::Yes);
+    prompts.expectMessage(noDatabaseQuestion(), ui::Yes);
     int shown = 0;
     QTimer::singleShot(0, [&shown] {
         for (int i = 0; i < 200; ++i) {
@@ -159,8 +164,10 @@ TEST_F(Startup, EscapeOnTheServerDialogEndsTheProgram) {
 TEST_F(Startup, AConnectionFileThatCannotConnectEndsTheProgram) {
     folder.write("labconn.TXT", "DRIVER={No Such Driver};SERVER=nowhere;||SQL||labuser||\r\n");
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("No connection can be made based on entry in LABCONN.txt ");
-    prompts.expectMessage("No connection can be made on the basis of the ");
+    prompts.expectMessage(
+        "No connection can be made based on entry in LABCONN.txt [unixODBC][Driver Manager]Can't "
+        "open lib 'No Such Driver' : file not found");
+    prompts.expectMessageContaining("No connection can be made on the basis of the ");
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(shell::MainWindow(), nullptr);
 }
@@ -193,17 +200,19 @@ TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {
         mdb.connection()->execute(QStringLiteral("KILL %1").arg(id.toInteger()));
     };
     drop();
-    prompts.expectMessage("The connection to the database was lost (", ui::Yes);
+    // The driver's own words on the lost connection stand in the brackets.
+    prompts.expectMessageContaining("The connection to the database was lost (", ui::Yes);
     EXPECT_EQ(shared.query("select count(*) from userrole").value(0).toInteger(), 2);
     drop();
-    prompts.expectMessage("Do you want to connect again?", ui::No);
+    // The driver's own words on the lost connection stand in the brackets.
+    prompts.expectMessageContaining("The connection to the database was lost (", ui::No);
     EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);
     EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);  // not asked again
 }
 
 TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("Do you want to link with existing multi-user database", ui::No);
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
     QTimer::singleShot(50, [] {
         for (int i = 0; i < 100; ++i) {
             if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
@@ -232,9 +241,11 @@ void makeDatabase(const QString& path) {
 TEST_F(Startup, AnEmptyDatabaseFileIsAskedAboutAndNeverFilled) {
     folder.write("Corvantis.mdb", QByteArray());
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder ", ui::No);
+    prompts.expectMessage(noDatabaseQuestion(), ui::No);
     prompts.expectMessage("The database file " + folder.file("Corvantis.mdb") +
-                          " is empty (0 bytes), as a copy that failed leaves it.");
+                          " is empty (0 bytes), as a copy that failed leaves it. Put back the "
+                          "database or a backup of it; remove the empty file to start a new "
+                          "database.");
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(QFileInfo(folder.file("Corvantis.mdb")).size(), 0);
     EXPECT_EQ(shell::MainWindow(), nullptr);
@@ -261,7 +272,9 @@ TEST_F(Startup, ADamagedDatabaseIsFoundBeforeTheLoginAndOffersTheRepair) {
     makeDatabase(path);
     damageResults(path);
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
+    prompts.expectMessage("The database file " + path +
+                          " is damaged; the file may be corrupt:\ntable results: database disk "
+                          "image is malformed");
     prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::No);
     prompts.expectMessage("do you want to select existing database", ui::No);
     EXPECT_FALSE(shell::StartupMain(QString()));
@@ -275,12 +288,22 @@ TEST_F(Startup, TheRepairOfADamagedDatabaseKeepsTheRowsThatRead) {
     makeDatabase(path);
     damageResults(path);
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("The database file " + path + " is damaged; the file may be corrupt:");
+    prompts.expectMessage("The database file " + path +
+                          " is damaged; the file may be corrupt:\ntable results: database disk "
+                          "image is malformed");
     prompts.expectMessage("may be your database is corrupt , do you want to repair", ui::Yes);
-    prompts.expectMessage("Please first take Backup", ui::Yes)
-        .expectMessage("Please Close all the windows", ui::Yes)
-        .expectMessage("Are you sure", ui::Yes)
-        .expectMessage("Success fully compacted Data");
+    prompts
+        .expectMessage(
+            "Please first take Backup of your database before trying this option. Also make sure "
+            "that no other user is using the software. Also if you are running under multiuser "
+            "envirnment, Please close packages in all other machines. \r\n (It is required to run "
+            "this option from server machine only). \r\nDo you want to continue?",
+            ui::Yes)
+        .expectMessage(
+            "Please Close all the windows in the package before Start, Do you want to continue?",
+            ui::Yes)
+        .expectMessage("Are you sure you want to continue?", ui::Yes)
+        .expectMessageContaining("Success fully compacted Data");
     EXPECT_FALSE(shell::StartupMain(QString()));
     const QString report = prompts.messages().last();
     EXPECT_TRUE(report.contains("what could not be read:\r\ntable results: "))
@@ -354,7 +377,8 @@ TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
     testsupport::ReadOnlyPath readOnly(path);
     if (!readOnly.active()) GTEST_SKIP() << "this machine cannot make a file read-only";
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("The database " + path + " cannot be written: ");
+    // The system's reason, in its own words, follows.
+    prompts.expectMessageContaining("The database " + path + " cannot be written: ");
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(shell::MainWindow(), nullptr);
@@ -374,13 +398,17 @@ TEST(StartupCleanUp, YesDropsTheLeftoverTemporaryTables) {
     for (int i = 0; i < 51; ++i) conn->execute(QString("create table XT%1 (a integer)").arg(i));
     {
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("Database require some cleanup", ui::No);
+        prompts.expectMessage(
+            "Database require some cleanup, Do you want to do it now. It will take some time",
+            ui::No);
         shell::CheckTempTables();
     }
     EXPECT_TRUE(conn->tableExists("XT0"));
     {
         testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("Database require some cleanup", ui::Yes);
+        prompts.expectMessage(
+            "Database require some cleanup, Do you want to do it now. It will take some time",
+            ui::Yes);
         shell::CheckTempTables();
     }
     for (const QString& t : conn->tables()) EXPECT_FALSE(t.startsWith("XT")) << t.toStdString();

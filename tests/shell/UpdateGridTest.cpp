@@ -105,7 +105,7 @@ TEST_F(UpdateGrid, LockedColumnsFollowTheirNumbers) {
 TEST_F(UpdateGrid, TypedValuesAreCheckedAgainstTheColumn) {
     testsupport::ScriptedPrompter prompts;
     core::UpdatableRows rows("select CODE, barqty, rate from labelqty order by CODE");
-    prompts.expectMessage("\"two\" is not a value for the column barqty");
+    prompts.expectMessage("\"two\" is not a value for the column barqty.");
     EXPECT_FALSE(rows.setData(rows.index(0, 1), "two"));
     EXPECT_EQ(qty("A1"), 1);
     EXPECT_TRUE(rows.setData(rows.index(0, 2), ""));
@@ -122,7 +122,9 @@ TEST_F(UpdateGrid, ARowRemovedMeanwhileIsReportedNotWrittenElsewhere) {
     testsupport::ScriptedPrompter prompts;
     core::UpdatableRows rows("select * from labelqty order by CODE");
     conn->execute("delete from labelqty where CODE = 'A1'");
-    prompts.expectMessage("The row cannot be located for updating");
+    prompts.expectMessage(
+        "The row cannot be located for updating. It was changed or removed by another user since "
+        "it was read.");
     EXPECT_FALSE(rows.setData(rows.index(0, 2), "5"));
     EXPECT_EQ(rows.index(0, 2).data().toString(), "1");
     EXPECT_EQ(conn->query("select sum(barqty) from labelqty").value(0).toDouble(), 5);
@@ -163,7 +165,9 @@ TEST_F(UpdateGrid, RowsThatCannotBeTracedToTheirTableAreShownButNotChanged) {
     EXPECT_EQ(unique.keyColumns(), QStringList{"a"});
 
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("These rows cannot be changed: ");
+    prompts.expectMessage(
+        "These rows cannot be changed: the table nokey has no primary key or unique index to find "
+        "its rows by.");
     core::frmcmdupdt f;
     f.RS1 = std::make_shared<core::UpdatableRows>("select * from nokey");
     f.show();

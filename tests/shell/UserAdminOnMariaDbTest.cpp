@@ -112,7 +112,8 @@ TEST_F(UserAdminOnMariaDb, UsersAndTheirRightsAreKeptOnTheServer) {
         s.show();
         s.txtusername->setText("LOCKED");
         s.go();
-        prompts.expectMessage("CONSTRAINT");
+        // The driver's own words, naming the test's database.
+        prompts.expectMessageContaining("CONSTRAINT `userperm.ACTCODE` failed for ");
         EXPECT_FALSE(s.save());
         EXPECT_EQ(column("select actcode from userperm where username = 'LOCKED'"),
                   QStringList{"MA"});

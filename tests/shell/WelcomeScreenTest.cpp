@@ -357,10 +357,19 @@ TEST_F(Welcome, SizeWarningOffersBackupAndCompactionAndTheProgramGoesOn) {
     {
         testsupport::ScriptedPrompter prompts;
         prompts.expectMessage("Do you want to take backup And Compress your database ?", ui::Yes)
-            .expectMessage("Please first take Backup", ui::Yes)
-            .expectMessage("Please Close all the windows", ui::Yes)
-            .expectMessage("Are you sure", ui::Yes)
-            .expectMessage("Success fully compacted Data");
+            .expectMessage(
+                "Please first take Backup of your database before trying this option. Also make "
+                "sure that no other user is using the software. Also if you are running under "
+                "multiuser envirnment, Please close packages in all other machines. \r\n (It is "
+                "required to run this option from server machine only). \r\nDo you want to "
+                "continue?",
+                ui::Yes)
+            .expectMessage(
+                "Please Close all the windows in the package before Start, Do you want to "
+                "continue?",
+                ui::Yes)
+            .expectMessage("Are you sure you want to continue?", ui::Yes)
+            .expectMessageContaining("Success fully compacted Data");
         QTest::mouseClick(size, Qt::LeftButton);
     }
     EXPECT_EQ(ends, 0) << "the database is open again on the compacted file";
@@ -392,7 +401,7 @@ TEST_F(Welcome, LinksOpenThePagesOfTheConfiguredSite) {
     opened.clear();
     core::SaveSetting("sywebsite", Value("file:///usr/bin"));
     testsupport::ScriptedPrompter prompts;
-    prompts.expectMessage("The web site address is not valid");
+    prompts.expectMessage("The web site address is not valid: file:///usr/bin/Corvantishelp.htm");
     QTest::mouseClick(label(f, "lblhelp"), Qt::LeftButton);
     EXPECT_TRUE(opened.isEmpty());
 }

@@ -5,18 +5,40 @@
 namespace testsupport {
 
 namespace {
+// Where an expected prompt was scripted, for the failure to point at it.
+std::string placeOf(const std::source_location& at) {
+    if (!at.file_name() || !*at.file_name()) return {};
+    return std::string(" (scripted at ") + at.file_name() + ":" + std::to_string(at.line()) + ")";
+}
+
+QString expectation(const char* kind, const QString& text, bool whole) {
+    return QStringLiteral("%1 %2 \"%3\"")
+        .arg(QLatin1String(kind), whole ? QStringLiteral("reading") : QStringLiteral("containing"),
+             text);
+}
+
 const char* kindName(ScriptedPrompter::Kind k) {
     switch (k) {
-        case ScriptedPrompter::Kind::Message: return "message";
-        case ScriptedPrompter::Kind::Input: return "input box";
-        case ScriptedPrompter::Kind::Password: return "password box";
-        case ScriptedPrompter::Kind::OpenFile: return "open-file dialog";
-        case ScriptedPrompter::Kind::SaveFile: return "save-file dialog";
-        case ScriptedPrompter::Kind::Folder: return "folder dialog";
-        case ScriptedPrompter::Kind::Font: return "font dialog";
-        case ScriptedPrompter::Kind::Colour: return "colour dialog";
-        case ScriptedPrompter::Kind::Printer: return "printer dialog";
-        case ScriptedPrompter::Kind::PrintSetup: return "print dialog";
+        case ScriptedPrompter::Kind::Message:
+            return "message";
+        case ScriptedPrompter::Kind::Input:
+            return "input box";
+        case ScriptedPrompter::Kind::Password:
+            return "password box";
+        case ScriptedPrompter::Kind::OpenFile:
+            return "open-file dialog";
+        case ScriptedPrompter::Kind::SaveFile:
+            return "save-file dialog";
+        case ScriptedPrompter::Kind::Folder:
+            return "folder dialog";
+        case ScriptedPrompter::Kind::Font:
+            return "font dialog";
+        case ScriptedPrompter::Kind::Colour:
+            return "colour dialog";
+        case ScriptedPrompter::Kind::Printer:
+            return "printer dialog";
+        case ScriptedPrompter::Kind::PrintSetup:
+            return "print dialog";
     }
     return "?";
 }
@@ -30,20 +52,37 @@ ScriptedPrompter::ScriptedPrompter() {
 ScriptedPrompter::~ScriptedPrompter() {
     ui::setPrompter(previous_);
     for (const auto& s : script_)
-        ADD_FAILURE() << "Expected " << kindName(s.kind) << " containing \""
-                      << s.contains.toStdString() << "\" was never shown";
+        ADD_FAILURE() << "Expected "
+                      << expectation(kindName(s.kind), s.contains, s.whole).toStdString()
+                      << " was never shown" << placeOf(s.at);
 }
 
-ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& contains, ui::Answer answer) {
+ScriptedPrompter& ScriptedPrompter::expectMessage(const QString& text, ui::Answer answer,
+                                                  std::source_location at) {
     Step s;
     s.kind = Kind::Message;
-    s.contains = contains;
+    s.contains = text;
+    s.whole = true;
+    s.at = at;
     s.answer = answer;
     script_.push_back(s);
     return *this;
 }
 
-ScriptedPrompter& ScriptedPrompter::expectInput(const QString& contains, std::optional<QString> answer) {
+ScriptedPrompter& ScriptedPrompter::expectMessageContaining(const QString& fragment,
+                                                            ui::Answer answer,
+                                                            std::source_location at) {
+    Step s;
+    s.kind = Kind::Message;
+    s.contains = fragment;
+    s.at = at;
+    s.answer = answer;
+    script_.push_back(s);
+    return *this;
+}
+
+ScriptedPrompter& ScriptedPrompter::expectInput(const QString& contains,
+                                                std::optional<QString> answer) {
     Step s;
     s.kind = Kind::Input;
     s.contains = contains;
@@ -116,20 +155,24 @@ QStringList ScriptedPrompter::messages() const {
 const ScriptedPrompter::Step* ScriptedPrompter::next(Kind kind, const QString& text, int style,
                                                      const QString& title) {
     asked_.push_back({kind, text, style, title});
-    if (script_.empty() || script_.front().kind != kind ||
-        !text.contains(script_.front().contains)) {
-        if (kind == Kind::Message && anyMessage_ && (script_.empty() || script_.front().kind != kind)) {
+    const auto matches = [&](const Step& s) {
+        return s.whole ? text == s.contains : text.contains(s.contains);
+    };
+    if (script_.empty() || script_.front().kind != kind || !matches(script_.front())) {
+        if (kind == Kind::Message && anyMessage_ &&
+            (script_.empty() || script_.front().kind != kind)) {
             current_ = Step();
             current_.kind = kind;
             current_.answer = *anyMessage_;
             return &current_;
         }
-        QString expected = script_.empty()
-                               ? QStringLiteral("nothing")
-                               : QStringLiteral("%1 containing \"%2\"")
-                                     .arg(QLatin1String(kindName(script_.front().kind)), script_.front().contains);
+        const QString expected = script_.empty()
+                                     ? QStringLiteral("nothing")
+                                     : expectation(kindName(script_.front().kind),
+                                                   script_.front().contains, script_.front().whole);
         ADD_FAILURE() << "Unexpected " << kindName(kind) << ": \"" << text.toStdString()
-                      << "\" (expected " << expected.toStdString() << ")";
+                      << "\" (expected " << expected.toStdString() << ")"
+                      << (script_.empty() ? std::string() : placeOf(script_.front().at));
         return nullptr;
     }
     current_ = script_.front();
@@ -176,9 +219,9 @@ QString ScriptedPrompter::folder(const QString& title, const QString&) {
 
 std::optional<QFont> ScriptedPrompter::font(const QFont& initial) {
     // The font the dialog opens on, as "<face> <points>[ bold]", for tests to compare.
-    const QString text = QStringLiteral("%1 %2%3")
-                             .arg(initial.family(), QString::number(initial.pointSizeF()),
-                                  initial.bold() ? QStringLiteral(" bold") : QString());
+    const QString text =
+        QStringLiteral("%1 %2%3").arg(initial.family(), QString::number(initial.pointSizeF()),
+                                      initial.bold() ? QStringLiteral(" bold") : QString());
     const Step* s = next(Kind::Font, text, 0, QString());
     return s ? s->font : std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <deque>
+#include <source_location>
 #include <vector>
 
 #include "platform/ui/Prompter.h"
@@ -14,7 +15,16 @@ namespace testsupport {
 class ScriptedPrompter : public ui::Prompter {
 public:
     enum class Kind {
-        Message, Input, Password, OpenFile, SaveFile, Folder, Font, Colour, Printer, PrintSetup
+        Message,
+        Input,
+        Password,
+        OpenFile,
+        SaveFile,
+        Folder,
+        Font,
+        Colour,
+        Printer,
+        PrintSetup
     };
     struct Prompt {
         Kind kind;
@@ -23,11 +33,17 @@ public:
         QString title;
     };
 
-    ScriptedPrompter();   // installs itself
+    ScriptedPrompter();            // installs itself
     ~ScriptedPrompter() override;  // restores the previous prompter; fails on unused answers
 
-    // Expect a message whose text contains `contains`, answered with `answer`.
-    ScriptedPrompter& expectMessage(const QString& contains, ui::Answer answer = ui::Ok);
+    // Expect a message whose text is `text`, whole, answered with `answer`.
+    ScriptedPrompter& expectMessage(const QString& text, ui::Answer answer = ui::Ok,
+                                    std::source_location at = std::source_location::current());
+    // Expect a message whose text contains `fragment`: for a message that carries what a
+    // test cannot know in full (a temporary path, today's date, a driver's error text).
+    ScriptedPrompter& expectMessageContaining(
+        const QString& fragment, ui::Answer answer = ui::Ok,
+        std::source_location at = std::source_location::current());
     // Expect an input box; std::nullopt answers Cancel.
     ScriptedPrompter& expectInput(const QString& contains, std::optional<QString> answer);
     ScriptedPrompter& expectPassword(const QString& contains, std::optional<QString> answer);
@@ -65,6 +81,8 @@ private:
     struct Step {
         Kind kind = Kind::Message;
         QString contains;
+        bool whole = false;  // the text must equal `contains`, not merely contain it
+        std::source_location at;
         ui::Answer answer = ui::Ok;
         std::optional<QString> text;
         std::optional<QFont> font;

@@ -25,7 +25,8 @@ protected:
     // The member editor: the stand-in picker chooses the codes, then Save.
     void chooseMembers(const QStringList& codes) {
         prompter.expectMessage(
-            QStringLiteral("Are You Sure You Want To Save All The Tests In Grid Under Profile"),
+            QStringLiteral(
+                "Are You Sure You Want To Save All The Tests In Grid Under Profile LIPID"),
             ui::Yes);
         whenShown(QStringLiteral("frmprofiletests"), [codes](QWidget* w) {
             auto* e = static_cast<testlib::frmprofiletests*>(w);
@@ -122,7 +123,9 @@ TEST_F(Composites, APackageMemberTakenOffTheListIsNoLongerAMember) {
 
     editor.fg1->setCurrent(2, 0);
     prompter.expectMessage(QStringLiteral("Are you sure you want to delete Urea"), ui::Yes)
-        .expectMessage(QStringLiteral("Under Profile PK1"), ui::Yes);
+        .expectMessage(
+            QStringLiteral("Are You Sure You Want To Save All The Tests In Grid Under Profile PK1"),
+            ui::Yes);
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     editor.fg1->setFocus();
@@ -189,7 +192,10 @@ TEST_F(Composites, AProfileThatWouldContainItselfThroughAGroupIsRefused) {
     editor.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
     EXPECT_EQ(editor.memberRows().join(QLatin1Char(' ')), QStringLiteral("GLU G1"));
-    prompter.expectMessage(QStringLiteral("Under Profile P1"), ui::Yes)
+    prompter
+        .expectMessage(
+            QStringLiteral("Are You Sure You Want To Save All The Tests In Grid Under Profile P1"),
+            ui::Yes)
         .expectMessage(QStringLiteral("P1 cannot be a member of itself: P1 > G1 > P1"));
     EXPECT_FALSE(editor.Command5_Click());
     EXPECT_TRUE(editor.isVisible());
@@ -200,7 +206,9 @@ TEST_F(Composites, AProfileThatWouldContainItselfThroughAGroupIsRefused) {
     editor.fg1->setCurrent(2, 0);
     editor.fg1->setFocus();
     prompter.expectMessage(QStringLiteral("Are you sure you want to delete Group"), ui::Yes)
-        .expectMessage(QStringLiteral("Under Profile P1"), ui::Yes);
+        .expectMessage(
+            QStringLiteral("Are You Sure You Want To Save All The Tests In Grid Under Profile P1"),
+            ui::Yes);
     QTest::keyClick(editor.fg1, Qt::Key_F6);
     EXPECT_TRUE(editor.Command5_Click());
     EXPECT_EQ(members("P1"), QStringLiteral("GLU"));

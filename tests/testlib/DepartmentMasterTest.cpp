@@ -252,13 +252,36 @@ TEST_F(DepartmentMaster, ARefusedOrFailedSaveKeepsTheEntry) {
     conn->execute("drop table Corvantis_labcounter");
     bool details = false;
     closeErrorDetails(details);
-    prompts.expectMessage("Threre is some problem in Saving data. Error Description ");
+    prompts.expectMessage(
+        "Threre is some problem in Saving data. Error Description no such table: "
+        "Corvantis_labcounter");
     click(&s, "cmdok");
     EXPECT_TRUE(details) << "the error details window follows the message";
     EXPECT_TRUE(s.isEditing()) << "a failed save is not shown as saved";
     EXPECT_EQ(box(&s, "txtname")->text(), "Serology");
     EXPECT_EQ(count("select count(*) from dept where code = 'SERO'"), 0)
         << "the department and its counter row are stored together or not at all";
+}
+
+// Closed with a department being entered, the screen asks the masters' question:
+// Yes saves it, and a save that is refused keeps the screen open as it was.
+TEST_F(DepartmentMaster, ClosingWhileEnteringAsksAndNeverDropsTheEntrySilently) {
+    ScriptedPrompter prompts;
+    FrmDepartmentMaster s;
+    s.show();
+    click(&s, "cmdadd");
+    box(&s, "txtname")->setText("Serology");
+    prompts.expectMessage("Do you want to save data ", ui::Yes)
+        .expectMessage("Cannot enter blank value here ");
+    EXPECT_FALSE(s.close());
+    EXPECT_TRUE(s.isVisible());
+    EXPECT_TRUE(s.isEditing());
+    EXPECT_EQ(box(&s, "txtname")->text(), "Serology");
+
+    box(&s, "txtcode")->setText("SERO");
+    prompts.expectMessage("Do you want to save data ", ui::Yes).expectMessage("Entries is  saved");
+    EXPECT_TRUE(s.close());
+    EXPECT_EQ(count("select count(*) from dept where code = 'SERO' and name = 'Serology'"), 1);
 }
 
 TEST_F(DepartmentMaster, BrowsingStopsAtTheEndsAndCancelShowsTheLast) {

@@ -192,7 +192,7 @@ TEST_F(LibraryChecks, TheMenuAsksAManagerAndWritesTheNotBookableList) {
 
     prompter
         .expectMessage(QStringLiteral("Are you sure that you want to update Booking Snos"), ui::Yes)
-        .expectMessage(QStringLiteral("List of not Bookable Tests saved in "));
+        .expectMessageContaining(QStringLiteral("List of not Bookable Tests saved in "));
     testlib::mnuupdtTestlib_Click();
     EXPECT_TRUE(prompter.messages().last().endsWith(
         QStringLiteral("NotBook.txt\r\n Profile P1  Renal\r\n")));

@@ -191,7 +191,9 @@ TEST_F(PanelRates, SortingByAColumnLetsTheListBeSearched) {
             }
         });
         timer->start(10);
-        prompts.expectMessage("");
+        prompts.expectMessage(
+            "Item cannot be found in the collection corresponding to the requested name or "
+            "ordinal.");
         child<QPushButton>(&s, "Command5")->click();
         EXPECT_EQ(prompts.asked().back().title, "Error While Searching");
         EXPECT_TRUE(details);

@@ -341,7 +341,7 @@ TEST_P(StandardEditor, AFailedSaveLeavesTheStoredTestAsItWas) {
     conn().execute("drop table labitemtest");
     ed->tname->setText("Changed");
     ed->tgrpunder->setText("DLC");
-    prompter_.expectMessage("The test could not be saved; nothing of it was stored.");
+    prompter_.expectMessageContaining("The test could not be saved; nothing of it was stored.");
     EXPECT_FALSE(ed->okbtn_Click());
     EXPECT_TRUE(ed->isVisible());
     EXPECT_TRUE(ed->newcode.isEmpty());

@@ -177,8 +177,10 @@ TEST_F(TestLibraryScreen, LeavingTheBookingsWithoutRemovingKeepsTheTest) {
     lib->booking(QStringLiteral("L1"), QStringLiteral("Ann"), QStringLiteral("UREA"));
     auto* s = open();
     clickTest(QStringLiteral("UREA"));
-    prompter.expectMessage(QStringLiteral("Are You sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Do You Want To See The Patients"), ui::Yes);
+    prompter.expectMessage(QStringLiteral("Are You sure You Want to Delete UREA"), ui::Yes)
+        .expectMessage(QStringLiteral("You Can't delete The test Because The Test is Bookes "
+                                      "Against Some Patients, Do You Want To See The Patients"),
+                       ui::Yes);
     whenShown(QStringLiteral("Delpatients"), [](QWidget* w) {
         QTest::mouseClick(static_cast<testlib::Delpatients*>(w)->Command2, Qt::LeftButton);
     });
@@ -193,10 +195,15 @@ TEST_F(TestLibraryScreen, ResultsAreNotRemovedFromBookingsWithoutASecondYes) {
     conn->execute(QStringLiteral("update labtest set isperf = 'Y'"));
     auto* s = open();
     clickTest(QStringLiteral("UREA"));
-    prompter.expectMessage(QStringLiteral("Are You sure"), ui::Yes)
-        .expectMessage(QStringLiteral("Do You Want To See The Patients"), ui::Yes)
-        .expectMessage(QStringLiteral("FROM ALL THESE PATIENTS"), ui::Yes)
-        .expectMessage(QStringLiteral("1 of these tests have results entered or printed"), ui::No);
+    prompter.expectMessage(QStringLiteral("Are You sure You Want to Delete UREA"), ui::Yes)
+        .expectMessage(QStringLiteral("You Can't delete The test Because The Test is Bookes "
+                                      "Against Some Patients, Do You Want To See The Patients"),
+                       ui::Yes)
+        .expectMessage(
+            QStringLiteral("ARE YOU SURE YOU WANT TO DELETE UREA FROM ALL THESE PATIENTS"), ui::Yes)
+        .expectMessage(QStringLiteral("1 of these tests have results entered or printed, which "
+                                      "will be lost. Delete them all the same?"),
+                       ui::No);
     whenShown(QStringLiteral("Delpatients"), [](QWidget* w) {
         auto* d = static_cast<testlib::Delpatients*>(w);
         QTest::mouseClick(d->Command1, Qt::LeftButton);
@@ -211,7 +218,8 @@ TEST_F(TestLibraryScreen, AMainTestWithSubTestsIsNotDeleted) {
     auto* s = open();
     clickTest(QStringLiteral("GLU"));
     prompter.expectMessage(QStringLiteral("Are You sure You Want to Delete GLU"), ui::Yes)
-        .expectMessage(QStringLiteral("The Test GLU has sub tests."));
+        .expectMessage(QStringLiteral(
+            "The Test GLU has sub tests. Delete its sub tests first (F3 shows them)."));
     QTest::mouseClick(s->deldtl, Qt::LeftButton);
     EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlib where grp = 'GLU'")), 3);
 }

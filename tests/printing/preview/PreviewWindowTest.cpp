@@ -341,8 +341,8 @@ TEST_P(PreviewWindow, KeysScrollThePageAndAltF9ShowsTheQuery) {
     EXPECT_GT(w->scrollTwips().y(), 1000);
     QTest::keyClick(w, Qt::Key_PageUp);
     EXPECT_EQ(w->scrollTwips().y(), 0);
-    // Alt+F9: the statement and the fields it read.
-    prompter.expectMessage(QStringLiteral("select * from labm order by labno"));
+    // Alt+F9: the statement and the fields it read (the table's columns, as the schema has them).
+    prompter.expectMessageContaining(QStringLiteral("select * from labm order by labno"));
     QTest::keyClick(w, Qt::Key_F9, Qt::AltModifier);
     ASSERT_FALSE(prompter.messages().isEmpty());
     EXPECT_TRUE(prompter.messages().back().contains(QStringLiteral("[labno]")))

@@ -133,7 +133,7 @@ TEST_P(ReportDispatch, NoColumnsAndFailuresAreShownAndTheNextPressWorks) {
     EXPECT_EQ(prompter.asked().at(0).style & 0x70, int(ui::Exclamation));
 
     screen.select = QStringLiteral("select * from nosuchtable");
-    prompter.expectMessage(QStringLiteral("Sorry there is some error "));
+    prompter.expectMessageContaining(QStringLiteral("Sorry there is some error "));
     screen.click("cmdPreview");
     EXPECT_TRUE(
         prompter.messages().last().startsWith(QStringLiteral("Sorry there is some error ")));

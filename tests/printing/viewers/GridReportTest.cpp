@@ -165,7 +165,8 @@ TEST_P(GridReport, AColumnWithoutFieldIsToldAndTheRestShows) {
     ColumnOptions t;
     t.totals = true;
     AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"), 10, t);
-    prompter.expectMessage(QStringLiteral("Ghost"));
+    prompter.expectMessage(
+        QStringLiteral("These columns name no field of the report and are left empty: Ghost"));
     frmQorReportingGrid* v = run(cols, {}, QStringLiteral("select * from labm"));
     ASSERT_NE(v, nullptr);
     const printing::GridReportView& grid = *v->grid();

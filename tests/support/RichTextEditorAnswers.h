@@ -10,7 +10,7 @@
 #include "platform/rtf/RichTextBox.h"
 #include "support/WhenShown.h"
 
-namespace labreporttest {
+namespace testsupport {
 
 // The editor's text box: rtb1 in the application's editor, RichTextBox1 in the
 // plain one of a program that registered none.
@@ -32,7 +32,7 @@ inline void leaveEditor(QWidget* d, QDialogButtonBox::StandardButton which) {
 // When the editor ("frmRichtxt") opens: a word typed underlined at the end, then
 // " end" plain, then OK.
 inline void typeUnderlinedAndAccept(const QString& word) {
-    testsupport::whenShown("frmRichtxt", [word](QWidget* d) {
+    whenShown("frmRichtxt", [word](QWidget* d) {
         auto* box = editorBox(d);
         ASSERT_NE(box, nullptr);
         QTextCursor c = box->textCursor();
@@ -48,7 +48,25 @@ inline void typeUnderlinedAndAccept(const QString& word) {
 // When the editor opens: its text replaced by `text` typed as the user types it,
 // then OK.
 inline void typeOverAndAccept(const QString& text) {
-    testsupport::whenShown("frmRichtxt", [text](QWidget* d) {
+    whenShown("frmRichtxt", [text](QWidget* d) {
+        auto* box = editorBox(d);
+        ASSERT_NE(box, nullptr);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        leaveEditor(d, QDialogButtonBox::Ok);
+    });
+}
+
+// The editor's next openings, one after the other: each one's text replaced by the
+// next of `texts` typed, then OK; each one's title kept in `titles`.
+inline void typeOverInTurn(QStringList texts, QStringList* titles) {
+    if (texts.isEmpty()) return;
+    whenShown("frmRichtxt", [texts, titles](QWidget* d) mutable {
+        if (titles) *titles << d->windowTitle();
+        const QString text = texts.takeFirst();
+        typeOverInTurn(texts, titles);
         auto* box = editorBox(d);
         ASSERT_NE(box, nullptr);
         box->setFocus();
@@ -61,7 +79,7 @@ inline void typeOverAndAccept(const QString& text) {
 
 // When the editor opens: its own button `which` (Ok or Cancel) pressed unchanged.
 inline void pressInEditor(QDialogButtonBox::StandardButton which) {
-    testsupport::whenShown("frmRichtxt", [which](QWidget* d) { leaveEditor(d, which); });
+    whenShown("frmRichtxt", [which](QWidget* d) { leaveEditor(d, which); });
 }
 
-}  // namespace labreporttest
+}  // namespace testsupport
