@@ -10,13 +10,14 @@
 #include "app/receipts/TextReceipts.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
+#include "app/receipts/frmBookSlip.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The second standard receipt, the tax invoice and the slips come with their
-    // own subsystems; the Windows receipts are here.
+    // The second standard receipt and the tax invoice come with their own
+    // subsystems; the Windows receipts and the booking slips are here.
     receipts::InstallReceiptScreensStandIn();
     auto& screens = receipts::receiptScreens();
     screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
@@ -28,6 +29,9 @@ void RegisterReceiptMenuActions() {
             receipts::WIN4RCT::open(receiptNo, preview);
         else
             standIn(screen, receiptNo, list, preview);
+    };
+    screens.openBookingSlip = [](receipts::SlipScreen screen, const QString& labNo, int preview) {
+        receipts::frmBookSlip::open(labNo, preview, screen == receipts::SlipScreen::FourInch);
     };
     booking::BookingServices& s = booking::bookingServices();
     s.printReceipts = [](const QString& first, const QString& last, bool preview,

@@ -24,6 +24,7 @@
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
+#include "app/messaging/MailDialogs.h"
 
 namespace shell {
 
@@ -49,6 +50,7 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    messaging::RegisterMailDialogs();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

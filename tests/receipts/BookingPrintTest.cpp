@@ -6,6 +6,7 @@
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
+#include "app/receipts/frmBookSlip.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
 #include "support/LabDatabase.h"
@@ -118,6 +119,7 @@ TEST_F(BookingPrint, ASaveThatFailsPrintsNothing) {
 }
 
 TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen) {
+    testsupport::CreateDeclaredTables({"printset", "PanelRate", "BookSlipFormat"});
     open();
     int n = 0;
     for (const char* style : {"Normal", "FOURINCH"}) {
@@ -126,12 +128,22 @@ TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen
         newBooking(QStringLiteral("NEW4%1").arg(++n), "ravi kumar");
         const QString labNo = QString::fromStdString(text("txtlabno"));
         click("Cmdbookslip");
-        EXPECT_EQ(asked(), QStringList{(n == 1 ? QStringLiteral("frmBookSlip ")
-                                               : QStringLiteral("frm4inchBookingSlip ")) +
-                                       labNo + " -1"});
+        const QString name =
+            n == 1 ? QStringLiteral("frmBookSlip") : QStringLiteral("frm4inchBookingSlip");
+        receipts::frmBookSlip* slip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                slip = qobject_cast<receipts::frmBookSlip*>(w);
+        ASSERT_NE(slip, nullptr) << name.toStdString();
+        EXPECT_EQ(slip->slip().labNo, labNo);
+        EXPECT_EQ(slip->windowTitle(), n == 1 ? "Booking Slip" : "Booking Slip 4 Inch");
+        EXPECT_TRUE(asked().isEmpty());
         EXPECT_EQ(db.value("select count(*) from labm where labno = ?", {labNo}), "1");
         EXPECT_EQ(text("txtlabno"), "");
         EXPECT_TRUE(screen->isVisible());
+        QTest::keyClick(slip, Qt::Key_Escape);
+        EXPECT_FALSE(slip->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 
