@@ -36,6 +36,7 @@ bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
                      {labNo});
         conn.execute(QStringLiteral("delete from lab_approval_request where labno = ?"), {labNo});
         conn.execute(QStringLiteral("delete from labtestcult where labno = ?"), {labNo});
+        conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo});
         conn.commit();
     } catch (...) {
         conn.rollback();
