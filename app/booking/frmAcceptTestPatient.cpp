@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "BookingMasters.h"
+#include "HeaderRules.h"
 #include "LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -20,7 +21,6 @@
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
-#include "HeaderRules.h"
 #include "frmAcceptTest.h"
 #include "platform/base/NumberText.h"
 #include "platform/db/DbError.h"

@@ -230,7 +230,8 @@ void frmnewAcceptTest::buildGridArea() {
     Chome->hide();
     chksend = place<QCheckBox>(this, "chksend", 9100, 4320, 2300, 300);
     chksend->setText(QStringLiteral("Send To &Refferal Doctor"));
-    Command1 = booking::button(this, "Command1", QStringLiteral("Add Test Details"), 9100, 4700, 1800, 400);
+    Command1 = booking::button(this, "Command1", QStringLiteral("Add Test Details"), 9100, 4700,
+                               1800, 400);
     Command1->hide();
 }
 

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -166,6 +167,42 @@ public:
         settle();
         QTest::keyClicks(focus(), code.mid(1));
         press(Qt::Key_Return);
+    }
+
+    // Every insert into the table fails in the database itself with "refused". The
+    // trigger is made by the database's own tool: the program's layer runs one
+    // statement at a time, and MariaDB's driver cannot prepare a trigger.
+    void refuseInserts(const QString& table) {
+        const bool maria = backend() == Backend::MariaDb;
+        QString sql;
+        QStringList args;
+        QString tool;
+        if (!maria) {
+            sql = QStringLiteral(
+                      "create trigger refuse_inserts before insert on %1 begin select "
+                      "raise(abort, 'refused'); end;")
+                      .arg(table);
+            tool = QStringLiteral("sqlite3");
+            args = {db.conn->localFilePath(), sql};
+        } else {
+            sql = QStringLiteral(
+                      "delimiter //\ncreate trigger refuse_inserts before insert on %1 "
+                      "for each row signal sqlstate '45000' set message_text = "
+                      "'refused'//\n")
+                      .arg(table);
+            tool = QStringLiteral("mariadb");
+            args = {QStringLiteral("--no-defaults"),
+                    QStringLiteral("--socket=") + qEnvironmentVariable("CORV_MARIADB_SOCKET"),
+                    QStringLiteral("-uroot"), db.maria->name()};
+        }
+        QProcess p;
+        p.start(tool, args);
+        if (maria) {
+            p.write(sql.toUtf8());
+            p.closeWriteChannel();
+        }
+        ASSERT_TRUE(p.waitForFinished(20000)) << tool.toStdString() << " did not finish";
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 
     BookingDatabase db;
