@@ -100,6 +100,10 @@ frmnewAcceptTest::frmnewAcceptTest(QWidget* parent) : QWidget(parent) {
 
 frmnewAcceptTest::~frmnewAcceptTest() = default;
 
+QSize frmnewAcceptTest::sizeHint() const {
+    return {ui::twipsToPixels(13700), ui::twipsToPixels(8000)};
+}
+
 // ---- building ----
 
 void frmnewAcceptTest::buildToolbar() {
@@ -146,10 +150,10 @@ void frmnewAcceptTest::buildHeader() {
     zvDate1 = place<zvDate>(this, "zvDate1", 700, 690, 1900, 345);
     zvDate1->setEnabled(false);
     lblCollcentre =
-        caption(this, "lblCollcentre", QStringLiteral("Collection Center"), 2800, 720, 1500);
-    combcollcentre = place<QComboBox>(this, "combcollcentre", 4350, 690, 1500, 315);
+        caption(this, "lblCollcentre", QStringLiteral("Collection Center"), 2750, 720, 1580);
+    combcollcentre = place<QComboBox>(this, "combcollcentre", 4400, 690, 1500, 315);
     combcollcentre->setEditable(true);
-    cmbcollcentre = place<QLineEdit>(this, "cmbcollcentre", 4350, 690, 1500, 315);
+    cmbcollcentre = place<QLineEdit>(this, "cmbcollcentre", 4400, 690, 1500, 315);
     Label24 = caption(this, "Label24", QStringLiteral("Regn.No"), 6000, 720, 800);
     TREGNO = place<QLineEdit>(this, "TREGNO", 6850, 690, 1500, 315);
     for (QWidget* w : {static_cast<QWidget*>(lblCollcentre), static_cast<QWidget*>(combcollcentre),
@@ -210,27 +214,27 @@ void frmnewAcceptTest::buildHeader() {
 }
 
 void frmnewAcceptTest::buildGridArea() {
-    Shape5 = shape(this, "Shape5", 60, 2820, 8900, 3660);
-    fg1 = place<ui::Grid>(this, "fg1", 120, 2880, 8780, 3540);
+    Shape5 = shape(this, "Shape5", 60, 2820, 8400, 3660);
+    fg1 = place<ui::Grid>(this, "fg1", 120, 2880, 8280, 3540);
     txt = place<QLineEdit>(fg1->viewport(), "txt", 0, 0, 1200, 300);
     txt->setText(QStringLiteral("Text6"));
     txt->hide();
     zvtxt = numberBox(fg1->viewport(), "zvtxt", 2, 0, 0, 1200);
     zvtxt->hide();
 
-    shape(this, "Shape4", 9000, 2820, 4560, 3660);
-    Frame2 = place<QGroupBox>(this, "Frame2", 9100, 2880, 2000, 1000);
+    shape(this, "Shape4", 8500, 2820, 5060, 3660);
+    Frame2 = place<QGroupBox>(this, "Frame2", 8600, 2880, 2000, 1000);
     Frame2->setTitle(QStringLiteral("Select"));
     Option1 = place<QRadioButton>(Frame2, "Option1", 120, 300, 1700, 300);
     Option1->setText(QStringLiteral("&Tests"));
     Option2 = place<QRadioButton>(Frame2, "Option2", 120, 620, 1700, 300);
     Option2->setText(QStringLiteral("&Profiles"));
-    Chome = place<QCheckBox>(this, "Chome", 9100, 3960, 2000, 300);
+    Chome = place<QCheckBox>(this, "Chome", 8600, 3960, 2400, 300);
     Chome->setText(QStringLiteral("&Home Collection"));
     Chome->hide();
-    chksend = place<QCheckBox>(this, "chksend", 9100, 4320, 2300, 300);
+    chksend = place<QCheckBox>(this, "chksend", 8600, 4320, 2580, 300);
     chksend->setText(QStringLiteral("Send To &Refferal Doctor"));
-    Command1 = booking::button(this, "Command1", QStringLiteral("Add Test Details"), 9100, 4700,
+    Command1 = booking::button(this, "Command1", QStringLiteral("Add Test Details"), 8600, 4700,
                                1800, 400);
     Command1->hide();
 }
@@ -257,8 +261,8 @@ void frmnewAcceptTest::buildTotals() {
     }
 
     shape(this, "Shape6", 60, 6540, 13500, 480);
-    caption(this, "Label1", QStringLiteral("Home Collection"), 120, 6630, 1350);
-    texamt = numberBox(this, "texamt", 0, 1500, 6600, 1000, false);
+    caption(this, "Label1", QStringLiteral("Home Collection"), 120, 6630, 1500);
+    texamt = numberBox(this, "texamt", 0, 1650, 6600, 900, false);
     caption(this, "Label21", QStringLiteral("Paid"), 2650, 6630, 450);
     tamtPAID = numberBox(this, "tamtPAID", 2, 3150, 6600, 1200);
     caption(this, "Label27", QStringLiteral("Pay Mode"), 4500, 6630, 850);

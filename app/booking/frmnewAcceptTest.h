@@ -62,6 +62,8 @@ public:
     // The lab number a fresh screen shows instead of the latest booking (set by
     // the reload after Save and Test); blank for the latest.
     void setStartLabNo(const QString& labNo) { startLabNo_ = labNo; }
+    // The size the screen was laid out for.
+    QSize sizeHint() const override;
 
     // ---- public operations ----
     QString GET_GCODE(const QString& code, const TestPicker& picker) const;

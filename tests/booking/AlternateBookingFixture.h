@@ -70,7 +70,7 @@ public:
         main->show();
         auto* s = new booking::frmnewAcceptTest;
         follow(s);
-        main->addChild(s);
+        main->addChild(s, true);
         QApplication::setActiveWindow(main.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         settle();
