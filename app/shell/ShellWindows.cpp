@@ -10,6 +10,7 @@
 #include "LabelMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "MessagingMenus.h"
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
@@ -24,7 +25,6 @@
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
-#include "app/messaging/MailDialogs.h"
 
 namespace shell {
 
@@ -50,7 +50,7 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
-    messaging::RegisterMailDialogs();
+    RegisterMessagingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

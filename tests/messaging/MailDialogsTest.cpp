@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "SmtpPeer.h"
+#include "app/booking/BookingServices.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/PrintTest.h"
 #include "app/messaging/Frmmail.h"
@@ -171,6 +172,7 @@ protected:
     }
     void TearDown() override {
         labreport::labReportServices().showEmailDialog = nullptr;
+        booking::bookingServices().sendWhatsAppForLab = nullptr;
         printing::reportMailer() = nullptr;
         printing::tabularReportServices().mailReport = nullptr;
         MailScreens::TearDown();
@@ -313,6 +315,7 @@ protected:
     }
     void TearDown() override {
         labreport::labReportServices().showEmailDialog = nullptr;
+        booking::bookingServices().sendWhatsAppForLab = nullptr;
         printing::reportMailer() = nullptr;
         printing::tabularReportServices().mailReport = nullptr;
         db.reset();
