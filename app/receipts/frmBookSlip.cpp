@@ -26,6 +26,10 @@ frmBookSlip::frmBookSlip(const QString& labNo, bool fourInch, QWidget* parent)
     cmdexit = new QPushButton(QStringLiteral("E&xit"), this);
     cmdexit->setObjectName(QStringLiteral("cmdexit"));
     cmdexit->setAutoDefault(false);
+    cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
+    cmdPrint->setObjectName(QStringLiteral("cmdPrint"));
+    cmdPrint->setAutoDefault(false);
+    top->addWidget(cmdPrint);
     top->addWidget(cmdexit);
     top->addStretch(1);
     CRViewer1 = new report::ReportViewer(this);
@@ -37,6 +41,12 @@ frmBookSlip::frmBookSlip(const QString& labNo, bool fourInch, QWidget* parent)
     all->addWidget(CRViewer1, 1);
     resize(fourInch ? 560 : 900, 900);
     ui::connectGuarded(cmdexit, &QPushButton::clicked, this, [this] { close(); });
+    ui::connectGuarded(cmdPrint, &QPushButton::clicked, this, [this] {
+        report::PrintOptions o;
+        o.printer = ReceiptPrinter();
+        const report::OutputResult r = report::printWithDialog(*slip_.report, o);
+        if (r.failed()) ui::msgBox(r.error);
+    });
 }
 
 frm4inchBookingSlip::frm4inchBookingSlip(const QString& labNo, QWidget* parent)

@@ -8,8 +8,8 @@ class QPushButton;
 
 namespace receipts {
 
-// "Booking Slip": the slip of one lab number in the report viewer, with E&xit;
-// Esc closes it too. The viewer's own buttons page and print it.
+// "Booking Slip": the slip of one lab number in the report viewer, with &Print
+// (through the print dialog) and E&xit; Esc closes it too.
 class frmBookSlip : public QDialog {
     Q_OBJECT
 
@@ -18,6 +18,7 @@ public:
 
     report::ReportViewer* CRViewer1 = nullptr;
     QPushButton* cmdexit = nullptr;
+    QPushButton* cmdPrint = nullptr;
 
     report::Report& slipReport() { return *slip_.report; }
     const BookingSlip& slip() const { return slip_; }

@@ -14,6 +14,7 @@
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
+#include "ReportMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "RichTextMenus.h"
@@ -50,6 +51,7 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    RegisterReportMenuActions();
     RegisterMessagingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {

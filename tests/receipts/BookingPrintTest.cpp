@@ -7,6 +7,7 @@
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmTaxinvoice.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
 #include "support/LabDatabase.h"
@@ -42,7 +43,6 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
     }
     const std::pair<const char*, QString> cases[] = {
         {"S", "frmCrystalReceiptFormat <r> [<r>] -1"},
-        {"T", "frmTaxinvoice <l>"},
     };
     int n = 0;
     for (const auto& [style, expected] : cases) {
@@ -86,6 +86,25 @@ TEST_F(BookingPrint, PrintInTheWindowsStylesPreviewsTheReceiptInItsWindow) {
         EXPECT_EQ(text("Text3"), "Meera Das");
         EXPECT_FALSE(c("cmdsave")->isEnabled());
     }
+}
+
+TEST_F(BookingPrint, PrintInTheTaxInvoiceStyleShowsTheInvoiceOfTheBooking) {
+    testsupport::CreateDeclaredTables({"Companysetting", "CONSMAST"});
+    db.setting("lbrcprnstyl", "T");
+    open();
+    newBooking("NEW70", "meera das");
+    const QString labNo = QString::fromStdString(text("txtlabno"));
+    click("Cmdprint");
+    receipts::frmTaxinvoice* invoice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<receipts::frmTaxinvoice*>(w); t && t->isVisible()) invoice = t;
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->invoice().labNo, labNo);
+    ASSERT_TRUE(invoice->invoice().report);
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
+    invoice->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {
