@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MessagingTestTools.h"
 #include "SmtpPeer.h"
 #include "app/booking/BookingServices.h"
 #include "app/labreport/LabReportServices.h"
@@ -31,22 +32,9 @@
 #include "zvTextBox.h"
 
 using namespace testsupport;
+using namespace messagingtest;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 void writePdf(const QString& path, const QString& text) {
     QPdfWriter w(path);

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include "MessagingTestTools.h"
 #include "WebPeers.h"
 #include "app/booking/BookingServices.h"
 #include "app/core/Statements.h"
@@ -26,6 +27,7 @@
 #include "support/LabDatabase.h"
 
 using namespace testsupport;
+using namespace messagingtest;
 
 // Catches the pages the program hands to the desktop.
 class UrlCatcher : public QObject {
@@ -37,20 +39,6 @@ public slots:
 };
 
 namespace {
-
-const QString kNamespace = QStringLiteral("http://sms.example.test/");
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
 
 class WhatsAppSettings : public LabDatabaseTest {
 protected:

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include "MessagingTestTools.h"
 #include "WebPeers.h"
 #include "app/booking/BookingServices.h"
 #include "app/core/Statements.h"
@@ -17,17 +18,12 @@
 #include "platform/crypto/SecretBox.h"
 
 using namespace testsupport;
+using namespace messagingtest;
 using booking::BookingEntry;
 
 namespace {
 
-const QString kNamespace = QStringLiteral("http://sms.example.test/");
 const QString kServicePath = QStringLiteral("/qorsmsmanage/qorWebService.asmx?op=sendSMS");
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 QStringList values(const QJsonObject& request) {
     QStringList out;
