@@ -15,6 +15,7 @@
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmTaxinvoice.h"
+#include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -58,6 +59,10 @@ void RegisterReceiptMenuActions() {
     };
     s.printBookingSlip = [](const QString& labNo, bool preview) {
         receipts::PrintBookingSlip(labNo, preview ? receipts::kPreview : receipts::kPrint);
+    };
+    accounts::paymentServices().showPaymentReceipt = [](const QString& first, const QString& last,
+                                                        const QString& labNo, QWidget* parent) {
+        receipts::frmcrybalancepaymentreceipt::open(first, last, labNo, parent);
     };
     // The payment screens' text receipt prints the range; the lab number they
     // hold adds nothing to it.
