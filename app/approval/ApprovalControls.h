@@ -14,6 +14,14 @@ using booking::button;
 using booking::caption;
 using booking::place;
 
+// The pending-request and approval-detail windows are drawn at one design size.
+constexpr int kListWindowWidth = 12120, kListWindowHeight = 8670;
+
+// Names and statuses in the approval tables are compared trimmed and upper-cased.
+inline QString approvalKey(const QString& s) {
+    return s.trimmed().toUpper();
+}
+
 // The bold title at the top of a window.
 inline QLabel* titleCaption(QWidget* parent, const char* name, const QString& text, int left,
                             int top) {

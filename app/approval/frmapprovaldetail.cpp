@@ -22,20 +22,10 @@
 
 namespace approval {
 
-namespace {
-
-constexpr int kDesignWidth = 12120, kDesignHeight = 8670;
-
-QString key(const QString& s) {
-    return s.trimmed().toUpper();
-}
-
-}  // namespace
-
 frmapprovaldetail::frmapprovaldetail(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmapprovaldetail"));
     setWindowTitle(QStringLiteral("Approval Detail"));
-    resize(ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight));
+    resize(ui::twipsToPixels(kListWindowWidth), ui::twipsToPixels(kListWindowHeight));
     Picture1 = panel(this, "Picture1", 120, 120, 11880, 1080);
     Label1 = caption(Picture1, "Label1", QStringLiteral("Lab No"), 120, 120, 1500);
     lbllabno = caption(Picture1, "lbllabno", QString(), 1680, 120, 2400);
@@ -127,9 +117,9 @@ void frmapprovaldetail::fg1_Click() {
     if (fg1->textMatrix(row, HeadCode).trimmed().isEmpty()) return;
     // Only the user's own pending requests: another's, one that needs nobody and
     // one already approved stay as they are.
-    if (key(fg1->textMatrix(row, PreviousStatus)) != QLatin1String("N")) return;
+    if (approvalKey(fg1->textMatrix(row, PreviousStatus)) != QLatin1String("N")) return;
     if (core::ToDbl(base::Value(fg1->textMatrix(row, Required))) == 0) return;
-    if (key(fg1->textMatrix(row, User)) != key(core::app().currentUserName)) return;
+    if (approvalKey(fg1->textMatrix(row, User)) != approvalKey(core::app().currentUserName)) return;
     if (fg1->textMatrix(row, Ticked).trimmed() == kEmpty) {
         const base::DateTime now = core::ServerNow();
         fg1->setTextMatrix(row, Ticked, kTicked);
@@ -146,7 +136,7 @@ void frmapprovaldetail::cmdsave_Click() {
     std::vector<std::pair<QString, base::DateTime>> ticks;
     for (int row = 1; row < fg1->rows(); ++row) {
         if (fg1->textMatrix(row, HeadCode).trimmed().isEmpty()) continue;
-        if (key(fg1->textMatrix(row, PreviousStatus)) != QLatin1String("N")) continue;
+        if (approvalKey(fg1->textMatrix(row, PreviousStatus)) != QLatin1String("N")) continue;
         if (fg1->textMatrix(row, Ticked).trimmed() != kTicked) continue;
         ticks.emplace_back(fg1->textMatrix(row, HeadCode),
                            base::DateTime(fg1->cellData(row, Date).toDouble()));
@@ -172,7 +162,8 @@ void frmapprovaldetail::keyPressEvent(QKeyEvent* event) {
 void frmapprovaldetail::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int w = width(), h = height();
-    if (w <= ui::twipsToPixels(kDesignWidth) || h <= ui::twipsToPixels(kDesignHeight)) return;
+    if (w <= ui::twipsToPixels(kListWindowWidth) || h <= ui::twipsToPixels(kListWindowHeight))
+        return;
     const int m = ui::twipsToPixels(120);
     Picture1->setGeometry(m, m, w - 2 * m, Picture1->height());
     const int bottom = h - m - Picture3->height();

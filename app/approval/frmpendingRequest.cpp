@@ -27,20 +27,10 @@
 
 namespace approval {
 
-namespace {
-
-constexpr int kDesignWidth = 12120, kDesignHeight = 8670;
-
-QString key(const QString& s) {
-    return s.trimmed().toUpper();
-}
-
-}  // namespace
-
 frmpendingRequest::frmpendingRequest(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmpendingRequest"));
     setWindowTitle(QStringLiteral("Pending Request"));
-    resize(ui::twipsToPixels(kDesignWidth), ui::twipsToPixels(kDesignHeight));
+    resize(ui::twipsToPixels(kListWindowWidth), ui::twipsToPixels(kListWindowHeight));
     Picture2 = panel(this, "Picture2", 120, 120, 11880, 900);
     optpending = place<QRadioButton>(Picture2, "optpending", 120, 120, 2100, 300);
     optpending->setText(QStringLiteral("Pending Request"));
@@ -120,7 +110,7 @@ void frmpendingRequest::LoadPendingRequests() {
         ++row;
         if (fg1->rows() == row) fg1->setRows(row + 1);
         const HeadRequest& r = l.request;
-        if (!labs_.contains(key(l.labno))) labs_ << key(l.labno);
+        if (!labs_.contains(approvalKey(l.labno))) labs_ << approvalKey(l.labno);
         fg1->setTextMatrix(row, Labno, l.labno);
         fg1->setTextMatrix(row, PatientName, l.patientName);
         fg1->setTextMatrix(
@@ -147,7 +137,8 @@ void frmpendingRequest::LoadPendingRequests() {
 void frmpendingRequest::toggle(int row) {
     if (row < 1 || fg1->textMatrix(row, Labno).trimmed().isEmpty()) return;
     if (core::ToDbl(base::Value(fg1->textMatrix(row, ApprovalRequired))) == 0) return;
-    if (key(fg1->textMatrix(row, ApprovalUser)) != key(core::app().currentUserName)) return;
+    if (approvalKey(fg1->textMatrix(row, ApprovalUser)) != approvalKey(core::app().currentUserName))
+        return;
     if (fg1->textMatrix(row, Approvals).trimmed() == kEmpty) {
         const base::DateTime now = core::ServerNow();
         fg1->setTextMatrix(row, Approvals, kTicked);
@@ -175,7 +166,7 @@ void frmpendingRequest::cmdsave_Click() {
     for (int row = 1; row < fg1->rows(); ++row) {
         if (fg1->textMatrix(row, Labno).trimmed().isEmpty()) continue;
         const bool ticked = fg1->textMatrix(row, Approvals).trimmed() == kTicked;
-        const bool was = key(fg1->textMatrix(row, PreviousStatus)) == QLatin1String("Y");
+        const bool was = approvalKey(fg1->textMatrix(row, PreviousStatus)) == QLatin1String("Y");
         if (ticked == was) continue;
         RequestChange c;
         c.labno = fg1->textMatrix(row, Labno);
@@ -216,7 +207,8 @@ bool frmpendingRequest::eventFilter(QObject* watched, QEvent* event) {
 void frmpendingRequest::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     const int w = width(), h = height();
-    if (w <= ui::twipsToPixels(kDesignWidth) || h <= ui::twipsToPixels(kDesignHeight)) return;
+    if (w <= ui::twipsToPixels(kListWindowWidth) || h <= ui::twipsToPixels(kListWindowHeight))
+        return;
     const int m = ui::twipsToPixels(120);
     Picture2->setGeometry(m, m, w - 2 * m, Picture2->height());
     cmdsave->move(Picture2->width() - m - cmdsave->width(), cmdsave->y());

@@ -3,13 +3,13 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "CommandLine.h"
 #include "MDIForm1.h"
 #include "Rights.h"
 #include "app/booking/BookingServices.h"
 #include "app/booking/frmAcceptTest.h"
 #include "app/booking/frmselgrptest.h"
 #include "app/core/Conversions.h"
+#include "app/core/DebugTrace.h"
 #include "app/core/Settings.h"
 #include "app/core/settings/frmLabtunset.h"
 #include "app/testlib/TestLibServices.h"
@@ -53,7 +53,7 @@ void RegisterBookingMenuActions() {
     booking::BookingServices& s = booking::bookingServices();
     s.isActionAllowed = [](int area, int operation) { return IsActionAllowed(area, operation); };
     s.debugTrace = [](const QString& screen, const QString& procedure, const QString& text) {
-        DebugTrace(screen, procedure, text);
+        core::DebugTrace(screen, procedure, text);
     };
     s.openLabSettings = [] {
         // The main window's one tuning window, as its menu entry opens it.

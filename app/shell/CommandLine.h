@@ -8,12 +8,4 @@ namespace shell {
 // the line, exactly as written (a lower-case switch is not one).
 void ParseCommandLine(const QString& commandLine);
 
-// One trace line into the trace file of the run, while StartDebug.txt switched
-// tracing on; never fails towards the caller.
-void DebugTrace(const QString& screen, const QString& procedure, const QString& step = QString());
-
-// The trace file in use ("" before the first line); for the tests.
-QString DebugTraceFile();
-void ResetDebugTrace();
-
 }  // namespace shell

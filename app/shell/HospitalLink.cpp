@@ -22,7 +22,7 @@ namespace {
 // The type a connection string is opened as: an Access head names its file.
 QString typeOfHead(const QString& head) {
     return head.contains(QLatin1String("DBQ="), Qt::CaseInsensitive) ? QStringLiteral("ACCESS")
-                                                                       : QStringLiteral("SQL");
+                                                                     : QStringLiteral("SQL");
 }
 }  // namespace
 
@@ -36,46 +36,15 @@ bool CanOpenConnection(const QString& connectionString) {
     }
 }
 
-QString StoreBillSignExpr(const QString& mode) {
-    const QString m = mode.trimmed().toUpper();
-    const QString cancel = core::SqlIif(QStringLiteral("storebilltr.cancel is null"), QStringLiteral("1"),
-                                        core::SqlIif(QStringLiteral("StoreBillTr.cancel<>'Y' "), QStringLiteral("1"),
-                                                     QStringLiteral("0")));
-    if (m.isEmpty()) {
-        return QStringLiteral("( ") + cancel + QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI='R'"), QStringLiteral("1"), QStringLiteral("1")) +
-               QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI='I'"), QStringLiteral("-1"), QStringLiteral("1")) +
-               QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI='S'"), QStringLiteral("1"), QStringLiteral("1")) +
-               QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI='X'"), QStringLiteral("0"), QStringLiteral("1")) +
-               QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI='O'"), QStringLiteral("0"), QStringLiteral("1")) +
-               QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI in ('S','X','R','I','O') "), QStringLiteral("1"),
-                            QStringLiteral("0")) +
-               QStringLiteral(" ) ");
-    }
-    if (m == QLatin1String("R"))
-        return QStringLiteral("( ") + cancel + QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI in ('S','R') "), QStringLiteral("1"), QStringLiteral("0")) +
-               QStringLiteral(" ) ");
-    if (m == QLatin1String("I"))
-        return QStringLiteral("( ") + cancel + QStringLiteral(" * ") +
-               core::SqlIif(QStringLiteral("StoreBillTr.RI in ('I') "), QStringLiteral("1"), QStringLiteral("0")) +
-               QStringLiteral(" ) ");
-    return QString();
-}
-
-bool IsOpdEcStrOn() { return core::ToBool(core::GetSetting(QStringLiteral("syopdECStr"))); }
-
-std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect, base::Collection* more) {
+std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect,
+                                                 base::Collection* more) {
     const QString inUse = QStringLiteral(" (notinuse is null or notinuse=0) ");
-    QString listQuery = QStringLiteral("select * from consmast where ") + inUse +
-                        QStringLiteral(" and exists (select code from service where service.code=consmast.code) ");
+    QString listQuery =
+        QStringLiteral("select * from consmast where ") + inUse +
+        QStringLiteral(" and exists (select code from service where service.code=consmast.code) ");
     auto chosen = std::make_shared<base::Collection>();
-    db::Recordset found = core::SharedConnection().query(listQuery + QStringLiteral(" and code=?"), {base::Value(code)});
+    db::Recordset found = core::SharedConnection().query(listQuery + QStringLiteral(" and code=?"),
+                                                         {base::Value(code)});
     if (!found.eof()) {
         const QString c = core::ToStr(found.value(QStringLiteral("code")));
         chosen->add(base::Value(c), c);
@@ -86,7 +55,8 @@ std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect
             spl.keyColumn = QStringLiteral("code");
             spl.table = QStringLiteral("SPLMAST");
             spl.listQuery = QStringLiteral(
-                "select * from SPLMAST where exists (select 1 from consmast where consmast.spl=splmast.code and "
+                "select * from SPLMAST where exists (select 1 from consmast where "
+                "consmast.spl=splmast.code and "
                 "(consmast.notinuse is null or consmast.notinuse=0) )");
             spl.orderColumn = QStringLiteral("name");
             spl.orderableColumns = QStringLiteral("code`name");
@@ -102,7 +72,9 @@ std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect
         pick.listQuery = listQuery;
         pick.orderColumn = QStringLiteral("Name");
         pick.orderableColumns = QStringLiteral("Code`Name");
-        pick.extraCondition = inUse + QStringLiteral(" and  exists (select code from service where service.code=consmast.code)");
+        pick.extraCondition =
+            inUse + QStringLiteral(
+                        " and  exists (select code from service where service.code=consmast.code)");
         pick.caption = QStringLiteral("Search Consultant");
         pick.multiSelect = multiSelect;
         pick.chosen = chosen;
@@ -121,8 +93,8 @@ std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect
         marks += marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(",?");
         params.push_back(base::Value(c));
     }
-    db::Recordset rs =
-        core::SharedConnection().query(QStringLiteral(" select * from consmast where code in (%1)").arg(marks), params);
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral(" select * from consmast where code in (%1)").arg(marks), params);
     std::shared_ptr<QVServiceDetails> first;
     for (; !rs.eof(); rs.moveNext()) {
         auto d = std::make_shared<QVServiceDetails>();
@@ -130,23 +102,28 @@ std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect
         d->Name = core::ToStr(rs.value(QStringLiteral("Name")));
         d->grp = core::ToStr(rs.value(QStringLiteral("grp")));
         d->rate = core::ToDbl(rs.value(QStringLiteral("rate")));
-        if (!first) first = d;
-        else if (more) more->add(base::Value(d));
+        if (!first)
+            first = d;
+        else if (more)
+            more->add(base::Value(d));
     }
     return first;
 }
 
 bool ConnectHospitalLink() {
     auto& app = core::app();
-    if (!base::ProgramFolder::exists(QStringLiteral("QVCONN.txt")) && startupWindows().hospitalConnectDialog)
+    if (!base::ProgramFolder::exists(QStringLiteral("QVCONN.txt")) &&
+        startupWindows().hospitalConnectDialog)
         startupWindows().hospitalConnectDialog();
     if (!base::ProgramFolder::exists(QStringLiteral("QVCONN.txt")))
-        throw base::Error(53, QStringLiteral("File not found: ") + base::ProgramFolder::path() +
-                                  QStringLiteral("\\QVCONN.txt"),
+        throw base::Error(53,
+                          QStringLiteral("File not found: ") + base::ProgramFolder::path() +
+                              QStringLiteral("\\QVCONN.txt"),
                           QStringLiteral("ConnectHospitalLink"));
     QFile f(base::ProgramFolder::file(QStringLiteral("QVCONN.txt")));
     if (!f.open(QIODevice::ReadOnly))
-        throw base::Error(75, QStringLiteral("Path/File access error"), QStringLiteral("ConnectHospitalLink"));
+        throw base::Error(75, QStringLiteral("Path/File access error"),
+                          QStringLiteral("ConnectHospitalLink"));
     const QString content = QString::fromLocal8Bit(f.readAll());
     const QString head = core::TokenMulti(1, content, QStringLiteral("||"));
     const QString type = core::TokenMulti(2, content, QStringLiteral("||")).trimmed().toUpper();
@@ -156,12 +133,15 @@ bool ConnectHospitalLink() {
         auto link = std::make_shared<db::Connection>();
         OpenDatabase(*link, head + QStringLiteral(";uid=QV;pwd=") + DatabasePassword(), type);
         if (type == QLatin1String("ORACLE"))
-            core::ExecuteSql(QStringLiteral("alter session set nls_date_format = 'DD/MM/YYYY HH24:MI:SS'"), link.get());
+            core::ExecuteSql(
+                QStringLiteral("alter session set nls_date_format = 'DD/MM/YYYY HH24:MI:SS'"),
+                link.get());
         app.hospitalConnection = link;
         return true;
     } catch (const base::Error& e) {
         core::LogError(QString(), false, 1, &e);
-        ui::msgBox(QStringLiteral("No connection can be made based on entry in QVCONN.txt") + e.description());
+        ui::msgBox(QStringLiteral("No connection can be made based on entry in QVCONN.txt") +
+                   e.description());
         return false;
     }
 }

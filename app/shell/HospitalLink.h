@@ -24,15 +24,10 @@ bool CanOpenConnection(const QString& connectionString);
 
 using core::ConsultantNameWithPrefix;
 
-// The signed-quantity factor of the store bill lines for a movement mode:
-// blank, "R" or "I"; "" for any other mode.
-QString StoreBillSignExpr(const QString& mode);
-
-bool IsOpdEcStrOn();
-
 // The first consultant found for the code (a list opens when the code is not an
 // in-use consultant); further chosen consultants are appended to `more`.
-std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect, base::Collection* more);
+std::shared_ptr<QVServiceDetails> PickConsultant(QString& code, bool multiSelect,
+                                                 base::Collection* more);
 
 // Opens the second connection, to the hospital administration database, from
 // QVCONN.txt in the program folder; true when it opened.

@@ -10,13 +10,16 @@
 #include "app/receipts/TextReceipts.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
+#include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmTaxinvoice.h"
+#include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The second standard receipt, the tax invoice and the slips come with their
-    // own subsystems; the Windows receipts are here.
+    // The second standard receipt comes with its own subsystem; the Windows
+    // receipts, the tax invoice and the booking slips are here.
     receipts::InstallReceiptScreensStandIn();
     auto& screens = receipts::receiptScreens();
     screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
@@ -29,6 +32,10 @@ void RegisterReceiptMenuActions() {
         else
             standIn(screen, receiptNo, list, preview);
     };
+    screens.openBookingSlip = [](receipts::SlipScreen screen, const QString& labNo, int preview) {
+        receipts::frmBookSlip::open(labNo, preview, screen == receipts::SlipScreen::FourInch);
+    };
+    screens.openTaxInvoice = [](const QString& labNo) { receipts::frmTaxinvoice::open(labNo); };
     booking::BookingServices& s = booking::bookingServices();
     s.printReceipts = [](const QString& first, const QString& last, bool preview,
                          const QString& printMode, const QString& labNo) {
@@ -37,6 +44,10 @@ void RegisterReceiptMenuActions() {
     };
     s.printBookingSlip = [](const QString& labNo, bool preview) {
         receipts::PrintBookingSlip(labNo, preview ? receipts::kPreview : receipts::kPrint);
+    };
+    accounts::paymentServices().showPaymentReceipt = [](const QString& first, const QString& last,
+                                                        const QString& labNo, QWidget* parent) {
+        receipts::frmcrybalancepaymentreceipt::open(first, last, labNo, parent);
     };
     // The payment screens' text receipt prints the range; the lab number they
     // hold adds nothing to it.

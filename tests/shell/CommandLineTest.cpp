@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/core/AppState.h"
+#include "app/core/DebugTrace.h"
 #include "app/shell/CommandLine.h"
 #include "app/shell/Startup.h"
 #include "support/ScriptedPrompter.h"
@@ -44,23 +45,25 @@ TEST(CommandLine, ShowsHelpOnlyForTheHelpSwitch) {
 
 TEST(DebugTrace, WritesOnlyWhileOnAndStartsANewFileAfter5000Lines) {
     testsupport::TempProgramFolder folder;
-    shell::ResetDebugTrace();
+    core::ResetDebugTrace();
     core::app().debugTraceOn = false;
-    shell::DebugTrace("frmAcceptTest", "cmdSave_Click");
+    core::DebugTrace("frmAcceptTest", "cmdSave_Click");
     EXPECT_TRUE(QDir(folder.path()).entryList({"debugtxt_*"}).isEmpty());
 
     core::app().debugTraceOn = true;
     core::app().currentUserName = "ASHA";
-    shell::DebugTrace("frmAcceptTest", "cmdSave_Click", "inside cmdSave_Click");
-    const QString first = shell::DebugTraceFile();
+    core::DebugTrace("frmAcceptTest", "cmdSave_Click", "inside cmdSave_Click");
+    const QString first = core::DebugTraceFile();
     ASSERT_FALSE(first.isEmpty());
     const QString line = folder.read(first);
-    EXPECT_TRUE(line.endsWith(" - ASHA - frmAcceptTest -- cmdSave_Click -- inside cmdSave_Click\r\n")) << line.toStdString();
+    EXPECT_TRUE(
+        line.endsWith(" - ASHA - frmAcceptTest -- cmdSave_Click -- inside cmdSave_Click\r\n"))
+        << line.toStdString();
     EXPECT_TRUE(first.startsWith("debugtxt_") && first.endsWith(".txt"));
-    for (int i = 2; i <= 5000; ++i) shell::DebugTrace("s", "p");
+    for (int i = 2; i <= 5000; ++i) core::DebugTrace("s", "p");
     EXPECT_EQ(folder.read(first).count('\n'), 5000);
     core::app().debugTraceOn = false;
-    shell::ResetDebugTrace();
+    core::ResetDebugTrace();
 }
 
 TEST(RegionalLanguage, AcceptsEnglishAndTheCLocale) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/AppState.h"
+#include "app/core/StoreBills.h"
 #include "app/shell/HospitalLink.h"
 #include "app/shell/InstallationConfig.h"
 #include "support/MariaDb.h"
@@ -42,8 +43,8 @@ TEST_F(HospitalLink, ConsultantNameCarriesItsPrefixOrFallsBackToTheCode) {
 }
 
 TEST_F(HospitalLink, StoreBillSignCountsLiveLinesByMovement) {
-    EXPECT_EQ(shell::StoreBillSignExpr(" r "), shell::StoreBillSignExpr("R"));
-    EXPECT_EQ(shell::StoreBillSignExpr("X"), "");
+    EXPECT_EQ(core::StoreBillSignExpr(" r "), core::StoreBillSignExpr("R"));
+    EXPECT_EQ(core::StoreBillSignExpr("X"), "");
     conn->execute("create table storebilltr (ri char(1), cancel char(1), qty float)");
     const char* rows[] = {"('R', null, 10)",  "('S', 'N', 5)",   "('I', null, 3)",
                           "('X', null, 7)",   "('O', null, 11)", "('R', 'Y', 100)",
@@ -51,7 +52,7 @@ TEST_F(HospitalLink, StoreBillSignCountsLiveLinesByMovement) {
     for (const char* r : rows) conn->execute(QString("insert into storebilltr values ") + r);
     auto sum = [&](const QString& mode) {
         return conn
-            ->query(" select sum(qty * (" + shell::StoreBillSignExpr(mode) + ")) from storebilltr")
+            ->query(" select sum(qty * (" + core::StoreBillSignExpr(mode) + ")) from storebilltr")
             .value(0)
             .toDouble();
     };

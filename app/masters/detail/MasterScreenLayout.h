@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "app/core/VbColour.h"
 #include "platform/report/Units.h"
 #include "platform/ui/Twips.h"
 
@@ -19,14 +20,8 @@ inline void place(QWidget* w, double left, double top, double width, double heig
     w->setGeometry(px(left), px(top), px(width), px(height));
 }
 
-// A colour as stored: red in the low byte, then green, then blue.
-inline QColor fromVbColour(std::int64_t n) {
-    return report::colourFromRgbNumber(n);
-}
-
-inline std::int64_t toVbColour(const QColor& c) {
-    return report::rgbNumberOf(c);
-}
+using core::fromVbColour;
+using core::toVbColour;
 
 inline QString numberText(double d) {
     return QString::number(d, 'g', 15);
