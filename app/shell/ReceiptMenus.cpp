@@ -5,6 +5,7 @@
 #include "app/accounts/PaymentServices.h"
 #include "app/booking/BookingServices.h"
 #include "app/labreport/LabReportServices.h"
+#include "app/receipts/BillSetting.h"
 #include "app/receipts/FrmReceipt.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
@@ -56,6 +57,14 @@ void RegisterReceiptMenuActions() {
             receipts::PrintDraftPaymentReceipt(first, last,
                                                preview ? receipts::kPreview : receipts::kPrint);
         };
+    MDIForm1::registerMenuAction(QStringLiteral("mnuSettingBills"), [](MDIForm1* w) {
+        auto* screen = new receipts::BillSettingFrm;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        if (w)
+            w->addChild(screen);
+        else
+            screen->show();
+    });
     // Reprinting shows patients' receipts: it asks the print right.
     MDIForm1::registerMenuAction(QStringLiteral("mnuprntrct"), [](MDIForm1* w) {
         if (!IsActionAllowed(PrintReport, View)) {
