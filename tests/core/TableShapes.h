@@ -58,7 +58,7 @@ inline constexpr std::array<TableShape, 101> kTableShapes = {{
     {"LabSlipDosformat", 10, "LSHd1", "LSFt5"},
     {"panel", 8, "code", "isuploaded"},
     {"Concauth", 4, "code", "Descr"},
-    {"accounts", 19, "billno", "REFNO"},
+    {"accounts", 28, "billno", "PCODE"},
     {"cCOUNTER", 2, "code", "cVALUE"},
     {"minilabel", 21, "code", "symb"},
     {"labelmast", 16, "code", "numlabel"},

@@ -810,6 +810,16 @@ QStringList declareAccounts() {
     f << QStringLiteral("RECTNO,RECTNO char(10) null");
     f << QStringLiteral("username,username char(10) null");
     f << QStringLiteral("REFNO,REFNO char(15) null");
+    // The ledger postings of the accounting masters write these too.
+    f << QStringLiteral("staxcatg,staxcatg char(10) null");
+    f << QStringLiteral("VFIT,VFIT char(10) null");
+    f << QStringLiteral("vchrtype,vchrtype char(10) null");
+    f << QStringLiteral("supplcode,supplcode char(10) null");
+    f << QStringLiteral("ccentre,ccentre char(10) null");
+    f << QStringLiteral("MEMNO,MEMNO char(20) null");
+    f << QStringLiteral("LVLMEM,LVLMEM integer null");
+    f << QStringLiteral("ORBITNO,ORBITNO float null");
+    f << QStringLiteral("PCODE,PCODE char(10) null");
     return f;
 }
 
