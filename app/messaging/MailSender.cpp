@@ -44,7 +44,7 @@ int settingNumber(const char* code, int fallback) {
 
 enum class Kind { Mail, LabReport };
 
-void send(Kind kind, const QString& to, const QString& attachment, const QString& cc,
+bool send(Kind kind, const QString& to, const QString& attachment, const QString& cc,
           const QString& subject, const QString& textBody, const QString& bcc,
           const QString& htmlBody, bool silent) {
     try {
@@ -52,12 +52,12 @@ void send(Kind kind, const QString& to, const QString& attachment, const QString
         core::OpenRecordset(rs, QStringLiteral("select * from MailSend"));
         if (rs.eof()) {
             ui::msgBox(QStringLiteral("Define The Email Settings"));
-            return;
+            return false;
         }
         if (core::ToDbl(rs.value(QStringLiteral("useoutlook"))) == 1) {
             SendMailOutlook(to, attachment, cc, subject, textBody, bcc, htmlBody, silent);
             if (kind == Kind::LabReport && !silent) ui::msgBox(confirmation(to, cc, bcc));
-            return;
+            return true;
         }
         net::SmtpMail mail;
         mail.host = core::ToStr(rs.value(QStringLiteral("SmtpHost")), QString()).trimmed();
@@ -80,23 +80,33 @@ void send(Kind kind, const QString& to, const QString& attachment, const QString
                           .trimmed();
         net::sendSmtp(mail);
         if (!silent) ui::msgBox(confirmation(to, cc, bcc));
+        return true;
     } catch (const base::Error& e) {
         ui::msgBox(QStringLiteral("Message Sending Fail") + kCrLf + e.description());
+        return false;
     }
 }
 
 }  // namespace
 
-void SendMail(const QString& to, const QString& attachment, const QString& cc,
+bool SendMail(const QString& to, const QString& attachment, const QString& cc,
               const QString& subject, const QString& textBody, const QString& bcc,
               const QString& htmlBody, bool silent) {
-    send(Kind::Mail, to, attachment, cc, subject, textBody, bcc, htmlBody, silent);
+    return send(Kind::Mail, to, attachment, cc, subject, textBody, bcc, htmlBody, silent);
 }
 
-void SendLabReportMail(const QString& to, const QString& attachment, const QString& cc,
+bool SendLabReportMail(const QString& to, const QString& attachment, const QString& cc,
                        const QString& subject, const QString& textBody, const QString& bcc,
                        const QString& htmlBody, bool silent) {
-    send(Kind::LabReport, to, attachment, cc, subject, textBody, bcc, htmlBody, silent);
+    return send(Kind::LabReport, to, attachment, cc, subject, textBody, bcc, htmlBody, silent);
+}
+
+QString TypedTextAsHtml(const QString& text) {
+    QString body = text.toHtmlEscaped();
+    body.replace(QLatin1String("\r\n"), QLatin1String("\n"))
+        .replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    body.replace(QLatin1String("\n"), QLatin1String("<br>\n"));
+    return QStringLiteral("<html><body>") + body + QStringLiteral("</body></html>");
 }
 
 MailClientStarter& mailClientStarter() {

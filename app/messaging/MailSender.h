@@ -6,12 +6,13 @@
 namespace messaging {
 
 // One message each, with the settings row of MailSend read afresh. Failures show
-// "Message Sending Fail" and the description, whatever `silent` says.
-void SendMail(const QString& to, const QString& attachment, const QString& cc,
+// "Message Sending Fail" and the description, whatever `silent` says. True when the
+// message left (or went to the mail client).
+bool SendMail(const QString& to, const QString& attachment, const QString& cc,
               const QString& subject, const QString& textBody, const QString& bcc,
               const QString& htmlBody, bool silent);
 // As SendMail, with the text body; the mail-client path confirms as well.
-void SendLabReportMail(const QString& to, const QString& attachment, const QString& cc,
+bool SendLabReportMail(const QString& to, const QString& attachment, const QString& cc,
                        const QString& subject, const QString& textBody, const QString& bcc,
                        const QString& htmlBody, bool silent);
 // The desktop's mail client (xdg-email) with the message filled in; raises when it
@@ -19,6 +20,10 @@ void SendLabReportMail(const QString& to, const QString& attachment, const QStri
 void SendMailOutlook(const QString& to, const QString& attachment, const QString& cc,
                      const QString& subject, const QString& textBody, const QString& bcc,
                      const QString& htmlBody, bool silent);
+
+// A typed message as an HTML body that shows it as typed: "<" and "&" escaped,
+// every line break kept.
+QString TypedTextAsHtml(const QString& text);
 
 // The program and its arguments that start the mail client; tests put a recorder here.
 using MailClientStarter = std::function<bool(const QString& program, const QStringList& args)>;

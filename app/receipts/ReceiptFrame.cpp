@@ -170,6 +170,22 @@ db::Recordset ReceiptPatient(const db::Recordset& booking, const QString& extraC
         {booking.value(QStringLiteral("pcode"))});
 }
 
+AgeSex AgeSexTexts(double age, double months, double days, const QString& sex) {
+    AgeSex a;
+    if (sex.trimmed().isEmpty() && age <= 0) return a;
+    a.caption = age > 0 ? QStringLiteral("Age") : QStringLiteral("Sex");
+    if (age > 0 && !sex.trimmed().isEmpty()) a.caption += QStringLiteral("/ Sex");
+    if (age > 0 || months > 0 || days > 0) {
+        if (age > 0) a.value += base::Value(age).toText() + QStringLiteral(" Years ");
+        if (months > 0) a.value += base::Value(months).toText() + QStringLiteral(" Months ");
+        if (days > 0) a.value += base::Value(days).toText() + QStringLiteral(" Days ");
+        if (!sex.trimmed().isEmpty()) a.value += QStringLiteral("/ ") + sex;
+    } else {
+        a.value = sex;
+    }
+    return a;
+}
+
 db::Recordset ReceiptPayment(const QString& receiptNo, const QString& labNo) {
     return core::SharedConnection().query(
         QStringLiteral("select paymode, chqdt, chqno, bankname from payment "

@@ -86,6 +86,14 @@ ReceiptFormat ReceiptFormatOrEmpty(db::Connection* conn = nullptr);
 // read from the hospital's database when the booking names a hospital patient.
 db::Recordset ReceiptPatient(const db::Recordset& booking, const QString& extraColumns = {});
 
+// The patient's age and sex as the receipts and slips print them: the caption
+// "Age", "Age/ Sex" or "Sex", and the value ("25 Years / M", "3 Months 10 Days / F",
+// the sex alone for no age); both empty when there is neither age nor sex.
+struct AgeSex {
+    QString caption, value;
+};
+AgeSex AgeSexTexts(double age, double months, double days, const QString& sex);
+
 // The payment of a receipt: paymode, chqdt, chqno, bankname.
 db::Recordset ReceiptPayment(const QString& receiptNo, const QString& labNo);
 

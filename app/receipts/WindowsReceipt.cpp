@@ -209,18 +209,10 @@ private:
         if (rates_) it.rate = core::ToDbl(t.value(QStringLiteral("rate")));
         // One rule for both columns: report days when marked, else the days to
         // report, a day more after the cut-off hour of the booking.
-        base::DateTime booked = core::ToDate(t.value(QStringLiteral("tdate")));
-        const QString days = core::ToStr(t.value(QStringLiteral("rday")));
-        base::DateTime due;
-        if (days.contains(QLatin1Char('1'))) {
-            due = ReportDueDate(booked.datePart(), days);
-        } else {
-            due = booked.datePart().addDays(
-                base::roundHalfEven(core::ToDbl(t.value(QStringLiteral("rptime")))));
-            const double cutOff = core::ToDbl(t.value(QStringLiteral("rphrs")));
-            if (cutOff != 0 && booked.hour() > cutOff) due = due.addDays(1);
-        }
-        it.due = dueText(due);
+        it.due = dueText(ItemDueDate(core::ToDate(t.value(QStringLiteral("tdate"))),
+                                     core::ToStr(t.value(QStringLiteral("rday"))),
+                                     core::ToDbl(t.value(QStringLiteral("rptime"))),
+                                     core::ToDbl(t.value(QStringLiteral("rphrs")))));
         return it;
     }
 
@@ -423,19 +415,9 @@ private:
                          days = core::ToDbl(pat.value(6));
             const QString sex = core::ToStr(pat.value(3));
             if (!sex.trimmed().isEmpty() || age > 0) {
-                QString c = age > 0 ? QStringLiteral("Age") : QStringLiteral("Sex");
-                if (age > 0 && !sex.trimmed().isEmpty()) c += QStringLiteral("/ Sex");
-                QString v;
-                if (age > 0 || months > 0 || days > 0) {
-                    if (age > 0) v += base::Value(age).toText() + QStringLiteral(" Years ");
-                    if (months > 0) v += base::Value(months).toText() + QStringLiteral(" Months ");
-                    if (days > 0) v += base::Value(days).toText() + QStringLiteral(" Days ");
-                    if (!sex.trimmed().isEmpty()) v += QStringLiteral("/ ") + sex;
-                } else {
-                    v = sex;
-                }
-                cap(L2, T - 300, c);
-                val(V2, T - 300, W2, v);
+                const AgeSex a = AgeSexTexts(age, months, days, sex);
+                cap(L2, T - 300, a.caption);
+                val(V2, T - 300, W2, a.value);
                 const QString mobile = core::ToStr(pat.value(7));
                 if (!mobile.trimmed().isEmpty() && core::ToBool(reportValue("ispriMobil"))) {
                     T += 300;
@@ -567,17 +549,7 @@ private:
         }
         d.setHeight(235);
         // The day off: a report due on it shows no date (with individual rates).
-        const QString dayOff = reportValue("lbwkdyoff").trimmed().toUpper();
-        if (rates_ && due && !dayOff.isEmpty()) {
-            due->setName(QStringLiteral("repdate"));
-            d.setFormatHandler([dayOff](report::SectionInstance& i) {
-                const QString v = i.row().text(QStringLiteral("repdate")).trimmed();
-                if (v.isEmpty()) return;
-                const base::DateTime day = core::ToDate(base::Value(v));
-                if (base::weekdayName(day.date().dayOfWeek()).toUpper() == dayOff)
-                    if (ReportObject* o = i.object(QStringLiteral("repdate"))) o->setSuppress(true);
-            });
-        }
+        if (rates_ && due) HideDueDatesOnDayOff(d, *due);
         if (setting("lbrctnarr")) {
             Section& n = rep_->details().addSection();
             n.setHeight(0);
@@ -797,6 +769,28 @@ base::DateTime ReportDueDate(const base::DateTime& testDate, const QString& repo
         if (reportDays.mid(day - 1, 1) == QLatin1String("1")) return testDate.addDays(step);
     }
     return base::DateTime::zero();
+}
+
+base::DateTime ItemDueDate(const base::DateTime& booked, const QString& reportDays,
+                           double reportTime, double cutOffHour) {
+    if (!reportDays.trimmed().isEmpty()) return ReportDueDate(booked.datePart(), reportDays);
+    base::DateTime due = booked.datePart().addDays(base::roundHalfEven(reportTime));
+    // The cut-off hour is the booking's: a reprint the next morning keeps the date.
+    if (cutOffHour != 0 && booked.hour() > cutOffHour) due = due.addDays(1);
+    return due;
+}
+
+void HideDueDatesOnDayOff(report::Section& details, report::ReportObject& dueField) {
+    const QString dayOff = reportValue("lbwkdyoff").trimmed().toUpper();
+    if (dayOff.isEmpty()) return;
+    dueField.setName(QStringLiteral("repdate"));
+    details.setFormatHandler([dayOff](report::SectionInstance& i) {
+        const QString v = i.row().text(QStringLiteral("repdate")).trimmed();
+        if (v.isEmpty()) return;
+        const base::DateTime day = core::ToDate(base::Value(v));
+        if (base::weekdayName(day.date().dayOfWeek()).toUpper() == dayOff)
+            if (ReportObject* o = i.object(QStringLiteral("repdate"))) o->setSuppress(true);
+    });
 }
 
 bool ReceiptPageIsA5() {

@@ -13,6 +13,17 @@ namespace receipts {
 // text marks no day.
 base::DateTime ReportDueDate(const base::DateTime& testDate, const QString& reportDays);
 
+// The report-due date of a booked item, one rule for every receipt and slip: the
+// next delivery day of its report days when the text is not blank (none marked:
+// the zero date), else the booking day plus its days to report, a day more when
+// it was booked after its cut-off hour.
+base::DateTime ItemDueDate(const base::DateTime& booked, const QString& reportDays,
+                           double reportTime, double cutOffHour);
+
+// The weekly day off (lbwkdyoff): a line whose due date falls on it shows none.
+// Names the due-date field and gives the details section its format handler.
+void HideDueDatesOnDayOff(report::Section& details, report::ReportObject& dueField);
+
 // The page a receipt lays out on: A5 when reppagesty is "A5" (any case, blanks
 // around it), A4 for every other value.
 bool ReceiptPageIsA5();

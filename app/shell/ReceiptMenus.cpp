@@ -10,13 +10,15 @@
 #include "app/receipts/TextReceipts.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
+#include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmTaxinvoice.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The second standard receipt, the tax invoice and the slips come with their
-    // own subsystems; the Windows receipts are here.
+    // The second standard receipt comes with its own subsystem; the Windows
+    // receipts, the tax invoice and the booking slips are here.
     receipts::InstallReceiptScreensStandIn();
     auto& screens = receipts::receiptScreens();
     screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
@@ -29,6 +31,10 @@ void RegisterReceiptMenuActions() {
         else
             standIn(screen, receiptNo, list, preview);
     };
+    screens.openBookingSlip = [](receipts::SlipScreen screen, const QString& labNo, int preview) {
+        receipts::frmBookSlip::open(labNo, preview, screen == receipts::SlipScreen::FourInch);
+    };
+    screens.openTaxInvoice = [](const QString& labNo) { receipts::frmTaxinvoice::open(labNo); };
     booking::BookingServices& s = booking::bookingServices();
     s.printReceipts = [](const QString& first, const QString& last, bool preview,
                          const QString& printMode, const QString& labNo) {

@@ -13,6 +13,7 @@
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
+#include "ReportMenus.h"
 #include "ReportSettingsMenus.h"
 #include "ResultMenus.h"
 #include "RichTextMenus.h"
@@ -24,6 +25,7 @@
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
+#include "app/messaging/MailDialogs.h"
 
 namespace shell {
 
@@ -49,6 +51,8 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    RegisterReportMenuActions();
+    messaging::RegisterMailDialogs();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

@@ -24,7 +24,7 @@ using testsupport::ScriptedPrompter;
 
 namespace {
 
-// Stands in for the e-mail dialog until messaging provides it: keeps what it was given.
+// Records what the window hands the e-mail dialog, in place of the dialog.
 struct TestMailDialog {
     std::vector<EmailReport> sent;
     TestMailDialog() {

@@ -6,6 +6,8 @@
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
+#include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmTaxinvoice.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
 #include "support/LabDatabase.h"
@@ -41,7 +43,6 @@ TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettin
     }
     const std::pair<const char*, QString> cases[] = {
         {"S", "frmCrystalReceiptFormat <r> [<r>] -1"},
-        {"T", "frmTaxinvoice <l>"},
     };
     int n = 0;
     for (const auto& [style, expected] : cases) {
@@ -87,6 +88,25 @@ TEST_F(BookingPrint, PrintInTheWindowsStylesPreviewsTheReceiptInItsWindow) {
     }
 }
 
+TEST_F(BookingPrint, PrintInTheTaxInvoiceStyleShowsTheInvoiceOfTheBooking) {
+    testsupport::CreateDeclaredTables({"Companysetting", "CONSMAST"});
+    db.setting("lbrcprnstyl", "T");
+    open();
+    newBooking("NEW70", "meera das");
+    const QString labNo = QString::fromStdString(text("txtlabno"));
+    click("Cmdprint");
+    receipts::frmTaxinvoice* invoice = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<receipts::frmTaxinvoice*>(w); t && t->isVisible()) invoice = t;
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(invoice->invoice().labNo, labNo);
+    ASSERT_TRUE(invoice->invoice().report);
+    EXPECT_TRUE(asked().isEmpty());
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
+    invoice->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {
     db.setting("lbrcprnstyl", "D");
     db.exec("insert into dosformat (rcthd1, rctft1) values ('CITY LABORATORY', 'Thank you')");
@@ -118,6 +138,7 @@ TEST_F(BookingPrint, ASaveThatFailsPrintsNothing) {
 }
 
 TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen) {
+    testsupport::CreateDeclaredTables({"printset", "PanelRate", "BookSlipFormat"});
     open();
     int n = 0;
     for (const char* style : {"Normal", "FOURINCH"}) {
@@ -126,12 +147,22 @@ TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen
         newBooking(QStringLiteral("NEW4%1").arg(++n), "ravi kumar");
         const QString labNo = QString::fromStdString(text("txtlabno"));
         click("Cmdbookslip");
-        EXPECT_EQ(asked(), QStringList{(n == 1 ? QStringLiteral("frmBookSlip ")
-                                               : QStringLiteral("frm4inchBookingSlip ")) +
-                                       labNo + " -1"});
+        const QString name =
+            n == 1 ? QStringLiteral("frmBookSlip") : QStringLiteral("frm4inchBookingSlip");
+        receipts::frmBookSlip* slip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible())
+                slip = qobject_cast<receipts::frmBookSlip*>(w);
+        ASSERT_NE(slip, nullptr) << name.toStdString();
+        EXPECT_EQ(slip->slip().labNo, labNo);
+        EXPECT_EQ(slip->windowTitle(), n == 1 ? "Booking Slip" : "Booking Slip 4 Inch");
+        EXPECT_TRUE(asked().isEmpty());
         EXPECT_EQ(db.value("select count(*) from labm where labno = ?", {labNo}), "1");
         EXPECT_EQ(text("txtlabno"), "");
         EXPECT_TRUE(screen->isVisible());
+        QTest::keyClick(slip, Qt::Key_Escape);
+        EXPECT_FALSE(slip->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
 

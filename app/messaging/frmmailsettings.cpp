@@ -1,0 +1,171 @@
+#include "app/messaging/frmmailsettings.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
+#include "app/core/Logs.h"
+#include "app/core/MachineInfo.h"
+#include "app/core/RowSave.h"
+#include "app/core/Statements.h"
+#include "platform/base/Error.h"
+#include "platform/crypto/SecretBox.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Prompter.h"
+#include "zvTextBox.h"
+
+namespace messaging {
+
+namespace {
+
+QLineEdit* textBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption) {
+    auto* box = new QCheckBox(QLatin1String(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+frmmailsettings::frmmailsettings(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmmailsettings"));
+    setWindowTitle(QStringLiteral("Email Setting"));
+    setModal(true);
+    txthost = textBox(this, "txthost");
+    txtport = new zvTextBox(this);
+    txtport->setObjectName(QStringLiteral("txtport"));
+    txtport->setIsNumeric(true);
+    txtport->setDecimalPlaces(0);
+    txtport->setAllowNegative(false);
+    // A numeric box is never blank: with no port it shows 0, which is what is stored.
+    txtport->setText(QString());
+    txtport->setMinimumHeight(txtport->textBox()->sizeHint().height());
+    txtport->setMaximumHeight(txtport->minimumHeight());
+    txtclientaddress = textBox(this, "txtclientaddress");
+    txtusername = textBox(this, "txtusername");
+    txtPassword = textBox(this, "txtPassword");
+    txtPassword->setEchoMode(QLineEdit::Password);
+    // Every character of the password shows as "*", whatever the style draws.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
+    chkEnabledSSL = checkBox(this, "chkEnabledSSL", "Enabled SSL");
+    chkoutlook = checkBox(this, "chkoutlook", "Use Outlook");
+    cmdsave = button(this, "cmdsave", "Save");
+    cmdcancel = button(this, "cmdcancel", "Cancel");
+
+    auto* grid = new QGridLayout;
+    int row = 0;
+    auto add = [&](const char* caption, QWidget* field) {
+        auto* label = new QLabel(QLatin1String(caption), this);
+        label->setBuddy(field);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(field, row++, 1);
+    };
+    add("SMTP Host", txthost);
+    add("Port No", txtport);
+    add("SMTP Client Address", txtclientaddress);
+    add("User Name", txtusername);
+    add("Password", txtPassword);
+    grid->addWidget(chkEnabledSSL, row, 1);
+    grid->addWidget(chkoutlook, ++row, 1);
+    auto* note = new QLabel(
+        QStringLiteral("Use Outlook only if your computer has Microsoft Outlook installed on your "
+                       "machine"),
+        this);
+    note->setObjectName(QStringLiteral("Label7"));
+    note->setWordWrap(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(cmdsave);
+    buttons->addWidget(cmdcancel);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(grid);
+    all->addWidget(note);
+    all->addLayout(buttons);
+    setMinimumWidth(460);
+
+    ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
+    connect(cmdsave, &QPushButton::clicked, this, [this] { save(); });
+    connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    load();
+}
+
+void frmmailsettings::load() {
+    try {
+        db::Recordset rs;
+        core::OpenRecordset(rs, QStringLiteral("select * from mailsend"));
+        if (rs.eof()) return;
+        const base::Value port = rs.value(QStringLiteral("Port"));
+        txtport->setText(port.isNull() ? QString() : QString::number(core::ToDbl(port)));
+        txtclientaddress->setText(core::ToStr(rs.value(QStringLiteral("SmtpClAdd"))));
+        txthost->setText(core::ToStr(rs.value(QStringLiteral("SmtpHost"))));
+        txtusername->setText(core::ToStr(rs.value(QStringLiteral("UserName"))));
+        const QString stored = core::ToStr(rs.value(QStringLiteral("Password"))).trimmed();
+        // A row written in the clear is shown (masked) as it is and sealed at the next save.
+        txtPassword->setText(crypto::isSealed(stored) ? crypto::open(stored) : stored);
+        chkEnabledSSL->setChecked(core::ToDbl(rs.value(QStringLiteral("EnableSSL"))) == 1);
+        chkoutlook->setChecked(core::ToDbl(rs.value(QStringLiteral("useoutlook"))) == 1);
+    } catch (const base::Error& e) {
+        // The screen still opens, with what could be read, so the row can be written anew.
+        core::LogError(QStringLiteral("Email Setting: reading MailSend"), false, 1, &e);
+        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+    }
+}
+
+bool frmmailsettings::save() {
+    try {
+        const QString password = txtPassword->text().trimmed();
+        bool ok = false;
+        const double port = txtport->text().trimmed().toDouble(&ok);
+        const core::RowValues row{
+            {QStringLiteral("Port"), base::Value(ok ? qint64(port) : qint64(0))},
+            {QStringLiteral("SmtpHost"), base::Value(txthost->text().trimmed())},
+            {QStringLiteral("SmtpClAdd"), base::Value(txtclientaddress->text().trimmed())},
+            {QStringLiteral("UserName"), base::Value(txtusername->text().trimmed())},
+            // The whole password is sealed: one cut short could never log in.
+            {QStringLiteral("Password"),
+             base::Value(password.isEmpty() ? QString() : crypto::seal(password)), true},
+            {QStringLiteral("useoutlook"), base::Value(chkoutlook->isChecked() ? 1 : 0)},
+            {QStringLiteral("EnableSSL"), base::Value(chkEnabledSSL->isChecked() ? 1 : 0)}};
+        db::Connection& conn = core::SharedConnection();
+        // The old row goes only when the new one is stored.
+        core::InTransaction(conn, [&] {
+            core::ExecuteSql(QStringLiteral("delete from MailSend"), &conn);
+            core::WriteRow(QStringLiteral("MailSend"), row, {}, {}, &conn);
+        });
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Email Setting: saving"), false, 1, &e);
+        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        return false;
+    }
+    ui::msgBox(QStringLiteral("Email Setting Saved"));
+    accept();
+    return true;
+}
+
+void OpenMailSettings(QWidget* parent) {
+    if (!core::RequireManager(true)) return;
+    frmmailsettings screen(parent);
+    screen.exec();
+}
+
+}  // namespace messaging

@@ -1,0 +1,39 @@
+#pragma once
+#include <QString>
+
+#include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
+
+namespace reports {
+
+// The stretch of time a report covers, as bound values on the report's indexed
+// date column.
+struct ReportPeriod {
+    base::DateTime from;
+    base::DateTime to;
+    bool toIncluded = false;  // false: up to, not including, `to`
+
+    // " and <column> >= ? and <column> < ?" (or "<= ?" when `to` is included).
+    QString condition(const QString& column) const;
+    db::Params params() const { return {from, to}; }
+};
+
+// Whole days: from 00:00 of the From date up to 00:00 of the day after the To
+// date, so that every second of the To date is inside. A From date after the To
+// date gives a period that holds nothing.
+ReportPeriod DayPeriod(const base::DateTime& fromDate, const base::DateTime& toDate);
+// Two date-times, both included, to the second.
+ReportPeriod TimePeriod(const base::DateTime& from, const base::DateTime& to);
+
+// A date as the report titles write it: one form of the program's own, whatever
+// the workstation's settings say.
+QString TitleDate(const base::DateTime& date);
+
+// The balance and the paid amount of the booking whose lab number is `labno` (an
+// SQL expression of the outer statement): correlated sub-selects over its bill,
+// its payment at booking and its later payments in the accounts. Null when the
+// booking has no such row.
+QString LabBalanceSql(const QString& labno);
+QString LabPaidSql(const QString& labno);
+
+}  // namespace reports

@@ -1,0 +1,216 @@
+#include "ReportScreen.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "app/core/AppState.h"
+#include "app/core/Lookups.h"
+#include "app/core/ScreenMemory.h"
+#include "app/core/Statements.h"
+#include "app/masters/LookupOrPick.h"
+#include "app/printing/tabular/ReportDispatch.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "controls/printframe/PrintFrame.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/KeyCodes.h"
+
+namespace reports {
+
+ReportServices& reportServices() {
+    static ReportServices s;
+    return s;
+}
+
+ReportScreen::ReportScreen(const QString& name, const QString& caption, const QString& keysLabel,
+                           QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto* outer = new QVBoxLayout(this);
+    filters_ = new QGridLayout;
+    outer->addLayout(filters_);
+
+    zvDate1 = new zvDate(this);
+    zvDate1->setObjectName(QStringLiteral("zvDate1"));
+    zvDate2 = new zvDate(this);
+    zvDate2->setObjectName(QStringLiteral("zvDate2"));
+    addFilter(QStringLiteral("From Date"), zvDate1);
+    addFilter(QStringLiteral("To Date"), zvDate2);
+
+    PrintFrame1 = new PrintFrame(this);
+    PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
+    PrintFrame1->setMinimumSize(PrintFrame1->size());
+    outer->addWidget(PrintFrame1);
+    connect(PrintFrame1, &PrintFrame::funcExit, this, [this] { close(); });
+
+    auto* keys = new QLabel(keysLabel, this);
+    keys->setObjectName(QStringLiteral("Label5"));
+    outer->addWidget(keys);
+
+    Frame1 = new QGroupBox(QStringLiteral("Adjust Widths"), this);
+    Frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(Frame1);
+    widths_ = new QGridLayout;
+    frameLayout->addLayout(widths_);
+    auto* hide = new QLabel(QStringLiteral("Press F5 to Hide"), Frame1);
+    hide->setObjectName(QStringLiteral("Label4"));
+    frameLayout->addWidget(hide);
+    outer->addWidget(Frame1);
+    Frame1->hide();
+    outer->addStretch();
+
+    auto* layer = ui::FocusKeyLayer::install(this);
+    layer->setEnterAsTab(true);
+    layer->setKeyDown([this](int& key, int) {
+        if (key == ui::vbKey::Escape && escapeCloses_) {
+            key = 0;
+            close();
+        } else if (key == ui::vbKey::F1 + 4) {
+            key = 0;
+            Frame1->setVisible(Frame1->isHidden());
+            adjustSize();
+        }
+    });
+}
+
+ReportScreen::~ReportScreen() = default;
+
+void ReportScreen::setEnterAsTab(bool on) {
+    ui::FocusKeyLayer::of(this)->setEnterAsTab(on);
+}
+
+void ReportScreen::addFilter(const QString& caption, QWidget* control, QWidget* beside) {
+    auto* label = new QLabel(caption, this);
+    filters_->addWidget(label, filterRows_, 0);
+    filters_->addWidget(control, filterRows_, 1);
+    if (beside) filters_->addWidget(beside, filterRows_, 2);
+    ++filterRows_;
+}
+
+QPushButton* ReportScreen::addButton(const QString& name, const QString& caption) {
+    auto* b = new QPushButton(caption, this);
+    b->setObjectName(name);
+    filters_->addWidget(b, filterRows_++, 1);
+    return b;
+}
+
+QLineEdit* ReportScreen::addCodeBox(const QString& name, const QString& caption,
+                                    const CodeBoxPick& pick, const QString& labelName) {
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    QLabel* label = nullptr;
+    if (!pick.nameTable.isEmpty()) {
+        label = new QLabel(this);
+        label->setObjectName(labelName);
+        label->setMinimumWidth(160);
+        box->setProperty("nameLabel", QVariant::fromValue<QObject*>(label));
+    }
+    addFilter(caption, box, label);
+    ui::FocusKeyLayer::of(this)->setValidator(box, [this, box, pick](bool) {
+        if (!closing_) validateCodeBox(box, pick);
+        return true;
+    });
+    return box;
+}
+
+QLabel* ReportScreen::nameLabel(const QLineEdit* box) const {
+    return qobject_cast<QLabel*>(box->property("nameLabel").value<QObject*>());
+}
+
+void ReportScreen::validateCodeBox(QLineEdit* box, const CodeBoxPick& pick) {
+    if (pick.whenEmpty || !box->text().trimmed().isEmpty()) {
+        masters::PickRequest r;
+        r.code = box->text();
+        r.keyColumn = pick.keyColumn;
+        r.table = pick.table;
+        r.listQuery = pick.listQuery;
+        r.orderColumn = pick.orderColumn;
+        r.orderableColumns = pick.orderableColumns;
+        r.caption = pick.caption;
+        r.callingForm = this;
+        r.callingControl = box;
+        box->setText(masters::LookupOrPick(r));
+    }
+    if (QLabel* label = nameLabel(box))
+        label->setText(box->text().trimmed().isEmpty()
+                           ? QString()
+                           : core::LookupByCode(box->text(), pick.nameTable));
+}
+
+zvTextBox* ReportScreen::addWidthBox(const QString& name, const QString& caption,
+                                     const QString& defaultWidth) {
+    auto* box = new zvTextBox(Frame1);
+    box->setObjectName(name);
+    box->setIsNumeric(true);
+    box->setDecimalPlaces(0);
+    box->setAllowNegative(false);
+    box->setText(defaultWidth);
+    box->setMinimumWidth(60);
+    auto* label = new QLabel(caption, Frame1);
+    const int row = widthCount_ / 3;
+    const int col = (widthCount_ % 3) * 2;
+    widths_->addWidget(label, row, col);
+    widths_->addWidget(box, row, col + 1);
+    ++widthCount_;
+    return box;
+}
+
+void ReportScreen::finishLoad() {
+    core::LoadScreenValues(this);
+    PrintFrame1->callform = this;
+}
+
+void ReportScreen::printReport(int outputKind) {
+    report(outputKind);
+}
+
+ReportPeriod ReportScreen::period() const {
+    return DayPeriod(zvDate1->value(), zvDate2->value());
+}
+
+base::Value ReportScreen::widthOf(const zvTextBox* box) {
+    const QString t = box->text().trimmed();
+    return t.isEmpty() ? base::Value(0.0) : base::Value(t);
+}
+
+printing::ReportJob ReportScreen::standardJob(db::Recordset& rs, const QString& title) {
+    printing::ReportJob job;
+    job.rs = &rs;
+    job.titles[0] = title;
+    job.WRAPREPORT = true;
+    job.CLOSERS = true;
+    job.showgt = true;
+    job.firstPageNo = 1;
+    return job;
+}
+
+void ReportScreen::run(int outputKind, const printing::ReportColumns& columns,
+                       const printing::ReportJob& job) {
+    if (reportServices().runJob)
+        reportServices().runJob(outputKind, columns, job);
+    else
+        printing::RunTabularReport(outputKind, columns, job);
+}
+
+db::Recordset ReportScreen::openReport(const QString& sql, const db::Params& params) {
+    core::RememberQuery(sql, params);
+    return core::SharedConnection().query(sql, params);
+}
+
+void ReportScreen::closeEvent(QCloseEvent* event) {
+    closing_ = true;
+    if (!saved_) {
+        saved_ = true;
+        ui::guarded(this, [this] { core::SaveScreenValues(this); });
+    }
+    QWidget::closeEvent(event);
+}
+
+}  // namespace reports

@@ -1,0 +1,107 @@
+#pragma once
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+#include "ReportPeriod.h"
+#include "app/printing/tabular/ReportJob.h"
+#include "controls/printframe/IReportHost.h"
+
+class QGridLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class PrintFrame;
+class zvDate;
+class zvTextBox;
+
+namespace reports {
+
+// Where a report screen's job goes. Left empty, to RunTabularReport; a bench sets
+// it to walk the rows without rendering them.
+struct ReportServices {
+    std::function<void(int outputKind, const printing::ReportColumns& columns,
+                       const printing::ReportJob& job)>
+        runJob;
+};
+ReportServices& reportServices();
+
+// What leaving a master code box looks the code up in.
+struct CodeBoxPick {
+    QString keyColumn, table, listQuery, orderColumn, orderableColumns;
+    QString caption = QStringLiteral("Search form");
+    bool whenEmpty = false;  // an empty box opens the list too
+    QString nameTable;       // the table whose name the label beside the box shows
+};
+
+// The frame every report screen shares: the From and To date pickers, the screen's
+// own filters below them, the output frame, and the hidden "Adjust Widths" panel of
+// width boxes that F5 shows and hides. Esc closes from any control; Enter moves on.
+// What the user typed is remembered in tagmemo at the close and put back at the
+// next opening (check boxes and option buttons open as designed).
+//
+// A screen adds its filters and width boxes in its constructor, then calls
+// finishLoad(), and builds its report in report(kind).
+class ReportScreen : public QWidget, public IReportHost {
+    Q_OBJECT
+public:
+    ~ReportScreen() override;
+
+    zvDate* zvDate1 = nullptr;
+    zvDate* zvDate2 = nullptr;
+    PrintFrame* PrintFrame1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+
+    void printReport(int outputKind) override;
+    // The whole days between the two pickers.
+    ReportPeriod period() const;
+
+protected:
+    ReportScreen(const QString& name, const QString& caption, const QString& keysLabel,
+                 QWidget* parent = nullptr);
+
+    virtual void report(int outputKind) = 0;
+
+    // The rows of the screen's own filters, under the dates: a caption and a control
+    // (and, where given, a third widget beside it).
+    void addFilter(const QString& caption, QWidget* control, QWidget* beside = nullptr);
+    QPushButton* addButton(const QString& name, const QString& caption);
+    // A code box with its pick list; with a nameTable, a label beside it named
+    // `labelName` that shows the code's name.
+    QLineEdit* addCodeBox(const QString& name, const QString& caption, const CodeBoxPick& pick,
+                          const QString& labelName = {});
+    QLabel* nameLabel(const QLineEdit* box) const;
+    zvTextBox* addWidthBox(const QString& name, const QString& caption,
+                           const QString& defaultWidth);
+    // The remembered values over the defaults; then the output frame calls this screen.
+    void finishLoad();
+
+    void setEscapeCloses(bool on) { escapeCloses_ = on; }
+    void setEnterAsTab(bool on);
+
+    // The width a box holds, as AddReportColumn takes it (blank counts as 0).
+    static base::Value widthOf(const zvTextBox* box);
+    // The standard call: grand total, page numbers, wrapped texts, the recordset
+    // closed at the end.
+    static printing::ReportJob standardJob(db::Recordset& rs, const QString& title);
+    static void run(int outputKind, const printing::ReportColumns& columns,
+                    const printing::ReportJob& job);
+    // A select with bound values, remembered for the error log.
+    static db::Recordset openReport(const QString& sql, const db::Params& params);
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void validateCodeBox(QLineEdit* box, const CodeBoxPick& pick);
+
+    QGridLayout* filters_;
+    QGridLayout* widths_;
+    int filterRows_ = 0;
+    int widthCount_ = 0;
+    bool escapeCloses_ = true;
+    bool closing_ = false;
+    bool saved_ = false;
+};
+
+}  // namespace reports

@@ -1,0 +1,48 @@
+#include "ReportMenus.h"
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include "MDIForm1.h"
+#include "app/reports/frmpanelrep.h"
+#include "app/reports/frmproreport.h"
+#include "app/reports/frmreffby.h"
+
+namespace shell {
+
+namespace {
+
+// The one window of a report screen: brought forward when it is open, else a new one.
+template <typename Screen>
+void openShared(MDIForm1* frame) {
+    static QPointer<QWidget> screen;
+    if (screen) {
+        if (auto* window = qobject_cast<QMdiSubWindow*>(screen->parentWidget())) {
+            window->showNormal();
+            window->setFocus();
+        }
+        screen->activateWindow();
+        screen->raise();
+        return;
+    }
+    auto* w = new Screen;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    screen = w;
+    if (frame)
+        frame->addChild(w);
+    else
+        w->show();
+}
+
+}  // namespace
+
+void RegisterReportMenuActions() {
+    MDIForm1::registerMenuAction(QStringLiteral("Mnureffconsrep"),
+                                 [](MDIForm1* w) { openShared<reports::frmreffby>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnupanelrep"),
+                                 [](MDIForm1* w) { openShared<reports::frmpanelrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("proreport"),
+                                 [](MDIForm1* w) { openShared<reports::frmproreport>(w); });
+}
+
+}  // namespace shell

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace shell {
+
+// The management reports of "La&b Reports": each a single window, brought forward
+// by a second choice.
+void RegisterReportMenuActions();
+
+}  // namespace shell

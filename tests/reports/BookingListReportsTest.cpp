@@ -1,0 +1,138 @@
+// The referring consultants, panel and PRO reports: which bookings each lists, in
+// which groups, under which title.
+#include "ReportsFixture.h"
+#include "app/reports/frmpanelrep.h"
+#include "app/reports/frmproreport.h"
+#include "app/reports/frmreffby.h"
+
+using namespace reportstest;
+using testsupport::whenShown;
+
+namespace {
+
+class BookingLists : public ReportScreens {
+protected:
+    void SetUp() override {
+        ReportScreens::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        lab.conn->execute("insert into panel (code, name) values ('P1', 'Star Health')");
+        lab.conn->execute("insert into panel (code, name) values ('P2', 'Blue Cross')");
+        lab.conn->execute("insert into promast (code, name) values ('PRO1', 'Ravi Field')");
+        lab.conn->execute("insert into promast (code, name) values ('PRO2', 'Nobody Linked')");
+        lab.conn->execute("insert into protr (code, cons) values ('PRO1', 'DR1')");
+        lab.conn->execute("insert into protr (code, cons) values ('PRO1', 'DR3')");
+        // Dr One: two bookings, one of panel P2; O'Brien one of P1; Dr Three one
+        // without a panel; one booking outside the range.
+        b1 = book("", at(5, 9), 1000, 400, "DR1", "Dr One");
+        b2 = book("", at(5, 11), 500, 500, "DR1", "Dr One", "P2");
+        b3 = book("", at(6, 9), 300, 100, "DR2", "O'Brien", "P1");
+        b4 = book("", at(6, 10), 200, 200, "DR3", "Dr Three");
+        book("", at(9, 10), 700, 700, "DR1", "Dr One", "P1");
+    }
+    void setRange(reports::ReportScreen* s) {
+        s->zvDate1->setValue(at(5, 0));
+        s->zvDate2->setValue(at(7, 0));
+    }
+    // Ticks the names in the consultant list, in its order, and takes them.
+    static void tick(const QStringList& names) {
+        whenShown("MULSEL", [names](QWidget* w) {
+            auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
+            grid->setFocus();
+            const QAbstractItemModel* m = grid->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (names.contains(m->index(r, c).data().toString().trimmed())) {
+                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                          grid->visualRect(m->index(r, 0)).center());
+                        break;
+                    }
+            QTest::keyClick(grid, Qt::Key_F5);
+        });
+    }
+    QString b1, b2, b3, b4;
+};
+
+}  // namespace
+
+TEST_P(BookingLists, ConsultantsReportNeedsAChoiceAndGroupsEachChosenConsultant) {
+    auto* s = open<reports::frmreffby>("Mnureffconsrep");
+    setRange(s);
+    prompts.expectMessage("First Select a consultant");
+    press(s, "cmdPreview");
+    EXPECT_EQ(QApplication::focusWidget(), s->Command1);
+    EXPECT_TRUE(jobs.empty());
+
+    tick({"Dr One", "O'Brien"});
+    s->Command1->click();
+    EXPECT_EQ(s->chosenConsultants().size(), 2);
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    const Job& j = jobs[0];
+    EXPECT_EQ(j.title, "Reffering Consultant Report from 05/12/2023 To 07/12/2023");
+    EXPECT_EQ(j.group, "consname");
+    EXPECT_EQ(j.column("Labno"), (QStringList{b1, b2, b3}));
+    EXPECT_EQ(j.column("Amount"), (QStringList{"1000", "500", "300"}));
+    EXPECT_EQ(j.column("Paid Amt"), (QStringList{"400", "500", "100"}));
+
+    // A new press discards the old choice, also when the list is left with Esc.
+    whenShown("MULSEL", [](QWidget* w) {
+        QTest::keyClick(w->findChild<QTableView*>("MSHFlexGrid1"), Qt::Key_Escape);
+    });
+    s->Command1->click();
+    EXPECT_TRUE(s->chosenConsultants().isEmpty());
+    prompts.expectMessage("First Select a consultant");
+    press(s, "cmdHTML");
+}
+
+TEST_P(BookingLists, PanelReportListsOnlyBookingsWithAPanelGroupedByPanel) {
+    auto* s = open<reports::frmpanelrep>("mnupanelrep");
+    setRange(s);
+    press(s, "cmdPreview");
+    type(s->tpanel, "P1");
+    leave(s->tpanel);
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].group, "Panel");
+    EXPECT_EQ(jobs[0].column("Lab No."), (QStringList{b3, b2}));  // P1, then P2
+    EXPECT_EQ(jobs[0].column("Amount"), (QStringList{"300", "500"}));
+    EXPECT_EQ(jobs[1].column("Lab No."), QStringList{b3});
+    EXPECT_EQ(jobs[1].title, "Panel Wise Report from 05/12/2023 To 07/12/2023");
+}
+
+TEST_P(BookingLists, ProReportListsTheLinkedConsultantsBookings) {
+    auto* s = open<reports::frmproreport>("proreport");
+    setRange(s);
+    whenShown("lISTfORM", [](QWidget* list) { testsupport::chooseInList(list, "PRO1"); });
+    type(s->ProCode, "");
+    leave(s->ProCode);
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].title, "PRO Report Of Ravi Field From 05/12/2023 To 07/12/2023");
+    EXPECT_EQ(jobs[0].group, "cname");
+    EXPECT_EQ(jobs[0].captions,
+              (QStringList{"DATE", "Regn No", "Patient Name", "Amount", "Panel"}));
+    EXPECT_EQ(jobs[0].column("Regn No"), (QStringList{b1, b2, b4}));  // DR1, then DR3
+
+    type(s->tpanel, "P2");
+    leave(s->tpanel);
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].title,
+              "PRO Report Of Ravi Field From 05/12/2023 To 07/12/2023 For Panel Blue Cross");
+    EXPECT_EQ(jobs[1].captions, (QStringList{"DATE", "Regn No", "Patient Name", "Amount"}));
+    EXPECT_EQ(jobs[1].column("Regn No"), QStringList{b2});
+
+    // A PRO linked to nobody has nothing to print.
+    reports::reportServices() = reports::ReportServices{};
+    type(s->tpanel, "");
+    leave(s->tpanel);
+    type(s->ProCode, "PRO2");
+    leave(s->ProCode);
+    prompts.expectMessage("Sorry No data found");
+    press(s, "cmdPreview");
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, BookingLists,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);

@@ -1,0 +1,160 @@
+#pragma once
+// Bookings saved through the booking save, and the report screens opened through
+// their menu entries, with every job the screens hand over recorded.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/tabular/ReportDispatch.h"
+#include "app/reports/ReportScreen.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ReportMenus.h"
+#include "app/shell/ShellWindows.h"
+#include "booking/SaveFixture.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "controls/printframe/PrintFrame.h"
+#include "support/WhenShown.h"
+
+namespace reportstest {
+
+// One job as a screen handed it over: its columns, title and rows.
+struct Job {
+    int kind = -1;
+    QStringList captions, fields;
+    QString title, group;
+    std::vector<QStringList> rows;  // the cells of the columns' fields, as text
+
+    // The column of that caption, row by row.
+    QStringList column(const QString& caption) const {
+        QStringList out;
+        const int c = int(captions.indexOf(caption));
+        if (c < 0) return {QStringLiteral("<no column ") + caption + QStringLiteral(">")};
+        for (const QStringList& r : rows) out << r[c];
+        return out;
+    }
+};
+
+class ReportScreens : public bookingtest::SaveTest {
+protected:
+    void SetUp() override {
+        SaveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        testsupport::CreateDeclaredTables({"userperm", "tagmemo", "Panel", "PROMAST", "PROTR",
+                                           "CONSMAST", "reposettings", "testfrm"});
+        printing::InitPrinterControlCodes();
+        shell::RegisterShellWindows();
+        frame = std::make_unique<shell::MDIForm1>();
+        frame->show();
+        QApplication::setActiveWindow(frame.get());
+        record();
+    }
+    void TearDown() override {
+        reports::reportServices() = reports::ReportServices{};
+        frame.reset();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("testform")) w->close();
+        SaveTest::TearDown();
+    }
+
+    // Jobs go to the list, and on to the real output only when `forward` is set.
+    void record(bool forward = false) {
+        reports::reportServices().runJob = [this, forward](int kind,
+                                                           const printing::ReportColumns& cols,
+                                                           const printing::ReportJob& job) {
+            Job j;
+            j.kind = kind;
+            j.title = job.repohd();
+            for (const printing::prnclass& c : cols) {
+                if (c.length <= 0) continue;
+                j.captions << c.caption;
+                j.fields << c.varname;
+                j.group = c.grpfl;
+            }
+            db::Recordset& rs = *job.rs;
+            for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+                QStringList row;
+                for (const QString& f : j.fields) row << rs.value(f).toText().trimmed();
+                j.rows.push_back(row);
+            }
+            rs.moveFirst();
+            jobs.push_back(j);
+            if (forward) printing::RunTabularReport(kind, cols, job);
+        };
+    }
+
+    template <typename Screen>
+    Screen* open(const char* entry) {
+        frame->runMenu(QLatin1String(entry));
+        auto* s = frame->findChild<Screen*>();
+        if (s) {
+            QApplication::setActiveWindow(s->window());
+            s->activateWindow();
+        }
+        return s;
+    }
+
+    // A cash booking through the booking save, of `amount` with `paid` paid.
+    QString book(const QString& labNo, const base::DateTime& when, double amount, double paid,
+                 const QString& consCode = QStringLiteral("DR1"),
+                 const QString& consName = QStringLiteral("Dr One"), const QString& panel = {}) {
+        booking::BookingEntry e =
+            entry({"GLU"}, labNo.isEmpty()
+                               ? QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0'))
+                               : labNo);
+        e.zvDate1 = when.datePart();
+        e.zvhours = QString::number(when.hour());
+        e.zvminutes = QString::number(when.minute());
+        e.Text4 = consCode;
+        e.lreff = consName;
+        e.tpanel = panel;
+        e.fg1[0].rate = QString::number(amount);
+        e.Testamt = e.amttot = QString::number(amount);
+        e.tamtPAID = QString::number(paid);
+        e.balamt = QString::number(amount - paid);
+        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        return e.txtlabno;
+    }
+    void setTime(const QString& labNo, const base::DateTime& when) {
+        lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
+                          {when, labNo});
+    }
+    void press(reports::ReportScreen* s, const char* button) {
+        QTest::mouseClick(s->PrintFrame1->button(QLatin1String(button)), Qt::LeftButton);
+    }
+    static void type(QWidget* box, const QString& text) {
+        // A pick list that closed leaves the activation to the window manager.
+        QApplication::setActiveWindow(box->window());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(box->window()));
+        box->setFocus();
+        if (auto* line = qobject_cast<QLineEdit*>(box)) line->clear();
+        QTest::keyClicks(box, text);
+    }
+    // Tab out of the box; the pick list that opens, if any, gets `inList`.
+    // A key typed in the control, as the focus receives it.
+    static void key(QWidget* control, Qt::Key k) {
+        control->setFocus();
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : control;
+        QTest::keyClick(target, k);
+    }
+    // Closed windows are gone.
+    static void settle() {
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void leave(QWidget* box) { QTest::keyClick(box, Qt::Key_Tab); }
+
+    std::unique_ptr<shell::MDIForm1> frame;
+    std::vector<Job> jobs;
+    int booked_ = 0;
+};
+
+inline base::DateTime at(int day, int hour = 10, int minute = 0, int second = 0) {
+    return base::DateTime::fromParts(2023, 12, day, hour, minute, second);
+}
+
+}  // namespace reportstest
