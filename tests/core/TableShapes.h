@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 101> kTableShapes = {{
+inline constexpr std::array<TableShape, 103> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -114,6 +114,8 @@ inline constexpr std::array<TableShape, 101> kTableShapes = {{
     {"whatsappMsgSetting", 8, "isSend", "mobprifix"},
     {"UPLOADWEBSERVICE", 1, "URLUPLOAD", "URLUPLOAD"},
     {"COUNTERDETAIL", 5, "TID", "LASTMOD"},
+    {"HEADMAST", 3, "SRNO", "Name"},
+    {"QV_PATNO_BILLHEAD", 3, "Patno", "Name"},
 }};
 
 }  // namespace schematest

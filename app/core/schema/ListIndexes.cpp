@@ -169,6 +169,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"billtr", "icode", "tc"},
             {"billtr", "efpubillno", ""},
             {"StoreBillTr", "icode", "gcode", "codefld1"},
+            {"QV_PATNO_BILLHEAD", "Patno", ""},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {

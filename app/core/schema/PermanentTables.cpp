@@ -823,6 +823,23 @@ QStringList declareAccounts() {
     return f;
 }
 
+// The master headings of an in-patient's bill, and each patient's own.
+QStringList declareHEADMAST() {
+    QStringList f;
+    f << QStringLiteral("SRNO,SRNO float null");
+    f << QStringLiteral("CODE,CODE char(10) null");
+    f << QStringLiteral("Name,Name varchar(100) null");
+    return f;
+}
+
+QStringList declareQV_PATNO_BILLHEAD() {
+    QStringList f;
+    f << QStringLiteral("Patno,Patno char(20) null");
+    f << QStringLiteral("sno,sno float null");
+    f << QStringLiteral("Name,Name varchar(100) null");
+    return f;
+}
+
 QStringList declareCCOUNTER() {
     QStringList f;
     f << (IsAccess() ? QStringLiteral("code,[code] char(3) null  ")
@@ -1497,6 +1514,8 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("whatsappMsgSetting"), declareWhatsappMsgSetting()},
         {QStringLiteral("UPLOADWEBSERVICE"), declareUPLOADWEBSERVICE()},
         {QStringLiteral("COUNTERDETAIL"), CounterDetailDeclaration()},
+        {QStringLiteral("HEADMAST"), declareHEADMAST()},
+        {QStringLiteral("QV_PATNO_BILLHEAD"), declareQV_PATNO_BILLHEAD()},
     };
 }
 
