@@ -73,6 +73,17 @@ function(corv_test name)
   corv_refresh_autogen(${name} ${srcs})
   target_link_libraries(${name} PRIVATE corv_testsupport ${ARG_LINKS})
   target_precompile_headers(${name} REUSE_FROM corv_pch)
+  # A test binary's files compile in batches: each batch parses the test and Qt
+  # headers and instantiates their templates once for several files, which more
+  # than halves the tests' share of the build's CPU time. Names at file level
+  # (anonymous namespaces included) must then differ between a folder's files.
+  # GCC takes every file of a batch but the first for a header, and would warn of
+  # a test deriving from a fixture of its file's anonymous namespace.
+  if(CORV_UNITY_TESTS)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${CORV_UNITY_TESTS_BATCH})
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()

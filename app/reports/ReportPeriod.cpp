@@ -22,6 +22,10 @@ QString TitleDate(const base::DateTime& date) {
     return date.format(QStringLiteral("dd/mm/yyyy"));
 }
 
+QString TitleDateTime(const base::DateTime& when) {
+    return when.format(QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+}
+
 namespace {
 
 QString balanceRows(const QString& labno) {

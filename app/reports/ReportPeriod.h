@@ -28,6 +28,7 @@ ReportPeriod TimePeriod(const base::DateTime& from, const base::DateTime& to);
 // A date as the report titles write it: one form of the program's own, whatever
 // the workstation's settings say.
 QString TitleDate(const base::DateTime& date);
+QString TitleDateTime(const base::DateTime& when);
 
 // The balance and the paid amount of the booking whose lab number is `labno` (an
 // SQL expression of the outer statement): correlated sub-selects over its bill,

@@ -88,10 +88,15 @@ void ReportScreen::setEnterAsTab(bool on) {
 
 void ReportScreen::addFilter(const QString& caption, QWidget* control, QWidget* beside) {
     auto* label = new QLabel(caption, this);
+    control->setProperty("captionLabel", QVariant::fromValue<QObject*>(label));
     filters_->addWidget(label, filterRows_, 0);
     filters_->addWidget(control, filterRows_, 1);
     if (beside) filters_->addWidget(beside, filterRows_, 2);
     ++filterRows_;
+}
+
+QLabel* ReportScreen::filterCaption(QWidget* control) const {
+    return qobject_cast<QLabel*>(control->property("captionLabel").value<QObject*>());
 }
 
 QPushButton* ReportScreen::addButton(const QString& name, const QString& caption) {

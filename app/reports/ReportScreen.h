@@ -66,6 +66,8 @@ protected:
     // The rows of the screen's own filters, under the dates: a caption and a control
     // (and, where given, a third widget beside it).
     void addFilter(const QString& caption, QWidget* control, QWidget* beside = nullptr);
+    // The caption label of a filter row.
+    QLabel* filterCaption(QWidget* control) const;
     QPushButton* addButton(const QString& name, const QString& caption);
     // A code box with its pick list; with a nameTable, a label beside it named
     // `labelName` that shows the code's name.

@@ -56,6 +56,7 @@ void frmpanelrep::report(int outputKind) {
     printing::AddReportColumn(cols, QStringLiteral("Tests"), QStringLiteral("testcodes"),
                               widthOf(ttests), o);
     o.totals = true;
+    o.showdecimal = true;  // amounts print with their paise
     printing::AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"),
                               base::Value(10.0), o);
     const QString title = QStringLiteral("Panel Wise Report from ") + TitleDate(zvDate1->value()) +

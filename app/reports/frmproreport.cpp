@@ -71,9 +71,11 @@ void frmproreport::report(int outputKind) {
     printing::AddReportColumn(cols, QStringLiteral("Patient Name"), QStringLiteral("pname"),
                               widthOf(txtname), o);
     o.totals = true;
+    o.showdecimal = true;  // amounts print with their paise
     printing::AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"),
                               widthOf(txtamt), o);
     o.totals = false;
+    o.showdecimal = false;
     if (!onePanel)
         printing::AddReportColumn(cols, QStringLiteral("Panel"), QStringLiteral("Panel"),
                                   widthOf(txtpanel), o);

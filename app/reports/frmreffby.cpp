@@ -80,6 +80,7 @@ void frmreffby::printpending(int outputKind) {
     printing::AddReportColumn(cols, QStringLiteral("Test"), QStringLiteral("TestCodes"),
                               widthOf(ttests), o);
     o.totals = true;
+    o.showdecimal = true;  // amounts print with their paise
     printing::AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"),
                               base::Value(10.0), o);
     printing::AddReportColumn(cols, QStringLiteral("Paid Amt"), QStringLiteral("Paid"),

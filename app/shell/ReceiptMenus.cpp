@@ -12,6 +12,7 @@
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmTaxinvoice.h"
+#include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -43,6 +44,10 @@ void RegisterReceiptMenuActions() {
     };
     s.printBookingSlip = [](const QString& labNo, bool preview) {
         receipts::PrintBookingSlip(labNo, preview ? receipts::kPreview : receipts::kPrint);
+    };
+    accounts::paymentServices().showPaymentReceipt = [](const QString& first, const QString& last,
+                                                        const QString& labNo, QWidget* parent) {
+        receipts::frmcrybalancepaymentreceipt::open(first, last, labNo, parent);
     };
     // The payment screens' text receipt prints the range; the lab number they
     // hold adds nothing to it.

@@ -7,6 +7,7 @@
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
+#include "app/reports/frmtotcollect.h"
 
 namespace shell {
 
@@ -43,6 +44,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmpanelrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("proreport"),
                                  [](MDIForm1* w) { openShared<reports::frmproreport>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("Mnutotcoll"),
+                                 [](MDIForm1* w) { openShared<reports::frmtotcollect>(w); });
 }
 
 }  // namespace shell

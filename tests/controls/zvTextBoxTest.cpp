@@ -13,11 +13,11 @@
 
 namespace {
 
-struct Host {
+struct TextBoxHost {
     QWidget w;
     zvTextBox* box;
     QLineEdit* other;
-    Host(int decimals, bool allowNegative) {
+    TextBoxHost(int decimals, bool allowNegative) {
         box = new zvTextBox(&w);
         box->setObjectName("txtAmount");
         box->setIsNumeric(true);
@@ -39,7 +39,7 @@ struct Host {
 
 TEST(zvTextBox, ANegativeIsRefusedAloudWhereNegativesAreNotAllowed) {
     testsupport::ScriptedPrompter prompts;
-    Host h(1, false);
+    TextBoxHost h(1, false);
     h.box->setText("-3");
     EXPECT_EQ(h.box->text(), "0") << "the host's own write is not told to the user";
     h.box->setText("7.5");
@@ -52,7 +52,7 @@ TEST(zvTextBox, ANegativeIsRefusedAloudWhereNegativesAreNotAllowed) {
     prompts.expectMessage("A negative number cannot be entered here.");
     QTest::keyClick(h.inner(), Qt::Key_Minus);
     EXPECT_EQ(h.box->text(), "7.5");
-    Host n(1, true);
+    TextBoxHost n(1, true);
     n.paste("-12.5");
     EXPECT_EQ(n.box->text(), "-12.5");
     n.paste("5-");
@@ -70,7 +70,7 @@ class zvTextBoxNormalise : public ::testing::TestWithParam<NormCase> {};
 
 TEST_P(zvTextBoxNormalise, WritesAnyTextAsTheNumberItSpells) {
     const NormCase c = GetParam();
-    Host h(c.decimals, c.negative);
+    TextBoxHost h(c.decimals, c.negative);
     h.box->setText("1");
     h.paste(QString::fromUtf8(c.text));
     EXPECT_EQ(h.box->text(), QString::fromUtf8(c.expected));
@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NormCase{"5-", 0, true, "-5"}, NormCase{"-3-", 0, true, "-3"}));
 
 TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
-    Host h(2, true);
+    TextBoxHost h(2, true);
     h.box->setText("");
     EXPECT_EQ(h.box->text(), "0");
     h.inner()->selectAll();
@@ -100,12 +100,12 @@ TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
     EXPECT_EQ(h.box->text(), "-1.23");
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage("A negative number cannot be entered here.");
-    Host whole(0, false);
+    TextBoxHost whole(0, false);
     whole.inner()->selectAll();
     QTest::keyClicks(whole.inner(), "5.-6");
     EXPECT_EQ(whole.box->text(), "56");
     // The first key typed over the selection stays: -3 and .5 come out as typed.
-    Host signedBox(2, true);
+    TextBoxHost signedBox(2, true);
     signedBox.inner()->selectAll();
     QTest::keyClicks(signedBox.inner(), "-3");
     EXPECT_EQ(signedBox.box->text(), "-3");
@@ -118,7 +118,7 @@ TEST(zvTextBox, KeyFilterTakesDigitsOnePointAndOneMinus) {
 }
 
 TEST(zvTextBox, TabLeavesANumericBox) {
-    Host h(2, false);
+    TextBoxHost h(2, false);
     QApplication::setActiveWindow(&h.w);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&h.w));
     h.box->setFocus();
@@ -129,7 +129,7 @@ TEST(zvTextBox, TabLeavesANumericBox) {
 }
 
 TEST(zvTextBox, RaisesChangeOncePerOutsideChange) {
-    Host h(1, false);
+    TextBoxHost h(1, false);
     QSignalSpy changes(h.box, &zvTextBox::Change);
     h.box->setText("7.50");
     EXPECT_EQ(h.box->text(), "7.5");

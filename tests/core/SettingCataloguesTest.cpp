@@ -14,7 +14,7 @@
 
 namespace {
 
-struct Row {
+struct CatalogueRow {
     const char* code;
     const char* caption;
     const char* value;
@@ -23,7 +23,7 @@ struct Row {
 };
 
 // The catalogues as the laboratory's documentation lists them.
-const Row generalRows[] = {
+const CatalogueRow generalRows[] = {
     {"sydbms", "Different Database Option ", "N", "N", "1"},
     {"syprntype", "Printer type", "1", "C", "8"},
     {"syhead1", "Company Name", "Corvantis Laboratory ", "C", "1"},
@@ -101,7 +101,7 @@ const Row generalRows[] = {
     {"shwrptld", "Show Report of Last Days", "N", "C", "1"},
     {"sysetpwd", "Password for Settings", "TEMVOK", "C", "9"},
 };
-const Row printRows[] = {
+const CatalogueRow printRows[] = {
     {"sydefftrep", "Default Font for Report", "Arial", "C", "9"},
     {"sydefftszrp", "Default Font Size for Report", "9", "C", "9"},
     {"syreprtchr", "Extra spaces in right align in reports", "1", "C", "9"},
@@ -147,7 +147,7 @@ const Row printRows[] = {
     {"alwpsddbp", "Allow user To print Customized Bill", "N", "N", "5"},
     {"srcgsrgrytyp", "Search Surgery On Behallf of Type", "N", "N", "5"},
 };
-const Row labRows[] = {
+const CatalogueRow labRows[] = {
     {"LBLINKLAB", "LINKING WITH QV REQUIRED", "N", "C", "0"},
     {"LBMDTEST", "ALLOW MODIFYING TEST ", "N", "C", "0"},
     {"lbsupp", "Suppress investigation", "N", "C", "0"},
@@ -297,7 +297,7 @@ protected:
         core::DefineGeneralSettings();
         core::DefinePrintSettings();
     }
-    void expectStored(const Row& r) {
+    void expectStored(const CatalogueRow& r) {
         SCOPED_TRACE(r.code);
         db::Recordset rs = conn->query(
             QStringLiteral("select descr, value, type, pos, remarks from systun where code = ?"),
@@ -331,9 +331,9 @@ TEST_F(Catalogues, EveryDefinitionIsStoredExactlyAsListed) {
     EXPECT_EQ(core::PrintSettingDefinitions().size(), 44);
     EXPECT_EQ(core::LabSettingDefinitions().size(), 129);
     defineAll();
-    for (const Row& r : generalRows) expectStored(r);
-    for (const Row& r : printRows) expectStored(r);
-    for (const Row& r : labRows) expectStored(r);
+    for (const CatalogueRow& r : generalRows) expectStored(r);
+    for (const CatalogueRow& r : printRows) expectStored(r);
+    for (const CatalogueRow& r : labRows) expectStored(r);
     // Three printing rows repeat general ones, three repeat laboratory ones.
     db::Recordset n = conn->query(QStringLiteral("select count(*) from systun"));
     EXPECT_EQ(core::ToDbl(n.value(0)), 75 + 44 + 129 - 6);

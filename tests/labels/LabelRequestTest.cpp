@@ -17,8 +17,8 @@
 using testsupport::LabBackend;
 
 namespace {
-const QString kQueue = QStringLiteral("labelrequest");
-const QString kBetweenPages = QStringLiteral(
+const QString kRequestQueue = QStringLiteral("labelrequest");
+const QString kRequestBetweenPages = QStringLiteral(
     "Some pages are in memory. Please let them print and then contiue.Do you want to continue");
 }  // namespace
 
@@ -34,8 +34,8 @@ protected:
                 "insert into printlabel (labno, name, gcode, ageSex, lgroup, type) values "
                 "('LB0000012', ?, 'G1', '45/M', 'Blood', 'G')",
                 {QString::fromLatin1(name)});
-        ASSERT_TRUE(cups.addRawQueue(kQueue));
-        ui::ProgramPrinter::select(kQueue);
+        ASSERT_TRUE(cups.addRawQueue(kRequestQueue));
+        ui::ProgramPrinter::select(kRequestQueue);
     }
     void TearDown() override {
         ui::ProgramPrinter::followDefault();
@@ -55,9 +55,9 @@ TEST_P(LabelRequest, TheDialogShowsTheProposalAndEveryRecordPrintsOnce) {
     const Case cases[] = {{3, 2, "3", "2"}, {0, -1, "1", "1"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shownRow);
-        cups.forgetJobs(kQueue);
+        cups.forgetJobs(kRequestQueue);
         testsupport::ScriptedPrompter prompter;
-        prompter.expectMessage(kBetweenPages, ui::Yes);
+        prompter.expectMessage(kRequestBetweenPages, ui::Yes);
         QString seenRow, seenCol, seenLabel, title;
         testsupport::whenShown("frmlabelget", [&](QWidget* w) {
             auto* d = static_cast<labels::frmlabelget*>(w);
@@ -73,21 +73,21 @@ TEST_P(LabelRequest, TheDialogShowsTheProposalAndEveryRecordPrintsOnce) {
         EXPECT_EQ(seenLabel, "lab2*1");
         EXPECT_EQ(seenRow, c.shownRow);
         EXPECT_EQ(seenCol, c.shownCol);
-        EXPECT_EQ(cups.jobs(kQueue, 2).size(), 2u);  // one label a page, a label a record
+        EXPECT_EQ(cups.jobs(kRequestQueue, 2).size(), 2u);  // one label a page, a label a record
     }
 }
 
 TEST_P(LabelRequest, ClosingTheDialogGoesOnAndABlankLabelPrintsNothing) {
-    cups.forgetJobs(kQueue);
+    cups.forgetJobs(kRequestQueue);
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(kBetweenPages, ui::Yes);
+    prompter.expectMessage(kRequestBetweenPages, ui::Yes);
     testsupport::whenShown("frmlabelget", [](QWidget* w) { w->close(); });
     labels::PrintLabelsForQuery("lab2*1", query, 1, 1);
-    EXPECT_EQ(cups.jobs(kQueue, 2).size(), 2u);
+    EXPECT_EQ(cups.jobs(kRequestQueue, 2).size(), 2u);
 
-    cups.forgetJobs(kQueue);
+    cups.forgetJobs(kRequestQueue);
     labels::PrintLabelsForQuery("  ", query, 1, 1);
-    EXPECT_TRUE(cups.jobs(kQueue, 0, 500).empty());
+    EXPECT_TRUE(cups.jobs(kRequestQueue, 0, 500).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LabelRequest,

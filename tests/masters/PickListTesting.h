@@ -35,12 +35,7 @@ private:
     QTimer timer_;
 };
 
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
+using testsupport::child;
 
 struct Patient {
     const char* code;

@@ -20,7 +20,7 @@ using namespace testsupport;
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
+const QString kLineBreak = QStringLiteral("\r\n");
 
 class MailSender : public LabDatabaseTest {
 protected:
@@ -76,16 +76,16 @@ TEST_P(MailSender, ReachesEveryRecipientWithTheReportAttached) {
            QStringLiteral("s3cret pass ")});
     const QString pdf = reportPdf();
     const QString to = QStringLiteral("one@example.test; two@example.test");
-    prompts.expectMessage(QStringLiteral("Message Send to ") + kCrLf + to + kCrLf +
-                          QStringLiteral("cc@example.test") + kCrLf +
+    prompts.expectMessage(QStringLiteral("Message Send to ") + kLineBreak + to + kLineBreak +
+                          QStringLiteral("cc@example.test") + kLineBreak +
                           QStringLiteral("bcc@example.test"));
     const QString name = QStringLiteral("रमेश कुमार");
     messaging::SendLabReportMail(to, pdf, QStringLiteral("cc@example.test"),
                                  QStringLiteral("Report ") + name, QStringLiteral("Dear ") + name,
                                  QStringLiteral("bcc@example.test"), QString(), false);
-    EXPECT_EQ(prompts.messages().join("|"), QStringLiteral("Message Send to ") + kCrLf + to +
-                                                kCrLf + QStringLiteral("cc@example.test") + kCrLf +
-                                                QStringLiteral("bcc@example.test"));
+    EXPECT_EQ(prompts.messages().join("|"), QStringLiteral("Message Send to ") + kLineBreak + to +
+                                                kLineBreak + QStringLiteral("cc@example.test") +
+                                                kLineBreak + QStringLiteral("bcc@example.test"));
     const auto mails = peer.mails();
     ASSERT_EQ(mails.size(), 1u);
     const ReceivedMail& m = mails[0];
@@ -179,7 +179,8 @@ TEST_P(MailSender, FailuresAreShownWithTheirDescription) {
                                      QStringLiteral("s"), QStringLiteral("b"), QString(), QString(),
                                      true);
         ASSERT_EQ(p.messages().size(), 1);
-        EXPECT_TRUE(p.messages()[0].startsWith(QStringLiteral("Message Sending Fail") + kCrLf));
+        EXPECT_TRUE(
+            p.messages()[0].startsWith(QStringLiteral("Message Sending Fail") + kLineBreak));
         EXPECT_GT(p.messages()[0].size(), QStringLiteral("Message Sending Fail\r\n").size());
         EXPECT_FALSE(p.messages()[0].contains("right"));
     }
@@ -257,7 +258,7 @@ TEST_P(MailSender, TheMailClientPathTakesTheMessageAsArguments) {
                                  "Sub; $(x)", "--body", "Body", "--attach", pdf, "--",
                                  "a@example.test", "b@example.test"}));
     // A missing attachment is left out; the lab report path confirms.
-    prompts.expectMessage(QStringLiteral("Message Send to ") + kCrLf +
+    prompts.expectMessage(QStringLiteral("Message Send to ") + kLineBreak +
                           QStringLiteral("a@example.test"));
     messaging::SendLabReportMail(QStringLiteral("a@example.test"), lab.folder.file("none.pdf"),
                                  QString(), "s", "b", QString(), QString(), false);

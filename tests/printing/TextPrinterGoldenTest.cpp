@@ -18,7 +18,7 @@ namespace {
 
 using printing::printclass;
 
-std::string shown(const QByteArray& bytes) {
+std::string controlBytesShown(const QByteArray& bytes) {
     std::string out;
     for (char c : bytes) {
         const auto u = static_cast<unsigned char>(c);
@@ -98,7 +98,8 @@ protected:
         QFile f(made);
         EXPECT_EQ(cmp.exitCode(), 0)
             << name << ": " << cmp.readAllStandardOutput().toStdString() << "\n"
-            << (f.open(QIODevice::ReadOnly) ? shown(f.readAll()) : std::string("<missing>"));
+            << (f.open(QIODevice::ReadOnly) ? controlBytesShown(f.readAll())
+                                            : std::string("<missing>"));
     }
 
     testsupport::LabDatabase lab;

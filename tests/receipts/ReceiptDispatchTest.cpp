@@ -11,7 +11,7 @@
 namespace {
 
 using bookingtest::Backend;
-const QString kNotAvailable = QStringLiteral("Not available in this version");
+const QString kNotAvailableMessage = QStringLiteral("Not available in this version");
 
 class ReceiptDispatch : public testing::TestWithParam<Backend> {
 protected:
@@ -40,7 +40,7 @@ protected:
     // The messages other than the stand-ins' own notice.
     QStringList messages() const {
         QStringList shown = prompts.messages();
-        shown.removeAll(kNotAvailable);
+        shown.removeAll(kNotAvailableMessage);
         return shown;
     }
 

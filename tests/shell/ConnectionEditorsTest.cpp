@@ -68,7 +68,7 @@ protected:
     testsupport::TempProgramFolder folder;
 };
 
-struct LineCase {
+struct ConnectionLineCase {
     const char* name;
     bool hospital;
     const char* type;  // optaccess, optSQL, optOracle, optMySQL
@@ -80,7 +80,7 @@ struct LineCase {
     const char* line;
 };
 
-const LineCase kLines[] = {
+const ConnectionLineCase kLines[] = {
     {"lab sql", false, "optSQL", "{SQL Server}", "S1", "D1", "", false,
      "Driver={SQL Server};server=S1;Database=D1;||SQL||||"},
     {"lab sql user", false, "optSQL", "{SQL Server}", " S1 ", " D1 ", " labuser ", false,
@@ -105,7 +105,7 @@ const LineCase kLines[] = {
 
 TEST_F(ConnectionEditors, EachEditorWritesTheLineItsBoxesDescribe) {
     testsupport::ScriptedPrompter prompts;
-    for (const LineCase& c : kLines) {
+    for (const ConnectionLineCase& c : kLines) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<shell::ConnectionStrEditor> f;
         if (c.hospital)

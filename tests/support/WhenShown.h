@@ -89,4 +89,12 @@ inline void chooseInList(QWidget* list, const QString& code) {
     QTest::keyClick(grid, Qt::Key_Escape);
 }
 
+// The child control of that object name; a missing one fails the test.
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QLatin1String(name));
+    EXPECT_NE(c, nullptr) << name;
+    return c;
+}
+
 }  // namespace testsupport

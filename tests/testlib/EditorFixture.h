@@ -175,9 +175,6 @@ inline void whenActive(const QString& name, std::function<void(QWidget*)> action
     });
 }
 
-template <class T>
-T* child(QWidget* w, const char* name) {
-    return picktest::child<T>(w, name);
-}
+using testsupport::child;
 
 }  // namespace editortest

@@ -172,11 +172,6 @@ protected:
 
 using testsupport::whenShown;
 
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    EXPECT_NE(c, nullptr) << name;
-    return c;
-}
+using testsupport::child;
 
 }  // namespace libtest

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/report/ReportEngine.h"
+
+namespace receipts {
+
+// The printed receipt of later payments: one receipt per debit row of accounts
+// whose receipt number lies in the range (as text, both inclusive), each on its
+// own page, built on the report engine over rows in memory. `refusal` holds the
+// message when there is nothing to print (no report then); `labNo` is the lab
+// number of the first receipt (or the one given), which names the PDF.
+struct BalancePaymentReceipt {
+    std::unique_ptr<report::Report> report;
+    QString labNo;
+    QString refusal;
+    int receipts = 0;
+};
+BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
+                                                 const QString& toReceipt, const QString& labNo);
+
+// The PDF of a lab number's payment receipt: the PDF folder (pdflocapat, else the
+// program folder) and "IPDRECEIPT" + the lab number compacted + ".pdf".
+QString BalancePaymentPdfPath(const QString& labNo);
+
+}  // namespace receipts
