@@ -12,7 +12,7 @@ using testsupport::LabBackend;
 
 namespace {
 
-class PostBillStock : public testsupport::LabDatabaseTest {
+class PostBillStockTest : public testsupport::LabDatabaseTest {
 protected:
     void SetUp() override {
         LabDatabaseTest::SetUp();
@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_P(PostBillStock, EachMovementCodeAndTheStockSwitchMoveTheBalancesAsTheySay) {
+TEST_P(PostBillStockTest, EachMovementCodeAndTheStockSwitchMoveTheBalancesAsTheySay) {
     struct Case {
         const char* ri;
         const char* stockSwitch;
@@ -103,7 +103,7 @@ TEST_P(PostBillStock, EachMovementCodeAndTheStockSwitchMoveTheBalancesAsTheySay)
     EXPECT_DOUBLE_EQ(balance("C"), 0);
 }
 
-TEST_P(PostBillStock, ItemBillsReplaceTheirItemsLinesAndOrdersTheirAccounts) {
+TEST_P(PostBillStockTest, ItemBillsReplaceTheirItemsLinesAndOrdersTheirAccounts) {
     post({line("A", "X1", "IO", "R", 5)});
     post({line("B", "X1", "IO", "R", 2)});
     post({line("A", "X2", "IO", "R", 8)});
@@ -123,7 +123,7 @@ TEST_P(PostBillStock, ItemBillsReplaceTheirItemsLinesAndOrdersTheirAccounts) {
     EXPECT_EQ(testsupport::TableText(lab, "billtr", "acode, billno, qty"), "S1|O3|4\nS2|O2|3");
 }
 
-TEST_P(PostBillStock, PurchaseAndSaleBillsKeepTheirLinks) {
+TEST_P(PostBillStockTest, PurchaseAndSaleBillsKeepTheirLinks) {
     post({line("A", "P1", "PU", "R", 10), line("B", "P1", "PU", "R", 10)});
     EXPECT_EQ(linkOf("P1", "PU", "A"), "P1");
     itemtr saleA = line("A", "S1", "SA", "I", 1), saleB = line("B", "S1", "SA", "I", 1);
@@ -154,7 +154,7 @@ TEST_P(PostBillStock, PurchaseAndSaleBillsKeepTheirLinks) {
     EXPECT_EQ(linkOf("R1", "PR", "B"), "");
 }
 
-TEST_P(PostBillStock, WritesTheColumnsOfItsSettingsOnlyUnderThem) {
+TEST_P(PostBillStockTest, WritesTheColumnsOfItsSettingsOnlyUnderThem) {
     auto full = [](const char* billno, const char* icode = "A") {
         itemtr l = line(icode, billno, "SA", "I", 1);
         l.manufacturedate = base::DateTime::fromParts(2024, 1, 2);
@@ -204,7 +204,7 @@ TEST_P(PostBillStock, WritesTheColumnsOfItsSettingsOnlyUnderThem) {
     EXPECT_EQ(lab.text("select igrp from billtr where billno = 'W1'"), "CONS");
 }
 
-TEST_P(PostBillStock, AFailingLineLeavesEveryTableAsItWas) {
+TEST_P(PostBillStockTest, AFailingLineLeavesEveryTableAsItWas) {
     post({line("A", "F1", "SA", "R", 5)});
     const QString before = state();
     StockLines lines{line("A", "F1", "SA", "R", 6), line("B", "F1", "SA", "R", 1)};
@@ -223,6 +223,6 @@ TEST_P(PostBillStock, AFailingLineLeavesEveryTableAsItWas) {
               base::err::InvalidCall);
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, PostBillStock,
+INSTANTIATE_TEST_SUITE_P(Databases, PostBillStockTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -13,9 +13,9 @@ using testsupport::LabBackend;
 
 namespace {
 
-const QString kFailureTail = QStringLiteral(" View Error Log file for more details");
+const QString kVoucherFailureTail = QStringLiteral(" View Error Log file for more details");
 
-class PostLedgerVoucher : public testsupport::LabDatabaseTest {
+class PostLedgerVoucherTest : public testsupport::LabDatabaseTest {
 protected:
     void SetUp() override {
         LabDatabaseTest::SetUp();
@@ -62,12 +62,12 @@ protected:
     }
 };
 
-QString refusedFailure(const QString& reason) {
+QString refusedVoucherFailure(const QString& reason) {
     return "Error in voucher posting JV0000011024  " + reason + "  PostLedgerVoucher" +
-           kFailureTail;
+           kVoucherFailureTail;
 }
 
-struct Refusal {
+struct VoucherRefusal {
     const char* name;
     std::function<void(VoucherRows&, QStringList&)> change;
     QStringList messages;  // whole, in order; the last may be a fragment
@@ -76,35 +76,36 @@ struct Refusal {
 
 }  // namespace
 
-TEST_P(PostLedgerVoucher, EveryRefusalLeavesTheVouchersAndBalancesAsTheyWere) {
+TEST_P(PostLedgerVoucherTest, EveryRefusalLeavesTheVouchersAndBalancesAsTheyWere) {
     VoucherRows first = voucherOf("JV000001", 100, 100);
     ASSERT_TRUE(post(first));
     const QString before = state();
 
-    const Refusal cases[] = {
+    const VoucherRefusal cases[] = {
         {"side X",
          [](VoucherRows& r, QStringList&) { r[0].drcr = "X"; },
          {"Cannot save voucher since DRCR is X for CASH for amt 50",
-          refusedFailure("Cannot save voucher since DRCR is X for CASH for amt 50")}},
+          refusedVoucherFailure("Cannot save voucher since DRCR is X for CASH for amt 50")}},
         {"another voucher code",
          [](VoucherRows& r, QStringList&) { r[0].vcode = "JV000002"; },
          {"Voucher code is not common across voucher so cannot save this entry Vcode JV000002 "
           "other JV000001",
-          refusedFailure("Voucher code is not common across voucher so cannot save this entry "
-                         "Vcode JV000002 other JV000001")}},
+          refusedVoucherFailure(
+              "Voucher code is not common across voucher so cannot save this entry "
+              "Vcode JV000002 other JV000001")}},
         {"another transaction code",
          [](VoucherRows& r, QStringList&) { r[1].tc = "PV"; },
          {"TC is not common across voucher so cannot save this entry voucher  JV other PV",
-          refusedFailure(
+          refusedVoucherFailure(
               "TC is not common across voucher so cannot save this entry voucher  JV other PV")}},
         {"another active status",
          [](VoucherRows& r, QStringList&) { r[1].active = "N"; },
          {"Voucher not saved (ALL ENTRIES DONT HAVE SAME ACTIVE STATUS) ",
-          refusedFailure("Voucher not saved (ALL ENTRIES DONT HAVE SAME ACTIVE STATUS) ")}},
+          refusedVoucherFailure("Voucher not saved (ALL ENTRIES DONT HAVE SAME ACTIVE STATUS) ")}},
         {"an amount without a ledger",
          [](VoucherRows& r, QStringList&) { r[1].acode = " "; },
          {"Cannot save voucher Because Acode can not left blank.",
-          refusedFailure("Cannot save voucher Because Acode can not left blank.")}},
+          refusedVoucherFailure("Cannot save voucher Because Acode can not left blank.")}},
         {"a zero line of an unknown ledger",
          [](VoucherRows& r, QStringList&) {
              voucher extra = r[1];
@@ -113,12 +114,12 @@ TEST_P(PostLedgerVoucher, EveryRefusalLeavesTheVouchersAndBalancesAsTheyWere) {
              r.push_back(extra);
          },
          {"The ledger code NOSUCH  does not exist in ledgers",
-          refusedFailure("The ledger code NOSUCH  does not exist in ledgers")}},
+          refusedVoucherFailure("The ledger code NOSUCH  does not exist in ledgers")}},
         {"a later line's date",
          [](VoucherRows& r, QStringList&) { r[1].vdate = "not a date"; },
          {"Error in voucher posting JV00000113  The voucher date not a date is not a date  "
           "PostLedgerVoucher" +
-          kFailureTail}},
+          kVoucherFailureTail}},
         {"an extra column repeating grp",
          [](VoucherRows&, QStringList& extra) { extra << "grp`X"; },
          {"Error: Following code is duplicatd in updation grp",
@@ -128,9 +129,9 @@ TEST_P(PostLedgerVoucher, EveryRefusalLeavesTheVouchersAndBalancesAsTheyWere) {
          [](VoucherRows&, QStringList& extra) { extra << "MEMNO=1, grp`X"; },
          {"Error in voucher posting JV0000015  Invalid table or column name [MEMNO=1, grp]  "
           "accounts" +
-          kFailureTail}},
+          kVoucherFailureTail}},
     };
-    for (const Refusal& c : cases) {
+    for (const VoucherRefusal& c : cases) {
         SCOPED_TRACE(c.name);
         VoucherRows rows = voucherOf("JV000001", 50, 50);
         QStringList extra;
@@ -154,13 +155,13 @@ TEST_P(PostLedgerVoucher, EveryRefusalLeavesTheVouchersAndBalancesAsTheyWere) {
     VoucherRows locked = voucherOf("JV000001", 50, 50);
     prompts.expectMessage("Sorry this client is locked upto 15/Dec/2023")
         .expectMessage("Cannot save this transaction as this violates the Lock date for client ")
-        .expectMessage(refusedFailure(
+        .expectMessage(refusedVoucherFailure(
             "Cannot save this transaction as this violates the Lock date for client "));
     EXPECT_EQ(testsupport::errorOf([&] { post(locked); }), 1024);
     EXPECT_EQ(state(), before);
 }
 
-TEST_P(PostLedgerVoucher, WritesEachLinesRowWithItsOptionalColumns) {
+TEST_P(PostLedgerVoucherTest, WritesEachLinesRowWithItsOptionalColumns) {
     VoucherRows rows = voucherOf("JV000003", 80, 80);
     rows[0].vcode = "jv000003 ";
     voucher blank = rows[1];
@@ -232,7 +233,7 @@ TEST_P(PostLedgerVoucher, WritesEachLinesRowWithItsOptionalColumns) {
     EXPECT_EQ(core::ToStr(m.value(3)).trimmed(), "P9");
 }
 
-TEST_P(PostLedgerVoucher, ReplacesEarlierRowsAndKeepsTheBooksBalanced) {
+TEST_P(PostLedgerVoucherTest, ReplacesEarlierRowsAndKeepsTheBooksBalanced) {
     // An earlier row of a ledger since removed: said, skipped, and still deleted.
     lab.conn->execute(
         "insert into accounts (vcode, drcr, acode, amt, tc) values ('JV000001', 'D', 'OLD', 10, "
@@ -289,6 +290,6 @@ TEST_P(PostLedgerVoucher, ReplacesEarlierRowsAndKeepsTheBooksBalanced) {
     expectLedgersMatchRows();
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, PostLedgerVoucher,
+INSTANTIATE_TEST_SUITE_P(Databases, PostLedgerVoucherTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -17,10 +17,10 @@ using testsupport::LabBackend;
 namespace {
 
 // The captions of the pick lists that showed.
-class ShownLists : public QObject {
+class ShownPickLists : public QObject {
 public:
-    ShownLists() { qApp->installEventFilter(this); }
-    ~ShownLists() override { qApp->removeEventFilter(this); }
+    ShownPickLists() { qApp->installEventFilter(this); }
+    ~ShownPickLists() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Show)
             if (auto* w = qobject_cast<QWidget*>(o);
@@ -31,12 +31,12 @@ public:
     QStringList captions;
 };
 
-QRect twips(int left, int top, int width, int height) {
+QRect twipsRect(int left, int top, int width, int height) {
     return {ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
             ui::twipsToPixels(height)};
 }
 
-class TaxPrompt : public testsupport::LabDatabaseTest {
+class TaxPromptFixture : public testsupport::LabDatabaseTest {
 protected:
     void SetUp() override {
         LabDatabaseTest::SetUp();
@@ -66,12 +66,12 @@ protected:
     }
 };
 
-class frmstax : public TaxPrompt {};
-class FRMVFIT : public TaxPrompt {};
+class frmstaxTest : public TaxPromptFixture {};
+class FRMVFITTest : public TaxPromptFixture {};
 
 }  // namespace
 
-TEST_P(frmstax, StandsAtItsPlacesAndShowsWhatTheCallerSet) {
+TEST_P(frmstaxTest, StandsAtItsPlacesAndShowsWhatTheCallerSet) {
     accounts::frmstax p;
     setUp(p);
     QString title, label, text;
@@ -82,11 +82,11 @@ TEST_P(frmstax, StandsAtItsPlacesAndShowsWhatTheCallerSet) {
         QTest::mouseClick(w->findChild<QPushButton*>("cmdcancel"), Qt::LeftButton);
     });
     p.exec();
-    EXPECT_EQ(p.size(), twips(0, 0, 4020, 1890).size());
-    EXPECT_EQ(p.Text1->geometry(), twips(1440, 240, 1815, 285));
-    EXPECT_EQ(p.cmdok->geometry(), twips(960, 1200, 855, 435));
-    EXPECT_EQ(p.cmdcancel->geometry(), twips(1800, 1200, 855, 435));
-    EXPECT_EQ(p.Label1->geometry(), twips(120, 240, 975, 255));
+    EXPECT_EQ(p.size(), twipsRect(0, 0, 4020, 1890).size());
+    EXPECT_EQ(p.Text1->geometry(), twipsRect(1440, 240, 1815, 285));
+    EXPECT_EQ(p.cmdok->geometry(), twipsRect(960, 1200, 855, 435));
+    EXPECT_EQ(p.cmdcancel->geometry(), twipsRect(1800, 1200, 855, 435));
+    EXPECT_EQ(p.Label1->geometry(), twipsRect(120, 240, 975, 255));
     EXPECT_EQ(p.cmdok->text(), "&Ok");
     EXPECT_EQ(title, "Tax Category");
     EXPECT_EQ(label, "Tax Category");
@@ -95,7 +95,7 @@ TEST_P(frmstax, StandsAtItsPlacesAndShowsWhatTheCallerSet) {
     EXPECT_FALSE(p.isVisible()) << "the prompt only hides";
 }
 
-TEST_P(frmstax, KeepsAKnownCodeInTheTablesCaseAndPicksAnUnknownOne) {
+TEST_P(frmstaxTest, KeepsAKnownCodeInTheTablesCaseAndPicksAnUnknownOne) {
     struct Case {
         const char* typed;
         const char* pick;  // "" Esc in the list; nullptr: no list opens
@@ -108,7 +108,7 @@ TEST_P(frmstax, KeepsAKnownCodeInTheTablesCaseAndPicksAnUnknownOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.ok ? " then Ok" : " then Cancel"));
-        ShownLists lists;
+        ShownPickLists lists;
         accounts::frmstax p;
         setUp(p);
         QString shown;
@@ -134,7 +134,7 @@ TEST_P(frmstax, KeepsAKnownCodeInTheTablesCaseAndPicksAnUnknownOne) {
     }
 }
 
-TEST_P(frmstax, EnterMovesOnAndNeverEndsThePrompt) {
+TEST_P(frmstaxTest, EnterMovesOnAndNeverEndsThePrompt) {
     accounts::frmstax p;
     setUp(p);
     QString focused;
@@ -156,7 +156,7 @@ TEST_P(frmstax, EnterMovesOnAndNeverEndsThePrompt) {
     EXPECT_EQ(p.Text1->text(), "VAT12");
 }
 
-TEST_P(FRMVFIT, OffersYesOrNoAndHandsOnWhatWasTyped) {
+TEST_P(FRMVFITTest, OffersYesOrNoAndHandsOnWhatWasTyped) {
     struct Case {
         const char* prvvfit;
         const char* shown;
@@ -187,20 +187,20 @@ TEST_P(FRMVFIT, OffersYesOrNoAndHandsOnWhatWasTyped) {
         EXPECT_TRUE(p.quit);
         EXPECT_EQ(p.Text1->text(), "ABC");
         EXPECT_EQ(p.Combo1->currentText(), c.typed ? c.typed : c.shown);
-        EXPECT_EQ(p.size(), twips(0, 0, 4500, 2445).size());
-        EXPECT_EQ(p.Text1->geometry(), twips(2400, 360, 1815, 285));
-        EXPECT_EQ(p.Combo1->geometry(), twips(2400, 840, 975, 315));
-        EXPECT_EQ(p.cmdok->geometry(), twips(1320, 1320, 855, 435));
-        EXPECT_EQ(p.cmdcancel->geometry(), twips(2160, 1320, 855, 435));
-        EXPECT_EQ(p.Label1->geometry(), twips(360, 360, 975, 255));
-        EXPECT_EQ(p.Label2->geometry(), twips(360, 840, 1815, 255));
+        EXPECT_EQ(p.size(), twipsRect(0, 0, 4500, 2445).size());
+        EXPECT_EQ(p.Text1->geometry(), twipsRect(2400, 360, 1815, 285));
+        EXPECT_EQ(p.Combo1->geometry(), twipsRect(2400, 840, 975, 315));
+        EXPECT_EQ(p.cmdok->geometry(), twipsRect(1320, 1320, 855, 435));
+        EXPECT_EQ(p.cmdcancel->geometry(), twipsRect(2160, 1320, 855, 435));
+        EXPECT_EQ(p.Label1->geometry(), twipsRect(360, 360, 975, 255));
+        EXPECT_EQ(p.Label2->geometry(), twipsRect(360, 840, 1815, 255));
         EXPECT_EQ(p.Label2->text(), "Valid for Input Tax");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, frmstax,
+INSTANTIATE_TEST_SUITE_P(Databases, frmstaxTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
-INSTANTIATE_TEST_SUITE_P(Databases, FRMVFIT,
+INSTANTIATE_TEST_SUITE_P(Databases, FRMVFITTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

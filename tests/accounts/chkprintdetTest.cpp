@@ -18,7 +18,7 @@ using testsupport::LabBackend;
 
 namespace {
 
-class chkprintdet : public testsupport::LabDatabaseTest {
+class chkprintdetTest : public testsupport::LabDatabaseTest {
 protected:
     void SetUp() override {
         LabDatabaseTest::SetUp();
@@ -73,7 +73,7 @@ protected:
 
 }  // namespace
 
-TEST_P(chkprintdet, ServiceTimesComeBackToTheMinute) {
+TEST_P(chkprintdetTest, ServiceTimesComeBackToTheMinute) {
     accounts::chkprintdet f;
     f.isFromAddBillItem = true;
     f.isfromBillHEadings = true;
@@ -106,7 +106,7 @@ TEST_P(chkprintdet, ServiceTimesComeBackToTheMinute) {
     EXPECT_TRUE(neither.FrameTimings->isHidden());
 }
 
-TEST_P(chkprintdet, LoadsAPatientsHeadingsInSerialOrder) {
+TEST_P(chkprintdetTest, LoadsAPatientsHeadingsInSerialOrder) {
     QString none, stored;
     int rows = 0;
     EXPECT_FALSE(withHeadings("IP1", [&](accounts::chkprintdet* f) {
@@ -122,7 +122,7 @@ TEST_P(chkprintdet, LoadsAPatientsHeadingsInSerialOrder) {
     EXPECT_EQ(stored, "1|Room, 2|Medicines, |");
 }
 
-TEST_P(chkprintdet, HeadingsAreTypedIntoTheGridAndSavedWhole) {
+TEST_P(chkprintdetTest, HeadingsAreTypedIntoTheGridAndSavedWhole) {
     addHeading("IP3", 4, "Old heading");
     QString typed, afterF6;
     const bool unloaded = withHeadings("IP3", [&](accounts::chkprintdet* f) {
@@ -157,7 +157,7 @@ TEST_P(chkprintdet, HeadingsAreTypedIntoTheGridAndSavedWhole) {
         << "a blank serial is 0, a shared one stays, a blank heading is left out";
 }
 
-TEST_P(chkprintdet, TheMasterHeadingsGoOverTheFirstRows) {
+TEST_P(chkprintdetTest, TheMasterHeadingsGoOverTheFirstRows) {
     for (int i = 1; i <= 5; ++i) addHeading("IP4", i, qPrintable(QString("Own %1").arg(i)));
     QString shown;
     int rows = 0;
@@ -187,7 +187,7 @@ TEST_P(chkprintdet, TheMasterHeadingsGoOverTheFirstRows) {
     EXPECT_EQ(headings("IP4"), "1 Kept");
 }
 
-TEST_P(chkprintdet, AFailedSaveKeepsThePatientsHeadings) {
+TEST_P(chkprintdetTest, AFailedSaveKeepsThePatientsHeadings) {
     addHeading("IP5", 1, "First");
     addHeading("IP5", 2, "Second");
     lab.failOn("QV_PATNO_BILLHEAD", "insert", "new.Name = 'Refused'");
@@ -202,6 +202,6 @@ TEST_P(chkprintdet, AFailedSaveKeepsThePatientsHeadings) {
     EXPECT_FALSE(prompts.messages().isEmpty()) << "the failure is said";
 }
 
-INSTANTIATE_TEST_SUITE_P(Databases, chkprintdet,
+INSTANTIATE_TEST_SUITE_P(Databases, chkprintdetTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
