@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "MDIForm1.h"
+#include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
@@ -35,6 +37,17 @@ void openShared(MDIForm1* frame) {
         w->show();
 }
 
+// A new window at every choice.
+template <typename Screen>
+void openNew(MDIForm1* frame) {
+    auto* w = new Screen;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (frame)
+        frame->addChild(w);
+    else
+        w->show();
+}
+
 }  // namespace
 
 void RegisterReportMenuActions() {
@@ -46,6 +59,10 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmproreport>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnutotcoll"),
                                  [](MDIForm1* w) { openShared<reports::frmtotcollect>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("MNUCollRep"),
+                                 [](MDIForm1* w) { openNew<reports::frmCollectionReport>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
+                                 [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #include "BookingMenus.h"
 #include "BookingRegisterMenus.h"
 #include "ConnectionMenus.h"
+#include "DbToolsMenus.h"
 #include "DepartmentMenus.h"
 #include "LabReportMenus.h"
 #include "LabelMenus.h"
@@ -51,6 +52,7 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    RegisterDbToolsMenuActions();
     RegisterReportMenuActions();
     messaging::RegisterMailDialogs();
     RegisterWelcomeWindows();

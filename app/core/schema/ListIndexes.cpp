@@ -149,6 +149,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"accounts", "tc", "vcode"},
             {"accounts", "tc", "vdate"},
             {"PAYMENT", "labno", "sno"},
+            {"PAYMENT", "Bdate", ""},
             {"LABITEMTEST", "tcode", ""},
             {"LABBILLTR", "labno", "labtestcode"},
             {"LABBILLTR", "billno", "tc"},
