@@ -30,9 +30,9 @@ struct BookingServices {
     // nothing when the user left it. Unset: no department is chosen.
     std::function<bool(QString& departmentCode)> chooseDepartment;
     // Sends the WhatsApp message of a lab number for an event (1 booking saved,
-    // 2 report delivered). The save calls it only after its commit. Unset: the
-    // stand-in of BookingMessages.h keeps the message for messaging.
-    std::function<void(const QString& labNo, int event)> sendWhatsAppForLab;
+    // 2 report delivered); true when the service accepted it. The save calls it
+    // only after its commit. Unset: no message is sent.
+    std::function<bool(const QString& labNo, int event)> sendWhatsAppForLab;
     // The laboratory tuning settings window, shown without waiting.
     std::function<void()> openLabSettings;
     // Shows a new booking screen. Default: a window of its own.

@@ -11,6 +11,7 @@
 #include "LabelMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "MessagingMenus.h"
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
@@ -26,7 +27,6 @@
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
-#include "app/messaging/MailDialogs.h"
 
 namespace shell {
 
@@ -54,7 +54,7 @@ void RegisterShellWindows() {
     RegisterLabelMenuActions();
     RegisterDbToolsMenuActions();
     RegisterReportMenuActions();
-    messaging::RegisterMailDialogs();
+    RegisterMessagingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;
