@@ -4,6 +4,8 @@
 #include <QPointer>
 
 #include "MDIForm1.h"
+#include "app/accounts/PaymentServices.h"
+#include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmpanelrep.h"
@@ -51,6 +53,9 @@ void openNew(MDIForm1* frame) {
 }  // namespace
 
 void RegisterReportMenuActions() {
+    accounts::paymentServices().openBalanceDetail =
+        [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
+           QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
     MDIForm1::registerMenuAction(QStringLiteral("Mnureffconsrep"),
                                  [](MDIForm1* w) { openShared<reports::frmreffby>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnupanelrep"),
