@@ -1,5 +1,8 @@
 #include "ReceiptMenus.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "MDIForm1.h"
 #include "Rights.h"
 #include "app/accounts/PaymentServices.h"
@@ -42,6 +45,18 @@ void RegisterReceiptMenuActions() {
                          const QString& printMode, const QString& labNo) {
         receipts::PrintReceipts(first, last, preview ? receipts::kPreview : receipts::kPrint,
                                 printMode, labNo);
+    };
+    s.printWindowsReceiptRange = [](const QString& first, const QString& last, bool preview) {
+        receipts::PrintWindowsReceiptRange(first, last,
+                                           preview ? receipts::kPreview : receipts::kPrint);
+    };
+    // The Print Receipt dialog, driven without being shown.
+    s.printReceiptDialog = [](const QString& first, const QString& last, bool preview) {
+        receipts::FrmReceipt dialog;
+        dialog.tfromrect->setText(first);
+        dialog.ttorectno->setText(last);
+        dialog.Combo1->setCurrentText(QStringLiteral("CASH RECIEPT"));
+        dialog.Printrecetno(preview);
     };
     s.printBookingSlip = [](const QString& labNo, bool preview) {
         receipts::PrintBookingSlip(labNo, preview ? receipts::kPreview : receipts::kPrint);

@@ -142,6 +142,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"cCOUNTER", "CODE", ""},
             {"Gridvals", "CODE", ""},
             {"Concauth", "CODE", ""},
+            {"LabExAmt", "LabNo", "icode"},
             {"accounts", "rectno", ""},
             {"accounts", "refno", "tc"},
             {"accounts", "vcode", "tc"},
