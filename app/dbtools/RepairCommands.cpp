@@ -41,32 +41,19 @@ bool inOneTransaction(const std::function<void(db::Connection&)>& work) {
     }
 }
 
-// One column of the row whose code is `code`; "" when no row has it.
-QString nameOf(db::Connection& conn, const QString& table, const QString& field,
-               const QString& code) {
-    db::Recordset rs = conn.query(QStringLiteral("select ") + field + QStringLiteral(" from ") +
-                                      table + QStringLiteral(" where code = ?"),
-                                  {base::Value(code)});
-    return rs.eof() ? QString() : core::ToStr(rs.value(0));
-}
-
-// The bookings whose name field is blank get the name of the row their code points to,
-// and are marked for the next upload.
+// The bookings whose name field is blank get the name of the row their code points
+// to ("" when there is none) and are marked for the next upload. One statement over
+// the whole table: a laboratory's years of bookings are filled in one pass.
 bool fillBookingNames(const QString& codeField, const QString& nameField,
                       const QString& masterTable) {
     if (!core::RequireManager(true)) return false;
-    const bool done = inOneTransaction([&](db::Connection& conn) {
-        db::Recordset rs;
-        core::OpenRecordset(rs, QStringLiteral("SELECT LABNO,") + codeField + QLatin1Char(',') +
-                                    nameField + QStringLiteral(" FROM LABM"));
-        for (; !rs.eof(); rs.moveNext()) {
-            if (!core::ToStr(rs.value(2)).trimmed().isEmpty()) continue;
-            const QString name =
-                nameOf(conn, masterTable, QStringLiteral("Name"), core::ToStr(rs.value(1)));
-            core::ExecuteSqlWith(QStringLiteral("update LABM set ") + nameField +
-                                     QStringLiteral(" = ?, isuploaded = 0 where LABNO = ?"),
-                                 {base::Value(name), rs.value(0)});
-        }
+    const bool done = inOneTransaction([&](db::Connection&) {
+        core::ExecuteSql(QStringLiteral("update LABM set ") + nameField +
+                         QStringLiteral(" = coalesce((select Name from ") + masterTable +
+                         QStringLiteral(" where ") + masterTable + QStringLiteral(".code = LABM.") +
+                         codeField +
+                         QStringLiteral(" limit 1), ''), isuploaded = 0 where coalesce(trim(") +
+                         nameField + QStringLiteral("), '') = ''"));
     });
     if (done) ui::msgBox(QStringLiteral("DONE"));
     return done;
@@ -188,42 +175,30 @@ bool FillConsName() {
 }
 
 bool FillCorrectDept() {
-    const bool done = inOneTransaction([](db::Connection& conn) {
-        // Tests without a department take their head's.
-        db::Recordset tests;
-        core::OpenRecordset(tests, QStringLiteral("select code,lcode,dcode from testlib"));
-        for (; !tests.eof(); tests.moveNext()) {
-            if (!core::ToStr(tests.value(2)).trimmed().isEmpty()) continue;
-            const QString dept = nameOf(conn, QStringLiteral("testlibhead"),
-                                        QStringLiteral("dcode"), core::ToStr(tests.value(1)));
-            core::ExecuteSqlWith(
-                QStringLiteral("update testlib set dcode = ?, isUploaded = 0 where code = ?"),
-                {base::Value(dept), tests.value(0)});
-        }
-        // Every booked row then takes its test's department: once per test code,
-        // which is what the rows of one code all receive.
-        db::Recordset codes;
-        core::OpenRecordset(codes, QStringLiteral("select distinct tcode from labtest"));
-        for (; !codes.eof(); codes.moveNext()) {
-            const QString code = core::ToStr(codes.value(0));
-            const QString dept =
-                nameOf(conn, QStringLiteral("testlib"), QStringLiteral("dcode"), code);
-            core::ExecuteSqlWith(QStringLiteral("update LABTEST set dcode = ? where tcode = ?"),
-                                 {base::Value(dept), codes.value(0)});
-        }
+    const bool done = inOneTransaction([](db::Connection&) {
+        // Tests without a department take their head's ("" when the head has none).
+        core::ExecuteSql(QStringLiteral(
+            "update testlib set dcode = coalesce((select dcode from testlibhead where "
+            "testlibhead.code = testlib.lcode limit 1), ''), isUploaded = 0 where "
+            "coalesce(trim(dcode), '') = ''"));
+        // Then every booked row takes its test's department: what one lookup and one
+        // update per booked row gave, in one pass.
+        core::ExecuteSql(QStringLiteral(
+            "update LABTEST set dcode = coalesce((select dcode from testlib where testlib.code "
+            "= LABTEST.tcode limit 1), '') where tcode is not null"));
     });
     if (done) ui::msgBox(QStringLiteral("Done"));
     return done;
 }
 
 bool FillDateInBilltr() {
-    // Despite its caption it writes the booked tests' date.
+    // Despite its caption it writes the booked tests' date: each test row takes its
+    // booking's.
     const bool done = inOneTransaction([](db::Connection&) {
-        db::Recordset rs;
-        core::OpenRecordset(rs, QStringLiteral("select Labno,tdate from Labm "));
-        for (; !rs.eof(); rs.moveNext())
-            core::ExecuteSqlWith(QStringLiteral("update LABTEST set tdate = ? where labno = ?"),
-                                 {base::Value(core::ToDate(rs.value(1))), rs.value(0)});
+        core::ExecuteSql(QStringLiteral(
+            "update LABTEST set tdate = (select tdate from LABM where LABM.labno = "
+            "LABTEST.labno limit 1) where exists (select 1 from LABM where LABM.labno = "
+            "LABTEST.labno)"));
     });
     if (done) ui::msgBox(QStringLiteral("Done"));
     return done;
