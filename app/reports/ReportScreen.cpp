@@ -28,6 +28,28 @@ ReportServices& reportServices() {
     return s;
 }
 
+QStringList PickSeveral(QWidget* form, const SeveralCodesPick& pick) {
+    masters::PickRequest r;
+    r.code = pick.neverCode;
+    r.keyColumn = pick.keyColumn;
+    r.table = pick.table;
+    r.listQuery = pick.listQuery;
+    r.orderColumn = pick.orderColumn;
+    r.orderableColumns = pick.orderableColumns;
+    r.caption = pick.caption;
+    r.columnWidths = pick.columnWidths;
+    r.codeColumn = pick.keyColumn;
+    r.multiSelect = true;
+    r.chosen = std::make_shared<base::Collection>();
+    r.callingForm = form;
+    // The list hands back the first ticked code and keeps the others.
+    QStringList codes;
+    const QString first = masters::LookupOrPick(r);
+    if (!first.trimmed().isEmpty()) codes << first.trimmed();
+    for (const base::Value& v : *r.chosen) codes << v.toText().trimmed();
+    return codes;
+}
+
 ReportScreen::ReportScreen(const QString& name, const QString& caption, const QString& keysLabel,
                            QWidget* parent)
     : QWidget(parent) {

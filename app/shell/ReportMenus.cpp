@@ -4,6 +4,10 @@
 #include <QPointer>
 
 #include "MDIForm1.h"
+#include "app/accounts/PaymentServices.h"
+#include "app/reports/FrmreceiptBalanceReport.h"
+#include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
@@ -35,9 +39,23 @@ void openShared(MDIForm1* frame) {
         w->show();
 }
 
+// A new window at every choice.
+template <typename Screen>
+void openNew(MDIForm1* frame) {
+    auto* w = new Screen;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (frame)
+        frame->addChild(w);
+    else
+        w->show();
+}
+
 }  // namespace
 
 void RegisterReportMenuActions() {
+    accounts::paymentServices().openBalanceDetail =
+        [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
+           QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
     MDIForm1::registerMenuAction(QStringLiteral("Mnureffconsrep"),
                                  [](MDIForm1* w) { openShared<reports::frmreffby>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnupanelrep"),
@@ -46,6 +64,10 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmproreport>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnutotcoll"),
                                  [](MDIForm1* w) { openShared<reports::frmtotcollect>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("MNUCollRep"),
+                                 [](MDIForm1* w) { openNew<reports::frmCollectionReport>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
+                                 [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
 }
 
 }  // namespace shell
