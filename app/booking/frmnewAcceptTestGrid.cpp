@@ -226,6 +226,18 @@ void frmnewAcceptTest::editEntry() {
         ui::msgBox(QStringLiteral("Tests Booked from QV cannot be modified"));
         return;
     }
+    // This screen keeps neither discounts nor tax per test: a save would drop
+    // them, so such a booking is changed on the booking screen.
+    if (!core::ConnOr(nullptr)
+             .query(QStringLiteral("select tcode from labtest where labno = ? and (consa <> 0 or "
+                                   "consp <> 0 or taxamt <> 0 or taxperc <> 0)"),
+                    {labNo_})
+             .eof()) {
+        ui::msgBox(QStringLiteral("The tests of lab no. ") + labNo_ +
+                   QStringLiteral(" carry discounts or tax, which this screen does not keep. "
+                                  "Please change it on the booking screen."));
+        return;
+    }
     MSHFlexGrid1->hide();
     enableEntry(false);
     newEntry_ = false;
