@@ -394,6 +394,8 @@ bool BillSettingFrm::place(ui::Grid* list, int row) {
     const QString code = list->textMatrix(row, 0).trimmed();
     if (code.isEmpty() || find(code)) return false;
     HeadItem i = templateItem();
+    // Near the canvas's top-left corner, at its own offset within the window.
+    i.left = i.top = 120;
     i.code = code;
     i.caption = list->textMatrix(row, 1);
     items_.push_back(i);

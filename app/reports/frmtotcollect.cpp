@@ -127,6 +127,7 @@ frmtotcollect::frmtotcollect(QWidget* parent)
     deptname->setVisible(byDepartment);
     tdept->clear();
     deptname->clear();
+    showTimes(false);
 }
 
 void frmtotcollect::showTimes(bool on) {

@@ -5,6 +5,7 @@
 
 #include "MDIForm1.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
@@ -12,6 +13,7 @@
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
+#include "platform/ui/Twips.h"
 
 namespace shell {
 
@@ -39,15 +41,19 @@ void openShared(MDIForm1* frame) {
         w->show();
 }
 
-// A new window at every choice.
+// A new window at every choice; placed there when a place is given (twips).
 template <typename Screen>
-void openNew(MDIForm1* frame) {
+void openNew(MDIForm1* frame, int left = -1, int top = -1) {
     auto* w = new Screen;
     w->setAttribute(Qt::WA_DeleteOnClose);
     if (frame)
         frame->addChild(w);
     else
         w->show();
+    if (left >= 0) {
+        QWidget* window = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        window->move(ui::controlPixels(left), ui::controlPixels(top));
+    }
 }
 
 }  // namespace
@@ -66,6 +72,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmtotcollect>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("MNUCollRep"),
                                  [](MDIForm1* w) { openNew<reports::frmCollectionReport>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnudeptrevrap"),
+                                 [](MDIForm1* w) { openNew<reports::FRMDEPBKRP>(w, 2700, 1875); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
                                  [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
 }
