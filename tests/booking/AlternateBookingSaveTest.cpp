@@ -184,7 +184,7 @@ TEST_P(AlternateBookingSave, AReceiptNumberShownEarlierIsCheckedAgainAtTheSave) 
     EXPECT_EQ(text("trectno"), "R-00000001");
     press(Qt::Key_F7);
     // Another workstation's payment takes that number meanwhile.
-    db.exec("insert into payment (rectno, labno, sno, amt) values ('R-00000001', 'X1', 1, 5)");
+    db.exec("insert into payment (rectno, labno, sno, paymode, amt) values ('R-00000001', 'X1', 1, 'C', 5)");
     press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(screen->saved());
     EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");
