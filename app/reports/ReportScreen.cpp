@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -63,6 +64,8 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(this);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
+    // The pickers draw at their own size; the layout must not squeeze them.
+    for (zvDate* d : {zvDate1, zvDate2}) d->setMinimumSize(d->size());
     addFilter(QStringLiteral("From Date"), zvDate1);
     addFilter(QStringLiteral("To Date"), zvDate2);
 
@@ -98,6 +101,8 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
             key = 0;
             Frame1->setVisible(Frame1->isHidden());
             adjustSize();
+            // Inside the main window the child window around the screen follows.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
         }
     });
 }

@@ -2,8 +2,9 @@
 
 namespace shell {
 
-// "Remove Temprarory tables" (Utilities) opens a new frmDeletTemp by hand on every
-// choice; it asks for no right.
+// The database tools of the Utilities menu: "Remove Temprarory tables" (a new
+// frmDeletTemp by hand on every choice), "Indexing" and the repair commands of
+// "ADMINISTRATIVE OPTIONS".
 void RegisterDbToolsMenuActions();
 
 }  // namespace shell

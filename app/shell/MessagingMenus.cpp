@@ -7,6 +7,7 @@
 #include "MDIForm1.h"
 #include "app/messaging/MessagingServices.h"
 #include "app/messaging/frmLinkTowhatsApp.h"
+#include "app/messaging/frmSMSSetting.h"
 
 namespace shell {
 
@@ -23,6 +24,12 @@ void RegisterMessagingMenuActions() {
         shared = new messaging::frmLinkTowhatsApp;
         shared->setAttribute(Qt::WA_DeleteOnClose);
         w->addChild(shared);
+    });
+    // A new window each time; its Exit only hides it.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuSMSSetting"), [](MDIForm1* w) {
+        auto* screen = new messaging::frmSMSSetting;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        w->addChild(screen);
     });
 }
 

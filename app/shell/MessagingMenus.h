@@ -3,7 +3,8 @@
 namespace shell {
 
 // Messaging: the services it lends the booking save and the report windows, and
-// the Settings entry "Link To whats App" (also the welcome screen's button).
+// the Settings entries "Link To whats App" (also the welcome screen's button) and
+// "SMS Setting".
 void RegisterMessagingMenuActions();
 
 }  // namespace shell

@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
+#include <algorithm>
 
 namespace testsupport {
 
@@ -26,11 +27,16 @@ public:
             const bool all = QTest::qWaitFor(
                 [&] { return int(d.entryList({QStringLiteral("request*.json")}).size()) >= count; },
                 15000);
+        // In the order taken; the numbers go on after clearRequests.
+        QStringList names = d.entryList({QStringLiteral("request*.json")});
+        std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+            return a.mid(7).chopped(5).toInt() < b.mid(7).chopped(5).toInt();
+        });
         std::vector<QJsonObject> list;
-        for (int i = 1;; ++i) {
-            QFile f(out_.filePath(QStringLiteral("request%1.json").arg(i)));
-            if (!f.open(QIODevice::ReadOnly)) break;
-            list.push_back(QJsonDocument::fromJson(f.readAll()).object());
+        for (const QString& name : names) {
+            QFile f(d.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                list.push_back(QJsonDocument::fromJson(f.readAll()).object());
         }
         return list;
     }

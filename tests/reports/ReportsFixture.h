@@ -47,7 +47,7 @@ protected:
         SaveTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         testsupport::CreateDeclaredTables({"userperm", "tagmemo", "Panel", "PROMAST", "PROTR",
-                                           "CONSMAST", "reposettings", "testfrm"});
+                                           "CONSMAST", "reposettings", "testfrm", "rformat"});
         printing::InitPrinterControlCodes();
         shell::RegisterShellWindows();
         frame = std::make_unique<shell::MDIForm1>();
