@@ -1391,7 +1391,8 @@ QStringList declareWhatsappMsgSetting() {
     QStringList f;
     f << QStringLiteral("isSend,isSend integer null");
     f << QStringLiteral("account,account varchar(20) null");
-    f << QStringLiteral("pass,pass varchar(20) null");
+    // The service password is kept sealed, which needs more than 20 characters.
+    f << QStringLiteral("pass,pass varchar(255) null");
     f << QStringLiteral("isSendToBook,isSendToBook integer null");
     f << QStringLiteral("isSendToRep,isSendToRep integer null");
     f << QStringLiteral("testbookmsg,testbookmsg varchar(255) null");
