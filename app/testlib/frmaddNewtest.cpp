@@ -139,12 +139,14 @@ void frmaddNewtest::closeAtOnce() {
 }
 
 void frmaddNewtest::closeEvent(QCloseEvent* event) {
-    if (!closingAtOnce_ &&
+    // The frame closes a closed screen's window once more afterwards.
+    if (!closed_ && !closingAtOnce_ &&
         !ui::mayCloseWithoutSaving(
             entry_, QStringLiteral("Close the screen without saving the test head?"))) {
         event->ignore();
         return;
     }
+    closed_ = true;
     QWidget::closeEvent(event);
 }
 

@@ -59,6 +59,7 @@ private:
     void closeAtOnce();
     bool loaded_ = false;
     bool closingAtOnce_ = false;
+    bool closed_ = false;
     ui::EntryWatch entry_;
 };
 

@@ -156,12 +156,14 @@ void frmothertestdetail::showEvent(QShowEvent* e) {
 }
 
 void frmothertestdetail::closeEvent(QCloseEvent* e) {
-    if (!closingAtOnce_ &&
+    // The frame closes a closed screen's window once more afterwards.
+    if (!closed_ && !closingAtOnce_ &&
         !ui::mayCloseWithoutSaving(entry_,
                                    QStringLiteral("Close the screen without saving the test?"))) {
         e->ignore();
         return;
     }
+    closed_ = true;
     removeTemporaryFiles();
     QWidget::closeEvent(e);
 }

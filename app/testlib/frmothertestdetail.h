@@ -86,6 +86,7 @@ private:
     // before typed work is dropped.
     void closeAtOnce();
     bool closingAtOnce_ = false;
+    bool closed_ = false;
     ui::EntryWatch entry_;
     bool saving_ = false;
 };
