@@ -18,10 +18,12 @@
 //   7.4 ms (5.3 ms CPU), beside 3.2-3.4 ms. Before the statement cache and the
 //   cuts below: 13.6 ms (6.9 ms CPU) at 10,000.
 // - MariaDB, 10,000: 29-33 ms (12-13 ms CPU) beside 2.6-4 ms of bare inserts,
-//   ratio 7-8; 48 statements a save (62 before: the receipt number looked up in
+//   ratio 6-8; 47 statements a save (73 before: the receipt number looked up in
 //   one statement, numbers drawn free not looked up again, the new test rows and
 //   each voucher's two rows in one insert each, a voucher's balance moves in one
-//   update, no earlier rows read for a voucher code drawn in the save). The bare
+//   update, no earlier rows read for a voucher code drawn in the save, no look
+//   for the payment row of a booking's new receipt, the lab number reserved by
+//   its insert alone). The bare
 //   inserts send 17. What is left: the counters (a locking read and an update
 //   each), the lookups the save makes of its numbers and masters, two savepoints
 //   a voucher, and the three reads of the booking's rows before the commit that
