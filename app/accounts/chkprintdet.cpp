@@ -29,7 +29,8 @@ const QString kPickerFormat = QStringLiteral("dd/MM/yyyy H:mm");
 
 chkprintdet::chkprintdet(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("chkprintdet"));
-    setWindowTitle(QString());
+    // No caption: a blank one, since an empty title shows the program's name.
+    setWindowTitle(QStringLiteral(" "));
     setFixedSize(ui::twipsToPixels(6600), ui::twipsToPixels(5400));
 
     framebillhead = ui::placeInTwips<QGroupBox>(this, "framebillhead", 120, 60, 6360, 5220);
@@ -119,6 +120,7 @@ void chkprintdet::Form_Load() {
     fg1->setColAlignment(1, Qt::AlignLeft | Qt::AlignVCenter);
     if (isFromAddBillItem) {
         FrameTimings->show();
+        setFixedSize(ui::twipsToPixels(6600), ui::twipsToPixels(2700));
         Label4->setText(Label4->text() + QStringLiteral(" ") + ServCode);
         const QDateTime now = core::ServerNow().toQDateTime();
         dtfrom->setDateTime(now);

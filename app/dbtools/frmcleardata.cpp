@@ -178,13 +178,16 @@ frmcleardata::frmcleardata(QWidget* parent) : QDialog(parent) {
     Command1 = testlib::NewButton(this, "Command1", QStringLiteral("&Clear Data"));
     Command2 = testlib::NewButton(this, "Command2", QStringLiteral("E&xit"));
 
+    // A picker and its text box share a place: one of the two shows at a time.
+    for (zvDate* d : {zvDate1, zvDate2}) d->setFixedSize(d->size());
+    for (QLineEdit* t : {Text1, Text2}) t->setFixedWidth(zvDate1->width());
     auto* range = new QGridLayout;
     range->addWidget(Label1, 0, 0);
     range->addWidget(zvDate1, 0, 1);
-    range->addWidget(Text1, 0, 2);
+    range->addWidget(Text1, 0, 1);
     range->addWidget(Label2, 1, 0);
     range->addWidget(zvDate2, 1, 1);
-    range->addWidget(Text2, 1, 2);
+    range->addWidget(Text2, 1, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Command1);

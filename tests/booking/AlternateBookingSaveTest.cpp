@@ -80,6 +80,8 @@ TEST_P(AlternateBookingSave, ANewBookingIsStoredOnceAndReadBack) {
     press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
     EXPECT_TRUE(button("SAVE")->isEnabled());  // Alt+S keeps the entry state
+    for (const char* key : {"ADD", "EDIT", "BACK", "LIST", "NEXT"})
+        EXPECT_FALSE(button(key)->isEnabled()) << key;
     EXPECT_EQ(screen->labNo(), "L00000002");
     EXPECT_EQ(screen->patientCode(), "P00000002");
 
@@ -175,6 +177,25 @@ TEST_P(AlternateBookingSave, NumbersThatRowsHoldArePassedOver) {
     EXPECT_EQ(screen->labNo(), "L00000003");
     EXPECT_EQ(screen->patientCode(), "P00000003");
     EXPECT_EQ(db.value("select name from patient where code = 'P00000002'"), "Somebody");
+}
+
+TEST_P(AlternateBookingSave, AReceiptNumberShownEarlierIsCheckedAgainAtTheSave) {
+    open();
+    typeBooking();
+    press(Qt::Key_F7);
+    EXPECT_EQ(text("trectno"), "R-00000001");
+    press(Qt::Key_F7);
+    // Another workstation's payment takes that number meanwhile.
+    db.exec(
+        "insert into payment (rectno, labno, sno, paymode, amt) values ('R-00000001', 'X1', 1, "
+        "'C', 5)");
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");
+    // A receipt number of the booking stays at the next save.
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");
+    EXPECT_EQ(db.value("select count(*) from accounts where tc = 'LP' and acode = 'CASH'"), "1");
 }
 
 TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere) {

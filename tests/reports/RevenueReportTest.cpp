@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
 
 #include "ReportsFixture.h"
 #include "app/accounts/BalancePayment.h"
@@ -13,8 +14,11 @@
 #include "app/core/Formatting.h"
 #include "app/core/Notices.h"
 #include "app/core/ProgramValues.h"
+#include "app/printing/WordDocuments.h"
+#include "app/printing/preview/testform.h"
 #include "app/printing/printclass.h"
 #include "app/reports/frmtotcollect.h"
+#include "support/PdfTools.h"
 
 using namespace reportstest;
 using reports::frmtotcollect;
@@ -164,6 +168,50 @@ TEST_P(RevenueReport, TheTextOutputCarriesDayTotalsAndTheCancellationInDoubleStr
     EXPECT_TRUE(text.contains("\x1bG(Canceled) ORG Amt. 1,200.00"));
 }
 
+TEST_P(RevenueReport, HtmlAndPdfCarryTheTotalsAndTheCancellationAsText) {
+    lab.setSetting("syreprundat", "N");
+    record(true);
+    frmtotcollect* s = openRevenue();
+    s->tname->setText("30");
+    whenShown("frmhtmlfile", [](QWidget* d) {
+        QTest::mouseClick(d->findChild<QRadioButton*>("opthtml"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    press(s, "cmdHTML");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmViewHTML") w->close();
+    QFile html(lab.folder.file("report.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    EXPECT_FALSE(page.contains('\x1b'));
+    EXPECT_TRUE(page.contains("(Canceled) ORG Amt. 1,200.00"));
+    EXPECT_TRUE(page.contains("<B> Total (4)  </B>"));  // the days' totals
+    EXPECT_TRUE(page.contains("<B> Total (2)  </B>"));
+    EXPECT_TRUE(page.contains("Grand total "));
+    EXPECT_TRUE(page.contains("4,034.13"));
+    QProcess lint;
+    lint.start("xmllint", {"--html", "--noout", html.fileName()});
+    lint.waitForFinished();
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    // The PDF from the preview.
+    const auto keep = printing::documentOpener();
+    printing::documentOpener() = [](const QString&) { return true; };
+    prompts.expectMessageContaining("Some fields in this report will not be Printed");
+    press(s, "cmdPreview");
+    printing::testform* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<printing::testform*>(w); t && t->isVisible()) preview = t;
+    ASSERT_TRUE(preview);
+    preview->Command9_Click();
+    printing::documentOpener() = keep;
+    const QString pdf = lab.folder.file("Report.pdf");
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+    const QString text = testsupport::pdfPageTexts(pdf).join("\n");
+    EXPECT_TRUE(text.contains("(Canceled) ORG Amt. 1,200.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4,034.13")) << text.toStdString();
+}
+
 TEST_P(RevenueReport, TimeRequiredListsOnlyThoseHours) {
     frmtotcollect* s = openRevenue();
     s->chkreqtm->setChecked(true);
@@ -229,6 +277,32 @@ TEST_P(RevenueReport, PanelsAndHomeCollectionAndWidthsFollowTheirSwitches) {
     s = open<frmtotcollect>("Mnutotcoll");
     EXPECT_EQ(s->trectno->text(), "10");
     EXPECT_EQ(s->zvDate1->value().datePart(), base::DateTime::today());
+}
+
+TEST_P(RevenueReport, TheDepartmentBoxShowsOnlyWhenSetAndKeepsToItsDepartment) {
+    lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
+    const QString kept = book("", at(5, 14), 100, 100);
+    lab.conn->execute(QStringLiteral("update labm set dcode = 'BIO' where labno = ?"), {kept});
+    frmtotcollect* s = openRevenue();
+    EXPECT_FALSE(s->tdept->isVisible());
+    s->close();
+    settle();
+    lab.setSetting("lbdlabno", "True");
+    s = openRevenue();
+    ASSERT_TRUE(s->tdept->isVisible());
+    EXPECT_TRUE(s->deptname->isVisible());
+    type(s->tdept, "BIO");
+    key(s->tdept, Qt::Key_Tab);
+    EXPECT_EQ(s->deptname->text(), "Biochemistry");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].column("Lab No."), QStringList{kept});
+    EXPECT_EQ(jobs[0].title, "Total Revenue Done from 05/12/2023 To 06/12/2023 For Biochemistry");
+    // An empty box keeps every department.
+    type(s->tdept, "");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(int(jobs[1].rows.size()), int(labNos.size()) + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, RevenueReport,

@@ -172,6 +172,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"billtr", "efpubillno", ""},
             {"StoreBillTr", "icode", "gcode", "codefld1"},
             {"QV_PATNO_BILLHEAD", "Patno", ""},
+            {"BankSetting", "Bcode", ""},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {
