@@ -8,7 +8,11 @@
 //   collection  "Total Collection Report" (All), beside the bare select of the
 //               payment register rows of the range;
 //   balance     "Balance Amount Report" (None), beside the bare selects of those
-//               bookings and of the vouchers of the range.
+//               bookings and of the vouchers of the range;
+//   deptrevenue "Department  Revenue Summary" (All), beside the bare selects of
+//               those bookings and of their test rows;
+//   patienttests the fill of "Patient Test Report", beside the bare select of the
+//               test rows of the range.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QComboBox>
@@ -24,10 +28,12 @@
 #include "app/core/TableDeclarations.h"
 #include "app/core/schema/PermanentTables.h"
 #include "app/printing/tabular/prnclass.h"
+#include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/ReportScreen.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmtotcollect.h"
+#include "app/reports/frmtstrep.h"
 #include "controls/datepicker/zvDate.h"
 
 namespace {
@@ -73,7 +79,8 @@ void readAll(db::Recordset rs) {
 
 template <typename Screen>
 void screenFamily(benchmark::State& state, bool server, int size, bool layer,
-                  const std::function<void(Screen&)>& prepare, const QStringList& direct) {
+                  const std::function<void(Screen&)>& prepare, const QStringList& direct,
+                  const std::function<void(Screen&)>& press = {}) {
     auto* db = database(server, size);
     if (!db) return state.SkipWithError("no MariaDB server");
     benchsupport::QuietPrompter prompter;
@@ -85,7 +92,9 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
     if (prepare) prepare(screen);
     const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
     for (auto _ : state) {
-        if (layer)
+        if (layer && press)
+            press(screen);
+        else if (layer)
             screen.printReport(kPreview);
         else
             for (const QString& sql : direct) readAll(db->conn->query(sql, range));
@@ -117,6 +126,19 @@ void balance(benchmark::State& state, bool server, int size, bool layer) {
         [](reports::frmbalpayrep& s) { s.cmbGroupon->setCurrentIndex(0); }, {kBookings, kVouchers});
 }
 
+const QString kTests = QStringLiteral(
+    "select labno, tcode, bcode, rate, dcode from labtest where tdate >= ? and tdate < ?");
+
+void deptRevenue(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::FRMDEPBKRP>(state, server, size, layer, {}, {kBookings, kTests});
+}
+
+// The fill of the grid, which the output then prints from.
+void patientTests(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmtstrep>(state, server, size, layer, {}, {kTests},
+                                     [](reports::frmtstrep& s) { s.cmdok_Click(); });
+}
+
 using Family = void (*)(benchmark::State&, bool, int, bool);
 
 void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
@@ -139,6 +161,8 @@ int main(int argc, char** argv) {
     registerFamily("revenue", revenue, sizes);
     registerFamily("collection", collection, sizes);
     registerFamily("balance", balance, sizes);
+    registerFamily("deptrevenue", deptRevenue, sizes);
+    registerFamily("patienttests", patientTests, sizes);
     benchmark::Initialize(&argc, argv);
     benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
