@@ -339,8 +339,10 @@ private:
             balance = net - paid;
             r_.receiptNo = core::ToStr(b.value(2));
         }
-        const double Wa = a5_ ? 1300 : 1500, La = a5_ ? 1400 : 1600, Wm = a5_ ? 1000 : 1200,
+        // Wide enough for "Amount Paid :" and the symbol in bold, the amount after it.
+        const double Wa = a5_ ? 1700 : 2000, La = a5_ ? 1800 : 2100, Wm = a5_ ? 1000 : 1200,
                      Lb = a5_ ? 4000 : 7000, Lm = a5_ ? 5750 : 8750;
+        const double Wb = Lm - Lb - 50;
         const QString symbol = core::CurrencySymbol();
         const auto bold = [](ReportObject& o) -> ReportObject& {
             o.setBold(true);
@@ -353,7 +355,7 @@ private:
         a.setWidth(Wm);
         a.setAlignment(Alignment::Left);
         if (balance > 0) {
-            bold(s3.addText(QStringLiteral("Amount Balance :") + symbol, Lb, 0)).setWidth(Wa);
+            bold(s3.addText(QStringLiteral("Amount Balance :") + symbol, Lb, 0)).setWidth(Wb);
             ReportObject& m = bold(s3.addText(money(balance), Lm, 0));
             m.setWidth(Wm);
             m.setAlignment(Alignment::Left);

@@ -118,6 +118,10 @@ TEST_P(StandardType2ReceiptTest, OneDepartmentLineByLineWithTheSumInWords) {
     EXPECT_EQ(find(r, receiptNo).left, int(W - 2880));
     EXPECT_EQ(find(r, "Date").top - find(r, "Receipt No.").top, 300);
     EXPECT_EQ(find(r, "Test CBC").left, 800);
+    // The amounts stand clear of their captions.
+    EXPECT_EQ(find(r, "Net Amount :Rs.").left, 0);
+    EXPECT_EQ(find(r, "257.00").left, 2100);
+    EXPECT_EQ(find(r, "150.00").left, 2100);
 }
 
 TEST_P(StandardType2ReceiptTest, SeveralDepartmentsPrintInBandsOfThreeColumns) {
