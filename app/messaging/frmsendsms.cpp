@@ -59,6 +59,9 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     frmdte->setObjectName(QStringLiteral("frmdte"));
     todte = new zvDate(this);
     todte->setObjectName(QStringLiteral("todte"));
+    // A date control has no size of its own in a layout.
+    frmdte->setMinimumSize(130, 24);
+    todte->setMinimumSize(130, 24);
     cmdok = button(this, "cmdok", "Show");
     cmdsendsms = button(this, "cmdsendsms", "Send SMS");
     Cmdsettings = button(this, "Cmdsettings", "SMS Settings");
@@ -121,7 +124,7 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     all->addWidget(fg, 3);
     all->addLayout(details, 2);
     all->addLayout(buttons);
-    resize(1100, 640);
+    setMinimumSize(1000, 600);
 
     ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
     fg->installEventFilter(this);
