@@ -161,6 +161,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"Lab_Approval_Selection_Details", "labno", ""},
             {"userrole", "username", ""},
             {"printlabel", "labno", ""},
+            {"smstab", "labno", ""},
             {"lab_samp_collect", "labno", "tcode"},
             {"lab_Sample_Coll", "LabNo", ""},
             {"LabTestGroupTR", "tcode", ""},
