@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <vector>
+
+#include "platform/base/DateTime.h"
 
 namespace messaging {
 
@@ -20,6 +23,18 @@ QString PlainResultText(const QString& tval);
 QString BookingResultText(const QString& labno);
 // The provider text of SMS_Setting's first row; `found` false without a row.
 QString StoredSmsProvider(bool* found = nullptr);
+
+// One booking of the "Send SMS" listing. A booking without a mobile number has
+// only its lab number, name and mobile.
+struct SmsListRow {
+    QString labno, name, mobile, result, sentOn, status, sms;
+    bool hasMobile() const { return !mobile.trimmed().isEmpty(); }
+};
+// The bookings booked from the first day to the end of the last, in lab number
+// order, with their result texts, their SMS texts in the provider text (none
+// while it is blank) and their latest queue row.
+std::vector<SmsListRow> LoadSmsList(const base::DateTime& from, const base::DateTime& to,
+                                    const QString& provider);
 
 // Queues one message in smstab with its own code from the counter "SMS"; a
 // failure is shown and gives false.

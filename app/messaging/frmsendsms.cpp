@@ -59,6 +59,9 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     frmdte->setObjectName(QStringLiteral("frmdte"));
     todte = new zvDate(this);
     todte->setObjectName(QStringLiteral("todte"));
+    // A date control has no size of its own in a layout.
+    frmdte->setMinimumSize(130, 24);
+    todte->setMinimumSize(130, 24);
     cmdok = button(this, "cmdok", "Show");
     cmdsendsms = button(this, "cmdsendsms", "Send SMS");
     Cmdsettings = button(this, "Cmdsettings", "SMS Settings");
@@ -121,7 +124,7 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     all->addWidget(fg, 3);
     all->addLayout(details, 2);
     all->addLayout(buttons);
-    resize(1100, 640);
+    setMinimumSize(1000, 600);
 
     ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
     fg->installEventFilter(this);
@@ -154,29 +157,29 @@ void frmsendsms::list() {
         bool found = false;
         const QString stored = StoredSmsProvider(&found);
         if (found) provider_ = stored;
-        const base::DateTime from = frmdte->value().datePart();
-        const base::DateTime to = todte->value().datePart().addDays(1);
-        db::Recordset rs = core::SharedConnection().query(
-            QStringLiteral("select labm.labno, patient.name, patient.mobile from labm "
-                           "left outer join patient on labm.pcode = patient.code "
-                           "where labm.tdate >= ? and labm.tdate < ? order by labm.labno"),
-            {from, to});
+        const std::vector<SmsListRow> rows =
+            LoadSmsList(frmdte->value(), todte->value(), provider_);
         int i = 1;
-        for (; !rs.eof(); rs.moveNext(), ++i) {
+        for (const SmsListRow& r : rows) {
             if (i == lastRow()) fg->setRows(fg->rows() + 1);
-            const QString labno = core::ToStr(rs.value(0));
-            fg->setTextMatrix(i, kLabno, labno);
-            fg->setTextMatrix(i, kName, core::ToStr(rs.value(1)));
-            fg->setTextMatrix(i, kMobile, core::ToStr(rs.value(2)));
-            if (core::ToStr(rs.value(2)).trimmed().isEmpty()) continue;
-            QFont mark(QStringLiteral("Wingdings"));
-            mark.setPointSize(14);
-            fg->setCellFont(i, kMark, mark);
-            fg->setCellAlignment(i, kMark, Qt::AlignCenter);
-            fg->setTextMatrix(i, kMark, kUnticked);
-            fg->setCurrent(i, kMark);
-            loadTestDetail(labno, i);
-            loadlaststatusDetail(labno, i);
+            fg->setTextMatrix(i, kLabno, r.labno);
+            fg->setTextMatrix(i, kName, r.name);
+            fg->setTextMatrix(i, kMobile, r.mobile);
+            if (r.hasMobile()) {
+                QFont mark(QStringLiteral("Wingdings"));
+                mark.setPointSize(14);
+                fg->setCellFont(i, kMark, mark);
+                fg->setCellAlignment(i, kMark, Qt::AlignCenter);
+                fg->setTextMatrix(i, kMark, kUnticked);
+                fg->setCurrent(i, kMark);
+                fg->setTextMatrix(i, kResult, r.result);
+                if (!r.sms.isEmpty()) fg->setTextMatrix(i, kSms, r.sms);
+                if (!r.sentOn.isEmpty()) {
+                    fg->setTextMatrix(i, kSent, r.sentOn);
+                    fg->setTextMatrix(i, kStatus, r.status);
+                }
+            }
+            ++i;
         }
         showDetails(fg->row());
     } catch (const base::Error& e) {
@@ -184,26 +187,11 @@ void frmsendsms::list() {
     }
 }
 
-void frmsendsms::loadTestDetail(const QString& labno, int row) {
-    fg->setTextMatrix(row, kResult, BookingResultText(labno));
-    if (!provider_.trimmed().isEmpty()) loadsmstexttogrid(row);
-}
-
 void frmsendsms::loadsmstexttogrid(int row) {
     if (provider_.trimmed().isEmpty()) return;
     fg->setTextMatrix(row, kSms,
                       ComposeSmsText(provider_, fg->textMatrix(row, kMobile),
                                      fg->textMatrix(row, kName), fg->textMatrix(row, kResult)));
-}
-
-void frmsendsms::loadlaststatusDetail(const QString& labno, int row) {
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select sentdate, status from smstab where labno = ? "
-                       "order by sentdate desc"),
-        {base::Value(labno)});
-    if (rs.eof()) return;
-    fg->setTextMatrix(row, kSent, core::ToDate(rs.value(0)).format(QStringLiteral("dd/MMM/yyyy")));
-    fg->setTextMatrix(row, kStatus, core::ToStr(rs.value(1)));
 }
 
 void frmsendsms::ischeckbox(int row, bool all) {

@@ -35,8 +35,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void loadTestDetail(const QString& labno, int row);
-    void loadlaststatusDetail(const QString& labno, int row);
     void loadsmstexttogrid(int row);
     void showDetails(int row);
     void paintRow(int row);
