@@ -331,12 +331,9 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          {lab},
          true},
         {"a booking's tests on the alternate booking screen",
-         "select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, testlib.name from "
-         "labtest left join testlib on testlib.code = labtest.bcode where labtest.labno = ? "
-         "order by labtest.bcode",
-         {lab}},
-        {"a booking's department numbers",
-         "select dno, dcode from labtest where labno = ? order by dcode",
+         "select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, testlib.name, "
+         "labtest.dno from labtest left join testlib on testlib.code = labtest.bcode where "
+         "labtest.labno = ? order by labtest.dcode, labtest.bcode",
          {lab}},
         {"a booking's extra charges", "select icode, amt from labexamt where labno = ?", {lab}},
         {"a booking's extra charges replaced", "delete from LabExAmt where labno = ?", {lab}},
