@@ -97,13 +97,18 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
     screen.zvDate2->setValue(to);
     if (prepare) prepare(screen);
     const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
-    for (auto _ : state) {
-        if (layer && press)
-            press(screen);
-        else if (layer)
-            screen.printReport(kPreview);
-        else
-            for (const QString& sql : direct) readAll(db->conn->query(sql, range));
+    try {
+        for (auto _ : state) {
+            if (layer && press)
+                press(screen);
+            else if (layer)
+                screen.printReport(kPreview);
+            else
+                for (const QString& sql : direct) readAll(db->conn->query(sql, range));
+        }
+    } catch (const base::Error& e) {
+        // The other families still run; the run as a whole is marked failed.
+        state.SkipWithError(qPrintable(e.description()));
     }
     if (prompter.asked > 0) state.SkipWithError("the report asked something");
     reports::reportServices() = reports::ReportServices{};

@@ -3,12 +3,18 @@
 // several departments in bands of three columns, and the amounts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTimer>
 #include <set>
 
 #include "ReceiptFixture.h"
+#include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/StandardType2Receipt.h"
+#include "app/receipts/frmCrystalReceiptFormat.h"
+#include "app/shell/ShellWindows.h"
 
 namespace {
 
@@ -170,6 +176,32 @@ TEST_P(StandardType2ReceiptTest, ACreditBookingShowsNoRatesAndNothingPaidNoSente
     EXPECT_TRUE(shown.contains("0.00")) << shown.join('|').toStdString();
     for (const QString& t : shown)
         EXPECT_FALSE(t.startsWith("Received with thanks")) << t.toStdString();
+}
+
+TEST_P(StandardType2ReceiptTest, ThePreviewOpensTheWindowAndNextStaysInTheStyle) {
+    shell::RegisterShellWindows();
+    const QStringList list{receiptOf("LB-0000001"), receiptOf("LB-0000002")};
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<receipts::frmCrystalReceiptFormat*>(t);
+            if (!w || !w->isVisible() || seen.contains(w->receiptNo())) continue;
+            seen << w->receiptNo();
+            EXPECT_EQ(w->windowTitle(), "Receipt");
+            if (seen.size() == 1) {
+                EXPECT_FALSE(w->lblback->isEnabled());
+                QTimer::singleShot(0, w->lblnext, &QPushButton::click);
+            } else {
+                EXPECT_FALSE(w->lblnext->isEnabled());
+                w->close();
+            }
+            return;
+        }
+    });
+    poll.start(20);
+    receipts::PrintReceipts(list[0], list[1], receipts::kPreview, "", "");
+    EXPECT_EQ(seen, list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StandardType2ReceiptTest,
