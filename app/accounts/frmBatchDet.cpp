@@ -59,13 +59,13 @@ frmBatchDet::frmBatchDet(QWidget* parent) : QDialog(parent) {
     Label2->setText(QStringLiteral("Generic Items"));
     fg2 = ui::placeInTwips<ui::Grid>(this, "fg2", 120, 3240, 8760, 2400);
     buttonBar = ui::placeInTwips<QFrame>(this, "Frame1", 120, 5760, 8760, 600);
-    chkZeroBal = ui::placeInTwips<QCheckBox>(buttonBar, "chkZeroBal", 60, 120, 4300, 360);
+    chkZeroBal = ui::placeInTwips<QCheckBox>(buttonBar, "chkZeroBal", 60, 120, 4560, 360);
     chkZeroBal->setText(QStringLiteral("Show Items having &zero and negative balance"));
-    cmdRefresh = ui::placeInTwips<QPushButton>(buttonBar, "cmdRefresh", 4440, 60, 1300, 435);
+    cmdRefresh = ui::placeInTwips<QPushButton>(buttonBar, "cmdRefresh", 4680, 60, 1200, 435);
     cmdRefresh->setText(QStringLiteral("&Refresh"));
-    cmdok = ui::placeInTwips<QPushButton>(buttonBar, "cmdok", 5880, 60, 1300, 435);
+    cmdok = ui::placeInTwips<QPushButton>(buttonBar, "cmdok", 5940, 60, 1200, 435);
     cmdok->setText(QStringLiteral("&OK"));
-    cmdcancel = ui::placeInTwips<QPushButton>(buttonBar, "cmdcancel", 7320, 60, 1300, 435);
+    cmdcancel = ui::placeInTwips<QPushButton>(buttonBar, "cmdcancel", 7200, 60, 1200, 435);
     cmdcancel->setText(QStringLiteral("&Cancel"));
     for (QPushButton* b : {cmdRefresh, cmdok, cmdcancel}) b->setAutoDefault(false);
 
