@@ -36,6 +36,7 @@ public:
     int exec() override;
     void Form_Load();
     void loadData();
+    void loadTAVROdata();
     void LoadFg();
     void FillBlankMRPsforBatch();
     void fillratesinGrid(const QString& sBatchno, double irate, const base::DateTime& expdt);
@@ -44,6 +45,7 @@ public:
     void RESIZEgRID1();
     void loadFG2();
     void fillbatchFG2();
+    void FillBlankMRPsforBatchinGrid2();
 
     QLabel* Label1 = nullptr;
     QLabel* lblICode = nullptr;
