@@ -131,6 +131,19 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
             last = sql;
             clock.start();
         });
+    // On the server, what it counted of this connection's statements, by kind.
+    auto serverCounts = [&] {
+        std::map<QString, qint64> counts;
+        if (!server || !trace) return counts;
+        db::Recordset rs = h.db->conn->query(QStringLiteral("show session status"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString name = rs.value(0).toText();
+            if (name == QLatin1String("Questions") || name.startsWith(QLatin1String("Com_")))
+                counts[name] = rs.value(1).toText().toLongLong();
+        }
+        return counts;
+    };
+    const std::map<QString, qint64> before = serverCounts();
     for (auto _ : state) {
         sequence.clear();
         booking::BookingEntry e = entry(++n);
@@ -142,6 +155,14 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     }
     if (!trace) return;
     h.db->conn->setStatementObserver(nullptr);
+    const std::map<QString, qint64> after = serverCounts();
+    for (const auto& [name, count] : after) {
+        const auto was = before.find(name);
+        const qint64 more = count - (was == before.end() ? 0 : was->second);
+        if (more > 0)
+            std::fprintf(stderr, "%8.1f a save  %s\n", double(more) / double(state.iterations()),
+                         qPrintable(name));
+    }
     for (const auto& [ms, sql] : sequence)
         std::fprintf(stderr, "%8.2f ms  %s\n", ms, qPrintable(sql.left(160)));
     std::vector<std::pair<double, QString>> slowest;

@@ -110,7 +110,7 @@ void OpenBalanceDetail(const QString& labNo, const base::DateTime& from, const b
     if (open)
         open(labNo, from, to, parent);
     else
-        BalanceDetailStandIn(labNo, from, to, parent);
+        ui::msgBox(QStringLiteral("Not available in this version"));
 }
 
 void PaymentReceiptStandIn(const QString& first, const QString& last, const QString& labNo,
@@ -134,22 +134,6 @@ void PaymentReceiptStandIn(const QString& first, const QString& last, const QStr
     QDialog* w = rowsWindow(QStringLiteral("PaymentReceiptStandIn"), title, rs, parent);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->exec();
-}
-
-void BalanceDetailStandIn(const QString& labNo, const base::DateTime& from,
-                          const base::DateTime& to, QWidget* parent) {
-    db::Recordset rs = core::SharedConnection().query(
-        kRowColumns +
-            QStringLiteral("a.refno = ? and a.vdate >= ? and a.vdate < ? order by a.vdate"),
-        {labNo, core::DayStart(from), core::DayStart(to).addDays(1)});
-    if (rs.eof()) {
-        ui::msgBox(QStringLiteral("Data Not Found"));
-        return;
-    }
-    QDialog* w = rowsWindow(QStringLiteral("BalanceDetailStandIn"),
-                            QStringLiteral("Balance Detail"), rs, parent);
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
 }
 
 }  // namespace accounts

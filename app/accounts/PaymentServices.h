@@ -27,7 +27,7 @@ struct PaymentServices {
                        bool preview, QWidget* parent)>
         printDraftPaymentReceipt;
     // The balance detail of a lab number over a period, shown without waiting.
-    // Default: BalanceDetailStandIn.
+    // Default: "Not available in this version".
     std::function<void(const QString& labNo, const base::DateTime& from, const base::DateTime& to,
                        QWidget* parent)>
         openBalanceDetail;
@@ -51,15 +51,12 @@ void ShowPaymentReceiptDocument(const QString& first, const QString& last, const
 void OpenBalanceDetail(const QString& labNo, const base::DateTime& from, const base::DateTime& to,
                        QWidget* parent);
 
-// Until the receipt documents and the management reports are built: plain windows
-// that list the rows those would print. The receipts' window lists the debit rows
+// Until the receipt documents are built: a plain window
+// that lists the rows they would print: the debit rows
 // of the receipt numbers first..last (as text, both inclusive; of labNo when not
 // blank), modally, with the messages of the receipts ("Receipt Number not
-// provided for Printing", "No Details found for Receipt"); the balance detail the
-// debit rows of a lab number in the period, or "Data Not Found".
+// provided for Printing", "No Details found for Receipt").
 void PaymentReceiptStandIn(const QString& first, const QString& last, const QString& labNo,
                            const QString& title, QWidget* parent);
-void BalanceDetailStandIn(const QString& labNo, const base::DateTime& from,
-                          const base::DateTime& to, QWidget* parent);
 
 }  // namespace accounts

@@ -31,12 +31,14 @@ QString NextSeriesReceiptNo(db::Connection* connArg) {
 }
 
 bool ReceiptNoUsed(const QString& receiptNo, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    for (const char* sql :
-         {"select labno from labm where rctno = ?", "select rectno from payment where rectno = ?",
-          "select rectno from accounts where rectno = ?"})
-        if (!conn.query(QLatin1String(sql), {receiptNo}).eof()) return true;
-    return false;
+    // The three looked up in one statement: a save draws and checks a receipt
+    // number on every booking, and a server answers each statement in a round trip.
+    return !core::ConnOr(connArg)
+                .query(QStringLiteral("select labno from labm where rctno = ? union all select "
+                                      "rectno from payment where rectno = ? union all select "
+                                      "rectno from accounts where rectno = ?"),
+                       {receiptNo, receiptNo, receiptNo})
+                .eof();
 }
 
 }  // namespace accounts

@@ -57,7 +57,7 @@ QString sideOf(const voucher& v) {
 }  // namespace
 
 void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
-                     const QString& balanceTable, db::Connection* connArg) {
+                     const QString& balanceTable, db::Connection* connArg, bool newCode) {
     db::Connection& conn = core::ConnOr(connArg);
     QString vcode;
     qint64 debit = 0, credit = 0;
@@ -95,7 +95,7 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
             if (!billNo.trimmed().isEmpty()) {
                 where = QStringLiteral(" where billno = ? and tc = ?");
                 key = {billNo, tc};
-            } else if (!vcode.trimmed().isEmpty()) {
+            } else if (!vcode.trimmed().isEmpty() && !newCode) {
                 where = QStringLiteral(" where vcode = ?");
                 key = {vcode};
             }

@@ -17,10 +17,13 @@ namespace accounts {
 // message "Error in voucher posting ...". Both are logged and never shown here:
 // the caller shows the error once its transaction is rolled back. Nothing of the
 // voucher is changed then (the work runs in its own nested transaction on conn,
-// so it also belongs to a transaction the caller has open).
+// so it also belongs to a transaction the caller has open). `newCode`: the code was
+// drawn in the caller's transaction and found on no row, so the voucher has no
+// earlier rows to replace.
 constexpr int kVoucherRefused = 1024;
 void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
-                     const QString& balanceTable, db::Connection* conn = nullptr);
+                     const QString& balanceTable, db::Connection* conn = nullptr,
+                     bool newCode = false);
 
 // The SQL list of the voucher types whose rows make up a booking's balance: the
 // bill, the payment at booking and the later payments.

@@ -2,6 +2,7 @@
 
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
+#include "app/core/Lookups.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Grid.h"
 
@@ -87,6 +88,31 @@ void setPercinGrid(ui::Grid& grid, double percent, double total) {
         }
         SetAmount(grid, r, colTaxAmt, RowTax(grid, r));
     }
+}
+
+void ShowMembers(ui::Grid& fgtest, const std::vector<clstestbook>& members) {
+    fgtest.setFixedRows(1);
+    fgtest.setFixedCols(0);
+    fgtest.setCols(2);
+    fgtest.clearCells();
+    fgtest.setRows(int(members.size()) + 1);
+    fgtest.setColWidth(0, 2000);
+    fgtest.setColWidth(1, 5000);
+    fgtest.setTextMatrix(0, 0, QStringLiteral("Subtest Codes"));
+    fgtest.setTextMatrix(0, 1, QStringLiteral("Subtest Names"));
+    int next = 1;
+    QStringList shown;
+    for (const clstestbook& m : members) {
+        const QString code = m.scode.trimmed();
+        if (shown.contains(code, Qt::CaseInsensitive)) continue;
+        shown << code;
+        fgtest.setTextMatrix(next, 0, m.scode);
+        fgtest.setTextMatrix(next, 1,
+                             core::LookupByCode(m.scode, QStringLiteral("testlib"), nullptr,
+                                                nullptr, QStringLiteral("Name")));
+        ++next;
+    }
+    fgtest.show();
 }
 
 }  // namespace booking

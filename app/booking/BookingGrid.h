@@ -1,5 +1,8 @@
 #pragma once
 #include <QString>
+#include <vector>
+
+#include "BookingRecords.h"
 
 namespace ui {
 class Grid;
@@ -56,5 +59,9 @@ bool chkPercinGrid(const ui::Grid& grid);
 // row but the last booked one gets rate x percent / 100 (the percent as shown);
 // the last booked row gets what remains, so the rows add up to the total.
 void setPercinGrid(ui::Grid& grid, double percent, double total);
+
+// The "Tests Selected" panel: every member of the booked items once, in the
+// order expanded, code and name.
+void ShowMembers(ui::Grid& fgtest, const std::vector<clstestbook>& members);
 
 }  // namespace booking

@@ -24,19 +24,25 @@ bool held(db::Connection& conn, const QString& table, const QString& column, con
 
 // Draws from a named counter until a value passes the test of being free.
 template <class Free>
-QString drawFree(const QString& counter, db::Connection& conn, QString* previous, Free isFree) {
+QString drawFree(const QString& counter, db::Connection& conn, QString* previous, Free isFree,
+                 bool* checkedFree = nullptr) {
     for (int attempt = 0; attempt < maxPassedOver; ++attempt) {
         QString before;
         const QString next = core::NextCounterValue(counter, before, {}, &conn);
         if (attempt == 0 && previous) *previous = before;
-        if (next.trimmed().isEmpty() || isFree(next)) return next;
+        if (next.trimmed().isEmpty()) return next;
+        if (isFree(next)) {
+            if (checkedFree) *checkedFree = true;
+            return next;
+        }
     }
     return {};
 }
 
 }  // namespace
 
-QString DrawCounterLabNo(const QStringList& bookedCodes, db::Connection& conn) {
+QString DrawCounterLabNo(const QStringList& bookedCodes, db::Connection& conn, bool* checkedFree) {
+    if (checkedFree) *checkedFree = false;
     QStringList codes;
     for (const QString& c : bookedCodes) {
         const QString k = c.trimmed().toUpper();
@@ -49,16 +55,19 @@ QString DrawCounterLabNo(const QStringList& bookedCodes, db::Connection& conn) {
                        core::SqlInList(codes));
         if (rs.recordCount() == 1) return NextDeptLabNo(core::ToStr(rs.value(0)).trimmed(), &conn);
     }
-    return drawFree(QStringLiteral("LAB"), conn, nullptr,
-                    [&conn](const QString& n) { return !LabNoExists(n, &conn); });
+    return drawFree(
+        QStringLiteral("LAB"), conn, nullptr,
+        [&conn](const QString& n) { return !LabNoExists(n, &conn); }, checkedFree);
 }
 
-QString DrawReceiptNo(db::Connection& conn) {
+QString DrawReceiptNo(db::Connection& conn, bool* checkedFree) {
+    if (checkedFree) *checkedFree = false;
     if (core::GetSetting(QStringLiteral("UseCounter"), QStringLiteral("N")).trimmed().toUpper() !=
         QLatin1String("Y"))
         return accounts::NextSeriesReceiptNo(&conn);
-    return drawFree(QStringLiteral("RCP"), conn, nullptr,
-                    [&conn](const QString& n) { return !accounts::ReceiptNoUsed(n, &conn); });
+    return drawFree(
+        QStringLiteral("RCP"), conn, nullptr,
+        [&conn](const QString& n) { return !accounts::ReceiptNoUsed(n, &conn); }, checkedFree);
 }
 
 QString DrawPatientCode(db::Connection& conn, QString& previous) {

@@ -77,6 +77,7 @@ private:
     db::Connection& conn_;
     bool adding_ = false;
     bool drawPatient_ = false;
+    bool patientCodeFree_ = false;  // drawn by this try, and held by no patient row
     bool drawLabNo_ = false;
     bool receiptTyped_ = false;
     QString payType_;
@@ -131,8 +132,10 @@ bool SaveRun::checkEntry() {
 }
 
 Outcome SaveRun::drawNumbers() {
+    patientCodeFree_ = false;
     if (drawPatient_) {
         e_.TxtPatientID = DrawPatientCode(conn_, e_.oldPatCounter);
+        patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
         if (e_.TxtPatientID.trimmed().isEmpty()) {
             stop_ = {QStringLiteral("PLEASE ENTER THE PATIENT ID Or Press Esc To Exit"),
                      ui::Information};
@@ -147,6 +150,7 @@ Outcome SaveRun::drawNumbers() {
         QString previous;
         e_.TxtPatientID = DrawPatientCode(conn_, previous);
         e_.drawnPatCode = e_.TxtPatientID;
+        patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
     }
     // Counters are drawn in one order by every save (patient, receipt, lab), so
     // that two saves never wait for each other's counter rows.
@@ -167,18 +171,22 @@ Outcome SaveRun::drawNumbers() {
                 QStringLiteral("SaveBtn"));
         }
     } else if (e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE")) {
-        e_.trectno = DrawReceiptNo(conn_);
-        if (adding_ && accounts::ReceiptNoUsed(e_.trectno, &conn_)) return Outcome::ReceiptInUse;
+        // A number the draw found free in this transaction is not looked up again.
+        bool free = false;
+        e_.trectno = DrawReceiptNo(conn_, &free);
+        if (adding_ && !free && accounts::ReceiptNoUsed(e_.trectno, &conn_))
+            return Outcome::ReceiptInUse;
     }
+    bool labNoFree = false;
     if (drawLabNo_) {
-        e_.txtlabno = DrawCounterLabNo(bookedCodes_, conn_);
+        e_.txtlabno = DrawCounterLabNo(bookedCodes_, conn_, &labNoFree);
         trace(QStringLiteral("After GenerateLabNo function call"));
     }
     if (e_.txtlabno.trimmed().isEmpty()) {
         stop_ = {QStringLiteral("Please first enter the lab no."), ui::OkOnly};
         return Outcome::Stopped;
     }
-    if (adding_ && LabNoExists(e_.txtlabno, &conn_)) return Outcome::LabNoInUse;
+    if (adding_ && !labNoFree && LabNoExists(e_.txtlabno, &conn_)) return Outcome::LabNoInUse;
 
     return Outcome::Saved;
 }
@@ -194,7 +202,8 @@ void SaveRun::writePatient() {
     core::AddColumnValue(c, QStringLiteral("panel"), e_.tpanel);
     if (settingIs(QStringLiteral("syspatdob")) && e_.zvdobKnown)
         core::AddColumnValue(c, QStringLiteral("dob"), e_.zvdob);
-    const bool stored = rowExists(conn_, QStringLiteral("select code from patient where code = ?"),
+    const bool stored = !patientCodeFree_ &&
+                        rowExists(conn_, QStringLiteral("select code from patient where code = ?"),
                                   e_.TxtPatientID);
     const clsLabPatient& p = e_.patientDetails;
     // A stored patient's address, guardian and phone are written only from a

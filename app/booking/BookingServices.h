@@ -24,15 +24,22 @@ struct BookingServices {
     std::function<void(const QString& first, const QString& last, bool preview,
                        const QString& printMode, const QString& labNo)>
         printReceipts;
+    // The Windows receipts of a range of receipt numbers, previewed or printed.
+    std::function<void(const QString& first, const QString& last, bool preview)>
+        printWindowsReceiptRange;
+    // The Print Receipt dialog, not shown, driven for a range in its "CASH
+    // RECIEPT" mode, previewed or printed.
+    std::function<void(const QString& first, const QString& last, bool preview)>
+        printReceiptDialog;
     // The booking slip of a lab number.
     std::function<void(const QString& labNo, bool preview)> printBookingSlip;
     // The department chooser shown before the booking screen; the chosen code, or
     // nothing when the user left it. Unset: no department is chosen.
     std::function<bool(QString& departmentCode)> chooseDepartment;
     // Sends the WhatsApp message of a lab number for an event (1 booking saved,
-    // 2 report delivered). The save calls it only after its commit. Unset: the
-    // stand-in of BookingMessages.h keeps the message for messaging.
-    std::function<void(const QString& labNo, int event)> sendWhatsAppForLab;
+    // 2 report delivered); true when the service accepted it. The save calls it
+    // only after its commit. Unset: no message is sent.
+    std::function<bool(const QString& labNo, int event)> sendWhatsAppForLab;
     // The laboratory tuning settings window, shown without waiting.
     std::function<void()> openLabSettings;
     // Shows a new booking screen. Default: a window of its own.

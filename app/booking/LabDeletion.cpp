@@ -36,6 +36,10 @@ bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
                      {labNo});
         conn.execute(QStringLiteral("delete from lab_approval_request where labno = ?"), {labNo});
         conn.execute(QStringLiteral("delete from labtestcult where labno = ?"), {labNo});
+        // The extra charges of the alternate booking screen, where the database
+        // keeps them.
+        if (conn.tableExists(QStringLiteral("LabExAmt")))
+            conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo});
         conn.commit();
     } catch (...) {
         conn.rollback();

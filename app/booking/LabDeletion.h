@@ -10,8 +10,8 @@ namespace booking {
 // checked against the client lock before anything is touched: a voucher that may
 // not be deleted refuses the whole deletion (False, with its message). Otherwise,
 // in one transaction: the consumables go back to stock, then the booking row, its
-// test rows, payment rows, vouchers, approval requests and culture results are
-// deleted. A database error rolls everything back and reaches the caller.
+// test rows, payment rows, vouchers, approval requests, culture results and
+// extra charges are deleted. A database error rolls everything back and reaches the caller.
 bool DeleteLabNo(const QString& labNo, db::Connection* conn = nullptr);
 
 }  // namespace booking

@@ -28,6 +28,14 @@ QString firstFree(QString candidate, int serialStart, db::Connection& conn, QStr
     return candidate;
 }
 
+// The number that would follow last if its serial started again from zeros: what an
+// exhausted series would hand out next, shown so the administrator sees where it stopped.
+QString WrappedLabNo(const QString& last) {
+    const QString n = last.trimmed();
+    const int start = trailingDigitsStart(n);
+    return n.left(start) + QString(n.size() - start, QLatin1Char('0'));
+}
+
 }  // namespace
 
 QString NextLabNoInSeries(const QString& number, int serialStart) {
@@ -91,7 +99,8 @@ QString NewSeriesLabNo(const base::DateTime& date, const QString& department,
         return common;
     }
     tell(QStringLiteral("SORRY NO NEW LABNO CAN BE GENERATED. LASTLABNO ") + lastCommon +
-         QStringLiteral(" Newlabno  so making labno as blank. THIS IS A VERY SERIOUS PROBLEM. "
+         QStringLiteral(" Newlabno ") + WrappedLabNo(lastCommon) +
+         QStringLiteral(" so making labno as blank. THIS IS A VERY SERIOUS PROBLEM. "
                         "CONSULT ADMINISTRATATOR AS SOON AS POSSIBLE. PLEASE DO NOT ACCEPT ANY "
                         "FURTHER TESTS"));
     return {};

@@ -51,10 +51,7 @@ base::Error labNoInUse(const QString& labNo) {
 // Reserves the booking row by inserting the lab number alone. In an add the
 // insert is the test: the row's key refuses a number another booking holds.
 bool reserve(db::Connection& conn, const QString& labNo, bool mustBeNew) {
-    if (labmHas(conn, labNo)) {
-        if (mustBeNew) throw labNoInUse(labNo);
-        return false;
-    }
+    if (!mustBeNew && labmHas(conn, labNo)) return false;
     try {
         conn.execute(QStringLiteral("insert into labm (labno) values (?)"), {labNo});
     } catch (const db::DbError& e) {
@@ -71,11 +68,14 @@ base::DateTime toMinute(const base::DateTime& d) {
     return base::DateTime::fromParts(d.year(), d.month(), d.day(), d.hour(), d.minute());
 }
 
+// The booking's voucher of the type, or a code drawn for it (drawn set): a drawn
+// code is one no voucher row holds.
 QString voucherCodeOf(db::Connection& conn, const QString& labNo, const QString& tc,
-                      Notices& notices) {
+                      Notices& notices, bool& drawn) {
     db::Recordset rs = conn.query(
         QStringLiteral("select vcode from accounts where refno = ? and tc = ?"), {labNo, tc});
     const QString found = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+    drawn = found.isEmpty();
     if (!found.isEmpty()) return found;
     base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
     return accounts::NextVoucherCode(tc, today, &conn, false, &notices);
@@ -84,7 +84,8 @@ QString voucherCodeOf(db::Connection& conn, const QString& labNo, const QString&
 void postPair(db::Connection& conn, LabTestUpdateArgs& a, const QString& tc, double amount,
               const QString& patientSide, const QString& otherAccount, const QString& otherSide,
               const QString& receipt) {
-    const QString vcode = voucherCodeOf(conn, a.labNo, tc, a.notices);
+    bool drawn = false;
+    const QString vcode = voucherCodeOf(conn, a.labNo, tc, a.notices, drawn);
     accounts::VoucherRows rows(2);
     for (accounts::voucher& v : rows) {
         v.tc = tc;
@@ -99,7 +100,7 @@ void postPair(db::Connection& conn, LabTestUpdateArgs& a, const QString& tc, dou
     rows[1].acode = otherAccount;
     rows[1].drcr = otherSide;
     try {
-        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn);
+        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn, drawn);
     } catch (const base::Error& e) {
         // The posting's own message, shown by the save once it has rolled back.
         throw base::Error(saveerr::VouchersRefused, e.description(),
@@ -261,6 +262,13 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     std::vector<accounts::qvlabbbook> issues;
     QSet<QString> seenTests;
     const base::DateTime issueDate = core::ToDate(a.issueDate);
+    // New test rows are written together, in their order, before anything else
+    // is written to the booking's test rows.
+    std::vector<core::ColumnValues> newRows;
+    auto writeNewRows = [&] {
+        core::SaveRecords(QStringLiteral("LABTEST"), newRows, &conn);
+        newRows.clear();
+    };
     for (const clstestbook& rec : expanded) {
         const qsizetype at = existingCodes.indexOf(rec.scode);
         if (at >= 0) existingCodes.removeAt(at);
@@ -295,9 +303,10 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
             core::AddColumnValue(t, QStringLiteral("tcode"), rec.scode);
             core::AddColumnValue(t, QStringLiteral("COMMENTS"), QString());
             core::AddColumnValue(t, QStringLiteral("ismodified"), 0);
-            core::SaveRecord(QStringLiteral("LABTEST"), QStringLiteral("I"), t, {}, &conn);
+            newRows.push_back(t);
             existingKeys.insert(key);
         } else {
+            writeNewRows();
             core::AddColumnValue(t, QStringLiteral("ismodified"), 1);
             core::SaveRecord(QStringLiteral("LABTEST"), QStringLiteral("U"), t,
                              QStringLiteral("labno = ") + conn.quote(labNo) +
@@ -313,6 +322,8 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
             issues.push_back(issue);
         }
     }
+
+    writeNewRows();
 
     // Tests no longer booked, and rows of booked codes no longer booked.
     QSet<QString> expandedTests;

@@ -86,9 +86,10 @@ void TestPicker::setCurrentDepartment(const QString& code, const QString& name) 
 
 // ---- the chosen list ----
 
-void TestPicker::preselect(const QString& code) {
+void TestPicker::preselect(const QString& code, const QString& group) {
     while (fg_.size() <= finalpos) fg_.append(ChosenRow{});
     fg_[finalpos].code = code;
+    fg_[finalpos].group = group;
     fg_.append(ChosenRow{});
     ++finalpos;
     const QString name = testName(code);

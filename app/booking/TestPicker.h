@@ -31,7 +31,8 @@ public:
     // The caller's protocol: set finalpos to 1, then hand in the codes already
     // chosen on the calling screen, in its order; show the window; read the codes.
     int finalpos = 1;
-    void preselect(const QString& code);
+    // One code already chosen, with the group it was chosen under ("" none).
+    void preselect(const QString& code, const QString& group = {});
     // The codes chosen and not removed, in the order chosen.
     QStringList chosenCodes() const;
 

@@ -197,28 +197,7 @@ void frmAcceptTest::tests() {
         std::vector<clstestbook> listed;
         expandProfileTests(item.bookedCode, members, item, counter, listed);
     }
-    fgtest->setFixedRows(1);
-    fgtest->setFixedCols(0);
-    fgtest->setCols(2);
-    fgtest->clearCells();
-    fgtest->setRows(int(members.size()) + 1);
-    fgtest->setColWidth(0, 2000);
-    fgtest->setColWidth(1, 5000);
-    fgtest->setTextMatrix(0, 0, QStringLiteral("Subtest Codes"));
-    fgtest->setTextMatrix(0, 1, QStringLiteral("Subtest Names"));
-    int next = 1;
-    QStringList shown;
-    for (const clstestbook& m : members) {
-        const QString code = m.scode.trimmed();
-        if (shown.contains(code, Qt::CaseInsensitive)) continue;
-        shown << code;
-        fgtest->setTextMatrix(next, 0, m.scode);
-        fgtest->setTextMatrix(next, 1,
-                              core::LookupByCode(m.scode, QStringLiteral("testlib"), nullptr,
-                                                 nullptr, QStringLiteral("Name")));
-        ++next;
-    }
-    fgtest->show();
+    ShowMembers(*fgtest, members);
     trace(QStringLiteral("tests"), QStringLiteral("outside tests"));
 }
 

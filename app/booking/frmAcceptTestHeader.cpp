@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "BookingGrid.h"
+#include "HeaderRules.h"
 #include "PanelRate.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -43,8 +44,6 @@ const QString kUnlocked = QStringLiteral(
 
 }  // namespace
 
-// Each word's first letter in capitals, the rest as typed ("ram  kumar" gives
-// "Ram  Kumar").
 QString CapitaliseName(const QString& name) {
     QString out = name;
     bool wordStart = true;
@@ -59,8 +58,6 @@ QString CapitaliseName(const QString& name) {
     return out;
 }
 
-// The sex a title prefix implies; "" when it implies none. A baby may be a boy:
-// "BABY" implies nothing.
 QString SexOfPrefix(const QString& prefix) {
     const QString p = prefix.trimmed().toUpper();
     static const QStringList male = {QStringLiteral("MR"),     QStringLiteral("MR."),

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "BookingMasters.h"
+#include "HeaderRules.h"
 #include "LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -135,16 +136,25 @@ void frmAcceptTest::txtemail_Validate() {
 
 // ---- the previous balance ----
 
-void frmAcceptTest::ShowPreviousBalance() {
+double PreviousBalance(const QString& patientCode, const QString& exceptLabNo,
+                       db::Connection* conn) {
     // Every unpaid booking of the patient counts, a cancelled one not.
-    db::Recordset rs = core::SharedConnection().query(
+    db::Recordset rs = core::ConnOr(conn).query(
         QStringLiteral("select sum(bal) from labm where pcode = ? and bal > 0 and "
-                       "(cancellab is null or cancellab <> 1)"),
-        {TxtPatientID->text()});
-    const double balance = rs.eof() ? 0 : core::ToDbl(rs.value(0));
+                       "(cancellab is null or cancellab <> 1) and labno <> ?"),
+        {patientCode, exceptLabNo});
+    return rs.eof() ? 0 : core::ToDbl(rs.value(0));
+}
+
+QString PreviousBalanceNotice(double balance) {
+    return QStringLiteral("PATIENT HAS TO PAY A PREVIOUS BALACE AMOUNT OF RS ") +
+           core::FormatAmount(base::Value(balance));
+}
+
+void frmAcceptTest::ShowPreviousBalance() {
+    const double balance = PreviousBalance(TxtPatientID->text());
     if (balance > 0) {
-        Pbal->setText(QStringLiteral("PATIENT HAS TO PAY A PREVIOUS BALACE AMOUNT OF RS ") +
-                      core::FormatAmount(base::Value(balance)));
+        Pbal->setText(PreviousBalanceNotice(balance));
         Pbal->show();
         Timer1->start(1000);
     }

@@ -153,6 +153,11 @@ QString frmseltest::amount() const {
     return lblamt->text();
 }
 
+void frmseltest::preselectBooked(const QString& code, const QString& group, double rate) {
+    preselect(code, group);
+    lblamt->setText(base::numberText(core::ToDbl(base::Value(lblamt->text())) + rate));
+}
+
 int frmseltest::exec() {
     if (!loaded_) formLoad();
     if (autoTabs_ > 0) {

@@ -23,6 +23,8 @@ public:
     // The code of the first choice made while the window was open.
     QString txtfld() const { return firstPickCode_; }
     QString amount() const;
+    // A booked row handed in: its code and group, its rate added to the amount.
+    void preselectBooked(const QString& code, const QString& group, double rate);
 
     int exec() override;
     // The load; exec runs it, a test may run it first.

@@ -365,39 +365,78 @@ QString TextAsStored(const QString& table, const QString& column, const QString&
     return cutText(text, StoredTextLength(table, column, conn));
 }
 
+namespace {
+
+// The entries of a collection to write, each with its column's size and type.
+// names and columnList are filled by needNames; probe when the sizes are read.
+struct SizedEntries {
+    std::vector<std::shared_ptr<updateData>> entries;
+    QStringList names;
+    QString columnList;
+    void needNames() {
+        if (!names.isEmpty() || entries.empty()) return;
+        for (const auto& e : entries) names << quotedColumn(e->colname);
+        columnList = names.join(QLatin1Char(','));
+    }
+};
+
+SizedEntries sizedEntries(db::Connection& c, const QString& table, ColumnValues& cols,
+                          QString& probe) {
+    SizedEntries s;
+    s.entries.reserve(size_t(cols.count()));
+    for (const base::Value& item : cols) {
+        auto e = item.objectAs<updateData>();
+        if (!e) throw base::Error::standard(base::err::TypeMismatch);
+        s.entries.push_back(std::move(e));
+    }
+    // The sizes and types of a table change only with its layout.
+    QStringList upperNames;
+    for (const auto& e : s.entries) upperNames << e->colname;
+    const TableSizes& known = sizesOf(c, table, upperNames, [&] {
+        s.needNames();
+        return probe = probeOf(table, s.columnList);
+    });
+    for (const auto& e : s.entries) {
+        const auto it = known.columns.constFind(e->colname);
+        if (it != known.columns.constEnd()) {
+            e->Maxlength = it->size;
+            e->datatype = it->type;
+        }
+    }
+    return s;
+}
+
+// The values of the entries as SaveRecord writes them into its statement.
+QString valuesText(const SizedEntries& s) {
+    QStringList values;
+    values.reserve(qsizetype(s.entries.size()));
+    for (const auto& e : s.entries) values << valueText(*e);
+    return QStringLiteral("( ") + values.join(QLatin1Char(',')) + QStringLiteral(" )");
+}
+
+[[noreturn]] void raiseFailureOf(const base::Error& e, const QString& table, ColumnValues& cols,
+                                 QString probe, const QString& statement) {
+    if (probe.isEmpty()) {
+        QStringList names;
+        for (const base::Value& item : cols)
+            if (auto u = item.objectAs<updateData>()) names << quotedColumn(u->colname);
+        probe = probeOf(table, names.join(QLatin1Char(',')));
+    }
+    raiseWriteFailure(e, probe, statement);
+}
+
+}  // namespace
+
 bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, const QString& where,
                 db::Connection* conn) {
     db::Connection& c = ConnOr(conn);
     QString probe, statement;
     try {
-        std::vector<std::shared_ptr<updateData>> entries;
-        entries.reserve(size_t(cols.count()));
-        for (const base::Value& item : cols) {
-            auto e = item.objectAs<updateData>();
-            if (!e) throw base::Error::standard(base::err::TypeMismatch);
-            entries.push_back(std::move(e));
-        }
-        QStringList names;
-        QString columnList;
-        auto needNames = [&] {
-            if (!names.isEmpty() || entries.empty()) return;
-            for (const auto& e : entries) names << quotedColumn(e->colname);
-            columnList = names.join(QLatin1Char(','));
-        };
-        // The sizes and types of a table change only with its layout.
-        QStringList upperNames;
-        for (const auto& e : entries) upperNames << e->colname;
-        const TableSizes& known = sizesOf(c, table, upperNames, [&] {
-            needNames();
-            return probe = probeOf(table, columnList);
-        });
-        for (const auto& e : entries) {
-            const auto it = known.columns.constFind(e->colname);
-            if (it != known.columns.constEnd()) {
-                e->Maxlength = it->size;
-                e->datatype = it->type;
-            }
-        }
+        SizedEntries sized = sizedEntries(c, table, cols, probe);
+        const auto& entries = sized.entries;
+        const QStringList& names = sized.names;
+        const QString& columnList = sized.columnList;
+        auto needNames = [&] { sized.needNames(); };
 
         if (mode == QLatin1String("U") && detail::trimBlanks(where).isEmpty())
             throw base::Error(
@@ -439,33 +478,59 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         }
 
         needNames();
-        QStringList values;
-        values.reserve(qsizetype(entries.size()));
-        for (const auto& e : entries) values << valueText(*e);
-
         if (mode == QLatin1String("U")) {
             QStringList sets;
-            for (qsizetype i = 0; i < values.size(); ++i)
-                sets << names[i] + QStringLiteral(" = ") + values[i];
+            for (size_t i = 0; i < entries.size(); ++i)
+                sets << names[qsizetype(i)] + QStringLiteral(" = ") + valueText(*entries[i]);
             statement = QStringLiteral("update ") + table + QStringLiteral(" set ") +
                         sets.join(QLatin1Char(',')) + QStringLiteral(" where ") + where;
         } else {
             statement = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columnList +
-                        QStringLiteral(") values ( ") + values.join(QLatin1Char(',')) +
-                        QStringLiteral(" )");
+                        QStringLiteral(") values ") + valuesText(sized);
         }
         if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
         RememberQuery(statement);
         c.execute(statement);
         return true;
     } catch (const base::Error& e) {
-        if (probe.isEmpty()) {
-            QStringList names;
-            for (const base::Value& item : cols)
-                if (auto u = item.objectAs<updateData>()) names << quotedColumn(u->colname);
-            probe = probeOf(table, names.join(QLatin1Char(',')));
+        raiseFailureOf(e, table, cols, probe, statement);
+    }
+}
+
+void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Connection* conn) {
+    db::Connection& c = ConnOr(conn);
+    // The local file runs each row's prepared statement, which costs what a row
+    // costs; other servers than MariaDB are not sent rows together.
+    if (c.dialect() != db::Dialect::MySql || rows.size() < 2) {
+        for (ColumnValues& row : rows) SaveRecord(table, QStringLiteral("I"), row, {}, &c);
+        return;
+    }
+    // Rows in a row with the same columns go in one statement, at most this many.
+    constexpr size_t kRowsAStatement = 100;
+    size_t first = 0;
+    while (first < rows.size()) {
+        QString probe, statement;
+        size_t next = first;
+        try {
+            SizedEntries head = sizedEntries(c, table, rows[first], probe);
+            head.needNames();
+            QStringList values{valuesText(head)};
+            for (next = first + 1; next < rows.size() && next - first < kRowsAStatement; ++next) {
+                SizedEntries row = sizedEntries(c, table, rows[next], probe);
+                row.needNames();
+                if (row.columnList != head.columnList) break;
+                values << valuesText(row);
+            }
+            statement = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                        head.columnList + QStringLiteral(") values ") +
+                        values.join(QLatin1Char(','));
+            if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
+            RememberQuery(statement);
+            c.execute(statement);
+        } catch (const base::Error& e) {
+            raiseFailureOf(e, table, rows[first], probe, statement);
         }
-        raiseWriteFailure(e, probe, statement);
+        first = next;
     }
 }
 

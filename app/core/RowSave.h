@@ -27,6 +27,12 @@ void SetColumnMaxLength(ColumnValues& cols, const QString& name, double maxLengt
 bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols,
                 const QString& where = {}, db::Connection* conn = nullptr);
 
+// Inserts the rows in their order as SaveRecord does, each row's values as it
+// writes them. On MariaDB the rows that follow one another with the same columns
+// go in one statement, so that the server is waited for once, not once a row.
+void SaveRecords(const QString& table, std::vector<ColumnValues>& rows,
+                 db::Connection* conn = nullptr);
+
 // One column of a row to write and its value, written as it stands: Null as Null.
 // A value that is of no use cut short (a sealed secret) is marked whole: too long
 // for its column, it fails the write instead.

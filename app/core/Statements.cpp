@@ -145,20 +145,26 @@ QString PeriodLabNoRange(const QString& periodCondition, db::Connection* conn) {
 }
 
 bool ExecuteSql(const QString& sql, db::Connection* conn, bool silent) {
+    return ExecuteSqlWith(sql, {}, conn, silent);
+}
+
+bool ExecuteSqlWith(const QString& sql, const db::Params& values, db::Connection* conn,
+                    bool silent) {
     QElapsedTimer timer;
     timer.start();
-    RememberQuery(sql);
+    RememberQuery(sql, values);
     try {
-        ConnOr(conn).execute(sql);
+        ConnOr(conn).execute(sql, values);
     } catch (const base::Error& e) {
         if (!silent) ui::msgBox(e.description(), ui::OkOnly);
         throw QueryError(base::err::QueryFailed,
                          QStringLiteral("Error has ocurred in execution query "), e.description(),
-                         sql);
+                         values.empty() ? sql : StatementText(sql, values));
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
-    LogQuery(sql, QStringLiteral(" Time Taken ") + secondsText(seconds));
-    LogLongQuery(sql, seconds, 0);
+    const QString logged = values.empty() ? sql : StatementText(sql, values);
+    LogQuery(logged, QStringLiteral(" Time Taken ") + secondsText(seconds));
+    LogLongQuery(logged, seconds, 0);
     return true;
 }
 

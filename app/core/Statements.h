@@ -36,6 +36,10 @@ std::shared_ptr<db::ListQuery> OpenListQuery(const QString& select, const QStrin
 // Runs an action statement; a failure shows the database's text (unless silent)
 // and raises error 1122 (a QueryError that still carries the database's text).
 bool ExecuteSql(const QString& sql, db::Connection* conn = nullptr, bool silent = false);
+// The same for a statement with bound values; the query log holds it with the values
+// written in.
+bool ExecuteSqlWith(const QString& sql, const db::Params& values, db::Connection* conn = nullptr,
+                    bool silent = false);
 
 // The last 51 statements, oldest first.
 void RememberQuery(const QString& sql);

@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ColourSwatch.h"
 #include "FontChoice.h"
@@ -159,9 +160,18 @@ QWidget* frmreportsettings::makeControl(const SettingBinding& b, QWidget* parent
                 w->setFont(f);
             }
             break;
-        case SettingKind::TextBox:
-            w = new QLineEdit(parent);
+        case SettingKind::TextBox: {
+            auto* e = new QLineEdit(parent);
+            // A caption box grows with its text (the factory "Father's/Husband's Name"
+            // among them), so that what will print is seen whole.
+            connect(e, &QLineEdit::textChanged, e, [e] {
+                const int text = e->fontMetrics().horizontalAdvance(e->text()) +
+                                 2 * e->fontMetrics().averageCharWidth() + 8;
+                e->setMinimumWidth(std::min(text, 480));
+            });
+            w = e;
             break;
+        }
         case SettingKind::NumberBox: {
             auto* n = new zvTextBox(parent);
             n->setIsNumeric(true);

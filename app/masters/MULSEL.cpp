@@ -29,6 +29,7 @@
 #include "TextUtilities.h"
 #include "detail/ErrorText.h"
 #include "frmShortList.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
@@ -188,6 +189,7 @@ void MULSEL::load() {
     if (!onDemand() && rs2->recordCount() > 0) rs2->moveFirst();
     model_->setRows(rows_, codeField, EDITCOL != nullptr, gridcols);
     applyColumnWidths();
+    ui::widenColumnsToCaptions(grid_);
 
     // The current order is one the window offers, and always under its column,
     // so that re-reading the list orders by a column and never by a caption.
@@ -375,6 +377,7 @@ bool MULSEL::REDRAWGRID() {
     for (const base::Value& v : *RETCOLL) chosen.insert(core::ToStr(v));
     model_->setRows(rows_, model_->codeField(), EDITCOL != nullptr, gridcols, chosen);
     applyColumnWidths();
+    ui::widenColumnsToCaptions(grid_);
     grid_->show();
     prkey.clear();
     label1_->clear();

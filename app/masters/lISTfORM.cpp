@@ -25,6 +25,7 @@
 #include "TextUtilities.h"
 #include "ValueTests.h"
 #include "detail/ErrorText.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
@@ -177,6 +178,7 @@ void lISTfORM::load() {
     list1_->clear();
     for (int f = 0; f < rows_->fieldCount(); ++f) list1_->addItem(rows_->field(f).name);
     applyDefaultWidths();
+    ui::widenColumnsToCaptions(grid_);
     if (list1_->count() > 0) list1_->setCurrentRow(0);
 
     prkey.clear();

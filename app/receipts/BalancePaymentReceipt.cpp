@@ -25,8 +25,15 @@ using report::Alignment;
 using report::ReportObject;
 using report::Section;
 
-const QStringList kColumns{"seq",  "rectno", "vdate",  "labno", "payer", "words",
-                           "mode", "cheque", "amount", "narr",  "head",  "foot"};
+}  // namespace
+
+const QStringList& BalancePaymentColumns() {
+    static const QStringList columns{"seq",  "rectno", "vdate",  "labno", "payer", "words",
+                                     "mode", "cheque", "amount", "narr",  "head",  "foot"};
+    return columns;
+}
+
+namespace {
 
 // The receipt's fill, RGB 212, 208, 200.
 constexpr qint64 kFill = 13160660;
@@ -59,9 +66,9 @@ QString BalancePaymentPdfPath(const QString& labNo) {
                                  QStringLiteral(".pdf"));
 }
 
-BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
-                                                 const QString& toReceipt, const QString& labNo) {
-    BalancePaymentReceipt out;
+BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString& toReceipt,
+                                       const QString& labNo) {
+    BalancePaymentRows out;
     out.labNo = labNo;
     db::Connection& c = core::SharedConnection();
     if (out.labNo.trimmed().isEmpty()) {
@@ -73,10 +80,13 @@ BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
         }
         out.labNo = core::ToStr(r.value(0));
     }
+    // The payments with their bookings, patients and panels in one read.
     db::Recordset rows = c.query(
         QStringLiteral("select a.rectno, a.amt, a.vdate, a.narr, a.acode, a.chqno, a.chqdt, "
-                       "a.bank, m.pcode, m.labno from accounts a left join labm m on m.labno = "
-                       "a.refno where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? order by "
+                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel, "
+                       "pn.name from accounts a left join labm m on m.labno = a.refno left join "
+                       "patient p on p.code = m.pcode left join panel pn on pn.code = p.panel "
+                       "where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? order by "
                        "a.rectno"),
         {base::Value(fromReceipt), base::Value(toReceipt)});
     if (rows.eof()) {
@@ -93,26 +103,23 @@ BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
     }
     const QString head = core::ToStr(format.value(0)), foot = core::ToStr(format.value(1));
     const QString symbol = core::CurrencySymbol();
-    report::RowSet data(kColumns);
     bool first = true;
     for (; !rows.eof(); rows.moveNext()) {
-        db::Recordset p = c.query(
-            QStringLiteral("select pre, name, addr1, addr2, panel from patient where code = ?"),
-            {rows.value(8)});
-        if (p.eof()) {
+        if (rows.value(9).isNull() || core::ToStr(rows.value(9)).isEmpty()) {
             ui::msgBox(QStringLiteral("Their is no patient detail in Patient master "));
             continue;
         }
-        QString payer = core::ToStr(p.value(1)).trimmed();
-        const QString pre = core::ToStr(p.value(0)).trimmed();
+        QString payer = core::ToStr(rows.value(11)).trimmed();
+        const QString pre = core::ToStr(rows.value(10)).trimmed();
         if (!pre.isEmpty()) payer = pre + QLatin1Char(' ') + payer;
-        if (!core::ToStr(p.value(2)).trimmed().isEmpty())
-            payer += QStringLiteral("\r\n") + core::ToStr(p.value(2)) + QStringLiteral("\r\n") +
-                     core::ToStr(p.value(3));
-        const QString panel = core::ToStr(p.value(4));
-        if (!panel.trimmed().isEmpty()) {
-            const QString name = core::LookupByCode(panel, QStringLiteral("panel")).trimmed();
-            if (!name.isEmpty()) payer += QStringLiteral("\r\n") + name;
+        if (!core::ToStr(rows.value(12)).trimmed().isEmpty())
+            payer += QStringLiteral("\r\n") + core::ToStr(rows.value(12)) + QStringLiteral("\r\n") +
+                     core::ToStr(rows.value(13));
+        const QString panel = core::ToStr(rows.value(14)).trimmed();
+        if (!panel.isEmpty()) {
+            // A panel without its row shows its code.
+            const QString name = core::ToStr(rows.value(15)).trimmed();
+            payer += QStringLiteral("\r\n") + (rows.value(15).isNull() ? panel : name);
         }
         const double amount = core::ToDbl(rows.value(1));
         QString cent;
@@ -125,10 +132,10 @@ BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
                  : QStringLiteral("Chq: ") + core::ToStr(rows.value(5)).trimmed() +
                        QStringLiteral(" Date: ") + day(rows.value(6)) + QStringLiteral("\r\n") +
                        QStringLiteral("Bank Name: ") + core::ToStr(rows.value(7)).trimmed();
-        const QString lab = core::ToStr(rows.value(9));
+        const QString lab = core::ToStr(rows.value(8));
         if (first) out.labNo = lab;
         first = false;
-        data.addRow(
+        out.rows.addRow(
             {++out.receipts, core::ToStr(rows.value(0)).trimmed(), day(rows.value(2)),
              lab.trimmed(), payer, words,
              cash ? QStringLiteral("Cash") : QStringLiteral("Through Bank"), cheque,
@@ -136,7 +143,18 @@ BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
                  QStringLiteral("/-"),
              core::ToStr(rows.value(3)), head, foot});
     }
+    return out;
+}
+
+BalancePaymentReceipt BuildBalancePaymentReceipt(const QString& fromReceipt,
+                                                 const QString& toReceipt, const QString& labNo) {
+    BalancePaymentRows read = ReadBalancePayments(fromReceipt, toReceipt, labNo);
+    BalancePaymentReceipt out;
+    out.labNo = read.labNo;
+    out.refusal = read.refusal;
+    out.receipts = read.receipts;
     if (out.receipts == 0) return out;
+    report::RowSet data = std::move(read.rows);
 
     out.report = std::make_unique<report::Report>();
     report::Report& r = *out.report;

@@ -6,6 +6,19 @@
 
 namespace receipts {
 
+// The payments of a receipt range as the receipt prints them: one row a debit row
+// of accounts (as text, both ends inclusive, in receipt order) with its booking,
+// patient and panel read in the same select; a payment without its patient is
+// skipped with its message. `refusal` says why nothing can print.
+const QStringList& BalancePaymentColumns();
+struct BalancePaymentRows {
+    report::RowSet rows{BalancePaymentColumns()};
+    QString labNo, refusal;
+    int receipts = 0;
+};
+BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString& toReceipt,
+                                       const QString& labNo);
+
 // The printed receipt of later payments: one receipt per debit row of accounts
 // whose receipt number lies in the range (as text, both inclusive), each on its
 // own page, built on the report engine over rows in memory. `refusal` holds the

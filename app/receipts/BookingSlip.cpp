@@ -177,7 +177,7 @@ private:
         ReportObject& o = s.addText(t, left, top);
         o.setWidth(width);
         o.setBold(bold);
-        o.setCanGrow(true);
+        o.setCanGrow(!(four_ && bold));
         if (four_ && blockFont) o.setFontSize(fontSize_);
         return o;
     }
@@ -232,9 +232,11 @@ private:
     // The patient block; returns the top of its last row.
     int patientBlock(Section& s, const db::Recordset& b) {
         const double L1 = 100, V1 = four_ ? 798 : 1600, L2 = four_ ? 3562 : 5600,
-                     V2 = four_ ? 4332 : 7100, CW = four_ ? 648 : 1440, C2 = four_ ? 720 : 1440,
-                     W1 = four_ ? 2664 : 2880, WN = four_ ? 2664 : 4000,
-                     W2 = four_ ? width_ - 4332 : 2880;
+                     V2 = four_ ? 4332 : 7100,
+                     // The narrow slip's captions reach to their values, on one line:
+                     // "Lab No." and "Age/ Sex" in 9 points bold are wider than 648 and 720.
+            CW = four_ ? V1 - L1 : 1440, C2 = four_ ? V2 - L2 : 1440, W1 = four_ ? 2664 : 2880,
+                     WN = four_ ? 2664 : 4000, W2 = four_ ? width_ - 4332 : 2880;
         const base::DateTime booked = core::ToDate(b.value(1));
         QString date;
         if (four_)

@@ -3,6 +3,8 @@
 #include "app/accounts/VoucherPosting.h"
 #include "app/core/SqlDialect.h"
 
+#include <cmath>
+
 namespace reports {
 
 QString ReportPeriod::condition(const QString& column) const {
@@ -20,6 +22,11 @@ ReportPeriod TimePeriod(const base::DateTime& from, const base::DateTime& to) {
 
 QString TitleDate(const base::DateTime& date) {
     return date.format(QStringLiteral("dd/mm/yyyy"));
+}
+
+double RoundAmount(double value) {
+    if (!std::isfinite(value)) return 0;
+    return std::round(value * 100.0) / 100.0;
 }
 
 QString TitleDateTime(const base::DateTime& when) {

@@ -30,6 +30,10 @@ ReportPeriod TimePeriod(const base::DateTime& from, const base::DateTime& to);
 QString TitleDate(const base::DateTime& date);
 QString TitleDateTime(const base::DateTime& when);
 
+// The value rounded to two decimals as amounts print: half away from zero, as a
+// number (never read back from a grouped text).
+double RoundAmount(double value);
+
 // The balance and the paid amount of the booking whose lab number is `labno` (an
 // SQL expression of the outer statement): correlated sub-selects over its bill,
 // its payment at booking and its later payments in the accounts. Null when the

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -28,6 +29,28 @@ ReportServices& reportServices() {
     return s;
 }
 
+QStringList PickSeveral(QWidget* form, const SeveralCodesPick& pick) {
+    masters::PickRequest r;
+    r.code = pick.neverCode;
+    r.keyColumn = pick.keyColumn;
+    r.table = pick.table;
+    r.listQuery = pick.listQuery;
+    r.orderColumn = pick.orderColumn;
+    r.orderableColumns = pick.orderableColumns;
+    r.caption = pick.caption;
+    r.columnWidths = pick.columnWidths;
+    r.codeColumn = pick.keyColumn;
+    r.multiSelect = true;
+    r.chosen = std::make_shared<base::Collection>();
+    r.callingForm = form;
+    // The list hands back the first ticked code and keeps the others.
+    QStringList codes;
+    const QString first = masters::LookupOrPick(r);
+    if (!first.trimmed().isEmpty()) codes << first.trimmed();
+    for (const base::Value& v : *r.chosen) codes << v.toText().trimmed();
+    return codes;
+}
+
 ReportScreen::ReportScreen(const QString& name, const QString& caption, const QString& keysLabel,
                            QWidget* parent)
     : QWidget(parent) {
@@ -41,6 +64,8 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(this);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
+    // The pickers draw at their own size; the layout must not squeeze them.
+    for (zvDate* d : {zvDate1, zvDate2}) d->setMinimumSize(d->size());
     addFilter(QStringLiteral("From Date"), zvDate1);
     addFilter(QStringLiteral("To Date"), zvDate2);
 
@@ -76,6 +101,8 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
             key = 0;
             Frame1->setVisible(Frame1->isHidden());
             adjustSize();
+            // Inside the main window the child window around the screen follows.
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
         }
     });
 }

@@ -35,6 +35,14 @@ struct CodeBoxPick {
     QString nameTable;       // the table whose name the label beside the box shows
 };
 
+// A multi-select pick list that always opens (the code is one that never exists):
+// every code ticked, in the list's order of ticking; none after Esc.
+struct SeveralCodesPick {
+    QString neverCode, keyColumn, table, listQuery, orderColumn, orderableColumns, caption,
+        columnWidths;
+};
+QStringList PickSeveral(QWidget* form, const SeveralCodesPick& pick);
+
 // The frame every report screen shares: the From and To date pickers, the screen's
 // own filters below them, the output frame, and the hidden "Adjust Widths" panel of
 // width boxes that F5 shows and hides. Esc closes from any control; Enter moves on.

@@ -22,11 +22,6 @@
 
 namespace reports {
 
-double RoundAmount(double value) {
-    if (!std::isfinite(value)) return 0;
-    return std::round(value * 100.0) / 100.0;
-}
-
 namespace {
 
 QDateTimeEdit* dateTimePicker(QWidget* parent, const QString& name) {
@@ -132,6 +127,7 @@ frmtotcollect::frmtotcollect(QWidget* parent)
     deptname->setVisible(byDepartment);
     tdept->clear();
     deptname->clear();
+    showTimes(false);
 }
 
 void frmtotcollect::showTimes(bool on) {

@@ -8,9 +8,6 @@ class QDateTimeEdit;
 
 namespace reports {
 
-// The value rounded to two decimals as amounts print: half away from zero.
-double RoundAmount(double value);
-
 // "Total Revenue Report": every booking of a period, one line per lab number, with
 // what it was billed and what its accounts say was paid and is still open, grouped
 // by booking day.

@@ -1,10 +1,14 @@
 #include "ReceiptMenus.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+
 #include "MDIForm1.h"
 #include "Rights.h"
 #include "app/accounts/PaymentServices.h"
 #include "app/booking/BookingServices.h"
 #include "app/labreport/LabReportServices.h"
+#include "app/receipts/BillSetting.h"
 #include "app/receipts/FrmReceipt.h"
 #include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/TextReceipts.h"
@@ -42,6 +46,18 @@ void RegisterReceiptMenuActions() {
         receipts::PrintReceipts(first, last, preview ? receipts::kPreview : receipts::kPrint,
                                 printMode, labNo);
     };
+    s.printWindowsReceiptRange = [](const QString& first, const QString& last, bool preview) {
+        receipts::PrintWindowsReceiptRange(first, last,
+                                           preview ? receipts::kPreview : receipts::kPrint);
+    };
+    // The Print Receipt dialog, driven without being shown.
+    s.printReceiptDialog = [](const QString& first, const QString& last, bool preview) {
+        receipts::FrmReceipt dialog;
+        dialog.tfromrect->setText(first);
+        dialog.ttorectno->setText(last);
+        dialog.Combo1->setCurrentText(QStringLiteral("CASH RECIEPT"));
+        dialog.Printrecetno(preview);
+    };
     s.printBookingSlip = [](const QString& labNo, bool preview) {
         receipts::PrintBookingSlip(labNo, preview ? receipts::kPreview : receipts::kPrint);
     };
@@ -56,6 +72,14 @@ void RegisterReceiptMenuActions() {
             receipts::PrintDraftPaymentReceipt(first, last,
                                                preview ? receipts::kPreview : receipts::kPrint);
         };
+    MDIForm1::registerMenuAction(QStringLiteral("mnuSettingBills"), [](MDIForm1* w) {
+        auto* screen = new receipts::BillSettingFrm;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        if (w)
+            w->addChild(screen);
+        else
+            screen->show();
+    });
     // Reprinting shows patients' receipts: it asks the print right.
     MDIForm1::registerMenuAction(QStringLiteral("mnuprntrct"), [](MDIForm1* w) {
         if (!IsActionAllowed(PrintReport, View)) {

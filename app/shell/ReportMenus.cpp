@@ -4,10 +4,16 @@
 #include <QPointer>
 
 #include "MDIForm1.h"
+#include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMDEPBKRP.h"
+#include "app/reports/FrmreceiptBalanceReport.h"
+#include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
+#include "platform/ui/Twips.h"
 
 namespace shell {
 
@@ -35,9 +41,27 @@ void openShared(MDIForm1* frame) {
         w->show();
 }
 
+// A new window at every choice; placed there when a place is given (twips).
+template <typename Screen>
+void openNew(MDIForm1* frame, int left = -1, int top = -1) {
+    auto* w = new Screen;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    if (frame)
+        frame->addChild(w);
+    else
+        w->show();
+    if (left >= 0) {
+        QWidget* window = qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w;
+        window->move(ui::controlPixels(left), ui::controlPixels(top));
+    }
+}
+
 }  // namespace
 
 void RegisterReportMenuActions() {
+    accounts::paymentServices().openBalanceDetail =
+        [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
+           QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
     MDIForm1::registerMenuAction(QStringLiteral("Mnureffconsrep"),
                                  [](MDIForm1* w) { openShared<reports::frmreffby>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnupanelrep"),
@@ -46,6 +70,12 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmproreport>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnutotcoll"),
                                  [](MDIForm1* w) { openShared<reports::frmtotcollect>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("MNUCollRep"),
+                                 [](MDIForm1* w) { openNew<reports::frmCollectionReport>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnudeptrevrap"),
+                                 [](MDIForm1* w) { openNew<reports::FRMDEPBKRP>(w, 2700, 1875); });
+    MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
+                                 [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
 }
 
 }  // namespace shell

@@ -5,11 +5,13 @@
 #include "BookingMenus.h"
 #include "BookingRegisterMenus.h"
 #include "ConnectionMenus.h"
+#include "DbToolsMenus.h"
 #include "DepartmentMenus.h"
 #include "LabReportMenus.h"
 #include "LabelMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
+#include "MessagingMenus.h"
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
@@ -25,7 +27,6 @@
 #include "WelcomeWindows.h"
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
-#include "app/messaging/MailDialogs.h"
 
 namespace shell {
 
@@ -51,8 +52,9 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    RegisterDbToolsMenuActions();
     RegisterReportMenuActions();
-    messaging::RegisterMailDialogs();
+    RegisterMessagingMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

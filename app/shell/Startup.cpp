@@ -36,6 +36,7 @@
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
 #include "app/dbtools/Form5.h"
+#include "app/dbtools/frmDeletTemp.h"
 #include "app/labels/LabelGroups.h"
 #include "app/labels/LabelSheet.h"
 #include "app/messaging/MailSender.h"
@@ -328,12 +329,8 @@ void CheckTempTables() {
         core::OpenRecordset(
             rs, QStringLiteral("select count(1) from sys.tables where name like 'XT%' "));
         count = rs.eof() ? 0 : int(core::ToDbl(rs.value(0)));
-    } else if (core::IsAccess()) {
-        count = 1;
-        for (const QString& t : core::SharedConnection().tables()) {
-            if (t.startsWith(QLatin1String("XT"))) ++count;
-            if (count > 50) break;
-        }
+    } else if (core::IsAccess() || core::IsMySql()) {
+        count = int(dbtools::LeftoverTempTables(51).size());
     }
     if (count <= 50 ||
         ui::msgBox(
@@ -341,14 +338,13 @@ void CheckTempTables() {
                 "Database require some cleanup, Do you want to do it now. It will take some time"),
             ui::YesNo) != ui::Yes)
         return;
-    QPointer<core::frmwaitcap> wait = core::CreateWaitForm();
-    if (wait) wait->show();
-    core::DeleteTemporaryTables(core::SharedConnection(), [&wait](const QString& table) {
-        if (!wait) return;
-        wait->setWindowTitle(QStringLiteral("Please wait...Deleting temporary tables ") + table);
-        wait->repaint();
-    });
-    if (wait) wait->close();
+    // The clean-up screen drops them by itself and closes; the program goes on
+    // meanwhile.
+    auto* w = new dbtools::frmDeletTemp(mainWindowRef());
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->setWindowFlag(Qt::Window);
+    w->automode = true;
+    w->show();
 }
 
 bool StartupMain(const QString& commandLine) {

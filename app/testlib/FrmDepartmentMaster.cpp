@@ -209,13 +209,21 @@ void FrmDepartmentMaster::fillphoto() {
 
 void FrmDepartmentMaster::SetDepartmentEditMode(bool editing) {
     editing_ = editing;
+    // The control holding the keyboard (Ok after a save, a field) is about to be
+    // hidden or disabled: it goes to the first button of the row shown instead.
+    // Left to itself the keyboard would go on along the main window's focus chain
+    // to a screen behind this one, which would then come to the front.
+    QFrame* shown = editing ? fraEdit_ : fraBrowse_;
+    shown->setVisible(true);
+    if (QWidget* focus = window()->focusWidget();
+        focus && isAncestorOf(focus) && !shown->isAncestorOf(focus))
+        (editing ? cmdok_ : cmdadd_)->setFocus(Qt::OtherFocusReason);
     for (QWidget* w :
          std::initializer_list<QWidget*>{txtcode_, txtname_, txtdno_, txtdsno_, txtsno_, txttax_,
                                          chkspecific_, chknotinuse_, optTabular_, optParagraph_})
         w->setEnabled(editing);
     pages_->setEditing(editing);
-    fraBrowse_->setVisible(!editing);
-    fraEdit_->setVisible(editing);
+    (editing ? fraBrowse_ : fraEdit_)->setVisible(false);
 }
 
 void FrmDepartmentMaster::Add_Click() {

@@ -1,5 +1,6 @@
 #include "frmAddtestdetails.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -431,6 +432,21 @@ void frmAddtestdetails::Form_Load() {
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("Loading the test ") + code);
     }
+    entry_.take(this, [this] { return QStringList{tableLayout, interpretations, precautions}; });
+}
+
+bool frmAddtestdetails::mayClose() {
+    return ui::mayCloseWithoutSaving(entry_,
+                                     QStringLiteral("Close the screen without saving the test?"));
+}
+
+void frmAddtestdetails::closeEvent(QCloseEvent* e) {
+    // The close box drops what was typed as Cancel does: only once the user agrees.
+    if (isVisible() && !mayClose()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 void frmAddtestdetails::newTestPosition() {

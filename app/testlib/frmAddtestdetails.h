@@ -7,6 +7,7 @@
 
 #include "clsTableFontSettings.h"
 #include "platform/base/Error.h"
+#include "platform/ui/EntryWatch.h"
 
 class QComboBox;
 class QFrame;
@@ -62,6 +63,8 @@ public:
     // The buttons, as a click runs them.
     bool okbtn_Click();  // the save; true when the test was stored
     void cancelbtn_Click();
+    // Esc and the close box: with typed work the user is asked first.
+    bool mayClose();
     void tabBtn_Click();
     void cmdday_Click();
     void Optionbtn_Click();
@@ -81,6 +84,7 @@ public:
     QString tableLayout;      // defineTab
     QString interpretations;  // details
     QString precautions;
+    ui::EntryWatch entry_;  // what the editor showed when it was loaded
     clsTableFontSettings tableSettings;
 
     // Group 1
@@ -160,6 +164,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildScreen();

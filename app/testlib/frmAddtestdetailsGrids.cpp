@@ -66,7 +66,7 @@ void frmAddtestdetails::wireKeys() {
         QWidget* focus = QApplication::focusWidget();
         if (key == ui::vbKey::Escape) {
             key = 0;
-            cancelbtn_Click();
+            if (mayClose()) cancelbtn_Click();
             return;
         }
         if (key == ui::vbKey::Return && focus == Txt) {

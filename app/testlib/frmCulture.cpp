@@ -1,6 +1,7 @@
 #include "frmCulture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -218,7 +219,7 @@ void frmCulture::wireKeys() {
         QWidget* focus = QApplication::focusWidget();
         if (key == ui::vbKey::Escape) {
             key = 0;
-            cancelbtn_Click();
+            if (mayClose()) cancelbtn_Click();
         } else if (key == ui::vbKey::Return && focus == Text1) {
             key = 0;
             commitAntibiotic();
@@ -332,6 +333,21 @@ void frmCulture::Form_Load() {
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("Loading the test ") + code);
     }
+    entry_.take(this, [this] { return QStringList{DEFTAB, DETL, prec}; });
+}
+
+bool frmCulture::mayClose() {
+    return ui::mayCloseWithoutSaving(entry_,
+                                     QStringLiteral("Close the screen without saving the test?"));
+}
+
+void frmCulture::closeEvent(QCloseEvent* e) {
+    // The close box drops what was typed as Cancel does: only once the user agrees.
+    if (isVisible() && !mayClose()) {
+        e->ignore();
+        return;
+    }
+    QDialog::closeEvent(e);
 }
 
 bool frmCulture::loadTest() {

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/base/Error.h"
+#include "platform/ui/EntryWatch.h"
 
 class QComboBox;
 class QFrame;
@@ -44,6 +45,7 @@ public:
     QString DEFTAB;                // table layout, kept as stored
     QString DETL;                  // interpretation
     QString prec;                  // precautions
+    ui::EntryWatch entry_;         // what the editor showed when it was loaded
     QString dcode;
     QString subTestMain;  // the main test of a new sub test (the sub-test screen's tstcode)
 
@@ -57,6 +59,8 @@ public:
 
     bool okbtn_Click();
     void cancelbtn_Click();
+    // Esc and the close box: with typed work the user is asked first.
+    bool mayClose();
     void cmdday_Click();
     void cmdMed_Click();
     void Command1_Click();  // Import Medicines
@@ -97,6 +101,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void buildScreen();

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <algorithm>
@@ -105,6 +106,7 @@ frmtestlibrary::frmtestlibrary(QWidget* parent) : QWidget(parent) {
         g->setFixedCols(0);
         g->installEventFilter(this);
     }
+    fg2->viewport()->installEventFilter(this);
     // The right list marks its row by exchanging colours; the others show the
     // current row as a selection.
     fg2->setSelectionMode(QAbstractItemView::NoSelection);
@@ -498,7 +500,10 @@ void frmtestlibrary::fg1Selected() {
     testname->setText(fg1->textMatrix(r, 0));
     testname2->setText(fg1->textMatrix(r, 1));
     // A selected test of another head is no place for a new test of this one.
-    if (testname->text() != before) test2->clear();
+    if (testname->text() != before) {
+        test2->clear();
+        endClicked_ = false;
+    }
     runGuarded("frmtestlibrary", [this] {
         if (compositeMode())
             FillProfileTests(QStringLiteral("Sno,Name"));
@@ -512,6 +517,7 @@ void frmtestlibrary::fg2Clicked() {
     if (r < 1) return;
     test2->setText(fg2->textMatrix(r, 1));
     selectedSno_ = core::ToDbl(fg2->textMatrix(r, 0));
+    endClicked_ = false;
 }
 
 void frmtestlibrary::selectTestRow(int row) {
@@ -536,8 +542,25 @@ void frmtestlibrary::orderBy(const QString& order) {
 // ---- keys and layout ----
 
 bool frmtestlibrary::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fg2->viewport() && event->type() == QEvent::MouseButtonPress) {
+        // A click below the last test chooses the end of the head as the place of
+        // a new test: no test is selected then.
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int last = fg2->rows() - 1;
+        if (!compositeMode() && last >= 1 && !fg2->indexAt(press->position().toPoint()).isValid()) {
+            const QRect bottom = fg2->visualRect(fg2->model()->index(last, 0));
+            if (press->position().y() > bottom.bottom()) {
+                unHighLightROW(highlighted_);
+                test2->clear();
+                selectedSno_ = 0;
+                endClicked_ = true;
+                fg2->setFocus();
+                return true;
+            }
+        }
+    }
     if (watched == fg2) {
-        if (event->type() == QEvent::FocusIn)
+        if (event->type() == QEvent::FocusIn && !endClicked_)
             HighLightROW(fg2->row());
         else if (event->type() == QEvent::FocusOut)
             unHighLightROW(fg2->row());

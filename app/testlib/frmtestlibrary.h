@@ -118,6 +118,9 @@ private:
     bool firstFill_ = false;
     bool filling_ = false;
     double selectedSno_ = 0;
+    // The user clicked below the tests list's last row: a new test goes after the
+    // head's last test.
+    bool endClicked_ = false;
     int rememberedLeft_ = 1;
     int rememberedRight_ = 1;
     int highlighted_ = -1;

@@ -101,7 +101,12 @@ void frmtestlibrary::adddtlbtn_Click() {
         }
         const QString where = QStringLiteral(
             "What Position You Want To Insert The Test, Select By Clicking The Grid");
-        if (test2->text().trimmed().isEmpty()) {
+        // A click below the last test chose the end of the head (the position 0, so
+        // the editor takes the number after the head's highest): nothing to ask.
+        const bool atEnd = test2->text().trimmed().isEmpty() && endClicked_;
+        if (atEnd) {
+            selectedSno_ = 0;
+        } else if (test2->text().trimmed().isEmpty()) {
             if (fg2->rows() > 2 || (fg2->rows() == 2 && fg1->row() == 1 &&
                                     !fg2->textMatrix(1, 1).trimmed().isEmpty())) {
                 ui::msgBox(where);

@@ -47,7 +47,15 @@ Value dateValue(int year, int month, int day, int hour, int minute, double secon
     return Value(base::DateTime::fromParts(year, month, day, hour, minute, second));
 }
 
-QString columnText(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field) {
+QString columnText(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field, bool utf8) {
+    if (utf8) {
+        SQLCHAR text[1024] = {};
+        SQLSMALLINT length = 0;
+        if (!SQL_SUCCEEDED(
+                SQLColAttribute(stmt, column, field, text, sizeof(text), &length, nullptr)))
+            return {};
+        return QString::fromUtf8(reinterpret_cast<const char*>(text));
+    }
     SQLWCHAR text[512] = {};
     SQLSMALLINT length = 0;
     if (!SQL_SUCCEEDED(SQLColAttributeW(stmt, column, field, text, sizeof(text), &length, nullptr)))
@@ -270,26 +278,34 @@ Recordset OdbcStatement::readResult() {
     std::vector<Field> fields;
     std::vector<Reader> readers;
     fields.reserve(size_t(columnCount));
+    const bool utf8 = utf8Text();
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
-        SQLWCHAR name[512] = {};
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT sqlType = 0;
         SQLULEN columnSize = 0;
         SQLSMALLINT digits = 0;
         SQLSMALLINT nullable = 0;
-        check(SQLDescribeColW(stmt_, c, name, SQLSMALLINT(std::size(name)), &nameLength, &sqlType,
-                              &columnSize, &digits, &nullable));
-        const QString typeName = columnText(stmt_, c, SQL_DESC_TYPE_NAME);
         Field f;
-        f.name = OdbcLink::fromWide(name);
+        if (utf8) {
+            SQLCHAR name[1024] = {};
+            check(SQLDescribeCol(stmt_, c, name, SQLSMALLINT(std::size(name)), &nameLength,
+                                 &sqlType, &columnSize, &digits, &nullable));
+            f.name = QString::fromUtf8(reinterpret_cast<const char*>(name));
+        } else {
+            SQLWCHAR name[512] = {};
+            check(SQLDescribeColW(stmt_, c, name, SQLSMALLINT(std::size(name)), &nameLength,
+                                  &sqlType, &columnSize, &digits, &nullable));
+            f.name = OdbcLink::fromWide(name);
+        }
+        const QString typeName = columnText(stmt_, c, SQL_DESC_TYPE_NAME, utf8);
         f.type = adoTypeOfSqlType(sqlType, typeName);
         // SQLULEN: a driver may say "no limit" with the largest value.
         const auto size =
             columnSize > SQLULEN(INT32_MAX) ? std::int64_t(INT32_MAX) : std::int64_t(columnSize);
         f.definedSize = definedSizeOf(f.type, size);
         // A computed column belongs to no table and has no declaration.
-        if (!columnText(stmt_, c, SQL_DESC_BASE_TABLE_NAME).isEmpty() ||
-            !columnText(stmt_, c, SQL_DESC_TABLE_NAME).isEmpty())
+        if (!columnText(stmt_, c, SQL_DESC_BASE_TABLE_NAME, utf8).isEmpty() ||
+            !columnText(stmt_, c, SQL_DESC_TABLE_NAME, utf8).isEmpty())
             f.declaredType = declaredTypeOf(typeName, f.type, size, digits);
         readers.push_back(readerOf(f.type));
         fields.push_back(std::move(f));

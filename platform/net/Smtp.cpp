@@ -1,25 +1,20 @@
 #include "platform/net/Smtp.h"
 
-#include <curl/curl.h>
-
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
 #include <memory>
-#include <mutex>
 
 #include "platform/base/Error.h"
+#include "platform/net/CurlHandles.h"
 
 namespace net {
 
 namespace {
 
-constexpr int kTransportError = 1000;
-
-void ensureCurl() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using detail::Easy;
+using detail::kTransportError;
+using detail::SList;
 
 // A header value on one line: a line break in a subject or an address would
 // otherwise start a header of its own.
@@ -48,23 +43,6 @@ QString angle(const QString& address) {
     if (a.startsWith(QLatin1Char('<')) && a.endsWith(QLatin1Char('>'))) return a;
     return QLatin1Char('<') + a + QLatin1Char('>');
 }
-
-struct SList {
-    curl_slist* list = nullptr;
-    ~SList() { curl_slist_free_all(list); }
-    void add(const QByteArray& line) {
-        curl_slist* grown = curl_slist_append(list, line.constData());
-        if (!grown) throw base::Error(kTransportError, QStringLiteral("Out of memory"));
-        list = grown;
-    }
-};
-
-struct Easy {
-    CURL* h = curl_easy_init();
-    ~Easy() {
-        if (h) curl_easy_cleanup(h);
-    }
-};
 
 struct Mime {
     curl_mime* m = nullptr;
@@ -108,7 +86,7 @@ QStringList splitAddresses(const QString& text) {
 }
 
 void sendSmtp(const SmtpMail& mail) {
-    ensureCurl();
+    detail::ensureCurl();
     if (!mail.attachment.isEmpty()) {
         const QFileInfo fi(mail.attachment);
         if (!fi.isFile() || !fi.isReadable())
@@ -195,9 +173,7 @@ void sendSmtp(const SmtpMail& mail) {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
-        QString text = QString::fromUtf8(errorText).trimmed();
-        if (text.isEmpty()) text = QString::fromUtf8(curl_easy_strerror(rc));
-        throw base::Error(kTransportError, text);
+        throw base::Error(kTransportError, detail::failureText(rc, errorText));
     }
 }
 

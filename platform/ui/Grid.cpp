@@ -491,4 +491,16 @@ void Grid::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+void widenColumnsToCaptions(QTableView* view) {
+    if (!view || !view->model()) return;
+    QHeaderView* header = view->horizontalHeader();
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || view->columnWidth(c) == 0) continue;
+        // A column without a caption (a mark column) keeps its narrow width.
+        if (view->model()->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()) continue;
+        const int caption = header->sectionSizeHint(c);
+        if (caption > view->columnWidth(c)) view->setColumnWidth(c, caption);
+    }
+}
+
 }  // namespace ui

@@ -152,4 +152,8 @@ private:
     std::vector<int> colAlign_;   // Qt::Alignment of new data cells; 0 = not set
 };
 
+// Widens each shown column of a list whose widths were set by rule (by a field's
+// size, or a fixed width) to its caption, so that no column's caption is cut.
+void widenColumnsToCaptions(QTableView* view);
+
 }  // namespace ui

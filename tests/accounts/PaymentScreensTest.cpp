@@ -13,6 +13,7 @@
 #include "app/shell/AccountsMenus.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/MainMenu.h"
+#include "app/shell/ReportMenus.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
@@ -32,6 +33,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         testsupport::CreateDeclaredTables({"userperm", "tagmemo"});
         shell::RegisterAccountsMenuActions();
+        shell::RegisterReportMenuActions();
         frame = std::make_unique<shell::MDIForm1>();
         frame->show();
         QApplication::setActiveWindow(frame.get());
@@ -89,9 +91,15 @@ TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     EXPECT_EQ(s->fg1->colWidth(4), 0);
     // The detail column opens the balance detail of the lab number.
     QStringList detail;
-    readReceipt("BalanceDetailStandIn", detail);
+    whenShown("FrmreceiptBalanceReport", [&detail](QWidget* w) {
+        auto* grid = w->findChild<ui::Grid*>("fg1");
+        for (int r = 1; grid && r < grid->rows(); ++r)
+            detail << grid->textMatrix(r, 0) + " " + grid->textMatrix(r, 4);
+        w->close();
+    });
     emit s->fg1->cellDoubleClicked(1, 0);
-    QTRY_COMPARE(detail.size(), 2);        // the bill's and the advance's debit rows
+    // The bill's and the advance's debit rows, then the balance.
+    QTRY_COMPARE(detail, (QStringList{"... 1000", "... -300", "Balance 700"}));
     emit s->fg1->cellDoubleClicked(1, 2);  // any other column does nothing
 
     click(s->CMDADD);

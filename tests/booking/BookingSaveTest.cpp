@@ -60,13 +60,13 @@ TEST_P(Save, ASaveStoresTheWholeBookingAndHandsOnItsMessageAfterwards) {
     EXPECT_EQ(lab.text("select paymode from payment where rectno = 'R-00000001'"), "C");
     EXPECT_EQ(lab.number("select amt from payment"), 150);
     EXPECT_EQ(lab.rows("lab_approval_request"), 2);
-    EXPECT_EQ(PendingWhatsAppMessages(), QStringList{"1:LB-0000001"});
+    EXPECT_EQ(messages, QStringList{"1:LB-0000001"});
     EXPECT_TRUE(host.errors.isEmpty());
 
     // Saving it again (now shown, mode M) sends no second message.
     e.bookingLoaded = true;
     ASSERT_TRUE(save(e));
-    EXPECT_EQ(PendingWhatsAppMessages().size(), 1);
+    EXPECT_EQ(messages.size(), 1);
     EXPECT_EQ(lab.rows("payment"), 1);
     EXPECT_EQ(lab.rows("lab_approval_request"), 2);
 }
@@ -105,7 +105,7 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         ASSERT_EQ(host.errors.size(), 1);
         EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
         nothingStored();
-        EXPECT_TRUE(PendingWhatsAppMessages().isEmpty());
+        EXPECT_TRUE(messages.isEmpty());
     }
 }
 
@@ -249,6 +249,7 @@ TEST_P(Save, TheMessageIsSentOnlyOnceTheBookingIsCommitted) {
         seenFromAnotherWorkstation =
             !other->query("select labno from labm where labno = ?", {labNo}).eof();
         throw base::Error(1122, "WhatsApp settings could not be read");
+        return false;
     };
     BookingEntry e = entry({"CBC"});
     EXPECT_TRUE(save(e));

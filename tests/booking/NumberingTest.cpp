@@ -67,9 +67,10 @@ TEST_P(Numbering, AnExhaustedSeriesGoesOnInTheCommonOne) {
     notices.clear();
     EXPECT_EQ(NewSeriesLabNo(day(), "HAEM", nullptr, &notices), "");
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].text.startsWith(
-        "SORRY NO NEW LABNO CAN BE GENERATED. LASTLABNO XX99999999 Newlabno  so making labno as "
-        "blank. THIS IS A VERY SERIOUS PROBLEM."));
+    EXPECT_EQ(notices[0].text,
+              "SORRY NO NEW LABNO CAN BE GENERATED. LASTLABNO XX99999999 Newlabno XX00000000 so "
+              "making labno as blank. THIS IS A VERY SERIOUS PROBLEM. CONSULT ADMINISTRATATOR AS "
+              "SOON AS POSSIBLE. PLEASE DO NOT ACCEPT ANY FURTHER TESTS");
 }
 
 TEST_P(Numbering, DepartmentsGetTheirNumbersInTheirCentre) {

@@ -35,8 +35,11 @@ class SaveTest : public BookingTest {
 protected:
     void SetUp() override {
         BookingTest::SetUp();
-        booking::PendingWhatsAppMessages().clear();
-        booking::bookingServices().sendWhatsAppForLab = nullptr;
+        // Records the messages the save hands on, in order ("event:labno").
+        booking::bookingServices().sendWhatsAppForLab = [this](const QString& labNo, int event) {
+            messages << QString::number(event) + QLatin1Char(':') + labNo;
+            return true;
+        };
     }
     void TearDown() override {
         booking::bookingServices().sendWhatsAppForLab = nullptr;
@@ -85,6 +88,7 @@ protected:
     }
 
     ScreenHost host;
+    QStringList messages;
 };
 
 }  // namespace bookingtest

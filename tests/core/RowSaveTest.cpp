@@ -306,3 +306,54 @@ TEST_F(RowSave, RememberedStatementsReadAsWritten) {
     EXPECT_EQ(ToStr(c.query("select descr from saverows where code = 'descr'").value(0)), "9");
     EXPECT_EQ(ToDbl(c.query("select qty from saverows where code = 'qty'").value(0)), 9);
 }
+
+namespace {
+
+// Rows saved together are stored as each saved alone: in their order, texts cut,
+// a row of other columns in its place; MariaDB gets one insert for each run of
+// rows with the same columns.
+void savesRowsTogether(db::Connection& c) {
+    const bool server = c.dialect() == db::Dialect::MySql;
+    EnsureTable(kDeclaration, "saverows");
+    std::vector<ColumnValues> rows(5);
+    for (int i = 0; i < 5; ++i) {
+        AddColumnValue(rows[size_t(i)], "code", QStringLiteral("R%1").arg(i));
+        AddColumnValue(rows[size_t(i)], "descr", QStringLiteral("it's row %1 of five").arg(i));
+        if (i == 2) AddColumnValue(rows[2], "qty", 7);
+    }
+    int inserts = 0;
+    c.setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (sql.startsWith(QLatin1String("insert"), Qt::CaseInsensitive)) ++inserts;
+    });
+    SaveRecords("saverows", rows, &c);
+    c.setStatementObserver(nullptr);
+    if (server) {
+        EXPECT_EQ(inserts, 3);
+    }
+    db::Recordset rs = c.query("select code, descr, qty from saverows order by code");
+    ASSERT_EQ(rs.recordCount(), 5);
+    for (int i = 0; i < 5; ++i, rs.moveNext()) {
+        EXPECT_EQ(ToStr(rs.value(0)), QStringLiteral("R%1").arg(i));
+        EXPECT_EQ(ToStr(rs.value(1)), QStringLiteral("it's row %1").arg(i));
+        EXPECT_EQ(ToDbl(rs.value(2)), i == 2 ? 7 : 0);
+    }
+    // A run the server refuses fails whole, with the database's text.
+    if (!server) return;
+    c.execute("create unique index saverows_code on saverows (code)");
+    std::vector<ColumnValues> refused(2);
+    AddColumnValue(refused[0], "code", "R8");
+    AddColumnValue(refused[1], "code", "R1");
+    EXPECT_THROW(SaveRecords("saverows", refused, &c), QueryError);
+    EXPECT_EQ(ToDbl(c.query("select count(*) from saverows where code = 'R8'").value(0)), 0);
+}
+
+}  // namespace
+
+TEST_F(RowSave, RowsSavedTogetherAreStoredAsEachSavedAloneOnTheLocalFile) {
+    savesRowsTogether(useLocal());
+}
+
+TEST_F(RowSave, RowsSavedTogetherAreStoredAsEachSavedAloneOnMariaDb) {
+    REQUIRE_MARIADB(mariaDb());
+    savesRowsTogether(useMariaDb());
+}

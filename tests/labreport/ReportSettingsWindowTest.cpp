@@ -457,3 +457,16 @@ TEST_P(ReportSettingsWindow, TheMenuEntryOpensOneWindowInTheMainWindow) {
     EXPECT_EQ(stored("lbasname"), "Patient Name");
     EXPECT_TRUE(main.mdiArea()->subWindowList().isEmpty());
 }
+
+TEST_P(ReportSettingsScreen, ACaptionBoxShowsItsCaptionWhole) {
+    labreporttest::SetReportSetting("lbasfname", "Father's/Husband's Name");
+    auto w = open();
+    auto* box = child<QLineEdit>(*w, "txtfname");
+    EXPECT_EQ(box->text(), "Father's/Husband's Name");
+    const int text = box->fontMetrics().horizontalAdvance(box->text());
+    EXPECT_GT(box->width(), text);
+    // What the user types longer grows the box with it.
+    box->setText("Name of the Father or of the Husband");
+    QApplication::processEvents();
+    EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(box->text()));
+}

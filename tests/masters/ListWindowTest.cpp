@@ -1,3 +1,4 @@
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -132,6 +133,19 @@ TEST_F(ListWindowTest, ColumnWidthsFollowDefinedSizesAndTheWidthList) {
     EXPECT_EQ(w.grid()->columnWidth(2), ui::twipsToPixels(400));
     EXPECT_EQ(w.grid()->columnWidth(3), ui::twipsToPixels(5000));
     EXPECT_EQ(w.findChild<QListWidget*>("List1")->count(), 4);
+}
+
+TEST_F(ListWindowTest, AColumnNarrowerThanItsCaptionWidensToShowItWhole) {
+    conn->execute("create table captions (medicinegroupname varchar(5), code varchar(30))");
+    lISTfORM w;
+    w.RS1 = std::make_shared<db::Recordset>(conn->query("select * from captions"));
+    w.load();
+    QHeaderView* header = w.grid()->horizontalHeader();
+    EXPECT_GT(w.grid()->columnWidth(0),
+              header->fontMetrics().horizontalAdvance("medicinegroupname"));
+    EXPECT_GE(w.grid()->columnWidth(0), header->sectionSizeHint(0));
+    // A column wide enough for its caption keeps the width of its size.
+    EXPECT_EQ(w.grid()->columnWidth(1), ui::twipsToPixels(3600));
 }
 
 TEST_F(ListWindowTest, StartingTextPositionsTheListOrLeavesItOnTop) {

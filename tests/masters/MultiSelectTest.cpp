@@ -1,4 +1,5 @@
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -321,4 +322,13 @@ TEST_F(MultiSelectTest, AddRunsTheGlobalHookAndReReadsTheList) {
     add->click();
     masters::HookRegistry::globalfn().remove("addPatient");
     masters::HookRegistry::commfunc().remove("onlyInCommfunc");
+}
+
+TEST_F(MultiSelectTest, AColumnNarrowerThanItsCaptionWidensToShowItWhole) {
+    auto w = open("select code, name, rate as MedicineGroupOfTheRate from patient");
+    QTableView* g = grid(*w);
+    EXPECT_GT(g->columnWidth(2),
+              g->horizontalHeader()->fontMetrics().horizontalAdvance("MedicineGroupOfTheRate"));
+    EXPECT_EQ(g->columnWidth(0), ui::twipsToPixels(1200));
+    EXPECT_EQ(g->columnWidth(w->model()->markColumn()), ui::twipsToPixels(300));
 }

@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "MessagingTestTools.h"
 #include "SmtpPeer.h"
+#include "app/booking/BookingServices.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/PrintTest.h"
 #include "app/messaging/Frmmail.h"
@@ -30,22 +32,9 @@
 #include "zvTextBox.h"
 
 using namespace testsupport;
+using namespace messagingtest;
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
-
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QLatin1String(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
-
-QString fileText(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
 
 void writePdf(const QString& path, const QString& text) {
     QPdfWriter w(path);
@@ -171,6 +160,7 @@ protected:
     }
     void TearDown() override {
         labreport::labReportServices().showEmailDialog = nullptr;
+        booking::bookingServices().sendWhatsAppForLab = nullptr;
         printing::reportMailer() = nullptr;
         printing::tabularReportServices().mailReport = nullptr;
         MailScreens::TearDown();
@@ -313,6 +303,7 @@ protected:
     }
     void TearDown() override {
         labreport::labReportServices().showEmailDialog = nullptr;
+        booking::bookingServices().sendWhatsAppForLab = nullptr;
         printing::reportMailer() = nullptr;
         printing::tabularReportServices().mailReport = nullptr;
         db.reset();

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include "MessagingTestTools.h"
 #include "SmtpPeer.h"
 #include "app/core/AppState.h"
 #include "app/messaging/MailSender.h"
@@ -17,6 +18,7 @@
 #include "support/PdfTools.h"
 
 using namespace testsupport;
+using namespace messagingtest;
 
 namespace {
 

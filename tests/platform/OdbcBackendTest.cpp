@@ -511,6 +511,11 @@ TEST_F(OdbcBackendTest, EveryCharacterOfATextComesBackWrittenAndReadEitherWay) {
                             .arg(col, db::Connection::quoteLiteral(c.value))),
                   2);
     }
+    // A column's name, as the statement gave it, and a statement's own text.
+    db::Recordset named = conn->query(QStringLiteral(
+        "SELECT line AS `Näme 日本` FROM Txt WHERE line = 'Ünïcödé 日本語 😀 עברית ∑'"));
+    EXPECT_EQ(named.field(0).name, QStringLiteral("Näme 日本"));
+    EXPECT_EQ(named.recordCount(), 2);
     // A NUL inside a bound text is kept whole.
     const QString withNul = QStringLiteral("before") + QChar(0) + QStringLiteral("after");
     conn->execute(QStringLiteral("INSERT INTO Txt (id, line) VALUES (99, ?)"), {Value(withNul)});

@@ -254,6 +254,9 @@ TEST_P(BookingSlipTest, TheFourInchSlip) {
     EXPECT_TRUE(t.contains("Ref By"));
     EXPECT_TRUE(t.contains("3Mn 10D/ F"));
     EXPECT_EQ(find(s, "Lab No.").size, 9);
+    // The captions stay on their line, clear of the row below.
+    EXPECT_LT(find(s, "Lab No.").height, 300);
+    EXPECT_LT(find(s, "Ref By").height, 300);
     EXPECT_EQ(find(s, "Rate").left, 4550);
     const Item total = find(s, "Total :-");
     EXPECT_EQ(total.left, 5328 - 4000);

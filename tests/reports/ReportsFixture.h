@@ -8,6 +8,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include "app/accounts/BalancePayment.h"
+#include "app/core/Notices.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "app/reports/ReportScreen.h"
@@ -45,7 +47,7 @@ protected:
         SaveTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         testsupport::CreateDeclaredTables({"userperm", "tagmemo", "Panel", "PROMAST", "PROTR",
-                                           "CONSMAST", "reposettings", "testfrm"});
+                                           "CONSMAST", "reposettings", "testfrm", "rformat"});
         printing::InitPrinterControlCodes();
         shell::RegisterShellWindows();
         frame = std::make_unique<shell::MDIForm1>();
@@ -78,7 +80,7 @@ protected:
             db::Recordset& rs = *job.rs;
             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
                 QStringList row;
-                for (const QString& f : j.fields) row << rs.value(f).toText().trimmed();
+                for (const QString& f : j.fields) row << core::ToStr(rs.value(f)).trimmed();
                 j.rows.push_back(row);
             }
             rs.moveFirst();
@@ -101,11 +103,12 @@ protected:
     // A cash booking through the booking save, of `amount` with `paid` paid.
     QString book(const QString& labNo, const base::DateTime& when, double amount, double paid,
                  const QString& consCode = QStringLiteral("DR1"),
-                 const QString& consName = QStringLiteral("Dr One"), const QString& panel = {}) {
+                 const QString& consName = QStringLiteral("Dr One"), const QString& panel = {},
+                 const QString& test = QStringLiteral("GLU")) {
         booking::BookingEntry e =
-            entry({"GLU"}, labNo.isEmpty()
-                               ? QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0'))
-                               : labNo);
+            entry({test}, labNo.isEmpty()
+                              ? QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0'))
+                              : labNo);
         e.zvDate1 = when.datePart();
         e.zvhours = QString::number(when.hour());
         e.zvminutes = QString::number(when.minute());
@@ -118,6 +121,17 @@ protected:
         e.balamt = QString::number(amount - paid);
         EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
         return e.txtlabno;
+    }
+    // A later payment through the payment save.
+    void payLater(const QString& labNo, double amount, const base::DateTime& when) {
+        accounts::BalancePayment p;
+        p.labNo = labNo;
+        p.receiptNo = QStringLiteral("PR-%1").arg(++receipts_);
+        p.amount = amount;
+        p.date = when;
+        p.patientCode = QStringLiteral("P0000001");
+        core::Notices notices;
+        accounts::SaveBalancePayment(p, notices);
     }
     void setTime(const QString& labNo, const base::DateTime& when) {
         lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
@@ -151,6 +165,7 @@ protected:
     std::unique_ptr<shell::MDIForm1> frame;
     std::vector<Job> jobs;
     int booked_ = 0;
+    int receipts_ = 0;
 };
 
 inline base::DateTime at(int day, int hour = 10, int minute = 0, int second = 0) {

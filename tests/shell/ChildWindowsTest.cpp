@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include "app/shell/Form1.h"
 #include "app/shell/WelcomeWindows.h"
 #include "app/testlib/FrmDepartmentMaster.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -76,4 +78,32 @@ TEST_F(ChildWindows, AScreenOpenedBesideAMaximisedOneKeepsItsOwnSize) {
     ASSERT_NE(rights, nullptr);
     EXPECT_NE(rights, dept);
     EXPECT_TRUE(rights->isMaximized());
+}
+
+TEST_F(ChildWindows, AScreenThatHidesItsFocusedButtonKeepsTheFrontAndTheKeyboard) {
+    core::EnsureSettings(shell::WelcomeSettingDefinitions());
+    ASSERT_NE(shell::ShowWelcome(frame), nullptr);
+    frame->runMenu(QStringLiteral("Mnudpt"));
+    QMdiSubWindow* dept = subOf("FrmDepartmentMaster");
+    ASSERT_NE(dept, nullptr);
+    auto* screen = dept->widget();
+    QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("cmdadd")), Qt::LeftButton);
+    QTest::keyClicks(screen->findChild<QLineEdit*>(QStringLiteral("txtcode")), "BIO");
+    QTest::keyClicks(screen->findChild<QLineEdit*>(QStringLiteral("txtname")), "Biochemistry");
+    // The save hides the Ok button that holds the keyboard. The keyboard goes to
+    // Add, on the screen: left to go on along the frame's focus chain, it reached
+    // the welcome screen behind, which then came to the front.
+    auto* ok = screen->findChild<QPushButton*>(QStringLiteral("cmdok"));
+    ok->setFocus();
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("Entries is  saved"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(),
+              screen->findChild<QPushButton*>(QStringLiteral("cmdadd")));
+    QTRY_COMPARE(frame->mdiArea()->activeSubWindow(), dept);
+    EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), dept);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(dept->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    EXPECT_EQ(count("select count(*) from dept where code = 'BIO'"), 1);
 }

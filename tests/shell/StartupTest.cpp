@@ -17,6 +17,7 @@
 #include "app/core/SettingCatalogues.h"
 #include "app/core/SettingDefinition.h"
 #include "app/core/Settings.h"
+#include "app/core/TempTables.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/MDIForm1.h"
@@ -389,13 +390,23 @@ TEST_F(Startup, ADatabaseThatCannotBeWrittenIsReportedAsThatWithoutARepair) {
 namespace {
 
 // More than fifty leftover report tables: Yes to the clean-up question drops them all.
-TEST(StartupCleanUp, YesDropsTheLeftoverTemporaryTables) {
+TEST(StartupCleanUp, MoreThanFiftyLeftoverWorkTablesAskAndYesLetsTheCleanUpDropThem) {
     testsupport::TempProgramFolder folder;
     auto conn = folder.openLocalDatabase();
     core::app().sharedConnection = conn;
     core::app().databaseType = "ACCESS";
     conn->execute("create table keepme (a integer)");
-    for (int i = 0; i < 51; ++i) conn->execute(QString("create table XT%1 (a integer)").arg(i));
+    conn->execute("create table XTNOTOURS (a integer)");
+    QStringList tables;
+    for (int i = 0; i < 50; ++i) tables << core::TempTableName("rep");
+    for (const QString& t : tables) conn->execute("create table " + t + " (a integer)");
+    {
+        // Fifty are not yet many; an upper-case XT table is not one of the program's.
+        testsupport::ScriptedPrompter prompts;
+        shell::CheckTempTables();
+    }
+    tables << core::TempTableName("rep");
+    conn->execute("create table " + tables.last() + " (a integer)");
     {
         testsupport::ScriptedPrompter prompts;
         prompts.expectMessage(
@@ -403,16 +414,24 @@ TEST(StartupCleanUp, YesDropsTheLeftoverTemporaryTables) {
             ui::No);
         shell::CheckTempTables();
     }
-    EXPECT_TRUE(conn->tableExists("XT0"));
+    EXPECT_TRUE(conn->tableExists(tables.first()));
     {
         testsupport::ScriptedPrompter prompts;
         prompts.expectMessage(
             "Database require some cleanup, Do you want to do it now. It will take some time",
             ui::Yes);
         shell::CheckTempTables();
+        // The clean-up screen runs by itself and closes at its timer's next tick.
+        auto cleanUp = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == "frmDeletTemp") return w;
+            return static_cast<QWidget*>(nullptr);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return cleanUp() == nullptr; }, 10000));
     }
-    for (const QString& t : conn->tables()) EXPECT_FALSE(t.startsWith("XT")) << t.toStdString();
+    for (const QString& t : tables) EXPECT_FALSE(conn->tableExists(t)) << t.toStdString();
     EXPECT_TRUE(conn->tableExists("keepme"));
+    EXPECT_TRUE(conn->tableExists("XTNOTOURS"));
     core::app().sharedConnection.reset();
 }
 

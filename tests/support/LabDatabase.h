@@ -145,20 +145,28 @@ public:
                            condition.isEmpty() ? signal
                                                : QStringLiteral("begin if %1 then %2; end if; end")
                                                      .arg(condition, signal));
-            tool = QStringLiteral("mariadb");
-            args = {QStringLiteral("--no-defaults"),
-                    QStringLiteral("--socket=") + qEnvironmentVariable("CORV_MARIADB_SOCKET"),
-                    QStringLiteral("-uroot"), maria->name()};
             // The tool would end the statement at the first ";" of the body.
-            sql = QStringLiteral("delimiter //\n") + sql + QStringLiteral("//\n");
+            return runServerScript(QStringLiteral("delimiter //\n") + sql + QStringLiteral("//\n"));
         }
         QProcess p;
         p.start(tool, args);
-        if (maria) {
-            p.write(sql.toUtf8());
-            p.closeWriteChannel();
-        }
         ASSERT_TRUE(p.waitForFinished(20000)) << tool.toStdString() << " did not finish";
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    // Runs statements on the test's MariaDB database through the server's own
+    // command-line tool: a batch of many statements in one go, or a statement the
+    // driver cannot prepare.
+    void runServerScript(const QString& script, int timeoutMs = 60000) {
+        ASSERT_TRUE(maria) << "a script for the server on the local file";
+        QProcess p;
+        p.start(QStringLiteral("mariadb"),
+                {QStringLiteral("--no-defaults"),
+                 QStringLiteral("--socket=") + qEnvironmentVariable("CORV_MARIADB_SOCKET"),
+                 QStringLiteral("-uroot"), maria->name()});
+        p.write(script.toUtf8());
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(timeoutMs)) << "mariadb did not finish";
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
 

@@ -205,6 +205,27 @@ TEST_F(CultureScreen, ImportingPastSixtyAntibioticsStopsAtTheLimit) {
     EXPECT_FALSE(ed->Text1->isVisible());
 }
 
+TEST_F(CultureScreen, TypedWorkIsDroppedOnlyWhenTheUserAgrees) {
+    storeCulture();
+    auto ed = open("E", "UCS");
+    QTest::keyClick(ed->tname, Qt::Key_Escape);
+    EXPECT_FALSE(ed->isVisible());  // nothing typed: no question
+
+    ed = open("E", "UCS");
+    ed->tname->setFocus();
+    QTest::keyClicks(ed->tname, " Changed");
+    prompter_.expectMessage("Close the screen without saving the test?", ui::No);
+    EXPECT_FALSE(ed->close());
+    EXPECT_TRUE(ed->isVisible());
+    prompter_.expectMessage("Close the screen without saving the test?", ui::No);
+    QTest::keyClick(ed->tname, Qt::Key_Escape);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_TRUE(ed->tname->text().endsWith(" Changed"));
+    prompter_.expectMessage("Close the screen without saving the test?", ui::Yes);
+    EXPECT_TRUE(ed->close());
+    EXPECT_FALSE(ed->isVisible());
+}
+
 TEST_F(CultureScreen, ImportWithNothingChosenAddsAnEmptyRow) {
     auto ed = open("N", "");
     const int rowsBefore = ed->fg3->rows();

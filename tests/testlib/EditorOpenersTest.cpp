@@ -124,6 +124,36 @@ TEST_F(EditorOpeners, ATestAddedBeforeTheSelectedOneIsListedAndSelected) {
               QStringLiteral("4 5"));
 }
 
+TEST_F(EditorOpeners, AClickBelowTheLastTestAddsATestAfterIt) {
+    auto* s = open();
+    // A click below the last test chooses the end of the head: no test is selected.
+    clickTest(QStringLiteral("CREA"));
+    const QRect last = s->fg2->visualRect(s->fg2->model()->index(s->fg2->rows() - 1, 1));
+    QTest::mouseClick(s->fg2->viewport(), Qt::LeftButton, {},
+                      last.center() + QPoint(0, 3 * last.height()));
+    EXPECT_EQ(s->test2->text(), QString());
+    int position = -1;
+    whenShown(QStringLiteral("frmAddtestdetails"), [&position](QWidget* w) {
+        auto* e = static_cast<testlib::frmAddtestdetails*>(w);
+        QApplication::setActiveWindow(w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        position = e->sno;
+        e->tcode->setFocus();
+        QTest::keyClicks(e->tcode, "ALB");
+        QTest::keyClick(e->tcode, Qt::Key_Return);
+        e->tname->setFocus();
+        QTest::keyClicks(e->tname, "Albumin");
+        QTest::mouseClick(e->okbtn, Qt::LeftButton);
+    });
+    QTest::mouseClick(s->adddtlbtn, Qt::LeftButton);
+    EXPECT_EQ(position, 6);
+    EXPECT_EQ(rightCodes(), QStringLiteral("GLU GLUF GLUP UREA CREA ALB"));
+    EXPECT_EQ(s->test2->text(), QStringLiteral("ALB"));
+    EXPECT_EQ(lib->column(QStringLiteral("select sno from testlib where code in ('CREA', 'ALB') "
+                                         "order by sno")),
+              QStringLiteral("5 6"));
+}
+
 TEST_F(EditorOpeners, WithoutASelectedTestTheLibraryAsksWhereTheTestGoes) {
     auto* s = open();
     prompter.expectMessage(

@@ -383,8 +383,24 @@ TEST_F(StandardScreen, LeavingTheCodeChecksItUnlessTheUserCancels) {
 }
 
 TEST_F(StandardScreen, EscapeLeavesWithoutWriting) {
+    // Nothing typed: Esc closes at once.
+    auto untouched = open("E", "TLC");
+    QTest::keyClick(untouched->tname, Qt::Key_Escape);
+    EXPECT_TRUE(untouched->quit);
+    EXPECT_FALSE(untouched->isVisible());
+
+    // Typed work is dropped only when the user agrees; No keeps the editor as it was.
     auto ed = open("E", "TLC");
     typeInto(ed->tname, "Changed");
+    prompter_.expectMessage("Close the screen without saving the test?", ui::No);
+    QTest::keyClick(ed->tname, Qt::Key_Escape);
+    EXPECT_TRUE(ed->isVisible());
+    EXPECT_EQ(ed->tname->text(), "Changed");
+    // The window's close box asks the same.
+    prompter_.expectMessage("Close the screen without saving the test?", ui::No);
+    EXPECT_FALSE(ed->close());
+    EXPECT_TRUE(ed->isVisible());
+    prompter_.expectMessage("Close the screen without saving the test?", ui::Yes);
     QTest::keyClick(ed->tname, Qt::Key_Escape);
     EXPECT_TRUE(ed->quit);
     EXPECT_FALSE(ed->isVisible());

@@ -25,8 +25,8 @@ const QString kSource = QStringLiteral("EnsureSchema");
 // in them: department codes are 10 characters, the users' names are up to 10
 // (the cancelling user's name was cut to 8), and a password hash needs far more
 // than the 10 characters of a plain password; the consultant's web password is
-// kept sealed, which needs more than its 8 characters too, as does the mail
-// account's password.
+// kept sealed, which needs more than its 8 characters too, as do the mail
+// account's password and the WhatsApp service's.
 const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("Corvantis_LabCounter"), QStringLiteral("Dcode"), 10,
      QStringLiteral("varchar(10)")},
@@ -34,6 +34,8 @@ const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("LabM"), QStringLiteral("canceluser"), 10, QStringLiteral("char(10)")},
     {QStringLiteral("CONSMAST"), QStringLiteral("Passwd"), 255, QStringLiteral("varchar(255)")},
     {QStringLiteral("MailSend"), QStringLiteral("Password"), 255, QStringLiteral("varchar(255)")},
+    {QStringLiteral("whatsappMsgSetting"), QStringLiteral("pass"), 255,
+     QStringLiteral("varchar(255)")},
 };
 
 // Runs one step of the schema; a failure is logged and shown (a failing

@@ -1,10 +1,12 @@
-#include "app/messaging/MailDialogs.h"
+#include "app/messaging/MessagingServices.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
+#include "app/booking/BookingServices.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/messaging/Frmmail.h"
+#include "app/messaging/WhatsAppMessages.h"
 #include "app/messaging/frmEmailCommonReport.h"
 #include "app/messaging/frmEmailReport.h"
 #include "app/printing/GraphicReportPdf.h"
@@ -12,7 +14,8 @@
 
 namespace messaging {
 
-void RegisterMailDialogs() {
+void RegisterMessagingServices() {
+    booking::bookingServices().sendWhatsAppForLab = SendWhatsAppForLab;
     labreport::labReportServices().showEmailDialog = [](const labreport::EmailReport& mail,
                                                         QWidget* parent) {
         frmEmailReport dialog(parent);

@@ -1,0 +1,220 @@
+// The save of the second booking screen: the numbers a new booking draws, the
+// patient row, the booking through the booking save engine and the booking's
+// extra charges, all in one transaction under the booking save's lock.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "LabTestUpdate.h"
+#include "app/accounts/ReceiptNumbers.h"
+#include "app/core/AppState.h"
+#include "app/core/CodeSeries.h"
+#include "app/core/ColumnValues.h"
+#include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
+#include "app/core/Logs.h"
+#include "app/core/NumberedSeries.h"
+#include "app/core/RowSave.h"
+#include "app/core/SaveLock.h"
+#include "app/core/Statements.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "frmnewAcceptTest.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Prompter.h"
+
+namespace booking {
+
+namespace {
+
+// How many numbers a PATIENT or LABM row holds already a draw passes over.
+constexpr int kMaxPassedOver = 100;
+
+double num(const QString& text) {
+    return core::ToDbl(base::Value(text));
+}
+
+bool held(db::Connection& conn, const char* sql, const QString& value) {
+    return !conn.query(QLatin1String(sql), {value}).eof();
+}
+
+// A number of the counter that no row holds yet.
+QString drawUnused(const QString& counter, const char* heldSql, db::Connection& conn) {
+    for (int attempt = 0; attempt < kMaxPassedOver; ++attempt) {
+        QString last;
+        db::Connection* c = &conn;
+        int retries = 0;
+        const QString number =
+            core::NextNumber(counter, last, c, core::ServerNow(&conn), {}, retries);
+        if (!held(conn, heldSql, number)) return number;
+    }
+    throw base::Error(base::err::QueryFailed,
+                      QStringLiteral("Counter ") + counter +
+                          QStringLiteral(" gives only numbers that are in use. Please set "
+                                         "counter ") +
+                          counter + QStringLiteral(" past the numbers in use."),
+                      QStringLiteral("saveEntry"));
+}
+
+}  // namespace
+
+// The next receipt of the one "R-" series that no booking, payment or voucher
+// holds.
+QString NextFreeReceiptNo(db::Connection& conn) {
+    QString number = accounts::NextSeriesReceiptNo(&conn);
+    const QString best =
+        core::LargestSeriesCode(QStringLiteral("accounts"), QStringLiteral("rectno"),
+                                QStringLiteral("R-"), 8, 18, {}, {}, conn);
+    if (!best.isEmpty()) {
+        const QString after = core::NextSeriesCode(QStringLiteral("R-"), best);
+        if (after.size() > number.size() ||
+            (after.size() == number.size() && QString::compare(after, number) > 0))
+            number = after;
+    }
+    for (int i = 0; i < 1000 && accounts::ReceiptNoUsed(number, &conn); ++i)
+        number = core::NextSeriesCode(QStringLiteral("R-"), number);
+    return number;
+}
+
+void frmnewAcceptTest::saveEntry() {
+    saved_ = false;
+    // The charge is read as a number: anything else is refused before a row is
+    // written, naming the field.
+    const QString charge = texamt->text().trimmed();
+    if (!charge.isEmpty() && !base::parseNumber(charge)) {
+        ui::msgBox(QStringLiteral("The Home Collection charge \"") + charge +
+                   QStringLiteral("\" is not a number."));
+        core::TrySetFocus(texamt);
+        return;
+    }
+    if (!payOption_) updateamt();
+    bookedTests_.clear();
+    for (int r = 1; r < fg1->rows(); ++r) {
+        if (fg1->textMatrix(r, 0).trimmed().isEmpty()) continue;
+        bookedTests_ << BookedTestLine(fg1->textMatrix(r, 0), num(fg1->textMatrix(r, 2)),
+                                       fg1->textMatrix(r, 3), fg1->textMatrix(r, 4), 0, 0, 0, 0);
+    }
+    // What a refused save drew is given back: the screen keeps what was typed.
+    const QString keptLab = labNo_, keptPatient = patientCode_, keptReceipt = trectno->text();
+    const bool keptNew = newEntry_, keptPost = postVouchers_;
+    try {
+        if (!writeBooking()) throw base::Error(0, QString());
+    } catch (const base::Error& e) {
+        labNo_ = keptLab;
+        patientCode_ = keptPatient;
+        trectno->setText(keptReceipt);
+        newEntry_ = keptNew;
+        postVouchers_ = keptPost;
+        if (!e.description().isEmpty()) showError(e);
+        return;
+    }
+    saved_ = true;
+}
+
+bool frmnewAcceptTest::writeBooking() {
+    db::Connection& conn = core::ConnOr(nullptr);
+    core::SaveLock lock(conn);
+    conn.beginTransaction();
+    try {
+        const bool adding = newEntry_;
+        if (adding) {
+            patientCode_ =
+                drawUnused(QStringLiteral("PNO"), "select code from patient where code = ?", conn);
+            labNo_ =
+                drawUnused(QStringLiteral("LNO"), "select labno from labm where labno = ?", conn);
+            newEntry_ = false;
+        }
+        core::ColumnValues c;
+        core::AddColumnValue(c, QStringLiteral("PRE"), precombo->currentText());
+        core::AddColumnValue(c, QStringLiteral("NAME"), Text3->text());
+        const QString sex = SEXCOMBO->currentText();
+        core::AddColumnValue(c, QStringLiteral("SEX"),
+                             sex == QLatin1String("MALE")     ? QStringLiteral("M")
+                             : sex == QLatin1String("FEMALE") ? QStringLiteral("F")
+                                                              : QString());
+        core::AddColumnValue(c, QStringLiteral("AGE"), num(txtage->text()));
+        core::AddColumnValue(c, QStringLiteral("MONS"), num(txtmon->text()));
+        core::AddColumnValue(c, QStringLiteral("DAYS"), num(txtday->text()));
+        core::AddColumnValue(c, QStringLiteral("PANEL"), tpanel->text());
+        if (!held(conn, "select code from patient where code = ?", patientCode_)) {
+            core::AddColumnValue(c, QStringLiteral("CODE"), patientCode_);
+            core::SaveRecord(QStringLiteral("PATIENT"), QStringLiteral("I"), c, {}, &conn);
+        } else {
+            core::SaveRecord(QStringLiteral("PATIENT"), QStringLiteral("U"), c,
+                             QStringLiteral("CODE = ") + conn.quote(patientCode_), &conn);
+        }
+
+        if (autoReceipt_) {
+            postVouchers_ = true;
+            // A number F7 showed may have gone to another booking since.
+            if (trectno->text().trimmed().isEmpty() ||
+                (trectno->text() == shownReceipt_ && accounts::ReceiptNoUsed(shownReceipt_, &conn)))
+                trectno->setText(NextFreeReceiptNo(conn));
+        }
+
+        LabTestUpdateArgs a;
+        a.labNo = labNo_;
+        a.lines = bookedTests_;
+        a.patientCode = patientCode_;
+        a.bookingDate = zvDate1->value().datePart();
+        a.refCon = Text4->text();
+        a.samCon = Text5->text();
+        a.rateTotal = num(Testamt->text());
+        a.receiptNo = trectno->text();
+        a.netAmount = num(amttot->text());
+        a.amountPaid = num(tamtPAID->text());
+        a.balanceDue = num(balamt->text());
+        a.concAuth = tconcauth->text();
+        a.concPerc = num(tconcp->text());
+        a.concAmount = num(tconcamt->text());
+        a.postVouchers = postVouchers_;
+        a.department = departmentCode_;
+        a.panel = tpanel->text();
+        a.payMode = pmode->currentText();
+        a.consName = lreff->text().toUpper();
+        a.patientName = Text3->text();
+        a.concDescr = tconcdescr->toPlainText();
+        a.refCon1 = Trefby1->text();
+        a.refCon2 = Trefby2->text();
+        a.homeColl = Chome->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        a.consName1 = LREFF1->text().toUpper();
+        a.consName2 = LREFF2->text().toUpper();
+        a.collCentre = combcollcentre->isVisible() ? combcollcentre->currentText() : QString();
+        a.isEnd = chksend->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+        a.homeCollAmount = num(texamt->text());
+        a.withTime = false;
+        a.issueConsumables = false;
+        a.mustBeNew = adding;
+        LabTestUpdate(a, &conn);
+        labNo_ = a.labNo;
+
+        conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo_});
+        if (Chome->isChecked()) {
+            for (int r = 1; r < fg2->rows(); ++r) {
+                const QString head = fg2->textMatrix(r, 0);
+                if (head.trimmed().isEmpty()) continue;
+                conn.execute(
+                    QStringLiteral("insert into LabExAmt (labno, icode, amt) values (?, ?, ?)"),
+                    {labNo_, head, num(fg2->textMatrix(r, 2))});
+            }
+        }
+        conn.commit();
+        return true;
+    } catch (const base::Error& e) {
+        try {
+            conn.rollback();
+        } catch (const base::Error& undo) {
+            core::LogError(QStringLiteral("Rolling back the booking save"), false, 1, &undo,
+                           QStringLiteral("frmnewAcceptTest"));
+        }
+        if (e.number() == saveerr::NoTestsBooked) {
+            ui::msgBox(QStringLiteral("Sorry No Tests are booked for ") + labNo_);
+        }
+        throw;
+    }
+}
+
+}  // namespace booking

@@ -1,0 +1,213 @@
+#include "app/messaging/WhatsAppMessages.h"
+
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/messaging/WebSettings.h"
+#include "platform/base/Error.h"
+#include "platform/crypto/SecretBox.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompter.h"
+
+namespace messaging {
+
+namespace {
+
+// What the service answered: the first fault text or the first result.
+struct SoapReply {
+    bool fault = false, result = false;
+    QString faultText, resultText;
+};
+
+// The reply read by element names, whatever prefix the service's SOAP stack
+// writes ("<tns:sendSMSResult>" as well as "<sendSMSResult>"). A reply that is
+// no XML holds neither; one cut inside the element raises.
+SoapReply readReply(const QString& response) {
+    SoapReply reply;
+    QXmlStreamReader xml(response);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement()) continue;
+        const QStringView name = xml.name();
+        if (name == QLatin1String("faultstring") && !reply.fault) {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (xml.hasError()) break;
+            reply.fault = true;
+            reply.faultText = text;
+            return reply;  // a fault decides, wherever the result stands
+        }
+        if (name == QLatin1String("sendSMSResult") && !reply.result) {
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            if (xml.hasError()) break;
+            reply.result = true;
+            reply.resultText = text;
+        }
+    }
+    if (xml.hasError() && !reply.fault &&
+        (response.contains(QLatin1String("sendSMSResult")) ||
+         response.contains(QLatin1String("faultstring"))))
+        throw base::Error(
+            1000, QStringLiteral("The reply of the service cannot be read: ") + xml.errorString());
+    return reply;
+}
+
+}  // namespace
+
+QString WhatsAppServiceUrl() {
+    return InstallationSetting(
+        kWhatsAppUrlSetting,
+        QStringLiteral("http://localhost/qorsmsmanage/qorWebService.asmx?op=sendSMS"));
+}
+
+QString WhatsAppNamespace() {
+    return InstallationSetting(kWhatsAppNamespaceSetting, QStringLiteral("http://tempuri.org/"));
+}
+
+QString WhatsAppSignUpUrl() {
+    return InstallationSetting(kWhatsAppSignUpSetting, QStringLiteral("http://localhost/"));
+}
+
+QString getHTMLDataforString(const QString& value) {
+    QString s = value.trimmed();
+    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    s.replace(QLatin1Char('"'), QLatin1Char(' '));
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return s;
+}
+
+QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
+                        const QString& password, const QString& mobile, const QString& message) {
+    QString text;
+    QXmlStreamWriter xml(&text);
+    xml.writeStartDocument(QStringLiteral("1.0"));
+    xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
+                       QStringLiteral("xsi"));
+    xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("xsd"));
+    const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
+    xml.writeNamespace(soap, QStringLiteral("soap"));
+    xml.writeStartElement(soap, QStringLiteral("Envelope"));
+    xml.writeStartElement(soap, QStringLiteral("Body"));
+    // The operation declares the service namespace as its default, so it and its
+    // four elements stand in it without a prefix.
+    xml.writeStartElement(QStringLiteral("sendSMS"));
+    xml.writeDefaultNamespace(serviceNamespace);
+    const std::pair<const char*, const QString*> values[] = {{"account", &account},
+                                                             {"password", &password},
+                                                             {"mobileno", &mobile},
+                                                             {"msgText", &message}};
+    for (const auto& [name, value] : values) {
+        xml.writeStartElement(QLatin1String(name));
+        xml.writeCDATA(getHTMLDataforString(*value));
+        xml.writeEndElement();
+    }
+    xml.writeEndDocument();
+    // QXmlStreamWriter writes no encoding into the declaration of a text.
+    text.replace(QLatin1String("<?xml version=\"1.0\"?>"),
+                 QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
+    return text;
+}
+
+QString PostSoapEnvelope(const QString& address, const QString& action, const QString& envelope) {
+    net::HttpRequest request = WebRequest(address, "POST");
+    request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
+                       {"SOAPAction", action.toUtf8()}};
+    request.body = envelope.toUtf8();
+    return QString::fromUtf8(net::httpRequest(request).body);
+}
+
+bool CheckNetCon(const QString& address) {
+    const QString page = address.trimmed().isEmpty()
+                             ? InstallationSetting(kReachabilityPageSetting,
+                                                   QStringLiteral("https://www.example.com/"))
+                             : address.trimmed();
+    try {
+        return net::httpRequest(WebRequest(page)).status != 404;
+    } catch (const base::Error&) {
+        return false;
+    }
+}
+
+bool SendWhatsAppMessage(const QString& labno, QString text, const QString& account,
+                         const QString& password, const QString& prefix, const QString& mobile) {
+    QString destination = mobile;
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select labm.labno, patient.code, patient.name, patient.mobile, payment.amt "
+                       "from (labm left outer join patient on labm.pcode = patient.code) "
+                       "left outer join payment on labm.rctno = payment.rectno "
+                       "where labm.labno = ?"),
+        {base::Value(labno)});
+    if (!rs.eof()) {
+        text.replace(QLatin1String("<<labno>>"), core::ToStr(rs.value(0)));
+        text.replace(QLatin1String("<<patno>>"), core::ToStr(rs.value(1)));
+        const base::Value amount = rs.value(4);
+        text.replace(QLatin1String("<<amt>>"), amount.isNull() ? QString() : core::ToStr(amount));
+        text.replace(QLatin1String("<<mobileno>>"), core::ToStr(rs.value(3)));
+        text.replace(QLatin1String("<<Patient>>"), core::ToStr(rs.value(2)));
+        const QString patientMobile = core::ToStr(rs.value(3)).trimmed();
+        // A patient without a mobile number gets no message, whatever the prefix.
+        if (patientMobile.isEmpty()) return false;
+        destination = prefix.trimmed() + patientMobile;
+    }
+    rs.close();
+    if (destination.trimmed().isEmpty()) return false;
+    const QString address = WhatsAppServiceUrl();
+    if (!CheckNetCon(address)) return false;
+    try {
+        const QString ns = WhatsAppNamespace();
+        const QString envelope = SendSmsEnvelope(ns, account, password, destination, text);
+        const SoapReply reply =
+            readReply(PostSoapEnvelope(address, ns + QStringLiteral("sendSMS"), envelope));
+        if (reply.fault) {
+            if (!reply.faultText.trimmed().isEmpty()) ui::msgBox(reply.faultText);
+            return false;
+        }
+        if (!reply.result || reply.resultText.trimmed().isEmpty()) return false;
+        if (reply.resultText.contains(QLatin1String("Error"))) {
+            // The service's refusal reads from its 12th character on.
+            ui::msgBox(QStringLiteral("WhatsApp Message Send Error : ") + reply.resultText.mid(11));
+            return false;
+        }
+        return true;
+    } catch (const base::Error& e) {
+        ui::msgBox(e.description());
+        return false;
+    }
+}
+
+bool SendWhatsAppForLab(const QString& labno, int event) {
+    try {
+        db::Recordset rs =
+            core::SharedConnection().query(QStringLiteral("select * from whatsappMsgSetting"));
+        if (rs.eof()) return false;
+        if (core::ToDbl(rs.value(QStringLiteral("isSend"))) != 1) return false;
+        QString text;
+        if (event == 1) {
+            if (core::ToDbl(rs.value(QStringLiteral("isSendToBook"))) != 1) return false;
+            text = core::ToStr(rs.value(QStringLiteral("testbookmsg")));
+        } else if (event == 2) {
+            if (core::ToDbl(rs.value(QStringLiteral("isSendToRep"))) != 1) return false;
+            text = core::ToStr(rs.value(QStringLiteral("testrepmsg")));
+        } else {
+            return false;
+        }
+        const QString account = core::ToStr(rs.value(QStringLiteral("account")));
+        const QString stored = core::ToStr(rs.value(QStringLiteral("pass")));
+        // Sealed by the settings screen; a row written in the clear is used as it is.
+        const QString password =
+            crypto::isSealed(stored.trimmed()) ? crypto::open(stored.trimmed()) : stored;
+        const QString prefix = core::ToStr(rs.value(QStringLiteral("mobprifix"))).trimmed();
+        rs.close();
+        return SendWhatsAppMessage(labno, text, account, password, prefix, QString());
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("SendWhatsAppForLab ") + labno, false, 1, &e);
+        return false;
+    }
+}
+
+}  // namespace messaging

@@ -1,0 +1,133 @@
+#include "frmCollectionReport.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "app/core/SqlDialect.h"
+#include "app/printing/tabular/ReportDispatch.h"
+#include "app/printing/tabular/prnclass.h"
+#include "controls/datepicker/zvDate.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/Prompter.h"
+
+namespace reports {
+
+frmCollectionReport::frmCollectionReport(QWidget* parent)
+    : ReportScreen(QStringLiteral("frmCollectionReport"), QStringLiteral("Total Collection Report"),
+                   QStringLiteral("F5:Adjust Width"), parent) {
+    zvDate1->setObjectName(QStringLiteral("Fromdt"));
+    zvDate2->setObjectName(QStringLiteral("ToDt"));
+    Frame1->setObjectName(QStringLiteral("frmwidth"));
+    Frame1->setTitle(QStringLiteral("Adjust Width"));
+    // Here Esc does nothing and Enter stays Enter.
+    setEscapeCloses(false);
+    setEnterAsTab(false);
+
+    auto* FrmDept = new QGroupBox(QStringLiteral("Department"), this);
+    FrmDept->setObjectName(QStringLiteral("FrmDept"));
+    auto* row = new QHBoxLayout(FrmDept);
+    optall = new QRadioButton(QStringLiteral("All"), FrmDept);
+    optall->setObjectName(QStringLiteral("optall"));
+    OptSel = new QRadioButton(QStringLiteral("Selected"), FrmDept);
+    OptSel->setObjectName(QStringLiteral("OptSel"));
+    CmdDept = new QPushButton(QStringLiteral("Select Department"), FrmDept);
+    CmdDept->setObjectName(QStringLiteral("CmdDept"));
+    row->addWidget(optall);
+    row->addWidget(OptSel);
+    row->addWidget(CmdDept);
+    addFilter(QString(), FrmDept);
+    CmdGridView = addButton(QStringLiteral("CmdGridView"), QStringLiteral("Grid View"));
+    optall->setChecked(true);
+    CmdDept->setEnabled(false);
+    connect(OptSel, &QRadioButton::toggled, CmdDept, &QPushButton::setEnabled);
+    ui::connectGuarded(CmdDept, &QPushButton::clicked, this, [this] { CmdDept_Click(); });
+    ui::connectGuarded(CmdGridView, &QPushButton::clicked, this,
+                       [this] { GenCollReport(printing::GridReportKind); });
+
+    zvLabno = addWidthBox(QStringLiteral("zvLabno"), QStringLiteral("Labno"), QStringLiteral("10"));
+    zvRectNo =
+        addWidthBox(QStringLiteral("zvRectNo"), QStringLiteral("Receipt No"), QStringLiteral("10"));
+    zvPName = addWidthBox(QStringLiteral("zvPName"), QStringLiteral("Patient Name"),
+                          QStringLiteral("20"));
+    zvRAmt = addWidthBox(QStringLiteral("zvRAmt"), QStringLiteral("Receipt Amount"),
+                         QStringLiteral("10"));
+    zvRDate = addWidthBox(QStringLiteral("zvRDate"), QStringLiteral("Receipt Date"),
+                          QStringLiteral("15"));
+    zvPayMode = addWidthBox(QStringLiteral("zvPayMode"), QStringLiteral("Payment Mode"),
+                            QStringLiteral("8"));
+    zvUSername =
+        addWidthBox(QStringLiteral("zvUSername"), QStringLiteral("Username"), QStringLiteral("10"));
+    finishLoad();
+}
+
+void frmCollectionReport::CmdDept_Click() {
+    deptcoll_ = PickSeveral(
+        this, {QStringLiteral("dsfd"), QStringLiteral("Code"), QStringLiteral("DEPT"),
+               QStringLiteral("Select Code,Name From DEPT"), QStringLiteral("Code"),
+               QStringLiteral("Code`Name"), QStringLiteral("Select Department"), QString()});
+}
+
+void frmCollectionReport::GenCollReport(int outputKind) {
+    const ReportPeriod p = period();
+    db::Params params = p.params();
+    QString sql = QStringLiteral("Select P.Name, R.Labno, R.RECTNO, R.AMT, ") +
+                  core::SqlDateFormat(QStringLiteral("R.BDATE"), QStringLiteral("BNDATE")) +
+                  QStringLiteral(
+                      ", R.PAYMODE, R.Username from Payment R left outer join Patient P on "
+                      "R.PCODE = P.CODE where 1=1") +
+                  p.condition(QStringLiteral("R.BDATE"));
+    if (OptSel->isChecked()) {
+        if (deptcoll_.isEmpty()) {
+            ui::msgBox(QStringLiteral("Please Select At Least One Department"), ui::OkOnly);
+            return;
+        }
+        // Asked of each receipt's own booking, whatever its date: money received in
+        // the period for an older booking still counts for its departments.
+        QStringList marks;
+        for (const QString& d : deptcoll_) {
+            marks << QStringLiteral("?");
+            params.push_back(d);
+        }
+        sql += QStringLiteral(
+                   " and exists (select 1 from (labtest LT inner join testlib TB on LT.tcode = "
+                   "TB.code) inner join testlibhead TBH on TB.lcode = TBH.code where LT.labno = "
+                   "R.Labno and TBH.dcode in (") +
+               marks.join(QLatin1Char(',')) + QStringLiteral("))");
+    }
+    sql += QStringLiteral(" order by R.BDATE, R.RECTNO");
+    db::Recordset rs = openReport(sql, params);
+    if (rs.eof() || rs.recordCount() < 1) {
+        ui::msgBox(QStringLiteral("No Data Found"), ui::OkOnly);
+        return;
+    }
+    rs.moveFirst();
+    printing::ReportColumns cols;
+    printing::ColumnOptions o;
+    o.group = QStringLiteral("BNDATE");
+    printing::AddReportColumn(cols, QStringLiteral("Patient Name"), QStringLiteral("Name"),
+                              widthOf(zvPName), o);
+    printing::AddReportColumn(cols, QStringLiteral("Lab No."), QStringLiteral("labno"),
+                              widthOf(zvLabno), o);
+    printing::AddReportColumn(cols, QStringLiteral("Receipt No."), QStringLiteral("RECTNO"),
+                              widthOf(zvRectNo), o);
+    printing::ColumnOptions money = o;
+    money.totals = true;
+    money.showdecimal = true;  // amounts print with their paise
+    printing::AddReportColumn(cols, QStringLiteral("Receipt Amount"), QStringLiteral("AMT"),
+                              widthOf(zvRAmt), money);
+    printing::AddReportColumn(cols, QStringLiteral("Receipt Date"), QStringLiteral("BNDATE"),
+                              widthOf(zvRDate), o);
+    printing::AddReportColumn(cols, QStringLiteral("Payment Mode"), QStringLiteral("Paymode"),
+                              widthOf(zvPayMode), o);
+    printing::AddReportColumn(cols, QStringLiteral("Username"), QStringLiteral("Username"),
+                              widthOf(zvUSername), o);
+    printing::ReportJob job = standardJob(rs, QStringLiteral("Total Collection Report"));
+    job.titles[1] = QStringLiteral("From Date :- ") + TitleDate(zvDate1->value()) +
+                    QStringLiteral(" To Date :- ") + TitleDate(zvDate2->value());
+    run(outputKind, cols, job);
+}
+
+}  // namespace reports

@@ -1,0 +1,79 @@
+#include "platform/net/Http.h"
+
+#include <QUrl>
+
+#include "platform/net/CurlHandles.h"
+
+namespace net {
+
+namespace {
+
+size_t collect(char* data, size_t size, size_t count, void* target) {
+    static_cast<QByteArray*>(target)->append(data, qsizetype(size * count));
+    return size * count;
+}
+
+// The description without the address's path and query.
+QString withoutAddress(QString text, const QString& url) {
+    const QUrl u(url);
+    for (const QString& part : {url, u.toString(QUrl::FullyEncoded), u.query(QUrl::FullyDecoded),
+                                u.query(QUrl::FullyEncoded), u.path(QUrl::FullyEncoded)})
+        if (part.size() > 1) text.replace(part, QStringLiteral("..."));
+    return text;
+}
+
+}  // namespace
+
+HttpResponse httpRequest(const HttpRequest& request) {
+    detail::ensureCurl();
+    detail::Easy easy;
+    if (!easy.h)
+        throw base::Error(detail::kTransportError,
+                          QStringLiteral("The web transport cannot start"));
+    CURL* h = easy.h;
+    const QByteArray url = QUrl(request.url.trimmed()).toEncoded();
+    curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(request.connectTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(request.totalTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    const QByteArray caFile = request.caFile.toLocal8Bit();
+    if (!caFile.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    if (request.method.toUpper() == "POST") {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(request.body.size()));
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.constData());
+    } else {
+        curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    }
+    detail::SList headers;
+    for (const auto& [name, value] : request.headers) {
+        // A line break in a value would start a header of its own.
+        QByteArray v = value;
+        v.replace('\r', ' ').replace('\n', ' ');
+        headers.add(name + ": " + v);
+    }
+    // No "Expect: 100-continue" wait before the body.
+    headers.add("Expect:");
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
+    HttpResponse response;
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    char errorText[CURL_ERROR_SIZE] = {0};
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc != CURLE_OK)
+        throw base::Error(detail::kTransportError,
+                          withoutAddress(detail::failureText(rc, errorText), request.url) +
+                              QStringLiteral(" (") + QUrl(request.url).host() +
+                              QStringLiteral(")"));
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    response.status = int(status);
+    return response;
+}
+
+}  // namespace net

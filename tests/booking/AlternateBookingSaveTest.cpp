@@ -1,0 +1,239 @@
+// The save of the second booking screen on both databases: what a booking
+// stores, the numbers it draws, and the failures that leave every table as it
+// was.
+#include "AlternateBookingFixture.h"
+#include "platform/base/NumberText.h"
+
+namespace bookingtest {
+namespace {
+
+class AlternateBookingSave : public AlternateScreen, public testing::WithParamInterface<Backend> {
+public:
+    Backend backend() const override { return GetParam(); }
+
+    void SetUp() override {
+        AlternateScreen::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        db.exec("insert into labledgers (code, name, amt) values ('HC', 'Home Collection', 100)");
+        db.exec("insert into labledgers (code, name, amt) values ('XR', 'X-Ray Film', 0)");
+        db.setting("lbrctAC", "Y");
+        db.setting("LBopvemra", "Y");
+    }
+
+    // A new booking as the front desk types it.
+    void typeBooking() {
+        click("ADD");
+        c<QComboBox>("precombo")->setCurrentText("MRS.");
+        focusOn("precombo");
+        tab();
+        enter("Text3", "asha rao");
+        c<QComboBox>("combcollcentre")->setCurrentText("CC1");
+        enter("Text4", "C01");
+        enter("LREFF1", "dr second");
+        QTest::mouseClick(c<QCheckBox>("Chome"), Qt::LeftButton);
+        settle();
+        book("CBC");
+        book("GLU");
+    }
+
+    // Every row of the tables a booking writes, as text, for a before-and-after.
+    QStringList everything() {
+        QStringList rows;
+        for (const char* sql :
+             {"select name, value from counter order by name", "select code, name from patient",
+              "select labno, pcode from labm", "select labno, tcode from labtest",
+              "select vcode, tc, acode, amt from accounts", "select labno, icode from labexamt"}) {
+            db::Recordset rs = db.conn->query(QLatin1String(sql));
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList cells{QLatin1String(sql)};
+                for (int f = 0; f < rs.fieldCount(); ++f) cells << core::ToStr(rs.value(f));
+                rows << cells.join('|');
+            }
+        }
+        rows.sort();
+        return rows;
+    }
+    QStringList vouchers(const QString& labNo) {
+        QStringList rows;
+        db::Recordset rs = db.conn->query(
+            "select tc, acode, drcr, amt, rectno from accounts where refno = ? order by tc, drcr",
+            {labNo});
+        for (; !rs.eof(); rs.moveNext())
+            rows << QStringList{core::ToStr(rs.value(0)).trimmed(),
+                                core::ToStr(rs.value(1)).trimmed(),
+                                core::ToStr(rs.value(2)).trimmed(),
+                                base::numberText(core::ToDbl(rs.value(3))),
+                                core::ToStr(rs.value(4)).trimmed()}
+                        .join(' ');
+        return rows;
+    }
+};
+
+TEST_P(AlternateBookingSave, ANewBookingIsStoredOnceAndReadBack) {
+    open();
+    typeBooking();
+    EXPECT_EQ(text("Text3"), "Asha Rao");
+    EXPECT_EQ(text("SEXCOMBO"), "FEMALE");
+    EXPECT_EQ(text("lreff"), "Dr Mehta");
+    EXPECT_EQ(text("texamt"), "100");
+    EXPECT_EQ(text("amttot"), "400");
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
+    EXPECT_TRUE(button("SAVE")->isEnabled());  // Alt+S keeps the entry state
+    EXPECT_EQ(screen->labNo(), "L00000002");
+    EXPECT_EQ(screen->patientCode(), "P00000002");
+
+    const struct {
+        const char *column, *value;
+    } labm[] = {
+        {"pcode", "P00000002"},
+        {"patname", "Asha Rao"},
+        {"refcon", "C01"},
+        {"consname", "DR MEHTA"},
+        {"consname1", "DR SECOND"},
+        {"refcon1", ""},
+        {"homecoll", "Y"},
+        {"hcollamt", "100"},
+        {"ramt", "300"},
+        {"amt", "400"},
+        {"paid", "400"},
+        {"pd", "P"},
+        {"rctno", "R-00000001"},
+        {"cashval", "CASH"},
+        {"isend", "N"},
+        {"collcent", "CC1"},
+        {"panel", ""},
+        {"concp", "0"},
+        {"conca", "0"},
+        {"dcode", ""},
+    };
+    for (const auto& k : labm) {
+        const QString v = db.value(QStringLiteral("select ") + QLatin1String(k.column) +
+                                   QStringLiteral(" from labm where labno = 'L00000002'"));
+        const bool number = !v.isEmpty() && base::parseNumber(v) && QString(k.value) != "";
+        EXPECT_EQ((number ? base::numberText(*base::parseNumber(v)) : v).toStdString(), k.value)
+            << k.column;
+    }
+    const base::DateTime day =
+        core::ToDate(db.conn->query("select tdate from labm where labno = 'L00000002'").value(0));
+    EXPECT_EQ(day, day.datePart());
+    EXPECT_EQ(db.value("select sex from patient where code = 'P00000002'"), "F");
+    EXPECT_EQ(db.value("select pre from patient where code = 'P00000002'"), "MRS.");
+    EXPECT_EQ(db.value("select count(*) from labtest where labno = 'L00000002'"), "2");
+    QStringList stored = vouchers("L00000002");
+    stored.sort();
+    EXPECT_EQ(stored, (QStringList{"LP CASH D 400 R-00000001", "LP PCA C 400 R-00000001",
+                                   "LR PCA D 400 ", "LR SALE C 400 "}));
+    EXPECT_EQ(db.value("select amt from labexamt where labno = 'L00000002' and icode = 'HC'"),
+              "100");
+    EXPECT_EQ(db.value("select amt from labexamt where labno = 'L00000002' and icode = 'XR'"), "0");
+
+    // Saved again: the same rows, no new numbers; the reload shows it.
+    click("SAVE");
+    EXPECT_EQ(db.value("select count(*) from labm"), "1");
+    EXPECT_EQ(db.value("select count(*) from patient where code like 'P0000000%'"), "1");
+    EXPECT_EQ(db.value("select value from counter where name = 'LNO'"), "L00000002");
+    EXPECT_EQ(vouchers("L00000002").size(), 4);
+    ASSERT_TRUE(screen);
+    EXPECT_FALSE(button("SAVE")->isEnabled());
+    EXPECT_EQ(screen->labNo(), "L00000002");
+    EXPECT_EQ(text("Text3"), "Asha Rao");
+    EXPECT_EQ(cell(1, 0), "CBC");
+    EXPECT_EQ(cell(2, 0), "GLU");
+    EXPECT_TRUE(c<QCheckBox>("Chome")->isChecked());
+    EXPECT_EQ(text("EXAMT"), "100");
+    EXPECT_EQ(text("trectno"), "R-00000001");
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+}
+
+TEST_P(AlternateBookingSave, WithoutHomeCollectionOrAReceiptNothingExtraIsStored) {
+    db.setting("lbrctAC", "N");
+    open();
+    click("ADD");
+    enter("Text3", "Ravi");
+    book("CBC");
+    press(Qt::Key_F7);  // the receipt number opens for typing: no vouchers
+    press(Qt::Key_F3);  // credit
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    EXPECT_EQ(db.value("select count(*) from labexamt"), "0");
+    EXPECT_EQ(db.value("select count(*) from accounts"), "0");
+    EXPECT_EQ(db.value("select cashval from labm"), "CREDIT");
+    EXPECT_EQ(base::numberText(core::ToDbl(db.value("select paid from labm"))), "0");
+    EXPECT_EQ(db.value("select pd from labm"), "D");
+}
+
+TEST_P(AlternateBookingSave, NumbersThatRowsHoldArePassedOver) {
+    db.exec("insert into patient (code, name) values ('P00000002', 'Somebody')");
+    db.exec("insert into labm (labno, pcode) values ('L00000002', 'P00000002')");
+    open();
+    click("ADD");
+    enter("Text3", "Ravi");
+    book("CBC");
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    EXPECT_EQ(screen->labNo(), "L00000003");
+    EXPECT_EQ(screen->patientCode(), "P00000003");
+    EXPECT_EQ(db.value("select name from patient where code = 'P00000002'"), "Somebody");
+}
+
+TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QStringList messages;
+        bool withTests;
+    };
+    const Case cases[] = {
+        {"no tests",
+         [] {},
+         {"Sorry No Tests are booked for L00000002", "Lab Test Booking not done"},
+         false},
+        {"no counter",
+         [this] { db.exec("delete from counter where name = 'PNO'"); },
+         {"No counter definition for (PNO)."},
+         true},
+        {"refused charge",
+         [this] {
+             db.exec("insert into counter (name, value) values ('PNO', 'P00000001')");
+             refuseInserts("LabExAmt");
+         },
+         {},
+         true},
+        {"letter in the charge",
+         [] {},
+         {"The Home Collection charge \"1x0\" is not a number."},
+         true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        k.arrange();
+        const QStringList before = everything();
+        open();
+        typeBooking();
+        if (!k.withTests) {
+            for (int r = 1; r < grid()->rows(); ++r)
+                for (int col = 0; col < grid()->cols(); ++col) grid()->setTextMatrix(r, col, "");
+        }
+        if (std::string(k.name) == "letter in the charge") setText("texamt", "1x0");
+        if (k.messages.isEmpty())
+            prompts.expectMessageContaining("refused");
+        else
+            for (const QString& m : k.messages) prompts.expectMessage(m);
+        click("SAVE");
+        EXPECT_FALSE(prompts.pending());
+        EXPECT_FALSE(screen->saved());
+        EXPECT_TRUE(button("SAVE")->isEnabled());
+        EXPECT_EQ(text("Text3"), "Asha Rao");
+        EXPECT_TRUE(screen->newEntry());
+        EXPECT_EQ(everything(), before);
+        screen->exitScreen();
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AlternateBookingSave,
+                         testing::Values(Backend::LocalFile, Backend::MariaDb), backendName);
+
+}  // namespace
+}  // namespace bookingtest

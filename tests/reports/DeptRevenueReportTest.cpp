@@ -1,0 +1,115 @@
+// The department revenue summary: one line per booking, one column per
+// department holding the rates of the booking's items, each item once.
+#include <QCheckBox>
+#include <QRadioButton>
+
+#include "ReportsFixture.h"
+#include "app/reports/FRMDEPBKRP.h"
+
+using namespace reportstest;
+using reports::FRMDEPBKRP;
+using testsupport::whenShown;
+
+namespace {
+
+class DeptRevenue : public ReportScreens {
+protected:
+    void SetUp() override {
+        ReportScreens::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* d : {"HAEM", "BIO", "MIC"})
+            lab.conn->execute("insert into dept (code, name) values (?, ?)",
+                              {QString::fromLatin1(d), QString::fromLatin1(d)});
+        lab.addHead("MH", "MIC");
+        lab.addTest("CUL", "MH", "MIC", 300);
+        lab.addTest("XDP", "HH", "", 40);                // no department
+        lab.addTest("ODD", "HH", "HAE", 60);             // a code not in dept, the start of another
+        lab.addComposite("MIX", "BIO", {"CBC", "GLU"});  // members in two departments
+        lab.conn->execute("update testlib set rate = 500 where code = 'MIX'");
+        a = bookTests({"CBC", "GLU", "CUL"}, at(5, 9));
+        b = bookTests({"MIX", "XDP", "ODD"}, at(5, 10));
+        c = bookTests({"ESR"}, at(6, 9));
+        bookTests({"CBC"}, at(7, 9));  // outside the period
+    }
+    QString bookTests(const QStringList& codes, const base::DateTime& when) {
+        booking::BookingEntry e =
+            entry(codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+        e.zvDate1 = when.datePart();
+        e.zvhours = QString::number(when.hour());
+        e.zvminutes = "0";
+        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        return e.txtlabno;
+    }
+    FRMDEPBKRP* openSummary() {
+        auto* s = open<FRMDEPBKRP>("mnudeptrevrap");
+        s->zvDate1->setValue(at(5, 0));
+        s->zvDate2->setValue(at(6, 0));
+        return s;
+    }
+    QString a, b, c;
+};
+
+}  // namespace
+
+TEST_P(DeptRevenue, EachItemCountsOnceInItsOwnDepartmentsColumn) {
+    FRMDEPBKRP* s = openSummary();
+    EXPECT_EQ(s->windowTitle(), "Department  Revenue Summary");
+    // First use: no widths, only the four amounts.
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].captions, (QStringList{"Total Amt", "Conc.", "Amt Paid", "Balance"}));
+    EXPECT_EQ(jobs[0].title, "Dept. Revenue Summary from 05/12/2023 To 06/12/2023");
+    EXPECT_EQ(jobs[0].group, "BDATE");
+
+    s->tlabno11->setText("10");
+    s->tdept->setText("8");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    const Job& j = jobs[1];
+    EXPECT_EQ(j.captions, (QStringList{"Lab No.", "Total Amt", "Conc.", "Amt Paid", "Balance",
+                                       "BIO", "HAEM", "MIC", "HAE", "MISC"}));
+    EXPECT_EQ(j.fields.mid(5), (QStringList{"D00000", "D00001", "D00002", "D00003", "D00004"}));
+    EXPECT_EQ(j.column("Lab No."), (QStringList{a, b, c}));
+    EXPECT_EQ(j.column("Total Amt"), (QStringList{"530", "600", "50"}));
+    EXPECT_EQ(j.column("BIO"), (QStringList{"80", "500", ""}));  // the profile once, in BIO
+    EXPECT_EQ(j.column("HAEM"), (QStringList{"150", "", "50"}));
+    EXPECT_EQ(j.column("MIC"), (QStringList{"300", "", ""}));
+    EXPECT_EQ(j.column("HAE"), (QStringList{"", "60", ""}));
+    EXPECT_EQ(j.column("MISC"), (QStringList{"", "40", ""}));
+
+    s->Check1->setChecked(true);
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[2].group, "");
+}
+
+TEST_P(DeptRevenue, SelectedDepartmentsListTheirBookingsWithTheWholeAmounts) {
+    FRMDEPBKRP* s = openSummary();
+    s->tdept->setText("8");
+    s->OptSel->setChecked(true);
+    prompts.expectMessage("Please Select At Least One Department");
+    press(s, "cmdPreview");
+    whenShown("MULSEL", [](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
+        grid->setFocus();
+        const QAbstractItemModel* m = grid->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->index(r, 0).data().toString().trimmed() == "HAEM" ||
+                m->index(r, 1).data().toString().trimmed() == "HAEM")
+                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                  grid->visualRect(m->index(r, 0)).center());
+        QTest::keyClick(grid, Qt::Key_F5);
+    });
+    s->CmdDept->click();
+    EXPECT_EQ(s->chosenDepartments(), QStringList{"HAEM"});
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].captions, (QStringList{"Total Amt", "Conc.", "Amt Paid", "Balance", "HAEM"}));
+    EXPECT_EQ(jobs[0].column("Total Amt"), (QStringList{"530", "50"}));
+    EXPECT_EQ(jobs[0].column("HAEM"), (QStringList{"150", "50"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DeptRevenue,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
