@@ -156,8 +156,60 @@ void BM_read_direct(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// One row read by its key, 10,000 times, each read a statement of its own as the
+// booking save sends them (the layer is given the text each time), beside the
+// C API running one statement prepared once.
+constexpr int kLookups = 10000;
+
+void BM_lookup_layer(benchmark::State& state) {
+    QTemporaryDir dir;
+    db::Connection c;
+    c.openLocalFile(dir.filePath("b.mdb"));
+    insertLayer(c);
+    c.execute("create index labtest_labno on labtest (labno)");
+    const Inputs& in = inputs();
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < kLookups; ++i) {
+            db::Recordset rs = c.query("select tval, rate from labtest where labno = ?",
+                                       {in.labno[size_t(i * 7 % kRows)]});
+            sum += rs.value(1).asDouble();
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+void BM_lookup_direct(benchmark::State& state) {
+    QTemporaryDir dir;
+    sqlite3* db;
+    sqlite3_open_v2(dir.filePath("b.mdb").toUtf8().constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    insertDirect(db);
+    sqlite3_exec(db, "create index labtest_labno on labtest (labno)", nullptr, nullptr, nullptr);
+    const Inputs& in = inputs();
+    sqlite3_stmt* st;
+    sqlite3_prepare_v2(db, "select tval, rate from labtest where labno = ?", -1, &st, nullptr);
+    for (auto _ : state) {
+        double sum = 0;
+        for (int i = 0; i < kLookups; ++i) {
+            sqlite3_reset(st);
+            const std::string& key = in.labnoUtf8[size_t(i * 7 % kRows)];
+            sqlite3_bind_text(st, 1, key.c_str(), int(key.size()), SQLITE_TRANSIENT);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                std::string tval(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+                sum += sqlite3_column_double(st, 1) + double(tval.size() * 0);
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+}
+
 }  // namespace
 
+BENCHMARK(BM_lookup_layer)->Name("lookup10k/layer")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_lookup_direct)->Name("lookup10k/direct")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_insert_layer)->Name("insert100k/layer")->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_insert_direct)
     ->Name("insert100k/direct")

@@ -11,12 +11,13 @@ namespace accounts {
 // One stock line of an accounting bill (table billtr), as the bill postings
 // take it.
 struct itemtr {
-    QString icode, billno, acode, desc, RI, tc, fld1, fld2, fld3, saleac, subcode;
+    QString icode, billno, acode, desc, RI, tc, fld1, fld2, fld3, fld4, fld5, saleac, subcode;
     QString codefld1, codefld2, codefld3, narr, active = QStringLiteral("Y"), cancitem, saleman;
-    QString efsabillno, efpubillno, sitem, expirydt, FREEWITH, warranty, chlno, vchrType, scheme;
+    QString efsabillno, efpubillno, sitem, FREEWITH, warranty, chlno, vchrType, scheme;
     QString orderno, TYPEPACK, purcbillno, prvbillno, igrp, Godowncode;
     base::DateTime idate = base::DateTime::zero();
     base::DateTime manufacturedate = base::DateTime::zero();
+    base::DateTime expirydt = base::DateTime::zero();
     double rate = 0, qty = 0, QTY2 = 0, qty3 = 0, amt = 0, amtbeforeDiscount = 0, DISC = 0;
     double discp = 0, addp = 0, taxp = 0, QtyPerPack = 0, MRP = 0;
     bool ISFREE = false;

@@ -54,8 +54,10 @@ void addWhenGiven(core::ColumnValues& cols, const char* column, const QString& v
 }  // namespace
 
 void AddExtraColumns(core::ColumnValues& cols, const QStringList& extraColumns) {
+    // The name becomes part of the insert: only a plain identifier is taken.
     for (const QString& extra : extraColumns)
-        core::AddColumnValue(cols, core::Token(1, extra, QLatin1Char('`')).trimmed(),
+        core::AddColumnValue(cols,
+                             CheckedIdentifier(core::Token(1, extra, QLatin1Char('`')).trimmed()),
                              base::Value(core::Token(2, extra, QLatin1Char('`')).trimmed()));
 }
 
@@ -65,6 +67,9 @@ bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, cons
     const QString vcode = lines.empty() ? QString() : lines.back().vcode;
     try {
         const QString ledgers = CheckedIdentifier(ledgerTable);
+        const bool members =
+            core::GetSetting(QStringLiteral("syprogtype"), QStringLiteral(" ")).toUpper() ==
+            QLatin1String("DORNIX");
         const bool fillContra = core::ToBool(
             core::GetSetting(base::Value(QStringLiteral("SYLMCACODE")), QStringLiteral("Y")));
         double debit = 0, credit = 0;
@@ -76,11 +81,14 @@ bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, cons
                 refActive = v.active.toUpper();
                 refTc = v.tc.trimmed().toUpper();
                 refVcode = v.vcode.trimmed().toUpper();
-                if (!base::DateTime::parse(v.vdate))
-                    throw base::Error(base::err::TypeMismatch,
-                                      QStringLiteral("The voucher date ") + v.vdate +
-                                          QStringLiteral(" is not a date"));
             }
+            // Every line's date, not only the first's: a later one that is no
+            // date would otherwise be stored as the zero date.
+            if (!base::DateTime::parse(v.vdate))
+                throw base::Error(base::err::TypeMismatch,
+                                  QStringLiteral("The voucher date ") + v.vdate +
+                                      QStringLiteral(" is not a date"),
+                                  QStringLiteral("PostLedgerVoucher"));
             if (v.vcode.trimmed().toUpper() != refVcode)
                 refuse(QStringLiteral("Voucher code is not common across voucher so cannot save "
                                       "this entry Vcode ") +
@@ -184,11 +192,14 @@ bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, cons
                 add("narr", v.desc);
                 add("tc", v.tc);
                 add("active", v.active);
+                addWhenGiven(cols, "staxcatg", v.STAXCATg);
+                add("VFIT", v.VFIT);
                 add("billno", v.billno);
                 add("chqno", v.chqno);
                 add("chqdt", v.chqdt);
                 add("bank", v.bankname);
                 add("RECTNO", v.rectno);
+                addWhenGiven(cols, "vchrtype", v.vchrType);
                 addWhenGiven(cols, "supplcode", v.supplier);
                 QString contra, contraName;
                 if (!v.CACODE.trimmed().isEmpty()) {
@@ -211,6 +222,12 @@ bool PostLedgerVoucher(VoucherRows& lines, const QStringList& extraColumns, cons
                 add("Username", core::app().currentUserName);
                 add("REFNO", v.refno);
                 addWhenGiven(cols, "ccentre", v.ccentre);
+                if (members) {
+                    add("MEMNO", v.MEMNO);
+                    add("LVLMEM", v.LVLMEM);
+                    add("ORBITNO", v.orbitno);
+                    add("PCODE", v.pcode);
+                }
                 core::SaveRecord(QStringLiteral("accounts"), QStringLiteral("I"), cols, {}, &conn);
             }
             conn.commit();

@@ -15,15 +15,36 @@ namespace accounts {
 
 namespace {
 
-// Moves the balance of the balance-table row keyed by the account code: only
+// A move of the balance of the balance-table row keyed by the account code: only
 // "C" (in any case, blanks aside) counts as credit, as in the balance check.
-void moveBalance(db::Connection& conn, const QString& table, const QString& acode, double amount,
-                 const QString& drcr, bool takeBack) {
+struct BalanceMove {
+    QString acode;
+    double amount = 0;
+};
+
+BalanceMove balanceMove(const QString& acode, double amount, const QString& drcr, bool takeBack) {
     const bool credit = drcr.trimmed().toUpper() == QLatin1String("C");
-    const double signedAmount = (credit != takeBack) ? -amount : amount;
-    conn.execute(QStringLiteral("update ") + table +
-                     QStringLiteral(" set bal = coalesce(bal, 0) + ? where labno = ?"),
-                 {signedAmount, acode});
+    return {acode, (credit != takeBack) ? -amount : amount};
+}
+
+// Makes the moves in one statement: each row keyed by one of the codes gets the
+// amounts of its codes added, in their order, as one update a move would.
+void moveBalances(db::Connection& conn, const QString& table,
+                  const std::vector<BalanceMove>& moves) {
+    if (moves.empty()) return;
+    QString added, keys;
+    db::Params params, keyParams;
+    for (const BalanceMove& m : moves) {
+        added += QStringLiteral(" + (case when labno = ? then ? else 0 end)");
+        params.push_back(m.acode);
+        params.push_back(m.amount);
+        keys += keys.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?");
+        keyParams.push_back(m.acode);
+    }
+    params.insert(params.end(), keyParams.begin(), keyParams.end());
+    conn.execute(QStringLiteral("update ") + table + QStringLiteral(" set bal = coalesce(bal, 0)") +
+                     added + QStringLiteral(" where labno in (") + keys + QLatin1Char(')'),
+                 params);
 }
 
 }  // namespace
@@ -102,16 +123,21 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
             if (!where.isEmpty()) {
                 db::Recordset old = conn.query(
                     QStringLiteral("select acode, amt, drcr from accounts") + where, key);
+                std::vector<BalanceMove> back;
                 for (; !old.eof(); old.moveNext())
-                    moveBalance(conn, table, core::ToStr(old.value(0)), core::ToDbl(old.value(1)),
-                                core::ToStr(old.value(2)), true);
+                    back.push_back(balanceMove(core::ToStr(old.value(0)), core::ToDbl(old.value(1)),
+                                               core::ToStr(old.value(2)), true));
+                moveBalances(conn, table, back);
                 conn.execute(QStringLiteral("delete from accounts") + where, key);
             }
 
+            std::vector<BalanceMove> moves;
+            for (const voucher& v : rows)
+                if (v.amt != 0) moves.push_back(balanceMove(v.acode, v.amt, sideOf(v), false));
+            moveBalances(conn, table, moves);
             for (const voucher& v : rows) {
                 if (v.amt == 0) continue;
                 const QString side = sideOf(v);
-                moveBalance(conn, table, v.acode, v.amt, side, false);
                 core::ColumnValues cols;
                 core::AddColumnValue(cols, QStringLiteral("vcode"), v.vcode);
                 core::AddColumnValue(cols, QStringLiteral("drcr"), side);

@@ -10,6 +10,14 @@ namespace accounts {
 // vcode and one tc; its debit rows add up to its credit rows. The members that
 // no column receives are carried for the accounting classes and set by nobody here.
 struct voucher {
+    QString vchrType;
+    QString STAXCATg;
+    QString VFIT;
+    QString username;
+    QString patientcode;
+    QString Address1;
+    base::DateTime valuedate = base::DateTime::zero();
+    QString narr;
     QString ccentre;
     QString patno;
     double orbitno = 0;

@@ -301,6 +301,9 @@ void frmnewAcceptTest::buildPanels() {
     zvtxt2 = numberBox(Frame1, "zvtxt2", 2, 3000, 1080, 1000);
     zvtxt2->hide();
     Frame1->hide();
+    // The panels stand over the fields below them.
+    for (QWidget* w : {static_cast<QWidget*>(Frame1), static_cast<QWidget*>(Frame3)})
+        w->setAutoFillBackground(true);
 
     fg2 = place<ui::Grid>(this, "fg2", 1320, 4800, 6000, 1900);
     fg2->hide();

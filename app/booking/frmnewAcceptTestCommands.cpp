@@ -99,6 +99,7 @@ void frmnewAcceptTest::previousEntry() {
 
 void frmnewAcceptTest::deleteEntry() {
     newEntry_ = false;
+    if (labNo_.trimmed().isEmpty()) return;  // no booking is shown
     if (ui::msgBox(QStringLiteral("Are You Sure You Want To Delete This Lab No."),
                    ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
         return;

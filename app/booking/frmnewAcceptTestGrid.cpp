@@ -99,8 +99,17 @@ void frmnewAcceptTest::txt_Validate() {
     txt->hide();
     if (editRow_ >= 1 && editRow_ < fg1->rows()) fg1->setCurrent(editRow_, 0);
     editRow_ = editCol_ = -1;
+    const int row = fg1->row();
     new_system();
     updateamt();
+    // On to the next code when the test has its rate, else to its rate.
+    if (row < fg1->rows() && !fg1->textMatrix(row, 0).trimmed().isEmpty() &&
+        !fg1->textMatrix(row, 3).trimmed().isEmpty()) {
+        if (num(fg1->textMatrix(row, 2)) > 0)
+            fg1->setCurrent(qMin(row + 1, fg1->rows() - 1), 0);
+        else
+            fg1->setCurrent(row, 2);
+    }
 }
 
 void frmnewAcceptTest::new_system() {
@@ -215,6 +224,18 @@ void frmnewAcceptTest::tests() {
 void frmnewAcceptTest::editEntry() {
     if (!core::ToBool(setting(QStringLiteral("LBMDTEST"), QStringLiteral("N")))) {
         ui::msgBox(QStringLiteral("Tests Booked from QV cannot be modified"));
+        return;
+    }
+    // This screen keeps neither discounts nor tax per test: a save would drop
+    // them, so such a booking is changed on the booking screen.
+    if (!core::ConnOr(nullptr)
+             .query(QStringLiteral("select tcode from labtest where labno = ? and (consa <> 0 or "
+                                   "consp <> 0 or taxamt <> 0 or taxperc <> 0)"),
+                    {labNo_})
+             .eof()) {
+        ui::msgBox(QStringLiteral("The tests of lab no. ") + labNo_ +
+                   QStringLiteral(" carry discounts or tax, which this screen does not keep. "
+                                  "Please change it on the booking screen."));
         return;
     }
     MSHFlexGrid1->hide();

@@ -64,9 +64,12 @@ void frmnewAcceptTest::LoadBooking(const QString& labNo) {
     Text4->setText(text("refcon"));
     lreff->setText(text("Consname"));
     Text5->setText(text("samcon"));
-    lsample->setText(core::LookupByCode(Text5->text(), QStringLiteral("sampleby"), nullptr, nullptr,
-                                        QStringLiteral("Name"))
-                         .trimmed());
+    // A blank code has no collector to look up.
+    lsample->setText(Text5->text().isEmpty()
+                         ? QString()
+                         : core::LookupByCode(Text5->text(), QStringLiteral("sampleby"), nullptr,
+                                              nullptr, QStringLiteral("Name"))
+                               .trimmed());
     Testamt->setText(number(rs.value(QStringLiteral("RAmt"))));
     tamtPAID->setText(number(rs.value(QStringLiteral("PAID"))));
     amttot->setText(number(rs.value(QStringLiteral("amt"))));
@@ -94,11 +97,13 @@ void frmnewAcceptTest::LoadBooking(const QString& labNo) {
     combcollcentre->setEditText(text("collcent"));
     rs.close();
 
-    // The tests, one row per booked code.
-    db::Recordset tests =
-        conn.query(QStringLiteral("select bcode, rate, dcode, gcode from labtest where labno = ? "
-                                  "order by bcode"),
-                   {labNo_});
+    // The tests, one row per booked code, with their names (a code the library
+    // lost names itself).
+    db::Recordset tests = conn.query(
+        QStringLiteral("select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, "
+                       "testlib.name from labtest left join testlib on testlib.code = "
+                       "labtest.bcode where labtest.labno = ? order by labtest.bcode"),
+        {labNo_});
     int j = 0;
     QString previous;
     for (; !tests.eof(); tests.moveNext()) {
@@ -107,11 +112,9 @@ void frmnewAcceptTest::LoadBooking(const QString& labNo) {
         previous = code;
         ++j;
         if (j >= fg1->rows() - 1) fg1->setRows(fg1->rows() + 1);
+        const base::Value& name = tests.value(4);
         fg1->setTextMatrix(j, 0, code);
-        fg1->setTextMatrix(j, 1,
-                           core::LookupByCode(code, QStringLiteral("testlib"), nullptr, nullptr,
-                                              QStringLiteral("Name"))
-                               .trimmed());
+        fg1->setTextMatrix(j, 1, (name.isNull() ? code : core::ToStr(name)).trimmed());
         fg1->setTextMatrix(j, 2, number(tests.value(1)));
         fg1->setTextMatrix(j, 3, core::ToStr(tests.value(2)));
         fg1->setTextMatrix(j, 4, core::ToStr(tests.value(3)));

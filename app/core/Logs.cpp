@@ -177,6 +177,12 @@ void ReportQueryError(const QString& sql, const QString& description, const base
     if (reporting) return;
     const QString cs = app().savedConnectionString.trimmed();
     if (cs.isEmpty()) return;
+    // On the local file a second connection would wait a minute for the write lock
+    // that the shared connection's open transaction holds, the caller's own: the
+    // log line above is the record then.
+    if (cs.startsWith(QLatin1String("Data Source="), Qt::CaseInsensitive) &&
+        app().sharedConnection && app().sharedConnection->transactionLevel() > 0)
+        return;
     reporting = true;
     try {
         auto c = openSeparateConnection(cs);

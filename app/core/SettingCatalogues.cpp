@@ -114,6 +114,8 @@ QStringList GeneralSettingDefinitions() {
         QStringLiteral("sylkallprev`Lock All previous Entries`N`C`5"),
         QStringLiteral("sylklstnody`Lock All previous Entries upto last days`-1`C`5"),
         QStringLiteral("syprogtype`Program Type` `C`5"),
+        QStringLiteral("SYLMCACODE`Fill Second Account by default`Y`C`1"),
+        QStringLiteral("sylmclosing`Ask for Ledger wise Closing Date`N`C`10"),
         QStringLiteral("syqryrq`Require Query Log File`Y`C`1"),
         QStringLiteral("sydruglic`Show Drug License No. in Ledger Account`N`C`1"),
         QStringLiteral("sycrlimit`Show Credit Limit in Ledger Account`N`C`1"),

@@ -57,6 +57,37 @@ ReportObject& placeText(Section& s, double left, double top, double width, const
     return o;
 }
 
+// The two money-word settings, read once for a whole run of receipts: the
+// grouping (sycurrcomm, Indian unless it is set otherwise) and the cent word
+// (sycurrcent), each falling back to its default when missing or unreadable.
+struct MoneyWords {
+    bool lakhStyle = true;
+    QString centSetting;
+};
+
+MoneyWords moneyWords(db::Connection& c) {
+    MoneyWords out;
+    try {
+        db::Recordset rs = c.query(QStringLiteral(
+            "select code, value from systun where code in ('sycurrcomm', 'sycurrcent')"));
+        for (; !rs.eof(); rs.moveNext()) {
+            const base::Value& v = rs.value(1);
+            if (v.isNullOrEmpty()) continue;
+            const QString code = core::ToStr(rs.value(0)).trimmed().toLower();
+            if (code == QLatin1String("sycurrcomm")) {
+                const QString t = v.toText().trimmed().toUpper();
+                out.lakhStyle = t == QLatin1String("Y") || t == QLatin1String("YES") ||
+                                t == QLatin1String("TRUE");
+            } else {
+                out.centSetting = v.toText();
+            }
+        }
+    } catch (...) {
+        return MoneyWords{};
+    }
+    return out;
+}
+
 }  // namespace
 
 QString BalancePaymentPdfPath(const QString& labNo) {
@@ -103,6 +134,7 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
     }
     const QString head = core::ToStr(format.value(0)), foot = core::ToStr(format.value(1));
     const QString symbol = core::CurrencySymbol();
+    const MoneyWords money = moneyWords(c);
     bool first = true;
     for (; !rows.eof(); rows.moveNext()) {
         if (rows.value(9).isNull() || core::ToStr(rows.value(9)).isEmpty()) {
@@ -123,9 +155,10 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
         }
         const double amount = core::ToDbl(rows.value(1));
         QString cent;
-        bool lakh = false;
         const QString words =
-            core::AmountInWords(amount, cent, lakh, false).trimmed() + QStringLiteral(" Only");
+            core::AmountInWordsWith(amount, cent, false, money.lakhStyle, money.centSetting)
+                .trimmed() +
+            QStringLiteral(" Only");
         const bool cash = core::ToStr(rows.value(4)).trimmed().toUpper() == QLatin1String("CASH");
         const QString cheque =
             cash ? QString()

@@ -231,11 +231,12 @@ private:
 
     // The patient block; returns the top of its last row.
     int patientBlock(Section& s, const db::Recordset& b) {
-        const double L1 = 100, V1 = four_ ? 798 : 1600, L2 = four_ ? 3562 : 5600,
-                     V2 = four_ ? 4332 : 7100,
-                     // The narrow slip's captions reach to their values, on one line:
-                     // "Lab No." and "Age/ Sex" in 9 points bold are wider than 648 and 720.
-            CW = four_ ? V1 - L1 : 1440, C2 = four_ ? V2 - L2 : 1440, W1 = four_ ? 2664 : 2880,
+        // The narrow slip's captions reach to their values, on one line, with a gap
+        // before them: "Lab No." and "Age/ Sex" in 9 points bold are wider than 648
+        // and 720, so its second column of captions starts 3480, not 3562.
+        const double L1 = 100, V1 = four_ ? 798 : 1600, L2 = four_ ? 3480 : 5600,
+                     V2 = four_ ? 4332 : 7100, CW = four_ ? V1 - L1 : 1440,
+                     C2 = four_ ? V2 - L2 : 1440, W1 = four_ ? 2664 : 2880,
                      WN = four_ ? 2664 : 4000, W2 = four_ ? width_ - 4332 : 2880;
         const base::DateTime booked = core::ToDate(b.value(1));
         QString date;
@@ -301,7 +302,8 @@ private:
             return &o;
         };
         if (four_) {
-            cap(0, 400, "SNo.", true);
+            // Left-aligned: the bold caption is wider than the serials' column.
+            cap(40, 410, "SNo.", false);
             cap(450, 2880, "Test Name", false);
             cap(3350, 1150, "Rep. Date", true);
             if (rates_) cap(4550, 750, "Rate", true);

@@ -1,8 +1,12 @@
 #include "DbToolsMenus.h"
 
+#include <QPointer>
+
 #include "MDIForm1.h"
 #include "app/dbtools/RepairCommands.h"
 #include "app/dbtools/frmDeletTemp.h"
+#include "app/dbtools/frmRemoveDup.h"
+#include "app/dbtools/frmcleardata.h"
 
 namespace shell {
 
@@ -31,6 +35,22 @@ void RegisterDbToolsMenuActions() {
                                  [](MDIForm1* main) { dbtools::DropLabtestIndex(main); });
     MDIForm1::registerMenuAction(QStringLiteral("mnuftr"),
                                  [](MDIForm1*) { dbtools::FillDateInBilltr(); });
+    MDIForm1::registerMenuAction(QStringLiteral("MNUCLDATA"), [](MDIForm1* main) {
+        dbtools::frmcleardata screen(main);
+        screen.exec();
+    });
+    // One window at a time: a second choice brings the open one forward.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuremduplicate"), [](MDIForm1* main) {
+        static QPointer<dbtools::frmRemoveDup> open;
+        if (open) {
+            if (QWidget* frame = open->parentWidget()) frame->raise();
+            open->activateWindow();
+            return;
+        }
+        open = new dbtools::frmRemoveDup;
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(open);
+    });
 }
 
 }  // namespace shell

@@ -116,7 +116,7 @@ const std::vector<MenuEntry>& MainMenuEntries() {
         {2, "Reset Counters", "mnuresetcounters", C::ManagerConfirm, "", "", false},
         {2, "Lab Sync", "mnulabsync", C::None, "", "", false},
         {1, "Miscellaneous", "mnumisc", C::None, "", "", true},
-        {2, "&Remove Duplicates", "mnuremduplicate", C::None, "", "", false},
+        {2, "&Remove Duplicates", "mnuremduplicate", C::Manager, "", "", false},
         {2, "Update Test Library for Booking Sno", "mnuupdtTestlib", C::InAction, "", "", false},
         {2, "ADMINISTRATIVE OPTIONS", "MNUADMIN", C::None, "", "", true},
         {3, "Fill Mismatching Test Code", "mnufilltestcode", C::None, "", "", false},

@@ -13,6 +13,7 @@
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
+#include "app/reports/frmtstrep.h"
 #include "platform/ui/Twips.h"
 
 namespace shell {
@@ -74,6 +75,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openNew<reports::frmCollectionReport>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnudeptrevrap"),
                                  [](MDIForm1* w) { openNew<reports::FRMDEPBKRP>(w, 2700, 1875); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnupattstrep"),
+                                 [](MDIForm1* w) { openShared<reports::frmtstrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
                                  [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
 }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -255,11 +256,13 @@ std::vector<Field> fieldsOf(const std::vector<ColumnKind>& kinds) {
 
 // Steps a prepared statement through and keeps every row.
 Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
+    // The columns are read after the first step: a statement kept compiled is
+    // compiled again there when the layout has changed, and may have other columns.
+    int rc = sqlite3_step(st);
     std::vector<ColumnKind> kinds = columnKinds(st);
     const int n = int(kinds.size());
     Recordset::Builder rows(kinds.size());
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
         for (int i = 0; i < n; ++i) {
             const ColumnKind& k = kinds[size_t(i)];
             // A plain text stays the file's UTF-8 until a caller reads it. The cell is
@@ -300,7 +303,9 @@ public:
         while ((rc = sqlite3_step(st_)) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE) fail(db_, sql_);
-        return sqlite3_changes64(db_);
+        const std::int64_t changed = sqlite3_changes64(db_);
+        sqlite3_reset(st_);
+        return changed;
     }
     Recordset query(const Params& params) {
         sqlite3_reset(st_);
@@ -404,6 +409,82 @@ private:
     std::string buffer_;  // the bound texts, read as long as the cursor steps
 };
 
+// The statements run last on a connection, kept compiled by the text the caller
+// gave: a save sends the same few dozen statements each time, and translating and
+// compiling one costs several times what running it does. Only single plain
+// reads and writes are kept; a kept statement is reset after every run, so it
+// holds no lock between runs, and one that failed is dropped.
+class StatementCache {
+public:
+    static constexpr size_t kKept = 48;
+
+    StatementCache() = default;
+    StatementCache(const StatementCache&) = delete;
+    StatementCache& operator=(const StatementCache&) = delete;
+
+    // The kept statement of the text, now in use, or nullptr.
+    Stmt* take(const QString& sql) {
+        for (size_t i = 0; i < entries_.size(); ++i) {
+            Entry& e = entries_[i];
+            if (e.inUse || e.sql != sql) continue;
+            // The latest used first, so the oldest goes when the cache is full.
+            if (i > 0)
+                std::rotate(entries_.begin(), entries_.begin() + std::ptrdiff_t(i),
+                            entries_.begin() + std::ptrdiff_t(i) + 1);
+            entries_.front().inUse = true;
+            return entries_.front().stmt.get();
+        }
+        return nullptr;
+    }
+    void giveBack(Stmt* stmt) {
+        for (Entry& e : entries_)
+            if (e.stmt.get() == stmt) e.inUse = false;
+    }
+    void drop(Stmt* stmt) {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->stmt.get() == stmt) {
+                entries_.erase(it);
+                return;
+            }
+    }
+    // Keeps a statement compiled for the text, in use by the caller.
+    Stmt* keep(const QString& sql, std::unique_ptr<Stmt> stmt) {
+        if (entries_.size() >= kKept) {
+            for (auto it = entries_.end(); it != entries_.begin();) {
+                --it;
+                if (!it->inUse) {
+                    entries_.erase(it);
+                    break;
+                }
+            }
+        }
+        entries_.insert(entries_.begin(), Entry{sql, std::move(stmt), true});
+        return entries_.front().stmt.get();
+    }
+    // Forgets every statement not in use.
+    void clear() {
+        entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                      [](const Entry& e) { return !e.inUse; }),
+                       entries_.end());
+    }
+
+    // Whether a translated statement is one to keep: a plain read or write.
+    static bool keepable(const jet::Plan& p) {
+        if (p.kind != jet::Plan::Plain || p.statements.size() != 1) return false;
+        const QString head = p.statements.first().trimmed().left(7).toLower();
+        return head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("insert")) ||
+               head.startsWith(QLatin1String("update")) || head.startsWith(QLatin1String("delete"));
+    }
+
+private:
+    struct Entry {
+        QString sql;
+        std::unique_ptr<Stmt> stmt;
+        bool inUse = false;
+    };
+    std::vector<Entry> entries_;
+};
+
 QString quoteId(const QString& name) {
     QString n = name;
     n.replace(QLatin1Char('"'), QLatin1String("\"\""));
@@ -466,10 +547,35 @@ public:
         }
     }
     ~SqliteBackend() override {
+        cache_.clear();
         if (db_) sqlite3_close_v2(db_);
     }
 
+    // Runs the statement of the text kept compiled, or compiles and keeps it;
+    // false when the text is not one to keep (the caller runs it as before).
+    template <class Run>
+    bool runKept(const QString& sql, Run&& run) {
+        Stmt* st = cache_.take(sql);
+        if (!st) {
+            const jet::Plan p = jet::translate(sql);
+            if (!StatementCache::keepable(p)) return false;
+            st = cache_.keep(sql, std::make_unique<Stmt>(db_, p.statements.first()));
+        }
+        try {
+            run(*st);
+        } catch (...) {
+            cache_.drop(st);
+            throw;
+        }
+        cache_.giveBack(st);
+        return true;
+    }
+
     Recordset query(const QString& sql, const Params& params) override {
+        Recordset kept;
+        if (runKept(sql, [&](Stmt& st) { kept = st.query(params); })) return kept;
+        // Any other statement may change the layout the kept ones were compiled for.
+        cache_.clear();
         const jet::Plan p = jet::translate(sql);
         if (p.kind != jet::Plan::Plain) {
             runPlan(p, sql);
@@ -482,6 +588,9 @@ public:
     }
 
     std::int64_t execute(const QString& sql, const Params& params) override {
+        std::int64_t written = 0;
+        if (runKept(sql, [&](Stmt& st) { written = st.execute(params); })) return written;
+        cache_.clear();
         const jet::Plan p = jet::translate(sql);
         if (p.kind != jet::Plan::Plain) {
             runPlan(p, sql);
@@ -1046,6 +1155,7 @@ private:
     QHash<QString, QStringList> markedKeys_;
     qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
+    StatementCache cache_;
     QString path_;
     int level_ = 0;
 };

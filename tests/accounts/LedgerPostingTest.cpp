@@ -31,7 +31,7 @@ protected:
             "varchar(10), fld3 varchar(10), saleac char(10), subcode char(10), TAXP float, "
             "codefld1 varchar(10), codefld2 varchar(10), codefld3 varchar(10), narr varchar(50), "
             "active char(1), Cancel char(1), saleman char(10), efsabillno char(10), efpubillno "
-            "char(10), Username char(10), sitem char(10), sno float, expdt varchar(10), freewith "
+            "char(10), Username char(10), sitem char(10), sno float, expdt date, freewith "
             "varchar(10), isfree char(1), igrp char(10), unit char(5), orderno varchar(10))");
         for (const char* l : {"('CASH', 'Cash', 'G1', 'ASSETS', 0)",
                               "('BANK', 'Bank', 'G1', "

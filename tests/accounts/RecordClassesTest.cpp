@@ -7,10 +7,8 @@
 #include "app/accounts/QVVoucher.h"
 #include "app/core/AppState.h"
 
-using namespace accounts;
-
 TEST(RecordClasses, StartWithTheirInitialValues) {
-    const GridBill column;
+    const accounts::GridBill column;
     EXPECT_TRUE(column.hasfocus);
     EXPECT_FALSE(column.VISIBLE);
     EXPECT_FALSE(column.colenable);
@@ -23,7 +21,7 @@ TEST(RecordClasses, StartWithTheirInitialValues) {
 
     const QString saved = core::app().currentUserName;
     core::app().currentUserName = QStringLiteral("ASHA");
-    const QVBilltr line;
+    const accounts::QVBilltr line;
     core::app().currentUserName = saved;
     EXPECT_EQ(line.Power, QStringLiteral("        "));
     EXPECT_EQ(line.status, QStringLiteral(" "));
@@ -45,7 +43,7 @@ TEST(RecordClasses, StartWithTheirInitialValues) {
         EXPECT_TRUE(d.isZero());
     EXPECT_FALSE(line.isChecked);
 
-    const QVVoucher v;
+    const accounts::QVVoucher v;
     EXPECT_FALSE(v.isoldReference);
     EXPECT_TRUE(v.active.isEmpty());
     EXPECT_TRUE(v.vdate.isZero());

@@ -177,6 +177,23 @@ TEST_P(AlternateBookingSave, NumbersThatRowsHoldArePassedOver) {
     EXPECT_EQ(db.value("select name from patient where code = 'P00000002'"), "Somebody");
 }
 
+TEST_P(AlternateBookingSave, AReceiptNumberShownEarlierIsCheckedAgainAtTheSave) {
+    open();
+    typeBooking();
+    press(Qt::Key_F7);
+    EXPECT_EQ(text("trectno"), "R-00000001");
+    press(Qt::Key_F7);
+    // Another workstation's payment takes that number meanwhile.
+    db.exec("insert into payment (rectno, labno, sno, paymode, amt) values ('R-00000001', 'X1', 1, 'C', 5)");
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");
+    // A receipt number of the booking stays at the next save.
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");
+    EXPECT_EQ(db.value("select count(*) from accounts where tc = 'LP' and acode = 'CASH'"), "1");
+}
+
 TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere) {
     struct Case {
         const char* name;

@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
@@ -53,8 +54,12 @@ protected:
 TEST_P(ListIndexesTest, TheSchemaStepMakesThemOnceAndAPeriodIsReadByItsIndex) {
     testsupport::ScriptedPrompter prompter;
     core::EnsureSchema();
+    // The accounting side's tables are the connected database's own: their
+    // indexes are made where they exist.
     for (const core::ListIndex& i : core::ListIndexes())
-        EXPECT_TRUE(covered(i)) << core::IndexName(i.table, i.columns).toStdString();
+        if (core::TableExists(i.table)) {
+            EXPECT_TRUE(covered(i)) << core::IndexName(i.table, i.columns).toStdString();
+        }
     const int before = indexes("labtest").size();
     core::EnsureSchema();
     EXPECT_EQ(indexes("labtest").size(), before);
@@ -325,7 +330,9 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          {lab},
          true},
         {"a booking's tests on the alternate booking screen",
-         "select bcode, rate, dcode, gcode from labtest where labno = ? order by bcode",
+         "select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, testlib.name from "
+         "labtest left join testlib on testlib.code = labtest.bcode where labtest.labno = ? "
+         "order by labtest.bcode",
          {lab}},
         {"a booking's department numbers",
          "select dno, dcode from labtest where labno = ? order by dcode",
@@ -506,4 +513,85 @@ TEST(ListIndexStatements, TheNumberedRowsIndexOnEveryDatabaseType) {
         listed |=
             i.table == numbered.table && i.columns == numbered.columns && i.where == numbered.where;
     EXPECT_TRUE(listed);
+}
+
+// The statements of the accounting postings and screens, as they send them, over
+// the accounting side's tables as a connected database holds them: each reaches
+// the bill lines, store lines and vouchers through an index.
+TEST_P(ListIndexesTest, TheAccountingStatementsReadThroughAnIndex) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    conn().execute(
+        "create table billtr (icode char(10), BILLNO char(10), acode char(10), qty float, qty2 "
+        "float, qty3 float, RI char(1), tc char(2), Cancel char(1), efpubillno char(10))");
+    core::EnsureListIndexes();
+    struct Query {
+        const char* what;
+        QString sql;
+        db::Params params;
+    };
+    const base::Value code("V0000100"), bill("B0000100"), item("I0000100"), tc("SA");
+    const std::vector<Query> queries = {
+        {"a voucher's earlier rows",
+         "select acode, amt, drcr from accounts where vcode = ?",
+         {code}},
+        {"a bill's earlier voucher rows",
+         "select acode, amt, drcr from accounts where billno = ? and tc = ?",
+         {bill, tc}},
+        {"a bill's earlier lines",
+         "select icode, qty, qty2, qty3, ri, cancel from billtr where billno = ? and tc = ?",
+         {bill, tc}},
+        {"an item bill's earlier lines",
+         "select icode, qty, qty2, qty3, ri, cancel from billtr where icode = ? and tc = ?",
+         {item, base::Value("IO")}},
+        {"an order's earlier lines",
+         "select icode, qty, qty2, qty3, ri, cancel from billtr where icode = ? and acode = ? "
+         "and tc = ?",
+         {item, base::Value("S1"), base::Value("PO")}},
+        {"the lines linked to a purchase",
+         "select icode from billtr where tc in ('SA','SR','PR') and efpubillno = ?",
+         {bill}},
+        {"a purchase link let go",
+         "update billtr set efpubillno = '' where tc in ('SA','SR','PR') and efpubillno = ? and "
+         "icode = ?",
+         {bill, item}},
+        {"a sale's previous bill", "select icode from billtr where billno = ?", {bill}},
+        {"a sale return's sale line",
+         "select efpubillno from billtr where billno = ? and tc = 'SA' and icode = ?",
+         {bill, item}},
+    };
+    if (!local()) {
+        conn().execute(
+            "insert into billtr (icode, billno, acode, qty, ri, tc, efpubillno) select "
+            "concat('I', lpad(seq mod 2000, 7, '0')), concat('B', lpad(floor(seq / 5), 7, '0')), "
+            "'S1', 1, 'R', elt(1 + seq mod 4, 'SA', 'PU', 'SR', 'IO'), concat('B', lpad(seq mod "
+            "4000, 7, '0')) from seq_1_to_20000");
+        conn().execute(
+            "insert into accounts (vcode, billno, tc, acode, amt, drcr) select concat('V', "
+            "lpad(seq, 7, '0')), concat('B', lpad(seq, 7, '0')), 'SA', 'CASH', 1, 'D' from "
+            "seq_1_to_20000");
+        conn().query("analyze table billtr, accounts");
+    }
+    for (const Query& q : queries) {
+        QStringList steps;
+        bool scans = false;
+        if (local()) {
+            db::Recordset plan = conn().query("explain query plan " + q.sql, q.params);
+            for (int r = 0; r < plan.recordCount(); ++r) {
+                const QString step = core::ToStr(plan.cell(r, 3));
+                steps << step;
+                scans |= step.startsWith("SCAN") ||
+                         (step.startsWith("SEARCH") && !step.contains("USING"));
+            }
+        } else {
+            db::Recordset plan = conn().query("explain " + q.sql, q.params);
+            const int table = plan.fieldIndex("table"), type = plan.fieldIndex("type");
+            for (int r = 0; r < plan.recordCount(); ++r) {
+                const QString how = core::ToStr(plan.cell(r, type));
+                steps << core::ToStr(plan.cell(r, table)) + " " + how;
+                scans |= how == "ALL" || how == "index";
+            }
+        }
+        EXPECT_FALSE(scans) << q.what << ": " << steps.join(" / ").toStdString();
+    }
 }

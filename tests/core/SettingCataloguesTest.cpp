@@ -64,6 +64,8 @@ const CatalogueRow generalRows[] = {
     {"sylkallprev", "Lock All previous Entries", "N", "C", "5"},
     {"sylklstnody", "Lock All previous Entries upto last days", "-1", "C", "5"},
     {"syprogtype", "Program Type", " ", "C", "5"},
+    {"SYLMCACODE", "Fill Second Account by default", "Y", "C", "1"},
+    {"sylmclosing", "Ask for Ledger wise Closing Date", "N", "C", "10"},
     {"syqryrq", "Require Query Log File", "Y", "C", "1"},
     {"sydruglic", "Show Drug License No. in Ledger Account", "N", "C", "1"},
     {"sycrlimit", "Show Credit Limit in Ledger Account", "N", "C", "1"},
@@ -325,7 +327,7 @@ protected:
 }  // namespace
 
 TEST_F(Catalogues, EveryDefinitionIsStoredExactlyAsListed) {
-    EXPECT_EQ(core::GeneralSettingDefinitions().size(), 73);
+    EXPECT_EQ(core::GeneralSettingDefinitions().size(), 75);
     EXPECT_EQ(core::PrintSettingDefinitions().size(), 44);
     EXPECT_EQ(core::LabSettingDefinitions().size(), 129);
     defineAll();
@@ -334,7 +336,7 @@ TEST_F(Catalogues, EveryDefinitionIsStoredExactlyAsListed) {
     for (const CatalogueRow& r : labRows) expectStored(r);
     // Three printing rows repeat general ones, three repeat laboratory ones.
     db::Recordset n = conn->query(QStringLiteral("select count(*) from systun"));
-    EXPECT_EQ(core::ToDbl(n.value(0)), 73 + 44 + 129 - 6);
+    EXPECT_EQ(core::ToDbl(n.value(0)), 75 + 44 + 129 - 6);
 }
 
 TEST_F(Catalogues, ASecondStartInsertsNothingAndKeepsTheUsersValues) {
@@ -366,7 +368,7 @@ TEST(CataloguesOnMariaDb, StoreEveryRowWithinTheColumnWidths) {
     core::DefineGeneralSettings();
     core::DefinePrintSettings();
     core::LoadSettings();
-    EXPECT_EQ(core::SettingsCachePtr()->count(), 73 + 44 + 129 - 6);
+    EXPECT_EQ(core::SettingsCachePtr()->count(), 75 + 44 + 129 - 6);
     EXPECT_EQ(core::GetSetting(QStringLiteral("sybkssepbs")), QStringLiteral("Y"));
     core::SaveSetting(QStringLiteral("syhead1"), QStringLiteral("O'Brien Labs"));
     EXPECT_EQ(core::GetSetting(QStringLiteral("syhead1"), {}, nullptr, c.get()),

@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 101> kTableShapes = {{
+inline constexpr std::array<TableShape, 103> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -58,7 +58,7 @@ inline constexpr std::array<TableShape, 101> kTableShapes = {{
     {"LabSlipDosformat", 10, "LSHd1", "LSFt5"},
     {"panel", 8, "code", "isuploaded"},
     {"Concauth", 4, "code", "Descr"},
-    {"accounts", 19, "billno", "REFNO"},
+    {"accounts", 28, "billno", "PCODE"},
     {"cCOUNTER", 2, "code", "cVALUE"},
     {"minilabel", 21, "code", "symb"},
     {"labelmast", 16, "code", "numlabel"},
@@ -114,6 +114,8 @@ inline constexpr std::array<TableShape, 101> kTableShapes = {{
     {"whatsappMsgSetting", 8, "isSend", "mobprifix"},
     {"UPLOADWEBSERVICE", 1, "URLUPLOAD", "URLUPLOAD"},
     {"COUNTERDETAIL", 5, "TID", "LASTMOD"},
+    {"HEADMAST", 3, "SRNO", "Name"},
+    {"QV_PATNO_BILLHEAD", 3, "Patno", "Name"},
 }};
 
 }  // namespace schematest

@@ -67,8 +67,8 @@ void damageResults(const QString& path) {
 
 }  // namespace
 
-// "Close" on the choice of another file ends the start-up.
-TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
+// A program database whose rows table has a zeroed page.
+QString makeDamagedDatabase(testsupport::TempProgramFolder& folder) {
     const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
     {
         db::Connection c;
@@ -83,6 +83,81 @@ TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
         c.close();
     }
     damageResults(database);
+    return database;
+}
+
+// The damaged-file path: each way through its questions, ending the start-up unless
+// another file is chosen.
+TEST_F(StartupRestore, TheDamagedFilesQuestionsEndTheStartUpUnlessAFileIsChosen) {
+    const QString compact1 = QStringLiteral(
+        "Please first take Backup of your database before trying this option. Also make sure "
+        "that no other user is using the software. Also if you are running under multiuser "
+        "envirnment, Please close packages in all other machines. \r\n (It is required to run "
+        "this option from server machine only). \r\nDo you want to continue?");
+    const QString compact2 = QStringLiteral(
+        "Please Close all the windows in the package before Start, Do you want to continue?");
+    struct Case {
+        const char* name;
+        bool repair;
+        bool select;
+        bool showsForm5;
+    };
+    const Case cases[] = {
+        {"repair No, select No", false, false, false},
+        {"repair No, select Yes, Close", false, true, true},
+        {"repair failing, select No", true, false, false},
+        {"repair failing, select Yes, Close", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempProgramFolder own;
+        const QString database = makeDamagedDatabase(own);
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        // The repair finds no room for its copies and writes nothing.
+        core::compactionSeams().freeBytes = [](const QString&) { return qint64(0); };
+        bool shown = false;
+        {
+            testsupport::ScriptedPrompter prompts;
+            prompts.expectMessageContaining(
+                QStringLiteral(" is damaged; the file may be corrupt:"));
+            prompts.expectMessage(
+                QStringLiteral("may be your database is corrupt , do you want to repair"),
+                c.repair ? ui::Yes : ui::No);
+            if (c.repair) {
+                prompts.expectMessage(compact1, ui::Yes)
+                    .expectMessage(compact2, ui::Yes)
+                    .expectMessage(QStringLiteral("Are you sure you want to continue?"), ui::Yes)
+                    .expectMessageContaining(QStringLiteral("There is not enough free disk space"))
+                    .expectMessage(QStringLiteral("database repaired failed ,do you want to "
+                                                  "select existing database"),
+                                   c.select ? ui::Yes : ui::No);
+            } else {
+                prompts.expectMessage(QStringLiteral("do you want to select existing database"),
+                                      c.select ? ui::Yes : ui::No);
+            }
+            if (c.showsForm5)
+                testsupport::whenShown(QStringLiteral("Form5"), [&shown](QWidget* w) {
+                    shown = true;
+                    QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("cmdClose")),
+                                      Qt::LeftButton);
+                });
+            EXPECT_FALSE(shell::StartupMain(QString()));
+        }
+        core::compactionSeams() = {};
+        EXPECT_EQ(shown, c.showsForm5);
+        EXPECT_EQ(shell::MainWindow(), nullptr);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+        closeProgram();
+    }
+}
+
+// "Close" on the choice of another file ends the start-up.
+TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
+    const QString database = makeDamagedDatabase(folder);
     testsupport::ScriptedPrompter prompts;
     // The file's path and the database's reason stand around it.
     prompts.expectMessageContaining(QStringLiteral(" is damaged; the file may be corrupt:"));

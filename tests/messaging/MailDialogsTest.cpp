@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPainter>
@@ -136,7 +137,15 @@ TEST_P(MailScreens, CancelAndAFailedSaveKeepTheStoredRow) {
     auto* pass = child<QLineEdit>(&screen, "txtPassword");
     pass->setText(QString(200, QLatin1Char('x')));
     prompts.expectMessageContaining(QStringLiteral("longer than its column"));
+    // As the program runs: the failed statement is recorded on a connection of its
+    // own, which must not wait for the save's own transaction.
+    if (lab.conn->dialect() == db::Dialect::Access)
+        core::app().savedConnectionString =
+            QStringLiteral("Data Source=") + lab.conn->localFilePath();
+    QElapsedTimer clock;
+    clock.start();
     EXPECT_FALSE(screen.save());
+    EXPECT_LT(clock.elapsed(), 20000);
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(storedPassword(), before);
     EXPECT_EQ(pass->text(), QString(200, QLatin1Char('x')));

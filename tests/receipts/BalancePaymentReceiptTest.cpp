@@ -128,6 +128,19 @@ TEST_P(BalancePaymentReceiptTest, OneReceiptAPaymentWithItsBands) {
     EXPECT_TRUE(texts(bare, 0).join('|').contains("Thank you"));
 }
 
+TEST_P(BalancePaymentReceiptTest, TheAmountInWordsFollowsTheGroupingAndCentWord) {
+    pay("R-00000013", "LB-0000001", 1500000.25, "CASH", "", "", "");
+    const auto words = [] {
+        receipts::BalancePaymentRows rows =
+            receipts::ReadBalancePayments("R-00000013", "R-00000013", "");
+        return rows.rows.rowCount() == 1 ? rows.rows.value(0, 5).toText() : QString();
+    };
+    EXPECT_EQ(words(), "Fifteen Lakh  and Twenty Five Paise Only");
+    lab.setSetting("sycurrcomm", "N");
+    lab.setSetting("sycurrcent", "Cents");
+    EXPECT_EQ(words(), "One Million Five Hundred  Thousand  and Twenty Five Cents Only");
+}
+
 TEST_P(BalancePaymentReceiptTest, ThePaymentScreensOpenItAndItsPdf) {
     shell::RegisterShellWindows();
     lab.conn->execute("update labm set labno = 'lb-12/3' where labno = 'LB-0000001'");

@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 #include <QFile>
 #include <QProcess>
+#include <QRadioButton>
 
 #include "ReportsFixture.h"
 #include "app/accounts/BalancePayment.h"
@@ -13,8 +14,11 @@
 #include "app/core/Formatting.h"
 #include "app/core/Notices.h"
 #include "app/core/ProgramValues.h"
+#include "app/printing/WordDocuments.h"
+#include "app/printing/preview/testform.h"
 #include "app/printing/printclass.h"
 #include "app/reports/frmtotcollect.h"
+#include "support/PdfTools.h"
 
 using namespace reportstest;
 using reports::frmtotcollect;
@@ -162,6 +166,50 @@ TEST_P(RevenueReport, TheTextOutputCarriesDayTotalsAndTheCancellationInDoubleStr
     cmp.waitForFinished();
     EXPECT_EQ(cmp.exitCode(), 0) << text.toStdString();
     EXPECT_TRUE(text.contains("\x1bG(Canceled) ORG Amt. 1,200.00"));
+}
+
+TEST_P(RevenueReport, HtmlAndPdfCarryTheTotalsAndTheCancellationAsText) {
+    lab.setSetting("syreprundat", "N");
+    record(true);
+    frmtotcollect* s = openRevenue();
+    s->tname->setText("30");
+    whenShown("frmhtmlfile", [](QWidget* d) {
+        QTest::mouseClick(d->findChild<QRadioButton*>("opthtml"), Qt::LeftButton);
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    press(s, "cmdHTML");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "frmViewHTML") w->close();
+    QFile html(lab.folder.file("report.html"));
+    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+    const QByteArray page = html.readAll();
+    EXPECT_FALSE(page.contains('\x1b'));
+    EXPECT_TRUE(page.contains("(Canceled) ORG Amt. 1,200.00"));
+    EXPECT_TRUE(page.contains("<B> Total (4)  </B>"));  // the days' totals
+    EXPECT_TRUE(page.contains("<B> Total (2)  </B>"));
+    EXPECT_TRUE(page.contains("Grand total "));
+    EXPECT_TRUE(page.contains("4,034.13"));
+    QProcess lint;
+    lint.start("xmllint", {"--html", "--noout", html.fileName()});
+    lint.waitForFinished();
+    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+
+    // The PDF from the preview.
+    const auto keep = printing::documentOpener();
+    printing::documentOpener() = [](const QString&) { return true; };
+    prompts.expectMessageContaining("Some fields in this report will not be Printed");
+    press(s, "cmdPreview");
+    printing::testform* preview = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<printing::testform*>(w); t && t->isVisible()) preview = t;
+    ASSERT_TRUE(preview);
+    preview->Command9_Click();
+    printing::documentOpener() = keep;
+    const QString pdf = lab.folder.file("Report.pdf");
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+    const QString text = testsupport::pdfPageTexts(pdf).join("\n");
+    EXPECT_TRUE(text.contains("(Canceled) ORG Amt. 1,200.00")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4,034.13")) << text.toStdString();
 }
 
 TEST_P(RevenueReport, TimeRequiredListsOnlyThoseHours) {

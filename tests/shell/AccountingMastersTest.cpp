@@ -58,7 +58,7 @@ protected:
                  "codefld1 varchar(10), codefld2 varchar(10), codefld3 varchar(10), narr "
                  "varchar(50), active char(1), Cancel char(1), saleman char(10), efsabillno "
                  "char(10), efpubillno char(10), Username char(10), sitem char(10), sno float, "
-                 "expdt varchar(10), freewith varchar(10), isfree char(1), igrp char(10), unit "
+                 "expdt date, freewith varchar(10), isfree char(1), igrp char(10), unit "
                  "char(5), orderno varchar(10))",
                  "insert into pgroup values ('G1', 'Debtors', 'DEBTOR', 'Y')",
                  "insert into client (code, name, grp, balance) values ('DIFFOPBA', 'Difference', "

@@ -37,6 +37,9 @@ void WindowGuard::OnTestStart(const testing::TestInfo&) {
 // no one failing to answer.
 void WindowGuard::check() {
     const int step = std::min<int>(static_cast<int>(sinceTick_.restart()), 2 * kTickMs);
+    // A screen tried by hand (CORV_TRYOUT=1) waits for its person, however long.
+    static const bool byHand = qEnvironmentVariable("CORV_TRYOUT") == QLatin1String("1");
+    if (byHand) return;
     QWidget* m = QApplication::activeModalWidget();
     if (m != modal_) {
         modal_ = m;

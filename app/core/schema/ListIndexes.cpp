@@ -117,7 +117,7 @@ const std::vector<ListIndex>& ListIndexes() {
     // rows (dno > ''), so every other statement leaves it alone. The daily draw
     // reads the day's test rows by their date.
     static const std::vector<ListIndex> list = [] {
-        const char* rows[][3] = {
+        const char* rows[][4] = {
             {"patient", "code", ""},
             {"patient", "name", ""},
             {"Panel", "code", ""},
@@ -146,6 +146,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"accounts", "rectno", ""},
             {"accounts", "refno", "tc"},
             {"accounts", "vcode", "tc"},
+            {"accounts", "billno", "tc"},
             {"accounts", "tc", "vcode"},
             {"accounts", "tc", "vdate"},
             {"PAYMENT", "labno", "sno"},
@@ -164,11 +165,19 @@ const std::vector<ListIndex>& ListIndexes() {
             {"lab_Sample_Coll", "LabNo", ""},
             {"LabTestGroupTR", "tcode", ""},
             {"LabTestGroupTR", "gcode", ""},
+            // The accounting side's bill lines and store lines, where the
+            // database holds them: the stock postings and the batch picker.
+            {"billtr", "billno", "tc"},
+            {"billtr", "icode", "tc"},
+            {"billtr", "efpubillno", ""},
+            {"StoreBillTr", "icode", "gcode", "codefld1"},
+            {"QV_PATNO_BILLHEAD", "Patno", ""},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {
             ListIndex i{QLatin1String(r[0]), {QLatin1String(r[1])}, {}};
             if (*r[2]) i.columns << QLatin1String(r[2]);
+            if (r[3] && *r[3]) i.columns << QLatin1String(r[3]);
             out.push_back(i);
         }
         out.push_back({QStringLiteral("labtest"),

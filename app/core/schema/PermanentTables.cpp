@@ -810,6 +810,33 @@ QStringList declareAccounts() {
     f << QStringLiteral("RECTNO,RECTNO char(10) null");
     f << QStringLiteral("username,username char(10) null");
     f << QStringLiteral("REFNO,REFNO char(15) null");
+    // The ledger postings of the accounting masters write these too.
+    f << QStringLiteral("staxcatg,staxcatg char(10) null");
+    f << QStringLiteral("VFIT,VFIT char(10) null");
+    f << QStringLiteral("vchrtype,vchrtype char(10) null");
+    f << QStringLiteral("supplcode,supplcode char(10) null");
+    f << QStringLiteral("ccentre,ccentre char(10) null");
+    f << QStringLiteral("MEMNO,MEMNO char(20) null");
+    f << QStringLiteral("LVLMEM,LVLMEM integer null");
+    f << QStringLiteral("ORBITNO,ORBITNO float null");
+    f << QStringLiteral("PCODE,PCODE char(10) null");
+    return f;
+}
+
+// The master headings of an in-patient's bill, and each patient's own.
+QStringList declareHEADMAST() {
+    QStringList f;
+    f << QStringLiteral("SRNO,SRNO float null");
+    f << QStringLiteral("CODE,CODE char(10) null");
+    f << QStringLiteral("Name,Name varchar(100) null");
+    return f;
+}
+
+QStringList declareQV_PATNO_BILLHEAD() {
+    QStringList f;
+    f << QStringLiteral("Patno,Patno char(20) null");
+    f << QStringLiteral("sno,sno float null");
+    f << QStringLiteral("Name,Name varchar(100) null");
     return f;
 }
 
@@ -1364,7 +1391,8 @@ QStringList declareWhatsappMsgSetting() {
     QStringList f;
     f << QStringLiteral("isSend,isSend integer null");
     f << QStringLiteral("account,account varchar(20) null");
-    f << QStringLiteral("pass,pass varchar(20) null");
+    // The service password is kept sealed, which needs more than 20 characters.
+    f << QStringLiteral("pass,pass varchar(255) null");
     f << QStringLiteral("isSendToBook,isSendToBook integer null");
     f << QStringLiteral("isSendToRep,isSendToRep integer null");
     f << QStringLiteral("testbookmsg,testbookmsg varchar(255) null");
@@ -1487,6 +1515,8 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("whatsappMsgSetting"), declareWhatsappMsgSetting()},
         {QStringLiteral("UPLOADWEBSERVICE"), declareUPLOADWEBSERVICE()},
         {QStringLiteral("COUNTERDETAIL"), CounterDetailDeclaration()},
+        {QStringLiteral("HEADMAST"), declareHEADMAST()},
+        {QStringLiteral("QV_PATNO_BILLHEAD"), declareQV_PATNO_BILLHEAD()},
     };
 }
 

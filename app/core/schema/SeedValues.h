@@ -8,9 +8,9 @@ namespace core {
 // installation (or a test) sets them before the start-up runs the schema step.
 struct SeedValues {
     // The row written into an empty SMS_URL: base addresses of the SMS web service
-    // and of its site, each ending in "/".
-    QString smsServiceUrl = QStringLiteral("http://localhost/smsservice/");
-    QString smsSiteUrl = QStringLiteral("http://localhost/");
+    // and of its site on one host, each ending in "/".
+    QString smsServiceUrl = QStringLiteral("http://localhost:3792/");
+    QString smsSiteUrl = QStringLiteral("http://localhost:1315/");
     // The two users written into an empty users table; their passwords are stored
     // hashed, as the login checks them.
     QString managerUser = QStringLiteral("KESTRAL7");

@@ -1,8 +1,8 @@
-"""A loopback SOAP peer playing the SMS web service's sendSMS, for the WhatsApp tests.
+"""A loopback SOAP peer playing the SMS web service (sendSMS and SendSms).
 
 A real SOAP stack (spyne) parses every envelope. Prints "READY <port>" once it
 listens; each request it takes is written to <out>/requestN.json (headers, the
-raw envelope and the four values as spyne read them). It answers with the text
+raw envelope and the values as spyne read them). It answers with the text
 of --result. A GET (the reachability test) is answered 200. Stops when its
 standard input closes.
 """
@@ -14,7 +14,7 @@ import sys
 import threading
 from wsgiref.simple_server import WSGIRequestHandler, make_server
 
-from spyne import Application, Unicode, rpc, ServiceBase
+from spyne import Application, Boolean, Unicode, rpc, ServiceBase
 from spyne.protocol.soap import Soap11
 from spyne.server.wsgi import WsgiApplication
 
@@ -29,6 +29,11 @@ class SmsService(ServiceBase):
     def sendSMS(ctx, account, password, mobileno, msgText):
         current["values"] = [account, password, mobileno, msgText]
         return args.result
+
+    @rpc(Unicode, Unicode, Unicode, Unicode, Unicode, Unicode, Unicode, _returns=Boolean)
+    def SendSms(ctx, account, labno, patient, mobile, tests, results, rates):
+        current["values"] = [account, labno, patient, mobile, tests, results, rates]
+        return True
 
 
 class Quiet(WSGIRequestHandler):

@@ -1,0 +1,93 @@
+// A harness for trying the accounting prompts and forms by hand: nothing in the
+// program opens them, so this opens each as its tests do, in a real window, on a
+// small database with the accounting side's tables, one after the other, and
+// prints what a caller would read back. It runs only when asked (CORV_TRYOUT=1,
+// with a real display: -platform xcb); otherwise it is skipped.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <cstdio>
+
+#include "AccountingTables.h"
+#include "app/accounts/FRMVFIT.h"
+#include "app/accounts/chkprintdet.h"
+#include "app/accounts/frmstax.h"
+#include "platform/ui/Prompter.h"
+
+namespace {
+
+class AccountingScreensTryout : public testsupport::LabDatabaseTest {};
+
+void tryoutSay(const QString& s) {
+    std::printf("tryout: %s\n", qPrintable(s));
+    std::fflush(stdout);
+}
+
+TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
+    if (qEnvironmentVariable("CORV_TRYOUT") != QLatin1String("1"))
+        GTEST_SKIP() << "set CORV_TRYOUT=1 to try the screens by hand";
+    ui::setPrompter(nullptr);  // the real message boxes
+    testsupport::CreateAccountingTables(lab);
+    testsupport::CreateDeclaredTables({"HEADMAST", "QV_PATNO_BILLHEAD"});
+    lab.conn->execute("create table staxmast (code char(10), name varchar(30))");
+    for (const char* r : {"('VAT5', 'Vat 5%')", "('VAT12', 'Vat 12%')", "('EXEMPT', 'Exempt')"})
+        lab.conn->execute(QStringLiteral("insert into staxmast values ") + r);
+    int n = 0;
+    for (const char* h : {"Room Charges", "Doctor Visits", "Medicines"})
+        lab.conn->execute("insert into HEADMAST (SRNO, CODE, Name) values (?, ?, ?)",
+                          {++n, QString("H%1").arg(n), QString(h)});
+    for (int i = 1; i <= 5; ++i)
+        lab.conn->execute("insert into QV_PATNO_BILLHEAD (Patno, sno, Name) values ('IP1', ?, ?)",
+                          {i, QString("Own heading %1").arg(i)});
+
+    const QString only = qEnvironmentVariable("CORV_TRYOUT_SCREEN");
+    auto wanted = [&](const char* name) { return only.isEmpty() || only == QLatin1String(name); };
+    if (wanted("frmstax")) {
+        accounts::frmstax p;
+        p.formcap = "Tax Category";
+        p.tablename = "staxmast";
+        p.CODEFLD = "code";
+        p.chkfldqry = "select code, name from staxmast";
+        p.prvvalue = "VAT5";
+        p.exec();
+        tryoutSay(QString("frmstax quit=%1 code=[%2]").arg(p.quit).arg(p.Text1->text()));
+    }
+    if (wanted("FRMVFIT")) {
+        accounts::FRMVFIT p;
+        p.formcap = "Tax Category";
+        p.tablename = "staxmast";
+        p.CODEFLD = "code";
+        p.chkfldqry = "select code, name from staxmast";
+        p.prvvalue = "VAT12";
+        p.prvvfit = "N";
+        p.exec();
+        tryoutSay(QString("FRMVFIT quit=%1 code=[%2] vfit=[%3]")
+                .arg(p.quit)
+                .arg(p.Text1->text(), p.Combo1->currentText()));
+    }
+    if (wanted("times")) {
+        accounts::chkprintdet f;
+        f.isFromAddBillItem = true;
+        f.ServCode = "XRAY";
+        f.exec();
+        tryoutSay("times " + f.fromdate.format("dd/MMM/yyyy hh:nn:ss") + " to " +
+            f.todate.format("dd/MMM/yyyy hh:nn:ss"));
+    }
+    if (wanted("headings")) {
+        auto* f = new accounts::chkprintdet;
+        f->patno = "IP1";
+        f->isfromBillHEadings = true;
+        f->exec();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        db::Recordset rs = lab.conn->query(
+            "select sno, Name from QV_PATNO_BILLHEAD where Patno = 'IP1' order by sno");
+        for (; !rs.eof(); rs.moveNext())
+            tryoutSay("heading " + core::ToStr(rs.value(0)) + " " + core::ToStr(rs.value(1)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AccountingScreensTryout,
+                         testing::Values(testsupport::LabBackend::LocalFile),
+                         testsupport::labBackendName);
+
+}  // namespace

@@ -1,0 +1,86 @@
+// The patient test report: the grid filled from the test rows of a period, one
+// line per lab number and booked item, and printed as it was filled.
+#include "ReportsFixture.h"
+#include "app/reports/frmtstrep.h"
+#include "platform/ui/Grid.h"
+
+using namespace reportstest;
+using reports::frmtstrep;
+
+namespace {
+
+class PatientTests : public ReportScreens {
+protected:
+    void SetUp() override {
+        ReportScreens::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        lab.conn->execute("update testlib set rate = 600 where code = 'LFT'");
+        lab.conn->execute("insert into consmast (code, name) values ('DR1', 'Dr One')");
+        a = bookTests({"GLU", "LFT"}, at(5, 9));
+        b = bookTests({"GLU"}, at(6, 9));
+        c = bookTests({"CBC"}, at(6, 10));
+        bookTests({"ESR"}, at(8, 9));  // outside the period
+        lab.conn->execute("delete from testlib where code = 'CBC'");
+    }
+    QString bookTests(const QStringList& codes, const base::DateTime& when) {
+        booking::BookingEntry e =
+            entry(codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+        e.zvDate1 = when.datePart();
+        e.zvhours = QString::number(when.hour());
+        e.zvminutes = "0";
+        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        return e.txtlabno;
+    }
+    static QStringList gridColumn(frmtstrep* s, int c) {
+        QStringList out;
+        for (int r = 1; r < s->MSHFlexGrid1->rows(); ++r) out << s->MSHFlexGrid1->textMatrix(r, c);
+        return out;
+    }
+    QString a, b, c;
+};
+
+}  // namespace
+
+TEST_P(PatientTests, TheFillListsEachBookedItemOnceAtItsRate) {
+    auto* s = open<frmtstrep>("mnupattstrep");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->windowTitle(), "Patient Test Report");
+    EXPECT_EQ(s->cmdok->styleSheet(), "background-color: rgb(192, 192, 192);");
+    s->zvDate1->setValue(at(5, 0));
+    s->zvDate2->setValue(at(6, 0));
+    s->cmdok->click();
+    // The removed test is left out; the profile is one line at 600; the last row is empty.
+    EXPECT_EQ(gridColumn(s, 4), (QStringList{a, a, b, ""}));
+    EXPECT_EQ(gridColumn(s, 1), (QStringList{"Test GLU", "Composite LFT", "Test GLU", ""}));
+    EXPECT_EQ(gridColumn(s, 2), (QStringList{"80", "600", "80", ""}));
+    EXPECT_EQ(gridColumn(s, 3).first(), "Asha Rao");
+    EXPECT_EQ(gridColumn(s, 7).first(), "Dr One");
+    EXPECT_EQ(gridColumn(s, 0).first(), "05/12/2023");
+}
+
+TEST_P(PatientTests, ThePrintShowsTheLastFillAndOnlyTheDateWithoutWidths) {
+    auto* s = open<frmtstrep>("mnupattstrep");
+    reports::reportServices() = reports::ReportServices{};
+    prompts.expectMessage("Sorry No data found");
+    press(s, "cmdPreview");  // before any fill
+    record();
+    s->zvDate1->setValue(at(5, 0));
+    s->zvDate2->setValue(at(6, 0));
+    s->cmdok->click();
+    s->zvDate1->setValue(at(1, 0));  // changed after the fill: the fill still prints
+    press(s, "cmdPreview");
+    s->zvTextBox3->setText("10");
+    s->zvTextBox4->setText("10");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[0].title, "Patient Test Report");
+    EXPECT_EQ(jobs[0].captions, QStringList{"Date"});
+    EXPECT_EQ(jobs[1].captions, (QStringList{"Date", "Rate", "LabNo."}));
+    EXPECT_EQ(jobs[1].column("Rate"), (QStringList{"80", "600", "80"}));
+    EXPECT_EQ(jobs[1].column("LabNo."), (QStringList{a, a, b}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, PatientTests,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);

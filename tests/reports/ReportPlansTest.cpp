@@ -1,0 +1,114 @@
+// Every statement the report screens send reads the bookings, test rows, vouchers
+// and payments of a period or a key through an index, on both databases.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+
+#include "ReportsFixture.h"
+#include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMDEPBKRP.h"
+#include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmpanelrep.h"
+#include "app/reports/frmproreport.h"
+#include "app/reports/frmtotcollect.h"
+#include "app/reports/frmtstrep.h"
+#include "support/QueryPlans.h"
+
+using namespace reportstest;
+
+namespace {
+
+class ReportPlans : public ReportScreens {
+protected:
+    struct Sent {
+        QString sql;
+        db::Params params;
+    };
+    // The statements a piece of work sends.
+    std::vector<Sent> sentBy(const std::function<void()>& work) {
+        std::vector<Sent> sent;
+        lab.conn->setStatementObserver([&sent](const QString& sql, const db::Params& params) {
+            sent.push_back({sql, params});
+        });
+        work();
+        lab.conn->setStatementObserver(nullptr);
+        return sent;
+    }
+    template <typename Screen>
+    Screen* openRange(const char* entry) {
+        auto* s = open<Screen>(entry);
+        s->zvDate1->setValue(at(5, 0));
+        s->zvDate2->setValue(at(6, 0));
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
+    lab.conn->execute("insert into panel (code, name) values ('P1', 'Star Health')");
+    lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
+    if (GetParam() == testsupport::LabBackend::MariaDb) {
+        // The server plans by its statistics: a realistic spread of rows first,
+        // months before the period the reports ask for.
+        for (const char* sql :
+             {"insert into labm (labno, pcode, tdate, rctno, patno, patname, amt, panel, "
+              "refcon) select concat('L', lpad(seq, 8, '0')), concat('P', lpad(seq mod 5000, "
+              "7, '0')), '2023-01-01' + interval (seq * 5) minute, concat('R', lpad(seq, 8, "
+              "'0')), lpad(seq mod 7000, 8, '0'), concat('Patient ', seq), 100, if(seq mod 3 "
+              "= 0, 'P1', ''), concat('DR', seq mod 200) from seq_1_to_20000",
+              "insert into labtest (labno, tcode, bcode, dcode, booksno, isperf, tdate, rate) "
+              "select concat('L', lpad(floor((seq - 1) / 5) + 1, 8, '0')), concat('T', seq mod "
+              "50), concat('T', seq mod 50), 'BIO', seq mod 5, 'Y', '2023-01-01' + interval "
+              "(floor((seq - 1) / 5) * 5) minute, 20 from seq_1_to_100000",
+              "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate) select "
+              "concat('L', lpad(seq, 8, '0')), 'LR', 'PCA', 100, 'D', concat('LR', lpad(seq, "
+              "6, '0')), '2023-01-01' + interval (seq * 5) minute from seq_1_to_20000",
+              "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate, rectno) select "
+              "concat('L', lpad(seq, 8, '0')), 'PP', 'PCA', 10, 'C', concat('PP', lpad(seq, 6, "
+              "'0')), '2023-01-01' + interval (seq * 5) minute, concat('R-', lpad(seq, 8, "
+              "'0')) from seq_1_to_20000",
+              "insert into payment (rectno, labno, sno, paymode, amt, bdate) select "
+              "concat('R-', lpad(seq, 8, '0')), concat('L', lpad(seq, 8, '0')), 1, 'C', 10, "
+              "'2023-01-01' + interval (seq * 5) minute from seq_1_to_20000"})
+            lab.conn->execute(QString::fromLatin1(sql));
+        lab.conn->query("analyze table labm, labtest, accounts, payment");
+    }
+    const QString labNo = book("", at(5, 9), 1000, 400, "DR1", "Dr One", "P1");
+    payLater(labNo, 100, at(6, 9));
+    std::vector<Sent> sent = sentBy([&] {
+        openRange<reports::frmpanelrep>("mnupanelrep")->printReport(qorPreview);
+        auto* pro = openRange<reports::frmproreport>("proreport");
+        pro->ProCode->setText("PRO1");
+        pro->printReport(qorPreview);
+        openRange<reports::frmtotcollect>("Mnutotcoll")->printReport(qorPreview);
+        auto* coll = openRange<reports::frmCollectionReport>("MNUCollRep");
+        coll->printReport(qorPreview);
+        openRange<reports::frmbalpayrep>("Mnubalamt")->printReport(qorPreview);
+        openRange<reports::FRMDEPBKRP>("mnudeptrevrap")->printReport(qorPreview);
+        auto* tests = openRange<reports::frmtstrep>("mnupattstrep");
+        tests->cmdok_Click();
+        accounts::OpenBalanceDetail(labNo, at(5, 0), at(6, 0), nullptr);
+    });
+    int read = 0;
+    for (const Sent& s : sent) {
+        const QString lower = s.sql.toLower();
+        if (!testsupport::HasPlan(s.sql)) continue;
+        if (!lower.contains("labm") && !lower.contains("labtest") && !lower.contains("accounts") &&
+            !lower.contains("payment"))
+            continue;
+        ++read;
+        const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
+        EXPECT_TRUE(plan.fullReads.isEmpty())
+            << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
+    }
+    EXPECT_GE(read, 8);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == "FrmreceiptBalanceReport") w->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ReportPlans,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
