@@ -6,7 +6,29 @@
 // and CORV_MARIADB_DRIVER name a server. Besides the ratios it prints how the save
 // grows from the smallest history to the largest.
 //
-// CORV_BENCH_SIZES (comma-separated) replaces the sizes.
+// CORV_BENCH_SIZES (comma-separated) replaces the sizes. CORV_BENCH_TRACE prints
+// the statements that took longest, and on MariaDB what the server counted of the
+// connection's statements a save (Questions, Com_*); CORV_BENCH_TRACE=order every
+// statement of the last save in its order.
+//
+// Measured (shared machine at load 8-30, wall times noisy; CPU is this process's):
+// - local file, 10,000: 7.4 ms (4.2 ms CPU) beside 4.2 ms (1.2 ms CPU) of bare
+//   inserts, ratio 1.75-2.2 by wall, about 3.5 by CPU; with department numbers
+//   10.3 ms (5.0 ms CPU). 300,000: 9.9 ms (5.1 ms CPU), with department numbers
+//   7.4 ms (5.3 ms CPU), beside 3.2-3.4 ms. Before the statement cache and the
+//   cuts below: 13.6 ms (6.9 ms CPU) at 10,000.
+// - MariaDB, 10,000: 29-33 ms (12-13 ms CPU) beside 2.6-4 ms of bare inserts,
+//   ratio 6-8; 47 statements a save (73 before: the receipt number looked up in
+//   one statement, numbers drawn free not looked up again, the new test rows and
+//   each voucher's two rows in one insert each, a voucher's balance moves in one
+//   update, no earlier rows read for a voucher code drawn in the save, no look
+//   for the payment row of a booking's new receipt, the lab number reserved by
+//   its insert alone). The bare
+//   inserts send 17. What is left: the counters (a locking read and an update
+//   each), the lookups the save makes of its numbers and masters, two savepoints
+//   a voucher, and the three reads of the booking's rows before the commit that
+//   tell, should the commit's answer be lost, whether the server kept it (about
+//   a fifth of the save).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 

@@ -3,6 +3,8 @@
 // (the least any check of every page costs) and beside the integrity check that
 // the compaction runs. damage/layer against damage/direct is the check's cost in
 // reads of the file; integrity/layer against the same read shows what it saves.
+// backup/layer against backup/direct is a backup through the engine over a plain
+// copy of the file.
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -87,6 +89,32 @@ BENCHMARK(BM_integrity_direct)
     ->Name("integrity/direct")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+
+// A backup of the file through the engine, as "Back Up" takes it while the program
+// has it open, beside a plain copy of the file.
+void BM_backup_layer(benchmark::State& state) {
+    db::Connection c;
+    c.openLocalFile(bigFile().path, false);
+    const QString copy = bigFile().dir.filePath(QStringLiteral("backup.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+        c.backupTo(copy);
+    }
+}
+BENCHMARK(BM_backup_layer)->Name("backup/layer")->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_backup_direct(benchmark::State& state) {
+    const QString copy = bigFile().dir.filePath(QStringLiteral("copy.mdb"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        QFile::remove(copy);
+        state.ResumeTiming();
+        QFile::copy(bigFile().path, copy);
+    }
+}
+BENCHMARK(BM_backup_direct)->Name("backup/direct")->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

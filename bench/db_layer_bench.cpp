@@ -8,6 +8,9 @@
 // no lock and one column call a cell. Insert: 0.70x. With the direct way opened
 // without the lock too (as the layer opens its files): read 1.12x, insert 0.75x
 // (medians of 5, load 2).
+// One row read by key 10,000 times, each by its text as a save sends it: 506 ms
+// beside 114 ms (4.4x) when each statement was translated and compiled again;
+// 244 ms beside 99 ms (2.5x) with the connection's compiled statements kept.
 #include <sqlite3.h>
 
 #include <QCoreApplication>

@@ -50,10 +50,14 @@ bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
         }
         core::AddColumnValue(cols, QStringLiteral("narr"), narration);
         core::AddColumnValue(cols, QStringLiteral("isUploaded"), 0);
-        db::Recordset existing = conn.query(
-            QStringLiteral("select count(*) from payment where rectno = ?"), {p.receiptNo});
-        const bool registered = !existing.eof() && core::ToDbl(existing.value(0)) > 0;
-        if (!registered || p.alwaysInsert) {
+        // A row always inserted needs no look for the receipt's row.
+        bool registered = false;
+        if (!p.alwaysInsert) {
+            db::Recordset existing = conn.query(
+                QStringLiteral("select count(*) from payment where rectno = ?"), {p.receiptNo});
+            registered = !existing.eof() && core::ToDbl(existing.value(0)) > 0;
+        }
+        if (!registered) {
             core::AddColumnValue(cols, QStringLiteral("cancel"),
                                  p.cancelled ? QStringLiteral("Y") : QStringLiteral("N"));
             core::AddColumnValue(cols, QStringLiteral("sno"), serial);

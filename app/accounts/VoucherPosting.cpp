@@ -135,6 +135,8 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
             for (const voucher& v : rows)
                 if (v.amt != 0) moves.push_back(balanceMove(v.acode, v.amt, sideOf(v), false));
             moveBalances(conn, table, moves);
+            // The voucher's rows are written together (one statement on a server).
+            std::vector<core::ColumnValues> written;
             for (const voucher& v : rows) {
                 if (v.amt == 0) continue;
                 const QString side = sideOf(v);
@@ -154,8 +156,9 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
                 core::AddColumnValue(cols, QStringLiteral("bank"), v.bankname);
                 core::AddColumnValue(cols, QStringLiteral("username"), core::app().currentUserName);
                 core::AddColumnValue(cols, QStringLiteral("REFNO"), v.refno);
-                core::SaveRecord(QStringLiteral("accounts"), QStringLiteral("I"), cols, {}, &conn);
+                written.push_back(cols);
             }
+            core::SaveRecords(QStringLiteral("accounts"), written, &conn);
         });
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("Error in voucher "), false, 1, &e,

@@ -119,7 +119,7 @@ void SetCounterValue(const QString& code, const QString& newValue, const QString
 void EnsureDefaultCounters(db::Connection* connArg) {
     db::Connection& conn = ConnOr(connArg);
     const std::pair<const char*, const char*> rows[] = {
-        {"PAT", "P0000000"}, {"RCP", "R0000000"}, {"LAB", "LB0000000"}};
+        {"PAT", "P0000000"}, {"RCP", "R0000000"}, {"LAB", "LB0000000"}, {"SMS", "SMS0000000"}};
     for (const auto& [code, value] : rows) {
         db::Recordset rs = conn.query(QStringLiteral("select * from ccounter where code=?"),
                                       {QString::fromUtf8(code)});

@@ -23,7 +23,8 @@ QString NextCounterValue(const QString& code, QString& previous, const QString& 
 void SetCounterValue(const QString& code, const QString& newValue, const QString& expected,
                      bool force, db::Connection* conn = nullptr);
 
-// The rows PAT, RCP and LAB, created when missing; an existing row is never changed.
+// The rows PAT, RCP, LAB and SMS (the codes of queued messages), created when
+// missing; an existing row is never changed.
 void EnsureDefaultCounters(db::Connection* conn = nullptr);
 
 // True when next is a later value of the same series than current: same prefix,

@@ -8,6 +8,7 @@
 #include "app/messaging/MessagingServices.h"
 #include "app/messaging/frmLinkTowhatsApp.h"
 #include "app/messaging/frmSMSSetting.h"
+#include "app/messaging/frmsendsms.h"
 
 namespace shell {
 
@@ -22,6 +23,18 @@ void RegisterMessagingMenuActions() {
             return;
         }
         shared = new messaging::frmLinkTowhatsApp;
+        shared->setAttribute(Qt::WA_DeleteOnClose);
+        w->addChild(shared);
+    });
+    // The screen's one instance, shown again by a second pick.
+    MDIForm1::registerMenuAction(QStringLiteral("mnusendsms"), [](MDIForm1* w) {
+        static QPointer<messaging::frmsendsms> shared;
+        if (shared) {
+            for (QMdiSubWindow* sub : w->mdiArea()->subWindowList())
+                if (sub->widget() == shared) w->mdiArea()->setActiveSubWindow(sub);
+            return;
+        }
+        shared = new messaging::frmsendsms;
         shared->setAttribute(Qt::WA_DeleteOnClose);
         w->addChild(shared);
     });

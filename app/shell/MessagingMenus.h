@@ -4,7 +4,7 @@ namespace shell {
 
 // Messaging: the services it lends the booking save and the report windows, and
 // the Settings entries "Link To whats App" (also the welcome screen's button) and
-// "SMS Setting".
+// "SMS Setting", and Utilities > "Send SMS".
 void RegisterMessagingMenuActions();
 
 }  // namespace shell

@@ -15,6 +15,7 @@
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmCrystalReceiptFormat.h"
 #include "app/receipts/frmTaxinvoice.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "platform/ui/Prompter.h"
@@ -22,8 +23,8 @@
 namespace shell {
 
 void RegisterReceiptMenuActions() {
-    // The second standard receipt comes with its own subsystem; the Windows
-    // receipts, the tax invoice and the booking slips are here.
+    // The Windows receipts, the second standard receipt, the tax invoice and the
+    // booking slips.
     receipts::InstallReceiptScreensStandIn();
     auto& screens = receipts::receiptScreens();
     screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
@@ -33,6 +34,8 @@ void RegisterReceiptMenuActions() {
             receipts::WINRCT::open(receiptNo, list, preview);
         else if (screen == receipts::ReceiptScreen::Windows4Inch)
             receipts::WIN4RCT::open(receiptNo, preview);
+        else if (screen == receipts::ReceiptScreen::StandardType2)
+            receipts::frmCrystalReceiptFormat::open(receiptNo, list, preview);
         else
             standIn(screen, receiptNo, list, preview);
     };

@@ -101,16 +101,34 @@ FRMADDPROFILE::FRMADDPROFILE(QWidget* parent) : QDialog(parent) {
         return true;
     });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
-    connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(Command2, &QPushButton::clicked, this, [this] {
+        exitClicked_ = true;
+        reject();
+        exitClicked_ = false;
+    });
 }
 
 void FRMADDPROFILE::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    const bool first = !loaded_;
     try {
         load();
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("FRMADDPROFILE"));
     }
+    if (first) entry_.take(this);
+}
+
+void FRMADDPROFILE::reject() {
+    const QString kind = typ.trimmed().toUpper();
+    const QString what = kind == QLatin1String("GP")   ? QStringLiteral("group")
+                         : kind == QLatin1String("PK") ? QStringLiteral("health package")
+                                                       : QStringLiteral("profile");
+    if (!exitClicked_ &&
+        !ui::mayCloseWithoutSaving(
+            entry_, QStringLiteral("Close the screen without saving the ") + what + u'?'))
+        return;
+    QDialog::reject();
 }
 
 void FRMADDPROFILE::load() {

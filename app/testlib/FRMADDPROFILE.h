@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/ui/EntryWatch.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -45,10 +47,14 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc and the close box ask before typed work is dropped; Exit drops it at once.
+    void reject() override;
 
 private:
     bool loaded_ = false;
     bool editing_ = false;
+    bool exitClicked_ = false;
+    ui::EntryWatch entry_;
 };
 
 }  // namespace testlib

@@ -1,6 +1,8 @@
 #include "frmaddNewtest.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,6 +19,7 @@
 #include "app/core/RowSave.h"
 #include "app/core/TextUtilities.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "frmtestlibrary.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
@@ -126,7 +129,25 @@ frmaddNewtest::frmaddNewtest(QWidget* parent) : QWidget(parent) {
     });
     keys->setValidator(tcode, [this](bool strict) { return !strict || tcode_Validate(); });
     connect(okbtn, &QPushButton::clicked, this, [this] { okbtn_Click(); });
-    connect(ancelbtn, &QPushButton::clicked, this, [this] { CloseScreen(this); });
+    connect(ancelbtn, &QPushButton::clicked, this, [this] { closeAtOnce(); });
+}
+
+void frmaddNewtest::closeAtOnce() {
+    closingAtOnce_ = true;
+    CloseScreen(this);
+    closingAtOnce_ = false;
+}
+
+void frmaddNewtest::closeEvent(QCloseEvent* event) {
+    // The frame closes a closed screen's window once more afterwards.
+    if (!closed_ && !closingAtOnce_ &&
+        !ui::mayCloseWithoutSaving(
+            entry_, QStringLiteral("Close the screen without saving the test head?"))) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    QWidget::closeEvent(event);
 }
 
 void frmaddNewtest::showEvent(QShowEvent* event) {
@@ -137,6 +158,7 @@ void frmaddNewtest::showEvent(QShowEvent* event) {
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("frmaddNewtest"));
     }
+    entry_.take(this);
 }
 
 void frmaddNewtest::load() {
@@ -238,7 +260,16 @@ bool frmaddNewtest::okbtn_Click() {
         ReportError(e, QStringLiteral("frmaddNewtest"));
         return false;
     }
-    CloseScreen(this);
+    // The library open beside the editor lists the head as saved.
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* library = qobject_cast<frmtestlibrary*>(w); library && library->isVisible()) {
+            try {
+                library->RefreshMe();
+            } catch (const base::Error& e) {
+                ReportError(e, QStringLiteral("Refresh"));
+            }
+        }
+    closeAtOnce();
     return true;
 }
 

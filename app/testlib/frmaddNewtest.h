@@ -2,6 +2,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "platform/ui/EntryWatch.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -48,10 +50,17 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Esc, the close box and the program's end ask before typed work is dropped;
+    // Cancel and a save close at once.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void loadHead();
+    void closeAtOnce();
     bool loaded_ = false;
+    bool closingAtOnce_ = false;
+    bool closed_ = false;
+    ui::EntryWatch entry_;
 };
 
 }  // namespace testlib

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -110,7 +111,7 @@ frmothertestdetail::frmothertestdetail(QWidget* parent) : QWidget(parent) {
         QWidget* focus = QApplication::focusWidget();
         if (key == ui::vbKey::Escape) {
             key = 0;
-            Command2_Click();
+            CloseScreen(this);
             return;
         }
         if (focus == txt && key == ui::vbKey::Return) {
@@ -155,8 +156,22 @@ void frmothertestdetail::showEvent(QShowEvent* e) {
 }
 
 void frmothertestdetail::closeEvent(QCloseEvent* e) {
+    // The frame closes a closed screen's window once more afterwards.
+    if (!closed_ && !closingAtOnce_ &&
+        !ui::mayCloseWithoutSaving(entry_,
+                                   QStringLiteral("Close the screen without saving the test?"))) {
+        e->ignore();
+        return;
+    }
+    closed_ = true;
     removeTemporaryFiles();
     QWidget::closeEvent(e);
+}
+
+void frmothertestdetail::closeAtOnce() {
+    closingAtOnce_ = true;
+    CloseScreen(this);
+    closingAtOnce_ = false;
 }
 
 void frmothertestdetail::removeTemporaryFiles() {
@@ -187,13 +202,24 @@ void frmothertestdetail::Form_Load() {
             sno_ = NextTestPosition(lcode);
         } else if (!loadTest()) {
             AnnounceMissingTest(code);
-            QTimer::singleShot(0, this, [this] { CloseScreen(this); });
+            QTimer::singleShot(0, this, [this] { closeAtOnce(); });
             return;
         }
         items_->load(tcode->text());
     } catch (const base::Error& e) {
         ReportError(e, QStringLiteral("Loading the test ") + code);
     }
+    // A format written in a document of its own changes the document's file.
+    entry_.take(this, [this] {
+        QStringList files;
+        for (int row = 1; row < fg1->rows(); ++row) {
+            const QFileInfo f(fg1->textMatrix(row, ColFile));
+            files << (f.exists()
+                          ? f.lastModified().toString(Qt::ISODateWithMs) + QString::number(f.size())
+                          : QString());
+        }
+        return files;
+    });
 }
 
 bool frmothertestdetail::loadTest() {
@@ -285,7 +311,7 @@ void frmothertestdetail::cmdedit_Click() {
 }
 
 void frmothertestdetail::Command2_Click() {
-    CloseScreen(this);
+    closeAtOnce();
 }
 
 bool frmothertestdetail::Command1_Click() {
@@ -293,7 +319,7 @@ bool frmothertestdetail::Command1_Click() {
     if (!CodeMayBeSaved(tcode, QStringLiteral("This Test Already Exists in Library"), true))
         return false;
     if (!SaveTestEditor(this, tcode, tgroup, [this] { save(); })) return false;
-    CloseScreen(this);
+    closeAtOnce();
     return true;
 }
 

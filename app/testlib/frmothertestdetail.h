@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/base/Error.h"
+#include "platform/ui/EntryWatch.h"
 
 class QCheckBox;
 class QLineEdit;
@@ -81,6 +82,12 @@ private:
     std::unique_ptr<ConsumablesList> items_;
     std::int16_t sno_ = 0;
     bool loaded_ = false;
+    // Exit and a save close at once; Esc, the close box and the program's end ask
+    // before typed work is dropped.
+    void closeAtOnce();
+    bool closingAtOnce_ = false;
+    bool closed_ = false;
+    ui::EntryWatch entry_;
     bool saving_ = false;
 };
 

@@ -1,5 +1,6 @@
 #include <sqlite3.h>
 #include <unistd.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -695,6 +696,10 @@ public:
             sqlite3_close(dest);
             throw DbError(ErrorKind::Other, QStringLiteral("Could not create '%1': %2").arg(path, msg));
         }
+        // The copy is a new file that counts only once it is whole: it is written
+        // without a journal of its own and flushed once at the end, instead of
+        // journalling and syncing every page.
+        sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         sqlite3_backup* b = sqlite3_backup_init(dest, "main", db_, "main");
         int rc = SQLITE_ERROR;
         if (b) {
@@ -703,8 +708,18 @@ public:
         }
         const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
         sqlite3_close(dest);
-        if (rc != SQLITE_DONE)
-            throw DbError(ErrorKind::Other, QStringLiteral("Backup to '%1' failed: %2").arg(path, msg));
+        bool flushed = false;
+        if (rc == SQLITE_DONE) {
+            QFile file(path);
+            flushed = file.open(QIODevice::ReadWrite) && ::fsync(file.handle()) == 0;
+        }
+        if (rc != SQLITE_DONE || !flushed) {
+            // A half-written copy is no backup: nothing is left that could be taken for one.
+            QFile::remove(path);
+            throw DbError(ErrorKind::Other,
+                          QStringLiteral("Backup to '%1' failed: %2")
+                              .arg(path, rc != SQLITE_DONE ? msg : QStringLiteral("it could not be flushed to the disk")));
+        }
     }
 
     void vacuum() override {

@@ -11,6 +11,7 @@
 #include "AccountingTables.h"
 #include "app/accounts/FRMVFIT.h"
 #include "app/accounts/chkprintdet.h"
+#include "app/accounts/frmchqprint.h"
 #include "app/accounts/frmstax.h"
 #include "platform/ui/Prompter.h"
 
@@ -28,7 +29,11 @@ TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
         GTEST_SKIP() << "set CORV_TRYOUT=1 to try the screens by hand";
     ui::setPrompter(nullptr);  // the real message boxes
     testsupport::CreateAccountingTables(lab);
-    testsupport::CreateDeclaredTables({"HEADMAST", "QV_PATNO_BILLHEAD"});
+    testsupport::CreateDeclaredTables({"HEADMAST", "QV_PATNO_BILLHEAD", "BankSetting"});
+    for (const char* l :
+         {"('SBI', 'State Bank', 'G1', 'BANK', 0)", "('HDFC', 'Hdfc Bank', 'G1', 'BANK', 0)",
+          "('CASH', 'Cash', 'G1', 'ASSETS', 0)"})
+        lab.conn->execute(QStringLiteral("insert into client values ") + l);
     lab.conn->execute("create table staxmast (code char(10), name varchar(30))");
     for (const char* r : {"('VAT5', 'Vat 5%')", "('VAT12', 'Vat 12%')", "('EXEMPT', 'Exempt')"})
         lab.conn->execute(QStringLiteral("insert into staxmast values ") + r);
@@ -62,8 +67,8 @@ TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
         p.prvvfit = "N";
         p.exec();
         tryoutSay(QString("FRMVFIT quit=%1 code=[%2] vfit=[%3]")
-                .arg(p.quit)
-                .arg(p.Text1->text(), p.Combo1->currentText()));
+                      .arg(p.quit)
+                      .arg(p.Text1->text(), p.Combo1->currentText()));
     }
     if (wanted("times")) {
         accounts::chkprintdet f;
@@ -71,7 +76,19 @@ TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
         f.ServCode = "XRAY";
         f.exec();
         tryoutSay("times " + f.fromdate.format("dd/MMM/yyyy hh:nn:ss") + " to " +
-            f.todate.format("dd/MMM/yyyy hh:nn:ss"));
+                  f.todate.format("dd/MMM/yyyy hh:nn:ss"));
+    }
+    if (wanted("cheque")) {
+        accounts::frmchqprint f;
+        f.exec();
+        db::Recordset rs = lab.conn->query(
+            "select Bcode, codeValue, Name, frmleft, frmtop, frmfont, frmbold, ptop, pleft from "
+            "BankSetting order by Bcode, codeValue");
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int i = 0; i < rs.fieldCount(); ++i) cells << core::ToStr(rs.value(i));
+            tryoutSay("cheque " + cells.join("|"));
+        }
     }
     if (wanted("headings")) {
         auto* f = new accounts::chkprintdet;

@@ -71,6 +71,31 @@ TEST_F(AlternateBookingCommands, PrintInTheViewStatePrintsTheStoredReceiptAsTheS
     EXPECT_EQ(stored(), before);
 }
 
+TEST_F(AlternateBookingCommands, F11InTheEntryStateSavesFirstAndKeepsTheEntry) {
+    db.setting("LBCONACRCTD", "Y");
+    db.setting("lbrcprnstyl", "S");
+    db.setting("lbrctAC", "Y");
+    open();
+    prompts.allowAnyMessage();
+    click("ADD");
+    enter("Text3", "meera");
+    book("CBC");
+    QPointer<booking::frmnewAcceptTest> before = screen;
+    press(Qt::Key_F11);
+    ASSERT_TRUE(screen->saved());
+    EXPECT_EQ(screen.data(), before.data());
+    EXPECT_TRUE(button("SAVE")->isEnabled());
+    const QString receipt = db.value("select rctno from labm where labno = ?", {screen->labNo()});
+    EXPECT_EQ(receipt, "R-00000006");  // after the stored booking's R-00000005
+    EXPECT_TRUE(asked().join(' ').contains(receipt)) << asked().join('|').toStdString();
+    // A save that fails prints nothing.
+    asked().clear();
+    for (int col = 0; col < 5; ++col) grid()->setTextMatrix(1, col, "");
+    press(Qt::Key_F11);
+    EXPECT_FALSE(screen->saved());
+    EXPECT_TRUE(asked().isEmpty());
+}
+
 TEST_F(AlternateBookingCommands, TestOpensResultEntryForTheBookingAndReloadsOntoIt) {
     open();
     QPointer<booking::frmnewAcceptTest> first = screen;

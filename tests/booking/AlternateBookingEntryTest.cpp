@@ -425,5 +425,37 @@ TEST_F(AlternateBookingEntry, CancelDiscardsAndSettingsAreForManagers) {
     click("SETTINGS");
 }
 
+TEST_F(AlternateBookingEntry, TheSettingsEditorOffersTheSettingsTheScreenRead) {
+    db.exec("insert into labm (labno, pcode, patname) values ('LB-0000001', 'P1', 'Anil')");
+    open();
+    int rows = -1;
+    picktest::whenShown("systune", [&rows](QWidget* w) {
+        rows = w->findChild<QTableView*>("DataGrid1")->model()->rowCount();
+        w->close();
+    });
+    click("SETTINGS");
+    // The fourteen codes the opening read (lbdlabno twice) and the patient
+    // import's LBLINKLAB.
+    EXPECT_EQ(rows, 15);
+    EXPECT_TRUE(screen->shownSettingCodes().contains("LBLINKLAB"));
+}
+
+TEST_F(AlternateBookingEntry, TheListLeftWithEscShowsTheLatestBooking) {
+    for (const char* l : {"LB-0000001", "LB-0000002"})
+        db.exec("insert into labm (labno, pcode) values (?, 'P1')", {QString::fromLatin1(l)});
+    open();
+    click("BACK");
+    EXPECT_EQ(screen->labNo(), "LB-0000001");
+    bool shown = false;
+    picktest::whenShown("frmnewSrchpat", [&shown](QWidget* w) {
+        shown = true;
+        w->close();
+    });
+    click("LIST");
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(screen->labNo(), "LB-0000002");
+    EXPECT_FALSE(button("SAVE")->isEnabled());
+}
+
 }  // namespace
 }  // namespace bookingtest

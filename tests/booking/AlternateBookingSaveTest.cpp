@@ -80,6 +80,8 @@ TEST_P(AlternateBookingSave, ANewBookingIsStoredOnceAndReadBack) {
     press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
     EXPECT_TRUE(button("SAVE")->isEnabled());  // Alt+S keeps the entry state
+    for (const char* key : {"ADD", "EDIT", "BACK", "LIST", "NEXT"})
+        EXPECT_FALSE(button(key)->isEnabled()) << key;
     EXPECT_EQ(screen->labNo(), "L00000002");
     EXPECT_EQ(screen->patientCode(), "P00000002");
 
@@ -184,7 +186,9 @@ TEST_P(AlternateBookingSave, AReceiptNumberShownEarlierIsCheckedAgainAtTheSave) 
     EXPECT_EQ(text("trectno"), "R-00000001");
     press(Qt::Key_F7);
     // Another workstation's payment takes that number meanwhile.
-    db.exec("insert into payment (rectno, labno, sno, paymode, amt) values ('R-00000001', 'X1', 1, 'C', 5)");
+    db.exec(
+        "insert into payment (rectno, labno, sno, paymode, amt) values ('R-00000001', 'X1', 1, "
+        "'C', 5)");
     press(Qt::Key_S, Qt::AltModifier);
     ASSERT_TRUE(screen->saved());
     EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");

@@ -229,6 +229,46 @@ TEST_F(AlternateBooking, TheBlinkingNoticeRunsOnlyInTheEntryState) {
     EXPECT_FALSE(c("Pbal")->isVisible());
 }
 
+TEST_F(AlternateBooking, AReloadBringsEveryPanelAndFlagBackAsTheOpeningSetsThem) {
+    db.setting("lbrctAC", "N");
+    open();
+    click("ADD");
+    press(Qt::Key_F7);
+    press(Qt::Key_O, Qt::ControlModifier);
+    press(Qt::Key_F9);
+    ASSERT_TRUE(c("Frame1")->isVisible());
+    ASSERT_TRUE(c("Frame3")->isVisible());
+    EXPECT_FALSE(screen->postVouchers());
+    QPointer<booking::frmnewAcceptTest> before = screen;
+    click("CANCEL");
+    ASSERT_TRUE(screen);
+    EXPECT_NE(screen.data(), before.data());
+    for (const char* name : {"Frame1", "Frame3", "fgtest", "Pbal"})
+        EXPECT_FALSE(c(name)->isVisible()) << name;
+    EXPECT_TRUE(screen->postVouchers());
+    EXPECT_FALSE(screen->newEntry());
+    EXPECT_FALSE(screen->saved());
+    EXPECT_EQ(main->mdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(main->mdiArea()->subWindowList().front()->isMaximized());
+}
+
+TEST_F(AlternateBooking, ThePatientOfALinkedLaboratoryComesFromTheLinkStartUpOpened) {
+    testsupport::TempProgramFolder hospital;
+    db::ConnectionPtr link = hospital.openLocalDatabase("Hospital.mdb");
+    link->execute(
+        "create table patient (code varchar(10), pre varchar(10), name varchar(50), "
+        "sex varchar(1), age float, mons float, days float)");
+    link->execute("insert into patient values ('H1', 'MRS.', 'Linked Lady', 'F', 33, 0, 0)");
+    core::app().hospitalConnection = link;
+    db.setting("LBLINKLAB", "Y");
+    db.exec("insert into labm (labno, pcode, patname) values ('LB-0000001', 'H1', 'Stored')");
+    open();
+    EXPECT_EQ(text("Text3"), "Linked Lady");
+    EXPECT_EQ(text("SEXCOMBO"), "FEMALE");
+    EXPECT_EQ(text("txtage"), "33");
+    core::app().hospitalConnection.reset();
+}
+
 // ---- amounts ----
 
 TEST(AlternateBookingAmounts, TheRoundOffRisesToTheNextMultipleOfItsStep) {

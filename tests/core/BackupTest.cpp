@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QTest>
 
 #include "CoreSchema.h"
 #include "app/core/AppState.h"
@@ -479,4 +481,73 @@ TEST_F(Maintenance, CompactionKeepsEveryRowAndASoundCopyAside) {
         EXPECT_EQ(tableRows(c, QStringLiteral("patient")), patients);
         EXPECT_EQ(tableRows(c, QStringLiteral("filler")), fillers);
     }
+}
+
+namespace {
+
+// Another program on the same file saving bookings, each with its two test rows in
+// one transaction, until it is stopped.
+class SavingWorkstation {
+public:
+    explicit SavingWorkstation(const QString& database) {
+        QString script = QStringLiteral(".timeout 10000\n");
+        for (int i = 0; i < 20000; ++i)
+            script += QStringLiteral(
+                          "begin immediate; insert into labm values ('L%1', 'P%1'); insert into "
+                          "labtest values ('L%1', 'T1'); insert into labtest values ('L%1', "
+                          "'T2'); commit;\n")
+                          .arg(i);
+        process_.start(QStringLiteral("sqlite3"), {database});
+        process_.write(script.toUtf8());
+        process_.closeWriteChannel();
+    }
+    ~SavingWorkstation() {
+        process_.kill();
+        process_.waitForFinished(10000);
+    }
+
+private:
+    QProcess process_;
+};
+
+}  // namespace
+
+TEST_F(Maintenance, ABackupTakenWhileAnotherProgramSavesHoldsEveryBookingWhole) {
+    conn->execute(QStringLiteral("create table labm (labno varchar(10), pcode varchar(10))"));
+    conn->execute(QStringLiteral("create table labtest (labno varchar(10), tcode varchar(10))"));
+    conn->execute(QStringLiteral("insert into systun (code, value) values ('sybakdir', ?)"),
+                  {folder.file(QStringLiteral("backups"))});
+    core::LoadSettings();
+    auto bookings = [](db::Connection& c) {
+        return core::ToDbl(c.query(QStringLiteral("select count(*) from labm")).value(0));
+    };
+    SavingWorkstation other(conn->localFilePath());
+    // The backup starts once the other program has saved a good many.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bookings(*conn) >= 500; }, 30000));
+    const double before = bookings(*conn);
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectMessageContaining(QStringLiteral("Backup taken. Backup File name is "));
+    ASSERT_TRUE(core::BackupDatabase());
+    EXPECT_LT(before, 20000) << "the other program was still saving";
+
+    // Restored into a fresh folder, as the restore screen would put it in place.
+    const QStringList files =
+        QDir(folder.file(QStringLiteral("backups"))).entryList({QStringLiteral("*.mdb")});
+    ASSERT_EQ(files.size(), 1);
+    testsupport::TempProgramFolder fresh;
+    ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("backups/")) + files[0],
+                            fresh.file(QStringLiteral("Corvantis.mdb"))));
+    db::Connection restored;
+    restored.openLocalFile(fresh.file(QStringLiteral("Corvantis.mdb")), false);
+    EXPECT_EQ(restored.integrityCheck(), QStringLiteral("ok"));
+    EXPECT_GE(bookings(restored), before);
+    // No booking without its two test rows, and no test row without its booking.
+    EXPECT_EQ(core::ToDbl(restored
+                              .query(QStringLiteral(
+                                  "select count(*) from labm where (select count(*) from labtest "
+                                  "where labtest.labno = labm.labno) <> 2"))
+                              .value(0)),
+              0);
+    EXPECT_EQ(core::ToDbl(restored.query(QStringLiteral("select count(*) from labtest")).value(0)),
+              2 * bookings(restored));
 }

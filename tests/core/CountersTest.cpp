@@ -115,6 +115,7 @@ TEST_F(Counters, DrawsTheNextValueAndReturnsThePreviousOne) {
         {"PAT", nullptr, "P0000001", "P0000000"},
         {"RCP", nullptr, "R0000001", "R0000000"},
         {"LAB", nullptr, "LB0000001", "LB0000000"},
+        {"SMS", nullptr, "SMS0000001", "SMS0000000"},
         {"PAT", "P0000041", "P0000042", "P0000041"},
         {"LAB", "LB0000009 ", "LB0000010", "LB0000009"},
     };

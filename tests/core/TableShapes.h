@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 103> kTableShapes = {{
+inline constexpr std::array<TableShape, 104> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -116,6 +116,7 @@ inline constexpr std::array<TableShape, 103> kTableShapes = {{
     {"COUNTERDETAIL", 5, "TID", "LASTMOD"},
     {"HEADMAST", 3, "SRNO", "Name"},
     {"QV_PATNO_BILLHEAD", 3, "Patno", "Name"},
+    {"BankSetting", 12, "Bcode", "pleft"},
 }};
 
 }  // namespace schematest

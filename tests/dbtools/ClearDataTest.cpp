@@ -34,15 +34,7 @@ protected:
         testsupport::CreateDeclaredTables({"LabBill"});
     }
     void run(const QString& sql, const db::Params& values = {}) { lab.conn->execute(sql, values); }
-    QStringList rows(const QString& sql) {
-        QStringList out;
-        for (db::Recordset rs = lab.conn->query(sql); !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i) row << core::ToStr(rs.value(i)).trimmed();
-            out << row.join('|');
-        }
-        return out;
-    }
+    QStringList rows(const QString& sql) { return lab.rowsOf(sql); }
     // A booking with its test row, payment, voucher and stock line on its day.
     void booking(const QString& labNo, const QString& patient, const base::DateTime& when) {
         run("insert into labm (labno, pcode, tdate) values (?, ?, ?)", {labNo, patient, when});

@@ -33,15 +33,7 @@ protected:
         testsupport::CreateDeclaredTables({"CONSMAST"});
     }
     void run(const QString& sql, const db::Params& values = {}) { lab.conn->execute(sql, values); }
-    QStringList column(const QString& sql) {
-        QStringList out;
-        for (db::Recordset rs = lab.conn->query(sql); !rs.eof(); rs.moveNext()) {
-            QStringList row;
-            for (int i = 0; i < rs.fieldCount(); ++i) row << core::ToStr(rs.value(i)).trimmed();
-            out << row.join('|');
-        }
-        return out;
-    }
+    QStringList column(const QString& sql) { return lab.rowsOf(sql); }
     void bookings() {
         run("insert into patient (code, name) values ('P1', 'Anita')");
         run("insert into consmast (code, name) values ('C1', 'O''Brien')");

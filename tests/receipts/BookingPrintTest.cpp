@@ -7,6 +7,7 @@
 #include "app/receipts/WIN4RCT.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmCrystalReceiptFormat.h"
 #include "app/receipts/frmTaxinvoice.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
@@ -35,32 +36,11 @@ protected:
     }
 };
 
-TEST_F(BookingPrint, PrintSavesTheBookingAndHandsItsReceiptToTheStyleOfTheSettings) {
+TEST_F(BookingPrint, PrintAndSlipAreAvailable) {
     open();
     for (const char* name : {"Cmdprint", "Cmdbookslip"}) {
         EXPECT_TRUE(c(name)->isEnabled()) << name;
         EXPECT_EQ(c(name)->toolTip(), "") << name;
-    }
-    const std::pair<const char*, QString> cases[] = {
-        {"S", "frmCrystalReceiptFormat <r> [<r>] -1"},
-    };
-    int n = 0;
-    for (const auto& [style, expected] : cases) {
-        db.setting("lbrcprnstyl", QString::fromLatin1(style));
-        asked().clear();
-        newBooking(QStringLiteral("NEW%1").arg(++n), "meera das");
-        const QString labNo = QString::fromStdString(text("txtlabno"));
-        click("Cmdprint");
-        const QString receiptNo = QString::fromStdString(text("trectno"));
-        ASSERT_FALSE(receiptNo.isEmpty()) << style;
-        EXPECT_EQ(asked(),
-                  QStringList{QString(expected).replace("<r>", receiptNo).replace("<l>", labNo)})
-            << style;
-        // The screen shows the booking just saved, only to be looked at.
-        EXPECT_EQ(text("txtlabno"), labNo.toStdString());
-        EXPECT_EQ(text("Text3"), "Meera Das");
-        EXPECT_FALSE(c("cmdsave")->isEnabled());
-        EXPECT_EQ(db.value("select rctno from labm where labno = ?", {labNo}), receiptNo);
     }
 }
 
@@ -68,16 +48,22 @@ TEST_F(BookingPrint, PrintInTheWindowsStylesPreviewsTheReceiptInItsWindow) {
     testsupport::CreateDeclaredTables({"rformat", "COLLCENTRE", "printset", "PanelRate"});
     open();
     int n = 60;
-    for (const char* style : {"W", "R"}) {
+    for (const char* style : {"W", "R", "S"}) {
         db.setting("lbrcprnstyl", QString::fromLatin1(style));
         newBooking(QStringLiteral("NEW%1").arg(++n), "meera das");
-        const bool four = QLatin1String(style) == QLatin1String("R");
+        const QLatin1String s(style);
         QString shown;
-        testsupport::whenShown(four ? "WIN4RCT" : "WINRCT", [&](QWidget* w) {
-            shown = four ? qobject_cast<receipts::WIN4RCT*>(w)->receiptNo()
-                         : qobject_cast<receipts::WINRCT*>(w)->receiptNo();
-            w->close();
-        });
+        testsupport::whenShown(
+            s == QLatin1String("R")   ? "WIN4RCT"
+            : s == QLatin1String("S") ? "frmCrystalReceiptFormat"
+                                      : "WINRCT",
+            [&](QWidget* w) {
+                if (auto* f = qobject_cast<receipts::WIN4RCT*>(w)) shown = f->receiptNo();
+                if (auto* f = qobject_cast<receipts::WINRCT*>(w)) shown = f->receiptNo();
+                if (auto* f = qobject_cast<receipts::frmCrystalReceiptFormat*>(w))
+                    shown = f->receiptNo();
+                w->close();
+            });
         click("Cmdprint");
         const QString receiptNo = QString::fromStdString(text("trectno"));
         ASSERT_FALSE(receiptNo.isEmpty()) << style;

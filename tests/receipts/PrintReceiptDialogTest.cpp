@@ -96,12 +96,19 @@ TEST_P(PrintReceiptDialog, PickTypeAndHandTheRangeToTheDispatch) {
     d->leaveLast();
     EXPECT_EQ(d->Rnoupto->text(), "Asha Rao");
     lab.setSetting("lbrcprnstyl", "S");
-    prompts.expectMessage("Not available in this version");
-    prompts.expectMessage("Not available in this version");
+    // The receipts the dispatch opens, as the screen's opener receives them.
+    QStringList opened;
+    auto& screens = receipts::receiptScreens();
+    const auto opener = screens.openReceipt;
+    screens.openReceipt = [&](receipts::ReceiptScreen screen, const QString& receiptNo,
+                              const QStringList& list, int preview) {
+        if (screen == receipts::ReceiptScreen::StandardType2)
+            opened << receiptNo + " [" + list.join(", ") + "] " + QString::number(preview);
+    };
     QTest::mouseClick(d->Cmdprint, Qt::LeftButton);
-    EXPECT_EQ(asked(),
-              (QStringList{"frmCrystalReceiptFormat " + r1 + " [" + r1 + ", " + r2 + "] 0",
-                           "frmCrystalReceiptFormat " + r2 + " [" + r1 + ", " + r2 + "] 0"}));
+    screens.openReceipt = opener;
+    EXPECT_EQ(opened, (QStringList{r1 + " [" + r1 + ", " + r2 + "] 0",
+                                   r2 + " [" + r1 + ", " + r2 + "] 0"}));
     EXPECT_EQ(d->tfromrect->text(), r1);
     EXPECT_EQ(d->RnoFrom->text(), "Asha Rao");
 

@@ -128,6 +128,22 @@ TEST_P(Collection, GridViewShowsTheSameRowsInTheGridViewer) {
     viewer->close();
 }
 
+TEST_P(Collection, AnErrorUnderGridViewIsShownAndTheScreenCarriesOn) {
+    frmCollectionReport* s = openCollection();
+    const bool maria = GetParam() == testsupport::LabBackend::MariaDb;
+    lab.conn->execute(maria ? "rename table payment to payment_away"
+                            : "alter table payment rename to payment_away");
+    prompts.expectMessageContaining("ayment");  // the table, as either database names it
+    s->CmdGridView->click();
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_TRUE(s->isVisible());
+    lab.conn->execute(maria ? "rename table payment_away to payment"
+                            : "alter table payment_away rename to payment");
+    s->CmdGridView->click();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].kind, printing::GridReportKind);
+}
+
 namespace {
 
 class BalancePayment : public ReportScreens {

@@ -1,6 +1,8 @@
 // The department revenue summary: one line per booking, one column per
 // department holding the rates of the booking's items, each item once.
 #include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include "ReportsFixture.h"
@@ -107,6 +109,30 @@ TEST_P(DeptRevenue, SelectedDepartmentsListTheirBookingsWithTheWholeAmounts) {
     EXPECT_EQ(jobs[0].captions, (QStringList{"Total Amt", "Conc.", "Amt Paid", "Balance", "HAEM"}));
     EXPECT_EQ(jobs[0].column("Total Amt"), (QStringList{"530", "50"}));
     EXPECT_EQ(jobs[0].column("HAEM"), (QStringList{"150", "50"}));
+}
+
+TEST_P(DeptRevenue, AnErrorShowsItsDescriptionAndThenTheScreensErrorDetails) {
+    FRMDEPBKRP* s = openSummary();
+    s->tdept->setText("8");
+    const bool maria = GetParam() == testsupport::LabBackend::MariaDb;
+    lab.conn->execute(maria ? "rename table labm to labm_away"
+                            : "alter table labm rename to labm_away");
+    QString details;
+    whenShown("frmDetailError", [&](QWidget* w) {
+        details = w->findChild<QPlainTextEdit*>("txtError")->toPlainText();
+        w->findChild<QPushButton*>("cmdOK")->click();
+    });
+    prompts.expectMessageContaining("labm");
+    press(s, "cmdPreview");
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_TRUE(details.startsWith("FRMDEPBKRP: ")) << details.toStdString();
+    EXPECT_TRUE(details.contains("labm")) << details.toStdString();
+    // The screen stays and the next press works.
+    lab.conn->execute(maria ? "rename table labm_away to labm"
+                            : "alter table labm_away rename to labm");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].rows.size(), 3u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DeptRevenue,

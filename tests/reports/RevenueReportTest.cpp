@@ -279,6 +279,32 @@ TEST_P(RevenueReport, PanelsAndHomeCollectionAndWidthsFollowTheirSwitches) {
     EXPECT_EQ(s->zvDate1->value().datePart(), base::DateTime::today());
 }
 
+TEST_P(RevenueReport, TheDepartmentBoxShowsOnlyWhenSetAndKeepsToItsDepartment) {
+    lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
+    const QString kept = book("", at(5, 14), 100, 100);
+    lab.conn->execute(QStringLiteral("update labm set dcode = 'BIO' where labno = ?"), {kept});
+    frmtotcollect* s = openRevenue();
+    EXPECT_FALSE(s->tdept->isVisible());
+    s->close();
+    settle();
+    lab.setSetting("lbdlabno", "True");
+    s = openRevenue();
+    ASSERT_TRUE(s->tdept->isVisible());
+    EXPECT_TRUE(s->deptname->isVisible());
+    type(s->tdept, "BIO");
+    key(s->tdept, Qt::Key_Tab);
+    EXPECT_EQ(s->deptname->text(), "Biochemistry");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].column("Lab No."), QStringList{kept});
+    EXPECT_EQ(jobs[0].title, "Total Revenue Done from 05/12/2023 To 06/12/2023 For Biochemistry");
+    // An empty box keeps every department.
+    type(s->tdept, "");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(int(jobs[1].rows.size()), int(labNos.size()) + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, RevenueReport,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),

@@ -178,6 +178,16 @@ public:
         db::Recordset rs = conn->query(sql, params);
         return rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     }
+    // Every row of a select, its columns trimmed and joined by "|", in the select's order.
+    QStringList rowsOf(const QString& sql, const db::Params& params = {}) {
+        QStringList out;
+        for (db::Recordset rs = conn->query(sql, params); !rs.eof(); rs.moveNext()) {
+            QStringList row;
+            for (int i = 0; i < rs.fieldCount(); ++i) row << core::ToStr(rs.value(i)).trimmed();
+            out << row.join(QLatin1Char('|'));
+        }
+        return out;
+    }
     int rows(const QString& table) {
         return int(number(QStringLiteral("select count(*) from ") + table));
     }

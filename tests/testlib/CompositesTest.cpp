@@ -247,6 +247,27 @@ TEST_F(Composites, TheCompositeEditorRefusesATakenCodeAndPicksTheDepartment) {
         QStringLiteral("D2"));
 }
 
+TEST_F(Composites, TheCompositeEditorDropsTypedWorkOnlyWhenTheUserAgreesOrExits) {
+    testlib::FRMADDPROFILE editor;
+    editor.typ = QStringLiteral("PR");
+    editor.show();
+    editor.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+    editor.tcode->setFocus();
+    QTest::keyClicks(editor.tcode, "P9");
+    QTest::keyClick(editor.tcode, Qt::Key_Return);
+    QTest::keyClicks(editor.tname, "Lipid Profile");
+    prompter.expectMessage(QStringLiteral("Close the screen without saving the profile?"), ui::No);
+    QTest::keyClick(editor.tname, Qt::Key_Escape);
+    EXPECT_TRUE(editor.isVisible());
+    prompter.expectMessage(QStringLiteral("Close the screen without saving the profile?"), ui::No);
+    EXPECT_FALSE(editor.close());
+    EXPECT_EQ(editor.tname->text(), QStringLiteral("Lipid Profile"));
+    QTest::mouseClick(editor.Command2, Qt::LeftButton);  // Exit: the user's own choice
+    EXPECT_FALSE(editor.isVisible());
+    EXPECT_EQ(lib->text(QStringLiteral("select name from testlib where code = 'P9'")), QString());
+}
+
 TEST_F(Composites, GroupsAreListedBySerialWhateverTheOrderAndMembersMoveByRunningNumber) {
     lib->composite(QStringLiteral("GB"), QStringLiteral("Alpha"), QStringLiteral("ISGRP"), 1, 2);
     lib->composite(QStringLiteral("GA"), QStringLiteral("Beta"), QStringLiteral("ISGRP"), 1, 1);

@@ -95,3 +95,30 @@ TEST_F(HeadEditor, EditingKeepsSwitchesAsEveryReaderTakesThemAndFollowsTheUpload
     EXPECT_EQ(lib->number(QStringLiteral("select isModified from testlibhead")), 1);
     EXPECT_EQ(lib->number(QStringLiteral("select isUploaded from testlibhead")), 0);
 }
+
+TEST_F(HeadEditor, TypedWorkIsDroppedOnlyWhenTheUserAgreesOrCancels) {
+    lib->dept(QStringLiteral("X1"), QStringLiteral("Radiology"), QStringLiteral("X"));
+    auto untouched = open("N", "", "X1");
+    QTest::keyClick(untouched->tcode, Qt::Key_Escape);
+    EXPECT_FALSE(untouched->isVisible());  // nothing typed: no question
+
+    auto e = open("N", "", "X1");
+    e->tcode->setFocus();
+    QTest::keyClicks(e->tcode, "LFT");
+    QTest::keyClick(e->tcode, Qt::Key_Return);
+    QTest::keyClicks(e->tname, "Liver Function");
+    prompter.expectMessage(QStringLiteral("Close the screen without saving the test head?"),
+                           ui::No);
+    QTest::keyClick(e->tname, Qt::Key_Escape);
+    EXPECT_TRUE(e->isVisible());
+    EXPECT_EQ(e->tname->text(), QStringLiteral("Liver Function"));
+    // The close box, or the program's end, asks the same.
+    prompter.expectMessage(QStringLiteral("Close the screen without saving the test head?"),
+                           ui::No);
+    EXPECT_FALSE(e->close());
+    EXPECT_TRUE(e->isVisible());
+    // Cancel is the user's own choice to drop it.
+    QTest::mouseClick(e->ancelbtn, Qt::LeftButton);
+    EXPECT_FALSE(e->isVisible());
+    EXPECT_EQ(lib->number(QStringLiteral("select count(*) from testlibhead")), 0);
+}

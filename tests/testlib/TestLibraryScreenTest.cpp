@@ -95,7 +95,7 @@ TEST_F(TestLibraryScreen, AddsAndEditsAHeadThroughTheHeadEditor) {
     EXPECT_EQ(h.value(3).toText(), QStringLiteral("N"));
     EXPECT_EQ(h.value(4).toDouble(), 0);
     EXPECT_EQ(h.value(5).toDouble(), 3);
-    QTest::mouseClick(s->refbtn, Qt::LeftButton);
+    // The library lists the head saved beside it without a Refresh.
     EXPECT_EQ(leftCodes(), QStringLiteral("H1 H2 H3"));
 }
 

@@ -201,10 +201,18 @@ TEST_F(TextReportScreen, ExitAndEscapeWriteNothingAndLeaveNoDocumentBehind) {
         auto ed = open("E", "CHEST");
         EXPECT_EQ(temporaryDocuments().size(), 2);
         typeInto(ed->tname, "Changed");
-        if (escape)
+        if (escape) {
+            // Esc drops typed work only when the user agrees; No keeps the screen.
+            this->prompter_.expectMessage("Close the screen without saving the test?", ui::No);
             QTest::keyClick(ed->tname, Qt::Key_Escape);
-        else
-            QTest::mouseClick(ed->Command2, Qt::LeftButton);
+            ASSERT_FALSE(ed.isNull());
+            EXPECT_TRUE(ed->isVisible());
+            EXPECT_EQ(temporaryDocuments().size(), 2);
+            this->prompter_.expectMessage("Close the screen without saving the test?", ui::Yes);
+            QTest::keyClick(ed->tname, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(ed->Command2, Qt::LeftButton);  // Exit: the user's own choice
+        }
         QTRY_VERIFY(ed.isNull());
         EXPECT_TRUE(temporaryDocuments().isEmpty());
     }
@@ -238,7 +246,7 @@ TEST_F(TextReportScreen, ACodeInTheLibraryIsRefusedOnLeavingTheBoxAndOnOk) {
     ed->tcode->setText("   ");
     prompter_.expectMessage("Please Enter a Code");
     EXPECT_FALSE(ed->Command1_Click());
-    ed->close();
+    QTest::mouseClick(ed->Command2, Qt::LeftButton);
 }
 
 TEST_F(TextReportScreen, ATestDeletedMeanwhileIsAnnouncedAndTheWindowCloses) {

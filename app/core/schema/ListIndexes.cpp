@@ -161,6 +161,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"Lab_Approval_Selection_Details", "labno", ""},
             {"userrole", "username", ""},
             {"printlabel", "labno", ""},
+            {"smstab", "labno", ""},
             {"lab_samp_collect", "labno", "tcode"},
             {"lab_Sample_Coll", "LabNo", ""},
             {"LabTestGroupTR", "tcode", ""},
@@ -172,6 +173,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"billtr", "efpubillno", ""},
             {"StoreBillTr", "icode", "gcode", "codefld1"},
             {"QV_PATNO_BILLHEAD", "Patno", ""},
+            {"BankSetting", "Bcode", ""},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {

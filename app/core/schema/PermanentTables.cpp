@@ -840,6 +840,24 @@ QStringList declareQV_PATNO_BILLHEAD() {
     return f;
 }
 
+// The stored cheque layouts: one row per field of a bank.
+QStringList declareBankSetting() {
+    QStringList f;
+    f << QStringLiteral("Bcode,Bcode char(10) null");
+    f << QStringLiteral("codeValue,codeValue float null");
+    f << QStringLiteral("Name,Name varchar(100) null");
+    f << QStringLiteral("frmtop,frmtop float null");
+    f << QStringLiteral("frmleft,frmleft float null");
+    f << QStringLiteral("frmwidth,frmwidth float null");
+    f << QStringLiteral("frmheight,frmheight float null");
+    f << QStringLiteral("frmfont,frmfont varchar(50) null");
+    f << QStringLiteral("frmsize,frmsize float null");
+    f << QStringLiteral("frmbold,frmbold varchar(5) null");
+    f << QStringLiteral("ptop,ptop float null");
+    f << QStringLiteral("pleft,pleft float null");
+    return f;
+}
+
 QStringList declareCCOUNTER() {
     QStringList f;
     f << (IsAccess() ? QStringLiteral("code,[code] char(3) null  ")
@@ -1517,6 +1535,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("COUNTERDETAIL"), CounterDetailDeclaration()},
         {QStringLiteral("HEADMAST"), declareHEADMAST()},
         {QStringLiteral("QV_PATNO_BILLHEAD"), declareQV_PATNO_BILLHEAD()},
+        {QStringLiteral("BankSetting"), declareBankSetting()},
     };
 }
 

@@ -1,0 +1,286 @@
+#include "frmBatchDet.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
+#include "app/core/Lookups.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+#include "app/core/StoreBills.h"
+#include "app/core/VbColour.h"
+#include "platform/base/NumberText.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Twips.h"
+
+namespace accounts {
+
+namespace {
+
+const base::DateTime kMissingExpiry = base::DateTime::fromParts(1980, 1, 1);
+const QString kDay = QStringLiteral("dd/MMM/yyyy");
+
+QString dayText(const base::DateTime& d) {
+    // English month names whatever the workstation's language.
+    return d.format(kDay);
+}
+
+base::DateTime cellDate(const ui::Grid* g, int r, int c) {
+    return core::ToDate(base::Value(g->textMatrix(r, c)), base::DateTime::zero());
+}
+
+QString twoDecimals(double v) {
+    return core::FormatAmount(base::Value(v), core::DecimalForm, false, true, 0, false,
+                              std::nullopt, 2, true);
+}
+
+}  // namespace
+
+frmBatchDet::frmBatchDet(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmBatchDet"));
+    setWindowTitle(QStringLiteral("Medicine Batch No"));
+    setFixedSize(ui::twipsToPixels(9000), ui::twipsToPixels(7200));
+    Label1 = ui::placeInTwips<QLabel>(this, "Label1", 120, 120, 1000, 285);
+    Label1->setText(QStringLiteral("Item Code"));
+    lblICode = ui::placeInTwips<QLabel>(this, "lblICode", 1200, 120, 1800, 285);
+    Label3 = ui::placeInTwips<QLabel>(this, "Label3", 3120, 120, 700, 285);
+    Label3->setText(QStringLiteral("Name"));
+    LblName = ui::placeInTwips<QLabel>(this, "LblName", 3840, 120, 5000, 285);
+    fg1 = ui::placeInTwips<ui::Grid>(this, "fg1", 120, 480, 8760, 2400);
+    Label2 = ui::placeInTwips<QLabel>(this, "Label2", 120, 2940, 2000, 285);
+    Label2->setText(QStringLiteral("Generic Items"));
+    fg2 = ui::placeInTwips<ui::Grid>(this, "fg2", 120, 3240, 8760, 2400);
+    buttonBar = ui::placeInTwips<QFrame>(this, "Frame1", 120, 5760, 8760, 600);
+    chkZeroBal = ui::placeInTwips<QCheckBox>(buttonBar, "chkZeroBal", 60, 120, 4300, 360);
+    chkZeroBal->setText(QStringLiteral("Show Items having &zero and negative balance"));
+    cmdRefresh = ui::placeInTwips<QPushButton>(buttonBar, "cmdRefresh", 4440, 60, 1300, 435);
+    cmdRefresh->setText(QStringLiteral("&Refresh"));
+    cmdok = ui::placeInTwips<QPushButton>(buttonBar, "cmdok", 5880, 60, 1300, 435);
+    cmdok->setText(QStringLiteral("&OK"));
+    cmdcancel = ui::placeInTwips<QPushButton>(buttonBar, "cmdcancel", 7320, 60, 1300, 435);
+    cmdcancel->setText(QStringLiteral("&Cancel"));
+    for (QPushButton* b : {cmdRefresh, cmdok, cmdcancel}) b->setAutoDefault(false);
+
+    fg1->installEventFilter(this);
+    fg2->installEventFilter(this);
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setKeyDown([this](int& key, int) {
+        if (key != ui::vbKey::Return) return;
+        // Enter picks from the grid it is pressed in, and only from that one.
+        if (focusWidget() == fg1) {
+            key = 0;
+            FillBatchCls();
+        } else if (focusWidget() == fg2) {
+            key = 0;
+        }
+    });
+    connect(fg1, &QTableWidget::cellDoubleClicked, this,
+            [this] { ui::guarded(this, [this] { FillBatchCls(); }); });
+    auto reload = [this] {
+        loadData();
+        LoadFg();
+    };
+    ui::connectGuarded(chkZeroBal, &QCheckBox::clicked, this, reload);
+    ui::connectGuarded(cmdRefresh, &QPushButton::clicked, this, reload);
+    ui::connectGuarded(cmdok, &QPushButton::clicked, this, [this] {
+        if (currentGrid_ == 1) FillBatchCls();
+    });
+    ui::connectGuarded(cmdcancel, &QPushButton::clicked, this, [this] {
+        batch = BatchDetail();
+        batch.Expiry = base::DateTime::fromParts(1900, 1, 1);
+        hide();
+    });
+}
+
+int frmBatchDet::exec() {
+    Form_Load();
+    return QDialog::exec();
+}
+
+void frmBatchDet::Form_Load() {
+    currentGrid_ = 1;
+    if (!icode.trimmed().isEmpty()) {
+        lblICode->setText(icode.toUpper());
+        LblName->setText(core::LookupByCode(icode, QStringLiteral("MediMast")).toUpper());
+    }
+    loadData();
+    LoadFg();
+    if (!alterneM) {
+        fg2->hide();
+        Label2->hide();
+        RESIZEgRID1();
+    }
+}
+
+void frmBatchDet::RESIZEgRID1() {
+    const int formH = int(ui::pixelsToTwips(height()));
+    const int barH = int(ui::pixelsToTwips(buttonBar->height()));
+    const int barTop = formH - barH - 600;
+    buttonBar->move(buttonBar->x(), ui::twipsToPixels(barTop));
+    const int gridTop = int(ui::pixelsToTwips(fg1->y()));
+    fg1->resize(fg1->width(), ui::twipsToPixels(std::max(600, barTop - 1000 - gridTop)));
+}
+
+void frmBatchDet::loadData() {
+    db::Connection& c = core::SharedConnection();
+    batchWise_ = core::ToDbl(base::Value(core::LookupWhere(QStringLiteral("Code"), icode,
+                                                           QStringLiteral("Medimast"),
+                                                           QStringLiteral("IsBatch")))) > 0;
+    const QString sign = core::StoreBillSignExpr(QString());
+    const QString balance = QStringLiteral("sum(StoreBillTr.qty * ") + sign + QLatin1Char(')');
+    const QString bought = QStringLiteral("StoreBillTr.tc in ('PU','OI')");
+    const QString lineMrp = QStringLiteral("max(StoreBillTr.mrp * ") +
+                            core::SqlIif(bought, QStringLiteral("1"), QStringLiteral("0")) +
+                            QLatin1Char(')');
+    QString sql = QStringLiteral("select ");
+    if (batchWise_)
+        sql += QStringLiteral("StoreBillTr.codefld1 as batch, max(") +
+               core::SqlIif(bought, QStringLiteral("StoreBillTr.expdt"), QStringLiteral("null")) +
+               QStringLiteral(") as maxExpdate, ");
+    else
+        sql += QStringLiteral("'' as batch, '' as maxExpdate, ");
+    sql += balance + QStringLiteral(" as B, ") +
+           core::SqlIif(lineMrp + QStringLiteral(" > 0"), lineMrp,
+                        QStringLiteral("max(medimast.mrp)")) +
+           QStringLiteral(
+               " as smrp, max(StoreBillTr.QtyPerPack) as qpp from StoreBillTr left "
+               "outer join medimast on StoreBillTr.icode = medimast.code where "
+               "StoreBillTr.icode = ? and StoreBillTr.gcode = ?");
+    db::Params params{icode, GCODE.trimmed().isEmpty() ? QString() : GCODE};
+    if (!billno.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND NOT ( StoreBillTr.BILLNO = ? AND StoreBillTr.TC = ? )");
+        params.push_back(billno);
+        params.push_back(tc);
+    }
+    sql += batchWise_ ? QStringLiteral(" group by StoreBillTr.codefld1, StoreBillTr.icode")
+                      : QStringLiteral(" group by StoreBillTr.icode");
+    if (!chkZeroBal->isChecked())
+        sql += QStringLiteral(" HAVING ") + balance + QStringLiteral(" > 0 ");
+    db::Recordset rs = c.query(sql, params);
+    fg1->setFixedRows(1);
+    fg1->setFixedCols(0);
+    fg1->setCols(6);
+    if (rs.eof()) {
+        fg1->setRows(2);
+        fg1->clearData();
+        for (int col = 0; col < 6; ++col) fg1->setTextMatrix(1, col, QString());
+        fg1->setRowHeight(1, 0);
+        return;
+    }
+    fg1->setRows(rs.recordCount() + 1);
+    for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
+        fg1->setRowHeight(r, fg1->rowHeight(0));
+        fg1->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());
+        const base::Value exp = rs.value(1);
+        fg1->setTextMatrix(r, 1,
+                           exp.isNullOrEmpty() || core::ToStr(exp).trimmed().isEmpty()
+                               ? QString()
+                               : dayText(core::ToDate(exp, base::DateTime::zero())));
+        fg1->setTextMatrix(r, 2, base::numberText(core::ToDbl(rs.value(2))));
+        fg1->setTextMatrix(r, 3, base::numberText(core::ToDbl(rs.value(3))));
+        fg1->setTextMatrix(r, 4, base::numberText(core::ToDbl(rs.value(4))));
+        fg1->setTextMatrix(r, 5, QString());
+    }
+    FillBlankMRPsforBatch();
+    changeExpitemcolor(fg1, 1);
+}
+
+void frmBatchDet::LoadFg() {
+    const char* headings[] = {"Batch No", "Expiry Date", "Balance", "MRP", "Qty/Pack", ""};
+    const double widths[] = {2000, 2000, 1400, 1400, 800, -1};
+    for (int c = 0; c < 6; ++c) {
+        fg1->setTextMatrix(0, c, QLatin1String(headings[c]));
+        if (widths[c] > 0) fg1->setColWidth(c, widths[c]);
+    }
+    for (int r = 1; r < fg1->rows(); ++r) {
+        if (fg1->rowHeight(r) == 0) continue;
+        fg1->setTextMatrix(r, 1, dayText(cellDate(fg1, r, 1)));
+        fg1->setTextMatrix(r, 3, twoDecimals(core::ToDbl(base::Value(fg1->textMatrix(r, 3)))));
+    }
+    // After a load the first batch is the current one.
+    if (fg1->rows() > 1) fg1->setCurrent(1, 0);
+}
+
+void frmBatchDet::FillBlankMRPsforBatch() {
+    QStringList batches;
+    for (int r = 1; r < fg1->rows(); ++r) {
+        const QString b = fg1->textMatrix(r, 0);
+        if (b.trimmed().isEmpty()) continue;
+        if (core::ToDbl(base::Value(fg1->textMatrix(r, 3))) == 0 ||
+            cellDate(fg1, r, 1) < kMissingExpiry)
+            batches << b;
+    }
+    if (batches.isEmpty()) return;
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select codefld1, expdt, mrp from storebilltr where icode = ? and "
+                       "codefld1 in ") +
+            core::SqlInList(batches) + QStringLiteral(" and tc in ('PU','OI') "),
+        {icode});
+    for (; !rs.eof(); rs.moveNext())
+        fillratesinGrid(core::ToStr(rs.value(0)), core::ToDbl(rs.value(2)),
+                        core::ToDate(rs.value(1), base::DateTime::zero()));
+}
+
+void frmBatchDet::fillratesinGrid(const QString& sBatchno, double irate,
+                                  const base::DateTime& expdt) {
+    const QString wanted = sBatchno.trimmed().toUpper();
+    for (int r = 1; r < fg1->rows(); ++r) {
+        if (fg1->textMatrix(r, 0).trimmed().toUpper() != wanted) continue;
+        if (core::ToDbl(base::Value(fg1->textMatrix(r, 3))) < irate) {
+            fg1->setTextMatrix(r, 3, twoDecimals(irate));
+            fg1->setTextMatrix(r, 1, dayText(expdt));
+        }
+        if (cellDate(fg1, r, 1) < kMissingExpiry) fg1->setTextMatrix(r, 1, dayText(expdt));
+    }
+}
+
+void frmBatchDet::changeExpitemcolor(ui::Grid* fg, int colexp) {
+    const base::DateTime now = core::ServerNow();
+    const QDate today = now.toQDateTime().date();
+    for (int r = 1; r < fg->rows(); ++r) {
+        const base::DateTime exp = cellDate(fg, r, colexp);
+        if (!(exp > kMissingExpiry)) continue;
+        const QDate d = exp.toQDateTime().date();
+        const int months = (d.year() - today.year()) * 12 + d.month() - today.month();
+        if (months > 3) continue;
+        // The cell's colours only: the current cell stays where it is.
+        fg->setCellBackColor(r, colexp, core::fromVbColour(16711680));
+        fg->setCellForeColor(r, colexp, core::fromVbColour(16777215));
+    }
+}
+
+void frmBatchDet::FillBatchCls() {
+    const int r = fg1->row();
+    if (r <= 0 || r >= fg1->rows()) return;
+    if (fg1->textMatrix(r, 0).trimmed().isEmpty() && batchWise_) return;
+    BatchDetail b;
+    b.BatchNo = fg1->textMatrix(r, 0);
+    b.Expiry = cellDate(fg1, r, 1);
+    b.qty = core::ToDbl(base::Value(fg1->textMatrix(r, 2)));
+    b.MRP = core::ToDbl(base::Value(fg1->textMatrix(r, 3)));
+    b.ITEMCODE = lblICode->text();
+    b.itemname = LblName->text();
+    b.QtyPerPack = core::ToDbl(base::Value(fg1->textMatrix(r, 4)));
+    b.isItemBatchWise = batchWise_;
+    b.taxp = core::ToDbl(base::Value(fg1->textMatrix(r, 5)));
+    batch = b;
+    hide();
+}
+
+bool frmBatchDet::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == fg1) currentGrid_ = 1;
+        if (watched == fg2) currentGrid_ = 2;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+}  // namespace accounts

@@ -1,0 +1,171 @@
+#include "app/messaging/ResultsSms.h"
+
+#include <QHash>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/Counters.h"
+#include "app/core/Logs.h"
+#include "app/core/RowSave.h"
+#include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
+#include "app/core/frmDetailError.h"
+#include "platform/base/Error.h"
+#include "platform/db/Recordset.h"
+#include "platform/ui/Prompter.h"
+
+namespace messaging {
+
+QString SmsXmlEscaped(const QString& text) {
+    QString s = text;
+    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    s.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    return s;
+}
+
+QString ComposeSmsText(const QString& provider, const QString& mobile, const QString& name,
+                       const QString& resultText) {
+    QString text = provider;
+    text.replace(QLatin1String("{MOBILE}"), mobile);
+    const QString message = QStringLiteral("Dear ") + name.trimmed().toUpper() +
+                            QStringLiteral(" Your Result for test on ") + resultText;
+    text.replace(QLatin1String("{SMS}"), message);
+    return SmsXmlEscaped(text);
+}
+
+QString SmsStatus(const QString& mobile) {
+    return mobile.trimmed().size() <= 10 ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+QString PlainResultText(const QString& tval) {
+    return tval.trimmed().startsWith(QLatin1String("{\\rtf")) ? core::RtfToText(tval) : tval;
+}
+
+namespace {
+
+// The result text of a booking's test rows (date, code, value), read in code order.
+struct ResultText {
+    QString date, list;
+    void add(const base::Value& tdate, const base::Value& tcode, const base::Value& tval) {
+        date = core::ToDate(tdate).format(QStringLiteral("dd/MMM/yyyy"));
+        const QString item = core::ToStr(tcode).trimmed() + QStringLiteral("   ") +
+                             PlainResultText(core::ToStr(tval)).trimmed();
+        list = list.trimmed().isEmpty() ? item : list + QStringLiteral(", ") + item;
+    }
+    QString text() const { return QStringLiteral("Date :") + date + QStringLiteral(" is ") + list; }
+};
+
+}  // namespace
+
+QString BookingResultText(const QString& labno) {
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select tdate, tcode, tval from labtest where labno = ? order by tcode"),
+        {base::Value(labno)});
+    ResultText r;
+    for (; !rs.eof(); rs.moveNext()) r.add(rs.value(0), rs.value(1), rs.value(2));
+    return r.text();
+}
+
+QString StoredSmsProvider(bool* found) {
+    db::Recordset rs = core::SharedConnection().query(QStringLiteral("select * from SMS_Setting"));
+    if (found) *found = !rs.eof();
+    return rs.eof() ? QString() : core::ToStr(rs.value(0));
+}
+
+std::vector<SmsListRow> LoadSmsList(const base::DateTime& from, const base::DateTime& to,
+                                    const QString& provider) {
+    db::Connection& conn = core::SharedConnection();
+    const db::Params range{from.datePart(), to.datePart().addDays(1)};
+    db::Recordset rs =
+        conn.query(QStringLiteral("select labm.labno, patient.name, patient.mobile from labm "
+                                  "left outer join patient on labm.pcode = patient.code "
+                                  "where labm.tdate >= ? and labm.tdate < ? order by labm.labno"),
+                   range);
+    std::vector<SmsListRow> rows;
+    QHash<QString, size_t> at;
+    for (; !rs.eof(); rs.moveNext()) {
+        rows.push_back({core::ToStr(rs.value(0)),
+                        core::ToStr(rs.value(1)),
+                        core::ToStr(rs.value(2)),
+                        {},
+                        {},
+                        {},
+                        {}});
+        at.insert(rows.back().labno.trimmed().toUpper(), rows.size() - 1);
+    }
+    rs.close();
+    // The range's test rows and queue rows in one read each, not one per booking.
+    std::vector<ResultText> results(rows.size());
+    db::Recordset tests = conn.query(
+        QStringLiteral("select labtest.labno, labtest.tdate, labtest.tcode, labtest.tval "
+                       "from labtest inner join labm on labtest.labno = labm.labno "
+                       "where labm.tdate >= ? and labm.tdate < ? "
+                       "order by labtest.labno, labtest.tcode"),
+        range);
+    for (; !tests.eof(); tests.moveNext()) {
+        const auto it = at.constFind(core::ToStr(tests.value(0)).trimmed().toUpper());
+        if (it != at.cend()) results[*it].add(tests.value(1), tests.value(2), tests.value(3));
+    }
+    tests.close();
+    std::vector<base::DateTime> latest(rows.size());
+    std::vector<bool> queued(rows.size(), false);
+    db::Recordset queue =
+        conn.query(QStringLiteral("select smstab.labno, smstab.sentdate, smstab.status "
+                                  "from smstab inner join labm on smstab.labno = labm.labno "
+                                  "where labm.tdate >= ? and labm.tdate < ?"),
+                   range);
+    for (; !queue.eof(); queue.moveNext()) {
+        const auto it = at.constFind(core::ToStr(queue.value(0)).trimmed().toUpper());
+        if (it == at.cend() || !rows[*it].hasMobile()) continue;
+        const base::DateTime sent = core::ToDate(queue.value(1));
+        // The latest queue row of the lab number.
+        if (queued[*it] && !(latest[*it] < sent)) continue;
+        queued[*it] = true;
+        latest[*it] = sent;
+        rows[*it].sentOn = sent.format(QStringLiteral("dd/MMM/yyyy"));
+        rows[*it].status = core::ToStr(queue.value(2));
+    }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SmsListRow& r = rows[i];
+        if (!r.hasMobile()) continue;
+        r.result = results[i].text();
+        if (!provider.trimmed().isEmpty())
+            r.sms = ComposeSmsText(provider, r.mobile, r.name, r.result);
+    }
+    return rows;
+}
+
+bool QueueSms(const QString& labno, const QString& mobile, const QString& sms) {
+    try {
+        QString previous;
+        // Each queued message carries its own code, so whatever delivers the queue
+        // can tell the rows apart.
+        const QString code = core::NextCounterValue(QStringLiteral("SMS"), previous);
+        core::RowValues row{{QStringLiteral("labno"), base::Value(labno)},
+                            {QStringLiteral("mobile"), base::Value(mobile)},
+                            {QStringLiteral("sms"), base::Value(sms)},
+                            {QStringLiteral("sentdate"), base::Value(core::ServerNow())},
+                            {QStringLiteral("status"), base::Value(SmsStatus(mobile))},
+                            {QStringLiteral("code"), base::Value(code)}};
+        db::Recordset existing = core::SharedConnection().query(
+            QStringLiteral("select code from smstab where code = ?"), {base::Value(code)});
+        const bool absent = code.isEmpty() || existing.eof();
+        existing.close();
+        if (absent)
+            core::WriteRow(QStringLiteral("smstab"), row);
+        else
+            core::WriteRow(QStringLiteral("smstab"), row, QStringLiteral("code = ?"),
+                           {base::Value(code)});
+        return true;
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("SendSms ") + labno, false, 1, &e);
+        ui::msgBox(e.description());
+        core::ShowErrorDetails(e.description(), QString(), nullptr);
+        return false;
+    }
+}
+
+}  // namespace messaging

@@ -1,0 +1,173 @@
+// The management reports at a laboratory's realistic sizes (10,000 and 300,000
+// bookings at 275 a day, from BulkBookings), each over the last 30 days (about
+// the same 8,250 bookings at both sizes), on the local file and on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
+//   revenue     "Total Revenue Report" from its output button to the job, the job
+//               walked once by a sink, beside the bare selects of those bookings
+//               and of the vouchers of the range;
+//   collection  "Total Collection Report" (All), beside the bare select of the
+//               payment register rows of the range;
+//   balance     "Balance Amount Report" (None), beside the bare selects of those
+//               bookings and of the vouchers of the range;
+//   deptrevenue "Department  Revenue Summary" (All), beside the bare selects of
+//               those bookings and of their test rows;
+//   patienttests the fill of "Patient Test Report", beside the bare select of the
+//               test rows of the range.
+// Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
+#include <QApplication>
+#include <QComboBox>
+#include <map>
+#include <memory>
+
+#include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "QuietPrompter.h"
+#include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
+#include "app/core/Statements.h"
+#include "app/core/TableDeclarations.h"
+#include "app/core/schema/PermanentTables.h"
+#include "app/printing/tabular/prnclass.h"
+#include "app/reports/FRMDEPBKRP.h"
+#include "app/reports/ReportScreen.h"
+#include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmtotcollect.h"
+#include "app/reports/frmtstrep.h"
+#include "controls/datepicker/zvDate.h"
+
+namespace {
+
+constexpr int kSmall = 10000, kLarge = 300000;
+constexpr int kPreview = 2;  // any output: the sink takes the job before a renderer
+
+benchsupport::BulkBookings* database(bool server, int size) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
+    auto& slot = made[{server, size}];
+    if (!slot) {
+        slot = std::make_unique<benchsupport::BulkBookings>(server);
+        if (slot->conn) {
+            slot->fill(size);
+            // The masters and the remembered values the screens read.
+            for (const core::TableDeclaration& t : core::PermanentTables())
+                core::EnsureTable(t.fields, t.name);
+        }
+    }
+    if (!slot->conn) return nullptr;
+    slot->use();
+    return slot.get();
+}
+
+// The renderer's stand-in: every field of every row read once.
+void walkJobs() {
+    reports::reportServices().runJob = [](int, const printing::ReportColumns& cols,
+                                          const printing::ReportJob& job) {
+        db::Recordset& rs = *job.rs;
+        std::size_t n = 0;
+        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+            for (const printing::prnclass& c : cols) n += core::ToStr(rs.value(c.varname)).size();
+        benchmark::DoNotOptimize(n);
+    };
+}
+
+void readAll(db::Recordset rs) {
+    std::size_t n = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int i = 0; i < rs.fieldCount(); ++i) n += core::ToStr(rs.value(i)).size();
+    benchmark::DoNotOptimize(n);
+}
+
+template <typename Screen>
+void screenFamily(benchmark::State& state, bool server, int size, bool layer,
+                  const std::function<void(Screen&)>& prepare, const QStringList& direct,
+                  const std::function<void(Screen&)>& press = {}) {
+    auto* db = database(server, size);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    benchsupport::QuietPrompter prompter;
+    walkJobs();
+    const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
+    Screen screen;
+    screen.zvDate1->setValue(from);
+    screen.zvDate2->setValue(to);
+    if (prepare) prepare(screen);
+    const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
+    for (auto _ : state) {
+        if (layer && press)
+            press(screen);
+        else if (layer)
+            screen.printReport(kPreview);
+        else
+            for (const QString& sql : direct) readAll(db->conn->query(sql, range));
+    }
+    if (prompter.asked > 0) state.SkipWithError("the report asked something");
+    reports::reportServices() = reports::ReportServices{};
+}
+
+const QString kBookings = QStringLiteral(
+    "select labno, tdate, patname, consname, testcodes, ramt, amt, conca, rctno, panel, "
+    "CancelLab, OriginalAmt, hcollamt from labm where tdate >= ? and tdate < ?");
+const QString kVouchers =
+    QStringLiteral("select refno, tc, drcr, amt from accounts where vdate >= ? and vdate < ?");
+
+void revenue(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmtotcollect>(state, server, size, layer, {}, {kBookings, kVouchers});
+}
+
+void collection(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmCollectionReport>(
+        state, server, size, layer, {},
+        {QStringLiteral("select R.Labno, R.RECTNO, R.AMT, R.BDATE, R.PAYMODE, R.Username, "
+                        "R.PCODE from Payment R where R.BDATE >= ? and R.BDATE < ?")});
+}
+
+void balance(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmbalpayrep>(
+        state, server, size, layer,
+        [](reports::frmbalpayrep& s) { s.cmbGroupon->setCurrentIndex(0); }, {kBookings, kVouchers});
+}
+
+const QString kTests = QStringLiteral(
+    "select labno, tcode, bcode, rate, dcode from labtest where tdate >= ? and tdate < ?");
+
+void deptRevenue(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::FRMDEPBKRP>(state, server, size, layer, {}, {kBookings, kTests});
+}
+
+// The fill of the grid, which the output then prints from.
+void patientTests(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmtstrep>(state, server, size, layer, {}, {kTests},
+                                     [](reports::frmtstrep& s) { s.cmdok_Click(); });
+}
+
+using Family = void (*)(benchmark::State&, bool, int, bool);
+
+void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
+    for (bool server : {false, true})
+        for (int size : sizes)
+            for (bool layer : {true, false}) {
+                const std::string label = benchsupport::familyLabel(name, server, size, layer);
+                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                    f(s, server, size, layer);
+                })->Unit(benchmark::kMillisecond);
+            }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
+    registerFamily("revenue", revenue, sizes);
+    registerFamily("collection", collection, sizes);
+    registerFamily("balance", balance, sizes);
+    registerFamily("deptrevenue", deptRevenue, sizes);
+    registerFamily("patienttests", patientTests, sizes);
+    benchmark::Initialize(&argc, argv);
+    benchsupport::GrowthReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatios();
+    reporter.printFamilyGrowth(sizes.front(), sizes.back());
+    benchmark::Shutdown();
+    return 0;
+}
