@@ -18,12 +18,11 @@
 //   7.4 ms (5.3 ms CPU), beside 3.2-3.4 ms. Before the statement cache and the
 //   cuts below: 13.6 ms (6.9 ms CPU) at 10,000.
 // - MariaDB, 10,000: 29-33 ms (12-13 ms CPU) beside 2.6-4 ms of bare inserts,
-//   ratio 6-8; 47 statements a save (73 before: the receipt number looked up in
-//   one statement, numbers drawn free not looked up again, the new test rows and
-//   each voucher's two rows in one insert each, a voucher's balance moves in one
-//   update, no earlier rows read for a voucher code drawn in the save, no look
-//   for the payment row of a booking's new receipt, the lab number reserved by
-//   its insert alone). The bare
+//   ratio 6-8 (300,000, with the server busy: 53 ms, 13.7 ms CPU, beside 7.3 ms); 47 statements a
+//   save (73 before: the receipt number looked up in one statement, numbers drawn free not looked
+//   up again, the new test rows and each voucher's two rows in one insert each, a voucher's balance
+//   moves in one update, no earlier rows read for a voucher code drawn in the save, no look for the
+//   payment row of a booking's new receipt, the lab number reserved by its insert alone). The bare
 //   inserts send 17. What is left: the counters (a locking read and an update
 //   each), the lookups the save makes of its numbers and masters, two savepoints
 //   a voucher, and the three reads of the booking's rows before the commit that

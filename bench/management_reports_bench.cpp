@@ -7,15 +7,20 @@
 //               and of the vouchers of the range;
 //   collection  "Total Collection Report" (All), beside the bare select of the
 //               payment register rows of the range;
+//   collectiondept  the same with "Selected" and three departments, beside the
+//               bare selects of the register rows and of the test rows;
 //   balance     "Balance Amount Report" (None), beside the bare selects of those
 //               bookings and of the vouchers of the range;
 //   deptrevenue "Department  Revenue Summary" (All), beside the bare selects of
 //               those bookings and of their test rows;
 //   patienttests the fill of "Patient Test Report", beside the bare select of the
-//               test rows of the range.
+//               test rows of the range;
+//   balancedetail "Balance Detail" of one lab number, beside the bare selects of
+//               its postings.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QComboBox>
+#include <QRadioButton>
 #include <map>
 #include <memory>
 
@@ -29,6 +34,7 @@
 #include "app/core/schema/PermanentTables.h"
 #include "app/printing/tabular/prnclass.h"
 #include "app/reports/FRMDEPBKRP.h"
+#include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/ReportScreen.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
@@ -91,13 +97,18 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
     screen.zvDate2->setValue(to);
     if (prepare) prepare(screen);
     const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
-    for (auto _ : state) {
-        if (layer && press)
-            press(screen);
-        else if (layer)
-            screen.printReport(kPreview);
-        else
-            for (const QString& sql : direct) readAll(db->conn->query(sql, range));
+    try {
+        for (auto _ : state) {
+            if (layer && press)
+                press(screen);
+            else if (layer)
+                screen.printReport(kPreview);
+            else
+                for (const QString& sql : direct) readAll(db->conn->query(sql, range));
+        }
+    } catch (const base::Error& e) {
+        // The other families still run; the run as a whole is marked failed.
+        state.SkipWithError(qPrintable(e.description()));
     }
     if (prompter.asked > 0) state.SkipWithError("the report asked something");
     reports::reportServices() = reports::ReportServices{};
@@ -118,6 +129,41 @@ void collection(benchmark::State& state, bool server, int size, bool layer) {
         state, server, size, layer, {},
         {QStringLiteral("select R.Labno, R.RECTNO, R.AMT, R.BDATE, R.PAYMODE, R.Username, "
                         "R.PCODE from Payment R where R.BDATE >= ? and R.BDATE < ?")});
+}
+
+void collectionDept(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmCollectionReport>(
+        state, server, size, layer,
+        [](reports::frmCollectionReport& s) {
+            s.OptSel->setChecked(true);
+            s.chooseDepartments({QStringLiteral("D"), QStringLiteral("X1"), QStringLiteral("X2")});
+        },
+        {QStringLiteral("select R.Labno, R.RECTNO, R.AMT, R.BDATE, R.PAYMODE, R.Username, "
+                        "R.PCODE from Payment R where R.BDATE >= ? and R.BDATE < ?"),
+         QStringLiteral("select labno, tcode from labtest where tdate >= ? and tdate < ?")});
+}
+
+// One lab number's postings: the newest booking, whose bill lies in the range.
+void balanceDetail(benchmark::State& state, bool server, int size, bool layer) {
+    auto* db = database(server, size);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    benchsupport::QuietPrompter prompter;
+    const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
+    const QString labNo = QStringLiteral("LB-%1").arg(size, 7, 10, QLatin1Char('0'));
+    for (auto _ : state) {
+        if (layer) {
+            reports::FrmreceiptBalanceReport detail(labNo, from, to);
+            benchmark::DoNotOptimize(detail.fg1);
+        } else {
+            readAll(db->conn->query(
+                QStringLiteral("select rectno, refno, amt, vdate, acode, tc from accounts where "
+                               "refno = ? and drcr = 'D' and vdate >= ? and vdate < ?"),
+                {labNo, core::DayStart(from), core::DayStart(to).addDays(1)}));
+            readAll(db->conn->query(
+                QStringLiteral("select amt, drcr, tc from accounts where refno = ?"), {labNo}));
+        }
+    }
+    if (prompter.asked > 0) state.SkipWithError("the detail asked something");
 }
 
 void balance(benchmark::State& state, bool server, int size, bool layer) {
@@ -160,9 +206,11 @@ int main(int argc, char** argv) {
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     registerFamily("revenue", revenue, sizes);
     registerFamily("collection", collection, sizes);
+    registerFamily("collectiondept", collectionDept, sizes);
     registerFamily("balance", balance, sizes);
     registerFamily("deptrevenue", deptRevenue, sizes);
     registerFamily("patienttests", patientTests, sizes);
+    registerFamily("balancedetail", balanceDetail, sizes);
     benchmark::Initialize(&argc, argv);
     benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

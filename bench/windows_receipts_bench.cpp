@@ -7,7 +7,8 @@
 //                   beside the bare select of those bookings and their patients'
 //                   names by the indexed tdate;
 //   windowsreceipt  200 receipts of style W built and written to PDF, beside the
-//                   bare selects of the same rows.
+//                   bare selects of the same rows;
+//   type2receipt    the same 200 receipts in style S.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QTemporaryDir>
@@ -21,6 +22,7 @@
 #include "app/core/Formatting.h"
 #include "app/core/Statements.h"
 #include "app/receipts/FrmReceipt.h"
+#include "app/receipts/StandardType2Receipt.h"
 #include "app/receipts/WindowsReceipt.h"
 #include "platform/base/ProgramFolder.h"
 
@@ -74,7 +76,8 @@ void receiptPick(benchmark::State& state, bool server, int size, bool layer) {
     }
 }
 
-void windowsReceipt(benchmark::State& state, bool server, int size, bool layer) {
+template <typename Build>
+void receiptsToPdf(benchmark::State& state, bool server, int size, bool layer, Build build) {
     auto* db = database(server, size);
     if (!db) return state.SkipWithError("no MariaDB server");
     static QTemporaryDir out;
@@ -83,7 +86,7 @@ void windowsReceipt(benchmark::State& state, bool server, int size, bool layer) 
         for (int n = kSmall / 2; n < kSmall / 2 + kReceipts; ++n) {
             const QString no = receipt(n);
             if (layer) {
-                receipts::WindowsReceipt r = receipts::BuildWindowsReceipt(no);
+                auto r = build(no);
                 const report::OutputResult done =
                     report::exportPdf(*r.report, out.filePath(QStringLiteral("r.pdf")));
                 if (!done.done()) return state.SkipWithError("no PDF written");
@@ -109,6 +112,14 @@ void windowsReceipt(benchmark::State& state, bool server, int size, bool layer) 
     }
 }
 
+void windowsReceipt(benchmark::State& state, bool server, int size, bool layer) {
+    receiptsToPdf(state, server, size, layer, receipts::BuildWindowsReceipt);
+}
+
+void type2Receipt(benchmark::State& state, bool server, int size, bool layer) {
+    receiptsToPdf(state, server, size, layer, receipts::BuildStandardType2Receipt);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,5 +131,6 @@ int main(int argc, char** argv) {
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("receiptpick", receiptPick, sizes);
     benchsupport::registerFamily("windowsreceipt", windowsReceipt, sizes);
+    benchsupport::registerFamily("type2receipt", type2Receipt, sizes);
     return benchsupport::runWithGrowth(argc, argv, sizes);
 }

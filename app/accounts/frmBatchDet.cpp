@@ -134,36 +134,13 @@ void frmBatchDet::loadData() {
     batchWise_ = core::ToDbl(base::Value(core::LookupWhere(QStringLiteral("Code"), icode,
                                                            QStringLiteral("Medimast"),
                                                            QStringLiteral("IsBatch")))) > 0;
-    const QString sign = core::StoreBillSignExpr(QString());
-    const QString balance = QStringLiteral("sum(StoreBillTr.qty * ") + sign + QLatin1Char(')');
-    const QString bought = QStringLiteral("StoreBillTr.tc in ('PU','OI')");
-    const QString lineMrp = QStringLiteral("max(StoreBillTr.mrp * ") +
-                            core::SqlIif(bought, QStringLiteral("1"), QStringLiteral("0")) +
-                            QLatin1Char(')');
-    QString sql = QStringLiteral("select ");
-    if (batchWise_)
-        sql += QStringLiteral("StoreBillTr.codefld1 as batch, max(") +
-               core::SqlIif(bought, QStringLiteral("StoreBillTr.expdt"), QStringLiteral("null")) +
-               QStringLiteral(") as maxExpdate, ");
-    else
-        sql += QStringLiteral("'' as batch, '' as maxExpdate, ");
-    sql += balance + QStringLiteral(" as B, ") +
-           core::SqlIif(lineMrp + QStringLiteral(" > 0"), lineMrp,
-                        QStringLiteral("max(medimast.mrp)")) +
-           QStringLiteral(
-               " as smrp, max(StoreBillTr.QtyPerPack) as qpp from StoreBillTr left "
-               "outer join medimast on StoreBillTr.icode = medimast.code where "
-               "StoreBillTr.icode = ? and StoreBillTr.gcode = ?");
+    const bool leaveOut = !billno.trimmed().isEmpty();
+    const QString sql = core::StoreBatchListSql(batchWise_, leaveOut, chkZeroBal->isChecked());
     db::Params params{icode, GCODE.trimmed().isEmpty() ? QString() : GCODE};
-    if (!billno.trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND NOT ( StoreBillTr.BILLNO = ? AND StoreBillTr.TC = ? )");
+    if (leaveOut) {
         params.push_back(billno);
         params.push_back(tc);
     }
-    sql += batchWise_ ? QStringLiteral(" group by StoreBillTr.codefld1, StoreBillTr.icode")
-                      : QStringLiteral(" group by StoreBillTr.icode");
-    if (!chkZeroBal->isChecked())
-        sql += QStringLiteral(" HAVING ") + balance + QStringLiteral(" > 0 ");
     db::Recordset rs = c.query(sql, params);
     fg1->setFixedRows(1);
     fg1->setFixedCols(0);
@@ -219,11 +196,7 @@ void frmBatchDet::FillBlankMRPsforBatch() {
             batches << b;
     }
     if (batches.isEmpty()) return;
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select codefld1, expdt, mrp from storebilltr where icode = ? and "
-                       "codefld1 in ") +
-            core::SqlInList(batches) + QStringLiteral(" and tc in ('PU','OI') "),
-        {icode});
+    db::Recordset rs = core::SharedConnection().query(core::StoreBatchMrpFillSql(batches), {icode});
     for (; !rs.eof(); rs.moveNext())
         fillratesinGrid(core::ToStr(rs.value(0)), core::ToDbl(rs.value(2)),
                         core::ToDate(rs.value(1), base::DateTime::zero()));

@@ -175,9 +175,6 @@ private:
                  const QString& dept);
     QString panelTestCode(const QString& code) const;
 
-    // Loading.
-    void fillDepartmentNumbers();
-
     // Save.
     bool writeBooking();
 

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPlainTextEdit>
+#include <vector>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -97,29 +99,57 @@ void frmnewAcceptTest::LoadBooking(const QString& labNo) {
     combcollcentre->setEditText(text("collcent"));
     rs.close();
 
-    // The tests, one row per booked code, with their names (a code the library
-    // lost names itself).
+    // The test rows, read once for the tests and the department numbers.
+    struct TestRow {
+        QString code, name, dept, group, dno;
+        base::Value rate;
+        bool named = false;
+    };
+    std::vector<TestRow> rows;
     db::Recordset tests = conn.query(
         QStringLiteral("select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, "
-                       "testlib.name from labtest left join testlib on testlib.code = "
-                       "labtest.bcode where labtest.labno = ? order by labtest.bcode"),
+                       "testlib.name, labtest.dno from labtest left join testlib on "
+                       "testlib.code = labtest.bcode where labtest.labno = ? order by "
+                       "labtest.dcode, labtest.bcode"),
         {labNo_});
+    for (; !tests.eof(); tests.moveNext())
+        rows.push_back({core::ToStr(tests.value(0)), core::ToStr(tests.value(4)),
+                        core::ToStr(tests.value(2)), core::ToStr(tests.value(3)),
+                        core::ToStr(tests.value(5)), tests.value(1), !tests.value(4).isNull()});
+    // One grid row per booked code in code order; a code the library lost names
+    // itself.
+    QMap<QString, const TestRow*> byCode;
+    for (const TestRow& r : rows)
+        if (!byCode.contains(r.code)) byCode.insert(r.code, &r);
     int j = 0;
-    QString previous;
-    for (; !tests.eof(); tests.moveNext()) {
-        const QString code = core::ToStr(tests.value(0));
-        if (j > 0 && code == previous) continue;
-        previous = code;
+    for (const TestRow* r : std::as_const(byCode)) {
         ++j;
         if (j >= fg1->rows() - 1) fg1->setRows(fg1->rows() + 1);
-        const base::Value& name = tests.value(4);
-        fg1->setTextMatrix(j, 0, code);
-        fg1->setTextMatrix(j, 1, (name.isNull() ? code : core::ToStr(name)).trimmed());
-        fg1->setTextMatrix(j, 2, number(tests.value(1)));
-        fg1->setTextMatrix(j, 3, core::ToStr(tests.value(2)));
-        fg1->setTextMatrix(j, 4, core::ToStr(tests.value(3)));
+        fg1->setTextMatrix(j, 0, r->code);
+        fg1->setTextMatrix(j, 1, (r->named ? r->name : r->code).trimmed());
+        fg1->setTextMatrix(j, 2, number(r->rate));
+        fg1->setTextMatrix(j, 3, r->dept);
+        fg1->setTextMatrix(j, 4, r->group);
     }
-    fillDepartmentNumbers();
+    // The department numbers in pairs, each department decided by its first row.
+    int row = 0, col = 0;
+    QString department;
+    bool first = true;
+    for (const TestRow& r : rows) {
+        const QString key = r.dept.trimmed().toUpper();
+        if (!first && key == department) continue;
+        first = false;
+        department = key;
+        if (r.dno.trimmed().isEmpty()) continue;
+        if (col == 4) {
+            col = 0;
+            ++row;
+            MSHFlexGrid1->setRows(row + 1);
+        }
+        MSHFlexGrid1->setTextMatrix(row, col, r.dept + QStringLiteral(" - "));
+        MSHFlexGrid1->setTextMatrix(row, col + 1, r.dno);
+        col += 2;
+    }
 
     // The extra charges of each head.
     double extra = 0;
@@ -139,31 +169,6 @@ void frmnewAcceptTest::LoadBooking(const QString& labNo) {
     }
     EXAMT->setText(base::numberText(extra));
     updateamt();
-}
-
-void frmnewAcceptTest::fillDepartmentNumbers() {
-    db::Recordset rs = core::ConnOr(nullptr).query(
-        QStringLiteral("select dno, dcode from labtest where labno = ? order by dcode"), {labNo_});
-    int row = 0, col = 0;
-    bool first = true;
-    QString department;
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString dcode = core::ToStr(rs.value(1));
-        const QString key = dcode.trimmed().toUpper();
-        if (!first && key == department) continue;
-        first = false;
-        department = key;
-        const QString dno = core::ToStr(rs.value(0));
-        if (dno.trimmed().isEmpty()) continue;
-        if (col == 4) {
-            col = 0;
-            ++row;
-            MSHFlexGrid1->setRows(row + 1);
-        }
-        MSHFlexGrid1->setTextMatrix(row, col, dcode + QStringLiteral(" - "));
-        MSHFlexGrid1->setTextMatrix(row, col + 1, dno);
-        col += 2;
-    }
 }
 
 }  // namespace booking

@@ -57,7 +57,7 @@ frmreportsettings::frmreportsettings(QWidget* parent) : QWidget(parent) {
         if (shift != 0) return;
         if (key == ui::vbKey::Escape) {
             key = 0;
-            exitWindow();
+            close();
         } else if (key == ui::vbKey::F1 + 1) {
             key = 0;
             nextTab();

@@ -65,7 +65,15 @@ public:
     QWidget* control(const QString& name) const { return controls_.value(name); }
     QTabWidget* tabs() const { return SSTab1; }
 
+protected:
+    // Esc, the close box and the program's end ask before changed settings are
+    // dropped; Exit and a save close at once.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void closeAtOnce();
+    bool closingAtOnce_ = false;
+    bool closed_ = false;
     void buildWindow();
     QWidget* makeControl(const SettingBinding& b, QWidget* parent);
     void placeTabControls(int tab, QGridLayout* layout, QWidget* page);

@@ -1,6 +1,7 @@
 // Saving the report settings window, its factory restore, its checks of the
 // layout and the windows its buttons open.
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -10,6 +11,8 @@
 #include "app/core/ReportCatalogue.h"
 #include "app/core/settings/frmPassform.h"
 #include "frmReportSettings.h"
+
+#include <QCloseEvent>
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
@@ -114,12 +117,30 @@ bool frmreportsettings::saveSettings() {
                    ui::OkOnly + ui::Critical);
         return false;
     }
-    close();
+    closeAtOnce();
     return true;
 }
 
 void frmreportsettings::exitWindow() {
+    closeAtOnce();
+}
+
+void frmreportsettings::closeAtOnce() {
+    closingAtOnce_ = true;
     close();
+    closingAtOnce_ = false;
+}
+
+void frmreportsettings::closeEvent(QCloseEvent* event) {
+    // The frame closes a closed screen's window once more afterwards.
+    if (!closed_ && !closingAtOnce_ && !changedSettings().isEmpty() &&
+        ui::msgBox(QStringLiteral("Close the screen without saving the report settings?"),
+                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes) {
+        event->ignore();
+        return;
+    }
+    closed_ = true;
+    QWidget::closeEvent(event);
 }
 
 void frmreportsettings::restoreFactorySettings() {

@@ -5,6 +5,7 @@
 
 #include <map>
 
+#include "ReceiptFrame.h"
 #include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -161,7 +162,8 @@ private:
                 const double rate = core::ToDbl(t.value(QStringLiteral("rate")));
                 const QString narration = core::ToStr(t.value(QStringLiteral("narration")));
                 const QString comment = core::ToStr(t.value(QStringLiteral("prcomnt")));
-                columnTests_.push_back({name, core::ToStr(t.value(QStringLiteral("tname"))), rate});
+                columnTests_.push_back(
+                    {dept, name, core::ToStr(t.value(QStringLiteral("tname"))), rate});
                 skipItem(t);
                 QString second, secondComment;
                 double secondRate = 0;
@@ -171,7 +173,7 @@ private:
                     secondRate = core::ToDbl(t.value(QStringLiteral("rate")));
                     secondComment = core::ToStr(t.value(QStringLiteral("prcomnt")));
                     columnTests_.push_back(
-                        {name, core::ToStr(t.value(QStringLiteral("tname"))), secondRate});
+                        {dept, name, core::ToStr(t.value(QStringLiteral("tname"))), secondRate});
                     hasSecond = true;
                     skipItem(t);
                 }
@@ -198,8 +200,8 @@ private:
         else
             cap.setHeight(0);
         db::Recordset b = core::SharedConnection().query(
-            QStringLiteral("select rctno, tdate, pcode, paid from labm where labno = ? and rctno "
-                           "= ?"),
+            QStringLiteral("select rctno, tdate, pcode, paid, patno from labm where labno = ? and "
+                           "rctno = ?"),
             {base::Value(r_.labNo), base::Value(r_.receiptNo)});
         if (b.eof()) return;
         const double wc = a5_ ? 1340 : 1440, wv = a5_ ? 2800 : 2880, lv = width_ - wv, lc = lv - wc;
@@ -214,8 +216,7 @@ private:
              date.serial() > 3 ? date.format(QStringLiteral("dd/MMM/yyyy")) : QString(), true,
              false, 10, false, 0);
         const double paid = core::ToDbl(b.value(3));
-        db::Recordset p = core::SharedConnection().query(
-            QStringLiteral("select pre, name from patient where code = ?"), {b.value(2)});
+        db::Recordset p = ReceiptPatient(b);
         // Nothing received, nothing to acknowledge.
         if (p.eof() || paid == 0) return;
         QString payer = core::ToStr(p.value(0)).trimmed();
@@ -291,7 +292,7 @@ private:
                 base::Value name, rate;
                 if (l.hasTest[k]) {
                     name = base::Value(l.name[k]);
-                    rate = base::Value(l.rate[k]);
+                    if (r_.showRates) rate = base::Value(l.rate[k]);
                 }
                 v.push_back(std::move(name));
                 v.push_back(std::move(rate));
@@ -394,7 +395,7 @@ std::vector<ThreeColumnLine> ThreeColumnLines(const std::vector<ColumnTest>& tes
     std::vector<QString> keys;
     std::vector<std::vector<const ColumnTest*>> stacks;
     for (const ColumnTest& t : tests) {
-        const QString key = t.department.trimmed().toUpper();
+        const QString key = t.code.trimmed().toUpper();
         size_t at = 0;
         while (at < keys.size() && keys[at] != key) ++at;
         if (at == keys.size()) {

@@ -7,10 +7,10 @@
 
 namespace receipts {
 
-// One booked test as the three-column layout places it: its department's name
-// (the column's key), the test's name and rate.
+// One booked test as the three-column layout places it: its department's code
+// (the column's key) and name, the test's name and rate.
 struct ColumnTest {
-    QString department, name;
+    QString code, department, name;
     double rate = 0;
 };
 
@@ -26,8 +26,9 @@ struct ThreeColumnLine {
 };
 
 // Stacks each department's tests in a column of its own, in the order of the
-// tests (a department keeps the column of its first test), three columns a
-// band, as many bands as there are departments; lines with no test are left out.
+// tests (a department, by its code, keeps the column of its first test), three
+// columns a band, as many bands as there are departments; lines with no test are
+// left out.
 std::vector<ThreeColumnLine> ThreeColumnLines(const std::vector<ColumnTest>& tests);
 
 // The receipt of style S for one receipt number: the heading with the money

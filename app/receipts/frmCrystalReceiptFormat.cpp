@@ -35,7 +35,7 @@ frmCrystalReceiptFormat::frmCrystalReceiptFormat(const QString& receiptNo,
       list_(receiptList),
       preview_(preview) {
     setObjectName(QStringLiteral("frmCrystalReceiptFormat"));
-    setWindowTitle(QStringLiteral("Reciept"));
+    setWindowTitle(QStringLiteral("Receipt"));
 
     auto* left = new QVBoxLayout;
     lblback = link(this, "lblback", QStringLiteral("\u25C0 Back"));

@@ -18,6 +18,8 @@ public:
     void GenCollReport(int outputKind);
     void CmdDept_Click();
     const QStringList& chosenDepartments() const { return deptcoll_; }
+    // The choice "Select Department" makes, for a caller without the list.
+    void chooseDepartments(const QStringList& codes) { deptcoll_ = codes; }
 
     QRadioButton *optall, *OptSel;
     QPushButton *CmdDept, *CmdGridView;

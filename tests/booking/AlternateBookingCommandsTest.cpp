@@ -28,11 +28,31 @@ public:
             "insert into labtest (labno, tcode, bcode, rate, consa) values ('LB-0000001', "
             "'CBC', 'CBC', 100, 10)");
     }
+
+    // The second standard receipts handed to the receipt opener, as "receipt [list]
+    // preview", are added to `got` (until the test ends).
+    void watchSecondStandardReceipt(QStringList& got) {
+        auto& screens = receipts::receiptScreens();
+        opener_ = screens.openReceipt;
+        screens.openReceipt = [&got](receipts::ReceiptScreen screen, const QString& receiptNo,
+                                     const QStringList& list, int preview) {
+            if (screen == receipts::ReceiptScreen::StandardType2)
+                got << receiptNo + " [" + list.join(", ") + "] " + QString::number(preview);
+        };
+    }
+    void TearDown() override {
+        if (opener_) receipts::receiptScreens().openReceipt = opener_;
+        AlternateScreen::TearDown();
+    }
+
     QStringList& asked() { return receipts::receiptScreensStandInRequests(); }
     QString stored() {
         return db.value("select ramt from labm where labno = 'LB-0000001'") + '/' +
                db.value("select amt from labm where labno = 'LB-0000001'");
     }
+
+private:
+    decltype(receipts::receiptScreens().openReceipt) opener_;
 };
 
 TEST_F(AlternateBookingCommands, PrintInTheViewStatePrintsTheStoredReceiptAsTheSettingsSay) {
@@ -64,10 +84,10 @@ TEST_F(AlternateBookingCommands, PrintInTheViewStatePrintsTheStoredReceiptAsTheS
     db.setting("lbrcprnstyl", "S");
     screen->exitScreen();
     open();
-    asked().clear();
+    QStringList receipts;
+    watchSecondStandardReceipt(receipts);
     press(Qt::Key_F11);
-    ASSERT_FALSE(asked().isEmpty());
-    EXPECT_TRUE(asked().join(' ').contains("R-00000005")) << asked().join('|').toStdString();
+    EXPECT_EQ(receipts, QStringList{"R-00000005 [R-00000005] 0"});
     EXPECT_EQ(stored(), before);
 }
 
@@ -81,18 +101,22 @@ TEST_F(AlternateBookingCommands, F11InTheEntryStateSavesFirstAndKeepsTheEntry) {
     enter("Text3", "meera");
     book("CBC");
     QPointer<booking::frmnewAcceptTest> before = screen;
+    QStringList receipts;
+    watchSecondStandardReceipt(receipts);
     press(Qt::Key_F11);
     ASSERT_TRUE(screen->saved());
     EXPECT_EQ(screen.data(), before.data());
     EXPECT_TRUE(button("SAVE")->isEnabled());
     const QString receipt = db.value("select rctno from labm where labno = ?", {screen->labNo()});
     EXPECT_EQ(receipt, "R-00000006");  // after the stored booking's R-00000005
-    EXPECT_TRUE(asked().join(' ').contains(receipt)) << asked().join('|').toStdString();
+    EXPECT_EQ(receipts, QStringList{receipt + " [" + receipt + "] 0"});
     // A save that fails prints nothing.
+    receipts.clear();
     asked().clear();
     for (int col = 0; col < 5; ++col) grid()->setTextMatrix(1, col, "");
     press(Qt::Key_F11);
     EXPECT_FALSE(screen->saved());
+    EXPECT_TRUE(receipts.isEmpty());
     EXPECT_TRUE(asked().isEmpty());
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/StoreBills.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/schema/EnsureSchema.h"
@@ -330,12 +331,9 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
          {lab},
          true},
         {"a booking's tests on the alternate booking screen",
-         "select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, testlib.name from "
-         "labtest left join testlib on testlib.code = labtest.bcode where labtest.labno = ? "
-         "order by labtest.bcode",
-         {lab}},
-        {"a booking's department numbers",
-         "select dno, dcode from labtest where labno = ? order by dcode",
+         "select labtest.bcode, labtest.rate, labtest.dcode, labtest.gcode, testlib.name, "
+         "labtest.dno from labtest left join testlib on testlib.code = labtest.bcode where "
+         "labtest.labno = ? order by labtest.dcode, labtest.bcode",
          {lab}},
         {"a booking's extra charges", "select icode, amt from labexamt where labno = ?", {lab}},
         {"a booking's extra charges replaced", "delete from LabExAmt where labno = ?", {lab}},
@@ -524,6 +522,13 @@ TEST_P(ListIndexesTest, TheAccountingStatementsReadThroughAnIndex) {
     conn().execute(
         "create table billtr (icode char(10), BILLNO char(10), acode char(10), qty float, qty2 "
         "float, qty3 float, RI char(1), tc char(2), Cancel char(1), efpubillno char(10))");
+    conn().execute(
+        "create table medimast (code char(10), Name varchar(50), IsBatch float, mrp float, rate "
+        "float, taxp float, saltcode char(10))");
+    conn().execute(
+        "create table StoreBillTr (icode char(10), gcode char(10), codefld1 varchar(20), expdt "
+        "date, mrp float, qty float, QtyPerPack float, tc char(2), RI char(1), cancel char(1), "
+        "BILLNO char(10))");
     core::EnsureListIndexes();
     struct Query {
         const char* what;
@@ -559,6 +564,24 @@ TEST_P(ListIndexesTest, TheAccountingStatementsReadThroughAnIndex) {
         {"a sale return's sale line",
          "select efpubillno from billtr where billno = ? and tc = 'SA' and icode = ?",
          {bill, item}},
+        {"a medicine's batches in a store",
+         core::StoreBatchListSql(true, false, false),
+         {item, base::Value("G1")}},
+        {"a medicine's batches without the bill being edited",
+         core::StoreBatchListSql(true, true, true),
+         {item, base::Value("G1"), bill, tc}},
+        {"a loose medicine's stock",
+         core::StoreBatchListSql(false, false, false),
+         {item, base::Value("G1")}},
+        {"the purchases that fill a medicine's prices",
+         core::StoreBatchMrpFillSql({"B1", "B2"}),
+         {item}},
+        {"a patient's bill headings",
+         "Select * from QV_PATNO_BILLHEAD where patno = ? order by sno",
+         {base::Value("IP1")}},
+        {"a bank's cheque layout",
+         "select * from BankSetting where Bcode = ? order by codeValue",
+         {base::Value("SBI")}},
     };
     if (!local()) {
         conn().execute(
@@ -570,7 +593,15 @@ TEST_P(ListIndexesTest, TheAccountingStatementsReadThroughAnIndex) {
             "insert into accounts (vcode, billno, tc, acode, amt, drcr) select concat('V', "
             "lpad(seq, 7, '0')), concat('B', lpad(seq, 7, '0')), 'SA', 'CASH', 1, 'D' from "
             "seq_1_to_20000");
-        conn().query("analyze table billtr, accounts");
+        conn().execute(
+            "insert into StoreBillTr (icode, gcode, codefld1, qty, tc, RI, BILLNO) select "
+            "concat('I', lpad(seq mod 2000, 7, '0')), concat('G', seq mod 3), concat('B', seq "
+            "mod 4), 1, 'PU', 'R', concat('B', lpad(floor(seq / 5), 7, '0')) from "
+            "seq_1_to_20000");
+        conn().execute(
+            "insert into medimast (code, name, IsBatch) select concat('I', lpad(seq, 7, '0')), "
+            "'M', 1 from seq_0_to_1999");
+        conn().query("analyze table billtr, accounts, StoreBillTr, medimast");
     }
     for (const Query& q : queries) {
         QStringList steps;

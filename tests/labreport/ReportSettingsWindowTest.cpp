@@ -275,6 +275,9 @@ TEST_P(ReportSettingsScreen, ExitAndEscWriteNothing) {
         auto w = open();
         child<QLineEdit>(*w, "txtname")->setText("Changed");
         if (esc) {
+            // Esc asks first about what was changed.
+            ScriptedPrompter prompts;
+            prompts.expectMessage("Close the screen without saving the report settings?", ui::Yes);
             QTest::keyClick(focus(child<QLineEdit>(*w, "txtname")), Qt::Key_Escape);
         } else {
             QTest::mouseClick(child<QPushButton>(*w, "Command2"), Qt::LeftButton);
@@ -469,4 +472,24 @@ TEST_P(ReportSettingsScreen, ACaptionBoxShowsItsCaptionWhole) {
     box->setText("Name of the Father or of the Husband");
     QApplication::processEvents();
     EXPECT_GT(box->width(), box->fontMetrics().horizontalAdvance(box->text()));
+}
+
+TEST_P(ReportSettingsScreen, ChangedSettingsAreDroppedOnlyWhenTheUserAgreesOrExits) {
+    auto untouched = open();
+    QTest::keyClick(focus(untouched->control("txtfname")), Qt::Key_Escape);
+    EXPECT_FALSE(untouched->isVisible());  // nothing changed: no question
+
+    auto w = open();
+    auto* box = child<QLineEdit>(*w, "txtfname");
+    QTest::keyClicks(focus(box), " Changed");
+    const QString typed = box->text();
+    ScriptedPrompter prompts;
+    prompts.expectMessage("Close the screen without saving the report settings?", ui::No);
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
+    prompts.expectMessage("Close the screen without saving the report settings?", ui::No);
+    EXPECT_FALSE(w->close());
+    EXPECT_EQ(box->text(), typed);
+    QTest::mouseClick(child<QPushButton>(*w, "Command2"), Qt::LeftButton);  // Exit
+    EXPECT_FALSE(w->isVisible());
 }

@@ -635,3 +635,30 @@ TEST(LocalDatabaseFile, TheDamageCheckKeepsTheLocksOfTheOpenFile) {
 }
 
 }  // namespace
+
+// A statement sent again is run as it reads now: after another connection changed
+// the table's layout, after a failed run, and with other values each time.
+TEST_F(LocalDatabase, AStatementSentAgainReadsTheTableAsItIsNow) {
+    const QString all = "select * from labm where labno = ?";
+    EXPECT_EQ(conn->query(all, {"LB1"}).fieldCount(), 9);
+    EXPECT_EQ(conn->query(all, {"LB2"}).value("pname").toText(), "Ravi");
+
+    // Another workstation adds a column and a row that fills it.
+    db::ConnectionPtr other = folder.openLocalDatabase();
+    other->execute("alter table labm add column ward varchar(10) null");
+    other->execute("insert into labm (labno, pname, ward) values ('LB9', 'Neha', 'W2')");
+    db::Recordset rs = conn->query(all, {"LB9"});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.fieldCount(), 10);
+    EXPECT_EQ(rs.value("ward").toText(), "W2");
+    EXPECT_EQ(rs.value("pname").toText(), "Neha");
+
+    // A failed run leaves nothing held: the other connection writes at once after it.
+    const QString insert = "insert into labm (labno, qty) values (?, ?)";
+    conn->execute("create unique index labm_labno on labm (labno)");
+    EXPECT_EQ(conn->execute(insert, {"LB10", 1}), 1);
+    EXPECT_THROW(conn->execute(insert, {"LB10", 2}), db::DbError);
+    EXPECT_EQ(conn->execute(insert, {"LB11", 3}), 1);
+    other->execute("update labm set qty = 7 where labno = 'LB11'");
+    EXPECT_EQ(scalar("select qty from labm where labno = 'LB11'"), "7");
+}

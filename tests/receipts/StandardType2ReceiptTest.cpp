@@ -3,12 +3,18 @@
 // several departments in bands of three columns, and the amounts.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPushButton>
+#include <QTimer>
 #include <set>
 
 #include "ReceiptFixture.h"
+#include "app/receipts/ReceiptDispatch.h"
 #include "app/receipts/StandardType2Receipt.h"
+#include "app/receipts/frmCrystalReceiptFormat.h"
+#include "app/shell/ShellWindows.h"
 
 namespace {
 
@@ -16,9 +22,9 @@ using testsupport::LabBackend;
 
 TEST(ThreeColumnLines, DepartmentsStackInColumnsThreeABand) {
     // A a1 a2 a3, B b1, C c1 c2, D d1; A again continues its own column.
-    const std::vector<receipts::ColumnTest> tests{{"A", "a1", 1}, {"A", "a2", 2}, {"B", "b1", 3},
-                                                  {"C", "c1", 4}, {"C", "c2", 5}, {"D", "d1", 6},
-                                                  {"a ", "a3", 7}};
+    const std::vector<receipts::ColumnTest> tests{
+        {"A", "A", "a1", 1}, {"A", "A", "a2", 2}, {"B", "B", "b1", 3}, {"C", "C", "c1", 4},
+        {"C", "C", "c2", 5}, {"D", "D", "d1", 6}, {"a ", "A", "a3", 7}};
     const std::vector<receipts::ThreeColumnLine> l = receipts::ThreeColumnLines(tests);
     ASSERT_EQ(l.size(), 4u);
     for (int i = 0; i < 3; ++i) {
@@ -44,10 +50,15 @@ TEST(ThreeColumnLines, DepartmentsStackInColumnsThreeABand) {
     EXPECT_FALSE(l[3].hasTest[1]);
     // Ten departments make four bands: none is dropped.
     std::vector<receipts::ColumnTest> ten;
-    for (int i = 0; i < 10; ++i) ten.push_back({QString::number(i), "t", 1});
+    for (int i = 0; i < 10; ++i) ten.push_back({QString::number(i), QString::number(i), "t", 1});
     const auto bands = receipts::ThreeColumnLines(ten);
     ASSERT_EQ(bands.size(), 4u);
     EXPECT_EQ(bands[3].department[0], "9");
+    // Two codes of one name are two columns.
+    const auto twins = receipts::ThreeColumnLines({{"H1", "Lab", "x", 1}, {"H2", "Lab", "y", 2}});
+    ASSERT_EQ(twins.size(), 1u);
+    EXPECT_EQ(twins[0].name[0], "x");
+    EXPECT_EQ(twins[0].name[1], "y");
 }
 
 class StandardType2ReceiptTest : public receiptstest::ReceiptFixture {
@@ -142,6 +153,18 @@ TEST_P(StandardType2ReceiptTest, SeveralDepartmentsPrintInBandsOfThreeColumns) {
     EXPECT_TRUE(texts(r).contains("Amount Paid :Rs."));
 }
 
+TEST_P(StandardType2ReceiptTest, ACreditBookingHidesItsRatesInTheColumnsToo) {
+    lab.conn->execute("update labm set cashval = 'CREDIT' where labno = 'LB-0000001'");
+    receipts::StandardType2Receipt r = receipts::BuildStandardType2Receipt(receiptOf("LB-0000001"));
+    ASSERT_TRUE(r.report);
+    EXPECT_EQ(r.departmentGroups, 2);
+    EXPECT_FALSE(r.showRates);
+    const QStringList shown = texts(r);
+    EXPECT_TRUE(shown.contains("Test CBC"));
+    EXPECT_FALSE(shown.contains("150")) << shown.join('|').toStdString();
+    EXPECT_FALSE(shown.contains("80")) << shown.join('|').toStdString();
+}
+
 TEST_P(StandardType2ReceiptTest, ACreditBookingShowsNoRatesAndNothingPaidNoSentence) {
     lab.conn->execute("update labm set paid = 0, cashval = ' credit' where labno = 'LB-0000004'");
     receipts::StandardType2Receipt r = receipts::BuildStandardType2Receipt(receiptOf("LB-0000004"));
@@ -153,6 +176,32 @@ TEST_P(StandardType2ReceiptTest, ACreditBookingShowsNoRatesAndNothingPaidNoSente
     EXPECT_TRUE(shown.contains("0.00")) << shown.join('|').toStdString();
     for (const QString& t : shown)
         EXPECT_FALSE(t.startsWith("Received with thanks")) << t.toStdString();
+}
+
+TEST_P(StandardType2ReceiptTest, ThePreviewOpensTheWindowAndNextStaysInTheStyle) {
+    shell::RegisterShellWindows();
+    const QStringList list{receiptOf("LB-0000001"), receiptOf("LB-0000002")};
+    QStringList seen;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* t : QApplication::topLevelWidgets()) {
+            auto* w = qobject_cast<receipts::frmCrystalReceiptFormat*>(t);
+            if (!w || !w->isVisible() || seen.contains(w->receiptNo())) continue;
+            seen << w->receiptNo();
+            EXPECT_EQ(w->windowTitle(), "Receipt");
+            if (seen.size() == 1) {
+                EXPECT_FALSE(w->lblback->isEnabled());
+                QTimer::singleShot(0, w->lblnext, &QPushButton::click);
+            } else {
+                EXPECT_FALSE(w->lblnext->isEnabled());
+                w->close();
+            }
+            return;
+        }
+    });
+    poll.start(20);
+    receipts::PrintReceipts(list[0], list[1], receipts::kPreview, "", "");
+    EXPECT_EQ(seen, list);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StandardType2ReceiptTest,

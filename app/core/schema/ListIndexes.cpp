@@ -172,6 +172,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"billtr", "icode", "tc"},
             {"billtr", "efpubillno", ""},
             {"StoreBillTr", "icode", "gcode", "codefld1"},
+            {"medimast", "code", ""},
             {"QV_PATNO_BILLHEAD", "Patno", ""},
             {"BankSetting", "Bcode", ""},
         };
