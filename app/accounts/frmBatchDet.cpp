@@ -59,13 +59,13 @@ frmBatchDet::frmBatchDet(QWidget* parent) : QDialog(parent) {
     Label2->setText(QStringLiteral("Generic Items"));
     fg2 = ui::placeInTwips<ui::Grid>(this, "fg2", 120, 3240, 8760, 2400);
     buttonBar = ui::placeInTwips<QFrame>(this, "Frame1", 120, 5760, 8760, 600);
-    chkZeroBal = ui::placeInTwips<QCheckBox>(buttonBar, "chkZeroBal", 60, 120, 4300, 360);
+    chkZeroBal = ui::placeInTwips<QCheckBox>(buttonBar, "chkZeroBal", 60, 120, 4560, 360);
     chkZeroBal->setText(QStringLiteral("Show Items having &zero and negative balance"));
-    cmdRefresh = ui::placeInTwips<QPushButton>(buttonBar, "cmdRefresh", 4440, 60, 1300, 435);
+    cmdRefresh = ui::placeInTwips<QPushButton>(buttonBar, "cmdRefresh", 4680, 60, 1200, 435);
     cmdRefresh->setText(QStringLiteral("&Refresh"));
-    cmdok = ui::placeInTwips<QPushButton>(buttonBar, "cmdok", 5880, 60, 1300, 435);
+    cmdok = ui::placeInTwips<QPushButton>(buttonBar, "cmdok", 5940, 60, 1200, 435);
     cmdok->setText(QStringLiteral("&OK"));
-    cmdcancel = ui::placeInTwips<QPushButton>(buttonBar, "cmdcancel", 7320, 60, 1300, 435);
+    cmdcancel = ui::placeInTwips<QPushButton>(buttonBar, "cmdcancel", 7200, 60, 1200, 435);
     cmdcancel->setText(QStringLiteral("&Cancel"));
     for (QPushButton* b : {cmdRefresh, cmdok, cmdcancel}) b->setAutoDefault(false);
 
@@ -80,10 +80,13 @@ frmBatchDet::frmBatchDet(QWidget* parent) : QDialog(parent) {
             FillBatchCls();
         } else if (focusWidget() == fg2) {
             key = 0;
+            fillbatchFG2();
         }
     });
     connect(fg1, &QTableWidget::cellDoubleClicked, this,
             [this] { ui::guarded(this, [this] { FillBatchCls(); }); });
+    connect(fg2, &QTableWidget::cellDoubleClicked, this,
+            [this] { ui::guarded(this, [this] { fillbatchFG2(); }); });
     auto reload = [this] {
         loadData();
         LoadFg();
@@ -91,7 +94,10 @@ frmBatchDet::frmBatchDet(QWidget* parent) : QDialog(parent) {
     ui::connectGuarded(chkZeroBal, &QCheckBox::clicked, this, reload);
     ui::connectGuarded(cmdRefresh, &QPushButton::clicked, this, reload);
     ui::connectGuarded(cmdok, &QPushButton::clicked, this, [this] {
-        if (currentGrid_ == 1) FillBatchCls();
+        if (currentGrid_ == 1)
+            FillBatchCls();
+        else
+            fillbatchFG2();
     });
     ui::connectGuarded(cmdcancel, &QPushButton::clicked, this, [this] {
         batch = BatchDetail();
@@ -113,7 +119,9 @@ void frmBatchDet::Form_Load() {
     }
     loadData();
     LoadFg();
-    if (!alterneM) {
+    if (alterneM) {
+        loadFG2();
+    } else {
         fg2->hide();
         Label2->hide();
         RESIZEgRID1();
@@ -244,6 +252,86 @@ void frmBatchDet::FillBatchCls() {
     b.QtyPerPack = core::ToDbl(base::Value(fg1->textMatrix(r, 4)));
     b.isItemBatchWise = batchWise_;
     b.taxp = core::ToDbl(base::Value(fg1->textMatrix(r, 5)));
+    batch = b;
+    hide();
+}
+
+void frmBatchDet::loadFG2() {
+    const QString salt = core::LookupWhere(QStringLiteral("Code"), icode,
+                                           QStringLiteral("Medimast"), QStringLiteral("saltcode"))
+                             .trimmed();
+    fg2->setFixedRows(1);
+    fg2->setFixedCols(0);
+    fg2->setCols(7);
+    auto empty = [this] {
+        fg2->setRows(2);
+        for (int c = 0; c < 7; ++c) fg2->setTextMatrix(1, c, QString());
+        fg2->setRowHeight(1, 0);
+    };
+    if (salt.isEmpty()) return empty();
+    const QString sign = core::StoreBillSignExpr(QString());
+    const QString balance = QStringLiteral("sum(StoreBillTr.qty * ") + sign + QLatin1Char(')');
+    const QString bought = QStringLiteral("StoreBillTr.tc in ('PU','OI')");
+    const QString lineMrp = QStringLiteral("max(StoreBillTr.mrp * ") +
+                            core::SqlIif(bought, QStringLiteral("1"), QStringLiteral("0")) +
+                            QLatin1Char(')');
+    QString sql =
+        QStringLiteral(
+            "select StoreBillTr.icode, max(medimast.name) as MedicineName, "
+            "StoreBillTr.codefld1, max(") +
+        core::SqlIif(bought, QStringLiteral("StoreBillTr.expdt"), QStringLiteral("null")) +
+        QStringLiteral(") as expirydate, ") + balance + QStringLiteral(" as B, ") +
+        core::SqlIif(lineMrp + QStringLiteral(" > 0"), lineMrp,
+                     QStringLiteral("max(medimast.MRP)")) +
+        QStringLiteral(
+            " as smrp, max(StoreBillTr.QtyPerPack) as qpp from Medimast "
+            "left outer join StoreBillTr on medimast.code = "
+            "StoreBillTr.icode where MEDIMAST.SALTCODE = ? and "
+            "StoreBillTr.gcode = ? and StoreBillTr.icode <> ?");
+    db::Params params{salt, GCODE.trimmed().isEmpty() ? QString() : GCODE, icode};
+    if (!billno.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND NOT ( StoreBillTr.BILLNO = ? AND StoreBillTr.TC = ? )");
+        params.push_back(billno);
+        params.push_back(tc);
+    }
+    sql += QStringLiteral(" group by StoreBillTr.icode, StoreBillTr.codefld1");
+    if (!chkZeroBal->isChecked())
+        sql += QStringLiteral(" HAVING ") + balance + QStringLiteral(" > 0 ");
+    sql += QStringLiteral(" order by StoreBillTr.icode, StoreBillTr.codefld1");
+    db::Recordset rs = core::SharedConnection().query(sql, params);
+    if (rs.eof()) return empty();
+    fg2->setRows(rs.recordCount() + 1);
+    for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
+        fg2->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());
+        fg2->setTextMatrix(r, 1, core::ToStr(rs.value(1)));
+        fg2->setTextMatrix(r, 2, core::ToStr(rs.value(2)).trimmed());
+        fg2->setTextMatrix(r, 3, dayText(core::ToDate(rs.value(3), base::DateTime::zero())));
+        fg2->setTextMatrix(r, 4, base::numberText(core::ToDbl(rs.value(4))));
+        fg2->setTextMatrix(r, 5, twoDecimals(core::ToDbl(rs.value(5))));
+        fg2->setTextMatrix(r, 6, base::numberText(core::ToDbl(rs.value(6))));
+    }
+    const char* headings[] = {"Item Code", "Item Name", "Batch",   "EXP",
+                              "Balance",   "MRP",       "Qty/Pack"};
+    const double widths[] = {1200, 2000, 1400, 1400, 1300, 1400, 800};
+    for (int c = 0; c < 7; ++c) {
+        fg2->setTextMatrix(0, c, QLatin1String(headings[c]));
+        fg2->setColWidth(c, widths[c]);
+    }
+    changeExpitemcolor(fg2, 3);
+    fg2->setCurrent(1, 0);
+}
+
+void frmBatchDet::fillbatchFG2() {
+    const int r = fg2->row();
+    if (r <= 0 || r >= fg2->rows() || fg2->textMatrix(r, 0).trimmed().isEmpty()) return;
+    BatchDetail b;
+    b.ITEMCODE = fg2->textMatrix(r, 0).toUpper();
+    b.itemname = fg2->textMatrix(r, 1).toUpper();
+    b.BatchNo = fg2->textMatrix(r, 2);
+    b.Expiry = cellDate(fg2, r, 3);
+    b.qty = core::ToDbl(base::Value(fg2->textMatrix(r, 4)));
+    b.MRP = core::ToDbl(base::Value(fg2->textMatrix(r, 5)));
+    b.QtyPerPack = core::ToDbl(base::Value(fg2->textMatrix(r, 6)));
     batch = b;
     hide();
 }

@@ -42,6 +42,8 @@ public:
     void changeExpitemcolor(ui::Grid* fg, int colexp);
     void FillBatchCls();
     void RESIZEgRID1();
+    void loadFG2();
+    void fillbatchFG2();
 
     QLabel* Label1 = nullptr;
     QLabel* lblICode = nullptr;

@@ -11,8 +11,10 @@
 #include "AccountingTables.h"
 #include "app/accounts/FRMVFIT.h"
 #include "app/accounts/chkprintdet.h"
+#include "app/accounts/frmBatchDet.h"
 #include "app/accounts/frmchqprint.h"
 #include "app/accounts/frmstax.h"
+#include "app/core/Statements.h"
 #include "platform/ui/Prompter.h"
 
 namespace {
@@ -89,6 +91,39 @@ TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
             for (int i = 0; i < rs.fieldCount(); ++i) cells << core::ToStr(rs.value(i));
             tryoutSay("cheque " + cells.join("|"));
         }
+    }
+    if (wanted("batch")) {
+        lab.conn->execute(
+            "create table medimast (code char(10), Name varchar(50), IsBatch float, mrp float, "
+            "rate float, taxp float, saltcode char(10))");
+        lab.conn->execute(
+            "create table StoreBillTr (icode char(10), gcode char(10), codefld1 varchar(20), "
+            "expdt date, mrp float, qty float, QtyPerPack float, tc char(2), RI char(1), cancel "
+            "char(1), BILLNO char(10))");
+        lab.conn->execute(
+            "insert into medimast values ('PCM500', 'Paracetamol 500', 1, 9, 8, 5, '')");
+        const QDate today = core::ServerNow().toQDateTime().date();
+        int k = 0;
+        for (int months : {1, 3, 4, 14, -2}) {
+            const QDate d = today.addMonths(months);
+            lab.conn->execute(
+                "insert into StoreBillTr values ('PCM500', 'ST1', ?, ?, ?, ?, 10, 'PU', 'R', 'N', "
+                "'P1')",
+                {QString("BT%1").arg(++k), base::DateTime::fromParts(d.year(), d.month(), 10),
+                 10.0 + k, 5.0 * k});
+        }
+        lab.conn->execute(
+            "insert into StoreBillTr values ('PCM500', 'ST1', 'BT9', null, 0, 3, 10, 'SA', 'R', "
+            "'N', 'S1')");
+        accounts::frmBatchDet f;
+        f.icode = "pcm500";
+        f.GCODE = "ST1";
+        f.exec();
+        tryoutSay(QString("batch [%1] qty %2 mrp %3 expiry %4")
+                      .arg(f.batch.BatchNo)
+                      .arg(f.batch.qty)
+                      .arg(f.batch.MRP)
+                      .arg(f.batch.Expiry.format("dd/MMM/yyyy")));
     }
     if (wanted("headings")) {
         auto* f = new accounts::chkprintdet;

@@ -191,6 +191,43 @@ TEST_P(frmBatchDetTest, PicksAndCancel) {
     EXPECT_EQ(b.MRP, 0);
 }
 
+TEST_P(frmBatchDetTest, TheGenericGridListsTheSaltsOtherMedicines) {
+    lab.conn->execute("insert into medimast values ('M3', 'Dolo', 1, 7, 6, 5, 'S1')");
+    line("m1", "ST1", "B1", base::Value(monthsAhead(9)), 10, 4, "PU", "R");
+    line("M3", "ST1", "D1", base::Value(monthsAhead(9)), 11, 6, "PU", "R");
+    line("M3", "ST1", "D2", base::Value(monthsAhead(2)), 12, 2, "PU", "R");
+    QString generic;
+    bool shown = false;
+    accounts::frmBatchDet f;
+    f.icode = "m1";
+    f.GCODE = "ST1";
+    f.alterneM = true;
+    testsupport::whenShown("frmBatchDet", [&](QWidget*) {
+        shown = f.fg2->isVisible() && f.Label2->isVisible();
+        QStringList rowsText;
+        for (int r = 1; r < f.fg2->rows(); ++r)
+            rowsText << f.fg2->textMatrix(r, 0) + "|" + f.fg2->textMatrix(r, 2) + "|" +
+                            f.fg2->textMatrix(r, 4) + "|" + f.fg2->textMatrix(r, 5);
+        generic = rowsText.join(", ");
+        f.fg2->setFocus();
+        f.fg2->setCurrent(2, 0);
+        QTest::mouseClick(f.cmdok, Qt::LeftButton);
+    });
+    f.exec();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(generic, "M3|D1|6|11.00, M3|D2|2|12.00");
+    EXPECT_EQ(f.batch.ITEMCODE, "M3") << "OK picks from the grid that last had the focus";
+    EXPECT_EQ(f.batch.BatchNo, "D2");
+    EXPECT_EQ(f.batch.itemname, "DOLO");
+
+    accounts::frmBatchDet loose;
+    loose.icode = "M2";
+    loose.GCODE = "ST1";
+    loose.alterneM = true;
+    loose.Form_Load();
+    EXPECT_EQ(loose.fg2->rowHeight(1), 0) << "a blank salt code gives an empty grid";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, frmBatchDetTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -440,6 +440,27 @@ TEST_F(AlternateBookingEntry, TheSettingsEditorOffersTheSettingsTheScreenRead) {
     EXPECT_TRUE(screen->shownSettingCodes().contains("LBLINKLAB"));
 }
 
+TEST_F(AlternateBookingEntry, AValueChangedInTheSettingsEditorIsStoredWithOk) {
+    db.exec("insert into labm (labno, pcode, patname) values ('LB-0000001', 'P1', 'Anil')");
+    open();
+    const QString before = db.value("select value from systun where code = 'LBLINKLAB'");
+    const QString after = before == "Y" ? "N" : "Y";
+    bool edited = false;
+    picktest::whenShown("systune", [&](QWidget* w) {
+        QAbstractItemModel* model = w->findChild<QTableView*>("DataGrid1")->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            if (model->index(row, 0).data().toString().compare("LBLINKLAB", Qt::CaseInsensitive))
+                continue;
+            edited = model->setData(model->index(row, 2), after, Qt::EditRole);
+        }
+        QTest::mouseClick(w->findChild<QPushButton*>("OK"), Qt::LeftButton);
+        if (w->isVisible()) w->close();
+    });
+    click("SETTINGS");
+    EXPECT_TRUE(edited);
+    EXPECT_EQ(db.value("select value from systun where code = 'LBLINKLAB'"), after);
+}
+
 TEST_F(AlternateBookingEntry, TheListLeftWithEscShowsTheLatestBooking) {
     for (const char* l : {"LB-0000001", "LB-0000002"})
         db.exec("insert into labm (labno, pcode) values (?, 'P1')", {QString::fromLatin1(l)});
