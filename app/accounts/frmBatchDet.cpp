@@ -317,8 +317,43 @@ void frmBatchDet::loadFG2() {
         fg2->setTextMatrix(0, c, QLatin1String(headings[c]));
         fg2->setColWidth(c, widths[c]);
     }
+    FillBlankMRPsforBatchinGrid2();
     changeExpitemcolor(fg2, 3);
     fg2->setCurrent(1, 0);
+}
+
+void frmBatchDet::FillBlankMRPsforBatchinGrid2() {
+    QStringList items, batches;
+    for (int r = 1; r < fg2->rows(); ++r) {
+        const QString item = fg2->textMatrix(r, 0), b = fg2->textMatrix(r, 2);
+        if (item.trimmed().isEmpty() || b.trimmed().isEmpty()) continue;
+        if (core::ToDbl(base::Value(fg2->textMatrix(r, 5))) == 0 ||
+            cellDate(fg2, r, 3) < kMissingExpiry) {
+            items << item;
+            batches << b;
+        }
+    }
+    if (items.isEmpty() || batches.isEmpty()) return;
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select icode, codefld1, expdt, mrp from storebilltr where codefld1 in ") +
+        core::SqlInList(batches) + QStringLiteral(" and icode in ") + core::SqlInList(items) +
+        QStringLiteral(" and tc in ('PU','OI') "));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString item = core::ToStr(rs.value(0)).trimmed().toUpper();
+        const QString b = core::ToStr(rs.value(1)).trimmed().toUpper();
+        const double rate = core::ToDbl(rs.value(3));
+        const base::DateTime exp = core::ToDate(rs.value(2), base::DateTime::zero());
+        for (int r = 1; r < fg2->rows(); ++r) {
+            if (fg2->textMatrix(r, 0).trimmed().toUpper() != item ||
+                fg2->textMatrix(r, 2).trimmed().toUpper() != b)
+                continue;
+            if (core::ToDbl(base::Value(fg2->textMatrix(r, 5))) < rate) {
+                fg2->setTextMatrix(r, 5, twoDecimals(rate));
+                fg2->setTextMatrix(r, 3, dayText(exp));
+            }
+            if (cellDate(fg2, r, 3) < kMissingExpiry) fg2->setTextMatrix(r, 3, dayText(exp));
+        }
+    }
 }
 
 void frmBatchDet::fillbatchFG2() {

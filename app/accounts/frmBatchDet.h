@@ -44,6 +44,7 @@ public:
     void RESIZEgRID1();
     void loadFG2();
     void fillbatchFG2();
+    void FillBlankMRPsforBatchinGrid2();
 
     QLabel* Label1 = nullptr;
     QLabel* lblICode = nullptr;

@@ -196,6 +196,8 @@ TEST_P(frmBatchDetTest, TheGenericGridListsTheSaltsOtherMedicines) {
     line("m1", "ST1", "B1", base::Value(monthsAhead(9)), 10, 4, "PU", "R");
     line("M3", "ST1", "D1", base::Value(monthsAhead(9)), 11, 6, "PU", "R");
     line("M3", "ST1", "D2", base::Value(monthsAhead(2)), 12, 2, "PU", "R");
+    line("M3", "ST1", "D3", base::Value(), 0, 5, "SA", "R");
+    line("M3", "ST9", "D3", base::Value(monthsAhead(20)), 14, 1, "PU", "R");
     QString generic;
     bool shown = false;
     accounts::frmBatchDet f;
@@ -215,7 +217,8 @@ TEST_P(frmBatchDetTest, TheGenericGridListsTheSaltsOtherMedicines) {
     });
     f.exec();
     EXPECT_TRUE(shown);
-    EXPECT_EQ(generic, "M3|D1|6|11.00, M3|D2|2|12.00");
+    EXPECT_EQ(generic, "M3|D1|6|11.00, M3|D2|2|12.00, M3|D3|5|14.00")
+        << "a missing price comes from the batch's purchases elsewhere";
     EXPECT_EQ(f.batch.ITEMCODE, "M3") << "OK picks from the grid that last had the focus";
     EXPECT_EQ(f.batch.BatchNo, "D2");
     EXPECT_EQ(f.batch.itemname, "DOLO");
