@@ -9,7 +9,9 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
+#include "app/core/LoginLog.h"
 #include "app/core/Lookups.h"
+#include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/StoreBills.h"
@@ -117,7 +119,10 @@ void frmBatchDet::Form_Load() {
         lblICode->setText(icode.toUpper());
         LblName->setText(core::LookupByCode(icode, QStringLiteral("MediMast")).toUpper());
     }
-    loadData();
+    if (core::IsOpdEcStrOn())
+        loadTAVROdata();
+    else
+        loadData();
     LoadFg();
     if (alterneM) {
         loadFG2();
@@ -175,6 +180,117 @@ void frmBatchDet::loadData() {
         fg1->setTextMatrix(r, 5, QString());
     }
     FillBlankMRPsforBatch();
+    changeExpitemcolor(fg1, 1);
+}
+
+void frmBatchDet::loadTAVROdata() {
+    db::Connection& c = core::SharedConnection();
+    const QString lines = core::ToStr(core::ErpTableName(8));
+    const QString bills = core::ToStr(core::ErpTableName(9));
+    const QString items = core::ToStr(core::ErpTableName(10));
+    batchWise_ =
+        core::ToDbl(base::Value(core::LookupWhere(QStringLiteral("Code"), icode, items,
+                                                  QStringLiteral("IsrequiredBatchno")))) > 0;
+    db::Recordset co = c.query(QStringLiteral("select * from tavro_ledgerforqv"));
+    const QString company = co.eof() ? QStringLiteral("Default")
+                                     : core::ToStr(co.value(QStringLiteral("DefaultCompany")));
+    const QString store = GCODE.trimmed().isEmpty() ? QString() : GCODE;
+    QString sql;
+    db::Params params{icode, store, company};
+    if (core::ToBool(core::GetSetting(QStringLiteral("syopmltrg"), QStringLiteral("N")))) {
+        // The balance table: every balance, the balance again under Qty/Pack.
+        sql = QStringLiteral(
+            "select T.batchno, T.expdate, T.Balance, T.MRP, T.Balance, "
+            "medimast.taxp from ERP_Item_Balance_Batch T left outer join "
+            "medimast on T.icode = medimast.code where T.icode = ? and "
+            "T.storecode = ? and T.companycode = ?");
+    } else {
+        const QString l = lines + QLatin1Char('.');
+        const QString received = l + QStringLiteral("tc in ('GR','PU','OP')");
+        const QString balance =
+            QStringLiteral("sum(") + l + QStringLiteral("qty * ") + l + QStringLiteral("RI)");
+        const QString lineMrp = QStringLiteral("max(") + l + QStringLiteral("mrp * ") +
+                                core::SqlIif(received, QStringLiteral("1"), QStringLiteral("0")) +
+                                QLatin1Char(')');
+        sql = QStringLiteral("select ");
+        if (batchWise_)
+            sql += l + QStringLiteral("batchno, max(") +
+                   core::SqlIif(received, l + QStringLiteral("expdate"), QStringLiteral("null")) +
+                   QStringLiteral(") as maxExpdate, ");
+        else
+            sql += QStringLiteral("'' as batchno, '' as maxExpdate, ");
+        sql += balance + QStringLiteral(" as B, ") +
+               core::SqlIif(lineMrp + QStringLiteral(" > 0"), lineMrp,
+                            QStringLiteral("max(medimast.rate)")) +
+               QStringLiteral(" as smrp, max(") + l +
+               QStringLiteral("qty), max(medimast.taxp) from ") + lines +
+               QStringLiteral(" left outer join medimast on ") + l +
+               QStringLiteral("icode = medimast.code left outer join ") + bills +
+               QStringLiteral(" on ") + l + QStringLiteral("billcode = ") + bills +
+               QStringLiteral(".code where ") + l + QStringLiteral("icode = ? and ") + l +
+               QStringLiteral("storecode = ? and ") + l + QStringLiteral("companycode = ? and ") +
+               bills + QStringLiteral(".idate <= ?");
+        params.push_back(core::ServerNow());
+        if (!billno.trimmed().isEmpty()) {
+            sql += QStringLiteral(" AND NOT ( ") + l + QStringLiteral("BILLNO = ? AND ") + l +
+                   QStringLiteral("TC = ? )");
+            params.push_back(billno);
+            params.push_back(tc);
+        }
+        sql += batchWise_ ? QStringLiteral(" group by ") + l + QStringLiteral("batchno, ") + l +
+                                QStringLiteral("icode")
+                          : QStringLiteral(" group by ") + l + QStringLiteral("icode");
+        if (!chkZeroBal->isChecked())
+            sql += QStringLiteral(" HAVING ") + balance + QStringLiteral(" > 0 ");
+    }
+    db::Recordset rs = c.query(sql, params);
+    fg1->setFixedRows(1);
+    fg1->setFixedCols(0);
+    fg1->setCols(6);
+    if (rs.eof()) {
+        fg1->setRows(2);
+        for (int col = 0; col < 6; ++col) fg1->setTextMatrix(1, col, QString());
+        fg1->setRowHeight(1, 0);
+        return;
+    }
+    fg1->setRows(rs.recordCount() + 1);
+    for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
+        fg1->setRowHeight(r, fg1->rowHeight(0));
+        fg1->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());
+        const base::Value exp = rs.value(1);
+        fg1->setTextMatrix(r, 1,
+                           exp.isNullOrEmpty() || core::ToStr(exp).trimmed().isEmpty()
+                               ? QString()
+                               : dayText(core::ToDate(exp, base::DateTime::zero())));
+        for (int col = 2; col < 6; ++col)
+            fg1->setTextMatrix(r, col, base::numberText(core::ToDbl(rs.value(col))));
+    }
+    // Missing prices from the batches' receipts in every store and company.
+    QStringList batches;
+    for (int r = 1; r < fg1->rows(); ++r) {
+        const QString b = fg1->textMatrix(r, 0);
+        if (!b.trimmed().isEmpty() && (core::ToDbl(base::Value(fg1->textMatrix(r, 3))) == 0 ||
+                                       cellDate(fg1, r, 1) < kMissingExpiry))
+            batches << b;
+    }
+    if (!batches.isEmpty()) {
+        db::Recordset fill =
+            c.query(QStringLiteral("select ") + lines + QStringLiteral(".batchno, min(") + lines +
+                        QStringLiteral(".expdate), max(") + lines +
+                        QStringLiteral(".mrp), max(medimast.rate) from ") + lines +
+                        QStringLiteral(" left outer join medimast on ") + lines +
+                        QStringLiteral(".icode = medimast.code where ") + lines +
+                        QStringLiteral(".icode = ? and ") + lines + QStringLiteral(".batchno in ") +
+                        core::SqlInList(batches) + QStringLiteral(" and ") + lines +
+                        QStringLiteral(".tc in ('GR','PU','OP','RI') group by ") + lines +
+                        QStringLiteral(".batchno"),
+                    {icode});
+        for (; !fill.eof(); fill.moveNext()) {
+            const double mrp = core::ToDbl(fill.value(2));
+            fillratesinGrid(core::ToStr(fill.value(0)), mrp > 0 ? mrp : core::ToDbl(fill.value(3)),
+                            core::ToDate(fill.value(1), base::DateTime::zero()));
+        }
+    }
     changeExpitemcolor(fg1, 1);
 }
 

@@ -36,6 +36,7 @@ public:
     int exec() override;
     void Form_Load();
     void loadData();
+    void loadTAVROdata();
     void LoadFg();
     void FillBlankMRPsforBatch();
     void fillratesinGrid(const QString& sBatchno, double irate, const base::DateTime& expdt);

@@ -231,6 +231,62 @@ TEST_P(frmBatchDetTest, TheGenericGridListsTheSaltsOtherMedicines) {
     EXPECT_EQ(loose.fg2->rowHeight(1), 0) << "a blank salt code gives an empty grid";
 }
 
+TEST_P(frmBatchDetTest, WithTheLinkOnTheAccountingProductsStockCounts) {
+    for (const char* sql :
+         {"create table ERP_Store_Billtr (icode char(10), storecode char(10), companycode "
+          "char(10), batchno varchar(20), expdate date, mrp float, qty float, RI float, tc "
+          "char(2), qtyperpacking float, billcode char(10), BILLNO char(10))",
+          "create table ERP_Store_Bill (code char(10), idate datetime)",
+          "create table ERP_Store_itemmaster (Code char(10), IsrequiredBatchno float)",
+          "create table ERP_Item_Balance_Batch (icode char(10), storecode char(10), companycode "
+          "char(10), batchno varchar(20), expdate date, Balance float, MRP float)",
+          "create table tavro_ledgerforqv (DefaultCompany char(10))",
+          "insert into ERP_Store_itemmaster values ('m1', 1)"})
+        lab.conn->execute(sql);
+    lab.conn->execute("insert into ERP_Store_Bill values ('PB1', ?)", {now.addDays(-3)});
+    lab.conn->execute("insert into ERP_Store_Bill values ('PB2', ?)", {now.addDays(3)});
+    auto erp = [&](const char* company, const char* batch, double mrp, double qty, double ri,
+                   const char* bill) {
+        lab.conn->execute(
+            "insert into ERP_Store_Billtr values ('m1', 'ST1', ?, ?, ?, ?, ?, ?, 'PU', 10, ?, "
+            "'X')",
+            {QString(company), QString(batch), base::Value(monthsAhead(9)), mrp, qty, ri,
+             QString(bill)});
+    };
+    erp("Default", "T1", 20, 8, 1, "PB1");
+    erp("Default", "T1", 0, 3, -1, "PB1");
+    erp("Default", "T2", 20, 4, 1, "PB2");
+    erp("C1", "T3", 30, 2, 1, "PB1");
+    line("m1", "ST1", "L1", base::Value(monthsAhead(9)), 10, 4, "PU", "R");
+    lab.setSetting("syopdECStr", "Y");
+    const QString day = monthsAhead(9).format("dd/MMM/yyyy");
+    QString linked, local, tax;
+    pick("m1", [&](accounts::frmBatchDet& f) {
+        linked = rows(f.fg1);
+        tax = f.fg1->textMatrix(1, 5);
+        QTest::mouseClick(f.cmdRefresh, Qt::LeftButton);
+        local = rows(f.fg1);
+    });
+    EXPECT_EQ(linked, "T1|" + day + "|5|20.00|8") << "the default company, bills up to now";
+    EXPECT_EQ(tax, "5");
+    EXPECT_EQ(local, "L1|" + day + "|4|10.00|10") << "Refresh lists the local batches";
+
+    lab.conn->execute("insert into tavro_ledgerforqv values ('C1')");
+    pick("m1", [&](accounts::frmBatchDet& f) { linked = rows(f.fg1); });
+    EXPECT_EQ(linked, "T3|" + day + "|2|30.00|2");
+
+    lab.setSetting("syopmltrg", "Y");
+    lab.conn->execute(
+        "insert into ERP_Item_Balance_Batch values ('m1', 'ST1', 'C1', 'K1', ?, 0, 40)",
+        {base::Value(monthsAhead(9))});
+    lab.conn->execute(
+        "insert into ERP_Item_Balance_Batch values ('m1', 'ST1', 'C1', 'K2', ?, 6, 40)",
+        {base::Value(monthsAhead(9))});
+    pick("m1", [&](accounts::frmBatchDet& f) { linked = rows(f.fg1); });
+    EXPECT_EQ(linked, "K1|" + day + "|0|40.00|0, K2|" + day + "|6|40.00|6")
+        << "every balance, and the balance again under Qty/Pack";
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, frmBatchDetTest,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
