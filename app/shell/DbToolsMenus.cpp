@@ -3,14 +3,28 @@
 #include <QPointer>
 
 #include "MDIForm1.h"
+#include "Startup.h"
+#include "app/core/Logs.h"
 #include "app/dbtools/RepairCommands.h"
 #include "app/dbtools/frmDeletTemp.h"
+#include "app/dbtools/frmQryAnalyse.h"
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
 
 namespace shell {
 
 void RegisterDbToolsMenuActions() {
+    // "Query Analyze" shows what it recorded in a new view each time.
+    core::SetQueryAnalysisWindowHook([] {
+        auto* w = new dbtools::frmQryAnalyse(MainWindow());
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        // Over the middle of the main window, so its print frame is on the screen.
+        if (QWidget* main = MainWindow())
+            w->move(main->geometry().center() - QPoint(w->width() / 2, w->height() / 2));
+        w->show();
+        w->raise();
+        w->activateWindow();
+    });
     MDIForm1::registerMenuAction(QStringLiteral("cmdrtt"), [](MDIForm1* main) {
         auto* w = new dbtools::frmDeletTemp;
         w->setAttribute(Qt::WA_DeleteOnClose);

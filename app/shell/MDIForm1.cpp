@@ -130,11 +130,15 @@ void MDIForm1::registerOwnActions() {
         for (int i = 0; i < subs.size(); ++i) subs[i]->setGeometry(i * wd, 0, wd, r.height());
     });
     own("mnuqryanaly", [](MDIForm1*) {
+        // Turning it off opens the timing view; the message goes first so the view is left on top.
+        if (core::QueryAnalysisOn()) {
+            ui::msgBox(QStringLiteral("Query analysis is off."), ui::Information);
+            core::ToggleQueryAnalysis();
+            return;
+        }
         core::ToggleQueryAnalysis();
-        ui::msgBox(core::QueryAnalysisOn()
-                       ? QStringLiteral("Query analysis is on: every statement is recorded until "
-                                        "you choose Query Analyze again.")
-                       : QStringLiteral("Query analysis is off."),
+        ui::msgBox(QStringLiteral("Query analysis is on: every statement is recorded until "
+                                  "you choose Query Analyze again."),
                    ui::Information);
     });
     own("mnulogfile", [](MDIForm1* w) { showLogFile(core::ErrorLogPath(), w); });

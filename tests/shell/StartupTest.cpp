@@ -81,7 +81,7 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
          {"systun", "labm", "labtest", "userrole", "ccounter", "progLoginStat", "VERTAB"})
         EXPECT_TRUE(conn.tableExists(table)) << table;
     EXPECT_GT(conn.query("select count(*) from systun").value(0).toDouble(), 200);
-    EXPECT_EQ(conn.query("select count(*) from ccounter").value(0).toDouble(), 3);
+    EXPECT_EQ(conn.query("select count(*) from ccounter").value(0).toDouble(), 4);  // PAT RCP LAB SMS
     EXPECT_EQ(core::app().sessionId, "S0000002");
     auto* w = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
     ASSERT_NE(w, nullptr);
