@@ -12,6 +12,7 @@
 #include "MDIForm1.h"
 #include "MasterPostings.h"
 #include "MessagingMenus.h"
+#include "OnlineMenus.h"
 #include "PrintingMenus.h"
 #include "ReceiptMenus.h"
 #include "ReportLayoutMenus.h"
@@ -55,6 +56,7 @@ void RegisterShellWindows() {
     RegisterDbToolsMenuActions();
     RegisterReportMenuActions();
     RegisterMessagingMenuActions();
+    RegisterOnlineMenuActions();
     RegisterWelcomeWindows();
     startupWindows().createMainWindow = [] {
         auto* w = new MDIForm1;

@@ -2,7 +2,8 @@
 
 --service portal: getTableStructure, updateDataonWeb and getData, run on the
   SQLite file --db (the portal's own database); dates #dd/MMM/yyyy hh:mm# of the
-  statements are translated into the file's form.
+  statements are translated into the file's form, and an insert of a key the
+  portal holds replaces its row.
 --service report: CreateNewAccount and UploadXMLData; --service error:
   SaveErrorDataForVB; --service suggestion: SaveSuggestion.
 Every operation declares its children in order as mandatory, and the envelope is
@@ -48,6 +49,13 @@ def sqlite_dates(statement):
     return re.sub(r"#(\d\d)/([A-Za-z]{3})/(\d{4}) (\d\d):(\d\d)#", one, statement)
 
 
+def portal_statement(statement):
+    # The portal keeps one row of a key: a row sent again (a patient of a second
+    # booking) replaces the one it holds.
+    s = sqlite_dates(statement)
+    return re.sub(r"^\s*insert\s+into\b", "insert or replace into", s, flags=re.I)
+
+
 def portal_db():
     c = sqlite3.connect(args.db)
     c.isolation_level = None
@@ -80,7 +88,7 @@ class Portal(ServiceBase):
             for q in root.findall("Query"):
                 for statement in (q.text or "").split("\r\n"):
                     if statement.strip():
-                        c.execute(sqlite_dates(statement))
+                        c.execute(portal_statement(statement))
             c.execute("commit")
         except Exception as e:
             c.execute("rollback")

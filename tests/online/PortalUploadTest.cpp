@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+
+#include "UploadFixture.h"
+#include "app/online/frmCorvantisOnlienUpdload.h"
+#include "platform/rtf/RichTextBox.h"
+
+using namespace testsupport;
+using namespace onlinetest;
+using online::frmCorvantisOnlienUpdload;
+
+namespace {
+
+class PortalUpload : public UploadTest {
+protected:
+    frmCorvantisOnlienUpdload* open(shell::MDIForm1& main) {
+        main.runMenu(QStringLiteral("mnuUploadData"));
+        const auto screens = main.findChildren<frmCorvantisOnlienUpdload*>();
+        EXPECT_EQ(screens.size(), 1);
+        return screens.isEmpty() ? nullptr : screens.back();
+    }
+    void upload(frmCorvantisOnlienUpdload* s, const QString& url) {
+        child<QLineEdit>(s, "txtservice")->setText(url);
+        child<zvDate>(s, "dtValue")->setValue(day().datePart());
+        click(child<QPushButton>(s, "cmdUpload"));
+    }
+    QString flags(const QString& labno) {
+        return lab
+            .rowsOf(QStringLiteral("select isuploaded, ismodified from labm where labno = ?"),
+                    {labno})
+            .join(QLatin1Char(';'));
+    }
+};
+
+TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceTheirRows) {
+    startPortal();
+    const QString first = book({"CBC", "ESR"});
+    const QString late = book({"GLU"});
+    lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
+                      {base::DateTime::fromParts(2023, 12, 15, 23, 59, 30), late});
+    const QString nextDay = book({"GLU"});
+    lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
+                      {base::DateTime::fromParts(2023, 12, 16), nextDay});
+    // A composite of two member rows not uploaded, one test and the web settings.
+    lab.conn->execute(QStringLiteral("update testlibtr set isuploaded = 0 where mcode = 'LFT'"));
+    lab.conn->execute(
+        QStringLiteral("update testlib set isuploaded = 0, ismodified = 0 where code = 'CBC'"));
+    lab.conn->execute(
+        QStringLiteral("insert into WebReportSettings (isUploaded, Loginbased) "
+                       "values (0, 1)"));
+
+    shell::MDIForm1 main;
+    frmCorvantisOnlienUpdload* s = open(main);
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->windowTitle(), "Upload Corvantis Onlline");
+    EXPECT_EQ(child<QLabel>(s, "Label1")->text(),
+              "Choose Date for Uploading Data to Corvantis Portal");
+    EXPECT_EQ(child<QLabel>(s, "lblhlp")->text(), "F5: Settings");
+    auto* grid = child<ui::Grid>(s, "grd_Show");
+    EXPECT_EQ(grid->colWidth(0), 1500);
+    EXPECT_EQ(grid->colWidth(2), 4500);
+    upload(s, portalUrl());
+
+    EXPECT_EQ(gridRows(grid), QStringList({"Header Footer|OK|Done", "LFT|OK|Done", "CBC|OK|Done",
+                                           late + "|OK|Done", first + "|OK|Done"}));
+    EXPECT_EQ(grid->textMatrix(0, 0), "Header Footer");
+    EXPECT_EQ(child<QLabel>(s, "lblMessage")->text(), "Completed");
+    EXPECT_EQ(flags(first), "1|0");
+    EXPECT_EQ(flags(late), "1|0");
+    EXPECT_EQ(flags(nextDay), "0|0");
+    EXPECT_EQ(lab.rowsOf(QStringLiteral("select isuploaded from testlibtr where mcode = 'LFT'")),
+              QStringList({"1", "1"}));
+    EXPECT_EQ(lab.text(QStringLiteral("select isuploaded from WebReportSettings")), "1");
+
+    // Every row of the new bookings is on the portal.
+    const QString tests =
+        QStringLiteral("select labno, tcode, rate from labtest order by labno, tcode");
+    EXPECT_EQ(portalRows(tests),
+              lab.rowsOf(tests).filter(QRegularExpression("^(" + first + "|" + late + ")\\|")));
+    const QString pays = QStringLiteral("select labno, amt from payment order by labno");
+    EXPECT_EQ(portalRows(pays).size(), 2);
+    EXPECT_EQ(portalRows(QStringLiteral("select code, name from patient")).size(), 1);
+    EXPECT_EQ(portalRows(QStringLiteral("select scode from testlibtr order by scode")),
+              QStringList({"ALT", "AST"}));
+
+    // A second run sends nothing.
+    peer->clearRequests();
+    upload(s, portalUrl());
+    EXPECT_EQ(peer->received(), 0);
+
+    // An edit: a test and the payments deleted here go from the portal too.
+    lab.conn->execute(QStringLiteral("delete from labtest where labno = ? and tcode = 'ESR'"),
+                      {first});
+    lab.conn->execute(QStringLiteral("delete from payment where labno = ?"), {first});
+    lab.conn->execute(
+        QStringLiteral("update labm set isuploaded = 0, ismodified = 1 where labno = ?"), {first});
+    upload(s, portalUrl());
+    EXPECT_EQ(gridRows(grid), QStringList({first + "|OK|Done"}));
+    EXPECT_EQ(portalRows(QStringLiteral("select tcode from labtest where labno = '") + first + "'"),
+              QStringList({"CBC"}));
+    EXPECT_TRUE(portalRows(QStringLiteral("select * from payment where labno = '") + first + "'")
+                    .isEmpty());
+    EXPECT_EQ(flags(first), "1|0");
+    for (const QJsonObject& r : peer->requests())
+        ExpectSoapRequest(r, kPortalNamespace, QStringLiteral("updateDataonWeb"));
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
+    const QString refused = book({"CBC"});
+    const QString odd = book({"GLU"});
+    lab.conn->execute(QStringLiteral("update labm set ismodified = 2 where labno = ?"), {odd});
+    HttpPeer http;
+    http.reply(QStringLiteral("<html><body>Server Error</body></html>"), 500);
+    shell::MDIForm1 main;
+    frmCorvantisOnlienUpdload* s = open(main);
+    ASSERT_TRUE(s);
+    upload(s, http.url(QStringLiteral("/")));
+    auto* grid = child<ui::Grid>(s, "grd_Show");
+    EXPECT_EQ(
+        gridRows(grid),
+        QStringList({odd + "|Error|The booking's edit mark is 2, neither 0 nor 1; it is not sent.",
+                     refused + "|Error|Server Error"}));
+    EXPECT_EQ(http.received(), 1);
+    EXPECT_EQ(flags(refused), "0|0");
+    EXPECT_EQ(flags(odd), "0|2");
+
+    // A double click shows that row's detail.
+    grid->setCurrent(2, 0);
+    emit grid->cellDoubleClicked(2, 0);
+    EXPECT_TRUE(child<QGroupBox>(s, "ErrorDetail")->isVisible() ||
+                !child<QGroupBox>(s, "ErrorDetail")->isHidden());
+    EXPECT_EQ(child<rtf::RichTextBox>(s, "rtxtErrorDetail")->toPlainText(), "Server Error");
+
+    // Nothing listens: the run stops at its first call, with the transport's text.
+    http.stop();
+    prompts.expectMessageContaining(QStringLiteral("Error :"));
+    upload(s, http.url(QStringLiteral("/")));
+    EXPECT_EQ(gridRows(grid), QStringList());
+    // A blank address sends nothing and names its setting.
+    prompts.expectMessage(
+        QStringLiteral("Error :The setting URLUPLOAD holds no address, so nothing was sent."));
+    upload(s, QString());
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+TEST_P(PortalUpload, SettingsAreSavedWholeOrNotAtAll) {
+    shell::MDIForm1 main;
+    frmCorvantisOnlienUpdload* s = open(main);
+    ASSERT_TRUE(s);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
+    auto* grid = child<ui::Grid>(s, "grd_Show");
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_FALSE(child<QGroupBox>(s, "frameSettings")->isHidden());
+    EXPECT_EQ(child<QLabel>(s, "lblurl")->text(), "URL for Upload");
+    child<QLineEdit>(s, "txtservice")->setText(QStringLiteral("http://portal.example.test/a.asmx"));
+    click(child<QPushButton>(s, "cmdSave"));
+    EXPECT_EQ(lab.rowsOf(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE")),
+              QStringList({"http://portal.example.test/a.asmx"}));
+    lab.failOn(QStringLiteral("UPLOADWEBSERVICE"), QStringLiteral("insert"));
+    child<QLineEdit>(s, "txtservice")->setText(QStringLiteral("http://other.example.test/"));
+    prompts.expectMessageContaining(QStringLiteral("The settings were not saved: "));
+    click(child<QPushButton>(s, "cmdSave"));
+    EXPECT_EQ(lab.rowsOf(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE")),
+              QStringList({"http://portal.example.test/a.asmx"}));
+    // A new screen shows the stored address.
+    main.runMenu(QStringLiteral("mnuUploadData"));
+    EXPECT_EQ(child<QLineEdit>(main.findChildren<frmCorvantisOnlienUpdload*>().back(), "txtservice")
+                  ->text(),
+              "http://portal.example.test/a.asmx");
+    grid->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
+    QTest::keyClick(grid, Qt::Key_F5);
+    EXPECT_TRUE(child<QGroupBox>(s, "frameSettings")->isHidden());
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+TEST_P(PortalUpload, AdvanceAddsTheColumnsThePortalLacks) {
+    const std::vector<db::Field> local{
+        {QStringLiteral("X"), db::ado::Date, 0, {}},
+        {QStringLiteral("N"), db::ado::Double, 0, {}},
+        {QStringLiteral("labno"), db::ado::VarWChar, 20, {}},
+        {QStringLiteral("T"), db::ado::VarWChar, 20, {}},
+        {QStringLiteral("M"), db::ado::LongVarWChar, db::ado::LongTextSize, {}}};
+    EXPECT_EQ(
+        online::StructureStatements(QStringLiteral("labm"), local, {"LABNO"}),
+        QStringList({" alter table labm add X  Date null ", " alter table labm add N  float null ",
+                     " alter table labm add T  varchar(20) null ",
+                     " alter table labm add M MEMO NULL "}));
+
+    // The portal has bare tables: every local column is added.
+    startPortal({});
+    for (const QString& t : online::AlignedTables())
+        portal->execute(QStringLiteral("create table %1 (zzkeep integer)").arg(t));
+    shell::MDIForm1 main;
+    frmCorvantisOnlienUpdload* s = open(main);
+    ASSERT_TRUE(s);
+    child<QLineEdit>(s, "txtservice")->setText(portalUrl());
+    prompts.expectMessage(QStringLiteral("Successfully Completed"));
+    click(child<QPushButton>(s, "cmdAdvance"));
+    const db::Recordset localLabm = lab.conn->query(QStringLiteral("select * from labm where 1=2"));
+    const db::Recordset portalLabm = portal->query(QStringLiteral("select * from labm where 1=2"));
+    EXPECT_EQ(portalLabm.fieldCount(), localLabm.fieldCount() + 1);
+
+    // Hostile replies are data: a column name that reads as SQL, an unknown child.
+    HttpPeer http;
+    http.reply(QStringLiteral(
+        "<getTableStructureResult>&lt;Columns&gt;&lt;Column&gt;x'); drop table labm; "
+        "--&lt;/Column&gt;&lt;Evil&gt;1&lt;/Evil&gt;&lt;/Columns&gt;</getTableStructureResult>"));
+    child<QLineEdit>(s, "txtservice")->setText(http.url(QStringLiteral("/")));
+    const int bookings = lab.rows(QStringLiteral("labm"));
+    prompts.expectMessage(QStringLiteral("Successfully Completed"));
+    click(child<QPushButton>(s, "cmdAdvance"));
+    EXPECT_EQ(lab.rows(QStringLiteral("labm")), bookings);
+    EXPECT_EQ(lab.conn->query(QStringLiteral("select * from labm where 1=2")).fieldCount(),
+              localLabm.fieldCount());
+    // A fault stops the alignment at its first table.
+    http.clearRequests();
+    http.reply(QStringLiteral("<faultstring>no table</faultstring>"), 500);
+    prompts.expectMessage(QStringLiteral("no table"));
+    prompts.expectMessage(QStringLiteral("Error :no table"));
+    click(child<QPushButton>(s, "cmdAdvance"));
+    EXPECT_EQ(http.received(), 1);
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PortalUpload,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         labBackendName);
+
+}  // namespace
