@@ -10,6 +10,7 @@
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmpanelrep.h"
+#include "app/reports/frmprintratelist.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
@@ -79,6 +80,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmtstrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
                                  [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuprintratelist"),
+                                 [](MDIForm1* w) { openShared<reports::frmprintratelist>(w); });
 }
 
 }  // namespace shell
