@@ -9,6 +9,7 @@
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmconscut.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
@@ -79,6 +80,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmtstrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
                                  [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuconscut"),
+                                 [](MDIForm1* w) { openShared<reports::frmconscut>(w); });
 }
 
 }  // namespace shell
