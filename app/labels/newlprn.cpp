@@ -215,6 +215,8 @@ bool newlprn::Load() {
 
 bool newlprn::formmain() {
     if (!opened_) return false;
+    pagesSent_ = 0;
+    lastError_.clear();
     if (stcol == 0) stcol = std::max(1, int(core::ToDbl(base::Value(tstartcol->text()))));
     if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
     job_.copies = labelqty;

@@ -451,9 +451,8 @@ void newlprn::BtnSelrecords_Click() {
         r.conn = lconn;
         r.callingForm = this;
         const QString first = masters::LookupOrPick(r);
-        QStringList values;
+        QStringList values{first};
         for (int i = 1; i <= r.chosen->count(); ++i) values << r.chosen->item(i).toText();
-        values << first;
         selection_ = key + QStringLiteral(" in ") + core::SqlInList(values);
     } catch (const base::Error& e) {
         selection_.clear();
