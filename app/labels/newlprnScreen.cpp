@@ -85,7 +85,8 @@ void newlprn::buildScreen() {
         z->setObjectName(QLatin1String(name));
         z->setIsNumeric(true);
         z->setText(QString::fromLatin1(design));
-        z->setMinimumWidth(ui::twipsToPixels(1200));
+        // Laid out beside text boxes, as tall as they are.
+        z->setMinimumSize(ui::twipsToPixels(1200), QLineEdit().sizeHint().height());
         return z;
     };
     caption("Label", row, 0);
