@@ -9,7 +9,10 @@
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmconscut.h"
+#include "app/reports/frmdiffrep.h"
 #include "app/reports/frmpanelrep.h"
+#include "app/reports/frmprintratelist.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
@@ -60,6 +63,9 @@ void openNew(MDIForm1* frame, int left = -1, int top = -1) {
 }  // namespace
 
 void RegisterReportMenuActions() {
+    // The consultant cuts.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuconscut"),
+                                 [](MDIForm1* w) { openShared<reports::frmconscut>(w); });
     accounts::paymentServices().openBalanceDetail =
         [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
            QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
@@ -79,6 +85,10 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmtstrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
                                  [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuprintratelist"),
+                                 [](MDIForm1* w) { openShared<reports::frmprintratelist>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnupertest"),
+                                 [](MDIForm1* w) { openNew<reports::frmdiffrep>(w); });
 }
 
 }  // namespace shell
