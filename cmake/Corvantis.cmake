@@ -20,6 +20,10 @@ endfunction()
 add_library(corv_pch OBJECT ${PROJECT_SOURCE_DIR}/platform/pch/pch.cpp)
 target_link_libraries(corv_pch PRIVATE Qt6::Core)
 target_precompile_headers(corv_pch PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/pch.h)
+# The targets with windows share a second one that adds the widget headers.
+add_library(corv_gui_pch OBJECT ${PROJECT_SOURCE_DIR}/platform/pch/gui_pch.cpp)
+target_link_libraries(corv_gui_pch PRIVATE Qt6::Widgets)
+target_precompile_headers(corv_gui_pch PRIVATE ${PROJECT_SOURCE_DIR}/platform/pch/gui_pch.h)
 
 # The files of a folder and its subfolders, less the subfolders named in EXCLUDE
 # (each a library or test binary of its own).
@@ -38,7 +42,8 @@ endfunction()
 # corv_library(<target> [SHARED|STATIC] DIR <folder> [LINKS ...] [OUTPUT_NAME name]
 #              [EXCLUDE subfolder ...])
 # Every .cpp of the folder (and its subfolders) goes into the target, so adding a
-# file never means editing a list. Qt headers come precompiled from corv_pch.
+# file never means editing a list. Qt headers come precompiled from corv_pch, and
+# the widget headers as well from corv_gui_pch for a target that links widgets.
 function(corv_library target)
   cmake_parse_arguments(ARG "SHARED;STATIC" "DIR;OUTPUT_NAME" "LINKS;PRIVATE_LINKS;EXCLUDE" ${ARGN})
   corv_glob(srcs ${ARG_DIR} "*.cpp;*.h;*.qrc" "${ARG_EXCLUDE}")
@@ -55,9 +60,22 @@ function(corv_library target)
   corv_refresh_autogen(${target} ${srcs})
   target_include_directories(${target} PUBLIC ${ARG_DIR} ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
-  target_precompile_headers(${target} REUSE_FROM corv_pch)
+  if("Qt6::Widgets" IN_LIST ARG_LINKS OR "corv_ui" IN_LIST ARG_LINKS)
+    target_precompile_headers(${target} REUSE_FROM corv_gui_pch)
+  else()
+    target_precompile_headers(${target} REUSE_FROM corv_pch)
+  endif()
   if(ARG_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
+  endif()
+endfunction()
+
+# The tests' own files compile at CORV_TESTS_OPT: they run once a build, and the
+# optimiser's work on them cost more than it saved. The program and its libraries
+# keep the build type's optimisation, so the tests try the code that ships.
+function(corv_test_options target)
+  if(CORV_TESTS_OPT)
+    target_compile_options(${target} PRIVATE ${CORV_TESTS_OPT})
   endif()
 endfunction()
 
@@ -72,7 +90,8 @@ function(corv_test name)
   add_executable(${name} ${srcs})
   corv_refresh_autogen(${name} ${srcs})
   target_link_libraries(${name} PRIVATE corv_testsupport ${ARG_LINKS})
-  target_precompile_headers(${name} REUSE_FROM corv_pch)
+  target_precompile_headers(${name} REUSE_FROM corv_test_pch)
+  corv_test_options(${name})
   # A test binary's files compile in batches: each batch parses the test and Qt
   # headers and instantiates their templates once for several files, which more
   # than halves the tests' share of the build's CPU time. Names at file level

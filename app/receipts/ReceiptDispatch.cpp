@@ -11,20 +11,6 @@ namespace receipts {
 
 namespace {
 
-const QString kNotAvailable = QStringLiteral("Not available in this version");
-
-QString screenName(ReceiptScreen screen) {
-    switch (screen) {
-        case ReceiptScreen::Windows:
-            return QStringLiteral("WINRCT");
-        case ReceiptScreen::Windows4Inch:
-            return QStringLiteral("WIN4RCT");
-        case ReceiptScreen::StandardType2:
-            return QStringLiteral("frmCrystalReceiptFormat");
-    }
-    return {};
-}
-
 QString setting(const char* code) {
     return core::ToStr(base::Value(core::GetSetting(base::Value(QString::fromLatin1(code)))))
         .trimmed()
@@ -99,36 +85,6 @@ void printRange(ReceiptScreen screen, const QString& fromReceipt, const QString&
 ReceiptScreens& receiptScreens() {
     static ReceiptScreens s;
     return s;
-}
-
-QStringList& receiptScreensStandInRequests() {
-    static QStringList requests;
-    return requests;
-}
-
-void InstallReceiptScreensStandIn() {
-    ReceiptScreens& s = receiptScreens();
-    s.openReceipt = [](ReceiptScreen screen, const QString& receiptNo, const QStringList& list,
-                       int preview) {
-        receiptScreensStandInRequests()
-            << QStringLiteral("%1 %2 [%3] %4")
-                   .arg(screenName(screen), receiptNo, list.join(QStringLiteral(", ")))
-                   .arg(preview);
-        ui::msgBox(kNotAvailable);
-    };
-    s.openTaxInvoice = [](const QString& labNo) {
-        receiptScreensStandInRequests() << QStringLiteral("frmTaxinvoice ") + labNo;
-        ui::msgBox(kNotAvailable);
-    };
-    s.openBookingSlip = [](SlipScreen screen, const QString& labNo, int preview) {
-        receiptScreensStandInRequests()
-            << QStringLiteral("%1 %2 %3")
-                   .arg(screen == SlipScreen::FourInch ? QStringLiteral("frm4inchBookingSlip")
-                                                       : QStringLiteral("frmBookSlip"),
-                        labNo)
-                   .arg(preview);
-        ui::msgBox(kNotAvailable);
-    };
 }
 
 std::vector<RangeReceipt> ReceiptRangeRows(const QString& fromReceipt, const QString& toReceipt,

@@ -20,8 +20,7 @@ enum class ReceiptScreen { Windows, Windows4Inch, StandardType2 };
 enum class SlipScreen { Normal, FourInch };
 
 // The screens of the receipts, the tax invoice and the booking slips, which are
-// built by the folders after this one: the start-up hands them over. Until those
-// screens are in the program the stand-ins below stand in for them.
+// built by the folders after this one: the start-up hands them over.
 struct ReceiptScreens {
     // Opens the receipt screen of a style on one receipt, with the list its Back
     // and Next step through; with the preview flag -1 it shows the report viewer
@@ -36,12 +35,6 @@ struct ReceiptScreens {
 };
 
 ReceiptScreens& receiptScreens();
-
-// What the stand-ins were asked, one text a request ("WINRCT R0000001 [R0000001,
-// R0000002] -1", "frmTaxinvoice LB0000001", "frmBookSlip LB0000001 -1"); each
-// request also tells the user the screen is not in this version yet.
-QStringList& receiptScreensStandInRequests();
-void InstallReceiptScreensStandIn();
 
 // Prints the receipts of a range of receipt numbers in the style of setting
 // lbrcprnstyl, or opens the tax invoice. The booking screen passes its receipt

@@ -99,12 +99,23 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
             close();
         } else if (key == ui::vbKey::F1 + 4) {
             key = 0;
-            Frame1->setVisible(Frame1->isHidden());
-            adjustSize();
-            // Inside the main window the child window around the screen follows.
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+            toggleWidths();
         }
     });
+}
+
+void ReportScreen::toggleWidths() {
+    Frame1->setVisible(Frame1->isHidden());
+    adjustSize();
+    // Inside the main window the child window around the screen follows.
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+}
+
+void ReportScreen::hideDates() {
+    for (QWidget* d : {static_cast<QWidget*>(zvDate1), static_cast<QWidget*>(zvDate2)}) {
+        d->hide();
+        if (QLabel* caption = filterCaption(d)) caption->hide();
+    }
 }
 
 ReportScreen::~ReportScreen() = default;
@@ -162,7 +173,7 @@ void ReportScreen::validateCodeBox(QLineEdit* box, const CodeBoxPick& pick) {
         r.code = box->text();
         r.keyColumn = pick.keyColumn;
         r.table = pick.table;
-        r.listQuery = pick.listQuery;
+        r.listQuery = pick.listQueryNow ? pick.listQueryNow() : pick.listQuery;
         r.orderColumn = pick.orderColumn;
         r.orderableColumns = pick.orderableColumns;
         r.caption = pick.caption;

@@ -33,6 +33,8 @@ struct CodeBoxPick {
     QString caption = QStringLiteral("Search form");
     bool whenEmpty = false;  // an empty box opens the list too
     QString nameTable;       // the table whose name the label beside the box shows
+    // The list query as it stands when the box is left, where it follows other boxes.
+    std::function<QString()> listQueryNow;
 };
 
 // A multi-select pick list that always opens (the code is one that never exists):
@@ -88,6 +90,10 @@ protected:
     void finishLoad();
 
     void setEscapeCloses(bool on) { escapeCloses_ = on; }
+    // A screen without a period: the two pickers and their captions are not shown.
+    void hideDates();
+    // F5: the width panel shown when hidden, hidden when shown.
+    virtual void toggleWidths();
     void setEnterAsTab(bool on);
 
     // The width a box holds, as AddReportColumn takes it (blank counts as 0).

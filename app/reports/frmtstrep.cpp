@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "HoverColours.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/SqlDialect.h"
@@ -15,13 +16,6 @@
 
 namespace reports {
 
-namespace {
-
-const QString kGrey = QStringLiteral("background-color: rgb(192, 192, 192);");
-const QString kLit = QStringLiteral("background-color: rgb(249, 187, 119);");
-
-}  // namespace
-
 frmtstrep::frmtstrep(QWidget* parent)
     : ReportScreen(QStringLiteral("frmtstrep"), QStringLiteral("Patient Test Report"),
                    QStringLiteral("F5: Adjust Widths"), parent) {
@@ -31,11 +25,7 @@ frmtstrep::frmtstrep(QWidget* parent)
     setEscapeCloses(false);
     cmdok = addButton(QStringLiteral("cmdok"), QStringLiteral("Refresh Report"));
     cmdok->setToolTip(QStringLiteral("Refresh Report"));
-    cmdok->installEventFilter(this);
-    cmdok->setMouseTracking(true);
-    setMouseTracking(true);
-    installEventFilter(this);
-    Defaultcolor();
+    hover_ = new HoverColours(this, {cmdok});
     MSHFlexGrid1 = new ui::Grid(this);
     MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
     MSHFlexGrid1->setMinimumSize(700, 220);
@@ -65,22 +55,7 @@ frmtstrep::frmtstrep(QWidget* parent)
 }
 
 void frmtstrep::Defaultcolor() {
-    cmdok->setStyleSheet(kGrey);
-}
-
-bool frmtstrep::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type t = event->type();
-    if (watched == cmdok) {
-        if (t == QEvent::FocusIn || t == QEvent::Enter || t == QEvent::MouseMove) {
-            Defaultcolor();
-            cmdok->setStyleSheet(kLit);
-        } else if (t == QEvent::FocusOut || (t == QEvent::Leave && !cmdok->hasFocus())) {
-            Defaultcolor();
-        }
-    } else if (watched == this && t == QEvent::MouseMove && !cmdok->hasFocus()) {
-        Defaultcolor();
-    }
-    return QWidget::eventFilter(watched, event);
+    hover_->Defaultcolor();
 }
 
 void frmtstrep::cmdok_Click() {

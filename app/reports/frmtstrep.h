@@ -9,6 +9,8 @@ class Grid;
 
 namespace reports {
 
+class HoverColours;
+
 // "Patient Test Report": the booked items of the test rows of a period, one line
 // per lab number and item, filled into the grid by "Refresh Report" and printed as
 // the grid was filled.
@@ -27,9 +29,9 @@ public:
 
 protected:
     void report(int outputKind) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    HoverColours* hover_;
     struct Line {
         base::DateTime dat;
         QString test, pat, labn, rct, patn, refr;

@@ -25,19 +25,20 @@ namespace shell {
 void RegisterReceiptMenuActions() {
     // The Windows receipts, the second standard receipt, the tax invoice and the
     // booking slips.
-    receipts::InstallReceiptScreensStandIn();
     auto& screens = receipts::receiptScreens();
-    screens.openReceipt = [standIn = screens.openReceipt](receipts::ReceiptScreen screen,
-                                                          const QString& receiptNo,
-                                                          const QStringList& list, int preview) {
-        if (screen == receipts::ReceiptScreen::Windows)
-            receipts::WINRCT::open(receiptNo, list, preview);
-        else if (screen == receipts::ReceiptScreen::Windows4Inch)
-            receipts::WIN4RCT::open(receiptNo, preview);
-        else if (screen == receipts::ReceiptScreen::StandardType2)
-            receipts::frmCrystalReceiptFormat::open(receiptNo, list, preview);
-        else
-            standIn(screen, receiptNo, list, preview);
+    screens.openReceipt = [](receipts::ReceiptScreen screen, const QString& receiptNo,
+                             const QStringList& list, int preview) {
+        switch (screen) {
+            case receipts::ReceiptScreen::Windows:
+                receipts::WINRCT::open(receiptNo, list, preview);
+                break;
+            case receipts::ReceiptScreen::Windows4Inch:
+                receipts::WIN4RCT::open(receiptNo, preview);
+                break;
+            case receipts::ReceiptScreen::StandardType2:
+                receipts::frmCrystalReceiptFormat::open(receiptNo, list, preview);
+                break;
+        }
     };
     screens.openBookingSlip = [](receipts::SlipScreen screen, const QString& labNo, int preview) {
         receipts::frmBookSlip::open(labNo, preview, screen == receipts::SlipScreen::FourInch);

@@ -9,7 +9,9 @@
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmdiffrep.h"
 #include "app/reports/frmpanelrep.h"
+#include "app/reports/frmprintratelist.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
@@ -79,6 +81,10 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmtstrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("Mnubalamt"),
                                  [](MDIForm1* w) { openShared<reports::frmbalpayrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuprintratelist"),
+                                 [](MDIForm1* w) { openShared<reports::frmprintratelist>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnupertest"),
+                                 [](MDIForm1* w) { openNew<reports::frmdiffrep>(w); });
 }
 
 }  // namespace shell

@@ -18,7 +18,6 @@ public:
         AlternateScreen::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         shell::RegisterShellWindows();
-        asked().clear();
         testsupport::CreateDeclaredTables({"rformat", "printset"});
         db.exec(
             "insert into labm (labno, pcode, patname, rctno, ramt, amt, paid, tdate) values "
@@ -45,7 +44,6 @@ public:
         AlternateScreen::TearDown();
     }
 
-    QStringList& asked() { return receipts::receiptScreensStandInRequests(); }
     QString stored() {
         return db.value("select ramt from labm where labno = 'LB-0000001'") + '/' +
                db.value("select amt from labm where labno = 'LB-0000001'");
@@ -60,7 +58,6 @@ TEST_F(AlternateBookingCommands, PrintInTheViewStatePrintsTheStoredReceiptAsTheS
     open();
     const QString before = stored();
     click("PRINT");
-    EXPECT_TRUE(asked().isEmpty());
     EXPECT_EQ(stored(), before);
 
     // The Windows receipts, previewed.
@@ -112,12 +109,10 @@ TEST_F(AlternateBookingCommands, F11InTheEntryStateSavesFirstAndKeepsTheEntry) {
     EXPECT_EQ(receipts, QStringList{receipt + " [" + receipt + "] 0"});
     // A save that fails prints nothing.
     receipts.clear();
-    asked().clear();
     for (int col = 0; col < 5; ++col) grid()->setTextMatrix(1, col, "");
     press(Qt::Key_F11);
     EXPECT_FALSE(screen->saved());
     EXPECT_TRUE(receipts.isEmpty());
-    EXPECT_TRUE(asked().isEmpty());
 }
 
 TEST_F(AlternateBookingCommands, TestOpensResultEntryForTheBookingAndReloadsOntoIt) {

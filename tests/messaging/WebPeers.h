@@ -55,8 +55,11 @@ public:
     }
 
 protected:
+    // A script of this folder's peers, or of another folder's by its whole path.
     void start(const QString& script, QStringList args) {
-        args.prepend(QStringLiteral(CORV_MESSAGING_PEERS "/") + script);
+        args.prepend(QDir::isAbsolutePath(script)
+                         ? script
+                         : QStringLiteral(CORV_MESSAGING_PEERS "/") + script);
         args << QStringLiteral("--out") << out_.path();
         proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc_.start(QStringLiteral("/usr/bin/python3"), args);

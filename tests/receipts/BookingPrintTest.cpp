@@ -24,11 +24,8 @@ protected:
         ScreenTest::SetUp();
         if (IsSkipped()) return;
         shell::RegisterShellWindows();
-        asked().clear();
-        // The stand-ins of the receipt screens say they are not in this version.
         prompts.allowAnyMessage();
     }
-    QStringList& asked() { return receipts::receiptScreensStandInRequests(); }
     void newBooking(const QString& patient, const QString& name) {
         startBooking(patient);
         enter("Text3", name);
@@ -68,7 +65,6 @@ TEST_F(BookingPrint, PrintInTheWindowsStylesPreviewsTheReceiptInItsWindow) {
         const QString receiptNo = QString::fromStdString(text("trectno"));
         ASSERT_FALSE(receiptNo.isEmpty()) << style;
         EXPECT_EQ(shown, receiptNo) << style;
-        EXPECT_TRUE(asked().isEmpty()) << style;
         EXPECT_EQ(text("Text3"), "Meera Das");
         EXPECT_FALSE(c("cmdsave")->isEnabled());
     }
@@ -87,7 +83,6 @@ TEST_F(BookingPrint, PrintInTheTaxInvoiceStyleShowsTheInvoiceOfTheBooking) {
     ASSERT_NE(invoice, nullptr);
     EXPECT_EQ(invoice->invoice().labNo, labNo);
     ASSERT_TRUE(invoice->invoice().report);
-    EXPECT_TRUE(asked().isEmpty());
     EXPECT_FALSE(c("cmdsave")->isEnabled());
     invoice->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -105,7 +100,6 @@ TEST_F(BookingPrint, PrintInTheDraftStyleOpensTheReceiptInThePageWindow) {
         if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
     ASSERT_NE(view, nullptr) << prompts.messages().join("|").toStdString();
     EXPECT_EQ(view->pageCount(), 1);
-    EXPECT_TRUE(asked().isEmpty());
     EXPECT_EQ(text("txtlabno"), labNo.toStdString());
     EXPECT_FALSE(c("cmdsave")->isEnabled());
     delete view;
@@ -119,7 +113,6 @@ TEST_F(BookingPrint, ASaveThatFailsPrintsNothing) {
     click("Cmdprint");
     click("Cmdbookslip");
     EXPECT_EQ(prompts.messages(), QStringList(2, "Please enter the patient's Name."));
-    EXPECT_TRUE(asked().isEmpty());
     EXPECT_EQ(db.value("select count(*) from labm where pcode = 'NEW30'"), "0");
 }
 
@@ -129,7 +122,6 @@ TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen
     int n = 0;
     for (const char* style : {"Normal", "FOURINCH"}) {
         db.setting("BSlipstyle", QString::fromLatin1(style));
-        asked().clear();
         newBooking(QStringLiteral("NEW4%1").arg(++n), "ravi kumar");
         const QString labNo = QString::fromStdString(text("txtlabno"));
         click("Cmdbookslip");
@@ -142,7 +134,6 @@ TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen
         ASSERT_NE(slip, nullptr) << name.toStdString();
         EXPECT_EQ(slip->slip().labNo, labNo);
         EXPECT_EQ(slip->windowTitle(), n == 1 ? "Booking Slip" : "Booking Slip 4 Inch");
-        EXPECT_TRUE(asked().isEmpty());
         EXPECT_EQ(db.value("select count(*) from labm where labno = ?", {labNo}), "1");
         EXPECT_EQ(text("txtlabno"), "");
         EXPECT_TRUE(screen->isVisible());

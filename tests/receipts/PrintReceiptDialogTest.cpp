@@ -31,7 +31,6 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         testsupport::CreateDeclaredTables({"userperm", "tagmemo"});
         shell::RegisterShellWindows();
-        receipts::receiptScreensStandInRequests().clear();
         frame = std::make_unique<shell::MDIForm1>();
         frame->show();
         QApplication::setActiveWindow(frame.get());
@@ -56,7 +55,6 @@ protected:
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Tab);
     }
-    QStringList& asked() { return receipts::receiptScreensStandInRequests(); }
     std::unique_ptr<shell::MDIForm1> frame;
 };
 

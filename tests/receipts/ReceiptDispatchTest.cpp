@@ -1,7 +1,7 @@
 // The receipt dispatcher as its two callers use it: the booking screen's Print
-// and Slip, and the Print Receipt screen with a typed range. The report-built
-// receipt, tax-invoice and slip screens are the stand-ins the start-up installs
-// until their own subsystems land; they record what they were asked.
+// and Slip, and the Print Receipt screen with a typed range. What it chose is
+// read at the openers it hands each receipt, invoice or slip to; each of those
+// windows is tried in its own tests.
 #include <gtest/gtest.h>
 
 #include "app/receipts/ReceiptDispatch.h"
@@ -11,17 +11,43 @@
 namespace {
 
 using bookingtest::Backend;
-const QString kNotAvailableMessage = QStringLiteral("Not available in this version");
+
+QString screenName(receipts::ReceiptScreen screen) {
+    switch (screen) {
+        case receipts::ReceiptScreen::Windows:
+            return QStringLiteral("WINRCT");
+        case receipts::ReceiptScreen::Windows4Inch:
+            return QStringLiteral("WIN4RCT");
+        case receipts::ReceiptScreen::StandardType2:
+            return QStringLiteral("frmCrystalReceiptFormat");
+    }
+    return {};
+}
 
 class ReceiptDispatch : public testing::TestWithParam<Backend> {
 protected:
     void SetUp() override {
         OPEN_BOOKING_DATABASE(db, GetParam());
         shell::RegisterShellWindows();
-        // The dispatcher's own choices, recorded by the recording screens: the
-        // Windows receipt window is tried in its own tests.
-        receipts::InstallReceiptScreensStandIn();
-        receipts::receiptScreensStandInRequests().clear();
+        programOpeners = receipts::receiptScreens();
+        auto& s = receipts::receiptScreens();
+        s.openReceipt = [this](receipts::ReceiptScreen screen, const QString& receiptNo,
+                               const QStringList& list, int preview) {
+            opened << QStringLiteral("%1 %2 [%3] %4")
+                          .arg(screenName(screen), receiptNo, list.join(QStringLiteral(", ")))
+                          .arg(preview);
+        };
+        s.openTaxInvoice = [this](const QString& labNo) {
+            opened << QStringLiteral("frmTaxinvoice ") + labNo;
+        };
+        s.openBookingSlip = [this](receipts::SlipScreen screen, const QString& labNo, int preview) {
+            opened << QStringLiteral("%1 %2 %3")
+                          .arg(screen == receipts::SlipScreen::FourInch
+                                   ? QStringLiteral("frm4inchBookingSlip")
+                                   : QStringLiteral("frmBookSlip"),
+                               labNo)
+                          .arg(preview);
+        };
         prompts.allowAnyMessage();
         // Five bookings whose receipts are stored out of order, one cancelled.
         const char* rows[][3] = {{"LB0000004", "R0000004", "0"},
@@ -36,14 +62,12 @@ protected:
                 {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]),
                  QString::fromLatin1(r[2]).toDouble(), base::DateTime::fromParts(2024, 1, 5)});
     }
-    QStringList& asked() { return receipts::receiptScreensStandInRequests(); }
-    // The messages other than the stand-ins' own notice.
-    QStringList messages() const {
-        QStringList shown = prompts.messages();
-        shown.removeAll(kNotAvailableMessage);
-        return shown;
-    }
+    void TearDown() override { receipts::receiptScreens() = programOpeners; }
+    QStringList& asked() { return opened; }
+    QStringList messages() const { return prompts.messages(); }
 
+    receipts::ReceiptScreens programOpeners;
+    QStringList opened;
     bookingtest::BookingDatabase db;
     testsupport::ScriptedPrompter prompts;
 };

@@ -9,6 +9,7 @@
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmdiffrep.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmtotcollect.h"
@@ -90,6 +91,7 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         auto* tests = openRange<reports::frmtstrep>("mnupattstrep");
         tests->cmdok_Click();
         accounts::OpenBalanceDetail(labNo, at(5, 0), at(6, 0), nullptr);
+        openRange<reports::frmdiffrep>("mnupertest")->printpending();
     });
     int read = 0;
     for (const Sent& s : sent) {

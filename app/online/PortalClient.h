@@ -1,0 +1,113 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+#include "platform/db/Recordset.h"
+
+namespace online {
+
+// Installation settings (systun) of the online services. Every address names a
+// host of the installation's choosing; a new installation names none.
+constexpr const char* kPortalNamespaceSetting = "PORTALNS";
+constexpr const char* kDefaultPortalUrlSetting = "PORTALURL";
+constexpr const char* kReportServiceUrlSetting = "ONLINEURL";
+constexpr const char* kReportNamespaceSetting = "ONLINENS";
+constexpr const char* kErrorReportUrlSetting = "ERRORURL";
+constexpr const char* kSuggestionUrlSetting = "SUGGESTURL";
+constexpr const char* kUpdateUrlSetting = "UPDATEURL";
+constexpr const char* kUpdateRootUrlSetting = "UPDATEROOT";
+constexpr const char* kUpdateKeySetting = "UPDATEKEY";
+
+// Their definitions for systun (blank by default), so the installation can set
+// them; ensured when an online screen opens.
+QStringList OnlineSettingDefinitions();
+
+// The error number the program's callers catch for a refused or failed call.
+constexpr int kServiceError = 1122;
+
+// One child of an operation element; a CDATA value is written as a section (the
+// writer splits a "]]>" in it, so no value can end the section early).
+struct SoapChild {
+    QString name;
+    QString value;
+    bool cdata = false;
+};
+
+// A SOAP 1.1 envelope with one operation element in the service namespace.
+QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
+                     const std::vector<SoapChild>& children);
+
+// One synchronous POST of the envelope, with the time-outs and trusted
+// certificates of the installation; the reply's body whatever the status. An
+// empty address sends nothing and raises error 1122 naming `addressSetting`, the
+// setting that should hold it; a transport failure raises its description.
+QString postSoapRequest(const QString& url, const QString& soapAction, const QString& envelope,
+                        const QString& addressSetting);
+
+// An installation setting of the online services, trimmed.
+QString OnlineSetting(const char* code);
+// The setting's value; a blank one raises error 1122 naming it, before anything
+// is sent.
+QString RequiredOnlineSetting(const char* code);
+
+// The text between the first "<faultstring>" and "</faultstring>", when there is one.
+std::optional<QString> FaultText(const QString& reply);
+// The text of a result element `name`, with or without a namespace prefix (a
+// standard SOAP stack writes "<tns:name>"), the opening tag found in any case
+// when `anyCase`; nothing when it is absent.
+std::optional<QString> ResultText(const QString& reply, const QString& name, bool anyCase);
+// The outcome of an updateDataonWeb reply: true only for exactly "true"; the
+// message becomes "Done", the fault, the HTML page's body text or the whole reply.
+bool QueriesOutcome(const QString& reply, QString& message);
+// The column names of a getTableStructure reply, trimmed and upper-cased, once each.
+QStringList TableColumnsOf(const QString& reply);
+// The rows of a getData reply: nothing without the result element; an unopened
+// recordset without columns when it does not parse or holds no Row. Values are
+// texts of at most 255 characters, trimmed. A later row with a child the first
+// row lacks raises error 1122.
+std::optional<db::Recordset> readRowsResult(const QString& reply);
+
+// &, < and > as entities.
+QString xmlEscape(const QString& text);
+// A text as a quoted literal of a portal statement: quotes doubled, then &, <, >
+// as entities.
+QString PortalText(const QString& text);
+
+// Statements in the portal's dialect (Access: dates as #dd/MMM/yyyy hh:mm#), built
+// from the rows of a local selection; each element a "<Query>" text. An empty
+// selection gives "".
+QString buildInsertQueries(const db::Recordset& rows, const QString& table);
+// An update of the first row, where keyColumn equals the key (quoted here).
+QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
+                         const QString& key);
+// A delete of the key's rows (of every row for a blank key column), when the
+// selection has rows; always when `always` is set.
+QString buildDeleteQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
+                         const QString& key, bool always = false);
+// A query list: the declaration, "<Queries>", the elements, "</Queries>".
+QString QueryList(const QString& elements);
+
+// The portal's sync service at one address.
+class PortalClient {
+public:
+    // The address, and the setting that holds it (named when it is blank).
+    QString serviceUrl;
+    QString addressSetting = QStringLiteral("URLUPLOAD");
+
+    // A fault is shown and raised as error 1122.
+    QString callGetTableStructure(const QString& table);
+    QStringList getTableColumns(const QString& table);
+    bool sendQueries(const QString& queryList, QString& message);
+    void callUpdateDataonWeb(const QString& queryList);
+    // Plain statements, each escaped; the outcome is dropped.
+    void sendStatementList(const QStringList& statements);
+    std::optional<db::Recordset> getWebData(const QString& select);
+
+private:
+    QString call(const QString& operation, const std::vector<SoapChild>& children);
+    QString callShowingFault(const QString& operation, const std::vector<SoapChild>& children);
+};
+
+}  // namespace online

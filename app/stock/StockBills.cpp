@@ -1,0 +1,115 @@
+#include "StockBills.h"
+
+#include "app/core/AppState.h"
+#include "app/core/CodeSeries.h"
+#include "app/core/ColumnValues.h"
+#include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
+#include "app/core/RowSave.h"
+#include "app/core/SaveLock.h"
+#include "platform/base/Error.h"
+
+namespace stock {
+
+namespace {
+
+void addToBalance(db::Connection& conn, const QString& icode, double amount) {
+    conn.execute(
+        QStringLiteral("update labitemmast set balance = coalesce(balance, 0) + ? where code = ?"),
+        {amount, icode});
+}
+
+bool billStored(db::Connection& conn, const QString& billNo) {
+    return !conn.query(QStringLiteral("select billno from labbill where billno = ?"), {billNo})
+                .eof();
+}
+
+const QString kSeriesPrefix = QStringLiteral("b");
+
+}  // namespace
+
+double PostedQuantity(const QString& ri, double qty) {
+    return ri.trimmed() == QLatin1String("R") ? qty : -qty;
+}
+
+void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, const QString& tc,
+                        bool deleteBill, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    core::InTransaction(conn, [&] {
+        db::Recordset stored =
+            conn.query(QStringLiteral("select qty, ri, icode from labbilltr where billno = ? and "
+                                      "tc = ?"),
+                       {billNo, tc});
+        for (; !stored.eof(); stored.moveNext())
+            addToBalance(
+                conn, core::ToStr(stored.value(2)),
+                -PostedQuantity(core::ToStr(stored.value(1)), core::ToDbl(stored.value(0))));
+        conn.execute(QStringLiteral("delete from labbilltr where billno = ? and tc = ?"),
+                     {billNo, tc});
+        if (deleteBill) {
+            conn.execute(QStringLiteral("delete from labbill where billno = ? and tc = ?"),
+                         {billNo, tc});
+            return;
+        }
+        for (const clsLabitem& l : lines) {
+            core::ColumnValues cols;
+            core::AddColumnValue(cols, QStringLiteral("billno"), l.billno);
+            core::AddColumnValue(cols, QStringLiteral("tc"), l.tc);
+            core::AddColumnValue(cols, QStringLiteral("acode"), l.acode);
+            core::AddColumnValue(cols, QStringLiteral("icode"), l.icode);
+            core::AddColumnValue(cols, QStringLiteral("rate"), l.rate);
+            core::AddColumnValue(cols, QStringLiteral("qty"), l.qty);
+            core::AddColumnValue(cols, QStringLiteral("discp"), l.discp);
+            core::AddColumnValue(cols, QStringLiteral("amt"), l.amt);
+            core::AddColumnValue(cols, QStringLiteral("RI"), l.RI);
+            core::AddColumnValue(cols, QStringLiteral("labno"), l.labno);
+            core::AddColumnValue(cols, QStringLiteral("bdate"), l.bdate);
+            core::SaveRecord(QStringLiteral("labbilltr"), QStringLiteral("I"), cols, {}, &conn);
+            addToBalance(conn, l.icode, PostedQuantity(l.RI, l.qty));
+        }
+    });
+}
+
+QString NextStockBillNo(db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QString largest = core::LargestSeriesCode(
+        QStringLiteral("labbill"), QStringLiteral("billno"), kSeriesPrefix, 5, 9, {}, {}, conn);
+    if (largest.isEmpty()) return kSeriesPrefix + QStringLiteral("00001");
+    return core::NextSeriesCode(kSeriesPrefix, largest.trimmed());
+}
+
+QString SaveStockBill(StockBillHeader h, StockBillLines lines, bool isNew,
+                      db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    core::SaveLock lock(conn);
+    core::InTransaction(conn, [&] {
+        if (isNew && billStored(conn, h.billno)) h.billno = NextStockBillNo(&conn);
+        if (!isNew && !billStored(conn, h.billno))
+            throw base::Error(base::err::InvalidCall,
+                              QStringLiteral("The bill ") + h.billno +
+                                  QStringLiteral(" is no longer stored; nothing was saved."));
+        // A cleared vendor or vendor bill number is cleared in the header too.
+        const core::RowValues header{
+            {QStringLiteral("billno"), h.billno},
+            {QStringLiteral("tc"), h.tc},
+            {QStringLiteral("acode"), h.acode.trimmed()},
+            {QStringLiteral("vendorbillno"), h.vendorbillno.trimmed()},
+            {QStringLiteral("bdate"), h.bdate.datePart()},
+            {QStringLiteral("remks"), h.remks},
+        };
+        if (isNew)
+            core::WriteRow(QStringLiteral("labbill"), header, {}, {}, &conn);
+        else
+            core::WriteRow(QStringLiteral("labbill"), header, QStringLiteral("billno = ?"),
+                           {h.billno}, &conn);
+        for (clsLabitem& l : lines) {
+            l.billno = h.billno;
+            l.tc = h.tc;
+            l.bdate = h.bdate.datePart();
+        }
+        SaveStockBillLines(lines, h.billno, h.tc, false, &conn);
+    });
+    return h.billno;
+}
+
+}  // namespace stock

@@ -1,0 +1,196 @@
+#include "app/stock/StockBills.h"
+#include "support/LabDatabase.h"
+
+using testsupport::LabBackend;
+
+namespace {
+
+stock::clsLabitem Line(const char* icode, const char* ri, double qty, double rate = 0) {
+    stock::clsLabitem l;
+    l.icode = QString::fromLatin1(icode);
+    l.RI = QString::fromLatin1(ri);
+    l.qty = qty;
+    l.rate = rate;
+    l.amt = rate * qty;
+    l.bdate = base::DateTime::fromParts(2024, 5, 1);
+    return l;
+}
+
+class MaterialBills : public testsupport::LabDatabaseTest {
+protected:
+    void SetUp() override {
+        LabDatabaseTest::SetUp();
+        if (IsSkipped()) return;
+        testsupport::CreateDeclaredTables({"LabBill", "LabVendor"});
+        lab.conn->execute(
+            "insert into labitemmast (code, name, balance) values ('A', 'Tubes', 10)");
+        lab.conn->execute(
+            "insert into labitemmast (code, name, balance) values ('B', 'Slides', 5)");
+        // Never counted: its balance is Null.
+        lab.conn->execute("insert into labitemmast (code, name) values ('N', 'Gloves')");
+    }
+    // Each line takes the bill's number and kind, as the bill screen gives them.
+    void post(const char* bill, const char* tc, stock::StockBillLines lines, bool del = false) {
+        for (auto& l : lines) {
+            l.billno = QString::fromLatin1(bill);
+            l.tc = QString::fromLatin1(tc);
+        }
+        stock::SaveStockBillLines(lines, QString::fromLatin1(bill), QString::fromLatin1(tc), del);
+    }
+    QString balances() {
+        return lab.rowsOf("select code, coalesce(balance, -999) from labitemmast order by code")
+            .join(QLatin1Char(' '));
+    }
+};
+
+struct PostingCase {
+    const char* name;
+    const char* tc;
+    stock::StockBillLines first;
+    stock::StockBillLines second;  // saved again, unless deleted
+    bool deleteAfter;
+    const char* balances;  // A, B, N (-999: Null)
+    int lines;
+};
+
+}  // namespace
+
+TEST_P(MaterialBills, MaterialBillPostingsFollowTheBalanceRule) {
+    const PostingCase cases[] = {
+        {"unchanged re-save",
+         "PU",
+         {Line("A", "R", 3)},
+         {Line("A", "R", 3)},
+         false,
+         "A|13 B|5 N|-999",
+         1},
+        {"changed quantity",
+         "PU",
+         {Line("A", "R", 3)},
+         {Line("A", "R", 5.25)},
+         false,
+         "A|15.25 B|5 N|-999",
+         1},
+        {"removed line",
+         "PU",
+         {Line("A", "R", 3), Line("B", "R", 2)},
+         {Line("A", "R", 3)},
+         false,
+         "A|13 B|5 N|-999",
+         1},
+        {"no lines", "PU", {}, {}, false, "A|10 B|5 N|-999", 0},
+        {"blank and unknown items",
+         "PU",
+         {Line("", "R", 4), Line("ZZ", "R", 4)},
+         {Line("", "R", 4), Line("ZZ", "R", 4)},
+         false,
+         "A|10 B|5 N|-999",
+         2},
+        {"other directions decrease",
+         "PU",
+         {Line("A", "", 2), Line("A", "X", 1)},
+         {Line("A", "", 2), Line("A", "X", 1)},
+         false,
+         "A|7 B|5 N|-999",
+         2},
+        {"more issued than in stock",
+         "IS",
+         {Line("B", "I", 8)},
+         {Line("B", "I", 8)},
+         false,
+         "A|10 B|-3 N|-999",
+         1},
+        {"a Null balance moves from 0",
+         "PU",
+         {Line("N", "R", 2)},
+         {Line("N", "R", 2.5)},
+         false,
+         "A|10 B|5 N|2.5",
+         1},
+        {"deleting a receipt", "PU", {Line("A", "R", 3)}, {}, true, "A|10 B|5 N|-999", 0},
+        {"deleting a used bill", "IS", {Line("B", "I", 2)}, {}, true, "A|10 B|5 N|-999", 0},
+    };
+    for (const PostingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        lab.conn->execute("delete from labbilltr");
+        lab.conn->execute("delete from labbill");
+        lab.conn->execute("update labitemmast set balance = 10 where code = 'A'");
+        lab.conn->execute("update labitemmast set balance = 5 where code = 'B'");
+        lab.conn->execute("update labitemmast set balance = null where code = 'N'");
+        lab.conn->execute(
+            "insert into labbill (billno, tc, bdate) values ('b00001', ?, '2024-05-01')",
+            {QString::fromLatin1(c.tc)});
+        post("b00001", c.tc, c.first);
+        post("b00001", c.tc, c.second, c.deleteAfter);
+        EXPECT_EQ(balances(), QString::fromLatin1(c.balances));
+        EXPECT_EQ(lab.rows("labbilltr"), c.lines);
+        EXPECT_EQ(lab.rows("labbill"), c.deleteAfter ? 0 : 1);
+    }
+}
+
+// A statement refused half-way (the third line) leaves the bill, its lines and
+// every balance as the last completed save left them.
+TEST_P(MaterialBills, MaterialBillRefusedHalfWayChangesNothing) {
+    stock::StockBillHeader h;
+    h.billno = "b00001";
+    h.tc = "PU";
+    h.bdate = base::DateTime::fromParts(2024, 5, 1);
+    stock::SaveStockBill(h, {Line("A", "R", 3), Line("B", "R", 2)}, true);
+    lab.failOn("labbilltr", "insert",
+               "(select count(*) from labbilltr where billno = new.billno) >= 2");
+    EXPECT_ANY_THROW(
+        stock::SaveStockBill(h, {Line("A", "R", 1), Line("B", "R", 1), Line("N", "R", 1)}, false));
+    EXPECT_EQ(balances(), "A|13 B|7 N|-999");
+    EXPECT_EQ(lab.rowsOf("select icode, qty from labbilltr order by icode"),
+              QStringList({"A|3", "B|2"}));
+    h.billno = "b00002";
+    h.vendorbillno = "V-9";
+    EXPECT_ANY_THROW(
+        stock::SaveStockBill(h, {Line("A", "R", 1), Line("B", "R", 1), Line("N", "R", 1)}, true));
+    EXPECT_EQ(lab.rows("labbill"), 1);
+    EXPECT_EQ(balances(), "A|13 B|7 N|-999");
+    EXPECT_EQ(lab.rows("labbilltr"), 2);
+}
+
+TEST_P(MaterialBills, MaterialBillNumbersRunInOneSeries) {
+    EXPECT_EQ(stock::NextStockBillNo(), "b00001");
+    stock::StockBillHeader h;
+    h.tc = "PU";
+    h.billno = "b00004";
+    stock::SaveStockBill(h, {}, true);
+    EXPECT_EQ(stock::NextStockBillNo(), "b00005");
+    // The shown number stored meanwhile by another workstation: the next one is taken.
+    h.tc = "IS";
+    EXPECT_EQ(stock::SaveStockBill(h, {Line("A", "I", 1)}, true), "b00005");
+    EXPECT_EQ(lab.text("select billno from labbilltr"), "b00005");
+    EXPECT_EQ(lab.text("select tc from labbill where billno = 'b00004'"), "PU");
+    lab.conn->execute(
+        "insert into labbill (billno, tc, bdate) values ('b99999', 'PU', '2024-05-01')");
+    EXPECT_EQ(stock::NextStockBillNo(), "b100000");
+    lab.conn->execute(
+        "insert into labbill (billno, tc, bdate) values ('b100000', 'PU', '2024-05-01')");
+    EXPECT_EQ(stock::NextStockBillNo(), "b100001");
+}
+
+// An edit saved after another workstation deleted the bill stores nothing.
+TEST_P(MaterialBills, MaterialBillEditOfADeletedBillIsRefused) {
+    stock::StockBillHeader h;
+    h.billno = "b00003";
+    h.tc = "PU";
+    h.acode = "V1";
+    h.vendorbillno = "77";
+    stock::SaveStockBill(h, {Line("A", "R", 1)}, true);
+    h.acode = "  ";
+    h.vendorbillno = "";
+    stock::SaveStockBill(h, {Line("A", "R", 1)}, false);
+    EXPECT_EQ(lab.rowsOf("select coalesce(acode, ''), coalesce(vendorbillno, '') from labbill"),
+              QStringList({"|"}));
+    stock::SaveStockBillLines({}, "b00003", "PU", true);
+    EXPECT_ANY_THROW(stock::SaveStockBill(h, {Line("A", "R", 1)}, false));
+    EXPECT_EQ(lab.rows("labbilltr"), 0);
+    EXPECT_EQ(balances(), "A|10 B|5 N|-999");
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MaterialBills,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
