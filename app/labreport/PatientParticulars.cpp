@@ -86,6 +86,24 @@ PatientParticulars ReadPatientParticulars(const QString& labno, db::Connection& 
     return p;
 }
 
+PatientParticulars ReadBookingAndPatient(const QString& labno, db::Connection& conn) {
+    PatientParticulars p;
+    p.labno = labno;
+    db::Recordset booking =
+        conn.query(QStringLiteral("select * from labm where labno = ?"), {base::Value(labno)});
+    if (booking.eof()) return p;
+    p.booking = RowOf(booking);
+    const db::ConnectionPtr& link = core::app().hospitalConnection;
+    p.hospitalPatient =
+        !p.bookingText(QStringLiteral("patno")).trimmed().isEmpty() && link && link->isOpen();
+    db::Connection& patientConn = p.hospitalPatient ? *link : conn;
+    db::Recordset patient =
+        patientConn.query(QStringLiteral("select * from patient where code = ?"),
+                          {base::Value(p.bookingText(QStringLiteral("pcode")))});
+    if (!patient.eof()) p.patient = RowOf(patient);
+    return p;
+}
+
 QString LabNumberWithBalance(const QString& labno, const PatientParticulars& p) {
     if (p.balance <= 0 ||
         !SwitchOn(core::GetSetting(QStringLiteral("LBSHOWBAL"), QStringLiteral("N")),
@@ -97,8 +115,8 @@ QString LabNumberWithBalance(const QString& labno, const PatientParticulars& p) 
 }
 
 QString PrintDateText(db::Connection& conn) {
-    const bool withTime =
-        SwitchOn(core::GetSetting(QStringLiteral("isRepTime"), QStringLiteral("Y")), SwitchTest::ReadsTrue);
+    const bool withTime = SwitchOn(
+        core::GetSetting(QStringLiteral("isRepTime"), QStringLiteral("Y")), SwitchTest::ReadsTrue);
     return core::ServerNow(&conn).format(withTime ? QStringLiteral("dd/mm/yyyy hh:mm")
                                                   : QStringLiteral("dd/mm/yyyy"));
 }

@@ -31,6 +31,12 @@ struct PatientParticulars {
 // not found, or when it lives on the hospital link and that is not connected.
 PatientParticulars ReadPatientParticulars(const QString& labno, db::Connection& conn);
 
+// The booking and its patient, refusing nothing: a booking that is not there
+// leaves both empty, a patient that is not there leaves the patient empty. A
+// hospital patient is read on the hospital link, or on the shared connection
+// while the link is closed (hospitalPatient then false).
+PatientParticulars ReadBookingAndPatient(const QString& labno, db::Connection& conn);
+
 // The lab number, trimmed; when LBSHOWBAL is on and the booking owes money, the
 // number as held with the balance in brackets, a whole number: "LB0000123(450)".
 // One form for every block.

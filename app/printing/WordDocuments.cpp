@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include "WordCaptions.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
 #include "frmLinkWord.h"
@@ -14,57 +15,72 @@
 
 namespace printing {
 
-QString NewTempWordFileName() {
-    for (int n = 1; n <= 1000; ++n) {
-        const QString path = base::ProgramFolder::path() + QStringLiteral("/tmpW%1.doc").arg(n);
-        if (!QFileInfo::exists(path)) return path;
-    }
-    return {};
-}
-
-void WriteTestWordTemplate(const QString& path, const QString& testCode, int n,
-                           db::Connection* conn) {
-    if (n < 1 || n > 10) throw base::Error::standard(base::err::InvalidCall);
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw base::Error(base::err::PathFileAccess,
-                          QStringLiteral("Cannot write the document file ") + path);
-    db::Recordset rs = core::ConnOr(conn).query(
-        QStringLiteral("select wordFile%1 from testlib where code = ?").arg(n),
-        {base::Value(testCode)});
-    if (rs.eof()) return;
-    const base::Value& v = rs.value(0);
-    const QByteArray bytes = v.isBytes()  ? v.asBytes()
-                             : v.isText() ? v.asText().toUtf8()
-                                          : QByteArray();
-    if (out.write(bytes) != bytes.size())
-        throw base::Error(base::err::PathFileAccess,
-                          QStringLiteral("Cannot write the document file ") + path);
-}
-
 namespace {
+
+const char* const extensions[] = {".doc", ".docx", ".odt"};
 
 QByteArray bytesOf(const base::Value& v) {
     return v.isBytes() ? v.asBytes() : v.isText() ? v.asText().toUtf8() : QByteArray();
 }
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) || out.write(bytes) != bytes.size())
-        throw base::Error(base::err::PathFileAccess,
-                          QStringLiteral("Cannot write the document file ") + path);
-}
-
 QString newTempFile() {
     const QString path = NewTempWordFileName();
-    if (path.isEmpty())
-        throw base::Error(
-            base::err::PathFileAccess,
-            QStringLiteral("No temporary document name is free in the program folder"));
+    if (path.isEmpty()) throw base::Error(base::err::PathFileAccess, NoTempWordNameText());
     return path;
 }
 
 }  // namespace
+
+QString NewTempWordFileName() {
+    for (int n = 1; n <= 1000; ++n) {
+        const QString stem = base::ProgramFolder::path() + QStringLiteral("/tmpW%1").arg(n);
+        bool taken = false;
+        for (const char* ext : extensions)
+            taken = taken || QFileInfo::exists(stem + QLatin1String(ext));
+        if (!taken) return stem + QStringLiteral(".doc");
+    }
+    return {};
+}
+
+QString NoTempWordNameText() {
+    return QStringLiteral("No name for a temporary document is free in ") +
+           base::ProgramFolder::path();
+}
+
+QString WriteTempDocument(const QString& path, const QByteArray& bytes) {
+    QString target = path;
+    for (const char* ext : extensions)
+        if (target.endsWith(QLatin1String(ext), Qt::CaseInsensitive)) {
+            target.chop(int(qstrlen(ext)));
+            target += DocumentExtension(DocumentKindOf(bytes));
+            break;
+        }
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw base::Error(base::err::PathFileAccess,
+                          QStringLiteral("Cannot write the document file ") + target);
+    out.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    if (out.write(bytes) != bytes.size())
+        throw base::Error(base::err::PathFileAccess,
+                          QStringLiteral("Cannot write the document file ") + target);
+    return target;
+}
+
+QString WriteStartingDocument(const QString& path) {
+    QFile sample(base::ProgramFolder::file(QStringLiteral("sample.doc")));
+    if (sample.exists() && sample.open(QIODevice::ReadOnly))
+        return WriteTempDocument(path, sample.readAll());
+    return WriteTempDocument(path, StartingDocument());
+}
+
+QString WriteTestWordTemplate(const QString& path, const QString& testCode, int n,
+                              db::Connection* conn) {
+    if (n < 1 || n > 10) throw base::Error::standard(base::err::InvalidCall);
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select wordFile%1 from testlib where code = ?").arg(n),
+        {base::Value(testCode)});
+    return WriteTempDocument(path, rs.eof() ? QByteArray() : bytesOf(rs.value(0)));
+}
 
 QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
                                 std::array<QString, 6>& templates, db::Connection* conn) {
@@ -76,7 +92,7 @@ QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
     if (!rs.eof() && !rs.value(0).isNull()) {
         document = newTempFile();
         const QByteArray bytes = bytesOf(rs.value(0));
-        if (!bytes.isEmpty()) writeFile(document, bytes);
+        if (!bytes.isEmpty()) document = WriteTempDocument(document, bytes);
     }
     db::Recordset t = c.query(QStringLiteral("select wordFile1, wordFile2, wordFile3, wordFile4, "
                                              "wordFile5, wordFile6 from testlib where code = ?"),
@@ -85,9 +101,7 @@ QString LoadLabTestWordDocument(const QString& testCode, const QString& labNo,
         for (int i = 0; i < 6; ++i) {
             const QByteArray bytes = bytesOf(t.value(i));
             if (bytes.isEmpty()) continue;
-            const QString path = newTempFile();
-            writeFile(path, bytes);
-            templates[size_t(i)] = path;
+            templates[size_t(i)] = WriteTempDocument(newTempFile(), bytes);
         }
     return document;
 }
@@ -120,13 +134,24 @@ DocumentOpener& documentOpener() {
     return open;
 }
 
-QString OpenWordDocumentEditor(const QString& path, const QString& caption, const QString& testCode,
+PatientDetailsReader& patientDetailsReader() {
+    static PatientDetailsReader read;
+    return read;
+}
+
+QString OpenWordDocumentEditor(const QString& path, const QString& caption, const QString& labno,
+                               bool fillPatientDetails, const QString& testCode,
                                const QStringList& formatFiles, QWidget* parent) {
     frmLinkWord w(parent);
     w.wordfilename = path;
     w.repcap = caption;
     w.TESTCODE = testCode;
     for (int i = 0; i < 6 && i < formatFiles.size(); ++i) w.file[size_t(i)] = formatFiles[i];
+    if (fillPatientDetails) {
+        WordPatientDetails d;
+        if (patientDetailsReader() && patientDetailsReader()(labno, d)) w.details = d;
+        w.replacestandardcaptions = true;
+    }
     w.exec();
     return w.wordfilename;
 }

@@ -13,14 +13,29 @@ namespace printing {
 // temporary files of the program folder; the desktop's own application edits
 // the files. The bytes stay as the word processor wrote them.
 
+struct WordPatientDetails;
+
 // The first free name "tmpW<n>.doc" (n from 1 to 1000) of the program folder, or
-// "" when all are taken. No file is made.
+// "" when all are taken; a name is taken while a file of it exists with any of
+// the documents' extensions. No file is made.
 QString NewTempWordFileName();
+// What a screen says when no temporary name is free.
+QString NoTempWordNameText();
+
+// Writes the bytes to the temporary name, its extension changed to that of the
+// content's kind (tmpW3.docx, tmpW4.odt) so that the desktop opens it with the
+// right application; readable by its owner only, as it holds a patient's report.
+// The path written.
+QString WriteTempDocument(const QString& path, const QByteArray& bytes);
+// A new document at the temporary name: a copy of the program folder's
+// "sample.doc", or the program's own starting document when there is none. The
+// path written (its extension by content).
+QString WriteStartingDocument(const QString& path);
 
 // Writes the stored document wordFile<n> (n 1 to 10) of the test into the file, or
-// leaves it empty when there is none.
-void WriteTestWordTemplate(const QString& path, const QString& testCode, int n,
-                           db::Connection* conn = nullptr);
+// leaves it empty when there is none; the path written (its extension by content).
+QString WriteTestWordTemplate(const QString& path, const QString& testCode, int n,
+                              db::Connection* conn = nullptr);
 
 // The booked test's own document (labtest.PWordFile) written to a new temporary
 // file, whose name is returned ("" when the row holds none; an empty document
@@ -44,9 +59,17 @@ void StoreLabTestWordDocument(const QString& path, const QString& labNo, const Q
 using DocumentOpener = std::function<bool(const QString& path)>;
 DocumentOpener& documentOpener();
 
+// Reads the captions' values of a lab number's booking and patient; false, after
+// telling the user why, when they cannot be read. The lab report's layer sets it
+// at start-up.
+using PatientDetailsReader = std::function<bool(const QString& labno, WordPatientDetails& details)>;
+PatientDetailsReader& patientDetailsReader();
+
 // Shows frmLinkWord modally on the file under the caption, with up to six format
-// files to switch to; the path edited last.
+// files to switch to; with fillPatientDetails the captions of the documents
+// opened get the lab number's patient's details. The path edited last.
 QString OpenWordDocumentEditor(const QString& path, const QString& caption,
+                               const QString& labno = {}, bool fillPatientDetails = false,
                                const QString& testCode = {}, const QStringList& formatFiles = {},
                                QWidget* parent = nullptr);
 

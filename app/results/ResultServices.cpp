@@ -31,7 +31,8 @@ QString EditWordDocument(const QString& path, const QString& caption, const QStr
         return open(path, caption, labno, fillPatientDetails, testCode, templates, parent);
     QStringList files;
     for (const QString& t : templates) files << t;
-    return printing::OpenWordDocumentEditor(path, caption, testCode, files, parent);
+    return printing::OpenWordDocumentEditor(path, caption, labno, fillPatientDetails, testCode,
+                                            files, parent);
 }
 
 void ShowResultScreen(QWidget* screen) {

@@ -5,7 +5,9 @@
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/OpenLabReport.h"
 #include "app/labreport/TextLabReport.h"
+#include "app/labreport/WordPatientDetails.h"
 #include "app/labreport/testsupto.h"
+#include "app/printing/WordDocuments.h"
 #include "app/results/ResultServices.h"
 #include "platform/ui/Prompter.h"
 
@@ -29,6 +31,8 @@ void RegisterLabReportMenuActions() {
         [](bool preview, const QString& first, const QString& last, const QStringList& patients) {
             labreport::PrintTextLabReport(preview, first, last, patients, {}, false);
         };
+    // A booked test's document gets its patient's details from the booking.
+    printing::patientDetailsReader() = labreport::FillWordEditorPatientDetails;
     MDIForm1::registerMenuAction(QStringLiteral("mnuprntrep"), [](MDIForm1* w) {
         if (!IsActionAllowed(PrintReport, View)) {
             ui::msgBox(labreport::NoPrintRightMessage());

@@ -9,6 +9,7 @@
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmconscut.h"
 #include "app/reports/frmdiffrep.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmprintratelist.h"
@@ -16,6 +17,7 @@
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/reports/frmtstrep.h"
+#include "app/reports/frmworkload.h"
 #include "platform/ui/Twips.h"
 
 namespace shell {
@@ -62,6 +64,9 @@ void openNew(MDIForm1* frame, int left = -1, int top = -1) {
 }  // namespace
 
 void RegisterReportMenuActions() {
+    // The consultant cuts.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuconscut"),
+                                 [](MDIForm1* w) { openShared<reports::frmconscut>(w); });
     accounts::paymentServices().openBalanceDetail =
         [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
            QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
@@ -85,6 +90,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmprintratelist>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnupertest"),
                                  [](MDIForm1* w) { openNew<reports::frmdiffrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnutstload"),
+                                 [](MDIForm1* w) { openShared<reports::frmworkload>(w); });
 }
 
 }  // namespace shell

@@ -246,8 +246,7 @@ bool frmothertestdetail::loadTest() {
             if (fg1->textMatrix(n, ColName).trimmed().isEmpty()) continue;
             const QString path = printing::NewTempWordFileName();
             if (path.isEmpty()) continue;
-            fg1->setTextMatrix(n, ColFile, path);
-            printing::WriteTestWordTemplate(path, tcode->text(), n);
+            fg1->setTextMatrix(n, ColFile, printing::WriteTestWordTemplate(path, tcode->text(), n));
         }
     }
     return true;
@@ -274,15 +273,16 @@ void frmothertestdetail::openCurrentFormat() {
         if (fg1->textMatrix(row, ColFile).trimmed().isEmpty()) {
             const QString path = printing::NewTempWordFileName();
             if (path.isEmpty()) {
-                ui::msgBox(QStringLiteral("No name for a temporary document is free in ") +
-                               base::ProgramFolder::path(),
-                           ui::Exclamation);
+                ui::msgBox(printing::NoTempWordNameText(), ui::Exclamation);
                 return;
             }
             fg1->setTextMatrix(row, ColFile, path);
         }
-        printing::OpenWordDocumentEditor(fg1->textMatrix(row, ColFile),
-                                         QStringLiteral("Format ") + name, {}, {}, this);
+        // A new document takes the extension of its kind: keep the name it got.
+        fg1->setTextMatrix(row, ColFile,
+                           printing::OpenWordDocumentEditor(fg1->textMatrix(row, ColFile),
+                                                            QStringLiteral("Format ") + name, {},
+                                                            false, {}, {}, this));
         ReturnToScreen(this);
         return;
     }

@@ -136,6 +136,8 @@ const std::vector<ListIndex>& ListIndexes() {
             {"PanelRate", "PANEL", "TCODE"},
             {"Conscut", "CONS", "DCODE"},
             {"Testcut", "ccode", "tcode"},
+            {"refbycut", "ccode", "dept"},
+            {"perfbycut", "ccode", "dept"},
             {"PROMAST", "CODE", ""},
             {"PROTR", "CODE", "CONS"},
             {"LABHEAD", "CODE", ""},

@@ -1,0 +1,199 @@
+#include "ReferralCuts.h"
+
+#include <QSet>
+#include <cmath>
+
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
+#include "platform/base/NumberText.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Recordset.h"
+
+namespace reports {
+
+namespace {
+
+// A code as its fixed-width column gives it back: without the blanks after it.
+QString keyText(const QString& code) {
+    QString c = code;
+    while (c.endsWith(QLatin1Char(' '))) c.chop(1);
+    return c;
+}
+
+double numberOr0(const base::Value& v) {
+    return v.isNull() ? 0.0 : core::ToDbl(v);
+}
+
+}  // namespace
+
+QString DeptCutTable(DeptCutKind kind) {
+    return kind == DeptCutKind::Refer ? QStringLiteral("refbycut") : QStringLiteral("perfbycut");
+}
+
+QString CapPercent(const QString& text) {
+    if (core::ToDbl(base::Value(text)) > 100) return QStringLiteral("100");
+    return text;
+}
+
+int WholePercent(double percent) {
+    return int(base::roundHalfAway(percent));
+}
+
+QString CutText(double value) {
+    return base::numberText(value);
+}
+
+std::vector<DeptCut> ReadDeptCuts(DeptCutKind kind, const QString& consCode, bool byName,
+                                  db::Connection* conn) {
+    const QString t = DeptCutTable(kind);
+    const QString sql = QStringLiteral("select dept.code, dept.name, ") + t +
+                        QStringLiteral(".cut from dept left outer join ") + t +
+                        QStringLiteral(" on (dept.code = ") + t + QStringLiteral(".dept and ") + t +
+                        QStringLiteral(".ccode = ?) order by ") +
+                        (byName ? QStringLiteral("dept.name") : QStringLiteral("dept.code"));
+    db::Recordset rs = core::ConnOr(conn).query(sql, {base::Value(keyText(consCode))});
+    std::vector<DeptCut> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        DeptCut d;
+        d.dept = core::ToStr(rs.value(0));
+        d.name = core::ToStr(rs.value(1));
+        d.cut = rs.value(2).isNull() ? QString() : CutText(core::ToDbl(rs.value(2)));
+        out.push_back(d);
+    }
+    return out;
+}
+
+void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
+                  const std::vector<std::pair<QString, QString>>& cuts, db::Connection* conn) {
+    db::Connection& c = core::ConnOr(conn);
+    const QString t = DeptCutTable(kind);
+    const base::Value cons(keyText(consCode));
+    core::InTransaction(c, [&] {
+        c.execute(QStringLiteral("delete from ") + t + QStringLiteral(" where ccode = ?"), {cons});
+        db::Statement insert = c.prepare(QStringLiteral("insert into ") + t +
+                                         QStringLiteral(" (ccode, dept, cut) values (?, ?, ?)"));
+        for (const auto& [dept, cut] : cuts) {
+            if (cut.trimmed().isEmpty() || cut == QLatin1String("NA")) continue;
+            insert.execute({cons, base::Value(keyText(dept)),
+                            base::Value(WholePercent(core::ToDbl(base::Value(cut))))});
+        }
+    });
+}
+
+std::vector<ConsultantCut> ReadConsultantCuts(const QString& dept, db::Connection* conn) {
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select consmast.code, consmast.name, max(conscut.cutp), "
+                       "max(conscut.cuta) from consmast left outer join conscut on "
+                       "(conscut.cons = consmast.code and conscut.dcode = ?) group by "
+                       "consmast.code, consmast.name order by consmast.name, consmast.code"),
+        {base::Value(keyText(dept))});
+    std::vector<ConsultantCut> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        ConsultantCut k;
+        k.cons = core::ToStr(rs.value(0));
+        k.name = core::ToStr(rs.value(1));
+        k.cutp = numberOr0(rs.value(2));
+        k.cuta = numberOr0(rs.value(3));
+        out.push_back(k);
+    }
+    return out;
+}
+
+void SaveConsultantCuts(const QString& dept, const std::vector<ConsultantCut>& cuts,
+                        db::Connection* conn) {
+    db::Connection& c = core::ConnOr(conn);
+    const base::Value d(keyText(dept));
+    core::InTransaction(c, [&] {
+        // The consultants that have a row for the department, read once: the
+        // codes as stored, compared as typed (a quote is a quote).
+        QSet<QString> stored;
+        db::Recordset rs =
+            c.query(QStringLiteral("select consmast.code from consmast inner join conscut on "
+                                   "(conscut.cons = consmast.code and conscut.dcode = ?)"),
+                    {d});
+        for (; !rs.eof(); rs.moveNext()) stored.insert(keyText(core::ToStr(rs.value(0))));
+        db::Statement update = c.prepare(
+            QStringLiteral("update conscut set cutp = ?, cuta = ? where cons = ? and dcode = ?"));
+        db::Statement insert = c.prepare(
+            QStringLiteral("insert into conscut (cons, dcode, cutp, cuta) values (?, ?, ?, ?)"));
+        for (const ConsultantCut& k : cuts) {
+            const QString key = keyText(k.cons);
+            if (key.trimmed().isEmpty()) continue;
+            if (stored.contains(key)) {
+                update.execute({base::Value(k.cutp), base::Value(k.cuta), base::Value(key), d});
+            } else {
+                insert.execute({base::Value(key), d, base::Value(k.cutp), base::Value(k.cuta)});
+                stored.insert(key);
+            }
+        }
+    });
+}
+
+std::optional<std::pair<double, double>> DepartmentCut(const QString& consCode, const QString& dept,
+                                                       db::Connection* conn) {
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select cutp, cuta from conscut where cons = ? and dcode = ?"),
+        {base::Value(keyText(consCode)), base::Value(keyText(dept))});
+    if (rs.eof()) return std::nullopt;
+    return std::make_pair(numberOr0(rs.value(0)), numberOr0(rs.value(1)));
+}
+
+std::vector<TestCutLine> ReadTestCuts(const QString& consCode, const QString& dept, bool profiles,
+                                      db::Connection* conn) {
+    QString sql = QStringLiteral(
+        "select testlib.code, testlib.name, testlib.rate, max(testcut.cutp), "
+        "max(testcut.cutamt) from testlib left outer join testcut on (testcut.ccode = ? and "
+        "testcut.tcode = testlib.code) where testlib.ismain = 'Y'");
+    db::Params params{base::Value(keyText(consCode))};
+    if (profiles) {
+        sql += QStringLiteral(" and testlib.ispf = 'Y'");
+    } else {
+        sql += QStringLiteral(" and testlib.dcode = ?");
+        params.push_back(base::Value(keyText(dept)));
+    }
+    sql += QStringLiteral(
+        " group by testlib.code, testlib.name, testlib.rate order by testlib.name, testlib.code");
+    db::Recordset rs = core::ConnOr(conn).query(sql, params);
+    std::vector<TestCutLine> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        TestCutLine l;
+        l.code = core::ToStr(rs.value(0));
+        l.name = core::ToStr(rs.value(1));
+        l.rate = numberOr0(rs.value(2));
+        l.cutp = numberOr0(rs.value(3));
+        l.cutamt = numberOr0(rs.value(4));
+        out.push_back(l);
+    }
+    return out;
+}
+
+void SaveTestCuts(const QString& consCode, const std::vector<TestCutLine>& lines,
+                  db::Connection* conn) {
+    db::Connection& c = core::ConnOr(conn);
+    const base::Value cons(keyText(consCode));
+    core::InTransaction(c, [&] {
+        QSet<QString> stored;
+        db::Recordset rs =
+            c.query(QStringLiteral("select tcode from testcut where ccode = ?"), {cons});
+        for (; !rs.eof(); rs.moveNext()) stored.insert(keyText(core::ToStr(rs.value(0))));
+        db::Statement update = c.prepare(QStringLiteral(
+            "update testcut set cutp = ?, cutamt = ? where ccode = ? and tcode = ?"));
+        db::Statement insert = c.prepare(
+            QStringLiteral("insert into testcut (ccode, tcode, cutp, cutamt) values (?, ?, ?, ?)"));
+        for (const TestCutLine& l : lines) {
+            const QString key = keyText(l.code);
+            if (key.trimmed().isEmpty()) continue;
+            if (stored.contains(key)) {
+                update.execute(
+                    {base::Value(l.cutp), base::Value(l.cutamt), cons, base::Value(key)});
+            } else {
+                insert.execute(
+                    {cons, base::Value(key), base::Value(l.cutp), base::Value(l.cutamt)});
+                stored.insert(key);
+            }
+        }
+    });
+}
+
+}  // namespace reports

@@ -1,0 +1,202 @@
+#include "frmconscut.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "CutGrid.h"
+#include "ReferralCuts.h"
+#include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
+#include "app/masters/LookupOrPick.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
+
+namespace reports {
+
+namespace {
+enum { CodeCol, NameCol, PercentCol, AmountCol, ColumnCount };
+}
+
+frmconscut::frmconscut(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmconscut"));
+    setWindowTitle(QStringLiteral("Consultant Wise Cuts"));
+    auto* title = new QLabel(QStringLiteral("Consultant Wise Cuts"), this);
+    title->setObjectName(QStringLiteral("Label1"));
+    auto* deptCaption = new QLabel(QStringLiteral("Department"), this);
+    deptCaption->setObjectName(QStringLiteral("Label2"));
+    tdept = new QLineEdit(this);
+    tdept->setObjectName(QStringLiteral("tdept"));
+    tdept->setMaximumWidth(ui::controlPixels(1500));
+    fg1 = new ui::Grid(this);
+    fg1->setObjectName(QStringLiteral("fg1"));
+    fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    zvtxt = new zvTextBox(fg1->viewport());
+    zvtxt->setObjectName(QStringLiteral("zvtxt"));
+    zvtxt->setIsNumeric(true);
+    zvtxt->setDecimalPlaces(2);
+    zvtxt->setAllowNegative(false);
+    zvtxt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zvtxt->hide();
+    auto makeButton = [this](const char* name, const char* caption) {
+        auto* b = new QPushButton(QLatin1String(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    SaveBtn = makeButton("SaveBtn", "&Save");
+    cancelbtn = makeButton("cancelbtn", "&Cancel");
+    xitbtn = makeButton("xitbtn", "E&xit");
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(deptCaption);
+    top->addWidget(tdept);
+    top->addStretch();
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    for (QPushButton* b : {SaveBtn, cancelbtn, xitbtn}) buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(title);
+    layout->addLayout(top);
+    layout->addWidget(fg1, 1);
+    layout->addLayout(buttons);
+    resize(ui::controlPixels(8500), ui::controlPixels(7000));
+
+    fg1->setFixedRows(1);
+    fg1->setFixedCols(0);
+    fg1->setRows(1);
+    Mshflexgridload();
+
+    ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int a) { gridKey(a); });
+    ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this,
+                       [this] { gridKey(ui::vbKey::Space); });
+    connect(fg1, &QTableWidget::currentCellChanged, this, [this] { gridfocus(); });
+    fg1->installEventFilter(this);
+    ui::connectGuarded(SaveBtn, &QPushButton::clicked, this, [this] { SaveBtn_Click(); });
+    ui::connectGuarded(cancelbtn, &QPushButton::clicked, this, [this] { cancelbtn_Click(); });
+    connect(xitbtn, &QPushButton::clicked, this, &QWidget::close);
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([this](int& key, int) {
+        if (key != ui::vbKey::Escape) return;
+        key = 0;
+        if (zvtxt->isVisible()) {
+            fg1->cancelEditor(zvtxt);
+        } else {
+            close();
+        }
+    });
+    keys->setValidator(tdept, [this](bool strict) {
+        // An empty box left alone opens no list: there is nothing to look up.
+        if (strict && tdept->isEnabled() && !tdept->text().trimmed().isEmpty())
+            ui::guarded(this, [this] { tdept_Validate(); });
+        return true;
+    });
+}
+
+void frmconscut::Mshflexgridload() {
+    const char* captions[ColumnCount] = {"Cons Code", "Cons Name", "Cut (%)", "Cut Amt"};
+    const int widths[ColumnCount] = {1500, 3000, 1500, 1500};
+    fg1->setCols(ColumnCount);
+    for (int c = 0; c < ColumnCount; ++c) {
+        fg1->setTextMatrix(0, c, QLatin1String(captions[c]));
+        fg1->setColWidth(c, widths[c]);
+    }
+}
+
+void frmconscut::tdept_Validate() {
+    masters::PickRequest r;
+    r.code = tdept->text();
+    r.keyColumn = QStringLiteral("Code");
+    r.table = QStringLiteral("Dept");
+    r.listQuery = QStringLiteral("Select Code,Name from Dept");
+    r.orderColumn = QStringLiteral("Name");
+    r.orderableColumns = QStringLiteral("Code`Name");
+    r.caption = QStringLiteral("Select DepartMent");
+    r.callingForm = this;
+    const QString code = masters::LookupOrPick(r);
+    tdept->setText(code);
+    // No department chosen: nothing to list, and nothing a save could write.
+    if (code.trimmed().isEmpty()) return;
+    std::vector<ConsultantCut> cuts;
+    {
+        Hourglass wait;
+        cuts = ReadConsultantCuts(code);
+    }
+    dept_ = code;
+    fg1->setRows(int(cuts.size()) + 1);
+    int row = 1;
+    for (const ConsultantCut& k : cuts) {
+        fg1->setTextMatrix(row, CodeCol, k.cons);
+        fg1->setTextMatrix(row, NameCol, k.name);
+        fg1->setTextMatrix(row, PercentCol, CutText(k.cutp));
+        fg1->setTextMatrix(row, AmountCol, CutText(k.cuta));
+        ++row;
+    }
+    Mshflexgridload();
+    if (fg1->rows() > 1) fg1->setCurrent(1, PercentCol);
+    tdept->setEnabled(false);
+}
+
+void frmconscut::gridKey(int ascii) {
+    const int row = fg1->row(), col = fg1->col();
+    if (row < 1 || (col != PercentCol && col != AmountCol)) return;
+    editRow_ = row;
+    editCol_ = col;
+    core::BeginGridCellEdit(fg1, zvtxt, ascii);
+}
+
+void frmconscut::gridfocus() {
+    if (!zvtxt->isVisible()) return;
+    QString text = zvtxt->text();
+    if (editCol_ == PercentCol) text = CapPercent(text);
+    if (editRow_ >= 1 && editRow_ < fg1->rows()) fg1->setTextMatrix(editRow_, editCol_, text);
+    fg1->cancelEditor(zvtxt);
+}
+
+void frmconscut::SaveBtn_Click() {
+    gridfocus();
+    if (ui::msgBox(QStringLiteral("Are You Sure You Want To Save The Data "),
+                   ui::YesNo + ui::Question) != ui::Yes)
+        return;
+    if (dept_.trimmed().isEmpty()) return;
+    std::vector<ConsultantCut> cuts;
+    for (int r = 1; r < fg1->rows(); ++r) {
+        ConsultantCut k;
+        k.cons = fg1->textMatrix(r, CodeCol);
+        if (k.cons.trimmed().isEmpty()) continue;
+        k.cutp = core::ToDbl(base::Value(fg1->textMatrix(r, PercentCol)));
+        k.cuta = core::ToDbl(base::Value(fg1->textMatrix(r, AmountCol)));
+        cuts.push_back(k);
+    }
+    {
+        Hourglass wait;
+        SaveConsultantCuts(dept_, cuts);
+    }
+    close();
+}
+
+void frmconscut::cancelbtn_Click() {
+    if (zvtxt->isVisible()) fg1->cancelEditor(zvtxt);
+    dept_.clear();
+    fg1->clearCells();
+    fg1->setRows(1);
+    Mshflexgridload();
+    tdept->clear();
+    tdept->setEnabled(true);
+    tdept->setFocus();
+}
+
+bool frmconscut::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == fg1 && event->type() == QEvent::FocusIn) gridfocus();
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace reports
