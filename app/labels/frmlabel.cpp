@@ -16,6 +16,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "frmlabelget.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 #include "zvTextBox.h"
 
 namespace labels {
@@ -24,6 +25,8 @@ frmlabel::frmlabel(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmlabel"));
     setWindowTitle(QStringLiteral("Print Labels"));
     setModal(true);
+    // Wide enough for the whole caption in the window's title bar.
+    setMinimumWidth(ui::twipsToPixels(5400));
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("Print Labels"), this);
     title->setObjectName(QStringLiteral("Label5"));
@@ -59,18 +62,21 @@ frmlabel::frmlabel(QWidget* parent) : QDialog(parent) {
     caption("Label1", "Label Name", 1);
     deflab = new QLineEdit(Frame1);
     deflab->setObjectName(QStringLiteral("deflab"));
+    deflab->setMinimumWidth(ui::twipsToPixels(2400));
     grid->addWidget(deflab, 1, 1);
     caption("Label2", "Starting Row", 2);
     strow = new zvTextBox(Frame1);
     strow->setObjectName(QStringLiteral("strow"));
     strow->setIsNumeric(true);
     strow->setDecimalPlaces(2);
+    strow->setMinimumSize(ui::twipsToPixels(1500), deflab->sizeHint().height());
     grid->addWidget(strow, 2, 1);
     caption("Label3", "Starting col", 3);
     stcol = new zvTextBox(Frame1);
     stcol->setObjectName(QStringLiteral("stcol"));
     stcol->setIsNumeric(true);
     stcol->setDecimalPlaces(2);
+    stcol->setMinimumSize(ui::twipsToPixels(1500), deflab->sizeHint().height());
     grid->addWidget(stcol, 3, 1);
     caption("Label6", "Press F5 to Hide", 4);
     layout->addWidget(Frame1);

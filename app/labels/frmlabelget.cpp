@@ -58,18 +58,22 @@ void frmlabelget::load() {
 }
 
 void frmlabelget::checkLabel() {
+    Text1->setText(PickLabelToPrint(this, Text1));
+}
+
+QString PickLabelToPrint(QWidget* form, QLineEdit* box) {
     masters::PickRequest r;
     r.keyType = QStringLiteral("S");
-    r.code = Text1->text();
+    r.code = box->text();
     r.keyColumn = QStringLiteral("code");
     r.table = QStringLiteral("labelmast");
     r.listQuery = QStringLiteral("select code,name from labelmast");
     r.orderColumn = QStringLiteral("code");
     r.orderableColumns = QStringLiteral("code`name");
     r.caption = QStringLiteral("PLease select label to print");
-    r.callingForm = this;
-    r.callingControl = Text1;
-    Text1->setText(masters::LookupOrPick(r));
+    r.callingForm = form;
+    r.callingControl = box;
+    return masters::LookupOrPick(r);
 }
 
 bool frmlabelget::eventFilter(QObject* watched, QEvent* event) {

@@ -37,6 +37,10 @@ protected:
     void reject() override;
 };
 
+// The label code typed in `box` when labelmast has it; otherwise the one picked
+// from the list "PLease select label to print" ("" on Esc).
+QString PickLabelToPrint(QWidget* form, QLineEdit* box);
+
 // Prints a label of `labelCode` for every record of `statement`, after the user
 // has confirmed the label and the start cell in frmlabelget; a blank label code
 // asks nothing and prints nothing. The records go to the program's printer, a job a

@@ -5,10 +5,8 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QVBoxLayout>
 #include <cmath>
 
 #include "app/core/AppState.h"
@@ -21,6 +19,7 @@
 #include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
+#include "zvTextBox.h"
 
 namespace labels {
 
@@ -130,20 +129,60 @@ QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* p
 newlprn::newlprn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("newlprn"));
     setWindowTitle(QStringLiteral("LAbel Printing Form"));
-    auto* layout = new QVBoxLayout(this);
-    auto box = [&](const char* name) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(QLatin1String(name));
-        layout->addWidget(e);
-        return e;
-    };
-    tstartrow = box("tstartrow");
-    tstartcol = box("tstartcol");
-    tnoitem = box("tnoitem");
-    labelprcap = new QLabel(this);
-    labelprcap->setObjectName(QStringLiteral("labelprcap"));
-    layout->addWidget(labelprcap);
     sendPage = PrintLabelPageOnProgramPrinter;
+    buildScreen();
+}
+
+newlprn::~newlprn() = default;
+
+bool IsSingleSelect(const QString& sql) {
+    const QString text = sql.trimmed();
+    if (!text.startsWith(QLatin1String("select"), Qt::CaseInsensitive) ||
+        (text.size() > 6 && !text.at(6).isSpace() && text.at(6) != QLatin1Char('*') &&
+         text.at(6) != QLatin1Char('(')))
+        return false;
+    QChar closing;  // the end of the quoted text or name we are in
+    bool ended = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const QChar next = i + 1 < text.size() ? text.at(i + 1) : QChar();
+        if (!closing.isNull()) {
+            if (c == closing) {
+                if (next == closing && closing != QLatin1Char(']'))
+                    ++i;  // doubled: stays inside
+                else
+                    closing = QChar();
+            }
+            continue;
+        }
+        if (ended && !c.isSpace() && c != QLatin1Char(';')) return false;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`'))
+            closing = c;
+        else if (c == QLatin1Char('['))
+            closing = QLatin1Char(']');
+        else if (c == QLatin1Char(';'))
+            ended = true;
+        else if (c == QLatin1Char('#') || (c == QLatin1Char('-') && next == QLatin1Char('-')) ||
+                 (c == QLatin1Char('/') && next == QLatin1Char('*')))
+            return false;
+    }
+    return closing.isNull();
+}
+
+bool OpenLabelRecords(db::Recordset& records, const QString& query, const db::Params& params) {
+    if (!IsSingleSelect(query)) {
+        core::LogError(QStringLiteral("A label query that is not one select was refused: ") + query,
+                       true);
+        ui::msgBox(QStringLiteral("The label's query must be a single select statement"));
+        return false;
+    }
+    if (params.empty()) {
+        core::OpenRecordset(records, query);
+    } else {
+        core::RememberQuery(query, params);
+        records = core::SharedConnection().query(query, params);
+    }
+    return records.isOpen();
 }
 
 bool newlprn::Load() {
@@ -162,12 +201,7 @@ bool newlprn::Load() {
         return false;
     }
     job_.records = std::make_shared<db::Recordset>();
-    if (recordParams.empty()) {
-        core::OpenRecordset(*job_.records, labquery);
-    } else {
-        core::RememberQuery(labquery, recordParams);
-        *job_.records = core::SharedConnection().query(labquery, recordParams);
-    }
+    if (!OpenLabelRecords(*job_.records, labquery, recordParams)) return false;
     job_.items = ReadLabelItems(labname);
     job_.copies = labelqty;
     job_.barqty = job_.records->isOpen() && job_.records->fieldIndex(QStringLiteral("BARQTY")) >= 0;
@@ -181,6 +215,8 @@ bool newlprn::Load() {
 
 bool newlprn::formmain() {
     if (!opened_) return false;
+    pagesSent_ = 0;
+    lastError_.clear();
     if (stcol == 0) stcol = std::max(1, int(core::ToDbl(base::Value(tstartcol->text()))));
     if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
     job_.copies = labelqty;

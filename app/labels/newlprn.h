@@ -13,9 +13,13 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 
+class QComboBox;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPainter;
+class QPushButton;
+class zvTextBox;
 
 namespace labels {
 
@@ -58,11 +62,13 @@ barcode::Symbology BarcodeSymbologyOf(int symb);
 // The label printing engine. The automatic use: set labname, labquery and the
 // others, then Load(): it selects printerName, reads the label and the records and
 // prints them (or hands them to the preview), every page a print job of its own.
-// The interactive screen of the designer's Print command is built on the same class.
+// Shown with neither, it is the interactive screen of the designer's Print command:
+// a label, a data table with a range of one field, an order and hand-picked records.
 class newlprn : public QWidget {
     Q_OBJECT
 public:
     explicit newlprn(QWidget* parent = nullptr);
+    ~newlprn() override;
 
     base::Collection collcount;  // kept for the print request; not read
     int labelqty = 0;            // copies a record; 0 or less: one
@@ -76,10 +82,27 @@ public:
     bool forPreview = false;
     double noofitemperlabel = 0;
 
-    QLineEdit* tstartrow;
-    QLineEdit* tstartcol;
-    QLineEdit* tnoitem;
+    db::Connection* lconn;  // whose tables the screen lists and picks from
+
+    QLineEdit* labsel;     // "Label"
+    QComboBox* ttabname;   // "Data Table"
+    QComboBox* tfield;     // "Field"
+    QLineEdit* tfldfrom;   // "From"
+    QLineEdit* tfldto;     // "To"
+    QComboBox* torderby;   // "Order by"
+    zvTextBox* tstartrow;  // "Starting row"
+    zvTextBox* tstartcol;  // "Starting col"
+    zvTextBox* twaitpage;  // "Wait after Pages"
+    zvTextBox* tnoitem;    // "No. of labels per item"
     QLabel* labelprcap;
+    QPushButton* BtnSelrecords;  // "Select Records"
+    QPushButton* Command4;       // "Edit Qty"
+    QPushButton* Command3;       // "&Show Printer"
+    QPushButton* Command1;       // "&Print"
+    QPushButton* Command2;       // "&Preview"
+    QPushButton* cmdexit;        // "&Exit"
+    QFrame* Frame1;              // "Additional Options"
+    QLineEdit* txtzerobalance;
 
     // Where each finished page goes: by default a PDF job on the program's printer.
     // True when the printer took it; otherwise the reason in `error`.
@@ -95,15 +118,62 @@ public:
     // Hands the job to the label preview (H).
     void PreviewForm();
 
+    // The screen's statement: "select " + fldnames (blank: "*") + " from " + the data
+    // table, its range and record selection as conditions, and " order by " + the
+    // order column when one is chosen. The names are the catalogue's spelling of
+    // what allowprin accepted.
+    QString getquery(const QString& fldnames) const;
+    // Prepares the job of the label in "Label" from the screen, storing the screen's
+    // statement as the label's query first.
+    void entqy();
+    // The data table and the field name a table and a column of the catalogue (and
+    // the order column, when given); otherwise says which to choose and moves there.
+    bool allowprin();
+
+    void Command1_Click();       // Print
+    void Command2_Click();       // Preview
+    void Command3_Click();       // Show Printer
+    void Command4_Click();       // Edit Qty
+    void BtnSelrecords_Click();  // Select Records
+    void cmdexit_Click();
+
+    // The field checks as the focus leaves (or enters) the boxes.
+    void labselLeft();
+    void ttabnameLeft();
+    void tfieldLeft();
+    bool rangeEntered();
+    void rangeLeft(QLineEdit* box);
+    void startLeft();
+
+    // The record selection's condition ("" when none was made).
+    const QString& recordSelection() const { return selection_; }
+
     // Pages sent by the last job, and why it stopped short (empty when it did not).
     int pagesSent() const { return pagesSent_; }
     const QString& lastError() const { return lastError_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void buildScreen();
+    void wireKeys();
+    // The catalogue's spelling of a table (views included) or of a column of the
+    // data table; "" when it has none of that name.
+    QString knownTable(const QString& name) const;
+    QString knownColumn(const QString& name) const;
+    QStringList rangeConditions() const;
+
     LabelJob job_;
     bool opened_ = false;
     int pagesSent_ = 0;
     QString lastError_;
+    QStringList tables_;
+    QStringList columns_;  // of the data table, as the catalogue lists them
+    QString selection_;
+    bool hasCode_ = false;
+    bool keysWired_ = false;
 };
 
 // The label preview that PreviewForm hands its job to: the preview window
@@ -113,5 +183,12 @@ std::function<void(const LabelJob&)>& labelPreview();
 // Sends one label page to the program's printer as a job of its own; false with the
 // reason in `error` when there is no printer or it refused the page.
 bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error);
+
+// True when the statement is one SELECT: no second statement after a semicolon and
+// no comment, outside quoted texts and names.
+bool IsSingleSelect(const QString& sql);
+// Opens a label's records. A stored query runs only when it is one SELECT; any
+// other is refused, logged and said, and nothing of it runs.
+bool OpenLabelRecords(db::Recordset& records, const QString& query, const db::Params& params = {});
 
 }  // namespace labels

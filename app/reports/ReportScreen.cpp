@@ -93,13 +93,15 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
 
     auto* layer = ui::FocusKeyLayer::install(this);
     layer->setEnterAsTab(true);
-    layer->setKeyDown([this](int& key, int) {
+    layer->setKeyDown([this](int& key, int shift) {
         if (key == ui::vbKey::Escape && escapeCloses_) {
             key = 0;
             close();
-        } else if (key == ui::vbKey::F1 + 4) {
+        } else if (key == ui::vbKey::F1 + 4 && f5Widths_) {
             key = 0;
             toggleWidths();
+        } else {
+            screenKey(key, shift);
         }
     });
 }

@@ -90,10 +90,13 @@ protected:
     void finishLoad();
 
     void setEscapeCloses(bool on) { escapeCloses_ = on; }
+    void setF5ShowsWidths(bool on) { f5Widths_ = on; }
     // A screen without a period: the two pickers and their captions are not shown.
     void hideDates();
     // F5: the width panel shown when hidden, hidden when shown.
     virtual void toggleWidths();
+    // A key the frame does not handle itself (set to 0 when taken).
+    virtual void screenKey(int& /*key*/, int /*shift*/) {}
     void setEnterAsTab(bool on);
 
     // The width a box holds, as AddReportColumn takes it (blank counts as 0).
@@ -116,6 +119,7 @@ private:
     int filterRows_ = 0;
     int widthCount_ = 0;
     bool escapeCloses_ = true;
+    bool f5Widths_ = true;
     bool closing_ = false;
     bool saved_ = false;
 };

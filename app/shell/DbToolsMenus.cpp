@@ -2,14 +2,17 @@
 
 #include <QPointer>
 
+#include "InstallationConfig.h"
 #include "MDIForm1.h"
 #include "Startup.h"
 #include "app/core/Logs.h"
+#include "app/dbtools/ConsoleChallenge.h"
 #include "app/dbtools/RepairCommands.h"
 #include "app/dbtools/frmDeletTemp.h"
 #include "app/dbtools/frmQryAnalyse.h"
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
+#include "app/dbtools/runcmd.h"
 
 namespace shell {
 
@@ -24,6 +27,16 @@ void RegisterDbToolsMenuActions() {
         w->show();
         w->raise();
         w->activateWindow();
+    });
+    // The console's challenges answer to this installation's own values.
+    dbtools::SetChallengeRuleSource([] {
+        return dbtools::ChallengeRule::fromText(
+            InstallationConfig::value(QStringLiteral("consoleChallenge"),
+                                      [] { return dbtools::ChallengeRule::drawNew().toText(); }));
+    });
+    MDIForm1::registerMenuAction(QStringLiteral("mnurun"), [](MDIForm1* main) {
+        dbtools::runcmd console(main);
+        console.exec();
     });
     MDIForm1::registerMenuAction(QStringLiteral("cmdrtt"), [](MDIForm1* main) {
         auto* w = new dbtools::frmDeletTemp;

@@ -147,6 +147,25 @@ QString InstallationConfig::fileName() {
     return base::ProgramFolder::file(QStringLiteral("Corvantis.conf"));
 }
 
+QString InstallationConfig::value(const QString& key, const std::function<QString()>& firstValue) {
+    prepare();
+    Values values = readFile(fileName());
+    auto it = values.find(key);
+    if (it == values.end()) {
+        const QString made = firstValue();
+        values.insert(key, crypto::seal(made));
+        writeFile(values);
+        return made;
+    }
+    if (!crypto::isSealed(*it)) {
+        const QString clear = *it;
+        *it = crypto::seal(clear);
+        writeFile(values);
+        return clear;
+    }
+    return openValue(key, *it);
+}
+
 QString InstallationConfig::bootstrapLogin() {
     return readSecret("bootstrapLogin");
 }

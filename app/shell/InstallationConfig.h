@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <functional>
 
 namespace shell {
 
@@ -31,6 +32,10 @@ public:
     static void setDatabasePassword(const QString& v);
 
     static QString fileName();
+
+    // A further value of the installation, sealed as the others; a new installation
+    // (or one that lacks it) keeps what `firstValue` makes the first time it is read.
+    static QString value(const QString& key, const std::function<QString()>& firstValue);
 
     // The password of a login named in a data source's QVINFO, as this workstation
     // keeps it (sealed with its key, in Corvantis.conf); "" when it keeps none or

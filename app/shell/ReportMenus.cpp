@@ -17,6 +17,7 @@
 #include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/reports/frmtstrep.h"
+#include "app/reports/frmworkload.h"
 #include "platform/ui/Twips.h"
 
 namespace shell {
@@ -89,6 +90,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmprintratelist>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnupertest"),
                                  [](MDIForm1* w) { openNew<reports::frmdiffrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnutstload"),
+                                 [](MDIForm1* w) { openShared<reports::frmworkload>(w); });
 }
 
 }  // namespace shell

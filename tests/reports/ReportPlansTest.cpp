@@ -14,6 +14,8 @@
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/reports/frmtstrep.h"
+#include "app/reports/frmworkload.h"
+#include "platform/ui/Grid.h"
 #include "support/QueryPlans.h"
 
 using namespace reportstest;
@@ -92,6 +94,10 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         tests->cmdok_Click();
         accounts::OpenBalanceDetail(labNo, at(5, 0), at(6, 0), nullptr);
         openRange<reports::frmdiffrep>("mnupertest")->printpending();
+        auto* workload = openRange<reports::frmworkload>("mnutstload");
+        workload->Command1_Click();
+        workload->fg1->setCurrent(1, 1);
+        workload->fg1_DblClick();
     });
     int read = 0;
     for (const Sent& s : sent) {
@@ -102,12 +108,19 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
             continue;
         ++read;
         const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
+        if (qEnvironmentVariableIsSet("CORV_SHOW_PLANS"))
+            qInfo("%s\n  %s", qPrintable(s.sql), qPrintable(plan.steps.join(" / ")));
+        // The patient list starts from the bookings of the period.
+        if (s.sql.contains("T.tval")) {
+            EXPECT_TRUE(plan.steps.value(0).contains("L ")) << plan.steps.join(" / ").toStdString();
+        }
         EXPECT_TRUE(plan.fullReads.isEmpty())
             << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
     }
     EXPECT_GE(read, 8);
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "FrmreceiptBalanceReport") w->close();
+        if (w->objectName() == "FrmreceiptBalanceReport" || w->objectName() == "pdisplay")
+            w->close();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportPlans,

@@ -1,0 +1,142 @@
+#include "ConsoleStatements.h"
+
+#include "ResultRows.h"
+
+namespace dbtools {
+
+bool FirstWordIsSelect(const QString& statement) {
+    const qsizetype blank = statement.indexOf(QLatin1Char(' '));
+    const QString first = blank < 0 ? statement : statement.left(blank);
+    return first.trimmed().toUpper() == QLatin1String("SELECT");
+}
+
+namespace {
+
+bool isWordChar(QChar c) {
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+}  // namespace
+
+StatementShape ShapeOf(const QString& s, db::Dialect dialect) {
+    const bool maria = dialect == db::Dialect::MySql;
+    StatementShape shape;
+    bool afterSemicolon = false;
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = s[i];
+        const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
+            (!maria && c == QLatin1Char('['))) {
+            if (afterSemicolon) shape.secondStatement = true;
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
+            const bool escapes = maria && c != QLatin1Char('`');
+            ++i;
+            while (i < n) {
+                if (escapes && s[i] == QLatin1Char('\\')) {
+                    i += 2;
+                    continue;
+                }
+                if (s[i] == close) {
+                    // A doubled closing mark stands for itself.
+                    if (close != QLatin1Char(']') && i + 1 < n && s[i + 1] == close) {
+                        i += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++i;
+            }
+            ++i;
+            continue;
+        }
+        const bool lineComment =
+            (c == QLatin1Char('-') && next == QLatin1Char('-') &&
+             (!maria || i + 2 >= n || s[i + 2].isSpace() || s[i + 2].unicode() < 32)) ||
+            (maria && c == QLatin1Char('#'));
+        if (lineComment) {
+            while (i < n && s[i] != QLatin1Char('\n')) ++i;
+            continue;
+        }
+        if (c == QLatin1Char('/') && next == QLatin1Char('*')) {
+            // MariaDB runs what stands inside "/*!" and "/*M!": it is read as text.
+            if (maria && i + 2 < n &&
+                (s[i + 2] == QLatin1Char('!') || s[i + 2] == QLatin1Char('M'))) {
+                i += 3;
+                continue;
+            }
+            const qsizetype end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            continue;
+        }
+        if (c == QLatin1Char(';')) {
+            if (!afterSemicolon) shape.end = i;
+            afterSemicolon = true;
+            ++i;
+            continue;
+        }
+        if (c.isSpace()) {
+            ++i;
+            continue;
+        }
+        if (afterSemicolon) shape.secondStatement = true;
+        if (isWordChar(c)) {
+            qsizetype end = i;
+            while (end < n && isWordChar(s[end])) ++end;
+            if (s.mid(i, end - i).compare(QLatin1String("into"), Qt::CaseInsensitive) == 0)
+                shape.into = true;
+            i = end;
+            continue;
+        }
+        ++i;
+    }
+    return shape;
+}
+
+std::shared_ptr<ResultRows> RunViewingStatement(db::Connection& conn, const QString& statement) {
+    if (conn.isLocalFile()) {
+        conn.execute(QStringLiteral("PRAGMA query_only = 1"));
+        try {
+            // The local file decides at the first step whether a statement writes,
+            // and the cursor takes that step before it returns.
+            db::Cursor cursor = conn.openCursor(statement);
+            conn.execute(QStringLiteral("PRAGMA query_only = 0"));
+            return ResultRows::fromCursor(std::move(cursor));
+        } catch (...) {
+            conn.execute(QStringLiteral("PRAGMA query_only = 0"));
+            throw;
+        }
+    }
+    // MariaDB refuses every write inside a read-only transaction; elsewhere the
+    // transaction is at least undone.
+    const bool maria = conn.dialect() == db::Dialect::MySql && conn.transactionLevel() == 0;
+    if (maria)
+        conn.execute(QStringLiteral("START TRANSACTION READ ONLY"));
+    else
+        conn.beginTransaction();
+    auto undo = [&] {
+        if (maria)
+            conn.execute(QStringLiteral("ROLLBACK"));
+        else
+            conn.rollback();
+    };
+    try {
+        db::Recordset rs = conn.query(statement);
+        undo();
+        return ResultRows::fromRecordset(std::move(rs));
+    } catch (...) {
+        try {
+            undo();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+std::shared_ptr<ResultRows> RunStatementAsTyped(db::Connection& conn, const QString& statement) {
+    db::Recordset rs = conn.query(statement);
+    if (rs.fieldCount() == 0) return nullptr;
+    return ResultRows::fromRecordset(std::move(rs));
+}
+
+}  // namespace dbtools

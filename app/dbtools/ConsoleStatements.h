@@ -1,0 +1,37 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/db/Connection.h"
+
+namespace dbtools {
+
+class ResultRows;
+
+// The console's own rule while it is locked: the text up to its first blank,
+// trimmed and upper-cased, is SELECT. Only the blank separates: a text that begins
+// with a line break, or SELECT followed at once by "*" or a line break, fails.
+bool FirstWordIsSelect(const QString& statement);
+
+// What the console finds in a statement outside its quoted texts, quoted names and
+// comments, read as the connected database reads them (on MariaDB a backslash
+// escapes inside quotes, "--" starts a comment only before a blank, "#" starts one
+// and "/*!" is no comment).
+struct StatementShape {
+    bool secondStatement = false;  // anything but blanks and comments after a ";"
+    bool into = false;             // the word INTO: a SELECT that makes a table or a file
+    qsizetype end = -1;            // where the first ";" outside quotes stands, -1 for none
+};
+StatementShape ShapeOf(const QString& statement, db::Dialect dialect);
+
+// Runs a viewing statement where it cannot write: on the local file with the
+// connection's writes switched off while the statement starts (a select's writes
+// would begin there), on a server inside a read-only transaction that is rolled
+// back once the rows are read. The rows of the local file are read as they are
+// shown.
+std::shared_ptr<ResultRows> RunViewingStatement(db::Connection& conn, const QString& statement);
+// Runs a statement as typed: the rows when it returns any (a result with columns),
+// nothing for an action statement.
+std::shared_ptr<ResultRows> RunStatementAsTyped(db::Connection& conn, const QString& statement);
+
+}  // namespace dbtools

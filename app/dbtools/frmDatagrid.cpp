@@ -1,0 +1,97 @@
+#include "frmDatagrid.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "ResultRows.h"
+#include "app/core/Conversions.h"
+#include "app/printing/tabular/ReportDispatch.h"
+#include "app/printing/tabular/prnclass.h"
+#include "controls/printframe/PrintFrame.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/Twips.h"
+
+namespace dbtools {
+
+frmDatagrid::frmDatagrid(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmDatagrid"));
+    setWindowTitle(QStringLiteral("Command Result"));
+    MSHFlexGrid1 = new QTableView(this);
+    MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
+    MSHFlexGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One fixed header row and no fixed column.
+    MSHFlexGrid1->verticalHeader()->hide();
+    PrintFrame1 = new PrintFrame(this);
+    PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
+    PrintFrame1->callform = this;
+    Command1 = new QPushButton(QStringLiteral("Exit"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MSHFlexGrid1, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(PrintFrame1, 1);
+    bottom->addWidget(Command1);
+    layout->addLayout(bottom);
+    resize(ui::twipsToPixels(12000), ui::twipsToPixels(7000));
+    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+    connect(PrintFrame1, &PrintFrame::funcExit, this, &QDialog::reject);
+}
+
+void frmDatagrid::showEvent(QShowEvent* event) {
+    if (tmprs && MSHFlexGrid1->model() != tmprs.get()) MSHFlexGrid1->setModel(tmprs.get());
+    QDialog::showEvent(event);
+}
+
+db::Recordset frmDatagrid::printedRows() {
+    if (!tmprs) return db::Recordset({}, {});
+    tmprs->fetchAll();
+    const std::vector<db::Field>& fields = tmprs->fields();
+    std::vector<base::Value> cells;
+    cells.reserve(size_t(tmprs->rowsRead()) * fields.size());
+    for (int r = 0; r < tmprs->rowsRead(); ++r)
+        for (size_t f = 0; f < fields.size(); ++f) {
+            const base::Value cell(tmprs->text(r, int(f)));
+            switch (fields[f].type) {
+                case db::ado::Integer:
+                case db::ado::Double:
+                    cells.push_back(base::Value(core::ToDbl(cell)));
+                    break;
+                case db::ado::Date:
+                    cells.push_back(base::Value(core::ToDate(cell)));
+                    break;
+                default:
+                    cells.push_back(base::Value(core::ToStr(cell)));
+            }
+        }
+    return db::Recordset(fields, std::move(cells));
+}
+
+void frmDatagrid::printReport(int outputKind) {
+    ui::guarded(this, [&] {
+        db::Recordset rs = printedRows();
+        if (rs.recordCount() > 0) rs.moveFirst();
+        printing::ReportColumns columns;
+        printing::ColumnOptions options;
+        options.showzero = true;
+        options.showdecimal = true;
+        for (const db::Field& f : rs.fields())
+            printing::AddReportColumn(
+                columns, f.name, f.name,
+                base::Value(core::MinOf(base::Value(double(f.definedSize)), base::Value(100.0))),
+                options);
+        printing::ReportJob job;
+        job.rs = &rs;
+        job.WRAPREPORT = true;
+        job.CLOSERS = true;
+        job.showgt = true;
+        job.chagePrinterOrientation = -1;
+        job.firstPageNo = 1;
+        hide();
+        printing::RunTabularReport(outputKind, columns, job);
+    });
+    reject();
+}
+
+}  // namespace dbtools
