@@ -106,10 +106,11 @@ protected:
     static DateTime from() { return DateTime::fromParts(2024, 5, 10); }
     static DateTime to() { return DateTime::fromParts(2024, 5, 20); }
 
-    QStringList summary(stock::SummaryKind kind) {
+    QStringList summary(stock::SummaryKind kind, const DateTime& fromDate = from(),
+                        const DateTime& toDate = to()) {
         stock::SummaryRequest q;
-        q.fromDate = from();
-        q.toDate = to();
+        q.fromDate = fromDate;
+        q.toDate = toDate;
         q.kind = kind;
         QStringList out;
         for (const stock::SummaryRow& r : stock::ReadStockSummary(q))
@@ -230,35 +231,13 @@ TEST_P(StockFigures, StockBalanceWorkedCase) {
     ASSERT_EQ(d.lines.size(), 2u);
     EXPECT_EQ(d.lines[0].balance, 30);
     EXPECT_EQ(d.lines[1].balance, 28);
-    stock::SummaryRequest q;
-    q.fromDate = DateTime::fromParts(2024, 5, 2);
-    q.toDate = DateTime::fromParts(2024, 5, 5);
-    const auto all = stock::ReadStockSummary(q);
-    ASSERT_EQ(all.size(), 1u);
-    EXPECT_EQ(QString("%1 %2 %3 %4")
-                  .arg(all[0].opening)
-                  .arg(all[0].received)
-                  .arg(all[0].issued)
-                  .arg(all[0].closing),
-              "50 0 22 28");
-    q.kind = stock::SummaryKind::Purchase;
-    const auto pu = stock::ReadStockSummary(q);
-    ASSERT_EQ(pu.size(), 1u);
-    EXPECT_EQ(QString("%1 %2 %3 %4")
-                  .arg(pu[0].opening)
-                  .arg(pu[0].received)
-                  .arg(pu[0].issued)
-                  .arg(pu[0].closing),
-              "50 0 0 50");
-    q.kind = stock::SummaryKind::Sale;
-    const auto sa = stock::ReadStockSummary(q);
-    ASSERT_EQ(sa.size(), 1u);
-    EXPECT_EQ(QString("%1 %2 %3 %4")
-                  .arg(sa[0].opening)
-                  .arg(sa[0].received)
-                  .arg(sa[0].issued)
-                  .arg(sa[0].closing),
-              "0 0 20 -20");
+    const DateTime may2 = DateTime::fromParts(2024, 5, 2), may5 = DateTime::fromParts(2024, 5, 5);
+    EXPECT_EQ(summary(stock::SummaryKind::All, may2, may5),
+              QStringList{"TUBE 50.000 0.000 22.000 28.000"});
+    EXPECT_EQ(summary(stock::SummaryKind::Purchase, may2, may5),
+              QStringList{"TUBE 50.000 0.000 0.000 50.000"});
+    EXPECT_EQ(summary(stock::SummaryKind::Sale, may2, may5),
+              QStringList{"TUBE 0.000 0.000 20.000 -20.000"});
     // The day after the open end: the stored balance.
     EXPECT_EQ(stock::ItemOpeningBalance("TUBE", DateTime::fromParts(2099, 1, 2)), 128);
 }
