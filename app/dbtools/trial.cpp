@@ -26,6 +26,7 @@
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
+#include "runcmd.h"
 
 namespace dbtools {
 
@@ -282,14 +283,6 @@ void trial::fg_fkeyLoad() {
                      {QStringLiteral("Ref_key Col"), 1500}});
 }
 
-QString trial::catalogueName(const QString& name) {
-    const QString wanted = name.trimmed();
-    if (wanted.isEmpty()) return {};
-    for (const QString& t : core::SharedConnection().tables())
-        if (t.trimmed().compare(wanted, Qt::CaseInsensitive) == 0) return t;
-    return {};
-}
-
 void trial::showTables() {
     layOut(fg1, {{QStringLiteral("Table Name"), 3000}});
     QStringList names;
@@ -321,7 +314,7 @@ void trial::openStructure(int row) {
     TXTTABNAME->setText(selected_);
     if (selected_.isEmpty()) return;
     fg1->setCellBackColor(row, 0, kChosen);
-    const QString table = catalogueName(selected_);
+    const QString table = CatalogueTable(core::SharedConnection(), selected_);
     if (table.isEmpty()) return;
     const std::vector<db::ColumnInfo> columns = core::SharedConnection().columns(table);
     fg2->setRows(std::max(2, int(columns.size()) + 1));
@@ -336,7 +329,7 @@ void trial::openStructure(int row) {
 
 void trial::preview() {
     if (selected_.isEmpty()) return;
-    const QString table = catalogueName(selected_);
+    const QString table = CatalogueTable(core::SharedConnection(), selected_);
     if (table.isEmpty()) return;
     // The rows live in this run alone: a table shared by every workstation would be
     // emptied by another's preview, and the temporary-table clean-ups drop it.
@@ -381,7 +374,7 @@ void trial::printAllTables() {
 }
 
 void trial::ChkPrimeryKey(const QString& srchTab) {
-    const QString table = catalogueName(srchTab);
+    const QString table = CatalogueTable(core::SharedConnection(), srchTab);
     if (table.isEmpty()) {
         ui::msgBox(QStringLiteral("Table Not found"));
         return;
@@ -398,7 +391,7 @@ void trial::ChkPrimeryKey(const QString& srchTab) {
 }
 
 bool trial::chkPrimeryKeyExists(const QString& srchTab) {
-    const QString table = catalogueName(srchTab);
+    const QString table = CatalogueTable(core::SharedConnection(), srchTab);
     if (table.isEmpty()) {
         ui::msgBox(QStringLiteral("Table Not found"));
         return false;
@@ -415,7 +408,7 @@ bool trial::chkPrimeryKeyExists(const QString& srchTab) {
 bool trial::CreatePrimaryKey(const QString& strTablename, const QString&,
                              const QString& strcolname) {
     if (chkPrimeryKeyExists(strTablename)) return false;
-    const QString table = catalogueName(strTablename);
+    const QString table = CatalogueTable(core::SharedConnection(), strTablename);
     if (table.isEmpty()) return false;
     // The key is added the one way the program adds keys on every database (on the
     // local file a unique index marked as the primary key), under its own name.

@@ -71,8 +71,6 @@ public:
 
 private:
     void layoutStructureGrid();
-    // The catalogue's table of that name, letter case aside; "" when none.
-    QString catalogueName(const QString& name);
     QString selected_;
 };
 
