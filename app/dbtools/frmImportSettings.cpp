@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "ToolControls.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -26,12 +27,6 @@
 namespace dbtools {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 // The key the merging import matches a row of these tables on.
 QString keyColumnOf(const QString& table) {
@@ -61,15 +56,15 @@ frmImportSettings::frmImportSettings(QWidget* parent) : QDialog(parent) {
     label1->setObjectName(QStringLiteral("Label1"));
     txtPath = new QLineEdit(this);
     txtPath->setObjectName(QStringLiteral("txtPath"));
-    cmdSelect = button(this, "cmdSelect", QStringLiteral(".."));
-    cmdLoad = button(this, "cmdLoad", QStringLiteral("Load Data"));
+    cmdSelect = NamedButton(this, "cmdSelect", QStringLiteral(".."));
+    cmdLoad = NamedButton(this, "cmdLoad", QStringLiteral("Load Data"));
     fgtables = new ui::Grid(this);
     fgtables->setObjectName(QStringLiteral("fgtables"));
     fgtables->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    cmdSelectAll = button(this, "cmdSelectAll", QStringLiteral("Select All"));
-    cmdDeSelectAll = button(this, "cmdDeSelectAll", QStringLiteral("De-Select All"));
-    cmdImportData = button(this, "cmdImportData", QStringLiteral("Import Selected Data"));
-    CMDiMPORTqv = button(this, "CMDiMPORTqv", QStringLiteral("Import Bill in QV"));
+    cmdSelectAll = NamedButton(this, "cmdSelectAll", QStringLiteral("Select All"));
+    cmdDeSelectAll = NamedButton(this, "cmdDeSelectAll", QStringLiteral("De-Select All"));
+    cmdImportData = NamedButton(this, "cmdImportData", QStringLiteral("Import Selected Data"));
+    CMDiMPORTqv = NamedButton(this, "CMDiMPORTqv", QStringLiteral("Import Bill in QV"));
     lblStatus = new QLabel(this);
     lblStatus->setObjectName(QStringLiteral("lblStatus"));
 
@@ -187,24 +182,35 @@ std::optional<std::vector<frmImportSettings::Marked>> frmImportSettings::markedT
     return tables;
 }
 
+bool frmImportSettings::confirmed(const QString& warning, std::vector<Marked>& tables,
+                                  std::vector<SettingsTable>& file) {
+    if (ui::msgBox(warning + QStringLiteral("\r\nAre you sure you want to continue."), ui::YesNo) !=
+        ui::Yes)
+        return false;
+    auto marked = markedTables();
+    if (!marked || marked->empty()) return false;
+    auto read = ReadSettingsFile(txtPath->text());
+    if (!read) return false;
+    tables = std::move(*marked);
+    file = std::move(*read);
+    return true;
+}
+
 void frmImportSettings::importSelected() {
-    if (ui::msgBox(QStringLiteral("Importing data will overwrite all your existing Data for the "
-                                  "items you have selected.") +
-                       QStringLiteral("\r\nAre you sure you want to continue."),
-                   ui::YesNo) != ui::Yes)
+    std::vector<Marked> tables;
+    std::vector<SettingsTable> file;
+    if (!confirmed(QStringLiteral("Importing data will overwrite all your existing Data for the "
+                                  "items you have selected."),
+                   tables, file))
         return;
-    const auto tables = markedTables();
-    if (!tables || tables->empty()) return;
-    const auto file = ReadSettingsFile(txtPath->text());
-    if (!file) return;
     db::Connection& conn = core::SharedConnection();
-    for (const Marked& marked : *tables) {
+    for (const Marked& marked : tables) {
         const QString& table = marked.listed;
         // Each table is emptied and filled again as one change: a failing row
         // leaves it as it was.
         conn.beginTransaction();
         try {
-            const bool done = loadXML(*file, marked, false);
+            const bool done = loadXML(file, marked, false);
             conn.commit();
             if (done) ui::msgBox(QStringLiteral("Imported Table ") + table);
         } catch (const base::Error& e) {
@@ -221,21 +227,18 @@ void frmImportSettings::importSelected() {
 }
 
 void frmImportSettings::importMerging() {
-    if (ui::msgBox(QStringLiteral("Importing data will overwrite all your Data for the items you "
-                                  "have selected.") +
-                       QStringLiteral("\r\nAre you sure you want to continue."),
-                   ui::YesNo) != ui::Yes)
+    std::vector<Marked> tables;
+    std::vector<SettingsTable> file;
+    if (!confirmed(QStringLiteral("Importing data will overwrite all your Data for the items you "
+                                  "have selected."),
+                   tables, file))
         return;
-    const auto tables = markedTables();
-    if (!tables || tables->empty()) return;
-    const auto file = ReadSettingsFile(txtPath->text());
-    if (!file) return;
     db::Connection& conn = core::SharedConnection();
     QStringList imported;
     conn.beginTransaction();
     try {
-        for (const Marked& marked : *tables)
-            if (loadXML(*file, marked, true)) imported << marked.listed;
+        for (const Marked& marked : tables)
+            if (loadXML(file, marked, true)) imported << marked.listed;
         conn.commit();
     } catch (const base::Error& e) {
         conn.rollback();

@@ -56,6 +56,10 @@ private:
     // The marked tables; nothing when one of them is no table of the database
     // (the user is told).
     std::optional<std::vector<Marked>> markedTables();
+    // The question answered Yes, the marked tables all the database's and the file
+    // read again.
+    bool confirmed(const QString& warning, std::vector<Marked>& tables,
+                   std::vector<SettingsTable>& file);
     // Writes one table of the file; false when its field check said No.
     bool loadXML(const std::vector<SettingsTable>& file, const Marked& marked, bool insertonly);
     QStringList updatable_;
