@@ -21,6 +21,7 @@
 #include "app/core/MachineInfo.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/crypto/PasswordHash.h"
@@ -60,17 +61,6 @@ bool isStandardTextBox(const QWidget* w, const QWidget* screen) {
 }
 
 }  // namespace
-
-QString HtmlDataText(const QString& text) {
-    QString s = text.trimmed();
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    s.replace(QLatin1Char('"'), QLatin1Char(' '));
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return s;
-}
 
 QString MaskedStatement(const QString& sql) {
     static const QRegularExpression literal(QStringLiteral("'((?:[^']|'')*)'"));

@@ -4,6 +4,8 @@
 #include <QString>
 #include <functional>
 
+#include "app/core/TextUtilities.h"
+
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -15,10 +17,6 @@ class Grid;
 }
 
 namespace core {
-
-// The value encoding of the documents built as text: trimmed, "&", "'", "<" and
-// ">" as entities, a double quote and each CR LF as one blank.
-QString HtmlDataText(const QString& text);
 
 // A statement as it may leave the workstation: quoted literals that hold a sealed
 // secret or a password hash are replaced by '****'.

@@ -15,6 +15,7 @@
 #include "app/core/MachineInfo.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "app/core/frmDetailError.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/ui/Grid.h"
