@@ -247,13 +247,18 @@ void frmdeliveryrep::cmdsave_Click() {
             (complete ? nowMarked : nowUnmarked) << labno;
     }
     db::Connection& conn = core::SharedConnection();
+    // A failing statement reaches the screen's error barrier with the database's
+    // own text, and the transaction around it undoes every mark.
+    const auto run = [&conn](const QString& sql) {
+        core::RememberQuery(sql);
+        conn.execute(sql);
+    };
     core::InTransaction(conn, [&] {
         for (const QStringList* list : {&nowMarked, &nowUnmarked}) {
             const QString set = list == &nowMarked ? QStringLiteral("1") : QStringLiteral("0");
             inChunks(*list, [&](const QStringList& part) {
-                core::ExecuteSql(QStringLiteral("update labm set isMarkcomplete = ") + set +
-                                     QStringLiteral(" where labno in ") + core::SqlInList(part),
-                                 &conn, true);
+                run(QStringLiteral("update labm set isMarkcomplete = ") + set +
+                    QStringLiteral(" where labno in ") + core::SqlInList(part));
             });
         }
     });
@@ -278,9 +283,8 @@ void frmdeliveryrep::cmdsave_Click() {
         if (!labno.trimmed().isEmpty() && booking::SendWhatsAppForLab(labno, 2)) sent << labno;
     core::InTransaction(conn, [&] {
         inChunks(sent, [&](const QStringList& part) {
-            core::ExecuteSql(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
-                                 core::SqlInList(part),
-                             &conn, true);
+            run(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
+                core::SqlInList(part));
         });
     });
     ui::msgBox(QStringLiteral("Saved Successfully"));
