@@ -21,7 +21,6 @@
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/core/TableDeclarations.h"
-#include "app/masters/LookupOrPick.h"
 #include "app/masters/RichTextEditing.h"
 #include "app/receipts/EstimatePrint.h"
 #include "platform/base/NumberText.h"
@@ -173,21 +172,7 @@ frmestimate::frmestimate(QWidget* parent) : QWidget(parent) {
         return true;
     });
     keys->setValidator(tpanel, [this](bool) {
-        if (tpanel->text().trimmed().isEmpty()) return true;
-        ui::guarded(this, [this] {
-            masters::PickRequest r;
-            r.keyType = QStringLiteral("S");
-            r.code = tpanel->text();
-            r.keyColumn = QStringLiteral("code");
-            r.table = QStringLiteral("panel");
-            r.listQuery = QStringLiteral("Select code,name from panel");
-            r.orderColumn = QStringLiteral("name");
-            r.orderableColumns = QStringLiteral("code`Name");
-            r.caption = QStringLiteral("Search form");
-            r.callingForm = this;
-            r.callingControl = tpanel;
-            tpanel->setText(masters::LookupOrPick(r));
-        });
+        ui::guarded(this, [this] { tpanel->setText(booking::PickPanel(this, tpanel->text())); });
         return true;
     });
     connect(fg1, &ui::Grid::keyAscii, this, [this](int ascii) {

@@ -9,6 +9,7 @@
 #include "app/core/Statements.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/reports/frmdeliveryrep.h"
+#include "results/ResultsFixture.h"
 
 using namespace reportstest;
 using reports::frmdeliveryrep;
@@ -267,10 +268,7 @@ TEST_P(Delivery, AFailingStatementIsShownUndoesTheMarksAndSendsNothing) {
 }
 
 TEST_P(Delivery, F2OpensResultEntryAndF3TheReportOfTheSettingsKind) {
-    testsupport::CreateDeclaredTables({"TESTLINT", "CultureTest", "AntiBiotics", "Gridvals",
-                                       "OrgIso", "Colonyct", "Lab_Approval_Selection_Details",
-                                       "Lab_Approval_SelectedUsers", "LAB_Sample_type",
-                                       "LAB_Blood_Source"});
+    testsupport::CreateDeclaredTables(resultstest::ResultTableNames());
     const QString a = bookTests({"GLU"}, at(5, 9));
     booking::CancelLabBooking(a, "duplicate", lab.conn.get());
     auto* s = screen();

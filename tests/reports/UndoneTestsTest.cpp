@@ -8,6 +8,7 @@
 #include "app/reports/frmdiffrep.h"
 #include "app/results/ResultServices.h"
 #include "platform/ui/Grid.h"
+#include "results/ResultsFixture.h"
 
 using namespace reportstest;
 using reports::frmdiffrep;
@@ -109,10 +110,7 @@ TEST_P(UndoneTests, NamesComeFromTheMastersOrTheHospitalLinkElseTheCode) {
 }
 
 TEST_P(UndoneTests, ADoubleClickOpensResultEntryOnlyForTheUnperformedList) {
-    testsupport::CreateDeclaredTables({"TESTLINT", "CultureTest", "AntiBiotics", "Gridvals",
-                                       "OrgIso", "Colonyct", "Lab_Approval_Selection_Details",
-                                       "Lab_Approval_SelectedUsers", "LAB_Sample_type",
-                                       "LAB_Blood_Source"});
+    testsupport::CreateDeclaredTables(resultstest::ResultTableNames());
     const QString a = bookTests({"GLU"}, at(5, 9));
     const QString b = bookTests({"CBC"}, at(5, 10));
     booking::CancelLabBooking(b, "duplicate", lab.conn.get());
