@@ -13,6 +13,7 @@
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
 #include "app/dbtools/runcmd.h"
+#include "app/dbtools/trial.h"
 
 namespace shell {
 
@@ -34,6 +35,11 @@ void RegisterDbToolsMenuActions() {
             InstallationConfig::value(QStringLiteral("consoleChallenge"),
                                       [] { return dbtools::ChallengeRule::drawNew().toText(); }));
     });
+    // The console is the one way into the structure tools.
+    dbtools::runcmd::structureTools() = [](QWidget* parent) {
+        dbtools::trial tools(parent);
+        tools.exec();
+    };
     MDIForm1::registerMenuAction(QStringLiteral("mnurun"), [](MDIForm1* main) {
         dbtools::runcmd console(main);
         console.exec();

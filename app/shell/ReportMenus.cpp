@@ -9,8 +9,10 @@
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmconscut.h"
+#include "app/reports/frmconslist.h"
 #include "app/reports/frmdeliveryrep.h"
 #include "app/reports/frmdiffrep.h"
 #include "app/reports/frmestimate.h"
@@ -70,6 +72,14 @@ void RegisterReportMenuActions() {
     // The consultant cuts.
     MDIForm1::registerMenuAction(QStringLiteral("mnuconscut"),
                                  [](MDIForm1* w) { openShared<reports::frmconscut>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuTestwiseRefbyCut"),
+                                 [](MDIForm1* w) { openNew<reports::frmTestWiseRefByCut>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("perfcut"), [](MDIForm1* w) {
+        // The editors the list opens live in the frame beside it.
+        std::function<void(QWidget*)> place;
+        if (w) place = [w](QWidget* child) { w->addChild(child); };
+        reports::OpenConsultantList(reports::DeptCutKind::Perform, place);
+    });
     accounts::paymentServices().openBalanceDetail =
         [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
            QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
