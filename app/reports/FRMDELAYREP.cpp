@@ -2,7 +2,7 @@
 
 #include <QPushButton>
 
-#include "HoverColours.h"
+#include "app/core/HoverColours.h"
 #include "app/core/Conversions.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -21,7 +21,7 @@ FRMDELAYREP::FRMDELAYREP(QWidget* parent)
     zvDate1->setValue(today);
     zvDate2->setValue(today);
     cmdok = addButton(QStringLiteral("cmdok"), QStringLiteral("Refresh Report"));
-    hover_ = new HoverColours(this, {cmdok});
+    hover_ = new core::HoverColours(this, {cmdok});
     MSHFlexGrid1 = new ui::Grid(this);
     MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
     MSHFlexGrid1->setMinimumSize(620, 260);

@@ -5,9 +5,11 @@ namespace ui {
 class Grid;
 }
 
-namespace reports {
-
+namespace core {
 class HoverColours;
+}
+
+namespace reports {
 
 // "Test Delay Report": every test row of a period whose test carries a report
 // time, with that time as stored and the rate; its print is the library's list of
@@ -28,7 +30,7 @@ protected:
     void report(int outputKind) override;
 
 private:
-    HoverColours* hover_;
+    core::HoverColours* hover_;
 };
 
 }  // namespace reports

@@ -10,7 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "HoverColours.h"
+#include "app/core/HoverColours.h"
 #include "app/booking/PanelRate.h"
 #include "app/booking/frmseltest.h"
 #include "app/core/AppState.h"
@@ -132,7 +132,7 @@ frmestimate::frmestimate(QWidget* parent) : QWidget(parent) {
     buttons->addStretch();
     buttons->addWidget(Command1);
     grid->addLayout(buttons, 3, 0, 1, 6);
-    hover_ = new HoverColours(this, {Command1});
+    hover_ = new core::HoverColours(this, {Command1});
 
     fg1->setCols(4);
     fg1->setRows(2);

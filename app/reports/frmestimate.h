@@ -9,9 +9,11 @@ namespace ui {
 class Grid;
 }
 
-namespace reports {
-
+namespace core {
 class HoverColours;
+}
+
+namespace reports {
 
 // "Estimate Report": the tests of a prospective patient priced for a panel, typed
 // by code or picked, with a header and a footer, printed as the estimate document.
@@ -47,7 +49,7 @@ private:
     void pickTests();
     bool filled(int row) const;
 
-    HoverColours* hover_;
+    core::HoverColours* hover_;
     bool taking_ = false;
 };
 
