@@ -13,11 +13,11 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
-#include "app/core/KeyHandling.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "zvTextBox.h"
@@ -84,6 +84,7 @@ LabelItemEntry::LabelItemEntry(const char* name, const char* title, const char* 
     for (QWidget* w :
          std::initializer_list<QWidget*>{lcaption, ftext, ltop->textBox(), lleft->textBox()})
         w->installEventFilter(this);
+    ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
     ui::connectGuarded(exitcomm, &QPushButton::clicked, this, [this] { exitcomm_Click(); });
 }
 
@@ -138,8 +139,12 @@ bool LabelItemEntry::checkBox(QWidget* box) {
         refusal = QStringLiteral("TOP CANNOT BE GREATER THAN MAIN LABEL HEIGHT");
     }
     if (refusal.isEmpty()) return true;
+    // Moving back to the refused box takes the focus from another one, whose own
+    // check must not answer it with a refusal of its own.
+    refusing_ = true;
     ui::msgBox(refusal);
     box->setFocus();
+    refusing_ = false;
     return false;
 }
 
@@ -194,7 +199,7 @@ bool LabelItemEntry::eventFilter(QObject* watched, QEvent* event) {
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             ui::guarded(this, [this] { openFontDialog(); });
     }
-    if (event->type() == QEvent::FocusOut && isVisible()) {
+    if (event->type() == QEvent::FocusOut && isVisible() && !refusing_) {
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
         // Exit makes the checks itself; a window losing the focus checks nothing.
         QWidget* box = watched == lcaption           ? static_cast<QWidget*>(lcaption)
@@ -206,13 +211,6 @@ bool LabelItemEntry::eventFilter(QObject* watched, QEvent* event) {
             checkBox(box);
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void LabelItemEntry::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    core::EnterAsTab(this, key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace labels

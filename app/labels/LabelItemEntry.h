@@ -68,7 +68,6 @@ protected:
     // The values read from the row: place, size, characters and font.
     void loadCommon(double top, double left, double width, double height, int nochar,
                     const QString& fontname, int fontsize);
-    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The font box split into its name ("arial" when blank) and size (0 when none).
     QString fontName() const;
@@ -79,6 +78,7 @@ private:
 
     QGridLayout* grid_;
     bool inFontDialog_ = false;
+    bool refusing_ = false;
 };
 
 }  // namespace labels

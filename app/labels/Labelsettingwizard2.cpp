@@ -6,11 +6,12 @@
 #include <QPushButton>
 
 #include "app/core/AppState.h"
-#include "app/core/KeyHandling.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
 
 namespace labels {
 
@@ -71,8 +72,19 @@ Labelsettingwizard2::Labelsettingwizard2(const QString& tabname, QStringList& my
     fg1->setRows(rs.fieldCount());
     for (int i = 0; i < rs.fieldCount(); ++i) fg1->setTextMatrix(i, 0, rs.field(i).name);
 
-    fg1->installEventFilter(this);
-    fg2->installEventFilter(this);
+    // Enter on an available field picks it; F6 blanks a picked one.
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([this, keys](int& key, int) {
+        if (keys->activeControl() == fg1 && key == ui::vbKey::Return) {
+            pickCurrent();
+            key = 0;
+        } else if (keys->activeControl() == fg2 && key == ui::vbKey::F1 + 5 &&
+                   fg2->currentRow() >= 0) {
+            fg2->setTextMatrix(fg2->currentRow(), 0, QString());
+            key = 0;
+        }
+    });
     ui::connectGuarded(fg1, &QTableWidget::currentCellChanged, this,
                        [this](int row, int, int, int) { showValues(row); });
     connect(fg1, &QTableWidget::cellDoubleClicked, this, [this] { pickCurrent(); });
@@ -104,28 +116,6 @@ void Labelsettingwizard2::Command3_Click() {
     mycoll_.clear();
     for (int r = 0; r < fg2->rows(); ++r) mycoll_ << fg2->textMatrix(r, 0);
     done(Finished);
-}
-
-bool Labelsettingwizard2::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == fg1 && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            pickCurrent();
-            return true;
-        }
-        if (watched == fg2 && key == Qt::Key_F6 && fg2->currentRow() >= 0) {
-            fg2->setTextMatrix(fg2->currentRow(), 0, QString());
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void Labelsettingwizard2::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    core::EnterAsTab(this, key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace labels

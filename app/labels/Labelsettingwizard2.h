@@ -34,10 +34,6 @@ public:
     void showValues(int row);
     void Command3_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     QString tabname_;
     QStringList& mycoll_;

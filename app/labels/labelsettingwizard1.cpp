@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "Labelsettingwizard2.h"
-#include "app/core/KeyHandling.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
 
 namespace labels {
@@ -50,6 +50,7 @@ labelsettingwizard1::labelsettingwizard1(QWidget* parent) : QDialog(parent) {
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
+    ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
     connect(Command1, &QPushButton::clicked, this, &labelsettingwizard1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &labelsettingwizard1::Command2_Click);
 }
@@ -77,13 +78,6 @@ void labelsettingwizard1::Command2_Click() {
     if (ui::msgBox(QStringLiteral("Are You Sure You Want to exit the Wizard"),
                    ui::YesNo + ui::DefaultButton2) == ui::Yes)
         reject();
-}
-
-void labelsettingwizard1::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    core::EnterAsTab(this, key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace labels

@@ -34,9 +34,6 @@ public:
     void Command1_Click();
     void Command2_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     explicit labelsettingwizard1(QWidget* parent = nullptr);
 };

@@ -11,10 +11,10 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
-#include "app/core/KeyHandling.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Twips.h"
 #include "zvTextBox.h"
 
@@ -109,6 +109,7 @@ newadd::newadd(QWidget* parent) : QDialog(parent) {
     QWidget* order[] = {lmcode,     lmname, ltopmargin, lsidemargin, lhorzpitch,
                         lvertpitch, lwidth, lheight,    lnbacross,   lNbDown};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+    ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
     ui::connectGuarded(savecomm, &QPushButton::clicked, this, [this] { savecomm_Click(); });
     connect(exitcomm, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -150,13 +151,6 @@ void newadd::savecomm_Click() {
     });
     if (typed) lcode = code;
     accept();
-}
-
-void newadd::keyPressEvent(QKeyEvent* event) {
-    int key = event->key();
-    core::EnterAsTab(this, key);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return;
-    QDialog::keyPressEvent(event);
 }
 
 }  // namespace labels

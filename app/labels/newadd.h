@@ -42,9 +42,6 @@ public:
 
     void savecomm_Click();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     zvTextBox* numberBox(const char* name);
 };

@@ -320,6 +320,11 @@ void newlab::wizcomm_Click() {
     try {
         labelsettingwizard1& wizard = labelsettingwizard1::instance();
         wizard.exec();
+        if (wizard.failure) {
+            const base::Error failure = *wizard.failure;
+            wizard.failure.reset();
+            throw failure;
+        }
         returntable = wizard.tabname;
         gridtable = wizard.tabname;
         wizfields = wizard.mycoll;
