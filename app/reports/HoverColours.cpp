@@ -5,8 +5,14 @@
 
 namespace reports {
 
-HoverColours::HoverColours(QWidget* screen, QList<QPushButton*> buttons)
-    : QObject(screen), screen_(screen), buttons_(std::move(buttons)) {
+HoverColours::HoverColours(QWidget* screen, QList<QPushButton*> buttons, const QColor& lit)
+    : QObject(screen),
+      screen_(screen),
+      buttons_(std::move(buttons)),
+      litStyle_(QStringLiteral("background-color: rgb(%1, %2, %3);")
+                    .arg(lit.red())
+                    .arg(lit.green())
+                    .arg(lit.blue())) {
     screen->setMouseTracking(true);
     screen->installEventFilter(this);
     for (QPushButton* b : buttons_) {
@@ -33,7 +39,7 @@ bool HoverColours::eventFilter(QObject* watched, QEvent* event) {
     if (auto* b = qobject_cast<QPushButton*>(watched); b && buttons_.contains(b)) {
         if (t == QEvent::FocusIn || t == QEvent::Enter || t == QEvent::MouseMove) {
             Defaultcolor();
-            b->setStyleSheet(litStyle());
+            b->setStyleSheet(litStyle_);
         } else if (t == QEvent::FocusOut || (t == QEvent::Leave && !b->hasFocus())) {
             Defaultcolor();
         }
