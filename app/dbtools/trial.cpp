@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ToolControls.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
@@ -31,12 +32,6 @@
 namespace dbtools {
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
 
 ui::Grid* grid(QWidget* parent, const char* name) {
     auto* g = new ui::Grid(parent);
@@ -184,15 +179,15 @@ trial::trial(QWidget* parent) : QDialog(parent) {
     TXTTABNAME->setObjectName(QStringLiteral("TXTTABNAME"));
     txtchildtable = new QLineEdit(this);
     txtchildtable->setObjectName(QStringLiteral("txtchildtable"));
-    Command1 = button(this, "Command1", QStringLiteral("Show tables"));
-    Command4 = button(this, "Command4", QStringLiteral("Find Table"));
-    Command3 = button(this, "Command3", QStringLiteral("Preview"));
-    Command2 = button(this, "Command2", QStringLiteral("Print dos all tables"));
-    cmdIndex = button(this, "cmdIndex", QStringLiteral("&CHK PRIMERY KEY"));
-    cmdfKey = button(this, "cmdfKey", QStringLiteral("Foreign Key Details"));
+    Command1 = NamedButton(this, "Command1", QStringLiteral("Show tables"));
+    Command4 = NamedButton(this, "Command4", QStringLiteral("Find Table"));
+    Command3 = NamedButton(this, "Command3", QStringLiteral("Preview"));
+    Command2 = NamedButton(this, "Command2", QStringLiteral("Print dos all tables"));
+    cmdIndex = NamedButton(this, "cmdIndex", QStringLiteral("&CHK PRIMERY KEY"));
+    cmdfKey = NamedButton(this, "cmdfKey", QStringLiteral("Foreign Key Details"));
     cmdConvertTableStructure =
-        button(this, "cmdConvertTableStructure", QStringLiteral("Export Table To File"));
-    Command6 = button(this, "Command6", QStringLiteral("&X"));
+        NamedButton(this, "cmdConvertTableStructure", QStringLiteral("Export Table To File"));
+    Command6 = NamedButton(this, "Command6", QStringLiteral("&X"));
 
     auto* buttons = new QVBoxLayout;
     for (QPushButton* b : {Command1, Command4, Command3, Command2, cmdConvertTableStructure})
@@ -218,7 +213,7 @@ trial::trial(QWidget* parent) : QDialog(parent) {
     fk->addWidget(new QLabel(QStringLiteral("Foreign Key Detail"), Frame2));
     fg_fkey = grid(Frame2, "fg_fkey");
     fk->addWidget(fg_fkey);
-    auto* Command7 = button(Frame2, "Command7", QStringLiteral("Close"));
+    auto* Command7 = NamedButton(Frame2, "Command7", QStringLiteral("Close"));
     fk->addWidget(Command7, 0, Qt::AlignRight);
     Frame2->resize(ui::twipsToPixels(8500), ui::twipsToPixels(4000));
     Frame2->move(ui::twipsToPixels(300), ui::twipsToPixels(300));

@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 #include "CutGrid.h"
-#include "HoverColours.h"
+#include "app/core/HoverColours.h"
 #include "app/printing/tabular/prnclass.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -29,7 +29,7 @@ CutStatementScreen::CutStatementScreen(const QString& name, const QString& capti
 }
 
 void CutStatementScreen::lightButtons() {
-    hover_ = new HoverColours(this, {Command1, Command2}, QColor(255, 192, 128));
+    hover_ = new core::HoverColours(this, {Command1, Command2}, QColor(255, 192, 128));
 }
 
 void CutStatementScreen::Defaultcolor() {

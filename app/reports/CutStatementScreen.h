@@ -6,9 +6,11 @@
 
 class QCheckBox;
 
-namespace reports {
-
+namespace core {
 class HoverColours;
+}
+
+namespace reports {
 
 // What the two cut statement screens share: the heading, the choice of
 // consultants and departments, "Summary Only", and the buttons lit in their own
@@ -48,7 +50,7 @@ protected:
                      const char* caption);
 
     QStringList consultants_, departments_;
-    HoverColours* hover_ = nullptr;
+    core::HoverColours* hover_ = nullptr;
 };
 
 }  // namespace reports

@@ -9,6 +9,7 @@
 #include "app/dbtools/ConsoleChallenge.h"
 #include "app/dbtools/RepairCommands.h"
 #include "app/dbtools/frmDeletTemp.h"
+#include "app/dbtools/frmImportSettings.h"
 #include "app/dbtools/frmQryAnalyse.h"
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
@@ -39,6 +40,11 @@ void RegisterDbToolsMenuActions() {
     dbtools::runcmd::structureTools() = [](QWidget* parent) {
         dbtools::trial tools(parent);
         tools.exec();
+    };
+    // and, past the challenge of F12, into the settings import.
+    dbtools::runcmd::settingsImport() = [](QWidget* parent) {
+        dbtools::frmImportSettings import(parent);
+        import.exec();
     };
     MDIForm1::registerMenuAction(QStringLiteral("mnurun"), [](MDIForm1* main) {
         dbtools::runcmd console(main);

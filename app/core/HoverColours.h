@@ -6,12 +6,11 @@
 class QPushButton;
 class QWidget;
 
-namespace reports {
+namespace core {
 
-// The action buttons of a report screen lit while they have the focus or the mouse
-// (RGB 249, 187, 119), grey otherwise (RGB 192, 192, 192); the mouse over the
-// screen itself greys them again. A screen may light its buttons in a colour of
-// its own.
+// The action buttons of a screen lit while they have the focus or the mouse
+// (RGB 249, 187, 119 unless the screen gives its own), grey otherwise (RGB 192,
+// 192, 192); the mouse over the screen itself greys them again.
 class HoverColours : public QObject {
 public:
     HoverColours(QWidget* screen, QList<QPushButton*> buttons,
@@ -28,7 +27,7 @@ protected:
 private:
     QWidget* screen_;
     QList<QPushButton*> buttons_;
-    QString litStyle_;
+    QString lit_;
 };
 
-}  // namespace reports
+}  // namespace core
