@@ -15,11 +15,16 @@ struct itemtr {
     QString codefld1, codefld2, codefld3, narr, active = QStringLiteral("Y"), cancitem, saleman;
     QString efsabillno, efpubillno, sitem, FREEWITH, warranty, chlno, vchrType, scheme;
     QString orderno, TYPEPACK, purcbillno, prvbillno, igrp, Godowncode;
+    QString staxcat, dcode, BCODE, LOTNO, remitem;
     base::DateTime idate = base::DateTime::zero();
     base::DateTime manufacturedate = base::DateTime::zero();
     base::DateTime expirydt = base::DateTime::zero();
+    base::DateTime manufactdt = base::DateTime::zero();
     double rate = 0, qty = 0, QTY2 = 0, qty3 = 0, amt = 0, amtbeforeDiscount = 0, DISC = 0;
     double discp = 0, addp = 0, taxp = 0, QtyPerPack = 0, MRP = 0;
+    double ht = 0, wt = 0, totsqft = 0;
+    double notIncludeinStockHand = 0;  // 0: the line counts in stock in hand
+    qint16 sno = 0;
     bool ISFREE = false;
 };
 using StockLines = std::vector<itemtr>;

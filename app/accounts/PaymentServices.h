@@ -17,12 +17,12 @@ struct PaymentServices {
     // an area (6 = accounting). Default: allowed.
     std::function<bool(int area, int operation)> isActionAllowed;
     // The Windows payment receipt document of the receipts first..last (labNo may
-    // be blank), shown modally. Default: PaymentReceiptStandIn.
+    // be blank), shown modally. Default: "Not available in this version".
     std::function<void(const QString& first, const QString& last, const QString& labNo,
                        QWidget* parent)>
         showPaymentReceipt;
     // The text payment receipts of the receipts first..last, previewed in the page
-    // window or printed. Default: PaymentReceiptStandIn.
+    // window or printed. Default: "Not available in this version".
     std::function<void(const QString& first, const QString& last, const QString& labNo,
                        bool preview, QWidget* parent)>
         printDraftPaymentReceipt;
@@ -50,13 +50,5 @@ void ShowPaymentReceiptDocument(const QString& first, const QString& last, const
                                 QWidget* parent);
 void OpenBalanceDetail(const QString& labNo, const base::DateTime& from, const base::DateTime& to,
                        QWidget* parent);
-
-// Until the receipt documents are built: a plain window
-// that lists the rows they would print: the debit rows
-// of the receipt numbers first..last (as text, both inclusive; of labNo when not
-// blank), modally, with the messages of the receipts ("Receipt Number not
-// provided for Printing", "No Details found for Receipt").
-void PaymentReceiptStandIn(const QString& first, const QString& last, const QString& labNo,
-                           const QString& title, QWidget* parent);
 
 }  // namespace accounts

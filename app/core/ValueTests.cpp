@@ -2,6 +2,9 @@
 
 #include "CommonFunctions.h"
 #include "Conversions.h"
+#include "SqlDialect.h"
+
+#include <QStringList>
 
 namespace core {
 
@@ -40,11 +43,50 @@ bool IsSerialColumn(const QString& columnName) {
     return trimBlanks(columnName).toUpper() == QLatin1String("(SNO)");
 }
 
+namespace {
+struct MovementWeight {
+    const char* code;
+    int weight;
+};
+// The one table of weights; every code not in it weighs 0 (X, O, blank ...).
+constexpr MovementWeight kMovementWeights[] = {{"R", 1}, {"S", 1}, {"I", -1}};
+
+QString codesOfWeight(int weight) {
+    QStringList codes;
+    for (const MovementWeight& m : kMovementWeights)
+        if (m.weight == weight)
+            codes << QLatin1Char('\'') + QLatin1String(m.code) + QLatin1Char('\'');
+    return codes.join(QLatin1Char(','));
+}
+}  // namespace
+
 int StockMovementSign(const base::Value& movementCode) {
     const QString code = trimBlanks(ToStr(movementCode)).toUpper();
-    if (code == QLatin1String("I")) return -1;
-    if (code == QLatin1String("R") || code == QLatin1String("S")) return 1;
+    for (const MovementWeight& m : kMovementWeights)
+        if (code == QLatin1String(m.code)) return m.weight;
     return 0;
+}
+
+QString StockMovementSignSql(const QString& riColumn, const QString& mode,
+                             const QString& cancelColumn) {
+    const QString m = mode.trimmed().toUpper();
+    const QString adds = riColumn + QStringLiteral(" in (") + codesOfWeight(1) + QLatin1Char(')');
+    const QString takes = riColumn + QStringLiteral(" in (") + codesOfWeight(-1) + QLatin1Char(')');
+    QString weight;
+    if (m.isEmpty())
+        weight = SqlIif(adds, QStringLiteral("1"),
+                        SqlIif(takes, QStringLiteral("-1"), QStringLiteral("0")));
+    else if (m == QLatin1String("R"))
+        weight = SqlIif(adds, QStringLiteral("1"), QStringLiteral("0"));
+    else if (m == QLatin1String("I"))
+        weight = SqlIif(takes, QStringLiteral("1"), QStringLiteral("0"));
+    else
+        return QString();
+    if (cancelColumn.isEmpty()) return QStringLiteral("( ") + weight + QStringLiteral(" )");
+    const QString live = SqlIif(
+        cancelColumn + QStringLiteral(" is null"), QStringLiteral("1"),
+        SqlIif(cancelColumn + QStringLiteral("<>'Y'"), QStringLiteral("1"), QStringLiteral("0")));
+    return QStringLiteral("( ") + live + QStringLiteral(" * ") + weight + QStringLiteral(" )");
 }
 
 int AlignCode(int showDecimals) {

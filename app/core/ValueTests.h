@@ -27,6 +27,14 @@ bool IsSerialColumn(const QString& columnName);
 // -1 for an issue ("I"), +1 for a receipt ("R") or "S", 0 for any other code.
 int StockMovementSign(const base::Value& movementCode);
 
+// The same weights as an SQL expression over a movement column (riColumn), so that
+// every reader of stock lines, in the program or in the database, counts a line
+// alike. With a cancelColumn a line whose mark is "Y" weighs 0. The mode "R" gives 1
+// to the lines that add (+1) and 0 to the rest, "I" 1 to the lines that take (-1);
+// blank the weights themselves; any other mode "".
+QString StockMovementSignSql(const QString& riColumn, const QString& mode = {},
+                             const QString& cancelColumn = {});
+
 // The amount form of a numeric report column: from its show-decimals flag
 // (2 decimal, 1 whole number) ...
 int AlignCode(int showDecimals);

@@ -15,6 +15,7 @@
 #include "ConsoleStatements.h"
 #include "FRMCHKRUN.h"
 #include "ResultRows.h"
+#include "ToolControls.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -42,12 +43,6 @@ QLineEdit* field(QWidget* parent, const char* name) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QLatin1String(name));
     return e;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
 }
 
 }  // namespace
@@ -117,8 +112,8 @@ runcmd::runcmd(QWidget* parent) : QDialog(parent) {
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
-    Command1 = button(this, "Command1", QStringLiteral("&Run"));
-    Command2 = button(this, "Command2", QStringLiteral("&Exit"));
+    Command1 = NamedButton(this, "Command1", QStringLiteral("&Run"));
+    Command2 = NamedButton(this, "Command2", QStringLiteral("&Exit"));
 
     auto* kind = new QGroupBox(QStringLiteral("Type of Command"), this);
     kind->setObjectName(QStringLiteral("Frame1"));
@@ -139,7 +134,7 @@ runcmd::runcmd(QWidget* parent) : QDialog(parent) {
     dup->setObjectName(QStringLiteral("Frame2"));
     ttabname = field(dup, "ttabname");
     tfldname = field(dup, "tfldname");
-    Command3 = button(dup, "Command3", QStringLiteral("&Show"));
+    Command3 = NamedButton(dup, "Command3", QStringLiteral("&Show"));
     auto* dups = new QGridLayout(dup);
     dups->addWidget(new QLabel(QStringLiteral("Table Name"), dup), 0, 0);
     dups->addWidget(ttabname, 0, 1);
@@ -153,7 +148,7 @@ runcmd::runcmd(QWidget* parent) : QDialog(parent) {
     tmastfield = field(miss, "tmastfield");
     tchldtab = field(miss, "tchldtab");
     tchldfld = field(miss, "tchldfld");
-    Command4 = button(miss, "Command4", QStringLiteral("&Show"));
+    Command4 = NamedButton(miss, "Command4", QStringLiteral("&Show"));
     auto* misses = new QGridLayout(miss);
     misses->addWidget(new QLabel(QStringLiteral("Master Table Name"), miss), 0, 0);
     misses->addWidget(tmasttab, 0, 1);
@@ -165,9 +160,9 @@ runcmd::runcmd(QWidget* parent) : QDialog(parent) {
     misses->addWidget(tchldfld, 3, 1);
     misses->addWidget(Command4, 4, 1);
 
-    cmdlongQuery = button(this, "cmdlongQuery", QStringLiteral("Show Long Queries "));
-    cmdExportSettings = button(this, "cmdExportSettings", QStringLiteral("Export Settings"));
-    Command5 = button(this, "Command5", QStringLiteral("Check Tables"));
+    cmdlongQuery = NamedButton(this, "cmdlongQuery", QStringLiteral("Show Long Queries "));
+    cmdExportSettings = NamedButton(this, "cmdExportSettings", QStringLiteral("Export Settings"));
+    Command5 = NamedButton(this, "Command5", QStringLiteral("Check Tables"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(title, 0, 0, 1, 3);

@@ -30,14 +30,16 @@ QString between(const QString& text, qsizetype from, const QString& closing) {
 // The portal's form of one value of a row, or "" for a text column to leave out.
 QString portalValue(const db::Field& field, const base::Value& v) {
     if (core::IsNumericType(field.type)) return base::numberText(core::ToDbl(v));
-    if (core::IsDateType(field.type))
-        return QLatin1Char('#') + core::ToDate(v).format(QStringLiteral("dd/MMM/yyyy hh:nn")) +
-               QLatin1Char('#');
+    if (core::IsDateType(field.type)) return PortalDate(core::ToDate(v));
     const QString text = core::ToStr(v).trimmed();
     return text.isEmpty() ? QString() : PortalText(text);
 }
 
 }  // namespace
+
+QString PortalDate(const base::DateTime& when) {
+    return QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+}
 
 QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
                      const std::vector<SoapChild>& children) {
@@ -102,6 +104,20 @@ QString postSoapRequest(const QString& url, const QString& soapAction, const QSt
                        {"SOAPAction", soapAction.toUtf8()}};
     request.body = envelope.toUtf8();
     return QString::fromUtf8(net::httpRequest(request).body);
+}
+
+QString CallOnlineService(const char* urlSetting, const char* namespaceSetting,
+                          const QString& operation, const std::vector<SoapChild>& children) {
+    const QString url = RequiredOnlineSetting(urlSetting);
+    const QString ns = RequiredOnlineSetting(namespaceSetting);
+    return postSoapRequest(url, ns + operation, SoapEnvelope(ns, operation, children),
+                           QLatin1String(urlSetting));
+}
+
+QString SendErrorReport(const QString& document) {
+    return CallOnlineService(kErrorReportUrlSetting, kPortalNamespaceSetting,
+                             QStringLiteral("SaveErrorDataForVB"),
+                             {{QStringLiteral("xmlDocString"), document, true}});
 }
 
 std::optional<QString> FaultText(const QString& reply) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/DateTime.h"
 #include "platform/db/Recordset.h"
 
 namespace online {
@@ -46,6 +47,13 @@ QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
 QString postSoapRequest(const QString& url, const QString& soapAction, const QString& envelope,
                         const QString& addressSetting);
 
+// One call of a service whose address and namespace are installation settings;
+// the reply's body. A blank setting sends nothing and raises error 1122 naming it.
+QString CallOnlineService(const char* urlSetting, const char* namespaceSetting,
+                          const QString& operation, const std::vector<SoapChild>& children);
+// The report of the error details window sent to the error-report service.
+QString SendErrorReport(const QString& document);
+
 // An installation setting of the online services, trimmed.
 QString OnlineSetting(const char* code);
 // The setting's value; a blank one raises error 1122 naming it, before anything
@@ -74,6 +82,9 @@ QString xmlEscape(const QString& text);
 // A text as a quoted literal of a portal statement: quotes doubled, then &, <, >
 // as entities.
 QString PortalText(const QString& text);
+
+// A date literal of the portal's dialect: #dd/MMM/yyyy hh:mm#.
+QString PortalDate(const base::DateTime& when);
 
 // Statements in the portal's dialect (Access: dates as #dd/MMM/yyyy hh:mm#), built
 // from the rows of a local selection; each element a "<Query>" text. An empty

@@ -1,11 +1,42 @@
 #pragma once
 #include <QApplication>
 #include <QColor>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QString>
+#include <functional>
 
+#include "app/masters/LookupOrPick.h"
+#include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Grid.h"
 
 namespace reports {
+
+// The named controls the cut screens are built of. Buttons are never the default
+// button: Enter moves on, as on every entry screen.
+inline QPushButton* CutButton(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+inline QLabel* CutLabel(QWidget* parent, const char* name, const QString& caption) {
+    auto* l = new QLabel(caption, parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+// A percent or an amount: two decimals, never below 0.
+inline zvTextBox* CutNumberBox(QWidget* parent, const char* name) {
+    auto* b = new zvTextBox(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setIsNumeric(true);
+    b->setDecimalPlaces(2);
+    b->setAllowNegative(false);
+    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return b;
+}
 
 // The mark of a search hit or a consultant with cuts.
 inline QColor CutMark() {
@@ -44,6 +75,33 @@ inline void MarkFound(ui::Grid* grid, int row, int col) {
     grid->setCurrent(row, col);
     grid->setCellBackColor(row, col, CutMark());
     grid->setTopRow(row);
+}
+
+// The code typed into a cut screen's box when the master has it, else the one
+// picked from the master's list by code and name ("" after Esc).
+inline QString PickMasterCode(QWidget* form, const QString& typed, const QString& table,
+                              const QString& listQuery, const QString& caption) {
+    masters::PickRequest r;
+    r.code = typed;
+    r.keyColumn = QStringLiteral("Code");
+    r.table = table;
+    r.listQuery = listQuery;
+    r.orderColumn = QStringLiteral("Name");
+    r.orderableColumns = QStringLiteral("Code`Name");
+    r.caption = caption;
+    r.callingForm = form;
+    return masters::LookupOrPick(r);
+}
+
+// The two order options of a cut list: the one chosen reloads the list in its order.
+inline void ConnectListOrder(QRadioButton* byCode, QRadioButton* byName, QWidget* screen,
+                             const std::function<void(bool byName)>& reload) {
+    QObject::connect(byCode, &QRadioButton::toggled, screen, [screen, reload](bool on) {
+        if (on) ui::guarded(screen, [&] { reload(false); });
+    });
+    QObject::connect(byName, &QRadioButton::toggled, screen, [screen, reload](bool on) {
+        if (on) ui::guarded(screen, [&] { reload(true); });
+    });
 }
 
 }  // namespace reports

@@ -39,19 +39,6 @@ QLineEdit* percentBox(QWidget* parent, const char* name) {
     return b;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& caption) {
-    auto* l = new QLabel(caption, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
 }  // namespace
 
 DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& caption,
@@ -60,7 +47,7 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     : QWidget(parent), kind(k), conscode(consCode), Consname(consName) {
     setObjectName(name);
     setWindowTitle(caption);
-    lblHead = label(this, "lblHead", head + consName);
+    lblHead = CutLabel(this, "lblHead", head + consName);
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
     fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -74,23 +61,24 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     auto* orderLayout = new QHBoxLayout(order);
     orderLayout->addWidget(optcode);
     orderLayout->addWidget(optname);
-    lblsearch = label(this, "lblsearch", QStringLiteral("Search for Department Code"));
+    lblsearch = CutLabel(this, "lblsearch", QStringLiteral("Search for Department Code"));
     txtsearch = new QLineEdit(this);
     txtsearch->setObjectName(QStringLiteral("txtsearch"));
-    cmdsearch = button(this, "cmdsearch", "Search");
-    cmdsave = button(this, "cmdsave", "Save");
-    cmdexit = button(this, "cmdexit", "Exit");
+    cmdsearch = CutButton(this, "cmdsearch", "Search");
+    cmdsave = CutButton(this, "cmdsave", "Save");
+    cmdexit = CutButton(this, "cmdexit", "Exit");
 
     framereplace = new QGroupBox(QStringLiteral("Replace All Rows"), this);
     framereplace->setObjectName(QStringLiteral("framereplace"));
     txtper = percentBox(framereplace, "txtper");
-    cmdreppercent = button(framereplace, "cmdreppercent", "Replace Percenage");
+    cmdreppercent = CutButton(framereplace, "cmdreppercent", "Replace Percenage");
     chkNA = new QCheckBox(QStringLiteral("Not Applicable all Departments"), framereplace);
     chkNA->setObjectName(QStringLiteral("chkNA"));
-    cmdreplace = button(framereplace, "cmdreplace", "Replace");
+    cmdreplace = CutButton(framereplace, "cmdreplace", "Replace");
     cmdreplace->hide();
     auto* rep = new QGridLayout(framereplace);
-    rep->addWidget(label(framereplace, "Label2", QStringLiteral("Replace All Percent with")), 0, 0);
+    rep->addWidget(CutLabel(framereplace, "Label2", QStringLiteral("Replace All Percent with")), 0,
+                   0);
     rep->addWidget(txtper, 0, 1);
     rep->addWidget(cmdreppercent, 0, 2);
     rep->addWidget(chkNA, 1, 0, 1, 2);
@@ -105,8 +93,8 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     search->addStretch();
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(
-        label(this, "Label3", QStringLiteral("F2: To not applicable any Department. ")));
-    buttons->addWidget(label(this, "Label1", QStringLiteral("F5: To  Replace all values")));
+        CutLabel(this, "Label3", QStringLiteral("F2: To not applicable any Department. ")));
+    buttons->addWidget(CutLabel(this, "Label1", QStringLiteral("F5: To  Replace all values")));
     buttons->addStretch();
     buttons->addWidget(cmdsave);
     buttons->addWidget(cmdexit);
@@ -134,14 +122,8 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     });
     fg1->installEventFilter(this);
     txtflex->installEventFilter(this);
-    ui::connectGuarded(optcode, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on) return;
-        byName_ = false;
-        LoadFLEXGRID();
-    });
-    ui::connectGuarded(optname, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on) return;
-        byName_ = true;
+    ConnectListOrder(optcode, optname, this, [this](bool byName) {
+        byName_ = byName;
         LoadFLEXGRID();
     });
     ui::connectGuarded(cmdsearch, &QPushButton::clicked, this, [this] { cmdsearch_Click(); });

@@ -81,6 +81,26 @@ void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
     });
 }
 
+std::vector<ConsultantCutCount> ReadConsultantList(DeptCutKind kind, bool byName,
+                                                   db::Connection* conn) {
+    const QString t = DeptCutTable(kind);
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select consmast.code, consmast.name, (select count(1) from ") + t +
+        QStringLiteral(" where ") + t +
+        QStringLiteral(".ccode = consmast.code) from consmast order by ") +
+        (byName ? QStringLiteral("consmast.name, consmast.code")
+                : QStringLiteral("consmast.code")));
+    std::vector<ConsultantCutCount> out;
+    for (; !rs.eof(); rs.moveNext()) {
+        ConsultantCutCount k;
+        k.code = core::ToStr(rs.value(0));
+        k.name = core::ToStr(rs.value(1));
+        k.rows = int(numberOr0(rs.value(2)));
+        out.push_back(k);
+    }
+    return out;
+}
+
 std::vector<ConsultantCut> ReadConsultantCuts(const QString& dept, db::Connection* conn) {
     db::Recordset rs = core::ConnOr(conn).query(
         QStringLiteral("select consmast.code, consmast.name, max(conscut.cutp), "

@@ -36,6 +36,15 @@ void SaveDeptCuts(DeptCutKind kind, const QString& consCode,
                   const std::vector<std::pair<QString, QString>>& cuts,
                   db::Connection* conn = nullptr);
 
+// Every consultant with the number of his rows in the kind's table, by code or by
+// name.
+struct ConsultantCutCount {
+    QString code, name;
+    int rows = 0;
+};
+std::vector<ConsultantCutCount> ReadConsultantList(DeptCutKind kind, bool byName,
+                                                   db::Connection* conn = nullptr);
+
 // One consultant with the largest percent and amount stored for a department.
 struct ConsultantCut {
     QString cons, name;

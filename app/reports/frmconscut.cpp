@@ -38,22 +38,11 @@ frmconscut::frmconscut(QWidget* parent) : QWidget(parent) {
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
     fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    zvtxt = new zvTextBox(fg1->viewport());
-    zvtxt->setObjectName(QStringLiteral("zvtxt"));
-    zvtxt->setIsNumeric(true);
-    zvtxt->setDecimalPlaces(2);
-    zvtxt->setAllowNegative(false);
-    zvtxt->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    zvtxt = CutNumberBox(fg1->viewport(), "zvtxt");
     zvtxt->hide();
-    auto makeButton = [this](const char* name, const char* caption) {
-        auto* b = new QPushButton(QLatin1String(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    SaveBtn = makeButton("SaveBtn", "&Save");
-    cancelbtn = makeButton("cancelbtn", "&Cancel");
-    xitbtn = makeButton("xitbtn", "E&xit");
+    SaveBtn = CutButton(this, "SaveBtn", "&Save");
+    cancelbtn = CutButton(this, "cancelbtn", "&Cancel");
+    xitbtn = CutButton(this, "xitbtn", "E&xit");
 
     auto* top = new QHBoxLayout;
     top->addWidget(deptCaption);
@@ -112,16 +101,9 @@ void frmconscut::Mshflexgridload() {
 }
 
 void frmconscut::tdept_Validate() {
-    masters::PickRequest r;
-    r.code = tdept->text();
-    r.keyColumn = QStringLiteral("Code");
-    r.table = QStringLiteral("Dept");
-    r.listQuery = QStringLiteral("Select Code,Name from Dept");
-    r.orderColumn = QStringLiteral("Name");
-    r.orderableColumns = QStringLiteral("Code`Name");
-    r.caption = QStringLiteral("Select DepartMent");
-    r.callingForm = this;
-    const QString code = masters::LookupOrPick(r);
+    const QString code = PickMasterCode(this, tdept->text(), QStringLiteral("Dept"),
+                                        QStringLiteral("Select Code,Name from Dept"),
+                                        QStringLiteral("Select DepartMent"));
     tdept->setText(code);
     // No department chosen: nothing to list, and nothing a save could write.
     if (code.trimmed().isEmpty()) return;

@@ -9,10 +9,12 @@
 #include "app/dbtools/ConsoleChallenge.h"
 #include "app/dbtools/RepairCommands.h"
 #include "app/dbtools/frmDeletTemp.h"
+#include "app/dbtools/frmImportSettings.h"
 #include "app/dbtools/frmQryAnalyse.h"
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
 #include "app/dbtools/runcmd.h"
+#include "app/dbtools/trial.h"
 
 namespace shell {
 
@@ -34,6 +36,16 @@ void RegisterDbToolsMenuActions() {
             InstallationConfig::value(QStringLiteral("consoleChallenge"),
                                       [] { return dbtools::ChallengeRule::drawNew().toText(); }));
     });
+    // The console is the one way into the structure tools.
+    dbtools::runcmd::structureTools() = [](QWidget* parent) {
+        dbtools::trial tools(parent);
+        tools.exec();
+    };
+    // and, past the challenge of F12, into the settings import.
+    dbtools::runcmd::settingsImport() = [](QWidget* parent) {
+        dbtools::frmImportSettings import(parent);
+        import.exec();
+    };
     MDIForm1::registerMenuAction(QStringLiteral("mnurun"), [](MDIForm1* main) {
         dbtools::runcmd console(main);
         console.exec();

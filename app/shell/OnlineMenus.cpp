@@ -2,8 +2,11 @@
 
 #include "MDIForm1.h"
 #include "app/core/Settings.h"
+#include "app/core/frmDetailError.h"
 #include "app/online/PortalClient.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
+#include "app/online/frmCorvantisOnlienVerify.h"
+#include "app/online/frmCorvantisSyncData.h"
 
 namespace shell {
 
@@ -25,10 +28,29 @@ void openChild(MDIForm1* w) {
 }  // namespace
 
 void RegisterOnlineMenuActions() {
+    core::frmDetailError::reportSender() = [](const QString& document) {
+        ensureOnlineSettings();
+        return online::SendErrorReport(document);
+    };
     // A new window each time.
     MDIForm1::registerMenuAction(QStringLiteral("mnuUploadData"), [](MDIForm1* w) {
         openChild<online::frmCorvantisOnlienUpdload>(w);
     });
+    MDIForm1::registerMenuAction(QStringLiteral("labOnlineVerify"), [](MDIForm1* w) {
+        openChild<online::frmCorvantisOnlienVerify>(w);
+    });
+    // F10 of the upload screen, in the same main window.
+    online::frmCorvantisOnlienUpdload::syncScreenOpener() = [](QWidget* from) {
+        for (QWidget* p = from; p; p = p->parentWidget())
+            if (auto* main = qobject_cast<MDIForm1*>(p)) {
+                openChild<online::frmCorvantisSyncData>(main);
+                return;
+            }
+        ensureOnlineSettings();
+        auto* screen = new online::frmCorvantisSyncData;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+    };
 }
 
 }  // namespace shell

@@ -5,12 +5,17 @@
 
 #include "MDIForm1.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMDELAYREP.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmconscut.h"
+#include "app/reports/frmconslist.h"
+#include "app/reports/frmdeliveryrep.h"
 #include "app/reports/frmdiffrep.h"
+#include "app/reports/frmestimate.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmprintratelist.h"
 #include "app/reports/frmproreport.h"
@@ -67,6 +72,14 @@ void RegisterReportMenuActions() {
     // The consultant cuts.
     MDIForm1::registerMenuAction(QStringLiteral("mnuconscut"),
                                  [](MDIForm1* w) { openShared<reports::frmconscut>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuTestwiseRefbyCut"),
+                                 [](MDIForm1* w) { openNew<reports::frmTestWiseRefByCut>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("perfcut"), [](MDIForm1* w) {
+        // The editors the list opens live in the frame beside it.
+        std::function<void(QWidget*)> place;
+        if (w) place = [w](QWidget* child) { w->addChild(child); };
+        reports::OpenConsultantList(reports::DeptCutKind::Perform, place);
+    });
     accounts::paymentServices().openBalanceDetail =
         [](const QString& labNo, const base::DateTime& from, const base::DateTime& to,
            QWidget* parent) { reports::ShowBalanceDetail(labNo, from, to, parent); };
@@ -92,6 +105,12 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openNew<reports::frmdiffrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnutstload"),
                                  [](MDIForm1* w) { openShared<reports::frmworkload>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnudevilaryRep"),
+                                 [](MDIForm1* w) { openShared<reports::frmdeliveryrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnutestdelrep"),
+                                 [](MDIForm1* w) { openShared<reports::FRMDELAYREP>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuestrep"),
+                                 [](MDIForm1* w) { openShared<reports::frmestimate>(w); });
 }
 
 }  // namespace shell

@@ -1,5 +1,7 @@
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,9 +12,15 @@
 #include "app/accounts/frmBalancepaymentReceipt.h"
 #include "app/accounts/frmbalancepayment.h"
 #include "app/accounts/frmpayments.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/fileName.h"
+#include "app/printing/printclass.h"
+#include "app/printing/repwinView.h"
+#include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "app/shell/AccountsMenus.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/MainMenu.h"
+#include "app/shell/ReceiptMenus.h"
 #include "app/shell/ReportMenus.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -31,9 +39,28 @@ protected:
     void SetUp() override {
         Payments::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        testsupport::CreateDeclaredTables({"userperm", "tagmemo"});
+        testsupport::CreateDeclaredTables(
+            {"userperm", "tagmemo", "panel", "rformat", "printset", "Dosformat"});
+        // The receipts as the booking's own receipts print them: the Windows
+        // receipt's heading and footing, the text receipt's format, and the text
+        // printer writing to a work file.
+        lab.conn->execute(
+            "insert into rformat (rctwnhd, rctwnft) values ('{\\rtf1 CITY LABORATORY\\par}', "
+            "'{\\rtf1 Thank you\\par}')");
+        lab.conn->execute(
+            "insert into dosformat (rcthd1, rcthd2, rcthd3, rcthd4, rcthd5, rctft1, rctft2, "
+            "rctft3, rctft4, rctft5, lmargin, tmargin, pglen) values ('CITY LABORATORY', '', '', "
+            "'', '', '', '', '', 'Thank you', '', 0.75, 0.5, 11)");
+        lab.setSetting("sypg12inch", "N");
+        printing::InitPrinterControlCodes();
+        printing::textPrintOptionsAsker() = [] {
+            printing::TextPrintOptions o;
+            o.filname = QStringLiteral("receipt.txt");
+            return std::optional(o);
+        };
         shell::RegisterAccountsMenuActions();
         shell::RegisterReportMenuActions();
+        shell::RegisterReceiptMenuActions();
         frame = std::make_unique<shell::MDIForm1>();
         frame->show();
         QApplication::setActiveWindow(frame.get());
@@ -41,6 +68,7 @@ protected:
     void TearDown() override {
         frame.reset();
         paymentServices() = PaymentServices{};
+        printing::textPrintOptionsAsker() = &printing::fileName::ask;
         Payments::TearDown();
     }
     template <typename Screen>
@@ -54,15 +82,41 @@ protected:
         QTest::keyClicks(box, text);
     }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
-    // The rows of a stand-in receipt window, when it shows, then closes it.
-    void readReceipt(const QString& window, QStringList& rows) {
-        whenShown(window, [&rows](QWidget* w) {
-            auto* grid = w->findChild<ui::Grid*>("fg1");
-            for (int r = 1; grid && r < grid->rows(); ++r)
-                rows << grid->textMatrix(r, 0) + " " + grid->textMatrix(r, 1) + " " +
-                            grid->textMatrix(r, 3) + " " + grid->textMatrix(r, 6);
+    // The pages of the Windows payment receipt, one text each, when its window
+    // shows; then closes it.
+    void readReceiptWindow(QStringList& pages) {
+        whenShown("frmcrybalancepaymentreceipt", [&pages](QWidget* w) {
+            auto* window = qobject_cast<receipts::frmcrybalancepaymentreceipt*>(w);
+            if (window && window->receipt().report) {
+                const auto& layout = window->receipt().report->layout();
+                for (int p = 0; p < layout.pageCount(); ++p) {
+                    QStringList texts;
+                    for (const auto& v : layout.dumpPage(p))
+                        texts << v.toObject().value("text").toString();
+                    pages << texts.join('|');
+                }
+            }
             w->close();
         });
+    }
+    // The pages of the text receipts' preview window, which it then closes.
+    static int previewPages() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* view = qobject_cast<printing::repwinView*>(w)) {
+                const int pages = view->pageCount();
+                delete view;
+                return pages;
+            }
+        return -1;
+    }
+    // What the text printer wrote, read and removed.
+    QString printedReceipt() {
+        QFile f(lab.folder.file("receipt.txt"));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        const QString text = QString::fromLatin1(f.readAll());
+        f.close();
+        f.remove();
+        return text;
     }
 
     std::unique_ptr<shell::MDIForm1> frame;
@@ -134,9 +188,13 @@ TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     type(s->tamt->textBox(), "200");
     prompts.expectMessage("Data Saved");
     QStringList printed;
-    readReceipt("PaymentReceiptStandIn", printed);
+    readReceiptWindow(printed);
     click(s->cmdPreview);
-    EXPECT_EQ(printed, QStringList({receipt + " " + owing + " 200.00 004512"}));
+    ASSERT_EQ(printed.size(), 1);
+    for (const QString& t :
+         {receipt, owing, QStringLiteral("200.00"), QStringLiteral("Chq: 004512")})
+        EXPECT_TRUE(printed[0].contains(t))
+            << t.toStdString() << " in " << printed[0].toStdString();
     EXPECT_FALSE(s->Picture3->isVisible());
     EXPECT_EQ(lab.text("select chqno from accounts where rectno = ? and drcr = 'D'", {receipt}),
               "004512");
@@ -221,15 +279,15 @@ TEST_P(PaymentScreens, TheReprintPrintsARangeOfReceiptsOfThePeriod) {
     EXPECT_EQ(s->Text2->text(), "R-00000013");
     EXPECT_EQ(s->Rnoupto->text(), first);
     // The range prints every receipt between its ends, whatever its date.
-    QStringList printed;
-    readReceipt("PaymentReceiptStandIn", printed);
     click(s->Command4);
-    EXPECT_EQ(printed.size(), 3);
+    EXPECT_EQ(previewPages(), 3);
+    EXPECT_TRUE(printedReceipt().isEmpty());
     s->Text2->setText("R-00000011");
-    printed.clear();
-    readReceipt("PaymentReceiptStandIn", printed);
     click(s->Command2);
-    EXPECT_EQ(printed, QStringList({"R-00000011 " + first + " 100.00 "}));
+    const QString printed = printedReceipt();
+    EXPECT_TRUE(printed.contains("R-00000011")) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(first));
+    EXPECT_FALSE(printed.contains("R-00000013"));
     s->Text1->clear();
     prompts.expectMessage("Receipt Number not provided for Printing");
     click(s->Command1);

@@ -7,7 +7,10 @@
 #include "ReportsFixture.h"
 #include "app/core/schema/ListIndexes.h"
 #include "app/reports/DeptCutEditor.h"
+#include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmconscut.h"
+#include "app/reports/frmconslist.h"
+#include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
@@ -295,11 +298,277 @@ TEST_P(DepartmentCutEditors, DepartmentCutsSearchAndAFailedSaveKeepsTheEarlierRo
     }
 }
 
+// The consultant list and the test-wise editor.
+class CutLists : public CutEditors {
+protected:
+    static void doubleClick(ui::Grid* g, int row, int col) {
+        g->setCurrent(row, col);
+        QApplication::processEvents();
+        const QPoint at = g->cellGeometry(row, col, g->viewport()).center();
+        QTest::mousePress(g->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, at);
+    }
+    static bool rowIsYellow(const ui::Grid* g, int row) {
+        for (int c = 0; c < g->cols(); ++c)
+            if (g->cellBackColor(row, c) != QColor(255, 255, 0)) return false;
+        return true;
+    }
+};
+
+TEST_P(CutLists, ConsultantListMarksCutsAndOpensTheEditor) {
+    // DR1's saved rows hold 0: he is marked, since the mark counts rows.
+    lab.conn->execute("insert into perfbycut (ccode, dept, cut) values ('DR1', 'BIO', 0)");
+    lab.conn->execute("insert into refbycut (ccode, dept, cut) values ('DR2', 'BIO', 10)");
+    frame->runMenu("perfcut");
+    auto* list = frame->findChild<reports::frmconslist*>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->windowTitle(), "Consultants List");
+    EXPECT_EQ(list->cutfor, "PERFORM");
+    EXPECT_EQ(list->txthead->text(), "Performed by Consultants List.");
+    ui::Grid* g = list->fg1;
+    EXPECT_EQ(column(g, 0), (QStringList{"DR1", "DR2", "DR3"}));
+    EXPECT_EQ(g->textMatrix(0, 0), "Consultant Code");
+    EXPECT_EQ(g->textMatrix(0, 1), "Consultant Name");
+    EXPECT_DOUBLE_EQ(g->colWidth(0), 2000);
+    EXPECT_DOUBLE_EQ(g->colWidth(1), 5000);
+    EXPECT_FALSE(g->isColumnShown(2));
+    EXPECT_TRUE(rowIsYellow(g, 1));
+    EXPECT_FALSE(rowIsYellow(g, 2));
+    EXPECT_FALSE(rowIsYellow(g, 3));
+
+    list->optname->setChecked(true);
+    EXPECT_EQ(column(g, 1), (QStringList{"Anil Shah", "Dr One", "Sunil Rao"}));
+    EXPECT_TRUE(rowIsYellow(g, 2));
+    // S on the only consultant starting with S keeps him current, his cell yellow.
+    QApplication::setActiveWindow(list->window());
+    g->setFocus();
+    g->setCurrent(3, 1);
+    QTest::keyClicks(g, "s");
+    EXPECT_EQ(g->row(), 3);
+    EXPECT_EQ(g->cellBackColor(3, 1), QColor(255, 255, 0));
+    // A marked row loses the colour of the cell a search starts from.
+    g->setCurrent(2, 1);
+    QTest::keyClicks(g, "a");
+    EXPECT_EQ(g->row(), 1);
+    EXPECT_NE(g->cellBackColor(2, 1), QColor(255, 255, 0));
+
+    // A double-click opens the Perform Cut editor of the row; the list stays.
+    doubleClick(g, 3, 1);
+    doubleClick(g, 2, 0);
+    const auto editors = frame->findChildren<reports::conscutperform*>();
+    ASSERT_EQ(editors.size(), 2);
+    EXPECT_EQ(editors[0]->conscode, "DR3");
+    EXPECT_EQ(editors[0]->Consname, "Sunil Rao");
+    EXPECT_EQ(editors[1]->conscode, "DR1");
+    EXPECT_TRUE(list->isVisible());
+    // DR3 gets rows; DR1's departments all become not applicable: Reload shows it.
+    typeInCell(editors[0]->fg1, 1, 2, "5");
+    prompts.expectMessage("Record Saved.");
+    editors[0]->cmdsave->click();
+    editors[1]->fg1->setFocus();
+    editors[1]->fg1->setCurrent(2, 0);  // BIO, stored as 0
+    QTest::keyClick(editors[1]->fg1, Qt::Key_F2);
+    prompts.expectMessage("Record Saved.");
+    editors[1]->cmdsave->click();
+    for (auto* e : editors) e->close();
+    settle();
+    list->cmdreload->click();
+    EXPECT_FALSE(rowIsYellow(g, 2));
+    EXPECT_TRUE(rowIsYellow(g, 3));
+
+    // A row without a code opens nothing; Esc closes the list.
+    lab.conn->execute("delete from consmast");
+    list->cmdreload->click();
+    doubleClick(g, 1, 0);
+    EXPECT_TRUE(frame->findChildren<reports::conscutperform*>().isEmpty());
+    key(g, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(frame->findChild<reports::frmconslist*>());
+
+    denyMasters();
+    prompts.expectMessage("Sorry, You Don't Have The Power To Performed By Consultants List");
+    frame->runMenu("perfcut");
+    EXPECT_FALSE(frame->findChild<reports::frmconslist*>());
+}
+
+TEST_P(CutLists, ConsultantListReferModeCountsReferredCuts) {
+    lab.conn->execute("insert into refbycut (ccode, dept, cut) values ('DR2', 'BIO', 10)");
+    QPointer<reports::frmconslist> list =
+        reports::OpenConsultantList(reports::DeptCutKind::Refer, {});
+    EXPECT_EQ(list->cutfor, "REFER");
+    EXPECT_EQ(list->txthead->text(), "Refered by Consultants List.");
+    EXPECT_TRUE(rowIsYellow(list->fg1, 2));
+    EXPECT_FALSE(rowIsYellow(list->fg1, 1));
+    doubleClick(list->fg1, 2, 0);
+    QPointer<reports::CONSCUTREFER> editor;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<reports::CONSCUTREFER*>(w)) editor = e;
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->conscode, "DR2");
+    EXPECT_EQ(column(editor->fg1, 2), (QStringList{"", "10", ""}));
+    editor->close();
+    list->close();
+    settle();
+}
+
+TEST_P(CutLists, TestWiseCutsListADepartmentReplaceAndSave) {
+    lab.addTest("O'B1", "BH", "BIO", 60);
+    lab.conn->execute(
+        "insert into conscut (cons, dcode, cutp, cuta) values ('DR1', 'BIO', 12.5, 30)");
+    lab.conn->execute(
+        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 5, 0)");
+    lab.conn->execute(
+        "insert into testcut (ccode, tcode, cutp, cutamt) values ('DR1', 'GLU', 0, 40)");
+    auto* s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->windowTitle(), "Test wise Referred by Cuts");
+    EXPECT_TRUE(s->opttest->isChecked());
+    EXPECT_EQ(s->lblCutp->text(), "0");
+    type(s->txtcons, "DR1");
+    leave(s->txtcons);
+    EXPECT_EQ(s->lblCons->text(), "Dr One");
+    type(s->txtDepart, "BIO");
+    leave(s->txtDepart);
+    EXPECT_EQ(s->lblDepart->text(), "Biochemistry");
+    EXPECT_EQ(s->lblCutp->text(), "12.5");
+    EXPECT_EQ(s->lblCutAmt->text(), "30");
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{s->txtcons, s->txtDepart, s->opttest, s->optprofile})
+        EXPECT_FALSE(w->isEnabled());
+    ui::Grid* g = s->fg1;
+    EXPECT_DOUBLE_EQ(g->rowHeight(1), 0);
+    EXPECT_EQ(g->textMatrix(1, 0), "");
+    const QStringList names{"", "Composite LFT", "Test ALT", "Test AST", "Test GLU", "Test O'B1"};
+    EXPECT_EQ(column(g, 1), names);
+    EXPECT_EQ(column(g, 3), (QStringList{"", "0", "0", "0", "5", "0"}));
+    EXPECT_EQ(column(g, 4), (QStringList{"", "0", "0", "0", "40", "0"}));
+    const char* captions[] = {"Test Code", "Test Name", "Rate", "Cut (%)", "Cut Amount"};
+    const int widths[] = {1500, 5000, 1500, 1500, 1500};
+    for (int c = 0; c < 5; ++c) {
+        EXPECT_EQ(g->textMatrix(0, c), captions[c]);
+        EXPECT_DOUBLE_EQ(g->colWidth(c), widths[c]);
+    }
+
+    // F7 alone asks nothing; Ctrl+F7 asks with No the default.
+    s->txtCutP->setText("12.5");
+    key(g, Qt::Key_F7);
+    prompts.expectMessage("Do you want to all replace Cut (%) with 12.5?", ui::No);
+    QTest::keyClick(g, Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_TRUE(prompts.asked().back().style & ui::DefaultButton2);
+    EXPECT_EQ(column(g, 3), (QStringList{"", "0", "0", "0", "5", "0"}));
+    prompts.expectMessage("Do you want to all replace Cut (%) with 12.5?", ui::Yes);
+    QTest::keyClick(g, Qt::Key_F7, Qt::ControlModifier);
+    EXPECT_EQ(column(g, 3), (QStringList{"", "12.5", "12.5", "12.5", "12.5", "12.5"}));
+    s->txtCutAmt->setText("7");
+    key(g, Qt::Key_F8);
+    prompts.expectMessage("Do you want to all replace Cut amount with 7?", ui::Yes);
+    QTest::keyClick(g, Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(column(g, 4), (QStringList{"", "7", "7", "7", "7", "7"}));
+
+    // H in the name column; 150 held at 100; 25 still typed when Save is pressed.
+    g->setFocus();
+    g->setCurrent(2, 1);
+    QTest::keyClicks(g, "t");
+    EXPECT_EQ(g->row(), 3);
+    typeInCell(g, 2, 3, "150");
+    typeInCell(g, 3, 4, "900");
+    EXPECT_EQ(g->textMatrix(2, 3), "100");
+    typeInCell(g, 5, 3, "25");
+    prompts.expectMessage("Are You Sure You Want To Save The Data ", ui::Yes);
+    prompts.expectMessage("Saved successfully.");
+    s->SaveBtn->click();
+    settle();
+    EXPECT_FALSE(frame->findChild<reports::frmTestWiseRefByCut*>());
+    const QStringList saved{"DR1|ALT|12.5|900", "DR1|AST|12.5|7", "DR1|GLU|25|7",
+                            "DR1|GLU|25|7",     "DR1|LFT|100|7",  "DR1|O'B1|12.5|7"};
+    EXPECT_EQ(rows("select ccode, tcode, cutp, cutamt from testcut order by tcode, cutp"), saved);
+
+    // Saved again: every row updated, none added (the quoted code included).
+    s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
+    type(s->txtcons, "DR1");
+    leave(s->txtcons);
+    type(s->txtDepart, "BIO");
+    leave(s->txtDepart);
+    EXPECT_EQ(column(s->fg1, 3), (QStringList{"", "100", "12.5", "12.5", "25", "12.5"}));
+    prompts.expectMessage("Are You Sure You Want To Save The Data ", ui::No);
+    s->SaveBtn->click();
+    prompts.expectMessage("Are You Sure You Want To Save The Data ", ui::Yes);
+    prompts.expectMessage("Saved successfully.");
+    s->SaveBtn->click();
+    settle();
+    EXPECT_EQ(rows("select ccode, tcode, cutp, cutamt from testcut order by tcode, cutp"), saved);
+}
+
+TEST_P(CutLists, TestWiseCutsProfilesCancelAndGuards) {
+    auto* s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
+    // A department before any consultant loads nothing and asks for the consultant.
+    type(s->txtDepart, "BIO");
+    leave(s->txtDepart);
+    EXPECT_EQ(s->fg1->rows(), 2);
+    EXPECT_EQ(QApplication::focusWidget(), s->txtcons);
+    EXPECT_TRUE(s->txtDepart->isEnabled());
+    // A code not found opens the list; Esc empties that box only.
+    QString caption;
+    whenShown("lISTfORM", [&](QWidget* list) {
+        caption = list->windowTitle();
+        QTest::keyClick(list->findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
+    });
+    type(s->txtcons, "ZZ");
+    leave(s->txtcons);
+    EXPECT_EQ(caption, "Search form");
+    EXPECT_EQ(s->txtcons->text(), "");
+    EXPECT_EQ(s->txtDepart->text(), "BIO");
+
+    // Profile: the consultant alone loads every main profile, the labels stay.
+    s->optprofile->setChecked(true);
+    EXPECT_FALSE(s->txtDepart->isEnabled());
+    EXPECT_EQ(s->txtDepart->text(), "");
+    type(s->txtcons, "DR2");
+    leave(s->txtcons);
+    EXPECT_EQ(column(s->fg1, 0), (QStringList{"", "LFT"}));
+    EXPECT_EQ(s->lblCutp->text(), "0");
+    EXPECT_FALSE(s->txtcons->isEnabled());
+
+    // Cancel: the start state, the replace values kept.
+    s->txtCutP->setText("4");
+    s->cancelbtn->click();
+    EXPECT_TRUE(s->opttest->isChecked());
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{s->txtcons, s->txtDepart, s->opttest, s->optprofile})
+        EXPECT_TRUE(w->isEnabled());
+    EXPECT_EQ(s->fg1->rows(), 2);
+    EXPECT_EQ(s->txtCutP->text(), "4");
+    EXPECT_EQ(s->lblCons->text(), "");
+
+    // Exit and Esc close without saving.
+    s->xitbtn->click();
+    settle();
+    EXPECT_FALSE(frame->findChild<reports::frmTestWiseRefByCut*>());
+    s = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
+    type(s->txtcons, "DR1");
+    leave(s->txtcons);
+    type(s->txtDepart, "HAEM");
+    leave(s->txtDepart);
+    key(s->fg1, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(frame->findChild<reports::frmTestWiseRefByCut*>());
+    EXPECT_TRUE(rows("select * from testcut").isEmpty());
+
+    denyMasters();
+    prompts.expectMessage("Sorry, You Don't Have The Power To View Test Wise Refby Cut");
+    frame->runMenu("mnuTestwiseRefbyCut");
+    EXPECT_FALSE(frame->findChild<reports::frmTestWiseRefByCut*>());
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, CutEditors,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);
 INSTANTIATE_TEST_SUITE_P(Backends, DepartmentCutEditors,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, CutLists,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);
