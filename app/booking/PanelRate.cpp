@@ -2,6 +2,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/masters/LookupOrPick.h"
 
 namespace booking {
 
@@ -17,6 +18,19 @@ double LookupPanelRate(const QString& panel, const QString& testCode, double def
     if (rate.isNull() || core::ToStr(rate).trimmed().isEmpty()) return defaultRate;
     const double v = core::ToDbl(rate);
     return v == -1 ? defaultRate : v;
+}
+
+QString PickPanel(QWidget* screen, const QString& typed) {
+    if (typed.trimmed().isEmpty()) return typed;
+    masters::PickRequest r;
+    r.code = typed;
+    r.keyColumn = QStringLiteral("code");
+    r.table = QStringLiteral("panel");
+    r.listQuery = QStringLiteral("Select code,name from panel");
+    r.orderColumn = QStringLiteral("name");
+    r.orderableColumns = QStringLiteral("code`Name");
+    r.callingForm = screen;
+    return masters::LookupOrPick(r);
 }
 
 }  // namespace booking

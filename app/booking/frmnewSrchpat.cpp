@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "BookingServices.h"
+#include "PanelRate.h"
 #include "RegisterServices.h"
 #include "SearchScreenParts.h"
 #include "app/core/AppState.h"
@@ -367,16 +368,7 @@ void frmnewSrchpat::pickDepartment() {
 }
 
 void frmnewSrchpat::pickPanel() {
-    if (tpanel->text().trimmed().isEmpty()) return;
-    masters::PickRequest r;
-    r.code = tpanel->text();
-    r.keyColumn = QStringLiteral("code");
-    r.table = QStringLiteral("panel");
-    r.listQuery = QStringLiteral("Select code,name from panel");
-    r.orderColumn = QStringLiteral("name");
-    r.orderableColumns = QStringLiteral("code`Name");
-    r.callingForm = this;
-    tpanel->setText(masters::LookupOrPick(r));
+    tpanel->setText(PickPanel(this, tpanel->text()));
 }
 
 void frmnewSrchpat::pickTestName() {

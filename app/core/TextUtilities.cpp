@@ -250,4 +250,15 @@ QString DateTimeText(const base::DateTime& date) {
         .arg(t.minute(), 2, 10, QLatin1Char('0'));
 }
 
+QString HtmlDataText(const QString& text) {
+    QString s = text.trimmed();
+    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
+    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    s.replace(QLatin1Char('"'), QLatin1Char(' '));
+    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    return s;
+}
+
 }  // namespace core

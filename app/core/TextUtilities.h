@@ -55,4 +55,8 @@ QString RtfToText(const QString& richText);
 // "05/Jan/2024 09:07": the date as the program writes it into statements.
 QString DateTimeText(const base::DateTime& date);
 
+// The value encoding of the documents built as text: trimmed, "&", "'", "<" and
+// ">" as entities, a double quote and each CR LF as one blank.
+QString HtmlDataText(const QString& text);
+
 }  // namespace core

@@ -6,6 +6,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/TextUtilities.h"
 #include "app/messaging/WebSettings.h"
 #include "platform/base/Error.h"
 #include "platform/crypto/SecretBox.h"
@@ -71,14 +72,7 @@ QString WhatsAppSignUpUrl() {
 }
 
 QString getHTMLDataforString(const QString& value) {
-    QString s = value.trimmed();
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    s.replace(QLatin1Char('"'), QLatin1Char(' '));
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    return s;
+    return core::HtmlDataText(value);
 }
 
 QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,

@@ -104,6 +104,20 @@ QString postSoapRequest(const QString& url, const QString& soapAction, const QSt
     return QString::fromUtf8(net::httpRequest(request).body);
 }
 
+QString CallOnlineService(const char* urlSetting, const char* namespaceSetting,
+                          const QString& operation, const std::vector<SoapChild>& children) {
+    const QString url = RequiredOnlineSetting(urlSetting);
+    const QString ns = RequiredOnlineSetting(namespaceSetting);
+    return postSoapRequest(url, ns + operation, SoapEnvelope(ns, operation, children),
+                           QLatin1String(urlSetting));
+}
+
+QString SendErrorReport(const QString& document) {
+    return CallOnlineService(kErrorReportUrlSetting, kPortalNamespaceSetting,
+                             QStringLiteral("SaveErrorDataForVB"),
+                             {{QStringLiteral("xmlDocString"), document, true}});
+}
+
 std::optional<QString> FaultText(const QString& reply) {
     const QString open = QStringLiteral("<faultstring>");
     const qsizetype at = reply.indexOf(open);

@@ -46,6 +46,13 @@ QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
 QString postSoapRequest(const QString& url, const QString& soapAction, const QString& envelope,
                         const QString& addressSetting);
 
+// One call of a service whose address and namespace are installation settings;
+// the reply's body. A blank setting sends nothing and raises error 1122 naming it.
+QString CallOnlineService(const char* urlSetting, const char* namespaceSetting,
+                          const QString& operation, const std::vector<SoapChild>& children);
+// The report of the error details window sent to the error-report service.
+QString SendErrorReport(const QString& document);
+
 // An installation setting of the online services, trimmed.
 QString OnlineSetting(const char* code);
 // The setting's value; a blank one raises error 1122 naming it, before anything

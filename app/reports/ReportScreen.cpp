@@ -251,7 +251,7 @@ db::Recordset ReportScreen::openReport(const QString& sql, const db::Params& par
 
 void ReportScreen::closeEvent(QCloseEvent* event) {
     closing_ = true;
-    if (!saved_) {
+    if (!saved_ && remembers_) {
         saved_ = true;
         ui::guarded(this, [this] { core::SaveScreenValues(this); });
     }

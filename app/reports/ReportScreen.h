@@ -91,6 +91,8 @@ protected:
 
     void setEscapeCloses(bool on) { escapeCloses_ = on; }
     void setF5ShowsWidths(bool on) { f5Widths_ = on; }
+    // A screen that remembers nothing: its values are not stored at the close.
+    void setRemembersValues(bool on) { remembers_ = on; }
     // A screen without a period: the two pickers and their captions are not shown.
     void hideDates();
     // F5: the width panel shown when hidden, hidden when shown.
@@ -120,6 +122,7 @@ private:
     int widthCount_ = 0;
     bool escapeCloses_ = true;
     bool f5Widths_ = true;
+    bool remembers_ = true;
     bool closing_ = false;
     bool saved_ = false;
 };

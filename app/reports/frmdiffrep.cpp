@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <algorithm>
 
-#include "HoverColours.h"
 #include "ReportPeriod.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/HoverColours.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Lookups.h"
 #include "app/core/Statements.h"
@@ -64,7 +64,7 @@ frmdiffrep::frmdiffrep(QWidget* parent) : QWidget(parent) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setToolTip(QStringLiteral("Refresh Report"));
     grid->addWidget(Command1, 2, 3);
-    hover_ = new HoverColours(this, {Command1});
+    hover_ = new core::HoverColours(this, {Command1});
 
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));

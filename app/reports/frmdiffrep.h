@@ -14,9 +14,11 @@ namespace ui {
 class Grid;
 }
 
-namespace reports {
-
+namespace core {
 class HoverColours;
+}
+
+namespace reports {
 
 // "Report for Undone Tests": the booked tests of a period still not performed
 // ("R"), not printed ("P") or not checked ("C"), in a grid of the screen's own,
@@ -49,7 +51,7 @@ private:
 
     // This run's rows only: two windows, or two workstations, never see each other's.
     std::vector<Row> rows_;
-    HoverColours* hover_;
+    core::HoverColours* hover_;
 };
 
 }  // namespace reports

@@ -4,9 +4,9 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "HoverColours.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/HoverColours.h"
 #include "app/core/SqlDialect.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -25,7 +25,7 @@ frmtstrep::frmtstrep(QWidget* parent)
     setEscapeCloses(false);
     cmdok = addButton(QStringLiteral("cmdok"), QStringLiteral("Refresh Report"));
     cmdok->setToolTip(QStringLiteral("Refresh Report"));
-    hover_ = new HoverColours(this, {cmdok});
+    hover_ = new core::HoverColours(this, {cmdok});
     MSHFlexGrid1 = new ui::Grid(this);
     MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
     MSHFlexGrid1->setMinimumSize(700, 220);

@@ -7,9 +7,11 @@ namespace ui {
 class Grid;
 }
 
-namespace reports {
-
+namespace core {
 class HoverColours;
+}
+
+namespace reports {
 
 // "Patient Test Report": the booked items of the test rows of a period, one line
 // per lab number and item, filled into the grid by "Refresh Report" and printed as
@@ -31,7 +33,7 @@ protected:
     void report(int outputKind) override;
 
 private:
-    HoverColours* hover_;
+    core::HoverColours* hover_;
     struct Line {
         base::DateTime dat;
         QString test, pat, labn, rct, patn, refr;

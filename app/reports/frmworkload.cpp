@@ -5,9 +5,9 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "HoverColours.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/HoverColours.h"
 #include "app/core/Statements.h"
 #include "app/printing/tabular/prnclass.h"
 #include "app/receipts/frmTaxinvoice.h"
@@ -56,7 +56,7 @@ frmworkload::frmworkload(QWidget* parent)
       rs_(emptyResult()) {
     Frame1->setObjectName(QStringLiteral("framevisible"));
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Refresh Report"));
-    hover_ = new HoverColours(this, {Command1});
+    hover_ = new core::HoverColours(this, {Command1});
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
     fg1->setMinimumSize(620, 260);

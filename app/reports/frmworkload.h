@@ -6,9 +6,11 @@ namespace ui {
 class Grid;
 }
 
-namespace reports {
-
+namespace core {
 class HoverColours;
+}
+
+namespace reports {
 
 // "Test Work Load Report": how often each test was booked by itself in a period,
 // counted once per "Refresh Report" into a result set that the grid and every
@@ -38,7 +40,7 @@ protected:
 
 private:
     db::Recordset rs_;
-    HoverColours* hover_;
+    core::HoverColours* hover_;
 };
 
 }  // namespace reports

@@ -1,11 +1,15 @@
 #include "LabReportMenus.h"
 
+#include <QMdiSubWindow>
+#include <QPointer>
+
 #include "MDIForm1.h"
 #include "Rights.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/labreport/OpenLabReport.h"
 #include "app/labreport/TextLabReport.h"
 #include "app/labreport/WordPatientDetails.h"
+#include "app/labreport/history/frmpatienthistory.h"
 #include "app/labreport/testsupto.h"
 #include "app/printing/WordDocuments.h"
 #include "app/results/ResultServices.h"
@@ -41,6 +45,25 @@ void RegisterLabReportMenuActions() {
         auto* screen = new labreport::testsupto;
         screen->setAttribute(Qt::WA_DeleteOnClose);
         w->addChild(screen);
+    });
+    // One shared history screen, brought forward when it is open.
+    MDIForm1::registerMenuAction(QStringLiteral("mnupathisrep"), [](MDIForm1* w) {
+        static QPointer<labreport::frmpatienthistory> shared;
+        if (shared) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(shared->parentWidget())) {
+                sub->showNormal();
+                sub->setFocus();
+            }
+            shared->activateWindow();
+            shared->raise();
+            return;
+        }
+        shared = new labreport::frmpatienthistory;
+        shared->setAttribute(Qt::WA_DeleteOnClose);
+        if (w)
+            w->addChild(shared);
+        else
+            shared->show();
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "MDIForm1.h"
 #include "app/core/Settings.h"
+#include "app/core/frmDetailError.h"
 #include "app/online/PortalClient.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
 
@@ -25,6 +26,10 @@ void openChild(MDIForm1* w) {
 }  // namespace
 
 void RegisterOnlineMenuActions() {
+    core::frmDetailError::reportSender() = [](const QString& document) {
+        ensureOnlineSettings();
+        return online::SendErrorReport(document);
+    };
     // A new window each time.
     MDIForm1::registerMenuAction(QStringLiteral("mnuUploadData"), [](MDIForm1* w) {
         openChild<online::frmCorvantisOnlienUpdload>(w);

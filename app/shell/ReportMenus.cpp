@@ -5,6 +5,7 @@
 
 #include "MDIForm1.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMDELAYREP.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
@@ -12,7 +13,9 @@
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmconscut.h"
 #include "app/reports/frmconslist.h"
+#include "app/reports/frmdeliveryrep.h"
 #include "app/reports/frmdiffrep.h"
+#include "app/reports/frmestimate.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmprintratelist.h"
 #include "app/reports/frmproreport.h"
@@ -102,6 +105,12 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openNew<reports::frmdiffrep>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnutstload"),
                                  [](MDIForm1* w) { openShared<reports::frmworkload>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnudevilaryRep"),
+                                 [](MDIForm1* w) { openShared<reports::frmdeliveryrep>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnutestdelrep"),
+                                 [](MDIForm1* w) { openShared<reports::FRMDELAYREP>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuestrep"),
+                                 [](MDIForm1* w) { openShared<reports::frmestimate>(w); });
 }
 
 }  // namespace shell

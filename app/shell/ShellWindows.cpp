@@ -9,6 +9,7 @@
 #include "DepartmentMenus.h"
 #include "LabReportMenus.h"
 #include "LabelMenus.h"
+#include "StockMenus.h"
 #include "MDIForm1.h"
 #include "MasterPostings.h"
 #include "MessagingMenus.h"
@@ -53,6 +54,7 @@ void RegisterShellWindows() {
     RegisterReportSettingsMenuActions();
     RegisterPrintingMenuActions();
     RegisterLabelMenuActions();
+    RegisterStockMenuActions();
     RegisterDbToolsMenuActions();
     RegisterReportMenuActions();
     RegisterMessagingMenuActions();

@@ -14,6 +14,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 
 #include "Backend.h"
@@ -297,7 +298,15 @@ public:
     Stmt& operator=(const Stmt&) = delete;
     sqlite3_stmt* get() const { return st_; }
 
+    // The connection closes: the statement lets go of it, so that the file is
+    // closed whole, and any later run is refused.
+    void release() {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+    }
+
     std::int64_t execute(const Params& params) {
+        refuseReleased();
         sqlite3_reset(st_);
         bindParams(db_, st_, params, sql_, buffer_);
         int rc;
@@ -309,6 +318,7 @@ public:
         return changed;
     }
     Recordset query(const Params& params) {
+        refuseReleased();
         sqlite3_reset(st_);
         bindParams(db_, st_, params, sql_, buffer_);
         Recordset rs = collect(db_, st_, sql_);
@@ -317,20 +327,37 @@ public:
     }
 
 private:
+    void refuseReleased() const {
+        if (!st_)
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral("The connection of this statement is closed"), sql_);
+    }
+
     sqlite3* db_;
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
     std::string buffer_;  // the bound texts
 };
 
+// The prepared statements a connection has handed out and not yet seen destroyed.
+// A statement kept by its caller past the connection's close would hold the file
+// open (SQLite closes a handle only once its last statement is finalized), and
+// the copy aside, the compaction and the restore would then find it in use.
+using LiveStatements = std::shared_ptr<std::set<Stmt*>>;
+
 class SqliteStatement : public StatementBackend {
 public:
-    SqliteStatement(sqlite3* db, const QString& sql) : stmt_(db, sql) {}
+    SqliteStatement(sqlite3* db, const QString& sql, LiveStatements live)
+        : stmt_(db, sql), live_(std::move(live)) {
+        live_->insert(&stmt_);
+    }
+    ~SqliteStatement() override { live_->erase(&stmt_); }
     std::int64_t execute(const Params& params) override { return stmt_.execute(params); }
     Recordset query(const Params& params) override { return stmt_.query(params); }
 
 private:
     Stmt stmt_;
+    LiveStatements live_;
 };
 
 // A select stepped as its rows are asked for. The first rows are read at once:
@@ -549,6 +576,8 @@ public:
     }
     ~SqliteBackend() override {
         cache_.clear();
+        for (Stmt* st : *live_) st->release();
+        live_->clear();
         if (db_) sqlite3_close_v2(db_);
     }
 
@@ -608,7 +637,7 @@ public:
         const jet::Plan p = jet::translate(sql);
         if (p.kind != jet::Plan::Plain || p.statements.size() != 1)
             throw DbError(ErrorKind::Syntax, QStringLiteral("Only one plain statement can be prepared"), sql);
-        return std::make_unique<SqliteStatement>(db_, p.statements.first());
+        return std::make_unique<SqliteStatement>(db_, p.statements.first(), live_);
     }
 
     std::unique_ptr<CursorBackend> openCursor(const QString& sql, const Params& params) override {
@@ -1171,6 +1200,7 @@ private:
     qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
     StatementCache cache_;
+    LiveStatements live_ = std::make_shared<std::set<Stmt*>>();
     QString path_;
     int level_ = 0;
 };

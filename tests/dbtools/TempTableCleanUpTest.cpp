@@ -98,7 +98,7 @@ TEST_P(TempTableCleanUp, DeleteDropsTheTickedTablesAndSaysHowItWent) {
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget())) {
             ++details;
-            QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
         }
     });
     answer.start(20);

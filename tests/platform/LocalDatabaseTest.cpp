@@ -216,6 +216,27 @@ TEST_F(LocalDatabase, BindsValuesOfEveryKind) {
     EXPECT_EQ(scalar("select remarks from labm where labno='LB9'"), nasty);
 }
 
+// A statement its caller keeps past the connection's close lets the file go whole:
+// another program may then take it for itself, as a compaction does.
+TEST_F(LocalDatabase, ClosingLetsGoOfTheFileWhateverStatementsAreKept) {
+    db::Statement kept = conn->prepare("insert into labm (labno) values (?)");
+    kept.execute({Value("LB8")});
+    conn->close();
+    db::Connection other;
+    other.openLocalFile(folder.file("Corvantis.mdb"), false);
+    other.execute("PRAGMA busy_timeout=0");
+    other.execute("PRAGMA locking_mode=EXCLUSIVE");
+    EXPECT_NO_THROW(other.execute("BEGIN EXCLUSIVE"));
+    other.execute("COMMIT");
+    other.close();
+    try {
+        kept.execute({Value("LB9")});
+        ADD_FAILURE() << "a statement of a closed connection ran";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.description(), "The connection of this statement is closed");
+    }
+}
+
 TEST_F(LocalDatabase, ChangesTablesWithTheJetForms) {
     conn->execute(
         "alter table labm add doctor varchar(30) null, visits integer default 0 not null");

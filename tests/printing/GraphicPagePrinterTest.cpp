@@ -638,7 +638,8 @@ TEST_F(GraphicDraftPrinting, AnAbandonedDialogOrAnUnwritableNameWritesNothing) {
     QTimer::singleShot(0, [&] {
         auto* d = qobject_cast<core::frmDetailError*>(QApplication::activeModalWidget());
         ASSERT_NE(d, nullptr);
-        details = d->findChild<QPlainTextEdit*>("txtError")->toPlainText();
+        details = d->formname + QStringLiteral(": ") +
+                  d->findChild<QPlainTextEdit*>("txtErrorText")->toPlainText();
         d->close();
     });
     pressDraft(v);

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "ReportsFixture.h"
+#include "app/core/frmDetailError.h"
 #include "app/reports/FRMDEPBKRP.h"
 
 using namespace reportstest;
@@ -119,8 +120,9 @@ TEST_P(DeptRevenue, AnErrorShowsItsDescriptionAndThenTheScreensErrorDetails) {
                             : "alter table labm rename to labm_away");
     QString details;
     whenShown("frmDetailError", [&](QWidget* w) {
-        details = w->findChild<QPlainTextEdit*>("txtError")->toPlainText();
-        w->findChild<QPushButton*>("cmdOK")->click();
+        details = static_cast<core::frmDetailError*>(w)->formname + QStringLiteral(": ") +
+                  w->findChild<QPlainTextEdit*>("txtErrorText")->toPlainText();
+        w->findChild<QPushButton*>("Command1")->click();
     });
     prompts.expectMessageContaining("labm");
     press(s, "cmdPreview");

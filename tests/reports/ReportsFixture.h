@@ -20,6 +20,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "controls/printframe/PrintFrame.h"
+#include "platform/ui/Grid.h"
 #include "support/WhenShown.h"
 
 namespace reportstest {
@@ -132,6 +133,31 @@ protected:
         p.patientCode = QStringLiteral("P0000001");
         core::Notices notices;
         accounts::SaveBalancePayment(p, notices);
+    }
+    // A booking of the tests through the booking save, dated to the second.
+    QString bookTests(const QStringList& codes, const base::DateTime& when) {
+        booking::BookingEntry e =
+            entry(codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+        e.zvDate1 = when.datePart();
+        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        setTime(e.txtlabno, when);
+        return e.txtlabno;
+    }
+    // A table renamed, as a statement that reads it fails.
+    void renameTable(const QString& from, const QString& to) {
+        lab.conn->execute(GetParam() == testsupport::LabBackend::MariaDb
+                              ? QStringLiteral("rename table %1 to %2").arg(from, to)
+                              : QStringLiteral("alter table %1 rename to %2").arg(from, to));
+    }
+    // The grid's data rows, cell by cell.
+    static std::vector<QStringList> gridRows(const ui::Grid* g) {
+        std::vector<QStringList> out;
+        for (int r = 1; r < g->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < g->cols(); ++c) cells << g->textMatrix(r, c);
+            out.push_back(cells);
+        }
+        return out;
     }
     void setTime(const QString& labNo, const base::DateTime& when) {
         lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),

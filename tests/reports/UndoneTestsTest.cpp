@@ -8,6 +8,7 @@
 #include "app/reports/frmdiffrep.h"
 #include "app/results/ResultServices.h"
 #include "platform/ui/Grid.h"
+#include "results/ResultsFixture.h"
 
 using namespace reportstest;
 using reports::frmdiffrep;
@@ -26,14 +27,6 @@ protected:
         core::app().hospitalConnection.reset();
         ReportScreens::TearDown();
     }
-    QString bookTests(const QStringList& codes, const base::DateTime& when) {
-        booking::BookingEntry e =
-            entry(codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
-        e.zvDate1 = when.datePart();
-        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
-        setTime(e.txtlabno, when);
-        return e.txtlabno;
-    }
     void flag(const QString& labNo, const QString& code, const char* column, const char* value) {
         lab.conn->execute(
             QStringLiteral("update labtest set %1 = ? where labno = ? and tcode = ?")
@@ -46,13 +39,6 @@ protected:
         s->zvDate1->setValue(at(5, 0));
         s->zvDate2->setValue(at(6, 0));
         return s;
-    }
-    static std::vector<QStringList> gridRows(frmdiffrep* s) {
-        std::vector<QStringList> out;
-        for (int r = 1; r < s->fg1->rows(); ++r)
-            out.push_back({s->fg1->textMatrix(r, 0), s->fg1->textMatrix(r, 1),
-                           s->fg1->textMatrix(r, 2), s->fg1->textMatrix(r, 3)});
-        return out;
     }
 };
 
@@ -92,7 +78,7 @@ TEST_P(UndoneTests, EachOptionListsTheTestsWhoseFlagIsExactlyN) {
         c.option->click();
         EXPECT_EQ(s->typ, c.typ);
         s->Command1->click();
-        std::vector<QStringList> got = gridRows(s);
+        std::vector<QStringList> got = gridRows(s->fg1);
         if (got.size() == 2) std::sort(got.begin(), got.end());  // one booking's tests
         EXPECT_EQ(got, c.rows) << c.typ;
         EXPECT_EQ(s->totaltest->text(), QString::number(c.rows.size())) << c.typ;
@@ -110,9 +96,10 @@ TEST_P(UndoneTests, NamesComeFromTheMastersOrTheHospitalLinkElseTheCode) {
     auto* s = screen();
     s->Command1->click();
     // By day, then lab number; the cancelled booking is listed.
-    EXPECT_EQ(gridRows(s), (std::vector<QStringList>{{"05/12/2023", b, "P9", "CBC"},
-                                                     {"05/12/2023", c, "HP1", "Test ESR"},
-                                                     {"06/12/2023", a, "Asha Rao", "Test GLU"}}));
+    EXPECT_EQ(gridRows(s->fg1),
+              (std::vector<QStringList>{{"05/12/2023", b, "P9", "CBC"},
+                                        {"05/12/2023", c, "HP1", "Test ESR"},
+                                        {"06/12/2023", a, "Asha Rao", "Test GLU"}}));
 
     db::ConnectionPtr hospital = lab.folder.openLocalDatabase("Hospital.mdb");
     hospital->execute("create table patient (code varchar(20), name varchar(50))");
@@ -123,10 +110,7 @@ TEST_P(UndoneTests, NamesComeFromTheMastersOrTheHospitalLinkElseTheCode) {
 }
 
 TEST_P(UndoneTests, ADoubleClickOpensResultEntryOnlyForTheUnperformedList) {
-    testsupport::CreateDeclaredTables({"TESTLINT", "CultureTest", "AntiBiotics", "Gridvals",
-                                       "OrgIso", "Colonyct", "Lab_Approval_Selection_Details",
-                                       "Lab_Approval_SelectedUsers", "LAB_Sample_type",
-                                       "LAB_Blood_Source"});
+    testsupport::CreateDeclaredTables(resultstest::ResultTableNames());
     const QString a = bookTests({"GLU"}, at(5, 9));
     const QString b = bookTests({"CBC"}, at(5, 10));
     booking::CancelLabBooking(b, "duplicate", lab.conn.get());
@@ -154,14 +138,10 @@ TEST_P(UndoneTests, ADoubleClickOpensResultEntryOnlyForTheUnperformedList) {
 TEST_P(UndoneTests, AFailingStatementIsShownAndTheScreenStaysUsable) {
     bookTests({"GLU"}, at(5, 9));
     auto* s = screen();
-    lab.conn->execute(GetParam() == testsupport::LabBackend::MariaDb
-                          ? "rename table labtest to labtest_away"
-                          : "alter table labtest rename to labtest_away");
+    renameTable("labtest", "labtest_away");
     prompts.expectMessageContaining("labtest");
     s->Command1->click();
-    lab.conn->execute(GetParam() == testsupport::LabBackend::MariaDb
-                          ? "rename table labtest_away to labtest"
-                          : "alter table labtest_away rename to labtest");
+    renameTable("labtest_away", "labtest");
     s->Command1->click();
     EXPECT_EQ(s->totaltest->text(), "1");
     // Two windows, each with its own rows.

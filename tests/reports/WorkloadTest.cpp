@@ -28,29 +28,12 @@ protected:
         settle();
         ReportScreens::TearDown();
     }
-    QString bookTests(const QStringList& codes, const base::DateTime& when) {
-        booking::BookingEntry e =
-            entry(codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
-        e.zvDate1 = when.datePart();
-        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
-        setTime(e.txtlabno, when);
-        return e.txtlabno;
-    }
     frmworkload* screen() {
         auto* s = open<frmworkload>("mnutstload");
         EXPECT_TRUE(s);
         s->zvDate1->setValue(at(5, 0));
         s->zvDate2->setValue(at(6, 0));
         return s;
-    }
-    static std::vector<QStringList> rows(const ui::Grid* g) {
-        std::vector<QStringList> out;
-        for (int r = 1; r < g->rows(); ++r) {
-            QStringList cells;
-            for (int c = 0; c < g->cols(); ++c) cells << g->textMatrix(r, c);
-            out.push_back(cells);
-        }
-        return out;
     }
     static pdisplay* lastList() {
         pdisplay* found = nullptr;
@@ -59,11 +42,10 @@ protected:
         return found;
     }
     void renameLabtest(bool away) {
-        const bool maria = GetParam() == testsupport::LabBackend::MariaDb;
-        const char* from = away ? "labtest" : "labtest_away";
-        const char* to = away ? "labtest_away" : "labtest";
-        lab.conn->execute(maria ? QStringLiteral("rename table %1 to %2").arg(from, to)
-                                : QStringLiteral("alter table %1 rename to %2").arg(from, to));
+        if (away)
+            renameTable("labtest", "labtest_away");
+        else
+            renameTable("labtest_away", "labtest");
     }
 };
 
@@ -86,10 +68,10 @@ TEST_P(Workload, CountsTheTestsBookedByThemselvesInThePeriod) {
     EXPECT_EQ(g->colWidth(2), 3450);
     // The removed test counts without name or head; ALT once (its profile row is
     // the profile's); by head name, test name and code.
-    EXPECT_EQ(rows(g), (std::vector<QStringList>{{"", "TSH", "", "1"},
-                                                 {"BH", "ALT", "Test ALT", "1"},
-                                                 {"BH", "GLU", "Test GLU", "2"},
-                                                 {"HH", "CBC", "Test CBC", "1"}}));
+    EXPECT_EQ(gridRows(g), (std::vector<QStringList>{{"", "TSH", "", "1"},
+                                                     {"BH", "ALT", "Test ALT", "1"},
+                                                     {"BH", "GLU", "Test GLU", "2"},
+                                                     {"HH", "CBC", "Test CBC", "1"}}));
     EXPECT_EQ(g->rowSpan(2, 0), 2);  // one head over its consecutive rows
     EXPECT_EQ(s->totaltest->text(), "5");
     EXPECT_EQ(s->Label5->text(), "4");
@@ -102,7 +84,7 @@ TEST_P(Workload, CountsTheTestsBookedByThemselvesInThePeriod) {
     EXPECT_EQ(list->windowTitle(), "Patients For The Test : Test ALT");
     EXPECT_EQ(list->Label1->text(), "Test WorkLoad Report from 05/Dec/2023 to 06/Dec/2023");
     EXPECT_EQ(list->lblcap2->text(), "for Test Test ALT");
-    EXPECT_EQ(rows(list->ydisplay),
+    EXPECT_EQ(gridRows(list->ydisplay),
               (std::vector<QStringList>{{"05/Dec/2023", a, "Asha Rao", "34", "F", ""},
                                         {"06/Dec/2023", b, "Asha Rao", "34", "F", ""}}));
 }
@@ -151,7 +133,7 @@ TEST_P(Workload, ThePatientListPrintsTheRowsItWasFilledWith) {
     pdisplay* list = lastList();
     ASSERT_TRUE(list);
     // Same day: lab-number order; a patient missing from the master lists empty.
-    EXPECT_EQ(rows(list->ydisplay),
+    EXPECT_EQ(gridRows(list->ydisplay),
               (std::vector<QStringList>{{"05/Dec/2023", a, "Asha Rao", "34", "F", "112"},
                                         {"05/Dec/2023", b, "", "", "", ""}}));
     s->close();  // the list keeps its rows

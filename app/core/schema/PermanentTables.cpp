@@ -525,6 +525,8 @@ QStringList declareLabM() {
     f << QStringLiteral("collectBy,collectBy char(10) null");
     f << QStringLiteral("ismodified,ismodified integer null");
     f << QStringLiteral("isMarkcomplete,isMarkcomplete integer null");
+    // Set once the report-delivered message of the booking went out.
+    f << QStringLiteral("isSendWAmsg,isSendWAmsg integer null");
     f << (IsSqlServer() ? QStringLiteral("CMarkdate,CMarkdate dateTime null")
                         : QStringLiteral("CMarkdate,CMarkdate date null"));
     // The patient's age and sex at booking, written by every booking save.

@@ -3,10 +3,21 @@
 #include <QEvent>
 #include <QPushButton>
 
-namespace reports {
+namespace core {
 
-HoverColours::HoverColours(QWidget* screen, QList<QPushButton*> buttons)
-    : QObject(screen), screen_(screen), buttons_(std::move(buttons)) {
+namespace {
+
+QString BackgroundStyle(const QColor& c) {
+    return QStringLiteral("background-color: rgb(%1, %2, %3);")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue());
+}
+
+}  // namespace
+
+HoverColours::HoverColours(QWidget* screen, QList<QPushButton*> buttons, const QColor& lit)
+    : QObject(screen), screen_(screen), buttons_(std::move(buttons)), lit_(BackgroundStyle(lit)) {
     screen->setMouseTracking(true);
     screen->installEventFilter(this);
     for (QPushButton* b : buttons_) {
@@ -33,7 +44,7 @@ bool HoverColours::eventFilter(QObject* watched, QEvent* event) {
     if (auto* b = qobject_cast<QPushButton*>(watched); b && buttons_.contains(b)) {
         if (t == QEvent::FocusIn || t == QEvent::Enter || t == QEvent::MouseMove) {
             Defaultcolor();
-            b->setStyleSheet(litStyle());
+            b->setStyleSheet(lit_);
         } else if (t == QEvent::FocusOut || (t == QEvent::Leave && !b->hasFocus())) {
             Defaultcolor();
         }
@@ -45,4 +56,4 @@ bool HoverColours::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
-}  // namespace reports
+}  // namespace core

@@ -1,0 +1,293 @@
+#include "frmdeliveryrep.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <algorithm>
+
+#include "ReportPeriod.h"
+#include "app/booking/BookingMessages.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
+#include "app/core/InTransaction.h"
+#include "app/core/Settings.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
+#include "app/labreport/LabReportServices.h"
+#include "app/labreport/OpenLabReport.h"
+#include "app/results/OpenPerformTest.h"
+#include "controls/datepicker/zvDate.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
+
+namespace reports {
+
+namespace {
+
+const QColor kComplete(192, 255, 192);
+const QColor kPending(255, 255, 192);
+
+// Lab numbers go into the statements' in lists a few hundred at a time, so that a
+// long list never meets a limit of the statement's length.
+template <typename Work>
+void inChunks(const QStringList& labNos, Work work) {
+    const int chunk = 500;
+    for (int i = 0; i < labNos.size(); i += chunk) work(labNos.mid(i, chunk));
+}
+
+}  // namespace
+
+frmdeliveryrep::frmdeliveryrep(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmdeliveryrep"));
+    setWindowTitle(QStringLiteral("Report Ready For delivery"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("From Date"), this), 0, 0);
+    zvfromdate = new zvDate(this);
+    zvfromdate->setObjectName(QStringLiteral("zvfromdate"));
+    grid->addWidget(zvfromdate, 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("To Date"), this), 0, 2);
+    zvtodate = new zvDate(this);
+    zvtodate->setObjectName(QStringLiteral("zvtodate"));
+    grid->addWidget(zvtodate, 0, 3);
+    for (zvDate* d : {zvfromdate, zvtodate}) d->setMinimumSize(d->size());
+
+    auto* options = new QHBoxLayout;
+    optpending = new QRadioButton(QStringLiteral("Pending"), this);
+    optpending->setObjectName(QStringLiteral("optpending"));
+    optmarkComplete = new QRadioButton(QStringLiteral("Already Mark Complete"), this);
+    optmarkComplete->setObjectName(QStringLiteral("optmarkComplete"));
+    optall = new QRadioButton(QStringLiteral("All"), this);
+    optall->setObjectName(QStringLiteral("optall"));
+    for (QRadioButton* o : {optpending, optmarkComplete, optall}) options->addWidget(o);
+    cmdShow = new QPushButton(QStringLiteral("Show"), this);
+    cmdShow->setObjectName(QStringLiteral("cmdShow"));
+    options->addWidget(cmdShow);
+    options->addStretch();
+    grid->addLayout(options, 1, 0, 1, 5);
+
+    fg1 = new ui::Grid(this);
+    fg1->setObjectName(QStringLiteral("fg1"));
+    fg1->setMinimumSize(700, 360);
+    fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->addWidget(fg1, 2, 0, 1, 5);
+
+    auto* bottom = new QHBoxLayout;
+    auto* keys = new QLabel(QStringLiteral("F2: Perform Test    F3: Print Test"), this);
+    keys->setObjectName(QStringLiteral("Label3"));
+    bottom->addWidget(keys);
+    auto* swatch = new QLabel(this);
+    swatch->setObjectName(QStringLiteral("Label4"));
+    swatch->setFixedSize(24, 16);
+    swatch->setStyleSheet(
+        QStringLiteral("background-color: rgb(192, 255, 192); border: 1px solid gray;"));
+    bottom->addWidget(swatch);
+    bottom->addWidget(new QLabel(QStringLiteral("Mark as Complete"), this));
+    bottom->addStretch();
+    cmdsave = new QPushButton(QStringLiteral("Save"), this);
+    cmdsave->setObjectName(QStringLiteral("cmdsave"));
+    cmdcancel = new QPushButton(QStringLiteral("Cancel"), this);
+    cmdcancel->setObjectName(QStringLiteral("cmdcancel"));
+    bottom->addWidget(cmdsave);
+    bottom->addWidget(cmdcancel);
+    grid->addLayout(bottom, 3, 0, 1, 5);
+
+    ui::connectGuarded(cmdShow, &QPushButton::clicked, this, [this] { loadData(); });
+    ui::connectGuarded(cmdsave, &QPushButton::clicked, this, [this] { cmdsave_Click(); });
+    connect(cmdcancel, &QPushButton::clicked, this, &QWidget::close);
+    ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this, [this] { fg1_DblClick(); });
+    auto* layer = ui::FocusKeyLayer::install(this);
+    layer->setKeyDown([this](int& key, int) {
+        if (QApplication::focusWidget() == fg1)
+            ui::guarded(this, [this, &key] { fg1_KeyDown(key); });
+    });
+
+    const base::DateTime today = core::ServerNow();
+    zvfromdate->setValue(today);
+    zvtodate->setValue(today);
+    optall->setChecked(true);
+    loadBlankFg();
+    ui::guarded(this, [this] { loadData(); });
+}
+
+void frmdeliveryrep::loadBlankFg() {
+    fg1->clearCells();
+    fg1->clearSpans();
+    fg1->setRows(2);
+    fg1->setCols(5);
+    fg1->setFixedRows(1);
+    fg1->setFixedCols(0);
+    static const char* captions[] = {"Lab No", "Name", "No Of Tests", "No of Tests Done",
+                                     "Mark Report As Complete"};
+    static const int widths[] = {1400, 3500, 1200, 1800, 2200};
+    for (int c = 0; c < 5; ++c) {
+        fg1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+        fg1->setColWidth(c, widths[c]);
+    }
+}
+
+void frmdeliveryrep::loadData() {
+    loadBlankFg();
+    stored_.clear();
+    const ReportPeriod p = DayPeriod(zvfromdate->value(), zvtodate->value());
+    // The counts per booking through labtest(labno, tcode); the bookings through
+    // labm(tdate). Sorted here, so that no order asked of the server draws it away
+    // from the date index.
+    QString sql = QStringLiteral(
+                      "select L.labno, P.name, (select count(1) from labtest LT where LT.labno "
+                      "= L.labno) as nooftests, (select count(1) from labtest LT where LT.labno "
+                      "= L.labno and LT.isperf = 'Y') as noofDoneTests, L.isMarkcomplete from "
+                      "labm L left outer join patient P on L.pcode = P.code where 1 = 1") +
+                  p.condition(QStringLiteral("L.tdate"));
+    if (optmarkComplete->isChecked())
+        sql += QStringLiteral(" and L.isMarkcomplete = 1 ");
+    else if (optpending->isChecked())
+        sql += QStringLiteral(" and (L.isMarkcomplete = 0 or L.isMarkcomplete is null) ");
+    core::RememberQuery(sql, p.params());
+    db::Recordset rs = core::SharedConnection().query(sql, p.params());
+    struct Row {
+        QString labno, name;
+        qint64 tests, done;
+        bool complete;
+    };
+    std::vector<Row> rows;
+    for (; !rs.eof(); rs.moveNext())
+        rows.push_back({core::ToStr(rs.value(QStringLiteral("labno"))),
+                        core::ToStr(rs.value(QStringLiteral("name"))),
+                        qint64(core::ToDbl(rs.value(QStringLiteral("nooftests")))),
+                        qint64(core::ToDbl(rs.value(QStringLiteral("noofDoneTests")))),
+                        core::ToDbl(rs.value(QStringLiteral("isMarkcomplete"))) == 1});
+    rs.close();
+    std::sort(rows.begin(), rows.end(),
+              [](const Row& a, const Row& b) { return a.labno < b.labno; });
+
+    fg1->setRedraw(false);
+    fg1->setRows(int(rows.size()) + 2);
+    int r = 1;
+    for (const Row& row : rows) {
+        fg1->setTextMatrix(r, ColLabNo, row.labno);
+        fg1->setTextMatrix(r, ColName, row.name);
+        fg1->setTextMatrix(r, ColTests, QString::number(row.tests));
+        fg1->setTextMatrix(r, ColDone, QString::number(row.done));
+        setMark(r, row.complete);
+        stored_.push_back(row.complete);
+        ++r;
+    }
+    fg1->setRedraw(true);
+}
+
+void frmdeliveryrep::setMark(int row, bool complete) {
+    fg1->setTextMatrix(row, ColMark, complete ? QStringLiteral("Y") : QStringLiteral("N"));
+    fg1->setRowBackColor(row, complete ? kComplete : kPending);
+}
+
+bool frmdeliveryrep::markOf(int row) const {
+    return fg1->textMatrix(row, ColMark).trimmed().toUpper() == QLatin1String("Y");
+}
+
+void frmdeliveryrep::fg1_DblClick() {
+    const int r = fg1->row();
+    if (fg1->col() != ColMark || r < 1 || r >= fg1->rows()) return;
+    if (fg1->textMatrix(r, ColLabNo).trimmed().isEmpty()) return;
+    if (fg1->textMatrix(r, ColMark) != QLatin1String("N")) {
+        setMark(r, false);
+        return;
+    }
+    const qint64 tests = fg1->textMatrix(r, ColTests).toLongLong();
+    const qint64 done = fg1->textMatrix(r, ColDone).toLongLong();
+    if (done < tests) {
+        const QString question =
+            QStringLiteral("Total No of Tests : ") + QString::number(tests) + QLatin1Char('\n') +
+            QStringLiteral("Total No of Perform Tests : ") + QString::number(done) +
+            QStringLiteral("\n\n") + QStringLiteral("Are you Sure Mark this Report ");
+        if (ui::msgBox(question, ui::YesNo) != ui::Yes) return;
+    }
+    setMark(r, true);
+}
+
+void frmdeliveryrep::fg1_KeyDown(int& key) {
+    if (key != ui::vbKey::F1 + 1 && key != ui::vbKey::F1 + 2) return;
+    const int r = fg1->row();
+    if (r < 1 || r >= fg1->rows()) return;
+    const QString labno = fg1->textMatrix(r, ColLabNo);
+    if (labno.trimmed().isEmpty()) return;
+    if (key == ui::vbKey::F1 + 1) {
+        key = 0;
+        results::OpenPerformTest(labno, QString(), this);
+        return;
+    }
+    key = 0;
+    QString kind =
+        core::GetSetting(QStringLiteral("lbprinttyp"), QStringLiteral("W")).trimmed().toUpper();
+    if (kind.isEmpty()) kind = QStringLiteral("W");
+    if (kind == QLatin1String("W")) {
+        labreport::OpenLabReport(labno, true);
+    } else if (const auto& text = labreport::labReportServices().printTextLabReport) {
+        text(true, labno, labno, {});
+    } else {
+        ui::msgBox(labreport::NotAvailableText());
+    }
+}
+
+void frmdeliveryrep::cmdsave_Click() {
+    QStringList marked, nowMarked, nowUnmarked;
+    for (int r = 1; r < fg1->rows(); ++r) {
+        const QString labno = fg1->textMatrix(r, ColLabNo);
+        if (labno.trimmed().isEmpty()) continue;
+        const bool complete = markOf(r);
+        if (complete) marked << labno;
+        if (size_t(r - 1) < stored_.size() && bool(stored_[size_t(r - 1)]) != complete)
+            (complete ? nowMarked : nowUnmarked) << labno;
+    }
+    db::Connection& conn = core::SharedConnection();
+    // A failing statement reaches the screen's error barrier with the database's
+    // own text, and the transaction around it undoes every mark.
+    const auto run = [&conn](const QString& sql) {
+        core::RememberQuery(sql);
+        conn.execute(sql);
+    };
+    core::InTransaction(conn, [&] {
+        for (const QStringList* list : {&nowMarked, &nowUnmarked}) {
+            const QString set = list == &nowMarked ? QStringLiteral("1") : QStringLiteral("0");
+            inChunks(*list, [&](const QStringList& part) {
+                run(QStringLiteral("update labm set isMarkcomplete = ") + set +
+                    QStringLiteral(" where labno in ") + core::SqlInList(part));
+            });
+        }
+    });
+    for (int r = 1; r < fg1->rows() && size_t(r - 1) < stored_.size(); ++r)
+        stored_[size_t(r - 1)] = markOf(r);
+
+    // The message once per booking: a booking whose message was refused is tried
+    // again at the next Save, one already sent never again.
+    QStringList unsent;
+    inChunks(marked, [&](const QStringList& part) {
+        const QString sql = QStringLiteral(
+                                "select labno from labm where (isSendWAmsg <> 1 or isSendWAmsg "
+                                "is null) and labno in ") +
+                            core::SqlInList(part);
+        core::RememberQuery(sql);
+        for (db::Recordset rs = conn.query(sql); !rs.eof(); rs.moveNext())
+            unsent << core::ToStr(rs.value(QStringLiteral("labno")));
+    });
+    std::sort(unsent.begin(), unsent.end());
+    QStringList sent;
+    for (const QString& labno : unsent)
+        if (!labno.trimmed().isEmpty() && booking::SendWhatsAppForLab(labno, 2)) sent << labno;
+    core::InTransaction(conn, [&] {
+        inChunks(sent, [&](const QStringList& part) {
+            run(QStringLiteral("update labm set isSendWAmsg = 1 where labno in ") +
+                core::SqlInList(part));
+        });
+    });
+    ui::msgBox(QStringLiteral("Saved Successfully"));
+}
+
+}  // namespace reports

@@ -1,0 +1,47 @@
+#pragma once
+#include <QWidget>
+#include <vector>
+
+class QPushButton;
+class QRadioButton;
+class zvDate;
+
+namespace ui {
+class Grid;
+}
+
+namespace reports {
+
+// "Report Ready For delivery": the bookings of a period with their booked and
+// performed tests, each marked complete or not. Save stores the marks changed in
+// the grid and sends the report-delivered message to every marked booking that has
+// not had it yet.
+class frmdeliveryrep : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmdeliveryrep(QWidget* parent = nullptr);
+
+    zvDate *zvfromdate, *zvtodate;
+    QRadioButton *optpending, *optmarkComplete, *optall;
+    QPushButton *cmdShow, *cmdsave, *cmdcancel;
+    ui::Grid* fg1;
+
+    void loadBlankFg();
+    void loadData();
+    void cmdsave_Click();
+    void fg1_DblClick();
+    void fg1_KeyDown(int& key);
+
+    static const int ColLabNo = 0, ColName = 1, ColTests = 2, ColDone = 3, ColMark = 4;
+
+private:
+    void setMark(int row, bool complete);
+    bool markOf(int row) const;
+
+    // The marks as the list was loaded (or last saved), row by row from row 1:
+    // Save writes only what changed since, so a mark set meanwhile at another
+    // workstation on a booking left alone here stays.
+    std::vector<char> stored_;
+};
+
+}  // namespace reports

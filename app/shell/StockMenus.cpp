@@ -1,0 +1,25 @@
+#include "StockMenus.h"
+
+#include "MDIForm1.h"
+#include "app/stock/frmtransactionbill.h"
+
+namespace shell {
+
+namespace {
+
+void openBill(MDIForm1* main, const QString& tc) {
+    auto* w = new stock::frmtransactionbill(tc);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    main->addChild(w);
+}
+
+}  // namespace
+
+void RegisterStockMenuActions() {
+    MDIForm1::registerMenuAction(QStringLiteral("mnutrbill"),
+                                 [](MDIForm1* main) { openBill(main, QStringLiteral("PU")); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnugoodsused"),
+                                 [](MDIForm1* main) { openBill(main, QStringLiteral("IS")); });
+}
+
+}  // namespace shell
