@@ -76,9 +76,12 @@ QString RewriteDefinition(const QString& definition, const QString& type) {
         s = replaceWord(s, QStringLiteral("MEMO"), QStringLiteral("CLOB"));
         s = replaceWord(s, QStringLiteral("DATETIME"), QStringLiteral("Date"));
     } else if (IsMySql(type)) {
-        s = replaceWord(s, QStringLiteral("MEMO"), QStringLiteral("TEXT"));
+        // TEXT and BLOB keep 64 KB on MariaDB: a word document, or an RTF header
+        // with a logo in it, is larger.
+        s = replaceWord(s, QStringLiteral("MEMO"), QStringLiteral("LONGTEXT"));
         s = replaceWord(s, QStringLiteral("DATE"), QStringLiteral("DateTime"));
-        s = replaceWord(s, QStringLiteral("IMAGE"), QStringLiteral("BLOB"));
+        s = replaceWord(s, QStringLiteral("IMAGE"), QStringLiteral("LONGBLOB"));
+        s = replaceWord(s, QStringLiteral("BLOB"), QStringLiteral("LONGBLOB"));
         // FLOAT is single precision on MariaDB; the declarations mean the double of
         // the other databases.
         s = replaceWord(s, QStringLiteral("FLOAT"), QStringLiteral("DOUBLE"));

@@ -185,6 +185,19 @@ bool OpenLabelRecords(db::Recordset& records, const QString& query, const db::Pa
     return records.isOpen();
 }
 
+bool OpenLabelJob(const QString& code, const QString& query, LabelJob& job,
+                  const db::Params& params, db::Connection* conn) {
+    job = LabelJob{};
+    if (!ReadLabelSheet(code, job.sheet, conn)) return false;
+    job.records = std::make_shared<db::Recordset>();
+    const QString statement = query.trimmed().isEmpty() ? job.sheet.lquery : query;
+    if (!statement.trimmed().isEmpty() && !OpenLabelRecords(*job.records, statement, params))
+        return false;
+    job.items = ReadLabelItems(job.sheet.code, conn);
+    job.barqty = job.records->isOpen() && job.records->fieldIndex(QStringLiteral("BARQTY")) >= 0;
+    return true;
+}
+
 bool newlprn::Load() {
     pagesSent_ = 0;
     lastError_.clear();
@@ -195,16 +208,12 @@ bool newlprn::Load() {
         if (noofitemperlabel > 0) tnoitem->setText(QString::number(labelqty));
     }
     if (labname.trimmed().isEmpty() || labquery.trimmed().isEmpty()) return false;
-    job_ = LabelJob{};
-    if (!ReadLabelSheet(labname, job_.sheet)) {
-        lastError_ = QStringLiteral("There is no label ") + labname.trimmed();
+    if (!OpenLabelJob(labname, labquery, job_, recordParams)) {
+        if (job_.sheet.code.isEmpty())
+            lastError_ = QStringLiteral("There is no label ") + labname.trimmed();
         return false;
     }
-    job_.records = std::make_shared<db::Recordset>();
-    if (!OpenLabelRecords(*job_.records, labquery, recordParams)) return false;
-    job_.items = ReadLabelItems(labname);
     job_.copies = labelqty;
-    job_.barqty = job_.records->isOpen() && job_.records->fieldIndex(QStringLiteral("BARQTY")) >= 0;
     opened_ = true;
     if (forPreview) {
         PreviewForm();

@@ -190,5 +190,11 @@ bool IsSingleSelect(const QString& sql);
 // Opens a label's records. A stored query runs only when it is one SELECT; any
 // other is refused, logged and said, and nothing of it runs.
 bool OpenLabelRecords(db::Recordset& records, const QString& query, const db::Params& params = {});
+// A job of the stored label of that code: its sheet, its items and the records of
+// `query`, or of the sheet's own query when `query` is blank (a label without a
+// query has no records). False when there is no such label (the job's sheet code
+// stays blank) or the query was refused.
+bool OpenLabelJob(const QString& code, const QString& query, LabelJob& job,
+                  const db::Params& params = {}, db::Connection* conn = nullptr);
 
 }  // namespace labels

@@ -380,13 +380,7 @@ void newlprn::entqy() {
     if (blank(code) || !ReadLabelSheet(code, sheet, lconn)) return;
     core::ExecuteSqlWith(QStringLiteral("update labelmast set lquery = ? where code = ?"),
                          {getquery({}), code}, lconn);
-    job_ = LabelJob{};
-    if (!ReadLabelSheet(code, job_.sheet, lconn)) return;
-    job_.records = std::make_shared<db::Recordset>();
-    if (!OpenLabelRecords(*job_.records, job_.sheet.lquery)) return;
-    job_.barqty = job_.records->fieldIndex(QStringLiteral("BARQTY")) >= 0;
-    job_.items = ReadLabelItems(job_.sheet.code, lconn);
-    opened_ = true;
+    opened_ = OpenLabelJob(code, QString(), job_, {}, lconn);
 }
 
 void newlprn::Command1_Click() {

@@ -30,14 +30,16 @@ QString between(const QString& text, qsizetype from, const QString& closing) {
 // The portal's form of one value of a row, or "" for a text column to leave out.
 QString portalValue(const db::Field& field, const base::Value& v) {
     if (core::IsNumericType(field.type)) return base::numberText(core::ToDbl(v));
-    if (core::IsDateType(field.type))
-        return QLatin1Char('#') + core::ToDate(v).format(QStringLiteral("dd/MMM/yyyy hh:nn")) +
-               QLatin1Char('#');
+    if (core::IsDateType(field.type)) return PortalDate(core::ToDate(v));
     const QString text = core::ToStr(v).trimmed();
     return text.isEmpty() ? QString() : PortalText(text);
 }
 
 }  // namespace
+
+QString PortalDate(const base::DateTime& when) {
+    return QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+}
 
 QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
                      const std::vector<SoapChild>& children) {

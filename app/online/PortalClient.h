@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/base/DateTime.h"
 #include "platform/db/Recordset.h"
 
 namespace online {
@@ -81,6 +82,9 @@ QString xmlEscape(const QString& text);
 // A text as a quoted literal of a portal statement: quotes doubled, then &, <, >
 // as entities.
 QString PortalText(const QString& text);
+
+// A date literal of the portal's dialect: #dd/MMM/yyyy hh:mm#.
+QString PortalDate(const base::DateTime& when);
 
 // Statements in the portal's dialect (Access: dates as #dd/MMM/yyyy hh:mm#), built
 // from the rows of a local selection; each element a "<Query>" text. An empty

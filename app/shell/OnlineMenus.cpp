@@ -5,6 +5,8 @@
 #include "app/core/frmDetailError.h"
 #include "app/online/PortalClient.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
+#include "app/online/frmCorvantisOnlienVerify.h"
+#include "app/online/frmCorvantisSyncData.h"
 
 namespace shell {
 
@@ -34,6 +36,21 @@ void RegisterOnlineMenuActions() {
     MDIForm1::registerMenuAction(QStringLiteral("mnuUploadData"), [](MDIForm1* w) {
         openChild<online::frmCorvantisOnlienUpdload>(w);
     });
+    MDIForm1::registerMenuAction(QStringLiteral("labOnlineVerify"), [](MDIForm1* w) {
+        openChild<online::frmCorvantisOnlienVerify>(w);
+    });
+    // F10 of the upload screen, in the same main window.
+    online::frmCorvantisOnlienUpdload::syncScreenOpener() = [](QWidget* from) {
+        for (QWidget* p = from; p; p = p->parentWidget())
+            if (auto* main = qobject_cast<MDIForm1*>(p)) {
+                openChild<online::frmCorvantisSyncData>(main);
+                return;
+            }
+        ensureOnlineSettings();
+        auto* screen = new online::frmCorvantisSyncData;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+    };
 }
 
 }  // namespace shell

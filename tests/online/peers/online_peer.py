@@ -101,7 +101,7 @@ class Portal(ServiceBase):
         if args.result is not None:
             return args.result
         c = portal_db()
-        cur = c.execute(ipQry)
+        cur = c.execute(sqlite_dates(ipQry))
         names = [d[0] for d in cur.description]
         out = "<Rows>"
         for row in cur:

@@ -1,0 +1,160 @@
+#include "app/online/frmCorvantisSyncData.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+
+#include "app/core/Conversions.h"
+#include "app/core/Logs.h"
+#include "app/core/Statements.h"
+#include "app/online/PortalUpload.h"
+#include "platform/base/Error.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Prompter.h"
+#include "zvDate.h"
+
+namespace online {
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const char* caption) {
+    auto* b = new QPushButton(QLatin1String(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* caption) {
+    auto* l = new QLabel(QLatin1String(caption), parent);
+    l->setObjectName(QLatin1String(name));
+    return l;
+}
+
+QLineEdit* box(QWidget* parent, const char* name) {
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QLatin1String(name));
+    return b;
+}
+
+// The rows of a result in the grid, the column names as its header.
+void showRows(ui::Grid* grid, const db::Recordset& rows) {
+    grid->clearCells();
+    grid->setCols(std::max(1, rows.fieldCount()));
+    grid->setRows(1 + std::max(1, rows.recordCount()));
+    grid->setFixedRows(1);
+    grid->setFixedCols(0);
+    for (int c = 0; c < rows.fieldCount(); ++c) {
+        grid->setTextMatrix(0, c, rows.field(c).name);
+        for (int r = 0; r < rows.recordCount(); ++r)
+            grid->setTextMatrix(r + 1, c, core::ToStr(rows.cell(r, c)));
+    }
+}
+
+}  // namespace
+
+void syncBookingsOfDay(PortalClient& client, const base::DateTime& day) {
+    for (const QString& labno : BookingsOfDay(day)) {
+        QString message;
+        uploadBooking(client, labno, message);
+    }
+}
+
+frmCorvantisSyncData::frmCorvantisSyncData(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCorvantisSyncData"));
+    setWindowTitle(QStringLiteral("Sync Data for Corvantis"));
+    lblWebservice = label(this, "lblWebservice", "Service Location");
+    txtservice = box(this, "txtservice");
+    txtservice->setMinimumWidth(380);
+    lblDate = label(this, "lblDate", "Date");
+    dtupload = new zvDate(this);
+    dtupload->setObjectName(QStringLiteral("dtupload"));
+    dtupload->setMinimumSize(130, 24);
+    cmdSync = button(this, "cmdSync", "Sync Data");
+    cmdcomparestruct = button(this, "cmdcomparestruct", "Compare Structure");
+    Label1 = label(this, "Label1", "Get Query");
+    txtqry = box(this, "txtqry");
+    cmdGet = button(this, "cmdGet", "Get Data");
+    Label2 = label(this, "Label2", "Set Data");
+    txtset = box(this, "txtset");
+    cmdSetData = button(this, "cmdSetData", "Set Data");
+    fg1 = new ui::Grid(this);
+    fg1->setObjectName(QStringLiteral("fg1"));
+    fg1->setRows(2);
+    fg1->setCols(2);
+
+    auto* lay = new QGridLayout(this);
+    lay->addWidget(lblWebservice, 0, 0);
+    lay->addWidget(txtservice, 0, 1, 1, 2);
+    lay->addWidget(lblDate, 1, 0);
+    lay->addWidget(dtupload, 1, 1);
+    lay->addWidget(cmdSync, 1, 2);
+    lay->addWidget(cmdcomparestruct, 1, 3);
+    lay->addWidget(Label1, 2, 0);
+    lay->addWidget(txtqry, 2, 1, 1, 2);
+    lay->addWidget(cmdGet, 2, 3);
+    lay->addWidget(Label2, 3, 0);
+    lay->addWidget(txtset, 3, 1, 1, 2);
+    lay->addWidget(cmdSetData, 3, 3);
+    lay->addWidget(fg1, 4, 0, 1, 4);
+    lay->setRowStretch(4, 1);
+    setMinimumSize(640, 440);
+
+    connect(cmdcomparestruct, &QPushButton::clicked, this, [this] { compareStructure(); });
+    connect(cmdSync, &QPushButton::clicked, this, [this] { syncData(); });
+    connect(cmdGet, &QPushButton::clicked, this, [this] { getData(); });
+    connect(cmdSetData, &QPushButton::clicked, this, [this] { setData(); });
+
+    db::Recordset rs;
+    core::OpenRecordset(rs, QStringLiteral("select * from UPLOADWEBSERVICE "));
+    if (!rs.eof()) txtservice->setText(core::ToStr(rs.value(QStringLiteral("URLUPLOAD"))));
+    // The address read now; editing the box changes nothing.
+    client_.serviceUrl = txtservice->text();
+}
+
+void frmCorvantisSyncData::run(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Portal sync test: ") + e.description(), false, 1, &e);
+        ui::msgBox(QStringLiteral("Error :") + e.description());
+    }
+}
+
+void frmCorvantisSyncData::compareStructure() {
+    run([this] {
+        for (const QString& table : AlignedTables()) syncTableStructure(client_, table);
+    });
+}
+
+void frmCorvantisSyncData::syncData() {
+    run([this] { syncBookingsOfDay(client_, dtupload->value()); });
+}
+
+void frmCorvantisSyncData::getData() {
+    static const QRegularExpression select(QStringLiteral("^\\s*select\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString sql = txtqry->text();
+    if (!select.match(sql).hasMatch()) {
+        ui::msgBox(QStringLiteral("Only a select can be sent to the portal."),
+                   ui::OkOnly + ui::Exclamation);
+        return;
+    }
+    run([&] {
+        const std::optional<db::Recordset> rows = client_.getWebData(sql);
+        showRows(fg1, rows ? *rows : db::Recordset());
+    });
+}
+
+void frmCorvantisSyncData::setData() {
+    run([this] {
+        client_.callUpdateDataonWeb(
+            QueryList(QStringLiteral("<Query>insert into labm(labno) values('") +
+                      xmlEscape(QStringLiteral("ttlll")) +
+                      QStringLiteral("')</Query><Query>insert into Patient(code,name) values('") +
+                      xmlEscape(QStringLiteral("tt001")) + QStringLiteral("','") +
+                      xmlEscape(QStringLiteral("RAH< & PL >")) + QStringLiteral("')</Query>")));
+    });
+}
+
+}  // namespace online
