@@ -11,6 +11,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "StockOutputs.h"
 #include "app/core/ProgramValues.h"
 #include "app/printing/WordDocuments.h"
 #include "app/printing/preview/testform.h"
@@ -259,30 +260,9 @@ TEST_P(StockSummaryScreen, ItemWiseLedgerOfTheMarkedItems) {
     s->fg1->setCurrent(4, 0);  // TUBE
     s->markstar();
     s->Check1->setChecked(true);
-    QByteArray text;
-    const auto keep = printing::textPreviewShower();
-    printing::textPreviewShower() = [&text](const QString& file) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
-    };
-    core::programValues().ReportHeaderLines = {"CITY LAB", "Main Road", QString(), QString()};
-    QTest::mouseClick(s->PrintFrame1->button("cmdFile"), Qt::LeftButton);
-    printing::textPreviewShower() = keep;
-    core::programValues() = core::ProgramValues{};
-    const QString golden = QStringLiteral(CORV_STOCK_GOLDEN "/item_wise_ledger.txt");
-    const QString made = lab.folder.file("item_wise_ledger.txt");
-    QFile out(made);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
-    if (qEnvironmentVariable("CORV_WRITE_GOLDEN") == "1") {
-        QFile::remove(golden);
-        QFile::copy(made, golden);
-    }
-    QProcess cmp;
-    cmp.start("cmp", {golden, made});
-    cmp.waitForFinished();
-    EXPECT_EQ(cmp.exitCode(), 0) << text.toStdString();
+    const QByteArray text = stocktest::draftPreviewOf(
+        [&] { QTest::mouseClick(s->PrintFrame1->button("cmdFile"), Qt::LeftButton); });
+    stocktest::expectGolden("item_wise_ledger.txt", text, lab.folder.file("."));
     EXPECT_TRUE(text.contains("NEG(Negative)"));
     EXPECT_TRUE(text.contains("TUBE(Tubes)"));
     EXPECT_FALSE(text.contains("OLD(Old stock)"));
