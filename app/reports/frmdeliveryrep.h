@@ -32,7 +32,7 @@ public:
     void fg1_DblClick();
     void fg1_KeyDown(int& key);
 
-    static const int ColLabNo = 0, ColName = 1, ColTests = 2, ColDone = 3, ColMark = 4;
+    static constexpr int ColLabNo = 0, ColName = 1, ColTests = 2, ColDone = 3, ColMark = 4;
 
 private:
     void setMark(int row, bool complete);

@@ -40,7 +40,7 @@ public:
     void cmdft_Click();
     void deleteEntry();
 
-    static const int ColCode = 0, ColName = 1, ColRate = 2, ColPrecaution = 3;
+    static constexpr int ColCode = 0, ColName = 1, ColRate = 2, ColPrecaution = 3;
 
 private:
     // The row's name, rate for the panel and precautions from the library; empty

@@ -5,13 +5,16 @@
 
 #include "MDIForm1.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/FRMDELAYREP.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmConsReport.h"
 #include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmconscut.h"
+#include "app/reports/frmconscutperform.h"
 #include "app/reports/frmconslist.h"
 #include "app/reports/frmdeliveryrep.h"
 #include "app/reports/frmdiffrep.h"
@@ -74,6 +77,12 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::frmconscut>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnuTestwiseRefbyCut"),
                                  [](MDIForm1* w) { openNew<reports::frmTestWiseRefByCut>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuconscutrep"),
+                                 [](MDIForm1* w) { openShared<reports::FRMCONSULTANCUTS>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("perfcutreport"),
+                                 [](MDIForm1* w) { openNew<reports::frmconscutperform>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuConsRepo"),
+                                 [](MDIForm1* w) { openNew<reports::frmConsReport>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("perfcut"), [](MDIForm1* w) {
         // The editors the list opens live in the frame beside it.
         std::function<void(QWidget*)> place;

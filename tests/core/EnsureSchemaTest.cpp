@@ -185,8 +185,8 @@ TEST_P(EnsureSchemaTest, EmptyDatabaseGetsEveryDeclaredColumnTheViewAndFirstRows
             }
             if (mysql &&
                 (e.type.type == db::ado::LongVarWChar || e.type.type == db::ado::LongVarBinary)) {
-                // MySQL reports the limit of the long type it chose (TEXT and BLOB: 64 KB).
-                EXPECT_GE(cols[i].size, 65535);
+                // The long types, past the 64 KB of TEXT and BLOB.
+                EXPECT_GE(cols[i].size, 16777216);
             } else {
                 EXPECT_EQ(cols[i].size, e.type.size);
             }
@@ -299,6 +299,32 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
         QStringLiteral("select Dcode from Corvantis_LabCounter where Dcode like 'MICRO%'"));
     ASSERT_EQ(wide.recordCount(), 1);
     EXPECT_EQ(wide.value(0).toText(), QStringLiteral("MICROBIOLO"));
+}
+
+TEST_P(EnsureSchemaTest, TextAndPictureColumnsHoldMoreThan64KilobytesOnTheServer) {
+    if (local()) GTEST_SKIP() << "the local file keeps any size";
+    // An older database: a document and a header in the 64 KB types.
+    conn().execute(QStringLiteral(
+        "create table LabTest (labno char(10) null, tcode char(10) null, PWordFile BLOB null)"));
+    conn().execute(QStringLiteral("create table historypageset (hdr TEXT null, ftr TEXT null)"));
+    conn().execute(QStringLiteral("insert into historypageset (hdr) values ('kept')"));
+
+    EnsureSchema();
+
+    const QByteArray document(100000, 'd');
+    const QString header(70000, QLatin1Char('h'));
+    conn().execute(QStringLiteral("insert into LabTest (labno, PWordFile) values ('L1', ?)"),
+                   {document});
+    conn().execute(QStringLiteral("update historypageset set ftr = ?"), {header});
+    EXPECT_EQ(conn().query(QStringLiteral("select PWordFile from LabTest")).value(0).asBytes(),
+              document);
+    db::Recordset h = conn().query(QStringLiteral("select hdr, ftr from historypageset"));
+    EXPECT_EQ(h.value(0).toText(), QStringLiteral("kept"));
+    EXPECT_EQ(h.value(1).toText(), header);
+    // A database made now has the long types from the start.
+    const std::uint64_t generation = conn().schemaGeneration();
+    EnsureSchema();
+    EXPECT_EQ(conn().schemaGeneration(), generation);
 }
 
 TEST_P(EnsureSchemaTest, AFailingStatementIsReportedAndTheLaterTablesAreStillCreated) {

@@ -26,13 +26,15 @@ TEST(TableDeclarations, TypeWordsAreRewrittenForEachDatabase) {
         const char* definition;
         const char* rewritten;
     };
-    const std::array<Case, 10> cases{{
+    const std::array<Case, 12> cases{{
         {"SQL", "remarks memo null", "remarks text null"},
         {"SQL", "NotInUse varchar(1) default 'n' null", "NotInUse varchar(1) default 'n' null"},
         {"SQL", "d date", "d DateTime"},
         {"ORACLE", "CreateDate datetime", "CreateDate Date"},
         {"ORACLE", "r memo null", "r CLOB null"},
-        {"MYSQL", "p image null", "p BLOB null"},
+        {"MYSQL", "p image null", "p LONGBLOB null"},
+        {"MYSQL", "w BLOB null", "w LONGBLOB null"},
+        {"MYSQL", "hdr memo null ", "hdr LONGTEXT null "},
         {"MYSQL", "x float null", "x DOUBLE null"},
         {"MYSQL", "[top]  FLOAT null", "`top`  DOUBLE null"},
         {"ACCESS", "pgno decimal(20,3) null", "pgno Number null"},

@@ -305,6 +305,9 @@ TEST_F(LabReportWindow, ProblemsOfTheBuildAreShownOnceTogether) {
 }
 
 TEST_F(LabReportWindow, WithoutAMailDialogEmailIsNotAvailable) {
+    // A program that registered no mail dialog (an earlier test of the binary may
+    // have registered the shell's).
+    labReportServices().showEmailDialog = nullptr;
     PrintTest w;
     EXPECT_FALSE(w.findChild<QPushButton*>("cmdEmail")->isEnabled());
     EXPECT_EQ(w.findChild<QPushButton*>("cmdEmail")->toolTip(), "Not available in this version");

@@ -33,22 +33,6 @@ protected:
         s->zvDate1->setValue(at(5, 0));
         s->zvDate2->setValue(at(7, 0));
     }
-    // Ticks the names in the consultant list, in its order, and takes them.
-    static void tick(const QStringList& names) {
-        whenShown("MULSEL", [names](QWidget* w) {
-            auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
-            grid->setFocus();
-            const QAbstractItemModel* m = grid->model();
-            for (int r = 0; r < m->rowCount(); ++r)
-                for (int c = 0; c < m->columnCount(); ++c)
-                    if (names.contains(m->index(r, c).data().toString().trimmed())) {
-                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                          grid->visualRect(m->index(r, 0)).center());
-                        break;
-                    }
-            QTest::keyClick(grid, Qt::Key_F5);
-        });
-    }
     QString b1, b2, b3, b4;
 };
 

@@ -66,12 +66,6 @@ protected:
             if (g->textMatrix(r, 0).trimmed() == code) return r;
         return -1;
     }
-    void denyMasters() {
-        lab.conn->execute(
-            "insert into userperm (username, actcode, allowview) values ('tech', 'MA', 'N')");
-        core::app().currentUserName = "tech";
-        core::app().currentUserRole = "USER";
-    }
 };
 
 }  // namespace

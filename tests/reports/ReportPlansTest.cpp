@@ -6,9 +6,11 @@
 
 #include "ReportsFixture.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/reports/FRMDELAYREP.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmdeliveryrep.h"
 #include "app/reports/frmdiffrep.h"
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
@@ -98,6 +100,15 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         workload->Command1_Click();
         workload->fg1->setCurrent(1, 1);
         workload->fg1_DblClick();
+        auto* delivery = open<reports::frmdeliveryrep>("mnudevilaryRep");
+        delivery->zvfromdate->setValue(at(5, 0));
+        delivery->zvtodate->setValue(at(6, 0));
+        delivery->cmdShow->click();
+        delivery->fg1->setCurrent(1, reports::frmdeliveryrep::ColMark);
+        prompts.allowAnyMessage(ui::Yes);
+        delivery->fg1_DblClick();
+        delivery->cmdsave_Click();
+        openRange<reports::FRMDELAYREP>("mnutestdelrep")->cmdok_Click();
     });
     int read = 0;
     for (const Sent& s : sent) {
@@ -117,7 +128,7 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         EXPECT_TRUE(plan.fullReads.isEmpty())
             << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
     }
-    EXPECT_GE(read, 8);
+    EXPECT_GE(read, 11);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "FrmreceiptBalanceReport" || w->objectName() == "pdisplay")
             w->close();

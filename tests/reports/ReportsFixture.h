@@ -29,7 +29,11 @@ namespace reportstest {
 struct Job {
     int kind = -1;
     QStringList captions, fields;
-    QString title, group;
+    std::vector<int> widths;
+    QString title, group, groupCaption;
+    QStringList footers;
+    bool sumOnly = false, newPage = false;
+    int extraSpace = 0;
     std::vector<QStringList> rows;  // the cells of the columns' fields, as text
 
     // The column of that caption, row by row.
@@ -76,8 +80,14 @@ protected:
                 if (c.length <= 0) continue;
                 j.captions << c.caption;
                 j.fields << c.varname;
+                j.widths.push_back(c.length);
                 j.group = c.grpfl;
+                j.sumOnly = c.sumonly;
+                j.newPage = c.newpage;
             }
+            j.groupCaption = job.GRPCAP;
+            for (const QString& f : job.footers) j.footers << f;
+            j.extraSpace = job.extraspaceingrp;
             db::Recordset& rs = *job.rs;
             for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
                 QStringList row;
@@ -187,6 +197,30 @@ protected:
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void leave(QWidget* box) { QTest::keyClick(box, Qt::Key_Tab); }
+    // The user from now on is "tech", whose masters-view right is refused.
+    void denyMasters() {
+        lab.conn->execute(
+            "insert into userperm (username, actcode, allowview) values ('tech', 'MA', 'N')");
+        core::app().currentUserName = "tech";
+        core::app().currentUserRole = "USER";
+    }
+    // Ticks the rows holding these codes or names in the multi-select list that
+    // opens next, in its order, and takes them.
+    static void tick(const QStringList& names) {
+        testsupport::whenShown("MULSEL", [names](QWidget* w) {
+            auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
+            grid->setFocus();
+            const QAbstractItemModel* m = grid->model();
+            for (int r = 0; r < m->rowCount(); ++r)
+                for (int c = 0; c < m->columnCount(); ++c)
+                    if (names.contains(m->index(r, c).data().toString().trimmed())) {
+                        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                          grid->visualRect(m->index(r, 0)).center());
+                        break;
+                    }
+            QTest::keyClick(grid, Qt::Key_F5);
+        });
+    }
 
     std::unique_ptr<shell::MDIForm1> frame;
     std::vector<Job> jobs;

@@ -71,6 +71,30 @@ void widenNarrowColumns(const SchemaCatalogue& catalogue) {
     }
 }
 
+// Databases made before the long types were declared keep 64 KB in their text
+// and picture columns on MariaDB; each such column is widened in place.
+void widenLongColumns(const std::vector<TableDeclaration>& tables,
+                      const SchemaCatalogue& catalogue) {
+    if (!IsMySql()) return;
+    constexpr std::int64_t kLong = 16777216;  // past MEDIUMTEXT and MEDIUMBLOB
+    for (const TableDeclaration& t : tables) {
+        for (const QString& field : t.fields) {
+            const QString def = RewriteDefinition(field.mid(field.indexOf(QLatin1Char(',')) + 1));
+            const QString type = def.contains(QLatin1String(" LONGTEXT"), Qt::CaseInsensitive)
+                                     ? QStringLiteral("LONGTEXT")
+                                 : def.contains(QLatin1String(" LONGBLOB"), Qt::CaseInsensitive)
+                                     ? QStringLiteral("LONGBLOB")
+                                     : QString();
+            if (type.isEmpty()) continue;
+            const QString column = DeclaredColumnName(field);
+            const db::ColumnInfo* info = catalogue.column(t.name, column);
+            if (!info || info->size <= 0 || info->size >= kLong) continue;
+            const QString sql = WidenColumnSql({t.name, column, 0, type});
+            runStep(sql, [&] { ExecuteSql(sql); });
+        }
+    }
+}
+
 void ensureSmsUrlRow() {
     db::Recordset rs;
     OpenRecordset(rs, QStringLiteral("SELECT * FROM SMS_URL"));
@@ -170,6 +194,7 @@ void EnsureSchema() {
     runStep(QStringLiteral("VIEWLABPATIENTS"), CreatePatientView);
     created = ensureRange(tables, 90, tables.size(), catalogue) || created;
     runStep(QStringLiteral("COUNTER"), ensureFirstCounters);
+    widenLongColumns(tables, catalogue);
     // The table list read with the catalogue holds unless a table was made since.
     runStep(QStringLiteral("INDEXES"),
             [&] { EnsureListIndexes(created ? SharedConnection().tables() : catalogue.tables()); });

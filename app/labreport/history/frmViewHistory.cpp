@@ -61,6 +61,8 @@ report::ReportObject& Caption(report::Section& s, const QString& text, double le
     o.setFontName(QStringLiteral("arial"));
     o.setFontSize(size);
     o.setBold(bold);
+    // A value wider than its place goes on to a second line instead of being cut.
+    o.setCanGrow(!bold);
     return o;
 }
 

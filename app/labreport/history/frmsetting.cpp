@@ -32,6 +32,7 @@ zvTextBox* NumberBox(QWidget* parent, const char* name, bool numeric) {
         b->setAllowNegative(false);
         b->setAlignment(1);  // right-aligned
     }
+    b->setText(QString());  // empty until a row fills it
     b->setMinimumWidth(120);
     return b;
 }

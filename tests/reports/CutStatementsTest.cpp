@@ -1,0 +1,352 @@
+// The referred-by and performed-by cut statements: each booking's figures as the
+// screens hand them to the report, hand-computed, on both databases.
+#include <QCheckBox>
+#include <QGroupBox>
+
+#include "ReportsFixture.h"
+#include "app/core/schema/ListIndexes.h"
+#include "app/reports/FRMCONSULTANCUTS.h"
+#include "app/reports/frmconscutperform.h"
+
+using namespace reportstest;
+using testsupport::whenShown;
+
+namespace {
+
+struct Item {
+    const char* code;
+    double rate;
+};
+
+class CutStatements : public ReportScreens {
+protected:
+    void SetUp() override {
+        ReportScreens::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        testsupport::CreateDeclaredTables({"Conscut", "TestCut", "refbycut", "perfbycut", "dept"});
+        core::EnsureListIndexes();
+        for (const char* sql : {"insert into dept (code, name) values ('BIO', 'Biochemistry')",
+                                "insert into dept (code, name) values ('HAEM', 'Haematology')",
+                                "insert into dept (code, name) values ('ALG', 'Allergy')"})
+            lab.conn->execute(QString::fromLatin1(sql));
+        lab.addHead("AH", "ALG");
+        lab.addTest("IGE", "AH", "ALG", 300);
+        lab.addTest("OLD", "BH", "BIO", 200);
+        lab.setSetting("lbcutaftconc", "Y");
+        lab.setSetting("sysrefcut", "Y");
+    }
+
+    void consultant(const QString& code) {
+        lab.conn->execute("insert into consmast (code, name) values (?, ?)", {code, "Dr " + code});
+    }
+    void deptCut(const QString& cons, const QString& dept, double percent, double amount = 0) {
+        lab.conn->execute("insert into conscut (cons, dcode, cutp, cuta) values (?, ?, ?, ?)",
+                          {cons, dept, percent, amount});
+    }
+    void testCut(const QString& cons, const QString& test, double percent, double amount = 0) {
+        lab.conn->execute("insert into testcut (ccode, tcode, cutp, cutamt) values (?, ?, ?, ?)",
+                          {cons, test, percent, amount});
+    }
+    void perfCut(const QString& cons, const QString& dept, int cut) {
+        lab.conn->execute("insert into perfbycut (ccode, dept, cut) values (?, ?, ?)",
+                          {cons, dept, cut});
+    }
+    // A booking of the consultant through the booking save: the items at their
+    // rates, a concession percent, a sample collector; paid in full unless told.
+    QString bookFor(const QString& cons, std::vector<Item> items, double concp = 0,
+                    const QString& collector = {}, double paid = -1, int day = 10) {
+        QStringList codes;
+        for (const Item& i : items) codes << QLatin1String(i.code);
+        booking::BookingEntry e =
+            entry(codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+        e.zvDate1 = at(day).datePart();
+        e.Text4 = cons;
+        e.lreff = "Dr " + cons;
+        e.Text5 = collector;
+        double total = 0;
+        for (size_t n = 0; n < items.size(); ++n) {
+            e.fg1[n].rate = QString::number(items[n].rate);
+            total += items[n].rate;
+        }
+        const double conc = total * concp / 100, net = total - conc;
+        e.Testamt = QString::number(total);
+        e.tconcp = QString::number(concp);
+        e.tconcamt = QString::number(conc);
+        e.amttot = QString::number(net);
+        e.tamtPAID = QString::number(paid < 0 ? net : paid);
+        e.balamt = QString::number(net - (paid < 0 ? net : paid));
+        EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        return e.txtlabno;
+    }
+    void chooseConsultants(reports::CutStatementScreen* s, const QStringList& codes) {
+        tick(codes);
+        s->Command1->click();
+        ASSERT_EQ(s->chosenConsultants().size(), codes.size());
+    }
+    void chooseDepartments(reports::CutStatementScreen* s, const QStringList& codes) {
+        tick(codes);
+        s->Command2->click();
+    }
+    template <typename Screen>
+    Screen* statement(const char* entry) {
+        auto* s = open<Screen>(entry);
+        if (!s) return nullptr;
+        s->zvDate1->setValue(at(1, 0));
+        s->zvDate2->setValue(at(31, 0));
+        return s;
+    }
+    const Job& printed(reports::ReportScreen* s) {
+        const size_t before = jobs.size();
+        press(s, "cmdPreview");
+        EXPECT_EQ(jobs.size(), before + 1);
+        static const Job none;
+        return jobs.size() > before ? jobs.back() : none;
+    }
+    // The cell of the booking's line under the caption.
+    static QString cell(const Job& j, const QString& labNo, const QString& caption) {
+        const int lab =
+            int(j.captions.indexOf(j.captions.contains("Lab No.") ? "Lab No." : "LAB NO."));
+        const int c = int(j.captions.indexOf(caption));
+        if (lab < 0 || c < 0) return "<no column " + caption + ">";
+        for (const QStringList& r : j.rows)
+            if (r[lab] == labNo) return r[c];
+        return "<no line " + labNo + ">";
+    }
+};
+
+}  // namespace
+
+TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
+    QStringList all;
+    for (int n = 1; n <= 13; ++n) {
+        consultant(QStringLiteral("DR%1").arg(n));
+        all << QStringLiteral("DR%1").arg(n);
+    }
+    deptCut("DR1", "BIO", 20);
+    const QString concession = bookFor("DR1", {{"GLU", 1000}}, 10);
+    // A test cut of 10 % beats the department's 20 %; one of 0 % and 0 does not.
+    testCut("DR2", "GLU", 10);
+    deptCut("DR2", "BIO", 20);
+    const QString testWins = bookFor("DR2", {{"GLU", 500}});
+    testCut("DR3", "GLU", 0, 0);
+    deptCut("DR3", "BIO", 20);
+    const QString deptWins = bookFor("DR3", {{"GLU", 500}});
+    // An amount of 50 per item, at rate 0 and under a concession too.
+    deptCut("DR4", "BIO", 0, 50);
+    const QString fixed = bookFor("DR4", {{"GLU", 0}, {"CBC", 100}}, 50);
+    // A percent and an amount: the percent alone counts.
+    testCut("DR5", "GLU", 10, 30);
+    const QString percentOnly = bookFor("DR5", {{"GLU", 200}});
+    deptCut("DR6", "BIO", 20);
+    const QString collected = bookFor("DR6", {{"GLU", 100}}, 0, "SC1");
+    deptCut("DR7", "BIO", 10);
+    const QString halfUp = bookFor("DR7", {{"GLU", 375}});
+    deptCut("DR8", "BIO", 10);
+    const QString halfDown = bookFor("DR8", {{"GLU", 365}});
+    deptCut("DR9", "BIO", 20);
+    const QString negative = bookFor("DR9", {{"GLU", 100}}, 50);
+    // A code the library no longer has: Misc., and only its test cut counts.
+    testCut("DR10", "OLD", 10);
+    deptCut("DR10", "BIO", 50);
+    const QString gone = bookFor("DR10", {{"OLD", 200}});
+    lab.conn->execute("delete from testlib where code = 'OLD'");
+    // A profile and a plain test of one department.
+    deptCut("DR11", "BIO", 10);
+    const QString profile = bookFor("DR11", {{"LFT", 600}, {"GLU", 80}});
+    // Cancelled as the cancellation leaves it: amounts 0, the test rows' rates kept.
+    deptCut("DR12", "BIO", 20);
+    const QString cancelled = bookFor("DR12", {{"GLU", 500}});
+    lab.conn->execute(
+        "update labm set CancelLab = 1, ramt = 0, amt = 0, conca = 0, paid = 0 where labno = ?",
+        {cancelled});
+    const QString balance = bookFor("DR13", {{"GLU", 1000}}, 0, {}, 400);
+    payLater(balance, 100, at(12));
+
+    auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    ASSERT_TRUE(s);
+    chooseConsultants(s, all);
+    struct Settings {
+        const char* afterConcession;
+        const char* collectorNoCut;
+    };
+    // Per booking: its CUT under ("Y","Y"), ("N",""), ("", "Y").
+    struct Expected {
+        QString labNo;
+        QString cut[3];
+    };
+    const Settings settings[] = {{"Y", "Y"}, {"N", ""}, {"", "Y"}};
+    const Expected expected[] = {
+        {concession, {"180", "100", "100"}}, {testWins, {"50", "50", "50"}},
+        {deptWins, {"100", "100", "100"}},   {fixed, {"50", "50", "50"}},
+        {percentOnly, {"20", "20", "20"}},   {collected, {"0", "20", "0"}},
+        {halfUp, {"38", "38", "38"}},        {halfDown, {"36", "36", "36"}},
+        {negative, {"10", "-30", "-30"}},    {gone, {"20", "20", "20"}},
+        {profile, {"68", "68", "68"}},       {cancelled, {"0", "0", "0"}},
+        {balance, {"0", "0", "0"}}};
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(std::string(settings[k].afterConcession) + "/" + settings[k].collectorNoCut);
+        lab.setSetting("lbcutaftconc", settings[k].afterConcession);
+        lab.setSetting("sysrefcut", settings[k].collectorNoCut);
+        const Job& j = printed(s);
+        for (const Expected& e : expected)
+            EXPECT_EQ(cell(j, e.labNo, "CUT"), e.cut[k]) << e.labNo.toStdString();
+    }
+    const Job& j = jobs.back();
+    // Misc. and the profile come before the departments, in code order.
+    const QStringList tail = j.captions.mid(j.captions.indexOf("CUT"));
+    EXPECT_EQ(tail, (QStringList{"CUT", "Profile Test", "Misc.", "ALG", "BIO", "HAEM"}));
+    struct Amounts {
+        QString labNo;
+        const char *amt, *conc, *net, *misc, *profile, *bio, *haem;
+    };
+    const Amounts amounts[] = {
+        {concession, "1000", "100", "900", "", "0", "1000", ""},
+        {fixed, "100", "50", "50", "", "0", "0", "100"},
+        {collected, "100", "0", "100", "", "0", "100", ""},
+        {gone, "200", "0", "200", "200", "0", "", ""},
+        {profile, "680", "0", "680", "", "600", "80", ""},
+        {cancelled, "0", "0", "0", "", "0", "", ""},
+    };
+    for (const Amounts& a : amounts) {
+        SCOPED_TRACE(a.labNo.toStdString());
+        EXPECT_EQ(cell(j, a.labNo, "Total Amt"), a.amt);
+        EXPECT_EQ(cell(j, a.labNo, "Conc."), a.conc);
+        EXPECT_EQ(cell(j, a.labNo, "Net Amt"), a.net);
+        EXPECT_EQ(cell(j, a.labNo, "Misc."), a.misc);
+        EXPECT_EQ(cell(j, a.labNo, "Profile Test"), a.profile);
+        EXPECT_EQ(cell(j, a.labNo, "BIO"), a.bio);
+        EXPECT_EQ(cell(j, a.labNo, "HAEM"), a.haem);
+    }
+    // 1000 billed, 400 paid at booking and 100 later.
+    s->txtBalance->setText("10");
+    EXPECT_EQ(cell(printed(s), balance, "Balance"), "500");
+}
+
+TEST_P(CutStatements, ReferredByStatementKeepsChosenDepartmentsAndWholeAmounts) {
+    consultant("DR1");
+    for (const char* d : {"BIO", "HAEM", "ALG"}) deptCut("DR1", d, 20);
+    const QString lab1 = bookFor("DR1", {{"GLU", 100}, {"CBC", 100}, {"IGE", 300}});
+    auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    chooseConsultants(s, {"DR1"});
+    chooseDepartments(s, {"BIO", "HAEM"});
+    const Job& j = printed(s);
+    const QStringList tail = j.captions.mid(j.captions.indexOf("CUT"));
+    EXPECT_EQ(tail, (QStringList{"CUT", "BIO", "HAEM"}));
+    EXPECT_EQ(cell(j, lab1, "CUT"), "40");
+    EXPECT_EQ(cell(j, lab1, "Total Amt"), "500");
+    EXPECT_EQ(cell(j, lab1, "BIO"), "100");
+    EXPECT_EQ(cell(j, lab1, "HAEM"), "100");
+}
+
+TEST_P(CutStatements, PerformedByStatementHoldsEachTestsCutAtZero) {
+    QStringList all;
+    for (int n = 1; n <= 9; ++n) {
+        consultant(QStringLiteral("DR%1").arg(n));
+        all << QStringLiteral("DR%1").arg(n);
+    }
+    lab.addComposite("MIX", "BIO", {"GLU", "CBC"});
+    perfCut("DR1", "BIO", 20);
+    const QString share = bookFor("DR1", {{"GLU", 300}}, 10);
+    perfCut("DR2", "BIO", 20);
+    const QString half = bookFor("DR2", {{"GLU", 100}}, 50);
+    perfCut("DR3", "BIO", 20);
+    const QString whole = bookFor("DR3", {{"GLU", 100}}, 100);
+    // No row for HAEM: 0 on its tests; two departments, one CUT.
+    perfCut("DR4", "BIO", 10);
+    const QString two = bookFor("DR4", {{"GLU", 100}, {"CBC", 200}});
+    perfCut("DR5", "BIO", 10);
+    const QString down = bookFor("DR5", {{"GLU", 125}});
+    perfCut("DR6", "BIO", 10);
+    const QString up = bookFor("DR6", {{"GLU", 135}});
+    // A composite whose members lie in two departments counts once, in its own.
+    perfCut("DR7", "BIO", 10);
+    perfCut("DR7", "HAEM", 10);
+    const QString composite = bookFor("DR7", {{"MIX", 600}});
+    perfCut("DR8", "BIO", 20);
+    const QString cancelled = bookFor("DR8", {{"GLU", 500}});
+    lab.conn->execute(
+        "update labm set CancelLab = 1, ramt = 0, amt = 0, conca = 0, paid = 0 where labno = ?",
+        {cancelled});
+
+    auto* s = statement<reports::frmconscutperform>("perfcutreport");
+    ASSERT_TRUE(s);
+    chooseConsultants(s, all);
+    struct Expected {
+        QString labNo;
+        QString cut[2];  // "Y", "N"
+        const char *bio, *haem;
+    };
+    const Expected expected[] = {
+        {share, {"54", "30"}, "300", ""},     {half, {"10", "0"}, "100", ""},
+        {whole, {"0", "0"}, "100", ""},       {two, {"10", "10"}, "100", "200"},
+        {down, {"12", "12"}, "125", ""},      {up, {"14", "14"}, "135", ""},
+        {composite, {"60", "60"}, "600", ""}, {cancelled, {"0", "0"}, "", ""}};
+    for (int k = 0; k < 2; ++k) {
+        lab.setSetting("lbcutaftconc", k == 0 ? "Y" : "N");
+        const Job& j = printed(s);
+        for (const Expected& e : expected) {
+            SCOPED_TRACE(e.labNo.toStdString());
+            EXPECT_EQ(cell(j, e.labNo, "CUT"), e.cut[k]);
+            EXPECT_EQ(cell(j, e.labNo, "BIO"), e.bio);
+            EXPECT_EQ(cell(j, e.labNo, "HAEM"), e.haem);
+        }
+    }
+    const Job& j = jobs.back();
+    EXPECT_EQ(j.captions, (QStringList{"LAB NO.", "DATE", "NAME", "TESTCODES", "Total Amt", "Conc.",
+                                       "Net Amt", "CUT", "ALG", "BIO", "HAEM"}));
+    EXPECT_EQ(j.title, "PERFORMED BY STATEMENT FROM 01/12/2023 TO 31/12/2023");
+    EXPECT_EQ(j.group, "CONSNAME");
+    EXPECT_EQ(cell(j, share, "Conc."), "30");
+
+    // A department filter keeps a booking without its tests, whole amounts, CUT 0.
+    chooseDepartments(s, {"HAEM"});
+    const Job& f = printed(s);
+    EXPECT_EQ(cell(f, share, "Total Amt"), "300");
+    EXPECT_EQ(cell(f, share, "Net Amt"), "270");
+    EXPECT_EQ(cell(f, share, "CUT"), "0");
+    EXPECT_EQ(cell(f, share, "HAEM"), "");
+    EXPECT_EQ(cell(f, two, "HAEM"), "200");
+
+    // A width for the test names brings them back, and it is remembered.
+    s->txttname->setText("20");
+    EXPECT_TRUE(printed(s).captions.contains("TestNames"));
+    s->close();
+    settle();
+    auto* again = statement<reports::frmconscutperform>("perfcutreport");
+    EXPECT_EQ(again->txttname->text(), "20");
+}
+
+TEST_P(CutStatements, CutStatementsNeedAConsultantAndTheMastersRight) {
+    consultant("DR1");
+    for (const char* entry : {"mnuconscutrep", "perfcutreport"}) {
+        SCOPED_TRACE(entry);
+        auto* s = statement<reports::CutStatementScreen>(entry);
+        ASSERT_TRUE(s);
+        prompts.expectMessage("First Select a Consultant");
+        press(s, "cmdPreview");
+        EXPECT_EQ(QApplication::focusWidget(), s->Command1);
+        chooseConsultants(s, {"DR1"});
+        whenShown("MULSEL", [](QWidget* w) {
+            QTest::keyClick(w->findChild<QTableView*>("MSHFlexGrid1"), Qt::Key_Escape);
+        });
+        s->Command1->click();
+        prompts.expectMessage("First Select a Consultant");
+        press(s, "cmdPreview");
+        EXPECT_TRUE(jobs.empty());
+        s->close();
+        settle();
+    }
+    denyMasters();
+    prompts.expectMessage(
+        "Sorry, You Don't Have The Power To View Referred By Consultant Cuts Report");
+    frame->runMenu("mnuconscutrep");
+    prompts.expectMessage(
+        "Sorry, You Don't Have The Power To View Performed By Consultant Cuts Report");
+    frame->runMenu("perfcutreport");
+    EXPECT_FALSE(frame->findChild<reports::CutStatementScreen*>());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, CutStatements,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
