@@ -28,6 +28,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace reports {
 
@@ -129,8 +130,11 @@ void frmdeliveryrep::loadBlankFg() {
                                      "Mark Report As Complete"};
     static const int widths[] = {1400, 3500, 1200, 1800, 2200};
     for (int c = 0; c < 5; ++c) {
-        fg1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
-        fg1->setColWidth(c, widths[c]);
+        const QString caption = QString::fromLatin1(captions[c]);
+        fg1->setTextMatrix(0, c, caption);
+        // At least the caption's own width, whatever the font.
+        const int captionPixels = fg1->fontMetrics().horizontalAdvance(caption) + 12;
+        fg1->setColWidth(c, std::max(double(widths[c]), ui::pixelsToTwips(captionPixels)));
     }
 }
 
