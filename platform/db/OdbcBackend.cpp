@@ -102,14 +102,88 @@ OdbcBackend::~OdbcBackend() {
     link_->disconnect();
 }
 
-Recordset OdbcBackend::query(const QString& sql, const Params& params) {
+// A statement with values sent to MariaDB is compiled by the server, run and
+// thrown away: two round trips and a compilation each time, where a save sends
+// the same few dozen statements every time. The last ones sent are kept compiled
+// by their text, so a statement sent again is only run. Only single plain reads
+// and writes with values are kept (a statement of literal values is seldom sent
+// twice); every result is read whole, so a kept statement holds no cursor or lock
+// between runs; one that failed is dropped, and any other statement (a change of
+// the layout among them) forgets them all.
+namespace {
+
+constexpr std::size_t kKeptStatements = 48;
+
+bool startsWith(const QString& sql, std::initializer_list<const char*> words) {
+    const QStringView text = QStringView(sql).trimmed();
+    for (const char* word : words)
+        if (text.startsWith(QLatin1String(word), Qt::CaseInsensitive)) return true;
+    return false;
+}
+
+// A single read or write.
+bool plainStatement(const QString& sql) {
+    return !sql.contains(QLatin1Char(';')) &&
+           startsWith(sql, {"select ", "insert ", "update ", "delete "});
+}
+
+// The savepoints of nested transactions change no layout.
+bool savepointStatement(const QString& sql) {
+    return startsWith(sql, {"savepoint ", "release savepoint ", "rollback to savepoint "});
+}
+
+}  // namespace
+
+OdbcStatement* OdbcBackend::kept(const QString& sql, const Params& params) {
+    if (!plainStatement(sql)) {
+        if (!savepointStatement(sql)) kept_.clear();
+        return nullptr;
+    }
+    if (dialect_ != Dialect::MySql || params.empty()) return nullptr;
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+        if (it->sql != sql) continue;
+        std::rotate(kept_.begin(), it, it + 1);
+        return kept_.front().statement.get();
+    }
+    auto st = std::make_unique<OdbcStatement>(link_, sql);
+    // What the server cannot compile ahead runs as it always did.
+    try {
+        st->prepare();
+    } catch (const DbError&) {
+        return nullptr;
+    }
+    if (kept_.size() >= kKeptStatements) kept_.pop_back();
+    kept_.insert(kept_.begin(), Kept{sql, std::move(st)});
+    return kept_.front().statement.get();
+}
+
+void OdbcBackend::dropKept(const OdbcStatement* st) {
+    kept_.erase(std::remove_if(kept_.begin(), kept_.end(),
+                               [st](const Kept& k) { return k.statement.get() == st; }),
+                kept_.end());
+}
+
+template <class Result, class Run>
+Result OdbcBackend::runKeptOr(const QString& sql, const Params& params, Run&& run) {
+    if (OdbcStatement* st = kept(sql, params)) {
+        try {
+            return run(*st);
+        } catch (...) {
+            dropKept(st);
+            throw;
+        }
+    }
     OdbcStatement st(link_, sql);
-    return st.query(params);
+    return run(st);
+}
+
+Recordset OdbcBackend::query(const QString& sql, const Params& params) {
+    return runKeptOr<Recordset>(sql, params, [&](OdbcStatement& st) { return st.query(params); });
 }
 
 std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
-    OdbcStatement st(link_, sql);
-    return st.execute(params);
+    return runKeptOr<std::int64_t>(sql, params,
+                                   [&](OdbcStatement& st) { return st.execute(params); });
 }
 
 std::unique_ptr<StatementBackend> OdbcBackend::prepare(const QString& sql) {

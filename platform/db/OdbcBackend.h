@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "Backend.h"
 #include "OdbcLink.h"
@@ -44,9 +45,21 @@ private:
     // The columns of a table named as the catalogue spells it.
     std::vector<ColumnInfo> columnsOf(const QString& name);
 
+    // The server's compiled statement of the text, compiling and keeping it; null
+    // when the text is not one to keep (the caller runs it once, as before).
+    OdbcStatement* kept(const QString& sql, const Params& params);
+    void dropKept(const OdbcStatement* st);
+    template <class Result, class Run>
+    Result runKeptOr(const QString& sql, const Params& params, Run&& run);
+
     std::shared_ptr<OdbcLink> link_;
     Dialect dialect_;
     int level_ = 0;
+    struct Kept {
+        QString sql;
+        std::unique_ptr<OdbcStatement> statement;
+    };
+    std::vector<Kept> kept_;  // the latest used first
 };
 
 }  // namespace db

@@ -297,6 +297,15 @@ Recordset OdbcStatement::readResult() {
                                   &sqlType, &columnSize, &digits, &nullable));
             f.name = OdbcLink::fromWide(name);
         }
+        // A statement run again describes its columns as it did the last time, unless
+        // the layout changed meanwhile: what the column's type name tells (three more
+        // calls, each converting its text) is taken from that time.
+        const Described now{f.name, sqlType, columnSize, digits, {}};
+        if (c <= described_.size() && described_[c - 1].same(now)) {
+            readers.push_back(readerOf(described_[c - 1].field.type));
+            fields.push_back(described_[c - 1].field);
+            continue;
+        }
         const QString typeName = columnText(stmt_, c, SQL_DESC_TYPE_NAME, utf8);
         f.type = adoTypeOfSqlType(sqlType, typeName);
         // SQLULEN: a driver may say "no limit" with the largest value.
@@ -308,6 +317,11 @@ Recordset OdbcStatement::readResult() {
             !columnText(stmt_, c, SQL_DESC_TABLE_NAME, utf8).isEmpty())
             f.declaredType = declaredTypeOf(typeName, f.type, size, digits);
         readers.push_back(readerOf(f.type));
+        if (prepared_) {
+            described_.resize(c - 1);
+            described_.push_back(now);
+            described_.back().field = f;
+        }
         fields.push_back(std::move(f));
     }
     std::vector<Value> cells;

@@ -50,11 +50,24 @@ private:
     // Runs the rest of a batch, raising its first failure, and closes the cursor.
     void finishResults();
 
+    // A result column as the driver described it, and the field read from it.
+    struct Described {
+        QString name;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN size = 0;
+        SQLSMALLINT digits = 0;
+        Field field;
+        bool same(const Described& o) const {
+            return sqlType == o.sqlType && size == o.size && digits == o.digits && name == o.name;
+        }
+    };
+
     std::shared_ptr<OdbcLink> link_;
     QString sql_;
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     bool prepared_ = false;
     std::vector<Bound> bound_;
+    std::vector<Described> described_;  // the columns of the last result, when prepared
 };
 
 }  // namespace db

@@ -251,6 +251,75 @@ TEST_F(OdbcBackendTest, NestedTransactionsLastOnlyWithTheOutermostCommit) {
     EXPECT_THROW(conn->commit(), db::DbError);
 }
 
+// The server's count of a kind of statement this connection sent, read by a
+// statement that is kept itself.
+std::int64_t sessionCount(db::Connection& c, const char* name) {
+    db::Recordset rs = c.query(QStringLiteral("SELECT VARIABLE_VALUE FROM "
+                                              "information_schema.SESSION_STATUS WHERE "
+                                              "VARIABLE_NAME = ?"),
+                               {QString::fromLatin1(name).toUpper()});
+    return rs.eof() ? -1 : rs.value(0).toText().toLongLong();
+}
+
+TEST_F(OdbcBackendTest, AStatementSentAgainIsCompiledOnceAndReadsWhatOthersWrote) {
+    conn->execute(QStringLiteral("CREATE TABLE Kept (id int PRIMARY KEY, name varchar(20))"));
+    db::ConnectionPtr other = server.openAnother();
+    const QString insert = QStringLiteral("INSERT INTO Kept (id, name) VALUES (?, ?)");
+    const QString read = QStringLiteral("SELECT name FROM Kept WHERE id = ?");
+    const std::int64_t prepared = sessionCount(*conn, "Com_stmt_prepare");
+    for (int i = 1; i <= 5; ++i) {
+        conn->execute(insert, {i, QStringLiteral("N%1").arg(i)});
+        other->execute(QStringLiteral("UPDATE Kept SET name = ? WHERE id = ?"),
+                       {QStringLiteral("O%1").arg(i), i});
+        EXPECT_EQ(QStringLiteral("O%1").arg(i), conn->query(read, {i}).value(0).asText());
+        // The kept read holds nothing that keeps another connection waiting.
+        EXPECT_EQ(1, other->execute(QStringLiteral("DELETE FROM Kept WHERE id = ?"), {i}));
+        EXPECT_TRUE(conn->query(read, {i}).eof());
+    }
+    EXPECT_EQ(2, sessionCount(*conn, "Com_stmt_prepare") - prepared);
+
+    // A run that failed is not kept: the same statement runs again afterwards, in a
+    // transaction and its savepoints too.
+    conn->execute(insert, {9, QStringLiteral("first")});
+    EXPECT_THROW(conn->execute(insert, {9, QStringLiteral("again")}), db::DbError);
+    conn->beginTransaction();
+    conn->beginTransaction();
+    conn->execute(insert, {10, QStringLiteral("inner")});
+    conn->rollback();
+    conn->execute(insert, {11, QStringLiteral("outer")});
+    conn->commit();
+    db::Recordset rs = other->query(QStringLiteral("SELECT id FROM Kept ORDER BY id"));
+    ASSERT_EQ(2, rs.recordCount());
+    EXPECT_EQ(Value(9), rs.cell(0, 0));
+    EXPECT_EQ(Value(11), rs.cell(1, 0));
+}
+
+TEST_F(OdbcBackendTest, AKeptReadShowsTheColumnsOfAChangedLayout) {
+    conn->execute(QStringLiteral("CREATE TABLE Shape (id int PRIMARY KEY, code int)"));
+    conn->execute(QStringLiteral("INSERT INTO Shape VALUES (1, 7)"));
+    const QString read = QStringLiteral("SELECT * FROM Shape WHERE id = ?");
+    auto layout = [&] {
+        QStringList out;
+        db::Recordset rs = conn->query(read, {1});
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            out << QStringLiteral("%1 %2 %3 = %4")
+                       .arg(rs.field(f).name)
+                       .arg(rs.field(f).type)
+                       .arg(rs.field(f).definedSize)
+                       .arg(rs.value(f).isNull() ? QStringLiteral("null") : rs.value(f).toText());
+        return out.join(QStringLiteral("; "));
+    };
+    const QString before = QStringLiteral("id 3 4 = 1; code 3 4 = 7");
+    EXPECT_EQ(before, layout());
+    EXPECT_EQ(before, layout());
+    // Changed by this connection, then by another one while the read stays kept here.
+    conn->execute(QStringLiteral("ALTER TABLE Shape ADD note varchar(12)"));
+    EXPECT_EQ(QStringLiteral("id 3 4 = 1; code 3 4 = 7; note 202 12 = null"), layout());
+    server.openAnother()->execute(
+        QStringLiteral("ALTER TABLE Shape MODIFY code varchar(30), MODIFY note varchar(40)"));
+    EXPECT_EQ(QStringLiteral("id 3 4 = 1; code 202 30 = 7; note 202 40 = null"), layout());
+}
+
 TEST_F(OdbcBackendTest, CatalogueListsTablesColumnsAndIndexes) {
     conn->execute(
         QStringLiteral("CREATE TABLE LabTest (TCode varchar(10) NOT NULL, Seq int NOT NULL, "
