@@ -3,20 +3,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 
-#include <QFile>
-#include <QProcess>
-#include <QRadioButton>
-
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
-#include "app/core/ProgramValues.h"
 #include "app/core/schema/ListIndexes.h"
-#include "app/printing/WordDocuments.h"
-#include "app/printing/preview/testform.h"
-#include "app/printing/printclass.h"
 #include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/frmconscutperform.h"
 #include "support/PdfTools.h"
+#include "support/TabularOutputs.h"
 
 using namespace reportstest;
 using testsupport::whenShown;
@@ -396,7 +389,6 @@ TEST_P(CutStatements, ReferredByStatementOutputs) {
     lab.setSetting("sypg12inch", "N");
     lab.setSetting("syreprundat", "N");
     lab.setSetting("syleft", "0");
-    core::programValues().ReportHeaderLines = {"CITY LAB", "Main Road", QString(), QString()};
     for (const char* c : {"DR1", "DR2"}) consultant(c);
     deptCut("DR1", "BIO", 10);
     deptCut("DR2", "HAEM", 20);
@@ -410,67 +402,27 @@ TEST_P(CutStatements, ReferredByStatementOutputs) {
     s->chkshowdatewithcons->setChecked(true);
 
     // The text output, byte for byte.
-    QByteArray text;
-    const auto keep = printing::textPreviewShower();
-    printing::textPreviewShower() = [&text](const QString& file) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
-    };
-    press(s, "cmdFile");
-    printing::textPreviewShower() = keep;
-    const QString golden = QStringLiteral(CORV_REPORTS_GOLDEN "/referredby.txt");
-    const QString made = lab.folder.file("referredby.txt");
-    QFile out(made);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
-    if (qEnvironmentVariable("CORV_WRITE_GOLDEN") == "1") {
-        QFile::remove(golden);
-        QFile::copy(made, golden);
-    }
-    QProcess cmp;
-    cmp.start("cmp", {golden, made});
-    cmp.waitForFinished();
-    EXPECT_EQ(cmp.exitCode(), 0) << text.toStdString();
+    testsupport::expectGolden(QStringLiteral(CORV_REPORTS_GOLDEN), "referredby.txt",
+                              testsupport::draftPreviewOf([&] { press(s, "cmdFile"); }),
+                              lab.folder.file("."));
 
     // HTML, well formed; "Summary Only" leaves the totals alone.
     s->Check1->setChecked(true);
-    whenShown("frmhtmlfile", [](QWidget* d) {
-        QTest::mouseClick(d->findChild<QRadioButton*>("opthtml"), Qt::LeftButton);
-        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
-    press(s, "cmdHTML");
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == "frmViewHTML") w->close();
-    QFile html(lab.folder.file("report.html"));
-    ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-    const QByteArray page = html.readAll();
+    const QByteArray page =
+        testsupport::htmlOutputOf([&] { press(s, "cmdHTML"); }, lab.folder.file("."));
     EXPECT_TRUE(page.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023"));
     EXPECT_TRUE(page.contains("DR DR1 (01/Dec/23 to 31/Dec/23)"));
     EXPECT_FALSE(page.contains("LB-0000001"));
-    QProcess lint;
-    lint.start("xmllint", {"--html", "--noout", html.fileName()});
-    lint.waitForFinished();
-    EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
 
     // The PDF from the preview.
     s->Check1->setChecked(false);
-    const auto opener = printing::documentOpener();
-    printing::documentOpener() = [](const QString&) { return true; };
     prompts.allowAnyMessage();
-    press(s, "cmdPreview");
-    printing::testform* preview = nullptr;
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* t = qobject_cast<printing::testform*>(w); t && t->isVisible()) preview = t;
-    ASSERT_TRUE(preview);
-    preview->Command9_Click();
-    printing::documentOpener() = opener;
-    const QString pdf = lab.folder.file("Report.pdf");
+    const QString pdf =
+        testsupport::previewPdfOf([&] { press(s, "cmdPreview"); }, lab.folder.file("."));
     EXPECT_TRUE(testsupport::qpdfCheck(pdf));
     const QString pages = testsupport::pdfPageTexts(pdf).join("\n");
     EXPECT_TRUE(pages.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023")) << pages.toStdString();
     EXPECT_TRUE(pages.contains("LB-0000003")) << pages.toStdString();
-    core::programValues() = core::ProgramValues{};
 }
 
 TEST_P(CutStatements, CutStatementsNeedAConsultantAndTheMastersRight) {
