@@ -9,6 +9,7 @@
 #include "app/core/MachineInfo.h"
 #include "app/dbtools/ConsoleChallenge.h"
 #include "app/dbtools/RepairCommands.h"
+#include "app/dbtools/formtransferdatamdb.h"
 #include "app/dbtools/frmDeletTemp.h"
 #include "app/dbtools/frmImportSettings.h"
 #include "app/dbtools/frmQryAnalyse.h"
@@ -64,6 +65,12 @@ void RegisterDbToolsMenuActions() {
     MDIForm1::registerMenuAction(QStringLiteral("mnuimp"), [](MDIForm1* main) {
         if (!core::RequireManager(true)) return;
         auto* w = new dbtools::frmimport;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(w);
+    });
+    // The menu's table puts the manager's check in front of it.
+    MDIForm1::registerMenuAction(QStringLiteral("mnutrf"), [](MDIForm1* main) {
+        auto* w = new dbtools::formtransferdatamdb;
         w->setAttribute(Qt::WA_DeleteOnClose);
         main->addChild(w);
     });
