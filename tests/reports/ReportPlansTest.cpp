@@ -6,7 +6,12 @@
 
 #include "ReportsFixture.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/core/ReportCatalogue.h"
+#include "app/core/ReportValues.h"
 #include "app/core/schema/ListIndexes.h"
+#include "app/labreport/TextLabReport.h"
+#include "app/labreport/history/PatientHistory.h"
+#include "app/printing/printclass.h"
 #include "app/reports/DeptCutEditor.h"
 #include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/FRMDELAYREP.h"
@@ -112,6 +117,11 @@ protected:
 }  // namespace
 
 TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
+    testsupport::CreateDeclaredTables({"DOSFORMAT"});
+    // The factory report settings, as start-up loads them for the text report.
+    core::DefineReportSettings();
+    core::LoadReportSettings();
+    lab.setSetting("sypg12inch", "N");
     lab.conn->execute("insert into panel (code, name) values ('P1', 'Star Health')");
     lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
     fillForPlans();
@@ -144,9 +154,24 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         delivery->fg1_DblClick();
         delivery->cmdsave_Click();
         openRange<reports::FRMDELAYREP>("mnutestdelrep")->cmdok_Click();
+        // The patient history of the booking's patient, by code and by MRD number.
+        const QString pcode = lab.text("select pcode from labm where labno = ?", {labNo});
+        const QString patno = lab.text("select patno from labm where labno = ?", {labNo});
+        for (bool byMrd : {false, true})
+            labreport::ReadPatientHistory({byMrd, byMrd ? patno : pcode}, at(5, 0), at(6, 0));
+        // The text-mode lab report of a range and of a patient, into its work file.
+        const printing::TextPrintOptionsAsker keep = printing::textPrintOptionsAsker();
+        printing::textPrintOptionsAsker() = [] {
+            return std::optional<printing::TextPrintOptions>(
+                printing::TextPrintOptions{QStringLiteral("report.txt")});
+        };
+        labreport::PrintTextLabReport(false, labNo, labNo, {}, {}, false);
+        labreport::PrintTextLabReport(false, labNo, labNo, {patno}, {}, false);
+        printing::textPrintOptionsAsker() = keep;
     });
     const int read = expectIndexed(sent);
-    EXPECT_GE(read, 11);
+    core::ReportSettingsCache().reset();
+    EXPECT_GE(read, 15);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "FrmreceiptBalanceReport" || w->objectName() == "pdisplay")
             w->close();
