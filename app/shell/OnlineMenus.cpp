@@ -9,6 +9,7 @@
 #include "app/online/frmCorvantisOnlienVerify.h"
 #include "app/online/frmCorvantisSyncData.h"
 #include "app/online/frmCreateAccount.h"
+#include "app/online/frmCreateOnLineAC.h"
 #include "app/online/frmsuggestion.h"
 
 namespace shell {
@@ -42,6 +43,8 @@ void RegisterOnlineMenuActions() {
     MDIForm1::registerMenuAction(QStringLiteral("labOnlineVerify"), [](MDIForm1* w) {
         openChild<online::frmCorvantisOnlienVerify>(w);
     });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuCreateOnlineAc"),
+                                 [](MDIForm1* w) { openChild<online::frmCreateOnLineAC>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnuCreateAccount"),
                                  [](MDIForm1* w) { openChild<online::frmCreateAccount>(w); });
     Form1::registerScreen(QStringLiteral("frmsuggestion"), [](MDIForm1* w) {
