@@ -4,9 +4,12 @@
 #include <QGroupBox>
 
 #include "ReportsFixture.h"
+#include "app/booking/LabCancellation.h"
 #include "app/core/schema/ListIndexes.h"
 #include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/frmconscutperform.h"
+#include "support/PdfTools.h"
+#include "support/TabularOutputs.h"
 
 using namespace reportstest;
 using testsupport::whenShown;
@@ -153,12 +156,10 @@ TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
     // A profile and a plain test of one department.
     deptCut("DR11", "BIO", 10);
     const QString profile = bookFor("DR11", {{"LFT", 600}, {"GLU", 80}});
-    // Cancelled as the cancellation leaves it: amounts 0, the test rows' rates kept.
+    // Cancelled: its amounts 0, the test rows' rates kept.
     deptCut("DR12", "BIO", 20);
     const QString cancelled = bookFor("DR12", {{"GLU", 500}});
-    lab.conn->execute(
-        "update labm set CancelLab = 1, ramt = 0, amt = 0, conca = 0, paid = 0 where labno = ?",
-        {cancelled});
+    ASSERT_TRUE(booking::CancelLabBooking(cancelled, "wrong patient"));
     const QString balance = bookFor("DR13", {{"GLU", 1000}}, 0, {}, 400);
     payLater(balance, 100, at(12));
 
@@ -264,9 +265,7 @@ TEST_P(CutStatements, PerformedByStatementHoldsEachTestsCutAtZero) {
     const QString composite = bookFor("DR7", {{"MIX", 600}});
     perfCut("DR8", "BIO", 20);
     const QString cancelled = bookFor("DR8", {{"GLU", 500}});
-    lab.conn->execute(
-        "update labm set CancelLab = 1, ramt = 0, amt = 0, conca = 0, paid = 0 where labno = ?",
-        {cancelled});
+    ASSERT_TRUE(booking::CancelLabBooking(cancelled, "wrong patient"));
 
     auto* s = statement<reports::frmconscutperform>("perfcutreport");
     ASSERT_TRUE(s);
@@ -314,6 +313,116 @@ TEST_P(CutStatements, PerformedByStatementHoldsEachTestsCutAtZero) {
     settle();
     auto* again = statement<reports::frmconscutperform>("perfcutreport");
     EXPECT_EQ(again->txttname->text(), "20");
+}
+
+TEST_P(CutStatements, ReferredByStatementScreenGroupsAndOptions) {
+    for (const char* c : {"DR1", "DR2", "DR3"}) consultant(c);
+    deptCut("DR2", "BIO", 10);
+    const QString b1 = bookFor("DR2", {{"GLU", 100}});
+    const QString b2 = bookFor("DR1", {{"CBC", 150}});
+    const QString b3 = bookFor("DR3", {{"ESR", 50}});
+    const QString b4 = bookFor("DR2", {{"GLU", 80}});
+    auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    EXPECT_EQ(s->windowTitle(), "Consultant Wise Cuts Report");
+    EXPECT_EQ(s->lblHead->text(), "Referred by Consultant Cuts Report");
+    chooseConsultants(s, {"DR1", "DR2", "DR3"});
+    const Job& j = printed(s);
+    // First use: no test names and no balance until a width is typed.
+    EXPECT_EQ(j.captions, (QStringList{"Lab No.", "Date", "Name", "Test Codes", "Total Amt",
+                                       "Conc.", "Net Amt", "CUT", "ALG", "BIO", "HAEM"}));
+    EXPECT_EQ(j.widths, (std::vector<int>{10, 10, 15, 15, 10, 5, 10, 8, 5, 5, 5}));
+    EXPECT_EQ(j.title, "STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023");
+    EXPECT_EQ(j.group, "CONSNAME");
+    EXPECT_EQ(j.groupCaption, "{[.CONSNAME]|r_trim}");
+    EXPECT_EQ(j.column("Lab No."), (QStringList{b2, b1, b4, b3}));  // by name, then number
+    EXPECT_FALSE(j.sumOnly);
+    EXPECT_FALSE(j.newPage);
+    EXPECT_EQ(j.extraSpace, 0);
+
+    s->Check1->setChecked(true);
+    s->chkpagebreak->setChecked(true);
+    s->chkshowdatewithcons->setChecked(true);
+    s->Chkextraspace->setChecked(true);
+    s->txttname->setText("20");
+    s->txtBalance->setText("10");
+    const Job& o = printed(s);
+    EXPECT_TRUE(o.sumOnly);
+    EXPECT_TRUE(o.newPage);
+    EXPECT_EQ(o.extraSpace, 1);
+    EXPECT_EQ(o.groupCaption, "{[.CONSNAME]|r_trim} (01/Dec/23 to 31/Dec/23)");
+    EXPECT_TRUE(o.captions.contains("Test Names"));
+    EXPECT_TRUE(o.captions.contains("Balance"));
+
+    // F6: refused to a user, the footer panel for a manager; its lines print.
+    QApplication::setActiveWindow(s->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s->window()));
+    core::app().currentUserRole = "USER";
+    prompts.expectMessage("You need Manager password to access this option");
+    key(s->Command1, Qt::Key_F6);
+    EXPECT_FALSE(s->frameFooter->isVisible());
+    core::app().currentUserRole = "MANAGER";
+    key(s->Command1, Qt::Key_F6);
+    EXPECT_TRUE(s->frameFooter->isVisible());
+    s->txtf[0]->setText("Checked by");
+    s->txtf[2]->setText("Accounts");
+    key(s->txtf[2], Qt::Key_F6);
+    EXPECT_FALSE(s->frameFooter->isVisible());
+    const Job& f = printed(s);
+    EXPECT_EQ(f.footers.mid(0, 6), (QStringList{"Checked by", "", "Accounts", "", "", ""}));
+
+    // The selection buttons light in their own colour with the focus.
+    s->Command2->setFocus();
+    EXPECT_TRUE(s->Command2->styleSheet().contains("rgb(255, 192, 128)"));
+    EXPECT_TRUE(s->Command1->styleSheet().contains("rgb(192, 192, 192)"));
+
+    // Closed and reopened: the one window, the widths and the footer remembered.
+    s->close();
+    settle();
+    s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    EXPECT_EQ(s->txttname->text(), "20");
+    EXPECT_EQ(s->txtf[0]->text(), "Checked by");
+    frame->runMenu("mnuconscutrep");
+    EXPECT_EQ(frame->findChildren<reports::FRMCONSULTANCUTS*>().size(), 1);
+}
+
+TEST_P(CutStatements, ReferredByStatementOutputs) {
+    lab.setSetting("sypg12inch", "N");
+    lab.setSetting("syreprundat", "N");
+    lab.setSetting("syleft", "0");
+    for (const char* c : {"DR1", "DR2"}) consultant(c);
+    deptCut("DR1", "BIO", 10);
+    deptCut("DR2", "HAEM", 20);
+    bookFor("DR1", {{"GLU", 375}});
+    bookFor("DR1", {{"LFT", 600}, {"CBC", 150}}, 10);
+    bookFor("DR2", {{"CBC", 150}}, 0, "SC1");
+    lab.setSetting("sysrefcut", "N");
+    record(true);
+    auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    chooseConsultants(s, {"DR1", "DR2"});
+    s->chkshowdatewithcons->setChecked(true);
+
+    // The text output, byte for byte.
+    testsupport::expectGolden(QStringLiteral(CORV_REPORTS_GOLDEN), "referredby.txt",
+                              testsupport::draftPreviewOf([&] { press(s, "cmdFile"); }),
+                              lab.folder.file("."));
+
+    // HTML, well formed; "Summary Only" leaves the totals alone.
+    s->Check1->setChecked(true);
+    const QByteArray page =
+        testsupport::htmlOutputOf([&] { press(s, "cmdHTML"); }, lab.folder.file("."));
+    EXPECT_TRUE(page.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023"));
+    EXPECT_TRUE(page.contains("DR DR1 (01/Dec/23 to 31/Dec/23)"));
+    EXPECT_FALSE(page.contains("LB-0000001"));
+
+    // The PDF from the preview.
+    s->Check1->setChecked(false);
+    prompts.allowAnyMessage();
+    const QString pdf =
+        testsupport::previewPdfOf([&] { press(s, "cmdPreview"); }, lab.folder.file("."));
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+    const QString pages = testsupport::pdfPageTexts(pdf).join("\n");
+    EXPECT_TRUE(pages.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023")) << pages.toStdString();
+    EXPECT_TRUE(pages.contains("LB-0000003")) << pages.toStdString();
 }
 
 TEST_P(CutStatements, CutStatementsNeedAConsultantAndTheMastersRight) {
