@@ -251,11 +251,18 @@ bool newlprn::formmain() {
             complete = false;
             break;
         }
-        const LabelCell& last = pages[p].cells.back();
-        const QString caption = QStringLiteral("Printing row %1 col %2 of page no %3")
-                                    .arg(last.row)
-                                    .arg(last.column)
-                                    .arg(p + 1);
+        // The progress names the page's last filled cell and its last item: the
+        // window is not repainted for every item, which would cost more than the
+        // drawing.
+        LabelCell last = pages[p].cells.back();
+        for (const LabelCell& cell : pages[p].cells)
+            if (cell.record >= 0) last = cell;
+        const QString caption =
+            QStringLiteral("Printing row %1 col %2 of page no %3 ")
+                .arg(last.row)
+                .arg(last.column)
+                .arg(p + 1) +
+            (job_.items.empty() ? QString() : job_.items.back().tag.trimmed());
         labelprcap->setText(caption);
         if (progress) progress->setWindowTitle(caption);
         QStringList problems;

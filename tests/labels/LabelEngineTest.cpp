@@ -155,6 +155,7 @@ namespace {
 struct CapturedJob {
     std::vector<QByteArray> pages;
     bool complete = false;
+    QString progress;  // the progress text after the last page
 };
 
 CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1) {
@@ -171,6 +172,7 @@ CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1)
         return true;
     };
     job.complete = engine.Load();
+    job.progress = engine.labelprcap->text();
     return job;
 }
 
@@ -202,6 +204,8 @@ TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
         EXPECT_TRUE(job.complete);
         ASSERT_EQ(job.pages.size(), 3u);
         EXPECT_EQ(prompter.messages(), QStringList({ask, ask}));
+        // The automatic label's last item, by top then left, prints `labdate`.
+        EXPECT_EQ(job.progress, "Printing row 1 col 1 of page no 3 labdate");
         QTemporaryDir dir;
         const QString pdf = savePdf(dir, job.pages[1], 1);
         EXPECT_TRUE(testsupport::qpdfCheck(pdf));
