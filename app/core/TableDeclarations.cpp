@@ -96,8 +96,25 @@ QString RewriteDefinition(const QString& definition) {
     return RewriteDefinition(definition, app().databaseType);
 }
 
+QString DatabaseTypeOf(db::Connection& conn) {
+    if (&conn == &SharedConnection()) return app().databaseType;
+    switch (conn.dialect()) {
+        case db::Dialect::MySql:
+            return QStringLiteral("MYSQL");
+        case db::Dialect::Oracle:
+            return QStringLiteral("ORACLE");
+        case db::Dialect::SqlServer:
+            return QStringLiteral("SQL");
+        default:
+            return QStringLiteral("ACCESS");
+    }
+}
+
 void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db::Connection* conn) {
     db::Connection& c = ConnOr(conn);
+    // A second connection (an export file, another laboratory's database) takes
+    // the type words and statement forms of its own database.
+    const QString type = DatabaseTypeOf(c);
     QString statement;
     try {
         QSet<QString> have;
@@ -106,7 +123,8 @@ void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db:
         for (const QString& decl : fieldDeclarations) {
             const qsizetype comma = decl.indexOf(QLatin1Char(','));
             const QString name = (comma < 0 ? decl : decl.left(comma)).trimmed().toUpper();
-            const QString def = RewriteDefinition(comma < 0 ? QString() : decl.mid(comma + 1));
+            const QString def =
+                RewriteDefinition(comma < 0 ? QString() : decl.mid(comma + 1), type);
             if (exists && have.contains(name)) continue;
             clauses << def;
             have.insert(name);  // a column declared twice is added once
@@ -119,7 +137,7 @@ void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db:
             return;
         }
         if (clauses.isEmpty()) return;
-        if (IsOracle()) {
+        if (IsOracle(type)) {
             // One statement per column; a failed one does not keep the later ones out.
             for (const QString& def : clauses) {
                 statement = QStringLiteral(" alter table ") + table + QStringLiteral(" add ") + def;
@@ -131,10 +149,10 @@ void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db:
             }
             return;
         }
-        if (IsMySql()) {
+        if (IsMySql(type)) {
             statement = QStringLiteral(" alter table ") + table + QStringLiteral(" add ") +
                         clauses.join(QStringLiteral(", add "));
-        } else if (IsAccess() || IsSqlServer()) {
+        } else if (IsAccess(type) || IsSqlServer(type)) {
             statement = QStringLiteral(" alter table ") + table + QStringLiteral(" add ") +
                         clauses.join(QLatin1Char(','));
         } else {

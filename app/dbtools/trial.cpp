@@ -14,6 +14,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
+#include "app/core/KeyHandling.h"
 #include "app/core/SettingsExport.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
@@ -261,7 +262,9 @@ trial::trial(QWidget* parent) : QDialog(parent) {
         if (key == ui::vbKey::Escape) {
             key = 0;
             accept();
+            return;
         }
+        core::EnterAsTab(this, key);
     });
 }
 

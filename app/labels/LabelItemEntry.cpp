@@ -34,7 +34,8 @@ zvTextBox* numberBox(QWidget* parent, const char* name, bool negative) {
     // A dragged item may stand partly outside the label; its place is kept.
     box->setAllowNegative(negative);
     box->setText(QStringLiteral("0"));
-    box->setMinimumWidth(ui::twipsToPixels(1200));
+    // As tall as a text box beside it, so its digits show whole.
+    box->setMinimumSize(ui::twipsToPixels(1200), QLineEdit().sizeHint().height());
     return box;
 }
 

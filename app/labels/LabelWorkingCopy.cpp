@@ -1,5 +1,7 @@
 #include "LabelWorkingCopy.h"
 
+#include <QSet>
+
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
@@ -124,10 +126,30 @@ bool LabelWorkingCopy::copyStored(const QString& code, QString* tablename) {
     }
     db::Recordset items =
         conn().query(QStringLiteral("select * from minilabel where mcode = ?"), {key});
-    for (; !items.eof(); items.moveNext()) {
+    // Every command acts on one item by its code: an item stored without a code of
+    // its own (the automatic label's are blank) gets a free one here, and Save
+    // stores it so.
+    QSet<QString> stored;
+    for (items.moveFirst(); !items.eof(); items.moveNext())
+        stored.insert(core::ToStr(items.value(QStringLiteral("code"))).trimmed());
+    QSet<QString> used;
+    QString next = QStringLiteral("MCD00000");
+    for (items.moveFirst(); !items.eof(); items.moveNext()) {
         core::ColumnValues cols;
-        for (const CopiedColumn& c : kItemColumns)
-            core::AddColumnValue(cols, QLatin1String(c.name), copied(items, c));
+        for (const CopiedColumn& c : kItemColumns) {
+            base::Value v = copied(items, c);
+            if (QLatin1String(c.name) == QLatin1String("code")) {
+                QString code = v.toText().trimmed();
+                if (code.isEmpty() || used.contains(code)) {
+                    do next = core::NextCode(next);
+                    while (stored.contains(next) || used.contains(next));
+                    code = next;
+                }
+                used.insert(code);
+                v = code;
+            }
+            core::AddColumnValue(cols, QLatin1String(c.name), v);
+        }
         core::SaveRecord(itemTable, QStringLiteral("I"), cols, {}, conn_);
     }
     return found;

@@ -10,6 +10,7 @@
 #include "Labelsettingwizard2.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace labels {
 
@@ -22,6 +23,8 @@ labelsettingwizard1::labelsettingwizard1(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("labelsettingwizard1"));
     setWindowTitle(QStringLiteral("Label Setting Wizard"));
     setModal(true);
+    // Wide enough for the whole caption in the title bar.
+    setMinimumWidth(ui::twipsToPixels(4500));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Step 1:"), this));
     layout->addWidget(new QLabel(QStringLiteral("Choose Data Source"), this));

@@ -36,7 +36,8 @@ zvTextBox* newadd::numberBox(const char* name) {
     box->setAllowNegative(false);
     box->setAlignment(1);
     box->setText(QStringLiteral("0"));
-    box->setMinimumWidth(ui::twipsToPixels(1200));
+    // As tall as a text box beside it, so its digits show whole.
+    box->setMinimumSize(ui::twipsToPixels(1200), QLineEdit().sizeHint().height());
     return box;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -104,6 +106,19 @@ void newlab::buildWindow() {
     for (QLabel* t : {minilab[0], fieldlab[0]}) t->hide();
     minilab[0]->setObjectName(QStringLiteral("minilab"));
     fieldlab[0]->setObjectName(QStringLiteral("fieldlab"));
+    // The captions in bold, at the largest size for which a new item's caption
+    // shows whole in the item's template size.
+    itemFont_ = Frame2->font();
+    itemFont_.setBold(true);
+    for (double points = 8; points > 5; points -= 0.5) {
+        itemFont_.setPointSizeF(points);
+        const QFontMetrics m(itemFont_);
+        if (m.horizontalAdvance(QStringLiteral("Click To Enter Text")) <
+                ui::twipsToPixels(kTextWidth) &&
+            m.horizontalAdvance(QStringLiteral("Field Value")) < ui::twipsToPixels(kFieldWidth) &&
+            m.height() <= ui::twipsToPixels(kItemHeight))
+            break;
+    }
     talbar = new QLabel(QStringLiteral("Bar Code"), Frame2);
     talbar->setObjectName(QStringLiteral("talbar"));
     talbar->setAutoFillBackground(true);
@@ -139,15 +154,19 @@ void newlab::layOut() {
     // Room for both toolbars, and for the label with its right ruler below them.
     const int width = std::max(9800, int(mainlabwid) + 900);
     const int height = kCanvasTop + (Frame2->isVisible() ? int(mainlabht) : 0) + 600;
+    // In the main window's frame the frame grows with the label, or the canvas
+    // would be cut off below the toolbars (its title and borders measured first:
+    // the minimum size below resizes this window at once).
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    const QSize frame = sub ? sub->size() - size() : QSize();
     setMinimumSize(ui::twipsToPixels(width), ui::twipsToPixels(height));
+    if (sub) sub->resize(sub->size().expandedTo(minimumSize() + frame));
 }
 
 QLabel* newlab::newItem(std::vector<QLabel*>& array, const QString& caption, const QString& code) {
     auto* item = new QLabel(caption, Frame2);
     item->setObjectName(array[0]->objectName() + QString::number(array.size()));
-    QFont bold = item->font();
-    bold.setBold(true);
-    item->setFont(bold);
+    item->setFont(itemFont_);
     item->setProperty(kTagProperty, code.trimmed());
     item->installEventFilter(this);
     array.push_back(item);

@@ -1,4 +1,5 @@
 #pragma once
+#include <QFont>
 #include <QLine>
 #include <QString>
 #include <QStringList>
@@ -149,6 +150,7 @@ private:
     void layOut();
 
     LabelWorkingCopy copy_;
+    QFont itemFont_;
     std::vector<QLine> ruler_;
     bool rulerShown_ = false;
     QLabel* dragged_ = nullptr;

@@ -184,6 +184,7 @@ void newlab::loadfield(double top, double left, double width, double height, con
 
 void newlab::loadimage(double top, double left, double width, double height, const QString& code) {
     talbar->setText(QStringLiteral("Barcode"));
+    talbar->setFont(itemFont_);
     talbar->setProperty("itemTag", code.trimmed());
     place(talbar, top * 1440, left * 1440, width * 1440, height * 1440);
     talbar->show();

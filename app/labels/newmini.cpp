@@ -43,8 +43,11 @@ void newmini::load() {
     if (rs.eof()) return;
     const LabelItem item = ItemFromRecord(rs);
     lcaption->setText(item.scaption.trimmed().isEmpty() ? item.tag.trimmed() : item.scaption);
-    loadCommon(item.top, item.left, item.width, item.height, item.nochar, item.fontname,
-               item.fontsize);
+    // A text item made by "Text" has no character count yet: it would print nothing,
+    // so it opens with as many as a field item. A stored 0 stays.
+    const bool counted = !rs.value(QStringLiteral("nochar")).isNullOrEmpty();
+    loadCommon(item.top, item.left, item.width, item.height, counted ? item.nochar : 30,
+               item.fontname, item.fontsize);
     if (!sf3) return;
     barcodeSection->show();
     nbarwidth->setText(QString::number(item.nbarwidth));

@@ -1,5 +1,7 @@
 #include "app/online/PortalUpload.h"
 
+#include "app/online/ScreenParts.h"
+
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Statements.h"
@@ -26,6 +28,11 @@ QStringList firstColumn(db::Recordset rs) {
 const QString kByLabno = QStringLiteral(" where labno = ?");
 
 }  // namespace
+
+QString StoredUploadAddress() {
+    const db::Recordset rs = select(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE"));
+    return rs.eof() ? QString() : core::ToStr(rs.value(0));
+}
 
 QStringList BookingsToUpload(const base::DateTime& day) {
     const base::DateTime from = day.datePart();

@@ -15,6 +15,7 @@
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
 #include "app/online/PortalUpload.h"
+#include "app/online/ScreenParts.h"
 #include "platform/base/Error.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -28,9 +29,7 @@ namespace online {
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return NamedButton(parent, name, QLatin1String(caption));
 }
 
 // 500 twips from the window's top left corner, in front of the other controls.
@@ -136,9 +135,7 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
     connect(cmdClose, &QPushButton::clicked, this, [this] { toggleErrorDetail(); });
     connect(grd_Show, &QTableWidget::cellDoubleClicked, this, [this] { toggleErrorDetail(); });
 
-    db::Recordset rs;
-    core::OpenRecordset(rs, QStringLiteral("select * from UPLOADWEBSERVICE "));
-    if (!rs.eof()) txtservice->setText(core::ToStr(rs.value(QStringLiteral("URLUPLOAD"))));
+    txtservice->setText(StoredUploadAddress());
     client_.serviceUrl = txtservice->text();
 }
 

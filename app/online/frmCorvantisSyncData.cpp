@@ -10,6 +10,7 @@
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/online/PortalUpload.h"
+#include "app/online/ScreenParts.h"
 #include "platform/base/Error.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
@@ -20,21 +21,15 @@ namespace online {
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return NamedButton(parent, name, QLatin1String(caption));
 }
 
 QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    auto* l = new QLabel(QLatin1String(caption), parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
+    return NamedLabel(parent, name, QLatin1String(caption));
 }
 
 QLineEdit* box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
+    return NamedBox(parent, name);
 }
 
 // The rows of a result in the grid, the column names as its header.
@@ -105,9 +100,7 @@ frmCorvantisSyncData::frmCorvantisSyncData(QWidget* parent) : QWidget(parent) {
     connect(cmdGet, &QPushButton::clicked, this, [this] { getData(); });
     connect(cmdSetData, &QPushButton::clicked, this, [this] { setData(); });
 
-    db::Recordset rs;
-    core::OpenRecordset(rs, QStringLiteral("select * from UPLOADWEBSERVICE "));
-    if (!rs.eof()) txtservice->setText(core::ToStr(rs.value(QStringLiteral("URLUPLOAD"))));
+    txtservice->setText(StoredUploadAddress());
     // The address read now; editing the box changes nothing.
     client_.serviceUrl = txtservice->text();
 }

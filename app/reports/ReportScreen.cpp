@@ -108,6 +108,10 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
 
 void ReportScreen::toggleWidths() {
     Frame1->setVisible(Frame1->isHidden());
+    fitWindow();
+}
+
+void ReportScreen::fitWindow() {
     adjustSize();
     // Inside the main window the child window around the screen follows.
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();

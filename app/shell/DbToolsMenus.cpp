@@ -6,13 +6,18 @@
 #include "MDIForm1.h"
 #include "Startup.h"
 #include "app/core/Logs.h"
+#include "app/core/MachineInfo.h"
 #include "app/dbtools/ConsoleChallenge.h"
+#include "app/dbtools/OldEditionConversion.h"
 #include "app/dbtools/RepairCommands.h"
+#include "app/dbtools/formtransferdatamdb.h"
 #include "app/dbtools/frmDeletTemp.h"
 #include "app/dbtools/frmImportSettings.h"
 #include "app/dbtools/frmQryAnalyse.h"
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
+#include "app/dbtools/frmexport.h"
+#include "app/dbtools/frmimport.h"
 #include "app/dbtools/runcmd.h"
 #include "app/dbtools/trial.h"
 
@@ -50,6 +55,28 @@ void RegisterDbToolsMenuActions() {
         dbtools::runcmd console(main);
         console.exec();
     });
+    // It writes patients and bookings into a file of the user's choosing.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuexp"), [](MDIForm1* main) {
+        if (!core::RequireManager(true)) return;
+        auto* w = new dbtools::frmexport;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(w);
+    });
+    // It replaces part of the test library.
+    MDIForm1::registerMenuAction(QStringLiteral("mnuimp"), [](MDIForm1* main) {
+        if (!core::RequireManager(true)) return;
+        auto* w = new dbtools::frmimport;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(w);
+    });
+    // The menu's table puts the manager's check in front of it.
+    MDIForm1::registerMenuAction(QStringLiteral("mnutrf"), [](MDIForm1* main) {
+        auto* w = new dbtools::formtransferdatamdb;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(w);
+    });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuimport"),
+                                 [](MDIForm1*) { dbtools::ConvertFromDosVersion(); });
     MDIForm1::registerMenuAction(QStringLiteral("cmdrtt"), [](MDIForm1* main) {
         auto* w = new dbtools::frmDeletTemp;
         w->setAttribute(Qt::WA_DeleteOnClose);

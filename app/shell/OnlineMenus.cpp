@@ -1,5 +1,6 @@
 #include "OnlineMenus.h"
 
+#include "Form1.h"
 #include "MDIForm1.h"
 #include "app/core/Settings.h"
 #include "app/core/frmDetailError.h"
@@ -7,6 +8,10 @@
 #include "app/online/frmCorvantisOnlienUpdload.h"
 #include "app/online/frmCorvantisOnlienVerify.h"
 #include "app/online/frmCorvantisSyncData.h"
+#include "app/online/frmCreateAccount.h"
+#include "app/online/frmCreateOnLineAC.h"
+#include "app/online/frmsuggestion.h"
+#include "app/online/frmupdatecorvantis.h"
 
 namespace shell {
 
@@ -38,6 +43,25 @@ void RegisterOnlineMenuActions() {
     });
     MDIForm1::registerMenuAction(QStringLiteral("labOnlineVerify"), [](MDIForm1* w) {
         openChild<online::frmCorvantisOnlienVerify>(w);
+    });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuCreateOnlineAc"),
+                                 [](MDIForm1* w) { openChild<online::frmCreateOnLineAC>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuCreateAccount"),
+                                 [](MDIForm1* w) { openChild<online::frmCreateAccount>(w); });
+    Form1::registerScreen(QStringLiteral("frmsuggestion"), [](MDIForm1* w) {
+        if (w) {
+            openChild<online::frmsuggestion>(w);
+            return;
+        }
+        ensureOnlineSettings();
+        auto* screen = new online::frmsuggestion;
+        screen->setAttribute(Qt::WA_DeleteOnClose);
+        screen->show();
+    });
+    Form1::registerScreen(QStringLiteral("frmupdatecorvantis"), [](MDIForm1* w) {
+        ensureOnlineSettings();
+        online::frmupdatecorvantis update(w);
+        update.exec();
     });
     // F10 of the upload screen, in the same main window.
     online::frmCorvantisOnlienUpdload::syncScreenOpener() = [](QWidget* from) {

@@ -10,6 +10,7 @@
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmConsReport.h"
 #include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmbalpayrep.h"
 #include "app/reports/frmconscut.h"
@@ -80,6 +81,8 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::FRMCONSULTANCUTS>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("perfcutreport"),
                                  [](MDIForm1* w) { openNew<reports::frmconscutperform>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuConsRepo"),
+                                 [](MDIForm1* w) { openNew<reports::frmConsReport>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("perfcut"), [](MDIForm1* w) {
         // The editors the list opens live in the frame beside it.
         std::function<void(QWidget*)> place;

@@ -207,6 +207,7 @@ TEST_P(LabelDesignerDialogs, TheFontBoxOpensTheFontDialogOncePerEntry) {
     d.mtype = "L";
     run(d, [&] {
         EXPECT_EQ(d.ftext->text(), "");
+        EXPECT_EQ(d.tnochar->text(), "30");  // none stored yet
         prompts.expectFont(QFont("Liberation Serif", 14));
         d.ftext->setFocus(Qt::TabFocusReason);
         QApplication::processEvents();

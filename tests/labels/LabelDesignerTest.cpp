@@ -345,6 +345,13 @@ TEST_P(LabelDesigner, ALabelIsDesignedSavedPrintedAndOpenedAgain) {
     EXPECT_EQ(number("select count(*) from minilabel where mcode = 'lab2*1'"), 8);
     EXPECT_EQ(number("select count(*) from minilabel where nochar = 99"), 0);
     EXPECT_EQ(d->mastcode, "L1");  // the working copy is left alone
+
+    // Its items are stored without codes: opened, each gets one of its own.
+    openLabel(d, "lab2*1");
+    QSet<QString> autoCodes;
+    for (const labels::LabelItem& i : d->workingCopy().items("lab2*1"))
+        if (!i.code.isEmpty()) autoCodes.insert(i.code);
+    EXPECT_EQ(autoCodes.size(), 8);
 }
 
 TEST_P(LabelDesigner, OpenShowsABarcodeAsItsPlaceholderAndKeepsItemsOfOtherTypes) {

@@ -177,8 +177,9 @@ TEST_P(PatientHistory, RefreshShowsTheLabNumbersNewestFirstAndTheTestsByTheirPla
     // a lab number longer than ten characters keeps its results.
     EXPECT_EQ(Row(g, 1),
               (QStringList{"", "", longLab(), "LB-0000003", "LB-0000002", "LB-0000001"}));
-    EXPECT_EQ(Row(g, 0), (QStringList{"", "", At(7, 23, 59, 30).toText(), At(6).datePart().toText(),
-                                      At(6).datePart().toText(), At(5).toText()}));
+    const QString day6 = At(6).datePart().toText();
+    EXPECT_EQ(Row(g, 0), (QStringList{"", "", At(7).datePart().toText() + "\n23:59:30", day6, day6,
+                                      At(5).datePart().toText() + "\n10:00:00"}));
     EXPECT_EQ(g->colWidth(0), 3000);
     EXPECT_EQ(g->colWidth(1), 0);
     for (int c = 2; c < 6; ++c) EXPECT_EQ(g->colWidth(c), 1450) << c;
@@ -317,7 +318,7 @@ TEST_P(PatientHistory, PreviewWritesGroupsOfFiveLabNumbersAndOpensAWindowAtEachP
     EXPECT_EQ(rows[1].val[3].toText(), "");  // LB-4 has no result: an empty text
     EXPECT_EQ(rows[1].lab[3].toText(), "LB-0000004");
     EXPECT_EQ(rows[3].lab[0].toText(), "LB-0000002");
-    EXPECT_EQ(rows[3].head[1].toText(), At(1).toText());
+    EXPECT_EQ(rows[3].head[1].toText(), At(1).datePart().toText() + "\n10:00:00");
     for (int i = 2; i < 5; ++i) {
         EXPECT_TRUE(rows[3].val[i].isNull());
         EXPECT_TRUE(rows[3].head[i].isNull());

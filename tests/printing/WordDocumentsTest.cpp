@@ -175,6 +175,16 @@ TEST_F(WordEditing, OpenFillsTheCaptionsAndHandsTheFileOver) {
     QFile::remove(w.wordfilename);
 }
 
+TEST_F(WordEditing, WithoutThePatientsDetailsTheCaptionsStayAsTheyAre) {
+    frmLinkWord w;
+    w.wordfilename = printing::NewTempWordFileName();
+    w.replacestandardcaptions = true;  // a booked test whose patient could not be read
+    run(w, [&] { QTest::mouseClick(w.cmdopen, Qt::LeftButton); });
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(Unzipped(w.wordfilename, "word/document.xml").contains("XCAPNAME"));
+    QFile::remove(w.wordfilename);
+}
+
 TEST_F(WordEditing, ATemplateIsEditedAsItIsAndExitBeforeOpenStartsNothing) {
     frmLinkWord w;
     w.wordfilename = folder.file("template.docx");

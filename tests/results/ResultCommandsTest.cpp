@@ -6,14 +6,18 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 
 #include "ResultsFixture.h"
+#include "app/printing/WordCaptions.h"
+#include "app/printing/WordDocuments.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/results/ResultEntryTexts.h"
 #include "app/results/ResultImages.h"
 #include "app/results/ValueHistory.h"
 #include "app/results/performtest.h"
+#include "app/shell/LabReportMenus.h"
 #include "masters/PickListTesting.h"
 #include "platform/base/ProgramFolder.h"
 #include "support/ScriptedPrompter.h"
@@ -202,6 +206,58 @@ TEST_P(ResultCommands, ExitRemovesThePagesTemporaryDocumentsAndSavesNothing) {
     for (const QString& file : files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
     db::Recordset rs = lab.conn->query("select PWordFile from labtest where labno = 'L2'");
     EXPECT_EQ(rs.value(0).asBytes(), QByteArray("document"));  // nothing saved
+}
+
+TEST_P(ResultCommands, AWordReportOpensWithThePatientsDetailsAndIsSavedWithTheResults) {
+    // As start-up wires it: a booked test's document gets its patient's details.
+    shell::RegisterLabReportMenuActions();
+    const printing::DocumentOpener keep = printing::documentOpener();
+    QStringList handed;
+    printing::documentOpener() = [&handed](const QString& path) {
+        handed << path;
+        return true;
+    };
+    test("RPT", "Biopsy Report", "H1", 3, {{"TestType", "PARAGRAPH"}, {"isWord", 1}});
+    exec("update testlib set wordFile1 = ? where code = 'RPT'", {printing::StartingDocument()});
+    booking("L2", "P1", {"RPT"});
+    QString caption;
+    QStringList files;
+    onWindow("performtest", [&](QWidget* w) {
+        picktest::whenShown("frmLinkWord", [&](QWidget* d) {
+            caption = d->findChild<QLabel*>("lbcap")->text();
+            EXPECT_TRUE(d->findChild<QPushButton*>("cmdBlank")->isVisible());
+            click(d, "cmdFormat1");
+            click(d, "cmdexit");
+        });
+        QTest::mouseClick(fieldControl<QPushButton>(w, "edt", 1), Qt::LeftButton);
+        const results::TESTCAPS* f = qobject_cast<performtest*>(w)->field(1);
+        files << f->wordfilename << f->file[0];
+        EXPECT_EQ(f->ISPERF, "Y");
+        click(w, "Command1");  // Save & Next
+    });
+    results::OpenPerformTest("L2", "");
+    printing::documentOpener() = keep;
+    EXPECT_EQ(caption, "Perfoming Biopsy Report for  L2");
+    ASSERT_EQ(handed.size(), 1);
+    // The format's copy, filled with the booking's patient, stored with the result;
+    // no temporary document stays behind.
+    const QByteArray document =
+        lab.conn->query("select PWordFile from labtest where labno = 'L2'").value(0).asBytes();
+    EXPECT_EQ(printing::DocumentKindOf(document), printing::DocumentKind::OfficeOpenXml);
+    const QString back = lab.folder.file("back.docx");
+    {
+        QFile out(back);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(document);
+    }
+    QProcess unzip;
+    unzip.start("unzip", {"-p", back, "word/document.xml"});
+    unzip.waitForFinished(30000);
+    const QByteArray xml = unzip.readAllStandardOutput();
+    EXPECT_TRUE(xml.contains("Patient P1")) << xml.left(400).toStdString();
+    EXPECT_FALSE(xml.contains("XCAPNAME"));
+    for (const QString& file : files) EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
+    EXPECT_EQ(stored("L2", "RPT", "isperf"), "Y");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ResultCommands, bothDatabases(), testsupport::labBackendName);

@@ -10,6 +10,7 @@
 #include <QTableView>
 #include <QTest>
 
+#include "StockOutputs.h"
 #include "app/core/ProgramValues.h"
 #include "app/printing/WordDocuments.h"
 #include "app/printing/preview/testform.h"
@@ -217,30 +218,9 @@ TEST_P(ItemLedgerScreen, ItemLedgerWidthsAreRememberedAndPrinted) {
     again->zvlbalance->setText("12");
 
     // Text: against the golden file.
-    core::programValues().ReportHeaderLines = {"CITY LAB", "Main Road", QString(), QString()};
-    QByteArray text;
-    const auto keep = printing::textPreviewShower();
-    printing::textPreviewShower() = [&text](const QString& file) {
-        QFile f(file);
-        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
-    };
-    QTest::mouseClick(again->PrintFrame1->button("cmdFile"), Qt::LeftButton);
-    printing::textPreviewShower() = keep;
-    core::programValues() = core::ProgramValues{};
-    const QString golden = QStringLiteral(CORV_STOCK_GOLDEN "/item_ledger.txt");
-    const QString made = lab.folder.file("item_ledger.txt");
-    QFile out(made);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    out.write(text);
-    out.close();
-    if (qEnvironmentVariable("CORV_WRITE_GOLDEN") == "1") {
-        QFile::remove(golden);
-        QFile::copy(made, golden);
-    }
-    QProcess cmp;
-    cmp.start("cmp", {golden, made});
-    cmp.waitForFinished();
-    EXPECT_EQ(cmp.exitCode(), 0) << text.toStdString();
+    const QByteArray text = stocktest::draftPreviewOf(
+        [&] { QTest::mouseClick(again->PrintFrame1->button("cmdFile"), Qt::LeftButton); });
+    stocktest::expectGolden("item_ledger.txt", text, lab.folder.file("."));
     EXPECT_TRUE(text.contains("Stock Ledger Report For Tubes From   02/May/2024 To05/May/2024"));
     EXPECT_TRUE(text.contains("OPENING BALANCE"));
 

@@ -99,7 +99,10 @@ PatientHistoryData ReadPatientHistory(const HistoryPatient& patient, const base:
 }
 
 QString HistoryDateHeading(const base::DateTime& when) {
-    return when == when.datePart() ? when.datePart().toText() : when.toText();
+    const base::DateTime day = when.datePart();
+    if (when == day) return day.toText();
+    // The time under the date: a column of 1450 twips holds one of them a line.
+    return day.toText() + QLatin1Char('\n') + when.format(QStringLiteral("hh:nn:ss"));
 }
 
 QString HistoryPatientName(const HistoryPatient& patient, db::Connection* conn) {

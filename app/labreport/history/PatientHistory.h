@@ -44,8 +44,8 @@ struct HistoryPatient {
 PatientHistoryData ReadPatientHistory(const HistoryPatient& patient, const base::DateTime& fromDay,
                                       const base::DateTime& toDay, db::Connection* conn = nullptr);
 
-// The date heading of a lab number's column: the booking date-time in the
-// program's one form, the date alone at midnight.
+// The date heading of a lab number's column: the booking date in the program's
+// one form, and under it the time unless it is midnight.
 QString HistoryDateHeading(const base::DateTime& when);
 
 // The patient's title and name ("Mr. Ram Kumar") for the label beside the box;

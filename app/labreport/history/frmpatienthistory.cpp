@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -148,6 +149,7 @@ frmpatienthistory::frmpatienthistory(QWidget* parent) : QWidget(parent) {
         } else if (key == ui::vbKey::F1 + 4) {
             key = 0;
             Frame1->setVisible(Frame1->isHidden());
+            fitWindow();
         }
     });
 
@@ -205,7 +207,8 @@ void frmpatienthistory::fillfg() {
     fg1->setRows(2 + tests);
     fg1->setColWidth(0, 3000);
     fg1->setColWidth(1, 0);
-    for (int c = 0; c < 2 + labs; ++c) fg1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    fg1->setColAlignment(0, Qt::AlignLeft | Qt::AlignVCenter);
+    for (int c = 2; c < 2 + labs; ++c) fg1->setColAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     for (int i = 0; i < labs; ++i) {
         const int c = 2 + i;
         fg1->setTextMatrix(0, c, HistoryDateHeading(h.labs[i].tdate));
@@ -233,12 +236,27 @@ void frmpatienthistory::Command1_Click() {
     Command1->setEnabled(false);
     Text1->setEnabled(false);
     fg1->show();
+    fitWindow();
 }
 
 void frmpatienthistory::cmdReset_Click() {
     Text1->setEnabled(true);
     Command1->setEnabled(true);
     fg1->hide();
+    fitWindow();
+}
+
+void frmpatienthistory::fitWindow() {
+    adjustSize();
+    // Inside the main window the child window around the screen follows, kept
+    // within the main window's area.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return;
+    sub->adjustSize();
+    if (QWidget* area = sub->parentWidget()) {
+        const int bottom = area->height() - sub->height();
+        if (sub->y() > bottom) sub->move(sub->x(), qMax(0, bottom));
+    }
 }
 
 void frmpatienthistory::cmdsetting_Click() {

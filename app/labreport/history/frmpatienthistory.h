@@ -68,6 +68,8 @@ protected:
 private:
     HistoryPatient patient() const;
     HistoryGridText gridText() const;
+    // The window as large as the grid and the print settings shown need.
+    void fitWindow();
 
     core::HoverColours* hover_;
     bool saved_ = false;
