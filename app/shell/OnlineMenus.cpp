@@ -11,6 +11,7 @@
 #include "app/online/frmCreateAccount.h"
 #include "app/online/frmCreateOnLineAC.h"
 #include "app/online/frmsuggestion.h"
+#include "app/online/frmupdatecorvantis.h"
 
 namespace shell {
 
@@ -56,6 +57,11 @@ void RegisterOnlineMenuActions() {
         auto* screen = new online::frmsuggestion;
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
+    });
+    Form1::registerScreen(QStringLiteral("frmupdatecorvantis"), [](MDIForm1* w) {
+        ensureOnlineSettings();
+        online::frmupdatecorvantis update(w);
+        update.exec();
     });
     // F10 of the upload screen, in the same main window.
     online::frmCorvantisOnlienUpdload::syncScreenOpener() = [](QWidget* from) {
