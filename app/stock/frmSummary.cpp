@@ -184,6 +184,7 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent) {
     auto* l = new QGridLayout(frmLedger);
     PrintFrame1 = new PrintFrame(frmLedger);
     PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
+    PrintFrame1->setMinimumSize(PrintFrame1->size());  // its buttons are placed, not laid out
     Check1 = check(frmLedger, "Check1", "Party Wise Page Break");
     Check2 = check(frmLedger, "Check2", "Generate Index");
     zvPage = numberBox(frmLedger, "zvPage", "1");
