@@ -509,6 +509,9 @@ iledger* OpenItemLedger(QWidget* opener, const QString& itemCode, const QString&
         r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() - r.width() + 1)));
         r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() - r.height() + 1)));
         sub->setGeometry(r);
+        // Closed by its own Exit or Esc, the ledger takes its window along: no empty frame stays.
+        QObject::connect(screen, &QObject::destroyed, sub, &QMdiSubWindow::close,
+                         Qt::QueuedConnection);
     } else {
         screen->show();
     }
