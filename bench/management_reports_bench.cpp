@@ -21,18 +21,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QRadioButton>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
 #include "QuietPrompter.h"
+#include "ReportBench.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Statements.h"
-#include "app/core/TableDeclarations.h"
-#include "app/core/schema/PermanentTables.h"
-#include "app/printing/tabular/prnclass.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/ReportScreen.h"
@@ -48,40 +44,11 @@ constexpr int kSmall = 10000, kLarge = 300000;
 constexpr int kPreview = 2;  // any output: the sink takes the job before a renderer
 
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(size);
-            // The masters and the remembered values the screens read.
-            for (const core::TableDeclaration& t : core::PermanentTables())
-                core::EnsureTable(t.fields, t.name);
-        }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return benchsupport::reportDatabase(server, size);
 }
 
-// The renderer's stand-in: every field of every row read once.
-void walkJobs() {
-    reports::reportServices().runJob = [](int, const printing::ReportColumns& cols,
-                                          const printing::ReportJob& job) {
-        db::Recordset& rs = *job.rs;
-        std::size_t n = 0;
-        for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-            for (const printing::prnclass& c : cols) n += core::ToStr(rs.value(c.varname)).size();
-        benchmark::DoNotOptimize(n);
-    };
-}
-
-void readAll(db::Recordset rs) {
-    std::size_t n = 0;
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) n += core::ToStr(rs.value(i)).size();
-    benchmark::DoNotOptimize(n);
-}
+using benchsupport::readAll;
+using benchsupport::walkJobs;
 
 template <typename Screen>
 void screenFamily(benchmark::State& state, bool server, int size, bool layer,
@@ -185,18 +152,7 @@ void patientTests(benchmark::State& state, bool server, int size, bool layer) {
                                      [](reports::frmtstrep& s) { s.cmdok_Click(); });
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
-    for (bool server : {false, true})
-        for (int size : sizes)
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
+using benchsupport::registerFamily;
 
 }  // namespace
 

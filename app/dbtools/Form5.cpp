@@ -208,6 +208,13 @@ void Form5::loadList() {
         grid_->setTextMatrix(i + 1, 1, fi.fileName());
         grid_->setTextMatrix(i + 1, 2, fi.absoluteFilePath());
     }
+    // The date with its time and a backup's long name are read whole: the two
+    // columns widen to what they hold, never below their own widths.
+    for (int c : {0, 1}) {
+        const double need =
+            (static_cast<QAbstractItemView*>(grid_)->sizeHintForColumn(c) + 6) * 15.0;
+        if (need > grid_->colWidth(c)) grid_->setColWidth(c, need);
+    }
 }
 
 void Form5::choose(int row) {

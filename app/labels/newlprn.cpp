@@ -108,12 +108,17 @@ void DrawLabelPage(QPainter& painter, int dpi, LabelJob& job, const LabelPagePla
     painter.restore();
 }
 
-QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems) {
+int LabelPrinterDpi() {
+    const int dpi = rawprint::queueResolution(ui::ProgramPrinter::effectiveName());
+    return dpi > 0 ? dpi : kLabelDotsPerInch;
+}
+
+QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems, int dpi) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setResolution(kLabelDotsPerInch);
+        writer.setResolution(dpi);
         const double w = job.sheet.pageWidth() > 0 ? job.sheet.pageWidth() : 2;
         const double h = job.sheet.pageHeight() > 0 ? job.sheet.pageHeight() : 1;
         writer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Inch));
@@ -121,7 +126,7 @@ QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* p
         writer.setCreator(QStringLiteral("Corvantis"));
         writer.setTitle(QStringLiteral("Label"));
         QPainter painter(&writer);
-        DrawLabelPage(painter, kLabelDotsPerInch, job, page, problems);
+        DrawLabelPage(painter, dpi, job, page, problems);
     }
     return buffer.data();
 }
@@ -230,6 +235,7 @@ bool newlprn::formmain() {
     if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
     job_.copies = labelqty;
     const std::vector<LabelPagePlan> pages = PlanJobPages(job_, strow, stcol);
+    const int dpi = LabelPrinterDpi();
     std::unique_ptr<core::msgform> progress;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         progress = std::make_unique<core::msgform>();
@@ -245,15 +251,22 @@ bool newlprn::formmain() {
             complete = false;
             break;
         }
-        const LabelCell& last = pages[p].cells.back();
-        const QString caption = QStringLiteral("Printing row %1 col %2 of page no %3")
-                                    .arg(last.row)
-                                    .arg(last.column)
-                                    .arg(p + 1);
+        // The progress names the page's last filled cell and its last item: the
+        // window is not repainted for every item, which would cost more than the
+        // drawing.
+        LabelCell last = pages[p].cells.back();
+        for (const LabelCell& cell : pages[p].cells)
+            if (cell.record >= 0) last = cell;
+        const QString caption =
+            QStringLiteral("Printing row %1 col %2 of page no %3 ")
+                .arg(last.row)
+                .arg(last.column)
+                .arg(p + 1) +
+            (job_.items.empty() ? QString() : job_.items.back().tag.trimmed());
         labelprcap->setText(caption);
         if (progress) progress->setWindowTitle(caption);
         QStringList problems;
-        const QByteArray pdf = LabelPagePdf(job_, pages[p], &problems);
+        const QByteArray pdf = LabelPagePdf(job_, pages[p], &problems, dpi);
         for (const QString& problem : problems) core::LogError(problem, true);
         QString why;
         if (!sendPage(pdf, &why)) {

@@ -23,8 +23,9 @@ class zvTextBox;
 
 namespace labels {
 
-// Label pages are drawn on the dot grid of a thermal label printer: every position,
-// bar and module lands on a whole dot at this resolution.
+// Label pages are drawn on the dot grid of the label printer: every position, bar
+// and module lands on a whole dot at its resolution; this one when the printer's
+// queue reports none.
 inline constexpr int kLabelDotsPerInch = 203;
 
 // One label job as the engine runs it and hands it to the preview: the sheet, its
@@ -53,7 +54,12 @@ void DrawLabelPage(QPainter& painter, int dpi, LabelJob& job, const LabelPagePla
                    QStringList* problems = nullptr);
 // The page as a one-page PDF document at the label printer's resolution, its page
 // the sheet's extent.
-QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems = nullptr);
+QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems = nullptr,
+                        int dpi = kLabelDotsPerInch);
+// The dots an inch label pages are drawn at for the program's printer: what its
+// queue reports (a 300 dpi label printer gets bars of whole 300 dpi dots), or
+// kLabelDotsPerInch when it reports none (decided: the common thermal printer's).
+int LabelPrinterDpi();
 
 // The symbology of a barcode item's `symb`: 3 Codabar, 4 Code 93, 5 Code 128,
 // 18 MaxiCode; 0 and any other code Code 39, the first of the item dialog's list.

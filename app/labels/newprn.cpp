@@ -149,7 +149,7 @@ void newprn::buildPage(int index) {
                     if (value.isEmpty()) continue;
                     // Drawn at the label printer's dots, as the print draws it, then
                     // shown at the screen's scale.
-                    const int dpi = kLabelDotsPerInch;
+                    const int dpi = LabelPrinterDpi();
                     QImage image(int(std::lround(1.5 * dpi)), int(std::lround(0.3 * dpi)),
                                  QImage::Format_RGB32);
                     image.fill(Qt::white);
@@ -218,7 +218,7 @@ bool newprn::printPage(int index) {
     setWindowState(Qt::WindowNoState);
     Frame1->hide();
     QStringList problems;
-    const QByteArray pdf = LabelPagePdf(job_, plan_[index], &problems);
+    const QByteArray pdf = LabelPagePdf(job_, plan_[index], &problems, LabelPrinterDpi());
     for (const QString& problem : problems) core::LogError(problem, true);
     bool sent = false;
     for (;;) {

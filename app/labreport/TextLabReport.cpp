@@ -124,8 +124,7 @@ void PrintTable(printing::PagePrinter& p, const Widths& w, const TextReportRow& 
     const int cw = Rounded((74.0 - w.tw) / 6.0);
     const QChar q(QLatin1Char('`'));
     QStringList caps;
-    for (int c = 7; c <= 12; ++c)
-        caps << CentreJustify(core::Token(c, r.deftab, q), cw);
+    for (int c = 7; c <= 12; ++c) caps << CentreJustify(core::Token(c, r.deftab, q), cw);
     p.printline(Spaces(w.tw + 2) + caps.join(QLatin1Char(' ')));
     for (int k = 1; k <= 6; ++k) {
         const QString caption = core::Token(k, r.deftab, q);
@@ -355,8 +354,8 @@ void PrintTextReportBody(printing::PagePrinter& p, const std::vector<TextReportR
             const QString hname = first.hname.trimmed();
             if (bigHead)
                 p.printline(Code(printing::DoubleWidthLineOn) + Code(printing::DoubleStrikeOn) +
-                            CentreJustify(hname, 35) +
-                            Code(printing::DoubleStrikeOff) + Code(printing::DoubleWidthOff));
+                            CentreJustify(hname, 35) + Code(printing::DoubleStrikeOff) +
+                            Code(printing::DoubleWidthOff));
             else
                 p.printline(Code(printing::DoubleStrikeOn) + CentreJustify(hname, 75) +
                             Code(printing::DoubleStrikeOff));
@@ -456,10 +455,9 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
     QString sql = QStringLiteral("select * from labm where ");
     std::vector<base::Value> args;
     if (patients.isEmpty()) {
-        // Lab numbers compare as text without regard to case, both ends included.
-        sql += QStringLiteral(
-            "upper(labno) >= upper(?) and upper(labno) <= upper(?) "
-            "order by upper(labno)");
+        // Lab numbers compare as text without regard to case, both ends included:
+        // both databases compare their text columns so, through the index on labno.
+        sql += QStringLiteral("labno >= ? and labno <= ? order by labno");
         args = {base::Value(fromLabNo), base::Value(toLabNo)};
     } else {
         QStringList marks;
@@ -468,7 +466,7 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             args.push_back(base::Value(patient));
         }
         sql += QStringLiteral("patno in (") + marks.join(QLatin1Char(',')) +
-               QStringLiteral(") order by upper(labno) desc");
+               QStringLiteral(") order by labno desc");
     }
     db::Recordset labs = conn.query(sql, args);
     bool started = false;

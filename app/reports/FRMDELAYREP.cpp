@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "app/core/HoverColours.h"
 #include "app/core/Conversions.h"
+#include "app/core/HoverColours.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/printframe/PrintFrame.h"
@@ -82,7 +82,10 @@ void FRMDELAYREP::cmdok_Click() {
         ++r;
     }
     MSHFlexGrid1->setRedraw(true);
-    MSHFlexGrid1->show();
+    if (MSHFlexGrid1->isHidden()) {
+        MSHFlexGrid1->show();
+        fitWindow();
+    }
 }
 
 void FRMDELAYREP::report(int outputKind) {

@@ -126,11 +126,12 @@ void SaveConsultantCuts(const QString& dept, const std::vector<ConsultantCut>& c
     const base::Value d(keyText(dept));
     core::InTransaction(c, [&] {
         // The consultants that have a row for the department, read once: the
-        // codes as stored, compared as typed (a quote is a quote).
+        // codes as stored, compared as typed (a quote is a quote). The consultants
+        // lead, so each one's row is found through the consultant's index.
         QSet<QString> stored;
         db::Recordset rs =
-            c.query(QStringLiteral("select consmast.code from consmast inner join conscut on "
-                                   "(conscut.cons = consmast.code and conscut.dcode = ?)"),
+            c.query(QStringLiteral("select consmast.code from consmast cross join conscut where "
+                                   "conscut.cons = consmast.code and conscut.dcode = ?"),
                     {d});
         for (; !rs.eof(); rs.moveNext()) stored.insert(keyText(core::ToStr(rs.value(0))));
         db::Statement update = c.prepare(

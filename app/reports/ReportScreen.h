@@ -97,6 +97,8 @@ protected:
     void hideDates();
     // F5: the width panel shown when hidden, hidden when shown.
     virtual void toggleWidths();
+    // The window grown or shrunk to what its controls now need.
+    void fitWindow();
     // A key the frame does not handle itself (set to 0 when taken).
     virtual void screenKey(int& /*key*/, int /*shift*/) {}
     void setEnterAsTab(bool on);

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <algorithm>
 
 #include "ReportPeriod.h"
@@ -131,21 +132,24 @@ void frmdeliveryrep::loadBlankFg() {
         fg1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
         fg1->setColWidth(c, widths[c]);
     }
+    core::WidenColumnsToTexts(fg1);
 }
 
 void frmdeliveryrep::loadData() {
     loadBlankFg();
     stored_.clear();
+    sent_.clear();
     const ReportPeriod p = DayPeriod(zvfromdate->value(), zvtodate->value());
     // The counts per booking through labtest(labno, tcode); the bookings through
     // labm(tdate). Sorted here, so that no order asked of the server draws it away
     // from the date index.
-    QString sql = QStringLiteral(
-                      "select L.labno, P.name, (select count(1) from labtest LT where LT.labno "
-                      "= L.labno) as nooftests, (select count(1) from labtest LT where LT.labno "
-                      "= L.labno and LT.isperf = 'Y') as noofDoneTests, L.isMarkcomplete from "
-                      "labm L left outer join patient P on L.pcode = P.code where 1 = 1") +
-                  p.condition(QStringLiteral("L.tdate"));
+    QString sql =
+        QStringLiteral(
+            "select L.labno, P.name, (select count(1) from labtest LT where LT.labno "
+            "= L.labno) as nooftests, (select count(1) from labtest LT where LT.labno "
+            "= L.labno and LT.isperf = 'Y') as noofDoneTests, L.isMarkcomplete, L.isSendWAmsg from "
+            "labm L left outer join patient P on L.pcode = P.code where 1 = 1") +
+        p.condition(QStringLiteral("L.tdate"));
     if (optmarkComplete->isChecked())
         sql += QStringLiteral(" and L.isMarkcomplete = 1 ");
     else if (optpending->isChecked())
@@ -155,7 +159,7 @@ void frmdeliveryrep::loadData() {
     struct Row {
         QString labno, name;
         qint64 tests, done;
-        bool complete;
+        bool complete, sent;
     };
     std::vector<Row> rows;
     for (; !rs.eof(); rs.moveNext())
@@ -163,7 +167,8 @@ void frmdeliveryrep::loadData() {
                         core::ToStr(rs.value(QStringLiteral("name"))),
                         qint64(core::ToDbl(rs.value(QStringLiteral("nooftests")))),
                         qint64(core::ToDbl(rs.value(QStringLiteral("noofDoneTests")))),
-                        core::ToDbl(rs.value(QStringLiteral("isMarkcomplete"))) == 1});
+                        core::ToDbl(rs.value(QStringLiteral("isMarkcomplete"))) == 1,
+                        core::ToDbl(rs.value(QStringLiteral("isSendWAmsg"))) == 1});
     rs.close();
     std::sort(rows.begin(), rows.end(),
               [](const Row& a, const Row& b) { return a.labno < b.labno; });
@@ -178,8 +183,10 @@ void frmdeliveryrep::loadData() {
         fg1->setTextMatrix(r, ColDone, QString::number(row.done));
         setMark(r, row.complete);
         stored_.push_back(row.complete);
+        sent_.push_back(row.sent);
         ++r;
     }
+    core::WidenColumnsToTexts(fg1);
     fg1->setRedraw(true);
 }
 
@@ -238,11 +245,16 @@ void frmdeliveryrep::fg1_KeyDown(int& key) {
 
 void frmdeliveryrep::cmdsave_Click() {
     QStringList marked, nowMarked, nowUnmarked;
+    QHash<QString, int> rowOf;
     for (int r = 1; r < fg1->rows(); ++r) {
         const QString labno = fg1->textMatrix(r, ColLabNo);
         if (labno.trimmed().isEmpty()) continue;
         const bool complete = markOf(r);
-        if (complete) marked << labno;
+        // A message once sent is never unsent: only the others are asked about.
+        if (complete && !(size_t(r - 1) < sent_.size() && sent_[size_t(r - 1)])) {
+            marked << labno;
+            rowOf.insert(labno, r);
+        }
         if (size_t(r - 1) < stored_.size() && bool(stored_[size_t(r - 1)]) != complete)
             (complete ? nowMarked : nowUnmarked) << labno;
     }
@@ -278,6 +290,10 @@ void frmdeliveryrep::cmdsave_Click() {
             unsent << core::ToStr(rs.value(QStringLiteral("labno")));
     });
     std::sort(unsent.begin(), unsent.end());
+    // Those the query left out had their message, from another workstation too.
+    const QSet<QString> stillUnsent(unsent.begin(), unsent.end());
+    for (const QString& labno : marked)
+        if (!stillUnsent.contains(labno)) sent_[size_t(rowOf.value(labno) - 1)] = true;
     QStringList sent;
     for (const QString& labno : unsent)
         if (!labno.trimmed().isEmpty() && booking::SendWhatsAppForLab(labno, 2)) sent << labno;
@@ -287,6 +303,7 @@ void frmdeliveryrep::cmdsave_Click() {
                 core::SqlInList(part));
         });
     });
+    for (const QString& labno : sent) sent_[size_t(rowOf.value(labno) - 1)] = true;
     ui::msgBox(QStringLiteral("Saved Successfully"));
 }
 

@@ -42,6 +42,9 @@ private:
     // Save writes only what changed since, so a mark set meanwhile at another
     // workstation on a booking left alone here stays.
     std::vector<char> stored_;
+    // Whether the booking's report-delivered message went out, as far as this
+    // screen knows.
+    std::vector<char> sent_;
 };
 
 }  // namespace reports

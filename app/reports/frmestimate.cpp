@@ -10,13 +10,13 @@
 #include <QPixmap>
 #include <QPushButton>
 
-#include "app/core/HoverColours.h"
 #include "app/booking/PanelRate.h"
 #include "app/booking/frmseltest.h"
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/HoverColours.h"
 #include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
@@ -247,6 +247,8 @@ void frmestimate::new_system() {
     rs.close();
     fillRow(row, code);
     fg1->setRows(fg1->rows() + 1);
+    // The next code goes on the new empty row.
+    fg1->setCurrent(fg1->rows() - 1, ColCode);
 }
 
 void frmestimate::pickTests() {

@@ -8,7 +8,9 @@
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/dbtools/ConsoleChallenge.h"
+#include "app/dbtools/OldEditionConversion.h"
 #include "app/dbtools/RepairCommands.h"
+#include "app/dbtools/formtransferdatamdb.h"
 #include "app/dbtools/frmDeletTemp.h"
 #include "app/dbtools/frmImportSettings.h"
 #include "app/dbtools/frmQryAnalyse.h"
@@ -67,6 +69,14 @@ void RegisterDbToolsMenuActions() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         main->addChild(w);
     });
+    // The menu's table puts the manager's check in front of it.
+    MDIForm1::registerMenuAction(QStringLiteral("mnutrf"), [](MDIForm1* main) {
+        auto* w = new dbtools::formtransferdatamdb;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        main->addChild(w);
+    });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuimport"),
+                                 [](MDIForm1*) { dbtools::ConvertFromDosVersion(); });
     MDIForm1::registerMenuAction(QStringLiteral("cmdrtt"), [](MDIForm1* main) {
         auto* w = new dbtools::frmDeletTemp;
         w->setAttribute(Qt::WA_DeleteOnClose);

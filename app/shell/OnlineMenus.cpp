@@ -9,7 +9,9 @@
 #include "app/online/frmCorvantisOnlienVerify.h"
 #include "app/online/frmCorvantisSyncData.h"
 #include "app/online/frmCreateAccount.h"
+#include "app/online/frmCreateOnLineAC.h"
 #include "app/online/frmsuggestion.h"
+#include "app/online/frmupdatecorvantis.h"
 
 namespace shell {
 
@@ -42,6 +44,8 @@ void RegisterOnlineMenuActions() {
     MDIForm1::registerMenuAction(QStringLiteral("labOnlineVerify"), [](MDIForm1* w) {
         openChild<online::frmCorvantisOnlienVerify>(w);
     });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuCreateOnlineAc"),
+                                 [](MDIForm1* w) { openChild<online::frmCreateOnLineAC>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnuCreateAccount"),
                                  [](MDIForm1* w) { openChild<online::frmCreateAccount>(w); });
     Form1::registerScreen(QStringLiteral("frmsuggestion"), [](MDIForm1* w) {
@@ -53,6 +57,11 @@ void RegisterOnlineMenuActions() {
         auto* screen = new online::frmsuggestion;
         screen->setAttribute(Qt::WA_DeleteOnClose);
         screen->show();
+    });
+    Form1::registerScreen(QStringLiteral("frmupdatecorvantis"), [](MDIForm1* w) {
+        ensureOnlineSettings();
+        online::frmupdatecorvantis update(w);
+        update.exec();
     });
     // F10 of the upload screen, in the same main window.
     online::frmCorvantisOnlienUpdload::syncScreenOpener() = [](QWidget* from) {

@@ -75,8 +75,11 @@ bool errorPath(const base::Error& e) {
     // come up twice.
     ui::msgBox(e.description());
     const QString d = e.description();
+    // A damaged page met by a read once the file was open (the full check runs once
+    // a day) is the same damage as one the check finds.
     const bool damaged = d.contains(QLatin1String("Not a valid password"), Qt::CaseInsensitive) ||
-                         d.contains(QLatin1String("file may be corrupt"), Qt::CaseInsensitive);
+                         d.contains(QLatin1String("file may be corrupt"), Qt::CaseInsensitive) ||
+                         d.contains(QLatin1String("disk image is malformed"), Qt::CaseInsensitive);
     if (!base::ProgramFolder::exists(QStringLiteral("Corvantis.mdb")) || !damaged) return false;
     if (ui::msgBox(QStringLiteral("may be your database is corrupt , do you want to repair"),
                    ui::YesNo) == ui::Yes) {

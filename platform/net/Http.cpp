@@ -13,6 +13,31 @@ size_t collect(char* data, size_t size, size_t count, void* target) {
     return size * count;
 }
 
+size_t toSink(char* data, size_t size, size_t count, void* target) {
+    const auto& sink = *static_cast<const std::function<bool(const QByteArray&)>*>(target);
+    return sink(QByteArray(data, qsizetype(size * count))) ? size * count : 0;
+}
+
+struct HeaderTarget {
+    QList<QPair<QByteArray, QByteArray>>* headers;
+    const std::function<void(const QByteArray&, const QByteArray&)>* sink;
+};
+
+size_t header(char* data, size_t size, size_t count, void* target) {
+    const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
+    const qsizetype colon = line.indexOf(':');
+    auto* t = static_cast<HeaderTarget*>(target);
+    if (line.startsWith("HTTP/")) {
+        t->headers->clear();  // a new response (after a 100)
+    } else if (colon > 0) {
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        t->headers->append({name, value});
+        if (*t->sink) (*t->sink)(name, value);
+    }
+    return size * count;
+}
+
 // The description without the address's path and query.
 QString withoutAddress(QString text, const QString& url) {
     const QUrl u(url);
@@ -23,6 +48,13 @@ QString withoutAddress(QString text, const QString& url) {
 }
 
 }  // namespace
+
+QByteArray HttpResponse::header(const QByteArray& name) const {
+    QByteArray value;
+    for (const auto& [n, v] : headers)
+        if (n == name.toLower()) value = v;
+    return value;
+}
 
 HttpResponse httpRequest(const HttpRequest& request) {
     detail::ensureCurl();
@@ -60,8 +92,16 @@ HttpResponse httpRequest(const HttpRequest& request) {
     headers.add("Expect:");
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.list);
     HttpResponse response;
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    if (request.bodySink) {
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, toSink);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &request.bodySink);
+    } else {
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
+    }
+    HeaderTarget headerTarget{&response.headers, &request.headerSink};
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &headerTarget);
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode rc = curl_easy_perform(h);

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
 namespace net {
 
@@ -15,11 +16,19 @@ struct HttpRequest {
     int connectTimeoutSeconds = 30;
     int totalTimeoutSeconds = 60;
     QString caFile;  // certificates trusted besides the system's; verification stays on
+    // When set, the body goes here piece by piece as it arrives instead of into the
+    // response; returning false ends the transfer with an error.
+    std::function<bool(const QByteArray& piece)> bodySink;
+    // When set, told each response header as it arrives (the name in small letters).
+    std::function<void(const QByteArray& name, const QByteArray& value)> headerSink;
 };
 
 struct HttpResponse {
     int status = 0;
     QByteArray body;
+    // The response headers, names in small letters (the last of a name wins).
+    QList<QPair<QByteArray, QByteArray>> headers;
+    QByteArray header(const QByteArray& name) const;
 };
 
 // Sends the request and returns the status and body, whatever the status. A

@@ -33,6 +33,47 @@ bool queueExists(const QString& queue) {
     return namedDest(queue) != nullptr;
 }
 
+namespace {
+
+constexpr const char* kPrinterResolution = "printer-resolution";
+
+// "203dpi", "300x300dpi", "118dpcm": the horizontal figure, in dots an inch.
+int resolutionFromText(const QString& text) {
+    const QString t = text.trimmed().toLower();
+    int digits = 0;
+    while (digits < t.size() && t.at(digits).isDigit()) ++digits;
+    const int value = t.left(digits).toInt();
+    if (value <= 0) return 0;
+    return t.endsWith(QLatin1String("dpcm")) ? int(value * 2.54 + 0.5) : value;
+}
+
+}  // namespace
+
+int queueResolution(const QString& queue) {
+    DestPtr dest = namedDest(queue);
+    if (!dest) return 0;
+    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get())) {
+        int dpi = 0;
+        if (ipp_attribute_t* a =
+                cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info, kPrinterResolution)) {
+            if (ippGetValueTag(a) == IPP_TAG_RESOLUTION) {
+                int y = 0;
+                ipp_res_t units = IPP_RES_PER_INCH;
+                const int x = ippGetResolution(a, 0, &y, &units);
+                dpi = units == IPP_RES_PER_CM ? int(x * 2.54 + 0.5) : x;
+            } else if (const char* text = ippGetString(a, 0, nullptr)) {
+                dpi = resolutionFromText(QString::fromUtf8(text));
+            }
+        }
+        cupsFreeDestInfo(info);
+        if (dpi > 0) return dpi;
+    }
+    // A queue's defaults set by its administrator reach the destination as options.
+    if (const char* v = cupsGetOption(kPrinterResolution, dest->num_options, dest->options))
+        return resolutionFromText(QString::fromUtf8(v));
+    return 0;
+}
+
 Result submitRaw(const QString& queue, const QString& title, const QByteArray& bytes) {
     return submitDocument(queue, title, bytes, QByteArrayLiteral(CUPS_FORMAT_RAW));
 }

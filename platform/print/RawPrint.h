@@ -28,4 +28,11 @@ void reconnect();
 // Whether the print system knows a queue of that name.
 bool queueExists(const QString& queue);
 
+// The dots an inch the queue prints at, as the queue reports it: its default
+// printer resolution (which the print system takes from the PPD's
+// DefaultResolution where the queue has one); 0 when it reports none or there is
+// no such queue. Qt's print engine cannot tell it: it draws at its own resolution
+// whatever the printer.
+int queueResolution(const QString& queue);
+
 }  // namespace rawprint

@@ -171,3 +171,44 @@ TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
     EXPECT_EQ(shell::MainWindow(), nullptr);
     EXPECT_TRUE(QFileInfo::exists(database));
 }
+
+// Damage that came after the day's full check is met by the start-up's first read
+// of the damaged table: it takes the same questions as damage the check finds.
+TEST_F(StartupRestore, DamageMetAfterTheDaysCheckTakesTheRepairQuestions) {
+    {
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder " +
+                                  folder.path() +
+                                  "\nDo you want to link with existing multi-user database",
+                              ui::No);
+        testsupport::loginWhenShown("KESTRAL7", "KESTRAL7");
+        ASSERT_TRUE(shell::StartupMain(QString()));
+    }
+    closeProgram();
+    const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
+    {
+        db::Connection c;
+        c.openLocalFile(database, false);
+        const qint64 page = c.query(QStringLiteral("select pageno from dbstat where "
+                                                   "name='systun' and pagetype='leaf' order by "
+                                                   "pageno limit 1 offset 2"))
+                                .value(0)
+                                .toInteger();
+        const qint64 size = c.query(QStringLiteral("PRAGMA page_size")).value(0).toInteger();
+        c.close();
+        QFile f(database);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((page - 1) * size);
+        f.write(QByteArray(int(size), '\0'));
+    }
+    // Closed as a clean end leaves it: checked today, not marked in use.
+    ASSERT_TRUE(QFileInfo::exists(database + QStringLiteral(".checked")));
+    QFile::remove(database + QStringLiteral(".inuse"));
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage(QStringLiteral("database disk image is malformed"));
+    prompts.expectMessage(QStringLiteral("may be your database is corrupt , do you want to repair"),
+                          ui::No);
+    prompts.expectMessage(QStringLiteral("do you want to select existing database"), ui::No);
+    EXPECT_FALSE(shell::StartupMain(QString()));
+    EXPECT_EQ(shell::MainWindow(), nullptr);
+}

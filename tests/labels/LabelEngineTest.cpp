@@ -9,11 +9,16 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "app/core/GridServices.h"
 #include "app/labels/LabelLayout.h"
 #include "app/labels/LabelSheet.h"
 #include "app/labels/newlprn.h"
+#include "app/labels/newprn.h"
+#include "platform/print/RawPrint.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedPrompter.h"
 
 using labels::LabelSheet;
@@ -150,6 +155,7 @@ namespace {
 struct CapturedJob {
     std::vector<QByteArray> pages;
     bool complete = false;
+    QString progress;  // the progress text after the last page
 };
 
 CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1) {
@@ -166,6 +172,7 @@ CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1)
         return true;
     };
     job.complete = engine.Load();
+    job.progress = engine.labelprcap->text();
     return job;
 }
 
@@ -197,6 +204,8 @@ TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
         EXPECT_TRUE(job.complete);
         ASSERT_EQ(job.pages.size(), 3u);
         EXPECT_EQ(prompter.messages(), QStringList({ask, ask}));
+        // The automatic label's last item, by top then left, prints `labdate`.
+        EXPECT_EQ(job.progress, "Printing row 1 col 1 of page no 3 labdate");
         QTemporaryDir dir;
         const QString pdf = savePdf(dir, job.pages[1], 1);
         EXPECT_TRUE(testsupport::qpdfCheck(pdf));
@@ -317,4 +326,195 @@ TEST(LabelBarcode, AValueTheSymbologyCannotCarryDrawsNothingAndSaysWhy) {
     p.end();
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) ASSERT_EQ(image.pixel(x, y), qRgb(255, 255, 255));
+}
+
+// A one-cell 2 x 1 inch label with one barcode item 0.1 inch down and in, over
+// one record.
+labels::LabelJob barcodeJob(int symb, const QString& value) {
+    labels::LabelJob job;
+    job.sheet.code = "BC";
+    job.sheet.width = 2;
+    job.sheet.height = 1;
+    labels::LabelItem item;
+    item.type = "I";
+    item.tag = "labno";
+    item.top = 0.1;
+    item.left = 0.1;
+    item.symb = symb;
+    job.items.push_back(item);
+    db::Field f;
+    f.name = "labno";
+    job.records =
+        std::make_shared<db::Recordset>(std::vector<db::Field>{f}, std::vector<base::Value>{value});
+    return job;
+}
+
+TEST(LabelBarcode, BarsAreWholeDotsOfTheQueuesOwnResolutionInPrintAndFromThePreview) {
+    REQUIRE_PRIVATE_CUPS();
+    for (const char* tool : {"zbarimg", "pdftoppm"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is needed";
+    auto& cups = testsupport::PrivateCups::instance();
+    struct Case {
+        int symb;
+        const char* value;
+        const char* read;
+    };
+    const Case cases[] = {{0, "LB0000001", "CODE-39:LB0000001"},
+                          {3, "A40156B", "Codabar:A40156B"},
+                          {4, "LB0000001", "CODE-93:LB0000001"},
+                          {5, "LB0000001", "CODE-128:LB0000001"}};
+    QTemporaryDir dir;
+    for (int dpi : {203, 300}) {
+        const QString queue = QStringLiteral("label%1").arg(dpi);
+        ASSERT_TRUE(cups.addRawQueue(queue, dpi)) << cups.reason().toStdString();
+        rawprint::reconnect();
+        core::SelectPrinterByName(queue);
+        ASSERT_EQ(labels::LabelPrinterDpi(), dpi);
+        const QRect box(int(std::lround(0.1 * dpi)), int(std::lround(0.1 * dpi)),
+                        int(std::lround(1.5 * dpi)), int(std::lround(0.3 * dpi)));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(QStringLiteral("%1 dpi, symb %2").arg(dpi).arg(c.symb).toStdString());
+            cups.forgetJobs(queue);
+            labels::LabelJob job = barcodeJob(c.symb, c.value);
+            const auto plan = labels::PlanJobPages(job, 1, 1);
+            ASSERT_EQ(plan.size(), 1u);
+            QString why;
+            ASSERT_TRUE(labels::PrintLabelPageOnProgramPrinter(
+                labels::LabelPagePdf(job, plan[0], nullptr, labels::LabelPrinterDpi()), &why))
+                << why.toStdString();
+            // The same page printed from the preview.
+            labels::newprn preview(barcodeJob(c.symb, c.value));
+            preview.installedPrinters = [queue] { return QStringList{queue}; };
+            ASSERT_TRUE(preview.command1_Click());
+            const auto jobs = cups.jobs(queue, 2);
+            ASSERT_EQ(jobs.size(), 2u);
+            const QImage modules =
+                barcode::render(c.value, labels::BarcodeSymbologyOf(c.symb), 1, 10);
+            const int dots = box.width() / modules.width();
+            ASSERT_GE(dots, 1);
+            for (const auto& printed : jobs) {
+                const QString pdf = dir.filePath(QStringLiteral("job%1.pdf").arg(printed.id));
+                QFile out(pdf);
+                ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+                out.write(printed.bytes);
+                out.close();
+                const QImage page = testsupport::pdfPageImage(pdf, 1, dpi)
+                                        .convertToFormat(QImage::Format_Grayscale8);
+                ASSERT_FALSE(page.isNull());
+                int firstX = -1, firstY = -1;
+                for (int y = 0; y < page.height(); ++y)
+                    for (int x = 0; x < page.width(); ++x) {
+                        const int g = qGray(page.pixel(x, y));
+                        ASSERT_TRUE(g == 0 || g == 255) << "a grey dot at " << x << "," << y;
+                        if (g != 0) continue;
+                        ASSERT_TRUE(box.contains(x, y)) << "outside the box at " << x << "," << y;
+                        if (firstY < 0) firstY = y;
+                        if (firstX < 0 || x < firstX) firstX = x;
+                    }
+                EXPECT_EQ(firstY, box.top());
+                EXPECT_EQ((firstX - box.left()) % dots, 0);
+                // Every bar and space along the middle row is a whole number of modules.
+                const int y = box.center().y();
+                int run = 1;
+                for (int x = firstX + 1; x <= box.right(); ++x) {
+                    if ((qGray(page.pixel(x, y)) == 0) == (qGray(page.pixel(x - 1, y)) == 0)) {
+                        ++run;
+                        continue;
+                    }
+                    EXPECT_EQ(run % dots, 0) << "a run ending at " << x;
+                    run = 1;
+                }
+                EXPECT_EQ(zbar(page), c.read);
+            }
+        }
+    }
+    ui::ProgramPrinter::followDefault();
+}
+
+// A thousand lab numbers through the engine to a 203 dpi file queue: every label
+// decodes to its own number, and the queue gets copies x records labels in the
+// order across, then down, then over the pages.
+TEST(LabelRun, AThousandLabNumbersPrintDecodeAndCountExactly) {
+    REQUIRE_PRIVATE_CUPS();
+    for (const char* tool : {"zbarimg", "pdftoppm", "pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is needed";
+    testsupport::LabDatabase db;
+    ASSERT_TRUE(db.open(LabBackend::LocalFile));
+    testsupport::CreateDeclaredTables({"labelmast", "minilabel"});
+    db.conn->execute("create table lbl1000 (labno varchar(12))");
+    db.conn->beginTransaction();
+    for (int i = 1; i <= 1000; ++i)
+        db.conn->execute("insert into lbl1000 values (?)",
+                         {QStringLiteral("LB%1").arg(i, 7, 10, QLatin1Char('0'))});
+    db.conn->commit();
+    // 4 across and 10 down, 2 x 1 inch cells.
+    db.conn->execute(
+        "insert into labelmast (code, width, height, horzlnum, vertlnum, topmargin, leftmargin, "
+        "horzdiff, vertdiff) values ('K1', 2, 1, 4, 10, 0, 0, 0, 0)");
+    const QString cols = "(code, mcode, tag, type, " + labels::PositionColumn("top") + ", " +
+                         labels::PositionColumn("left") + ", nochar, symb, fontsize)";
+    db.conn->execute("insert into minilabel " + cols +
+                     " values ('B', 'K1', 'labno', 'I', 0.1, 0.2, 10, 5, 0)");
+    db.conn->execute("insert into minilabel " + cols +
+                     " values ('T', 'K1', 'labno', 'L', 0.6, 0.2, 10, 0, 8)");
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("label1000");
+    ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    const int copies = 2;
+    {
+        labels::newlprn engine;
+        engine.labname = "K1";
+        engine.labquery = "select labno from lbl1000 order by labno";
+        engine.printerName = queue;
+        engine.labelqty = copies;
+        engine.strow = 1;
+        engine.stcol = 1;
+        engine.pagewait = 1000;
+        ASSERT_TRUE(engine.Load()) << engine.lastError().toStdString();
+        EXPECT_EQ(engine.pagesSent(), 50);
+    }
+    const auto jobs = cups.jobs(queue, 50, 60000);
+    ASSERT_EQ(jobs.size(), 50u);
+    QTemporaryDir dir;
+    QStringList printed;  // the lab numbers in print order
+    QStringList images;   // each page twice: its odd columns alone, its even ones alone
+    for (std::size_t p = 0; p < jobs.size(); ++p) {
+        const QString pdf = dir.filePath(QStringLiteral("page%1.pdf").arg(p));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jobs[p].bytes);
+        out.close();
+        std::vector<testsupport::PdfWord> words = testsupport::pdfWords(pdf);
+        // Across, then down: by row (top), then by column (left).
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+            return std::lround(a.yMin) != std::lround(b.yMin) ? a.yMin < b.yMin : a.xMin < b.xMin;
+        });
+        for (const auto& w : words) printed << w.text;
+        // The reader reports a value once an image: the two copies of a record stand
+        // side by side, so each goes into a picture of its own.
+        const QImage page = testsupport::pdfPageImage(pdf, 1, 203);
+        ASSERT_FALSE(page.isNull());
+        for (int parity = 0; parity < 2; ++parity) {
+            QImage half = page.convertToFormat(QImage::Format_Grayscale8);
+            QPainter painter(&half);
+            for (int column = parity; column < 4; column += 2)
+                painter.fillRect(QRect(column * 406, 0, 406, half.height()), Qt::white);
+            painter.end();
+            images << dir.filePath(QStringLiteral("page%1_%2.pgm").arg(p).arg(parity));
+            half.save(images.back());
+        }
+    }
+    ASSERT_EQ(printed.size(), 1000 * copies);
+    for (int i = 0; i < 1000 * copies; ++i)
+        ASSERT_EQ(printed[i], QStringLiteral("LB%1").arg(i / copies + 1, 7, 10, QLatin1Char('0')))
+            << "label " << i;
+    QStringList read = testsupport::runTool("zbarimg", QStringList{"-q"} + images)
+                           .out.split('\n', Qt::SkipEmptyParts);
+    for (QString& r : read) r = r.trimmed().remove(QStringLiteral("CODE-128:"));
+    read.sort();
+    printed.sort();
+    EXPECT_EQ(read, printed);
+    ui::ProgramPrinter::followDefault();
+    db.close();
 }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "LabReportFixture.h"
 #include "app/labreport/LabReportServices.h"
@@ -50,8 +51,9 @@ std::string Shown(const QByteArray& bytes) {
 
 class TextLabReport : public testing::Test {
 protected:
+    virtual testsupport::LabBackend backend() const { return testsupport::LabBackend::LocalFile; }
     void SetUp() override {
-        ASSERT_TRUE(lab.open(testsupport::LabBackend::LocalFile));
+        if (!lab.open(backend())) GTEST_SKIP() << "no MariaDB server";
         db = std::make_unique<ReportDatabase>(lab);
         testsupport::CreateDeclaredTables({QStringLiteral("DOSFORMAT")});
         lab.conn->execute(
@@ -219,6 +221,44 @@ namespace {
 QString Pad(const QString& text, int width) {
     return text.leftJustified(width, ' ', true);
 }
+
+// The comparisons of lab numbers, which the two databases make themselves.
+class TextLabReportBothDatabases : public TextLabReport,
+                                   public testing::WithParamInterface<testsupport::LabBackend> {
+protected:
+    testsupport::LabBackend backend() const override { return GetParam(); }
+    // Where each lab number's patient block begins in the printed lines, in order.
+    QStringList printedLabNumbers() {
+        QFile f(printclass::workFile());
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        QStringList found;
+        static const QRegularExpression labno(QStringLiteral("LB-000000\\d"));
+        for (auto it = labno.globalMatch(text); it.hasNext();) {
+            const QString n = it.next().captured();
+            if (found.isEmpty() || found.last() != n) found << n;
+        }
+        return found;
+    }
+};
+
+TEST_P(TextLabReportBothDatabases, LabNumbersCompareWithoutCaseAndPatientsPrintHighestFirst) {
+    db->booking("LB-0000005", "P1");
+    db->result("LB-0000005", "HB", 1, "13.5");
+    prompts.allowAnyMessage();  // the cancelled LB-0000002 is told and skipped
+    QFile::remove(printclass::workFile());
+    labreport::PrintTextLabReport(false, "LB-0000001", "lb-0000009", {}, {}, false);
+    EXPECT_EQ(printedLabNumbers(), (QStringList{"LB-0000001", "LB-0000003", "LB-0000005"}));
+    QFile::remove(printclass::workFile());
+    lab.conn->execute("update labm set patno = 'M1' where pcode = 'P1'");
+    labreport::PrintTextLabReport(false, "x", "x", {"M1"}, {}, false);
+    EXPECT_EQ(printedLabNumbers(), (QStringList{"LB-0000005", "LB-0000001"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextLabReportBothDatabases,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
 
 class TextPatientBlock : public TextLabReport {
 protected:

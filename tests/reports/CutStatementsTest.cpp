@@ -4,9 +4,15 @@
 #include <QGroupBox>
 
 #include "ReportsFixture.h"
+#include "app/booking/LabCancellation.h"
+#include "app/core/InTransaction.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/schema/ListIndexes.h"
+#include "app/reports/CutStatements.h"
 #include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/frmconscutperform.h"
+#include "support/PdfTools.h"
+#include "support/TabularOutputs.h"
 
 using namespace reportstest;
 using testsupport::whenShown;
@@ -153,12 +159,10 @@ TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
     // A profile and a plain test of one department.
     deptCut("DR11", "BIO", 10);
     const QString profile = bookFor("DR11", {{"LFT", 600}, {"GLU", 80}});
-    // Cancelled as the cancellation leaves it: amounts 0, the test rows' rates kept.
+    // Cancelled: its amounts 0, the test rows' rates kept.
     deptCut("DR12", "BIO", 20);
     const QString cancelled = bookFor("DR12", {{"GLU", 500}});
-    lab.conn->execute(
-        "update labm set CancelLab = 1, ramt = 0, amt = 0, conca = 0, paid = 0 where labno = ?",
-        {cancelled});
+    ASSERT_TRUE(booking::CancelLabBooking(cancelled, "wrong patient"));
     const QString balance = bookFor("DR13", {{"GLU", 1000}}, 0, {}, 400);
     payLater(balance, 100, at(12));
 
@@ -264,9 +268,7 @@ TEST_P(CutStatements, PerformedByStatementHoldsEachTestsCutAtZero) {
     const QString composite = bookFor("DR7", {{"MIX", 600}});
     perfCut("DR8", "BIO", 20);
     const QString cancelled = bookFor("DR8", {{"GLU", 500}});
-    lab.conn->execute(
-        "update labm set CancelLab = 1, ramt = 0, amt = 0, conca = 0, paid = 0 where labno = ?",
-        {cancelled});
+    ASSERT_TRUE(booking::CancelLabBooking(cancelled, "wrong patient"));
 
     auto* s = statement<reports::frmconscutperform>("perfcutreport");
     ASSERT_TRUE(s);
@@ -314,6 +316,281 @@ TEST_P(CutStatements, PerformedByStatementHoldsEachTestsCutAtZero) {
     settle();
     auto* again = statement<reports::frmconscutperform>("perfcutreport");
     EXPECT_EQ(again->txttname->text(), "20");
+}
+
+TEST_P(CutStatements, ReferredByStatementScreenGroupsAndOptions) {
+    for (const char* c : {"DR1", "DR2", "DR3"}) consultant(c);
+    deptCut("DR2", "BIO", 10);
+    const QString b1 = bookFor("DR2", {{"GLU", 100}});
+    const QString b2 = bookFor("DR1", {{"CBC", 150}});
+    const QString b3 = bookFor("DR3", {{"ESR", 50}});
+    const QString b4 = bookFor("DR2", {{"GLU", 80}});
+    auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    EXPECT_EQ(s->windowTitle(), "Consultant Wise Cuts Report");
+    EXPECT_EQ(s->lblHead->text(), "Referred by Consultant Cuts Report");
+    chooseConsultants(s, {"DR1", "DR2", "DR3"});
+    const Job& j = printed(s);
+    // First use: no test names and no balance until a width is typed.
+    EXPECT_EQ(j.captions, (QStringList{"Lab No.", "Date", "Name", "Test Codes", "Total Amt",
+                                       "Conc.", "Net Amt", "CUT", "ALG", "BIO", "HAEM"}));
+    EXPECT_EQ(j.widths, (std::vector<int>{10, 10, 15, 15, 10, 5, 10, 8, 5, 5, 5}));
+    EXPECT_EQ(j.title, "STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023");
+    EXPECT_EQ(j.group, "CONSNAME");
+    EXPECT_EQ(j.groupCaption, "{[.CONSNAME]|r_trim}");
+    EXPECT_EQ(j.column("Lab No."), (QStringList{b2, b1, b4, b3}));  // by name, then number
+    EXPECT_FALSE(j.sumOnly);
+    EXPECT_FALSE(j.newPage);
+    EXPECT_EQ(j.extraSpace, 0);
+
+    s->Check1->setChecked(true);
+    s->chkpagebreak->setChecked(true);
+    s->chkshowdatewithcons->setChecked(true);
+    s->Chkextraspace->setChecked(true);
+    s->txttname->setText("20");
+    s->txtBalance->setText("10");
+    const Job& o = printed(s);
+    EXPECT_TRUE(o.sumOnly);
+    EXPECT_TRUE(o.newPage);
+    EXPECT_EQ(o.extraSpace, 1);
+    EXPECT_EQ(o.groupCaption, "{[.CONSNAME]|r_trim} (01/Dec/23 to 31/Dec/23)");
+    EXPECT_TRUE(o.captions.contains("Test Names"));
+    EXPECT_TRUE(o.captions.contains("Balance"));
+
+    // F6: refused to a user, the footer panel for a manager; its lines print.
+    QApplication::setActiveWindow(s->window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s->window()));
+    core::app().currentUserRole = "USER";
+    prompts.expectMessage("You need Manager password to access this option");
+    key(s->Command1, Qt::Key_F6);
+    EXPECT_FALSE(s->frameFooter->isVisible());
+    core::app().currentUserRole = "MANAGER";
+    key(s->Command1, Qt::Key_F6);
+    EXPECT_TRUE(s->frameFooter->isVisible());
+    s->txtf[0]->setText("Checked by");
+    s->txtf[2]->setText("Accounts");
+    key(s->txtf[2], Qt::Key_F6);
+    EXPECT_FALSE(s->frameFooter->isVisible());
+    const Job& f = printed(s);
+    EXPECT_EQ(f.footers.mid(0, 6), (QStringList{"Checked by", "", "Accounts", "", "", ""}));
+
+    // The selection buttons light in their own colour with the focus.
+    s->Command2->setFocus();
+    EXPECT_TRUE(s->Command2->styleSheet().contains("rgb(255, 192, 128)"));
+    EXPECT_TRUE(s->Command1->styleSheet().contains("rgb(192, 192, 192)"));
+
+    // Closed and reopened: the one window, the widths and the footer remembered.
+    s->close();
+    settle();
+    s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    EXPECT_EQ(s->txttname->text(), "20");
+    EXPECT_EQ(s->txtf[0]->text(), "Checked by");
+    frame->runMenu("mnuconscutrep");
+    EXPECT_EQ(frame->findChildren<reports::FRMCONSULTANCUTS*>().size(), 1);
+}
+
+TEST_P(CutStatements, ReferredByStatementOutputs) {
+    lab.setSetting("sypg12inch", "N");
+    lab.setSetting("syreprundat", "N");
+    lab.setSetting("syleft", "0");
+    for (const char* c : {"DR1", "DR2"}) consultant(c);
+    deptCut("DR1", "BIO", 10);
+    deptCut("DR2", "HAEM", 20);
+    bookFor("DR1", {{"GLU", 375}});
+    bookFor("DR1", {{"LFT", 600}, {"CBC", 150}}, 10);
+    bookFor("DR2", {{"CBC", 150}}, 0, "SC1");
+    lab.setSetting("sysrefcut", "N");
+    record(true);
+    auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
+    chooseConsultants(s, {"DR1", "DR2"});
+    s->chkshowdatewithcons->setChecked(true);
+
+    // The text output, byte for byte.
+    testsupport::expectGolden(QStringLiteral(CORV_REPORTS_GOLDEN), "referredby.txt",
+                              testsupport::draftPreviewOf([&] { press(s, "cmdFile"); }),
+                              lab.folder.file("."));
+
+    // HTML, well formed; "Summary Only" leaves the totals alone.
+    s->Check1->setChecked(true);
+    const QByteArray page =
+        testsupport::htmlOutputOf([&] { press(s, "cmdHTML"); }, lab.folder.file("."));
+    EXPECT_TRUE(page.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023"));
+    EXPECT_TRUE(page.contains("DR DR1 (01/Dec/23 to 31/Dec/23)"));
+    EXPECT_FALSE(page.contains("LB-0000001"));
+
+    // The PDF from the preview.
+    s->Check1->setChecked(false);
+    prompts.allowAnyMessage();
+    const QString pdf =
+        testsupport::previewPdfOf([&] { press(s, "cmdPreview"); }, lab.folder.file("."));
+    EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+    const QString pages = testsupport::pdfPageTexts(pdf).join("\n");
+    EXPECT_TRUE(pages.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023")) << pages.toStdString();
+    EXPECT_TRUE(pages.contains("LB-0000003")) << pages.toStdString();
+}
+
+// A month of 30,000 bookings of 20 consultants: every consultant's cut, amount
+// and department totals on both statements against plain SQL over the same rows.
+// Rates are multiples of 200 and percents of 5, so each booking's cut is whole
+// and rounding cannot hide a difference.
+TEST_P(CutStatements, MonthsStatementsEqualAnIndependentSum) {
+    const char* items[][2] = {
+        {"GLU", "200"}, {"CBC", "400"}, {"ESR", "200"}, {"LFT", "600"}, {"IGE", "800"}};
+    core::InTransaction(*lab.conn, [&] {
+        for (int c = 1; c <= 20; ++c) {
+            const QString cons = QStringLiteral("DR%1").arg(c);
+            deptCut(cons, "BIO", c % 2 ? 10 : 20, c % 5 == 0 ? 30 : 0);
+            deptCut(cons, "HAEM", 15);
+            if (c % 3 == 0) deptCut(cons, "ALG", 0, 50);
+            if (c % 4 == 0) testCut(cons, "GLU", 5);
+            if (c % 6 == 0) testCut(cons, "LFT", 0, 25);
+            perfCut(cons, "BIO", c % 2 ? 5 : 25);
+            if (c % 2) perfCut(cons, "HAEM", 10);
+        }
+        QStringList bookings, tests;
+        auto flush = [&] {
+            if (bookings.isEmpty()) return;
+            lab.conn->execute(
+                "insert into labm (labno, tdate, patname, consname, refcon, samcon, ramt, conca, "
+                "amt, concp, CancelLab, testcodes) values " +
+                bookings.join(','));
+            lab.conn->execute("insert into labtest (labno, tcode, bcode, dcode, rate) values " +
+                              tests.join(','));
+            bookings.clear();
+            tests.clear();
+        };
+        for (int n = 1; n <= 30000; ++n) {
+            const QString labNo = QStringLiteral("'M%1'").arg(n, 8, 10, QLatin1Char('0'));
+            const int cons = n % 20 + 1;
+            const int concp = n % 4 == 0 ? 50 : 0;
+            const bool cancelled = n % 97 == 0;
+            double total = 0;
+            for (int k = 0; k < 1 + n % 3; ++k) {
+                const auto& it = items[(n + k * 2) % 5];
+                const QString code = QLatin1String(it[0]);
+                total += QByteArray(it[1]).toDouble();
+                // A composite's member rows each carry the whole item's rate.
+                const QStringList members =
+                    code == "LFT" ? QStringList{"ALT", "AST"} : QStringList{code};
+                for (const QString& member : members)
+                    tests << QStringLiteral("(%1, '%2', '%3', 'X', %4)")
+                                 .arg(labNo, member, code, QLatin1String(it[1]));
+            }
+            const double conc = cancelled ? 0 : total * concp / 100;
+            const double billed = cancelled ? 0 : total;
+            const int at = n * 86;  // every 86 seconds of the month
+            const base::DateTime when = base::DateTime::fromParts(
+                2023, 12, 1 + at / 86400, at % 86400 / 3600, at % 3600 / 60, at % 60);
+            bookings << QStringLiteral(
+                            "(%1, %2, 'Patient', 'DR %3', 'DR%3', '%4', %5, %6, %7, %8, %9, 'T')")
+                            .arg(labNo, core::SqlDateTime(when))
+                            .arg(cons)
+                            .arg(n % 10 == 0 ? "SC1" : "")
+                            .arg(billed)
+                            .arg(conc)
+                            .arg(billed - conc)
+                            .arg(concp)
+                            .arg(cancelled ? 1 : 0);
+            if (bookings.size() == 500) flush();
+        }
+        flush();
+    });
+    lab.setSetting("lbcutaftconc", "Y");
+    lab.setSetting("sysrefcut", "Y");
+    QStringList all;
+    for (int c = 1; c <= 20; ++c) all << QStringLiteral("DR%1").arg(c);
+    const reports::CutStatementRequest request{
+        all,
+        {},
+        reports::DayPeriod(base::DateTime::fromParts(2023, 12, 1),
+                           base::DateTime::fromParts(2023, 12, 31))};
+
+    // What the statement's lines add up to, per consultant name.
+    auto totals = [](reports::CutStatementKind kind, const reports::CutStatementRequest& r) {
+        reports::CutStatement st = reports::ComputeCutStatement(kind, r);
+        QMap<QString, QStringList> out;
+        QMap<QString, std::array<double, 5>> sums;
+        for (st.rows.moveFirst(); !st.rows.eof(); st.rows.moveNext()) {
+            auto& t = sums[core::ToStr(st.rows.value("Consname"))];
+            t[0] += core::ToDbl(st.rows.value("Cut"));
+            t[1] += core::ToDbl(st.rows.value("Amt"));
+            t[2] += core::ToDbl(st.rows.value("NAmt"));
+            for (const reports::CutStatementColumn& c : st.columns)
+                if (c.dept != "ALG")
+                    t[c.dept == "BIO" ? 3 : 4] += core::ToDbl(st.rows.value(c.field));
+        }
+        for (auto i = sums.begin(); i != sums.end(); ++i)
+            for (double v : *i) out[i.key()] << QString::number(v, 'f', 2);
+        return out;
+    };
+    // The same from plain SQL: one line per consultant name.
+    auto independent = [&](const QString& itemCut, const QString& cutJoins, bool profilesApart) {
+        const QString live = "(mm.CancelLab is null or mm.CancelLab <> 1)";
+        const QString sql =
+            "select m.consname, sum(coalesce(x.cut, 0)), sum(m.ramt), sum(m.amt), "
+            "sum(coalesce(x.bio, 0)), sum(coalesce(x.haem, 0)) from labm m left outer join "
+            "(select i.labno, sum(" +
+            itemCut + ") as cut, sum(case when i.dcode = 'BIO' " +
+            (profilesApart ? "and i.ispf <> 'Y' " : "") +
+            "then i.rate else 0 end) as bio, sum(case when i.dcode = 'HAEM' then i.rate else 0 "
+            "end) "
+            "as haem from (select t.labno, t.rate, l.dcode, l.ispf, mm.concp, mm.samcon" +
+            cutJoins +
+            " from (select labno, bcode, rate from labtest group by labno, bcode, rate) t inner "
+            "join labm mm on mm.labno = t.labno left outer join testlib l on l.code = t.bcode "
+            "left outer join testcut tc on tc.ccode = mm.refcon and tc.tcode = t.bcode left "
+            "outer join conscut cc on cc.cons = mm.refcon and cc.dcode = l.dcode left outer "
+            "join perfbycut pc on pc.ccode = mm.refcon and pc.dept = l.dcode where " +
+            live +
+            ") i group by i.labno) x on x.labno = m.labno where m.tdate >= ? and m.tdate < ? "
+            "group by m.consname";
+        QMap<QString, QStringList> out;
+        db::Recordset rs = lab.conn->query(sql, request.period.params());
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList v;
+            for (int f = 1; f <= 5; ++f) v << QString::number(core::ToDbl(rs.value(f)), 'f', 2);
+            out[core::ToStr(rs.value(0)).toUpper()] = v;
+        }
+        return out;
+    };
+    // Referred-by: the test cut when it has a percent or an amount, else the
+    // department's; a percent on the rate after the concession share, else the
+    // amount; nothing on a booking with a sample collector; a profile's rate
+    // apart from its department's.
+    const QString chosen = "case when coalesce(tc.cutp, 0) = 0 and coalesce(tc.cutamt, 0) = 0";
+    const QString referred =
+        ", " + chosen + " then coalesce(cc.cutp, 0) else coalesce(tc.cutp, 0) end as p, " + chosen +
+        " then coalesce(cc.cuta, 0) else coalesce(tc.cutamt, 0) end as a";
+    const QString referredCut =
+        "case when i.samcon is not null and trim(i.samcon) <> '' then 0 when i.p <> 0 then "
+        "i.p / 100.0 * (i.rate - i.concp / 100.0 * i.rate) else i.a end";
+    const auto expectedReferred = independent(referredCut, referred, true);
+    EXPECT_EQ(expectedReferred.size(), 20);
+    EXPECT_EQ(totals(reports::CutStatementKind::ReferredBy, request), expectedReferred);
+    // Performed-by: the department's percent on the rate after the share.
+    const auto expectedPerformed = independent("i.p / 100.0 * (i.rate - i.concp / 100.0 * i.rate)",
+                                               ", coalesce(pc.cut, 0) as p", {});
+    EXPECT_EQ(totals(reports::CutStatementKind::PerformedBy, request), expectedPerformed);
+
+    // Two workstations at once: each statement holds its own consultant's lines,
+    // and neither leaves a table behind.
+    db::ConnectionPtr other = lab.maria ? lab.maria->openAnother() : [&] {
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(lab.conn->localFilePath(), false);
+        return c;
+    }();
+    const QStringList tablesBefore = lab.conn->tables();
+    reports::CutStatementRequest one = request, two = request;
+    one.consultants = {"DR1"};
+    two.consultants = {"DR2"};
+    reports::CutStatement a =
+        reports::ComputeCutStatement(reports::CutStatementKind::ReferredBy, one);
+    reports::CutStatement b =
+        reports::ComputeCutStatement(reports::CutStatementKind::ReferredBy, two, other.get());
+    EXPECT_EQ(a.rows.recordCount(), 1500);
+    EXPECT_EQ(b.rows.recordCount(), 1500);
+    for (a.rows.moveFirst(); !a.rows.eof(); a.rows.moveNext())
+        ASSERT_EQ(core::ToStr(a.rows.value("Consname")), "DR 1");
+    EXPECT_EQ(lab.conn->tables(), tablesBefore);
 }
 
 TEST_P(CutStatements, CutStatementsNeedAConsultantAndTheMastersRight) {

@@ -108,7 +108,7 @@ TEST_P(Delivery, ListsEveryBookingOfThePeriodWithItsCountsAndMark) {
     const int widths[] = {1400, 3500, 1200, 1800, 2200};
     for (int c = 0; c < 5; ++c) {
         EXPECT_EQ(s->fg1->textMatrix(0, c), headers[c]);
-        EXPECT_EQ(s->fg1->colWidth(c), widths[c]);
+        EXPECT_GE(s->fg1->colWidth(c), widths[c]);  // wider where the caption needs it
     }
 
     s->zvfromdate->setValue(at(5, 0));

@@ -6,10 +6,22 @@
 
 #include "ReportsFixture.h"
 #include "app/accounts/PaymentServices.h"
+#include "app/core/ReportCatalogue.h"
+#include "app/core/ReportValues.h"
+#include "app/core/schema/ListIndexes.h"
+#include "app/labreport/TextLabReport.h"
+#include "app/labreport/history/PatientHistory.h"
+#include "app/printing/printclass.h"
+#include "app/reports/DeptCutEditor.h"
+#include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/FRMDELAYREP.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmconscut.h"
+#include "app/reports/frmconscutperform.h"
+#include "app/reports/frmconslist.h"
 #include "app/reports/frmdeliveryrep.h"
 #include "app/reports/frmdiffrep.h"
 #include "app/reports/frmpanelrep.h"
@@ -40,23 +52,36 @@ protected:
         lab.conn->setStatementObserver(nullptr);
         return sent;
     }
-    template <typename Screen>
-    Screen* openRange(const char* entry) {
-        auto* s = open<Screen>(entry);
-        s->zvDate1->setValue(at(5, 0));
-        s->zvDate2->setValue(at(6, 0));
-        return s;
+    // Every statement of the sent ones that reads the bookings, their tests, the
+    // vouchers, the payments or the cut rows goes through an index; the number of
+    // such statements.
+    int expectIndexed(const std::vector<Sent>& sent) {
+        int read = 0;
+        for (const Sent& s : sent) {
+            if (!testsupport::HasPlan(s.sql)) continue;
+            bool reads = false;
+            for (const char* t : {"labm", "labtest", "accounts", "payment", "conscut", "testcut",
+                                  "refbycut", "perfbycut"})
+                reads = reads || s.sql.contains(QLatin1String(t), Qt::CaseInsensitive);
+            if (!reads) continue;
+            ++read;
+            const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
+            if (qEnvironmentVariableIsSet("CORV_SHOW_PLANS"))
+                qInfo("%s\n  %s", qPrintable(s.sql), qPrintable(plan.steps.join(" / ")));
+            // The patient list starts from the bookings of the period.
+            if (s.sql.contains("T.tval")) {
+                EXPECT_TRUE(plan.steps.value(0).contains("L "))
+                    << plan.steps.join(" / ").toStdString();
+            }
+            EXPECT_TRUE(plan.fullReads.isEmpty())
+                << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
+        }
+        return read;
     }
-};
-
-}  // namespace
-
-TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
-    lab.conn->execute("insert into panel (code, name) values ('P1', 'Star Health')");
-    lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
-    if (GetParam() == testsupport::LabBackend::MariaDb) {
-        // The server plans by its statistics: a realistic spread of rows first,
-        // months before the period the reports ask for.
+    // The server plans by its statistics: a realistic spread of rows first,
+    // months before the period the reports ask for.
+    void fillForPlans() {
+        if (GetParam() != testsupport::LabBackend::MariaDb) return;
         for (const char* sql :
              {"insert into labm (labno, pcode, tdate, rctno, patno, patname, amt, panel, "
               "refcon) select concat('L', lpad(seq, 8, '0')), concat('P', lpad(seq mod 5000, "
@@ -80,6 +105,26 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
             lab.conn->execute(QString::fromLatin1(sql));
         lab.conn->query("analyze table labm, labtest, accounts, payment");
     }
+    template <typename Screen>
+    Screen* openRange(const char* entry) {
+        auto* s = open<Screen>(entry);
+        s->zvDate1->setValue(at(5, 0));
+        s->zvDate2->setValue(at(6, 0));
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
+    testsupport::CreateDeclaredTables({"DOSFORMAT"});
+    // The factory report settings, as start-up loads them for the text report.
+    core::DefineReportSettings();
+    core::LoadReportSettings();
+    lab.setSetting("sypg12inch", "N");
+    lab.conn->execute("insert into panel (code, name) values ('P1', 'Star Health')");
+    lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
+    fillForPlans();
     const QString labNo = book("", at(5, 9), 1000, 400, "DR1", "Dr One", "P1");
     payLater(labNo, 100, at(6, 9));
     std::vector<Sent> sent = sentBy([&] {
@@ -109,29 +154,77 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         delivery->fg1_DblClick();
         delivery->cmdsave_Click();
         openRange<reports::FRMDELAYREP>("mnutestdelrep")->cmdok_Click();
+        // The patient history of the booking's patient, by code and by MRD number.
+        const QString pcode = lab.text("select pcode from labm where labno = ?", {labNo});
+        const QString patno = lab.text("select patno from labm where labno = ?", {labNo});
+        for (bool byMrd : {false, true})
+            labreport::ReadPatientHistory({byMrd, byMrd ? patno : pcode}, at(5, 0), at(6, 0));
+        // The text-mode lab report of a range and of a patient, into its work file.
+        const printing::TextPrintOptionsAsker keep = printing::textPrintOptionsAsker();
+        printing::textPrintOptionsAsker() = [] {
+            return std::optional<printing::TextPrintOptions>(
+                printing::TextPrintOptions{QStringLiteral("report.txt")});
+        };
+        labreport::PrintTextLabReport(false, labNo, labNo, {}, {}, false);
+        labreport::PrintTextLabReport(false, labNo, labNo, {patno}, {}, false);
+        printing::textPrintOptionsAsker() = keep;
     });
-    int read = 0;
-    for (const Sent& s : sent) {
-        const QString lower = s.sql.toLower();
-        if (!testsupport::HasPlan(s.sql)) continue;
-        if (!lower.contains("labm") && !lower.contains("labtest") && !lower.contains("accounts") &&
-            !lower.contains("payment"))
-            continue;
-        ++read;
-        const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
-        if (qEnvironmentVariableIsSet("CORV_SHOW_PLANS"))
-            qInfo("%s\n  %s", qPrintable(s.sql), qPrintable(plan.steps.join(" / ")));
-        // The patient list starts from the bookings of the period.
-        if (s.sql.contains("T.tval")) {
-            EXPECT_TRUE(plan.steps.value(0).contains("L ")) << plan.steps.join(" / ").toStdString();
-        }
-        EXPECT_TRUE(plan.fullReads.isEmpty())
-            << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
-    }
-    EXPECT_GE(read, 11);
+    const int read = expectIndexed(sent);
+    core::ReportSettingsCache().reset();
+    EXPECT_GE(read, 15);
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->objectName() == "FrmreceiptBalanceReport" || w->objectName() == "pdisplay")
             w->close();
+}
+
+TEST_P(ReportPlans, TheCutScreensReadTheCutRowsAndBookingsThroughAnIndex) {
+    testsupport::CreateDeclaredTables({"Conscut", "TestCut", "refbycut", "perfbycut", "dept"});
+    core::EnsureListIndexes();
+    lab.conn->execute("insert into dept (code, name) values ('BIO', 'Biochemistry')");
+    lab.conn->execute("insert into consmast (code, name) values ('DR1', 'Dr One')");
+    fillForPlans();
+    if (GetParam() == testsupport::LabBackend::MariaDb) {
+        // Every consultant's department and test cuts.
+        for (const char* sql :
+             {"insert into conscut (cons, dcode, cutp, cuta) select concat('DR', seq mod 200), "
+              "concat('D', floor(seq / 200)), 10, 0 from seq_1_to_2400",
+              "insert into testcut (ccode, tcode, cutp, cutamt) select concat('DR', seq mod 50), "
+              "concat('T', floor(seq / 50)), 5, 0 from seq_1_to_3000",
+              "insert into refbycut (ccode, dept, cut) select concat('DR', seq mod 200), "
+              "concat('D', floor(seq / 200)), 10 from seq_1_to_2400",
+              "insert into perfbycut (ccode, dept, cut) select concat('DR', seq mod 200), "
+              "concat('D', floor(seq / 200)), 10 from seq_1_to_2400"})
+            lab.conn->execute(QString::fromLatin1(sql));
+        lab.conn->query("analyze table conscut, testcut, refbycut, perfbycut");
+    }
+    book("", at(5, 9), 1000, 400, "DR1", "Dr One");
+    prompts.allowAnyMessage(ui::Yes);
+    std::vector<Sent> sent = sentBy([&] {
+        frame->runMenu("perfcut");
+        frame->findChild<reports::frmconslist*>()->close();
+        settle();
+        reports::conscutperform perform("DR1", "Dr One");
+        perform.cmdsave_Click();
+        auto* dept = open<reports::frmconscut>("mnuconscut");
+        type(dept->tdept, "BIO");
+        leave(dept->tdept);
+        dept->SaveBtn_Click();
+        auto* tests = open<reports::frmTestWiseRefByCut>("mnuTestwiseRefbyCut");
+        type(tests->txtcons, "DR1");
+        leave(tests->txtcons);
+        type(tests->txtDepart, "BIO");
+        leave(tests->txtDepart);
+        tests->savedata();
+        for (const char* entry : {"mnuconscutrep", "perfcutreport"}) {
+            auto* st = openRange<reports::CutStatementScreen>(entry);
+            tick({"DR1"});
+            st->Command1->click();
+            st->printReport(qorPreview);
+            st->close();
+            settle();
+        }
+    });
+    EXPECT_GE(expectIndexed(sent), 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ReportPlans,

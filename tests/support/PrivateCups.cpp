@@ -151,6 +151,19 @@ bool PrivateCups::addRawQueue(const QString& name) {
     return true;
 }
 
+bool PrivateCups::addRawQueue(const QString& name, int dpi) {
+    if (!addRawQueue(name)) return false;
+    QString out;
+    if (!run(QStringLiteral("lpadmin"),
+             {QStringLiteral("-p"), name, QStringLiteral("-o"),
+              QStringLiteral("printer-resolution-default=%1dpi").arg(dpi)},
+             &out)) {
+        reason_ = QStringLiteral("lpadmin: ") + out;
+        return false;
+    }
+    return true;
+}
+
 void PrivateCups::forgetJobs(const QString& queue) const {
     QDir dir(queueFolder(queue));
     for (const QString& f : dir.entryList(QDir::Files)) dir.remove(f);

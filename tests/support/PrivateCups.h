@@ -29,6 +29,9 @@ public:
 
     // A raw queue of that name (made once); its earlier jobs are forgotten.
     bool addRawQueue(const QString& name);
+    // The same, the queue reporting that default resolution, as a label printer's
+    // queue does (its PPD's DefaultResolution).
+    bool addRawQueue(const QString& name, int dpi);
     // The jobs the queue's device has received, in the order they arrived; waits
     // up to the timeout for `atLeast` of them.
     std::vector<Job> jobs(const QString& queue, int atLeast = 0, int timeoutMs = 15000) const;

@@ -6,8 +6,10 @@
 namespace testsupport {
 
 const QStringList& LargeTables() {
-    static const QStringList names{"LABM", "LABTEST", "PATIENT", "ACCOUNTS", "PAYMENT", "LABBILLTR",
-                                   "A",    "B",       "M",       "P",        "T"};
+    // The consultants' cut rows grow with the consultants, departments and tests.
+    static const QStringList names{"LABM",      "LABTEST", "PATIENT", "ACCOUNTS", "PAYMENT",
+                                   "LABBILLTR", "CONSCUT", "TESTCUT", "REFBYCUT", "PERFBYCUT",
+                                   "A",         "B",       "M",       "P",        "T"};
     return names;
 }
 

@@ -154,6 +154,10 @@ const std::vector<ListIndex>& ListIndexes() {
             {"PAYMENT", "labno", "sno"},
             {"PAYMENT", "Bdate", ""},
             {"LABITEMTEST", "tcode", ""},
+            // The online report document reads the cultures of its bookings and
+            // the culture tests of their tests.
+            {"labtestcult", "labno", ""},
+            {"culturetest", "tcode", ""},
             {"LABBILLTR", "labno", "labtestcode"},
             {"LABBILLTR", "billno", "tc"},
             {"LABBILLTR", "icode", "bdate"},
