@@ -185,6 +185,15 @@ TEST_F(WordEditing, WithoutThePatientsDetailsTheCaptionsStayAsTheyAre) {
     QFile::remove(w.wordfilename);
 }
 
+TEST_F(WordEditing, TheWindowSitsAtTheRightEdgeOfTheMainWindow) {
+    QWidget main;
+    main.setObjectName("MDIForm1");
+    main.resize(1200, 800);
+    main.show();
+    frmLinkWord w;
+    run(w, [&] { EXPECT_EQ(w.frameGeometry().right() + 1, 1200); });
+}
+
 TEST_F(WordEditing, WhenEveryTemporaryNameIsTakenBlankSaysSoAndOpensNothing) {
     // Any of the three kinds holds a name; the last free one is taken by an .odt.
     for (int n = 1; n < 1000; ++n) Write(folder.file(QStringLiteral("tmpW%1.doc").arg(n)), {});
