@@ -5,7 +5,10 @@
 
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
+#include "app/core/InTransaction.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/schema/ListIndexes.h"
+#include "app/reports/CutStatements.h"
 #include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/frmconscutperform.h"
 #include "support/PdfTools.h"
@@ -423,6 +426,171 @@ TEST_P(CutStatements, ReferredByStatementOutputs) {
     const QString pages = testsupport::pdfPageTexts(pdf).join("\n");
     EXPECT_TRUE(pages.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023")) << pages.toStdString();
     EXPECT_TRUE(pages.contains("LB-0000003")) << pages.toStdString();
+}
+
+// A month of 30,000 bookings of 20 consultants: every consultant's cut, amount
+// and department totals on both statements against plain SQL over the same rows.
+// Rates are multiples of 200 and percents of 5, so each booking's cut is whole
+// and rounding cannot hide a difference.
+TEST_P(CutStatements, MonthsStatementsEqualAnIndependentSum) {
+    const char* items[][2] = {
+        {"GLU", "200"}, {"CBC", "400"}, {"ESR", "200"}, {"LFT", "600"}, {"IGE", "800"}};
+    core::InTransaction(*lab.conn, [&] {
+        for (int c = 1; c <= 20; ++c) {
+            const QString cons = QStringLiteral("DR%1").arg(c);
+            deptCut(cons, "BIO", c % 2 ? 10 : 20, c % 5 == 0 ? 30 : 0);
+            deptCut(cons, "HAEM", 15);
+            if (c % 3 == 0) deptCut(cons, "ALG", 0, 50);
+            if (c % 4 == 0) testCut(cons, "GLU", 5);
+            if (c % 6 == 0) testCut(cons, "LFT", 0, 25);
+            perfCut(cons, "BIO", c % 2 ? 5 : 25);
+            if (c % 2) perfCut(cons, "HAEM", 10);
+        }
+        QStringList bookings, tests;
+        auto flush = [&] {
+            if (bookings.isEmpty()) return;
+            lab.conn->execute(
+                "insert into labm (labno, tdate, patname, consname, refcon, samcon, ramt, conca, "
+                "amt, concp, CancelLab, testcodes) values " +
+                bookings.join(','));
+            lab.conn->execute("insert into labtest (labno, tcode, bcode, dcode, rate) values " +
+                              tests.join(','));
+            bookings.clear();
+            tests.clear();
+        };
+        for (int n = 1; n <= 30000; ++n) {
+            const QString labNo = QStringLiteral("'M%1'").arg(n, 8, 10, QLatin1Char('0'));
+            const int cons = n % 20 + 1;
+            const int concp = n % 4 == 0 ? 50 : 0;
+            const bool cancelled = n % 97 == 0;
+            double total = 0;
+            for (int k = 0; k < 1 + n % 3; ++k) {
+                const auto& it = items[(n + k * 2) % 5];
+                const QString code = QLatin1String(it[0]);
+                total += QByteArray(it[1]).toDouble();
+                // A composite's member rows each carry the whole item's rate.
+                const QStringList members =
+                    code == "LFT" ? QStringList{"ALT", "AST"} : QStringList{code};
+                for (const QString& member : members)
+                    tests << QStringLiteral("(%1, '%2', '%3', 'X', %4)")
+                                 .arg(labNo, member, code, QLatin1String(it[1]));
+            }
+            const double conc = cancelled ? 0 : total * concp / 100;
+            const double billed = cancelled ? 0 : total;
+            const int at = n * 86;  // every 86 seconds of the month
+            const base::DateTime when = base::DateTime::fromParts(
+                2023, 12, 1 + at / 86400, at % 86400 / 3600, at % 3600 / 60, at % 60);
+            bookings << QStringLiteral(
+                            "(%1, %2, 'Patient', 'DR %3', 'DR%3', '%4', %5, %6, %7, %8, %9, 'T')")
+                            .arg(labNo, core::SqlDateTime(when))
+                            .arg(cons)
+                            .arg(n % 10 == 0 ? "SC1" : "")
+                            .arg(billed)
+                            .arg(conc)
+                            .arg(billed - conc)
+                            .arg(concp)
+                            .arg(cancelled ? 1 : 0);
+            if (bookings.size() == 500) flush();
+        }
+        flush();
+    });
+    lab.setSetting("lbcutaftconc", "Y");
+    lab.setSetting("sysrefcut", "Y");
+    QStringList all;
+    for (int c = 1; c <= 20; ++c) all << QStringLiteral("DR%1").arg(c);
+    const reports::CutStatementRequest request{
+        all,
+        {},
+        reports::DayPeriod(base::DateTime::fromParts(2023, 12, 1),
+                           base::DateTime::fromParts(2023, 12, 31))};
+
+    // What the statement's lines add up to, per consultant name.
+    auto totals = [](reports::CutStatementKind kind, const reports::CutStatementRequest& r) {
+        reports::CutStatement st = reports::ComputeCutStatement(kind, r);
+        QMap<QString, QStringList> out;
+        QMap<QString, std::array<double, 5>> sums;
+        for (st.rows.moveFirst(); !st.rows.eof(); st.rows.moveNext()) {
+            auto& t = sums[core::ToStr(st.rows.value("Consname"))];
+            t[0] += core::ToDbl(st.rows.value("Cut"));
+            t[1] += core::ToDbl(st.rows.value("Amt"));
+            t[2] += core::ToDbl(st.rows.value("NAmt"));
+            for (const reports::CutStatementColumn& c : st.columns)
+                if (c.dept != "ALG")
+                    t[c.dept == "BIO" ? 3 : 4] += core::ToDbl(st.rows.value(c.field));
+        }
+        for (auto i = sums.begin(); i != sums.end(); ++i)
+            for (double v : *i) out[i.key()] << QString::number(v, 'f', 2);
+        return out;
+    };
+    // The same from plain SQL: one line per consultant name.
+    auto independent = [&](const QString& itemCut, const QString& cutJoins, bool profilesApart) {
+        const QString live = "(mm.CancelLab is null or mm.CancelLab <> 1)";
+        const QString sql =
+            "select m.consname, sum(coalesce(x.cut, 0)), sum(m.ramt), sum(m.amt), "
+            "sum(coalesce(x.bio, 0)), sum(coalesce(x.haem, 0)) from labm m left outer join "
+            "(select i.labno, sum(" +
+            itemCut + ") as cut, sum(case when i.dcode = 'BIO' " +
+            (profilesApart ? "and i.ispf <> 'Y' " : "") +
+            "then i.rate else 0 end) as bio, sum(case when i.dcode = 'HAEM' then i.rate else 0 "
+            "end) "
+            "as haem from (select t.labno, t.rate, l.dcode, l.ispf, mm.concp, mm.samcon" +
+            cutJoins +
+            " from (select labno, bcode, rate from labtest group by labno, bcode, rate) t inner "
+            "join labm mm on mm.labno = t.labno left outer join testlib l on l.code = t.bcode "
+            "left outer join testcut tc on tc.ccode = mm.refcon and tc.tcode = t.bcode left "
+            "outer join conscut cc on cc.cons = mm.refcon and cc.dcode = l.dcode left outer "
+            "join perfbycut pc on pc.ccode = mm.refcon and pc.dept = l.dcode where " +
+            live +
+            ") i group by i.labno) x on x.labno = m.labno where m.tdate >= ? and m.tdate < ? "
+            "group by m.consname";
+        QMap<QString, QStringList> out;
+        db::Recordset rs = lab.conn->query(sql, request.period.params());
+        for (; !rs.eof(); rs.moveNext()) {
+            QStringList v;
+            for (int f = 1; f <= 5; ++f) v << QString::number(core::ToDbl(rs.value(f)), 'f', 2);
+            out[core::ToStr(rs.value(0)).toUpper()] = v;
+        }
+        return out;
+    };
+    // Referred-by: the test cut when it has a percent or an amount, else the
+    // department's; a percent on the rate after the concession share, else the
+    // amount; nothing on a booking with a sample collector; a profile's rate
+    // apart from its department's.
+    const QString chosen = "case when coalesce(tc.cutp, 0) = 0 and coalesce(tc.cutamt, 0) = 0";
+    const QString referred =
+        ", " + chosen + " then coalesce(cc.cutp, 0) else coalesce(tc.cutp, 0) end as p, " + chosen +
+        " then coalesce(cc.cuta, 0) else coalesce(tc.cutamt, 0) end as a";
+    const QString referredCut =
+        "case when i.samcon is not null and trim(i.samcon) <> '' then 0 when i.p <> 0 then "
+        "i.p / 100.0 * (i.rate - i.concp / 100.0 * i.rate) else i.a end";
+    const auto expectedReferred = independent(referredCut, referred, true);
+    EXPECT_EQ(expectedReferred.size(), 20);
+    EXPECT_EQ(totals(reports::CutStatementKind::ReferredBy, request), expectedReferred);
+    // Performed-by: the department's percent on the rate after the share.
+    const auto expectedPerformed = independent("i.p / 100.0 * (i.rate - i.concp / 100.0 * i.rate)",
+                                               ", coalesce(pc.cut, 0) as p", {});
+    EXPECT_EQ(totals(reports::CutStatementKind::PerformedBy, request), expectedPerformed);
+
+    // Two workstations at once: each statement holds its own consultant's lines,
+    // and neither leaves a table behind.
+    db::ConnectionPtr other = lab.maria ? lab.maria->openAnother() : [&] {
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(lab.conn->localFilePath(), false);
+        return c;
+    }();
+    const QStringList tablesBefore = lab.conn->tables();
+    reports::CutStatementRequest one = request, two = request;
+    one.consultants = {"DR1"};
+    two.consultants = {"DR2"};
+    reports::CutStatement a =
+        reports::ComputeCutStatement(reports::CutStatementKind::ReferredBy, one);
+    reports::CutStatement b =
+        reports::ComputeCutStatement(reports::CutStatementKind::ReferredBy, two, other.get());
+    EXPECT_EQ(a.rows.recordCount(), 1500);
+    EXPECT_EQ(b.rows.recordCount(), 1500);
+    for (a.rows.moveFirst(); !a.rows.eof(); a.rows.moveNext())
+        ASSERT_EQ(core::ToStr(a.rows.value("Consname")), "DR 1");
+    EXPECT_EQ(lab.conn->tables(), tablesBefore);
 }
 
 TEST_P(CutStatements, CutStatementsNeedAConsultantAndTheMastersRight) {
