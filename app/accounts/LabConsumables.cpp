@@ -30,12 +30,15 @@ void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly
     db::Connection& conn = core::ConnOr(connArg);
     db::Recordset issued =
         conn.query(QStringLiteral("select icode, qty, ri from labbilltr where labno = ?"), {labNo});
+    // The rows read are the ones taken back; a booking that had none (every new one)
+    // has nothing to delete, and a server is spared the round trip.
+    const bool hadRows = !issued.eof();
     for (; !issued.eof(); issued.moveNext()) {
         const double qty = core::ToDbl(issued.value(1));
         const bool issue = core::ToStr(issued.value(2)) == QLatin1String("I");
         addToBalance(conn, core::ToStr(issued.value(0)), issue ? qty : -qty);
     }
-    conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo});
+    if (hadRows) conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo});
     if (deleteOnly) return;
 
     // A test booked twice is issued twice; its consumables are read once, for

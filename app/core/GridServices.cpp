@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <algorithm>
 #include <cmath>
 
 #include "QorNum.h"
@@ -166,6 +167,21 @@ void StripeGridRows(ui::Grid* grid, bool allRows) {
     }
     grid->setRedraw(true);
     grid->setCurrent(row, col);
+}
+
+void WidenColumnsToTexts(ui::Grid* grid, int rowsToMeasure) {
+    if (!grid) return;
+    const QFontMetrics fm = grid->fontMetrics();
+    const int last = std::min(grid->rows() - 1, grid->fixedRows() + rowsToMeasure - 1);
+    for (int c = 0; c < grid->cols(); ++c) {
+        if (!grid->isColumnShown(c)) continue;
+        int widest = 0;
+        for (int r = 0; r <= last; ++r)
+            widest = std::max(widest, fm.horizontalAdvance(grid->textMatrix(r, c)));
+        // The cell's own margins and grid line.
+        const double need = ui::pixelsToTwips(widest + 12);
+        if (grid->colWidth(c) < need) grid->setColWidth(c, need);
+    }
 }
 
 bool TrySetFocus(QWidget* control) {

@@ -32,6 +32,11 @@ int RecordsetFieldIndex(const db::Recordset& rs, const QString& fieldName);
 // up to row 400 unless all rows are asked for. The current cell is kept.
 void StripeGridRows(ui::Grid* grid, bool allRows);
 
+// Widens each shown column that is narrower than its caption or the texts of its
+// first `rowsToMeasure` data rows, so that neither shows cut at the screen's font;
+// a column is never made narrower.
+void WidenColumnsToTexts(ui::Grid* grid, int rowsToMeasure = 50);
+
 // Gives the control the focus when it is visible and enabled; false otherwise.
 bool TrySetFocus(QWidget* control);
 

@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -113,8 +114,19 @@ void ReportScreen::toggleWidths() {
 
 void ReportScreen::fitWindow() {
     adjustSize();
-    // Inside the main window the child window around the screen follows.
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->adjustSize();
+    // Inside the main window the child window around the screen follows, moved
+    // back inside the main window's area where it grew out of it.
+    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
+    if (!sub) return;
+    sub->adjustSize();
+    if (QMdiArea* area = sub->mdiArea()) {
+        const QRect room = area->viewport()->rect();
+        QRect r = sub->geometry();
+        if (r.right() > room.right()) r.moveRight(room.right());
+        if (r.bottom() > room.bottom()) r.moveBottom(room.bottom());
+        r.moveTopLeft(QPoint(std::max(r.left(), 0), std::max(r.top(), 0)));
+        sub->move(r.topLeft());
+    }
 }
 
 void ReportScreen::hideDates() {

@@ -28,7 +28,6 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
-#include "platform/ui/Twips.h"
 
 namespace reports {
 
@@ -130,12 +129,10 @@ void frmdeliveryrep::loadBlankFg() {
                                      "Mark Report As Complete"};
     static const int widths[] = {1400, 3500, 1200, 1800, 2200};
     for (int c = 0; c < 5; ++c) {
-        const QString caption = QString::fromLatin1(captions[c]);
-        fg1->setTextMatrix(0, c, caption);
-        // At least the caption's own width, whatever the font.
-        const int captionPixels = fg1->fontMetrics().horizontalAdvance(caption) + 12;
-        fg1->setColWidth(c, std::max(double(widths[c]), ui::pixelsToTwips(captionPixels)));
+        fg1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
+        fg1->setColWidth(c, widths[c]);
     }
+    core::WidenColumnsToTexts(fg1);
 }
 
 void frmdeliveryrep::loadData() {
@@ -189,6 +186,7 @@ void frmdeliveryrep::loadData() {
         sent_.push_back(row.sent);
         ++r;
     }
+    core::WidenColumnsToTexts(fg1);
     fg1->setRedraw(true);
 }
 

@@ -72,6 +72,7 @@ frmworkload::frmworkload(QWidget* parent)
     fg1->setRows(1);
     fg1->setFixedRows(1);
     fg1->setFixedCols(0);
+    Mshflexgridload();  // the captions before the first refresh
     zvcode = addWidthBox(QStringLiteral("zvcode"), QStringLiteral("Test ID"), QStringLiteral("10"));
     zvtname =
         addWidthBox(QStringLiteral("zvtname"), QStringLiteral("TestName"), QStringLiteral("40"));

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
@@ -84,6 +85,8 @@ void pdisplay::Form_Load(db::Recordset& rs) {
         for (int c = 0; c < 6; ++c) ydisplay->setTextMatrix(row, c, cells[c]);
         ++row;
     }
+    // Dates and lab numbers whole at the screen's font.
+    core::WidenColumnsToTexts(ydisplay);
     ydisplay->setRedraw(true);
 }
 

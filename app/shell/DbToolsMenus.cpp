@@ -8,6 +8,7 @@
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/dbtools/ConsoleChallenge.h"
+#include "app/dbtools/OldEditionConversion.h"
 #include "app/dbtools/RepairCommands.h"
 #include "app/dbtools/formtransferdatamdb.h"
 #include "app/dbtools/frmDeletTemp.h"
@@ -74,6 +75,8 @@ void RegisterDbToolsMenuActions() {
         w->setAttribute(Qt::WA_DeleteOnClose);
         main->addChild(w);
     });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuimport"),
+                                 [](MDIForm1*) { dbtools::ConvertFromDosVersion(); });
     MDIForm1::registerMenuAction(QStringLiteral("cmdrtt"), [](MDIForm1* main) {
         auto* w = new dbtools::frmDeletTemp;
         w->setAttribute(Qt::WA_DeleteOnClose);

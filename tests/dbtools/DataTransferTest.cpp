@@ -7,9 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 
+#include "TestDataSources.h"
 #include "app/core/AppState.h"
 #include "app/dbtools/DataSources.h"
 #include "app/dbtools/formtransferdatamdb.h"
@@ -22,44 +22,9 @@ namespace {
 
 using testsupport::LabBackend;
 
-const QString kPassword = "pw;leak42";
+const QString kPassword = testsupport::TestDataSources::password();
 
-// A data source on a database of its own on the MariaDB test server, with a user
-// whose password holds a ";", in an odbc.ini of its own. One for the whole run: the
-// driver manager keeps what it read of odbc.ini.
-class TempDataSource {
-public:
-    static TempDataSource& shared() {
-        static TempDataSource dsn;
-        return dsn;
-    }
-    const QString& user() const { return user_; }
-    testsupport::MariaDbDatabase server;
-
-private:
-    TempDataSource() {
-        if (!server.available()) return;
-        user_ = "corv59_" + server.name().section('_', -2, -2);
-        server.connection()->execute("DROP USER IF EXISTS '" + user_ + "'@'localhost'");
-        server.connection()->execute("CREATE USER '" + user_ + "'@'localhost' IDENTIFIED BY '" +
-                                     kPassword + "'");
-        server.connection()->execute("GRANT ALL ON " + server.name() + ".* TO '" + user_ +
-                                     "'@'localhost'");
-        const QString ini = QString("[CORVTEMP]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\n")
-                                .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
-                                     qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name());
-        QFile file(folder_.filePath("odbc.ini"));
-        if (file.open(QIODevice::WriteOnly)) file.write(ini.toUtf8());
-        file.close();
-        qputenv("ODBCINI", folder_.filePath("odbc.ini").toLocal8Bit());
-    }
-    ~TempDataSource() {
-        if (server.available())
-            server.connection()->execute("DROP USER IF EXISTS '" + user_ + "'@'localhost'");
-    }
-    QTemporaryDir folder_;
-    QString user_;
-};
+using TempDataSource = testsupport::TestDataSources;
 
 const char* kConsmast =
     "create table consmast (code varchar(10) not null, name varchar(50), rate double, "
@@ -83,8 +48,8 @@ protected:
     // local file, a local file by path while it is the server.
     bool openTemp(dbtools::formtransferdatamdb& screen, TempDataSource& dsn) {
         if (GetParam() == LabBackend::LocalFile) {
-            if (!dsn.server.available()) return false;
-            temp = dsn.server.connection();
+            if (!dsn.available()) return false;
+            temp = dsn.temp.connection();
             temp->execute("drop table if exists consmast");
             screen.tdsnname->setText("CORVTEMP");
             screen.tuser->setText(dsn.user());
@@ -208,7 +173,7 @@ TEST_P(DataTransfer, DataTransferLeavesTheTargetAsItWasWhenTheUserStopsAfterAnEr
 TEST_P(DataTransfer, DataTransferDataSourcesTakeNoAttributeFromWhatIsTyped) {
     if (GetParam() == LabBackend::MariaDb) GTEST_SKIP() << "the data source is the same";
     TempDataSource& dsn = TempDataSource::shared();
-    if (!dsn.server.available()) GTEST_SKIP() << "no MariaDB test server";
+    if (!dsn.available()) GTEST_SKIP() << "no MariaDB test server";
     dbtools::formtransferdatamdb screen;
     screen.show();
     // Empty and unknown names.
@@ -228,7 +193,7 @@ TEST_P(DataTransfer, DataTransferDataSourcesTakeNoAttributeFromWhatIsTyped) {
     prompts.expectMessage("DSN opened");
     screen.reopen();
     ASSERT_TRUE(screen.tempConnection());
-    EXPECT_EQ(screen.tempConnection()->defaultDatabase(), dsn.server.name());
+    EXPECT_EQ(screen.tempConnection()->defaultDatabase(), dsn.temp.name());
     const int listed = screen.Combo1->count();
     prompts.expectMessage("DSN opened");
     screen.reopen();

@@ -430,3 +430,91 @@ TEST(LabelBarcode, BarsAreWholeDotsOfTheQueuesOwnResolutionInPrintAndFromThePrev
     }
     ui::ProgramPrinter::followDefault();
 }
+
+// A thousand lab numbers through the engine to a 203 dpi file queue: every label
+// decodes to its own number, and the queue gets copies x records labels in the
+// order across, then down, then over the pages.
+TEST(LabelRun, AThousandLabNumbersPrintDecodeAndCountExactly) {
+    REQUIRE_PRIVATE_CUPS();
+    for (const char* tool : {"zbarimg", "pdftoppm", "pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is needed";
+    testsupport::LabDatabase db;
+    ASSERT_TRUE(db.open(LabBackend::LocalFile));
+    testsupport::CreateDeclaredTables({"labelmast", "minilabel"});
+    db.conn->execute("create table lbl1000 (labno varchar(12))");
+    db.conn->beginTransaction();
+    for (int i = 1; i <= 1000; ++i)
+        db.conn->execute("insert into lbl1000 values (?)",
+                         {QStringLiteral("LB%1").arg(i, 7, 10, QLatin1Char('0'))});
+    db.conn->commit();
+    // 4 across and 10 down, 2 x 1 inch cells.
+    db.conn->execute(
+        "insert into labelmast (code, width, height, horzlnum, vertlnum, topmargin, leftmargin, "
+        "horzdiff, vertdiff) values ('K1', 2, 1, 4, 10, 0, 0, 0, 0)");
+    const QString cols = "(code, mcode, tag, type, " + labels::PositionColumn("top") + ", " +
+                         labels::PositionColumn("left") + ", nochar, symb, fontsize)";
+    db.conn->execute("insert into minilabel " + cols +
+                     " values ('B', 'K1', 'labno', 'I', 0.1, 0.2, 10, 5, 0)");
+    db.conn->execute("insert into minilabel " + cols +
+                     " values ('T', 'K1', 'labno', 'L', 0.6, 0.2, 10, 0, 8)");
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("label1000");
+    ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    const int copies = 2;
+    {
+        labels::newlprn engine;
+        engine.labname = "K1";
+        engine.labquery = "select labno from lbl1000 order by labno";
+        engine.printerName = queue;
+        engine.labelqty = copies;
+        engine.strow = 1;
+        engine.stcol = 1;
+        engine.pagewait = 1000;
+        ASSERT_TRUE(engine.Load()) << engine.lastError().toStdString();
+        EXPECT_EQ(engine.pagesSent(), 50);
+    }
+    const auto jobs = cups.jobs(queue, 50, 60000);
+    ASSERT_EQ(jobs.size(), 50u);
+    QTemporaryDir dir;
+    QStringList printed;  // the lab numbers in print order
+    QStringList images;   // each page twice: its odd columns alone, its even ones alone
+    for (std::size_t p = 0; p < jobs.size(); ++p) {
+        const QString pdf = dir.filePath(QStringLiteral("page%1.pdf").arg(p));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jobs[p].bytes);
+        out.close();
+        std::vector<testsupport::PdfWord> words = testsupport::pdfWords(pdf);
+        // Across, then down: by row (top), then by column (left).
+        std::sort(words.begin(), words.end(), [](const auto& a, const auto& b) {
+            return std::lround(a.yMin) != std::lround(b.yMin) ? a.yMin < b.yMin : a.xMin < b.xMin;
+        });
+        for (const auto& w : words) printed << w.text;
+        // The reader reports a value once an image: the two copies of a record stand
+        // side by side, so each goes into a picture of its own.
+        const QImage page = testsupport::pdfPageImage(pdf, 1, 203);
+        ASSERT_FALSE(page.isNull());
+        for (int parity = 0; parity < 2; ++parity) {
+            QImage half = page.convertToFormat(QImage::Format_Grayscale8);
+            QPainter painter(&half);
+            for (int column = parity; column < 4; column += 2)
+                painter.fillRect(QRect(column * 406, 0, 406, half.height()), Qt::white);
+            painter.end();
+            images << dir.filePath(QStringLiteral("page%1_%2.pgm").arg(p).arg(parity));
+            half.save(images.back());
+        }
+    }
+    ASSERT_EQ(printed.size(), 1000 * copies);
+    for (int i = 0; i < 1000 * copies; ++i)
+        ASSERT_EQ(printed[i], QStringLiteral("LB%1").arg(i / copies + 1, 7, 10, QLatin1Char('0')))
+            << "label " << i;
+    QStringList read = testsupport::runTool("zbarimg", QStringList{"-q"} + images)
+                           .out.split('\n', Qt::SkipEmptyParts);
+    for (QString& r : read) r = r.trimmed().remove(QStringLiteral("CODE-128:"));
+    read.sort();
+    printed.sort();
+    EXPECT_EQ(read, printed);
+    ui::ProgramPrinter::followDefault();
+    db.close();
+}
