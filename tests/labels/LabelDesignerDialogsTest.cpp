@@ -279,6 +279,17 @@ TEST_P(LabelDesignerDialogs, TheDataSourceStoresATypedQueryAsTypedOrTheChosenTab
         d.Command2_Click();
         EXPECT_EQ(one(lquery).toLower(), "select * from  labelmast");
     }
+    {
+        // No working row of that code: nothing changes.
+        labels::newdata d;
+        d.ttable = copy.sheetTable;
+        d.mcode = "NONE";
+        d.Command1->click();
+        d.lquery->setText("select * from labm");
+        d.Command2_Click();
+        EXPECT_EQ(one(lquery).toLower(), "select * from  labelmast");
+        EXPECT_EQ(rows(copy.sheetTable), 1);
+    }
     labels::newdata d;
     d.ttable = copy.sheetTable;
     d.mcode = "L1";

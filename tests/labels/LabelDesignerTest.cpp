@@ -270,6 +270,12 @@ TEST_P(LabelDesigner, ALabelIsDesignedSavedPrintedAndOpenedAgain) {
     release(d, b, f->geometry().center());
     EXPECT_EQ(b->pos(), QPoint(146, 38));
     EXPECT_TRUE(bordered(b) == false);  // b: two presses
+    // Partly off the label: a negative place is stored as it is.
+    press(b, QPoint(40, 2));
+    release(d, b, QPoint(10, 40));
+    EXPECT_NEAR(itemValue(d, cb, "left"), (10 * 15 - 40 * 15) / 1440.0, 1e-9);
+    EXPECT_LT(b->x(), 0);
+    click(d, b);  // unselected again: three presses
 
     // a, f and b selected, b the reference.
     click(d, a);
