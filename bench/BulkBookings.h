@@ -6,6 +6,10 @@
 // on every tenth. Rows are made by the database from a number series, so 300,000
 // bookings (about 1.2 million account rows) take seconds, on the local file and
 // on MariaDB alike.
+#include <map>
+#include <memory>
+#include <utility>
+
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
@@ -217,5 +221,25 @@ private:
     QTemporaryDir dir_;
     QString name_, serverText_;
 };
+
+// The bench's database of a size, on the local file or on the server: made and
+// filled with size bookings on the first call, then given `prepare` (which adds
+// what the bench reads), and on every call made the one in use. nullptr when there
+// is no server. Each bench's own prepare keeps its own databases.
+template <class Prepare>
+BulkBookings* FilledOnce(bool server, int size, Prepare&& prepare) {
+    static std::map<std::pair<bool, int>, std::unique_ptr<BulkBookings>> made;
+    auto& slot = made[{server, size}];
+    if (!slot) {
+        slot = std::make_unique<BulkBookings>(server);
+        if (slot->conn) {
+            slot->fill(size);
+            prepare(*slot);
+        }
+    }
+    if (!slot->conn) return nullptr;
+    slot->use();
+    return slot.get();
+}
 
 }  // namespace benchsupport

@@ -2,7 +2,14 @@
 // A prompter for the benches: nobody sits at a bench, so a message is written to
 // the error stream and answered as a cautious user would (No, Cancel, OK); every
 // other question is cancelled. A bench that should ask nothing shows what it asked.
+// A window of its own that waits for an answer (an error's details window, say)
+// would hold the bench until its time runs out: it is closed at once and the bench
+// fails with its title.
+#include <QApplication>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
+#include <memory>
 
 #include "platform/ui/Prompter.h"
 
@@ -10,7 +17,19 @@ namespace benchsupport {
 
 class QuietPrompter : public ui::Prompter {
 public:
-    QuietPrompter() { ui::setPrompter(this); }
+    QuietPrompter() {
+        ui::setPrompter(this);
+        if (!QCoreApplication::instance()) return;
+        closer_ = std::make_unique<QTimer>();
+        QObject::connect(closer_.get(), &QTimer::timeout, [] {
+            QWidget* w = QApplication::activeModalWidget();
+            if (!w) return;
+            std::fprintf(stderr, "ERROR OCCURRED: the window %s (\"%s\") waited for an answer\n",
+                         qPrintable(w->objectName()), qPrintable(w->windowTitle()));
+            w->close();
+        });
+        closer_->start(200);
+    }
     ~QuietPrompter() override { ui::setPrompter(nullptr); }
     ui::Answer message(const QString& prompt, int style, const QString&) override {
         ++asked;
@@ -44,6 +63,9 @@ public:
     QString printer(const QString&) override { return {}; }
 
     int asked = 0;
+
+private:
+    std::unique_ptr<QTimer> closer_;
 };
 
 }  // namespace benchsupport

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <memory>
 
+#include <QHash>
+
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Lookups.h"
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
@@ -160,13 +163,77 @@ QString FirstTestCodeInList(const QString& labno) {
     return rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
 }
 
-std::vector<TextReportRow> TextReportRows(const QString& labno, const QStringList& codes,
-                                          bool selectionIsTests) {
+namespace {
+// A library test's values the report prints, read once a run.
+struct LibraryTest {
+    bool found = false;
+    QString lcode, name, units, details, kind, definetab;
+    double sno = 0;
+    testlib::NormalRangeBands bands;
+};
+// A head's values the report prints, read once a run.
+struct LibraryHead {
+    bool found = false;
+    QString name, headval;
+    bool nameOn = true;
+};
+// The library's tests and heads a run has read: a run of many lab numbers reads
+// each test and each head once, not once a lab number.
+struct TextReportLibrary {
+    QHash<QString, LibraryTest> tests;
+    QHash<QString, LibraryHead> heads;
+
+    const LibraryTest& test(db::Connection& conn, const QString& tcode) {
+        auto it = tests.find(tcode);
+        if (it != tests.end()) return *it;
+        LibraryTest t;
+        db::Recordset lib = conn.query(QStringLiteral("select * from testlib where code = ?"),
+                                       {base::Value(tcode)});
+        if (!lib.eof()) {
+            t.found = true;
+            t.lcode = Text(lib, "lcode").trimmed();
+            t.name = Text(lib, "name").trimmed().left(40);
+            t.units = Text(lib, "units").trimmed().left(40);
+            t.sno = core::ToDbl(lib.value(QStringLiteral("sno")));
+            t.details = core::RtfToText(Text(lib, "details"));
+            t.kind = Text(lib, "testtype").trimmed().toUpper();
+            t.definetab = Text(lib, "definetab");
+            t.bands = testlib::ReadNormalRangeBands(lib);
+        }
+        return *tests.insert(tcode, t);
+    }
+
+    const LibraryHead& head(db::Connection& conn, const QString& lcode) {
+        auto it = heads.find(lcode);
+        if (it != heads.end()) return *it;
+        LibraryHead h;
+        db::Recordset rs = conn.query(
+            QStringLiteral("select name, printreq, unitreq, rangereq, headreq from testlibhead "
+                           "where code = ?"),
+            {base::Value(lcode)});
+        if (rs.eof()) {
+            // A test whose head is gone prints with its own values, without a head block.
+            h.headval = QStringLiteral("NNN");
+        } else {
+            h.found = true;
+            h.headval =
+                core::ToStr(rs.value(1)) + core::ToStr(rs.value(2)) + core::ToStr(rs.value(3));
+            if (h.headval.trimmed().isEmpty()) h.headval = QStringLiteral("NNN");
+            h.name = core::ToStr(rs.value(0)).trimmed().left(40);
+            h.nameOn = core::ToStr(rs.value(4)).trimmed() != QLatin1String("N");
+        }
+        return *heads.insert(lcode, h);
+    }
+};
+
+std::vector<TextReportRow> RowsFor(const QString& labno, const QStringList& codes,
+                                   bool selectionIsTests, TextReportLibrary& library) {
     db::Connection& conn = core::SharedConnection();
     std::vector<TextReportRow> rows;
-    db::Recordset tests = conn.query(
-        QStringLiteral("select * from labtest where labno = ? and isperf = 'Y' order by tcode"),
-        {base::Value(labno)});
+    db::Recordset tests =
+        conn.query(QStringLiteral("select pcode, tcode, tval, comments from labtest "
+                                  "where labno = ? and isperf = 'Y' order by tcode"),
+                   {base::Value(labno)});
     if (tests.eof()) return rows;
     results::PatientAge age;
     {
@@ -185,35 +252,32 @@ std::vector<TextReportRow> TextReportRows(const QString& labno, const QStringLis
     }
     for (; !tests.eof(); tests.moveNext()) {
         const QString tcode = core::ToStr(tests.value(QStringLiteral("tcode")));
-        db::Recordset lib = conn.query(QStringLiteral("select * from testlib where code = ?"),
-                                       {base::Value(tcode)});
-        if (lib.eof()) continue;
-        const QString lcode = Text(lib, "lcode").trimmed();
+        const LibraryTest& lib = library.test(conn, tcode);
+        if (!lib.found) continue;
         if (!codes.isEmpty()) {
-            const QString key = selectionIsTests ? tcode.trimmed() : lcode;
+            const QString key = selectionIsTests ? tcode.trimmed() : lib.lcode;
             bool chosen = false;
             for (const QString& c : codes) chosen = chosen || c.trimmed() == key;
             if (!chosen) continue;
         }
         TextReportRow r;
         r.tcode = tcode;
-        r.hcode = lcode;
-        r.tname = Text(lib, "name").trimmed().left(40);
-        r.units = Text(lib, "units").trimmed().left(40);
-        r.sno = core::ToDbl(lib.value(QStringLiteral("sno")));
-        r.intp = core::RtfToText(Text(lib, "details"));
-        const QString kind = Text(lib, "testtype").trimmed().toUpper();
+        r.hcode = lib.lcode;
+        r.tname = lib.name;
+        r.units = lib.units;
+        r.sno = lib.sno;
+        r.intp = lib.details;
         const QString stored = core::ToStr(tests.value(QStringLiteral("tval")));
-        if (kind == QLatin1String("PARAGRAPH") || kind == QLatin1String("X")) {
+        if (lib.kind == QLatin1String("PARAGRAPH") || lib.kind == QLatin1String("X")) {
             r.comments = core::RtfToText(stored);
-        } else if (kind == QLatin1String("SUB HEADING")) {
-        } else if (kind == QLatin1String("TABLE")) {
+        } else if (lib.kind == QLatin1String("SUB HEADING")) {
+        } else if (lib.kind == QLatin1String("TABLE")) {
             r.comments = stored.trimmed();
-            r.deftab = Text(lib, "definetab");
+            r.deftab = lib.definetab;
         } else {
             r.tval = stored.trimmed();
             r.comments = core::RtfToText(core::ToStr(tests.value(QStringLiteral("comments"))));
-            const testlib::BoundPair range = results::GetNormalRange(tcode, age, &conn);
+            const testlib::BoundPair range = results::SelectNormalRange(lib.bands, age);
             const QString lo = range.lower.trimmed(), up = range.upper.trimmed();
             if (!lo.isEmpty() && !up.isEmpty())
                 r.norange = QLatin1Char('(') + lo + QLatin1Char('-') + up + QLatin1Char(')');
@@ -223,22 +287,10 @@ std::vector<TextReportRow> TextReportRows(const QString& labno, const QStringLis
             // The mark is the patient's own range, the one this line prints.
             r.abnormal = results::IsAbnormal(r.tval, lo, up);
         }
-        db::Recordset head = conn.query(
-            QStringLiteral("select name, printreq, unitreq, rangereq, headreq from testlibhead "
-                           "where code = ?"),
-            {base::Value(lcode)});
-        bool nameOn = true;
-        if (head.eof()) {
-            // A test whose head is gone prints with its own values, without a head block.
-            r.headval = QStringLiteral("NNN");
-        } else {
-            r.headval = core::ToStr(head.value(1)) + core::ToStr(head.value(2)) +
-                        core::ToStr(head.value(3));
-            if (r.headval.trimmed().isEmpty()) r.headval = QStringLiteral("NNN");
-            r.hname = core::ToStr(head.value(0)).trimmed().left(40);
-            nameOn = core::ToStr(head.value(4)).trimmed() != QLatin1String("N");
-        }
-        if (!nameOn) r.tname.clear(), r.hname.clear();
+        const LibraryHead& head = library.head(conn, lib.lcode);
+        r.headval = head.headval;
+        r.hname = head.name;
+        if (!head.nameOn) r.tname.clear(), r.hname.clear();
         rows.push_back(r);
     }
     std::stable_sort(rows.begin(), rows.end(), [](const TextReportRow& a, const TextReportRow& b) {
@@ -246,6 +298,13 @@ std::vector<TextReportRow> TextReportRows(const QString& labno, const QStringLis
         return a.sno < b.sno;
     });
     return rows;
+}
+}  // namespace
+
+std::vector<TextReportRow> TextReportRows(const QString& labno, const QStringList& codes,
+                                          bool selectionIsTests) {
+    TextReportLibrary library;
+    return RowsFor(labno, codes, selectionIsTests, library);
 }
 
 std::array<QString, 9> PrintTextPatientHeader(const TextBooking& b) {
@@ -471,6 +530,7 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
     db::Recordset labs = conn.query(sql, args);
     bool started = false;
     std::vector<std::pair<QString, QStringList>> printed;
+    TextReportLibrary library;
     for (; !labs.eof(); labs.moveNext()) {
         QString labno = Text(labs, "labno");
         if (booking::IsLabCancelled(labno, QString())) {
@@ -541,7 +601,7 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             p->printline(QStringLiteral("\f"));
             if (!preview) p->Printhead();
         }
-        const std::vector<TextReportRow> rows = TextReportRows(labno, codes, selectionIsTests);
+        const std::vector<TextReportRow> rows = RowsFor(labno, codes, selectionIsTests, library);
         PrintTextReportBody(*p, rows);
         db::Recordset rem =
             conn.query(QStringLiteral("select remarks from labtest where labno = ? order by tcode"),
@@ -561,11 +621,13 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
     const bool accepted = p->endrepo();
     // The tests are marked printed once the printer has taken the job.
     if (preview || !accepted) return;
-    for (const auto& [labno, tcodes] : printed)
-        for (const QString& t : tcodes)
-            conn.execute(
-                QStringLiteral("update labtest set isprnt = 'Y' where labno = ? and tcode = ?"),
-                {base::Value(labno), base::Value(t)});
+    // One transaction for the whole run: one wait for the disk, not one a test.
+    core::InTransaction(conn, [&] {
+        db::Statement mark = conn.prepare(
+            QStringLiteral("update labtest set isprnt = 'Y' where labno = ? and tcode = ?"));
+        for (const auto& [labno, tcodes] : printed)
+            for (const QString& t : tcodes) mark.execute({base::Value(labno), base::Value(t)});
+    });
 }
 
 }  // namespace labreport

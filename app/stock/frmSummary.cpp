@@ -85,6 +85,7 @@ QString titleDate(const base::DateTime& d) {
 frmSummary::frmSummary(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmSummary"));
     setWindowTitle(QStringLiteral("Item summary"));
+    setMinimumSize(900, 600);
     auto* outer = new QVBoxLayout(this);
 
     Frame1 = new QGroupBox(QStringLiteral("Report parameters"), this);
@@ -94,6 +95,8 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent) {
     dateFrom->setObjectName(QStringLiteral("dateFrom"));
     date2 = new zvDate(Frame1);
     date2->setObjectName(QStringLiteral("date2"));
+    // A date box keeps its designed size; the grid would squeeze or stretch it otherwise.
+    for (zvDate* d : {dateFrom, date2}) d->setFixedSize(d->size());
     txtfrom = new QLineEdit(Frame1);
     txtfrom->setObjectName(QStringLiteral("txtfrom"));
     txt2 = new QLineEdit(Frame1);
@@ -107,16 +110,18 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent) {
     chkreqcolor = check(Frame1, "chkreqcolor", "Colour the Negative Stock");
     Command4 = button(Frame1, "Command4", "&OK");
     Command6 = button(Frame1, "Command6", "&CANCEL");
-    p->addWidget(new QLabel(QStringLiteral("&From Date:"), Frame1), 0, 0);
-    p->addWidget(dateFrom, 0, 1);
-    p->addWidget(new QLabel(QStringLiteral("&To Date"), Frame1), 0, 2);
-    p->addWidget(date2, 0, 3);
-    p->addWidget(new QLabel(QStringLiteral("From &Item"), Frame1), 1, 0);
-    p->addWidget(txtfrom, 1, 1);
-    p->addWidget(new QLabel(QStringLiteral("To Item&s"), Frame1), 1, 2);
-    p->addWidget(txt2, 1, 3);
-    p->addWidget(new QLabel(QStringLiteral("&Invoice Type"), Frame1), 2, 0);
-    p->addWidget(comInvType, 2, 1);
+    // The captions' access keys reach the control beside them.
+    auto caption = [&](const char* text, QWidget* control, int row, int col) {
+        auto* l = new QLabel(QString::fromLatin1(text), Frame1);
+        l->setBuddy(control);
+        p->addWidget(l, row, col);
+        p->addWidget(control, row, col + 1);
+    };
+    caption("&From Date:", dateFrom, 0, 0);
+    caption("&To Date", date2, 0, 2);
+    caption("From &Item", txtfrom, 1, 0);
+    caption("To Item&s", txt2, 1, 2);
+    caption("&Invoice Type", comInvType, 2, 0);
     p->addWidget(chknegative, 3, 0, 1, 4);
     p->addWidget(chkeffected, 4, 0, 1, 4);
     p->addWidget(chkreqcolor, 5, 0, 1, 4);
@@ -179,6 +184,7 @@ frmSummary::frmSummary(QWidget* parent) : QWidget(parent) {
     auto* l = new QGridLayout(frmLedger);
     PrintFrame1 = new PrintFrame(frmLedger);
     PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
+    PrintFrame1->setMinimumSize(PrintFrame1->size());  // its buttons are placed, not laid out
     Check1 = check(frmLedger, "Check1", "Party Wise Page Break");
     Check2 = check(frmLedger, "Check2", "Generate Index");
     zvPage = numberBox(frmLedger, "zvPage", "1");

@@ -68,10 +68,15 @@ frmtransactionbill::frmtransactionbill(const QString& kind, QWidget* parent)
     lblVendorSno = new QLabel(QStringLiteral("Vendor S.no"), this);
     txtvsno = new QLineEdit(this);
     txtvsno->setObjectName(QStringLiteral("txtvsno"));
+    txtsno->setMaximumWidth(160);
+    txtvname->setMaximumWidth(160);
+    txtvsno->setMaximumWidth(260);
+    DTPicker1->setFixedSize(DTPicker1->size());
     head->addWidget(new QLabel(QStringLiteral("S.no"), this), 0, 0);
     head->addWidget(txtsno, 0, 1);
-    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 2);
+    head->addWidget(new QLabel(QStringLiteral("Date"), this), 0, 2, Qt::AlignRight);
     head->addWidget(DTPicker1, 0, 3);
+    head->setColumnStretch(4, 1);
     head->addWidget(lblVendor, 1, 0);
     head->addWidget(txtvname, 1, 1);
     head->addWidget(LblName, 1, 2, 1, 2);
@@ -210,9 +215,10 @@ void frmtransactionbill::showPanels(bool editing) {
 }
 
 void frmtransactionbill::clear() {
-    txtsno->setText(QStringLiteral(" "));
-    txtvname->setText(QStringLiteral(" "));
-    txtvsno->setText(QStringLiteral(" "));
+    // Empty rather than one blank: a code typed into the box starts at its first letter.
+    txtsno->clear();
+    txtvname->clear();
+    txtvsno->clear();
     LblName->setText(QString());
     DTPicker1->setValue(base::DateTime::today());
     LoadFg();

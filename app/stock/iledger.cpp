@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <array>
 
 #include "app/core/AppState.h"
@@ -251,6 +252,7 @@ iledger::iledger(const QString& itemCode, const QString& itemName, const base::D
     outer->addWidget(MSHFlexGrid1, 1);
     PrintFrame1 = new PrintFrame(this);
     PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
+    PrintFrame1->setMinimumSize(PrintFrame1->size());  // its buttons are placed, not laid out
     outer->addWidget(PrintFrame1);
 
     // Load: the output frame calls this screen; the widths as last left.
@@ -319,6 +321,10 @@ void iledger::Mshflexgridload() {
         MSHFlexGrid1->setColumnHidden(c, w <= 0);
         if (w > 0) h->resizeSection(c, int(w / 15));
     }
+    // The date column is never narrower than its dates in the configured format.
+    const int designed = h->sectionSize(0);
+    MSHFlexGrid1->resizeColumnToContents(0);
+    h->resizeSection(0, std::max(designed, h->sectionSize(0)));
 }
 
 double iledger::colWidth(int col) const {
@@ -487,12 +493,25 @@ iledger* OpenItemLedger(QWidget* opener, const QString& itemCode, const QString&
     auto* screen = new iledger(itemCode, itemName, from, to, kinds);
     screen->setAttribute(Qt::WA_DeleteOnClose);
     QMdiArea* area = nullptr;
+    QMdiSubWindow* openerWindow = nullptr;
     for (QWidget* w = opener; w && !area; w = w->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) area = sub->mdiArea();
+        if ((openerWindow = qobject_cast<QMdiSubWindow*>(w))) area = openerWindow->mdiArea();
     if (area) {
         QMdiSubWindow* sub = area->addSubWindow(screen);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         sub->show();
+        // Over the report it was opened from, and wholly inside the frame (the frame's own
+        // placement may put it past the bottom edge, its buttons out of reach).
+        const QRect room = area->viewport()->rect();
+        QRect r = sub->geometry();
+        if (!openerWindow->isMaximized()) r.moveTopLeft(openerWindow->pos() + QPoint(24, 24));
+        r.setSize(r.size().boundedTo(room.size()).expandedTo(sub->minimumSize()));
+        r.moveLeft(std::max(room.left(), std::min(r.left(), room.right() - r.width() + 1)));
+        r.moveTop(std::max(room.top(), std::min(r.top(), room.bottom() - r.height() + 1)));
+        sub->setGeometry(r);
+        // Closed by its own Exit or Esc, the ledger takes its window along: no empty frame stays.
+        QObject::connect(screen, &QObject::destroyed, sub, &QMdiSubWindow::close,
+                         Qt::QueuedConnection);
     } else {
         screen->show();
     }

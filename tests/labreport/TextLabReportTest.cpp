@@ -214,6 +214,27 @@ TEST_F(TextLabReport, TheMarkIsThePatientsOwnRange) {
     }
 }
 
+TEST_F(TextLabReport, ARunReadsEachLibraryTestOnceAndPrintsEachPatientsOwnBand) {
+    // An adult band by sex: the man on the first lab number, the woman on the third.
+    lab.conn->execute(
+        "update testlib set agea = 60, lboundma = '12', uboundma = '18', lboundfa = '11', "
+        "uboundfa = '15' where code = 'HB'");
+    int libraryReads = 0;
+    lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (sql.startsWith(QLatin1String("select * from testlib where code"))) ++libraryReads;
+    });
+    prompts.allowAnyMessage();
+    labreport::PrintTextLabReport(false, "LB-0000001", "LB-0000003", {}, {}, false);
+    lab.conn->setStatementObserver({});
+    // Five tests on the first lab number, the one test of the third read again from memory.
+    EXPECT_EQ(libraryReads, 5);
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("(12-18)"));
+    EXPECT_TRUE(text.contains("(11-15)"));
+}
+
 }  // namespace
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableView>
@@ -187,14 +189,23 @@ TEST_P(StockSummaryScreen, StockSummaryMarksOpensLedgersAndRemembersItsValues) {
     EXPECT_EQ(ledger->ACCNO, "TUBE");
     EXPECT_EQ(ledger->obal->text(), "50.00");
     EXPECT_EQ(ledger->cbal->text(), "28.00");
+    // Its window lies wholly inside the frame, its output buttons shown.
+    auto* ledgerWindow = qobject_cast<QMdiSubWindow*>(ledger->parentWidget());
+    ASSERT_NE(ledgerWindow, nullptr);
+    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(ledgerWindow->geometry()));
+    EXPECT_GE(ledger->PrintFrame1->height(), ledger->PrintFrame1->minimumHeight());
+    EXPECT_GT(ledger->PrintFrame1->minimumHeight(), 0);
     // The totals row: the mark toggles, no ledger.
     s->fg1->setCurrent(5, 1);
     emit s->fg1->cellDoubleClicked(5, 1);
     emit s->fg1->cellDoubleClicked(5, 1);
     EXPECT_EQ(s->fg1->textMatrix(5, 6), "");
     EXPECT_EQ(main->findChildren<stock::iledger*>().size(), 1);
-    // F5 and F6 panels; Esc closes and the values come back.
-    ledger->close();
+    // Its Exit takes its window along. F5 and F6 panels; Esc closes and the values come back.
+    const int windows = int(main->mdiArea()->subWindowList().size());
+    emit ledger->PrintFrame1->funcExit();
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return main->mdiArea()->subWindowList().size() == windows - 1; }));
     QApplication::setActiveWindow(s->window());
     s->fg1->setFocus();
     QTest::keyClick(s->fg1, Qt::Key_F5);
