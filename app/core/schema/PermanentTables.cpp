@@ -1325,6 +1325,14 @@ QStringList declareQV_OnlineUserAccount() {
     return f;
 }
 
+// The packages of the hospital product whose out-patient reports the web hides;
+// as wide as that product's package codes.
+QStringList declareHideReportPackage() {
+    QStringList f;
+    f << QStringLiteral("Code,Code varchar(20) null");
+    return f;
+}
+
 QStringList declareLabTestGroups() {
     QStringList f;
     f << QStringLiteral("Code,Code char(10) not null");
@@ -1524,6 +1532,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("Lab_Approval_Selection_Details"), declareLab_Approval_Selection_Details()},
         {QStringLiteral("Lab_Approval_SelectedUsers"), declareLab_Approval_SelectedUsers()},
         {QStringLiteral("QV_OnlineUserAccount"), declareQV_OnlineUserAccount()},
+        {QStringLiteral("HideReportPackage"), declareHideReportPackage()},
         {QStringLiteral("LabTestGroups"), declareLabTestGroups()},
         {QStringLiteral("LabTestGroupTR"), declareLabTestGroupTR()},
         {QStringLiteral("PrintLabel"), declarePrintLabel()},
