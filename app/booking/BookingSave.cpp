@@ -86,6 +86,10 @@ private:
     Notice stop_;  // why a try stopped, shown once its transaction is over
     bool created_ = false;
     QString lostCommitNote_;  // the commit's answer was lost and the booking is stored
+    // How this save reads its booking's rows (bookingRows): in one statement, or
+    // each table apart.
+    mutable QString rowsStatement_;
+    mutable bool rowsApart_ = false;
 };
 
 // The source of the error raised when a lost commit could not be looked up: the
@@ -361,11 +365,69 @@ Outcome SaveRun::attempt() {
     }
 }
 
+namespace {
+
+constexpr const char* kBookingTables[] = {"labm", "labtest", "payment"};
+
+// On MariaDB the rows of the three tables come in one statement, each row as the
+// server's quoted texts of its columns (QUOTE gives NULL for a null, so no two rows
+// read alike), which spares the save two round trips and the reading of every
+// cell. The columns are those the catalogue lists, read once per layout; both
+// reads of one save use the same statement.
+struct RowsStatement {
+    const db::Connection* madeFor = nullptr;
+    std::uint64_t generation = 0;
+    QString sql;
+};
+RowsStatement& rowsStatement() {
+    static RowsStatement kept;
+    return kept;
+}
+
+QString bookingRowsStatement(db::Connection& conn) {
+    RowsStatement& kept = rowsStatement();
+    if (kept.madeFor == &conn && kept.generation == conn.schemaGeneration() && !kept.sql.isEmpty())
+        return kept.sql;
+    QStringList parts;
+    for (const char* table : kBookingTables) {
+        QStringList columns;
+        for (const db::ColumnInfo& c : conn.columns(QLatin1String(table))) {
+            QString name = c.name;
+            name.replace(QLatin1Char('`'), QLatin1String("``"));
+            columns << QStringLiteral("quote(`%1`)").arg(name);
+        }
+        if (columns.isEmpty()) columns << QStringLiteral("''");
+        parts << QStringLiteral("select '%1', concat_ws(',', %2) from %1 where labno = ?")
+                     .arg(QLatin1String(table), columns.join(QStringLiteral(", ")));
+    }
+    kept = {&conn, conn.schemaGeneration(), parts.join(QStringLiteral(" union all "))};
+    return kept.sql;
+}
+
+}  // namespace
+
 // Every row of the booking in the tables a save writes by its lab number, as text,
 // in an order that does not depend on the database's.
 QStringList SaveRun::bookingRows() const {
     QStringList rows;
-    for (const char* table : {"labm", "labtest", "payment"}) {
+    if (conn_.dialect() == db::Dialect::MySql && !rowsApart_) {
+        // The look after a lost commit asks exactly what the look before it asked.
+        if (rowsStatement_.isEmpty()) rowsStatement_ = bookingRowsStatement(conn_);
+        try {
+            db::Recordset rs = conn_.query(rowsStatement_, {e_.txtlabno, e_.txtlabno, e_.txtlabno});
+            for (; !rs.eof(); rs.moveNext())
+                rows << core::ToStr(rs.value(0)) + QChar(0x1f) + core::ToStr(rs.value(1));
+            rows.sort();
+            return rows;
+        } catch (const db::DbError& e) {
+            // A layout another workstation changed: this save reads the tables apart,
+            // before the commit and after it, and the next one lists the columns again.
+            if (e.kind() == db::ErrorKind::ConnectionLost) throw;
+            rowsStatement() = {};
+            rowsApart_ = true;
+        }
+    }
+    for (const char* table : kBookingTables) {
         db::Recordset rs = conn_.query(QStringLiteral("select * from ") + QLatin1String(table) +
                                            QStringLiteral(" where labno = ?"),
                                        {e_.txtlabno});

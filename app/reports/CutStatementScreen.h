@@ -28,6 +28,9 @@ public:
     void Command2_Click();
     void Defaultcolor();
     const QStringList& chosenConsultants() const { return consultants_; }
+    // The choice as the two lists would leave it.
+    void chooseConsultants(const QStringList& codes) { consultants_ = codes; }
+    void chooseDepartments(const QStringList& codes) { departments_ = codes; }
     const QStringList& chosenDepartments() const { return departments_; }
 
 protected:

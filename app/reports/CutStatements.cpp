@@ -1,6 +1,7 @@
 #include "CutStatements.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -54,14 +55,14 @@ Query bookingsQuery(CutStatementKind kind, const CutStatementRequest& r) {
         sql += QStringLiteral(", ") + LabBalanceSql(QStringLiteral("labm.labno"));
     sql += QStringLiteral(
                " from labm left outer join dept on dept.code = labm.dcode where labm.refcon in ") +
-           core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate")) +
-           QStringLiteral(" order by labm.labno");
+           core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
+    // The lines are put in their order in memory.
     return {sql, r.period.params()};
 }
 
-// Every booked item of those bookings once: the member rows of a composite carry
-// the whole item's rate under its booked code, and an item's department is the
-// booked code's own.
+// The booked rows of those bookings with their booked code's department: the
+// member rows of a composite carry the whole item's rate under its booked code,
+// and an item's department is the booked code's own.
 Query itemsQuery(const CutStatementRequest& r) {
     QString sql =
         QStringLiteral(
@@ -71,9 +72,6 @@ Query itemsQuery(const CutStatementRequest& r) {
         core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
     if (!r.departments.isEmpty())
         sql += QStringLiteral(" and testlib.dcode in ") + core::SqlInList(r.departments);
-    sql += QStringLiteral(
-        " group by labtest.labno, testlib.dcode, labtest.bcode, labtest.rate, testlib.ispf order "
-        "by labtest.labno, testlib.dcode");
     return {sql, r.period.params()};
 }
 
@@ -169,13 +167,21 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
     {
         const Query q = itemsQuery(request);
         db::Recordset rs = c.query(q.sql, q.params);
+        // One item per booking, booked code and rate, however many member rows
+        // it has: the rows of one booking come together in no promised order.
+        QSet<QString> seen;
         for (; !rs.eof(); rs.moveNext()) {
             Item it;
+            const QString labNo = key(core::ToStr(rs.value(0)));
             it.dept = core::ToStr(rs.value(1));
             it.code = core::ToStr(rs.value(2));
             it.rate = number(rs.value(3));
+            const QString once = labNo + QLatin1Char('\x1f') + key(it.code) + QLatin1Char('\x1f') +
+                                 base::numberText(it.rate);
+            if (seen.contains(once)) continue;
+            seen.insert(once);
             it.profile = key(core::ToStr(rs.value(4))) == QLatin1String("Y");
-            items[key(core::ToStr(rs.value(0)))].push_back(it);
+            items[labNo].push_back(it);
         }
     }
 

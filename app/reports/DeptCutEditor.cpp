@@ -104,7 +104,9 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     layout->addWidget(fg1, 1);
     layout->addLayout(search);
     layout->addLayout(buttons);
-    resize(ui::controlPixels(10000), ui::controlPixels(7000));
+    // The frame sizes a child window by what its controls need: the grid asks
+    // for room for all its columns.
+    fg1->setMinimumSize(ui::controlPixels(7700), ui::controlPixels(4500));
 
     fg1->setFixedRows(1);
     fg1->setFixedCols(0);

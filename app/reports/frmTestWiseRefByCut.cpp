@@ -38,14 +38,15 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmTestWiseRefByCut"));
     setWindowTitle(QStringLiteral("Test wise Referred by Cuts"));
     auto* head = CutLabel(this, "Label1", QStringLiteral("Test wise Referred by Cuts"));
-    opttest = new QRadioButton(QStringLiteral("Test"), this);
-    opttest->setObjectName(QStringLiteral("opttest"));
-    optprofile = new QRadioButton(QStringLiteral("Profile"), this);
-    optprofile->setObjectName(QStringLiteral("optprofile"));
+    // The consultant comes first in the order of the keys, then his department.
     txtcons = new QLineEdit(this);
     txtcons->setObjectName(QStringLiteral("txtcons"));
     txtDepart = new QLineEdit(this);
     txtDepart->setObjectName(QStringLiteral("txtDepart"));
+    opttest = new QRadioButton(QStringLiteral("Test"), this);
+    opttest->setObjectName(QStringLiteral("opttest"));
+    optprofile = new QRadioButton(QStringLiteral("Profile"), this);
+    optprofile->setObjectName(QStringLiteral("optprofile"));
     for (QLineEdit* b : {txtcons, txtDepart}) b->setMaximumWidth(ui::controlPixels(1500));
     lblCons = CutLabel(this, "lblCons", QString());
     lblDepart = CutLabel(this, "lblDepart", QString());
@@ -53,8 +54,10 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
     lblCutAmt = CutLabel(this, "lblCutAmt", QStringLiteral("0"));
     txtCutP = CutNumberBox(this, "txtCutP");
     txtCutAmt = CutNumberBox(this, "txtCutAmt");
-    txtCutP->setText(QStringLiteral("0"));
-    txtCutAmt->setText(QStringLiteral("0"));
+    for (zvTextBox* b : {txtCutP, txtCutAmt}) {
+        b->setText(QStringLiteral("0"));
+        b->setMinimumWidth(ui::controlPixels(1200));
+    }
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
     fg1->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -100,7 +103,9 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
     layout->addWidget(fg1, 1);
     layout->addLayout(replace);
     layout->addLayout(buttons);
-    resize(ui::controlPixels(11500), ui::controlPixels(8000));
+    // The frame sizes a child window by what its controls need: the grid asks
+    // for room for all its columns.
+    fg1->setMinimumSize(ui::controlPixels(11500), ui::controlPixels(4500));
 
     fg1->setFixedRows(1);
     fg1->setFixedCols(0);

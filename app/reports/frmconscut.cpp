@@ -56,7 +56,9 @@ frmconscut::frmconscut(QWidget* parent) : QWidget(parent) {
     layout->addLayout(top);
     layout->addWidget(fg1, 1);
     layout->addLayout(buttons);
-    resize(ui::controlPixels(8500), ui::controlPixels(7000));
+    // The frame sizes a child window by what its controls need: the grid asks
+    // for room for all its columns.
+    fg1->setMinimumSize(ui::controlPixels(8000), ui::controlPixels(4500));
 
     fg1->setFixedRows(1);
     fg1->setFixedCols(0);

@@ -60,7 +60,9 @@ frmconslist::frmconslist(const QString& cutFor, const QString& head, QWidget* pa
     layout->addLayout(top);
     layout->addWidget(fg1, 1);
     layout->addLayout(buttons);
-    resize(ui::controlPixels(10600), ui::controlPixels(7500));
+    // The frame sizes a child window by what its controls need: the grid asks
+    // for room for all its columns.
+    fg1->setMinimumSize(ui::controlPixels(10000), ui::controlPixels(4500));
 
     ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int a) { searchcol(a); });
     ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this, [this] { fg1_DblClick(); });

@@ -10,6 +10,7 @@
 #include "app/online/frmCorvantisSyncData.h"
 #include "app/online/frmCreateAccount.h"
 #include "app/online/frmCreateOnLineAC.h"
+#include "app/online/frmWebHeadFoot.h"
 #include "app/online/frmsuggestion.h"
 #include "app/online/frmupdatecorvantis.h"
 
@@ -46,6 +47,8 @@ void RegisterOnlineMenuActions() {
     });
     MDIForm1::registerMenuAction(QStringLiteral("mnuCreateOnlineAc"),
                                  [](MDIForm1* w) { openChild<online::frmCreateOnLineAC>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuWebRptSetting"),
+                                 [](MDIForm1* w) { openChild<online::frmWebHeadFoot>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("mnuCreateAccount"),
                                  [](MDIForm1* w) { openChild<online::frmCreateAccount>(w); });
     Form1::registerScreen(QStringLiteral("frmsuggestion"), [](MDIForm1* w) {

@@ -82,5 +82,35 @@ TEST_P(LostCommit, TheSaveTellsWhatTheDatabaseKeptAndSavingAgainMakesNoSecondBoo
     }
 }
 
+// The save reads its booking's rows in one statement of the columns it listed once;
+// a column another workstation dropped since makes that save read the tables one
+// by one, the look after a lost commit too, and the next save lists them again.
+TEST_P(LostCommit, AColumnDroppedByAnotherWorkstationLeavesTheLookAfterALostCommitRight) {
+    auto clear = [&] {
+        for (const char* t : {"labm", "labtest", "labbilltr", "accounts", "payment", "patient"})
+            lab.conn->execute(QStringLiteral("delete from ") + QLatin1String(t));
+    };
+    lab.conn->execute(QStringLiteral("alter table labm add leftover int null"));
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    clear();
+    lab.conn->execute(QStringLiteral("alter table labm drop column leftover"));
+
+    BookingEntry e = entry({"CBC"});
+    cutter.arm(testsupport::CommitCutter::Cut::BeforeTheAnswer);
+    prompts.expectMessage(
+        "The connection to the database was lost while the booking was being saved. It is "
+        "saved with lab no. LB-0000001.");
+    EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    EXPECT_TRUE(cutter.cutMade());
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(lab.rows("labm"), 1);
+    clear();
+    BookingEntry next = entry({"CBC"});
+    EXPECT_TRUE(save(next)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(lab.rows("labm"), 1);
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, LostCommit, testing::Values(LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 104> kTableShapes = {{
+inline constexpr std::array<TableShape, 105> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -37,7 +37,7 @@ inline constexpr std::array<TableShape, 104> kTableShapes = {{
     {"WebReportSettings", 14, "HDR", "hidereportpack"},
     {"NationMast", 1, "code", "code"},
     {"CONSMAST", 16, "code", "email"},
-    {"LabM", 77, "labno", "PatSex"},
+    {"LabM", 78, "labno", "PatSex"},
     {"VODUR_Sample_type", 2, "Code", "Name"},
     {"VODUR_PrimSample_mast", 2, "Code", "Name"},
     {"lab_samp_collect", 6, "labno", "tdate"},
@@ -103,6 +103,7 @@ inline constexpr std::array<TableShape, 104> kTableShapes = {{
     {"Lab_Approval_Selection_Details", 4, "Labno", "Approval_date"},
     {"Lab_Approval_SelectedUsers", 2, "ApprovalUser", "description"},
     {"QV_OnlineUserAccount", 2, "code", "dirname"},
+    {"HideReportPackage", 1, "Code", "Code"},
     {"LabTestGroups", 3, "Code", "CreateDate"},
     {"LabTestGroupTR", 3, "tcode", "tname"},
     {"PrintLabel", 11, "labno", "paymentType"},

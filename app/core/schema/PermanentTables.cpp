@@ -525,10 +525,10 @@ QStringList declareLabM() {
     f << QStringLiteral("collectBy,collectBy char(10) null");
     f << QStringLiteral("ismodified,ismodified integer null");
     f << QStringLiteral("isMarkcomplete,isMarkcomplete integer null");
-    // Set once the report-delivered message of the booking went out.
-    f << QStringLiteral("isSendWAmsg,isSendWAmsg integer null");
     f << (IsSqlServer() ? QStringLiteral("CMarkdate,CMarkdate dateTime null")
                         : QStringLiteral("CMarkdate,CMarkdate date null"));
+    // Set once the report-delivered message of the booking went out.
+    f << QStringLiteral("isSendWAmsg,isSendWAmsg integer null");
     // The patient's age and sex at booking, written by every booking save.
     f << QStringLiteral("PatAge,PatAge integer null");
     f << QStringLiteral("PatMons,PatMons integer null");
@@ -1325,6 +1325,14 @@ QStringList declareQV_OnlineUserAccount() {
     return f;
 }
 
+// The packages of the hospital product whose out-patient reports the web hides;
+// as wide as that product's package codes.
+QStringList declareHideReportPackage() {
+    QStringList f;
+    f << QStringLiteral("Code,Code varchar(20) null");
+    return f;
+}
+
 QStringList declareLabTestGroups() {
     QStringList f;
     f << QStringLiteral("Code,Code char(10) not null");
@@ -1524,6 +1532,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("Lab_Approval_Selection_Details"), declareLab_Approval_Selection_Details()},
         {QStringLiteral("Lab_Approval_SelectedUsers"), declareLab_Approval_SelectedUsers()},
         {QStringLiteral("QV_OnlineUserAccount"), declareQV_OnlineUserAccount()},
+        {QStringLiteral("HideReportPackage"), declareHideReportPackage()},
         {QStringLiteral("LabTestGroups"), declareLabTestGroups()},
         {QStringLiteral("LabTestGroupTR"), declareLabTestGroupTR()},
         {QStringLiteral("PrintLabel"), declarePrintLabel()},
