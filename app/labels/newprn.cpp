@@ -88,6 +88,7 @@ newprn::newprn(LabelJob job, QWidget* parent) : QWidget(parent), job_(std::move(
 
     const bool open = job_.records && job_.records->isOpen();
     if (open) plan_ = PlanJobPages(job_, job_.strow, job_.stcol);
+    dpi_ = LabelPrinterDpi();
     buildPage(0);
     showPage(0);
     if (!open) ui::msgBox(QStringLiteral("Query Not Found"));
@@ -149,7 +150,7 @@ void newprn::buildPage(int index) {
                     if (value.isEmpty()) continue;
                     // Drawn at the label printer's dots, as the print draws it, then
                     // shown at the screen's scale.
-                    const int dpi = LabelPrinterDpi();
+                    const int dpi = dpi_;
                     QImage image(int(std::lround(1.5 * dpi)), int(std::lround(0.3 * dpi)),
                                  QImage::Format_RGB32);
                     image.fill(Qt::white);
@@ -218,7 +219,7 @@ bool newprn::printPage(int index) {
     setWindowState(Qt::WindowNoState);
     Frame1->hide();
     QStringList problems;
-    const QByteArray pdf = LabelPagePdf(job_, plan_[index], &problems, LabelPrinterDpi());
+    const QByteArray pdf = LabelPagePdf(job_, plan_[index], &problems, dpi_);
     for (const QString& problem : problems) core::LogError(problem, true);
     bool sent = false;
     for (;;) {
@@ -258,7 +259,9 @@ void newprn::Command3_Click() {
 
 void newprn::Command6_Click() {
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (!chosen.isEmpty()) ui::ProgramPrinter::select(chosen);
+    if (chosen.isEmpty()) return;
+    ui::ProgramPrinter::select(chosen);
+    dpi_ = LabelPrinterDpi();
 }
 
 void newprn::searchText(const QString& text) {

@@ -69,6 +69,8 @@ private:
     QStackedWidget* pages_;
     std::vector<QWidget*> built_;
     int shown_ = 0;
+    // The label printer's dots an inch, asked once a printer is known.
+    int dpi_ = 0;
 };
 
 // Opens the preview window of the job, modeless, deleted when closed.

@@ -186,12 +186,14 @@ void frmCorvantisOnlienUpdload::advance() {
 void frmCorvantisOnlienUpdload::showProgress(const QString& text) {
     lblRecordAffect->setText(text);
     lblRecordAffect->repaint();
+    emit progressShown(text);
 }
 
 void frmCorvantisOnlienUpdload::showPhase(const QString& text) {
     lblMessage->show();
     lblMessage->setText(text);
     lblMessage->repaint();
+    emit progressShown(text);
 }
 
 void frmCorvantisOnlienUpdload::addResult(const QString& key, bool ok, const QString& detail) {

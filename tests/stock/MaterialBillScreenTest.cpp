@@ -312,6 +312,13 @@ TEST_P(MaterialBillScreen, MaterialBillBrowsingEditingAndDeleting) {
 // Two screens press Add before either saves: both bills are stored, each under
 // the number its screen then shows.
 TEST_P(MaterialBillScreen, MaterialBillTwoScreensAddingAtOnceGetTwoNumbers) {
+    // The second screen saves as another workstation would, on a connection of its own.
+    db::ConnectionPtr other = lab.maria ? lab.maria->openAnother() : [&] {
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(lab.conn->localFilePath(), false);
+        return c;
+    }();
+    const db::ConnectionPtr own = core::app().sharedConnection;
     frmtransactionbill* a = open("mnutrbill");
     frmtransactionbill* b = open("mnugoodsused");
     ASSERT_TRUE(a && b);
@@ -329,7 +336,9 @@ TEST_P(MaterialBillScreen, MaterialBillTwoScreensAddingAtOnceGetTwoNumbers) {
             typeCell(s, "0");
         }
         prompts.expectMessage("Record has been saved ");
+        core::app().sharedConnection = s == a ? own : other;
         QTest::mouseClick(s->cmdok, Qt::LeftButton);
+        core::app().sharedConnection = own;
     }
     EXPECT_EQ(a->txtsno->text(), "b00001");
     EXPECT_EQ(b->txtsno->text(), "b00002");
