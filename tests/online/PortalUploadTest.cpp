@@ -188,6 +188,8 @@ TEST_P(PortalUpload, SettingsAreSavedWholeOrNotAtAll) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
     QTest::keyClick(grid, Qt::Key_F5);
     EXPECT_FALSE(child<QGroupBox>(s, "frameSettings")->isHidden());
+    // The frame lies over the grid and must hide it.
+    EXPECT_TRUE(child<QGroupBox>(s, "frameSettings")->autoFillBackground());
     EXPECT_EQ(child<QLabel>(s, "lblurl")->text(), "URL for Upload");
     child<QLineEdit>(s, "txtservice")->setText(QStringLiteral("http://portal.example.test/a.asmx"));
     click(child<QPushButton>(s, "cmdSave"));
