@@ -21,6 +21,8 @@
 #include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PrivateCups.h"
 
 using labreporttest::ReportDatabase;
 using labreporttest::SetReportSetting;
@@ -136,6 +138,38 @@ TEST_F(TextLabReport, ARangeFromPrintReportsIsTheGoldenFileAndSkipsTheCancelledL
     EXPECT_EQ(printed("LB-0000001"), "Y");
     EXPECT_EQ(printed("LB-0000003"), "Y");
     EXPECT_EQ(printed("LB-0000002"), "N");
+}
+
+TEST_F(TextLabReport, ThePrintersQueueGetsTheGoldenBytesAndARefusedJobMarksNothing) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvtextreport");
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(queue);
+    struct Back {
+        ~Back() { ui::ProgramPrinter::followDefault(); }
+    } back;
+    options->alternatefile = true;
+    prompts.expectMessage("This (LB-0000002) Lab no has been canceled, so it can't be Print ");
+    printThroughScreen("LB-0000001", "LB-0000003");
+    EXPECT_FALSE(prompts.pending());
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile golden(GoldenFolder() + "/range.txt");
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Shown(jobs[0].bytes), Shown(golden.readAll()));
+    EXPECT_EQ(printed("LB-0000001"), "Y");
+    // The queue refuses the next job: what did not print stays unprinted.
+    lab.conn->execute("update labtest set isprnt = 'N'");
+    ASSERT_TRUE(cups.rejectJobs(queue));
+    prompts.expectMessage("This (LB-0000002) Lab no has been canceled, so it can't be Print ");
+    prompts.expectMessage(
+        "There is some error in Communicating with Printer. Please set the default printer to "
+        "Print. Error Description Destination \"corvtextreport\" is not accepting jobs.");
+    printThroughScreen("LB-0000001", "LB-0000003");
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    EXPECT_EQ(printed("LB-0000003"), "N");
 }
 
 TEST_F(TextLabReport, ALabNumberPrintedInARangeGivesTheLinesItGivesAlone) {
