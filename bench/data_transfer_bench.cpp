@@ -6,7 +6,7 @@
 //               bound inserts of the same rows in one transaction on each target;
 //   conversion  "Import Data From Old Corvantis" of dBASE files holding 5,000 tests and
 //               100,000 customers (the patients' copy accepted), beside the bare bound
-//               inserts of the same rows in one transaction, the old rows read before.
+//               inserts of the same rows in one transaction after reading the same files.
 // Prints "ratio transfer_local", "ratio transfer_mariadb", "ratio conversion_local"
 // and "ratio conversion_mariadb". CORV_BENCH_SIZES (two numbers) replaces the
 // sizes: the patients of the transfer and the customers of the conversion.
@@ -206,17 +206,18 @@ void conversion(benchmark::State& state, bool server, bool layer) {
     }
     use(conn, server);
     YesPrompter yes;
-    db::Recordset heads, tests, patients;
-    if (!layer) {
-        heads = dbtools::ReadDbaseTable(dbtools::DbaseFileOf(old, QStringLiteral("testlibh")));
-        tests = dbtools::ReadDbaseTable(dbtools::DbaseFileOf(old, QStringLiteral("testlib")));
-        patients = dbtools::ReadDbaseTable(dbtools::DbaseFileOf(old, QStringLiteral("customer")));
-    }
     for (auto _ : state) {
         if (layer) {
             dbtools::ConvertFromDosVersion();
             continue;
         }
+        // The plain way reads the same files too.
+        db::Recordset heads =
+            dbtools::ReadDbaseTable(dbtools::DbaseFileOf(old, QStringLiteral("testlibh")));
+        db::Recordset tests =
+            dbtools::ReadDbaseTable(dbtools::DbaseFileOf(old, QStringLiteral("testlib")));
+        db::Recordset patients =
+            dbtools::ReadDbaseTable(dbtools::DbaseFileOf(old, QStringLiteral("customer")));
         db::Connection& c = *conn;
         c.beginTransaction();
         for (const char* t : {"testlibhead", "testlib", "testlibtr", "dept", "patient"})

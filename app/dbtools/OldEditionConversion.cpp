@@ -1,6 +1,7 @@
 #include "OldEditionConversion.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProgressBar>
 #include <QVBoxLayout>
@@ -120,21 +121,25 @@ private:
             known = columns_.emplace(table.toLower(), std::move(columns)).first;
         }
         QString key = table.toLower();
-        QStringList names, marks;
+        std::vector<const CopyColumn*> found;
         db::Params values;
         for (const core::RowValue& v : row) {
             const auto column = known->second.constFind(v.column.toLower());
-            const CopyColumn c = column == known->second.constEnd()
-                                     ? CopyColumn{-1, v.column, db::ado::VarChar, 0}
-                                     : *column;
-            key += QLatin1Char(',') + v.column.toLower();
-            names << QuotedName(conn, c.target);
-            marks << QStringLiteral("?");
-            values.push_back(core::IsDateType(c.type) ? base::Value(core::ToDate(v.value))
-                                                      : AsTargetValue(v.value, c));
+            const CopyColumn* c = column == known->second.constEnd() ? nullptr : &*column;
+            found.push_back(c);
+            key += QLatin1Char(',') + v.column;
+            values.push_back(
+                !c ? AsTargetValue(v.value, CopyColumn{-1, v.column, db::ado::VarChar, 0})
+                : core::IsDateType(c->type) ? base::Value(core::ToDate(v.value))
+                                            : AsTargetValue(v.value, *c));
         }
         auto it = inserts_.find(key);
-        if (it == inserts_.end())
+        if (it == inserts_.end()) {
+            QStringList names, marks;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                names << QuotedName(conn, found[i] ? found[i]->target : row[i].column);
+                marks << QStringLiteral("?");
+            }
             it =
                 inserts_
                     .emplace(key, conn.prepare(QStringLiteral("insert into ") + table +
@@ -142,6 +147,7 @@ private:
                                                QStringLiteral(") values (") +
                                                marks.join(QLatin1Char(',')) + QStringLiteral(")")))
                     .first;
+        }
         it->second.execute(values);
     }
 
@@ -165,6 +171,9 @@ private:
         if (rowNumber % 5 != 0) return;
         progress_.PB1->setValue(rowNumber);
         conversionTrace().barValues.push_back(rowNumber);
+        // The screen is painted a few times a second, not at every move.
+        if (painted_.isValid() && painted_.elapsed() < 100) return;
+        painted_.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
@@ -466,6 +475,7 @@ private:
     std::map<QString, QHash<QString, CopyColumn>> columns_;
     std::map<QString, db::Statement> inserts_;
     db::Statement headByName_;
+    QElapsedTimer painted_;
 };
 
 }  // namespace
