@@ -37,7 +37,7 @@ inline constexpr std::array<TableShape, 107> kTableShapes = {{
     {"WebReportSettings", 14, "HDR", "hidereportpack"},
     {"NationMast", 1, "code", "code"},
     {"CONSMAST", 16, "code", "email"},
-    {"LabM", 77, "labno", "PatSex"},
+    {"LabM", 78, "labno", "PatSex"},
     {"VODUR_Sample_type", 2, "Code", "Name"},
     {"VODUR_PrimSample_mast", 2, "Code", "Name"},
     {"lab_samp_collect", 6, "labno", "tdate"},

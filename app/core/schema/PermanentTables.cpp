@@ -525,10 +525,10 @@ QStringList declareLabM() {
     f << QStringLiteral("collectBy,collectBy char(10) null");
     f << QStringLiteral("ismodified,ismodified integer null");
     f << QStringLiteral("isMarkcomplete,isMarkcomplete integer null");
-    // Set once the report-delivered message of the booking went out.
-    f << QStringLiteral("isSendWAmsg,isSendWAmsg integer null");
     f << (IsSqlServer() ? QStringLiteral("CMarkdate,CMarkdate dateTime null")
                         : QStringLiteral("CMarkdate,CMarkdate date null"));
+    // Set once the report-delivered message of the booking went out.
+    f << QStringLiteral("isSendWAmsg,isSendWAmsg integer null");
     // The patient's age and sex at booking, written by every booking save.
     f << QStringLiteral("PatAge,PatAge integer null");
     f << QStringLiteral("PatMons,PatMons integer null");
