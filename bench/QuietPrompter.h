@@ -6,6 +6,7 @@
 // would hold the bench until its time runs out: it is closed at once and the bench
 // fails with its title.
 #include <QApplication>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <cstdio>
@@ -21,9 +22,9 @@ public:
         ui::setPrompter(this);
         if (!QCoreApplication::instance()) return;
         closer_ = std::make_unique<QTimer>();
-        QObject::connect(closer_.get(), &QTimer::timeout, [] {
+        QObject::connect(closer_.get(), &QTimer::timeout, [this] {
             QWidget* w = QApplication::activeModalWidget();
-            if (!w) return;
+            if (!w || answeredByTheBench_.contains(w->objectName())) return;
             std::fprintf(stderr, "ERROR OCCURRED: the window %s (\"%s\") waited for an answer\n",
                          qPrintable(w->objectName()), qPrintable(w->windowTitle()));
             w->close();
@@ -63,9 +64,13 @@ public:
     QString printer(const QString&) override { return {}; }
 
     int asked = 0;
+    // A window the bench answers itself (the login window of a start, say), which a
+    // loaded machine may keep on screen past the closer's tick.
+    void answeredByTheBench(const QString& objectName) { answeredByTheBench_ << objectName; }
 
 private:
     std::unique_ptr<QTimer> closer_;
+    QStringList answeredByTheBench_;
 };
 
 }  // namespace benchsupport

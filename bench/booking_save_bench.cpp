@@ -16,22 +16,23 @@
 //   2.2; with department numbers 2.3 ms. 1,000,000: 3.1 ms (2.15 ms CPU) beside
 //   1.07 ms, growth 1.5 by wall, 1.4 by CPU; with department numbers 2.65 ms. (At a
 //   load of 8-30 earlier: 7.4 ms at 10,000, 9.9 ms at 300,000.)
-// - MariaDB, 10,000: 11.6-13.6 ms (3.8-4.1 ms CPU) beside 3.3-4.3 ms of bare
-//   inserts, ratio 3.2-3.7; 300,000 (before the booking's rows were read in one
-//   statement): 10.9 ms (3.9 ms CPU) beside 2.9 ms, ratio 3.7, with department
-//   numbers 13.3 ms, ratio 4.7. Before the server kept the statements compiled (a
-//   prepare, an execute and a close for each statement with values): ratio 6-8,
-//   11 ms (4.8 ms CPU) beside 1.7 ms at 10,000 at the same load. 44 statements a
-//   save (73 at first: the receipt number looked up in one statement, numbers drawn
-//   free not looked up again, the new test rows and each voucher's two rows in one
-//   insert each, a voucher's balance moves in one update, no earlier rows read for
-//   a voucher code drawn in the save, no look for the payment row of a booking's new
+// - MariaDB, 10,000: 9.5-12 ms (3.3-3.4 ms CPU) beside 2.4-3.7 ms of bare
+//   inserts, ratio 3.2-4 (the bare inserts vary most); 300,000 (with 44 statements
+//   a save): 10.9 ms (3.9 ms CPU) beside 2.9 ms, ratio 3.7, with department numbers
+//   13.3 ms, ratio 4.7. Before the server kept the statements compiled (a prepare,
+//   an execute and a close for each statement with values): ratio 6-8, 11 ms
+//   (4.8 ms CPU) beside 1.7 ms at 10,000 at the same load. 39 statements a save (73
+//   at first: the receipt number looked up in one statement, numbers drawn free not
+//   looked up again, the new test rows and each voucher's two rows in one insert
+//   each, a voucher's balance moves in one update, no earlier rows read for a
+//   voucher code drawn in the save, no look for the payment row of a booking's new
 //   receipt, the lab number reserved by its insert alone, no delete of consumables
-//   a booking never had, the booking's rows before the commit in one read); the
-//   bare inserts send 17. The save is bound by its round trips (about 0.2 ms each
-//   here): what is left is the counters (a locking read and an update each), the
-//   save lock, the lookups the save makes of its numbers and masters, two
-//   savepoints a voucher and the autocommit switches. Binding the values of the
+//   a booking never had, the booking's rows before the commit in one read, a
+//   transaction begun by a statement instead of two autocommit switches, no
+//   savepoints for the vouchers, whose failure ends the save); the bare inserts
+//   send 17. The save is bound by its round trips (about 0.2 ms each here): what is
+//   left is the counters (a locking read and an update each), the save lock and the
+//   lookups the save makes of its numbers and masters. Binding the values of the
 //   booking's own rows instead of writing them into the statements gained nothing
 //   measurable.
 #include <QCoreApplication>

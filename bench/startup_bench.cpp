@@ -138,6 +138,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
+    prompter.answeredByTheBench(QStringLiteral("LoginFrm"));
     shell::RegisterShellWindows();
     const int rounds = benchsupport::quick() ? 1 : 5;
     for (int size : benchsupport::sizes({10000, 1000000})) {

@@ -179,9 +179,7 @@ void deliverySave(benchmark::State& state, bool server, int, bool layer) {
     try {
         for (auto _ : state) {
             if (layer) {
-                for (int r = 1; r <= labNos.size(); ++r)
-                    screen.fg1->setTextMatrix(r, reports::frmdeliveryrep::ColMark,
-                                              on ? QStringLiteral("Y") : QStringLiteral("N"));
+                for (int r = 1; r <= labNos.size(); ++r) screen.setMark(r, on);
                 screen.cmdsave_Click();
             } else {
                 db->conn->beginTransaction();

@@ -78,7 +78,8 @@ QString sideOf(const voucher& v) {
 }  // namespace
 
 void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
-                     const QString& balanceTable, db::Connection* connArg, bool newCode) {
+                     const QString& balanceTable, db::Connection* connArg, bool newCode,
+                     bool endsCallersTransaction) {
     db::Connection& conn = core::ConnOr(connArg);
     QString vcode;
     qint64 debit = 0, credit = 0;
@@ -107,7 +108,7 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
     }
 
     try {
-        core::InTransaction(conn, [&] {
+        const auto post = [&] {
             // The voucher's earlier rows; a blank voucher code names no earlier
             // voucher, so the rows of other blank-coded postings are never taken
             // for its own.
@@ -159,7 +160,11 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
                 written.push_back(cols);
             }
             core::SaveRecords(QStringLiteral("accounts"), written, &conn);
-        });
+        };
+        if (endsCallersTransaction && conn.transactionLevel() > 0)
+            post();
+        else
+            core::InTransaction(conn, post);
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("Error in voucher "), false, 1, &e,
                        QStringLiteral("PostLabVouchers"));

@@ -19,11 +19,13 @@ namespace accounts {
 // voucher is changed then (the work runs in its own nested transaction on conn,
 // so it also belongs to a transaction the caller has open). `newCode`: the code was
 // drawn in the caller's transaction and found on no row, so the voucher has no
-// earlier rows to replace.
+// earlier rows to replace. `endsCallersTransaction`: the caller rolls its open
+// transaction back on any failure of the posting, so the posting needs no nested
+// level of its own (on a server, two round trips fewer).
 constexpr int kVoucherRefused = 1024;
 void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
                      const QString& balanceTable, db::Connection* conn = nullptr,
-                     bool newCode = false);
+                     bool newCode = false, bool endsCallersTransaction = false);
 
 // The SQL list of the voucher types whose rows make up a booking's balance: the
 // bill, the payment at booking and the later payments.

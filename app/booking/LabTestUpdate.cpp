@@ -99,8 +99,10 @@ void postPair(db::Connection& conn, LabTestUpdateArgs& a, const QString& tc, dou
     rows[0].drcr = patientSide;
     rows[1].acode = otherAccount;
     rows[1].drcr = otherSide;
+    // Both callers of the engine roll their transaction back on any failure.
     try {
-        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn, drawn);
+        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn, drawn,
+                                  true);
     } catch (const base::Error& e) {
         // The posting's own message, shown by the save once it has rolled back.
         throw base::Error(saveerr::VouchersRefused, e.description(),

@@ -1,12 +1,14 @@
 #include "OldEditionConversion.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProgressBar>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 
+#include "DataCopy.h"
 #include "DataSources.h"
 #include "DbaseTable.h"
 #include "app/core/AppState.h"
@@ -18,6 +20,7 @@
 #include "app/core/TextUtilities.h"
 #include "app/core/ValueTests.h"
 #include "platform/ui/Prompter.h"
+#include "runcmd.h"
 
 namespace dbtools {
 
@@ -106,23 +109,46 @@ private:
         insertPlain(table, std::move(row));
     }
     // Each value takes the form of its column: a text for a number column is read
-    // as a number (0 when it is none), as the old rows have always been written.
+    // as a number (0 when it is none), a text longer than its column is cut to it.
+    // One prepared insert serves every row of the same columns.
     void insertPlain(const QString& table, Row row) {
-        auto known = types_.find(table.toLower());
-        if (known == types_.end()) {
-            QHash<QString, int> types;
-            for (const db::ColumnInfo& c : core::SharedConnection().columns(table))
-                types.insert(c.name.toLower(), c.type);
-            known = types_.emplace(table.toLower(), std::move(types)).first;
+        db::Connection& conn = core::SharedConnection();
+        auto known = columns_.find(table.toLower());
+        if (known == columns_.end()) {
+            QHash<QString, CopyColumn> columns;
+            for (const db::ColumnInfo& c : conn.columns(table))
+                columns.insert(c.name.toLower(), CopyColumn{-1, c.name, c.type, c.size});
+            known = columns_.emplace(table.toLower(), std::move(columns)).first;
         }
-        for (core::RowValue& v : row) {
-            const int type = known->second.value(v.column.toLower(), db::ado::VarChar);
-            if (core::IsNumericType(type))
-                v.value = base::Value(core::ToDbl(base::Value(core::ToStr(v.value))));
-            else if (core::IsDateType(type))
-                v.value = base::Value(core::ToDate(v.value));
+        QString key = table.toLower();
+        std::vector<const CopyColumn*> found;
+        db::Params values;
+        for (const core::RowValue& v : row) {
+            const auto column = known->second.constFind(v.column.toLower());
+            const CopyColumn* c = column == known->second.constEnd() ? nullptr : &*column;
+            found.push_back(c);
+            key += QLatin1Char(',') + v.column;
+            values.push_back(
+                !c ? AsTargetValue(v.value, CopyColumn{-1, v.column, db::ado::VarChar, 0})
+                : core::IsDateType(c->type) ? base::Value(core::ToDate(v.value))
+                                            : AsTargetValue(v.value, *c));
         }
-        core::WriteRow(table, row);
+        auto it = inserts_.find(key);
+        if (it == inserts_.end()) {
+            QStringList names, marks;
+            for (std::size_t i = 0; i < row.size(); ++i) {
+                names << QuotedName(conn, found[i] ? found[i]->target : row[i].column);
+                marks << QStringLiteral("?");
+            }
+            it =
+                inserts_
+                    .emplace(key, conn.prepare(QStringLiteral("insert into ") + table +
+                                               QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                                               QStringLiteral(") values (") +
+                                               marks.join(QLatin1Char(',')) + QStringLiteral(")")))
+                    .first;
+        }
+        it->second.execute(values);
     }
 
     // Opens an old table; a table with rows sets the bar and the caption.
@@ -145,6 +171,9 @@ private:
         if (rowNumber % 5 != 0) return;
         progress_.PB1->setValue(rowNumber);
         conversionTrace().barValues.push_back(rowNumber);
+        // The screen is painted a few times a second, not at every move.
+        if (painted_.isValid() && painted_.elapsed() < 100) return;
+        painted_.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 
@@ -204,8 +233,10 @@ private:
             const QString hname = core::TextAsStored(QStringLiteral("testlibhead"),
                                                      QStringLiteral("hname"), o.text("HeadName"))
                                       .trimmed();
-            db::Recordset head = conn.query(
-                QStringLiteral("select code from testlibhead where trim(hname) = ?"), {hname});
+            if (n == 1)
+                headByName_ = conn.prepare(
+                    QStringLiteral("select code from testlibhead where trim(hname) = ?"));
+            db::Recordset head = headByName_.query({hname});
             const QString lcode = head.eof() ? QString() : core::ToStr(head.value(0));
             Row row{{QStringLiteral("SNO"), base::Value(o.number("headcode"))},
                     {QStringLiteral("code"), base::Value(code)},
@@ -441,7 +472,10 @@ private:
     OldSource& source_;
     PRMSG& progress_;
     QString counter_ = QStringLiteral("000");
-    std::map<QString, QHash<QString, int>> types_;
+    std::map<QString, QHash<QString, CopyColumn>> columns_;
+    std::map<QString, db::Statement> inserts_;
+    db::Statement headByName_;
+    QElapsedTimer painted_;
 };
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <numeric>
 
+#include <QHash>
+#include <QSet>
+
 #include <QRegularExpression>
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -46,14 +49,36 @@ QString element(const QString& name, const QString& value) {
 // Both texts at once: they differ only where a secret stands.
 struct TwoTexts {
     QString request;
-    QString local;
-    void add(const QString& text) {
-        request += text;
-        local += text;
-    }
+    // Where the secrets stand in the request: the copy leaves them out.
+    std::vector<std::pair<qsizetype, qsizetype>> secrets;
+    void add(const QString& text) { request += text; }
     void addSecret(const QString& name, const QString& value) {
-        request += element(name, value);
-        local += element(name, QString());
+        request += QLatin1Char('<') + name + QLatin1Char('>');
+        secrets.emplace_back(request.size(), value.size());
+        request += value + QStringLiteral("</") + name + QLatin1Char('>');
+    }
+    QString local() const {
+        QString out;
+        out.reserve(request.size());
+        qsizetype from = 0;
+        for (const auto& [at, length] : secrets) {
+            out += QStringView(request).mid(from, at - from);
+            from = at + length;
+        }
+        out += QStringView(request).mid(from);
+        return out;
+    }
+};
+
+// A list of values, each once, in the order first met.
+struct Once {
+    QStringList values;
+    QSet<QString> seen;
+    void add(const QString& v) {
+        if (!seen.contains(v)) {
+            seen.insert(v);
+            values << v;
+        }
     }
 };
 
@@ -118,6 +143,14 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                        "where labm.tdate >= ? and labm.tdate < ?"),
         {start, end});
     // In lab-number order, sorted here so that the day's index finds the rows.
+    // Each column's position looked up once, not once a row.
+    QHash<const char*, int> bookingFields;
+    const auto bookingField = [&](const char* column) {
+        auto it = bookingFields.constFind(column);
+        if (it == bookingFields.constEnd())
+            it = bookingFields.insert(column, bookings.fieldIndex(QLatin1String(column)));
+        return *it;
+    };
     std::vector<int> order(size_t(bookings.recordCount()));
     std::iota(order.begin(), order.end(), 0);
     const int labnoField = bookings.fieldIndex(QStringLiteral("labno"));
@@ -126,25 +159,37 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                    .compare(core::ToStr(bookings.cell(b, labnoField)), Qt::CaseInsensitive) < 0;
     });
 
-    TwoTexts labs;
-    QStringList labnos, consultants, tests;
-    const auto once = [](QStringList& list, const QString& v) {
-        if (!list.contains(v)) list << v;
+    // The bookings' patients in one read, by code.
+    const db::Recordset patients =
+        select(QStringLiteral("select patient.* from labm inner join patient on patient.code = "
+                              "labm.pcode where labm.tdate >= ? and labm.tdate < ?"),
+               {start, end});
+    QHash<QString, int> patientRow;
+    const int patientCode = patients.fieldIndex(QStringLiteral("code"));
+    for (int r = 0; r < patients.recordCount(); ++r)
+        patientRow.insert(core::ToStr(patients.cell(r, patientCode)).trimmed(), r);
+    const auto pv = [&](int r, const char* column) -> const base::Value& {
+        return patients.cell(r, patients.fieldIndex(QLatin1String(column)));
     };
+
+    QString labs;
+    labs.reserve(qsizetype(bookings.recordCount()) * 400);
+    Once labnos, consultants, tests;
+    const auto once = [](Once& list, const QString& v) { list.add(v); };
     QString current;
     bool open = false;
     for (const int row : order) {
         const auto v = [&](const char* column) -> const base::Value& {
-            return bookings.cell(row, bookings.fieldIndex(QLatin1String(column)));
+            return bookings.cell(row, bookingField(column));
         };
         const QString labno = core::ToStr(v("labno"));
         if (!open || labno.compare(current, Qt::CaseInsensitive) != 0) {
-            if (open) labs.add(QStringLiteral("</Tests>") + kCrLf + QStringLiteral("</Lab>"));
+            if (open) labs.append(QStringLiteral("</Tests>") + kCrLf + QStringLiteral("</Lab>"));
             open = true;
             current = labno;
             once(labnos, labno.trimmed());
             once(consultants, core::ToStr(v("refcon")).trimmed());
-            labs.add(
+            labs.append(
                 kCrLf + QStringLiteral("<Lab LabNo='") + encoded(labno) +
                 QStringLiteral("' Patno='") + encoded(v("patno")) + QStringLiteral("' PCode='") +
                 encoded(v("pcode")) + QStringLiteral("' TDATE='") + dateText(v("tdate")) +
@@ -155,50 +200,48 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                 encoded(v("approvedby")) + QStringLiteral("' approvaldate='") +
                 dateText(v("approvaldate")) + QStringLiteral("'>"));
             const QString pcode = core::ToStr(v("pcode"));
-            const db::Recordset p =
-                select(QStringLiteral("select * from patient where code = ?"), {pcode});
-            if (p.eof())
+            const auto found = patientRow.constFind(pcode.trimmed());
+            if (found == patientRow.constEnd())
                 throw base::Error(1122, QStringLiteral("The patient %1 of the booking %2 is not "
                                                        "in the patient table.")
                                             .arg(pcode.trimmed(), labno.trimmed()));
-            labs.add(QStringLiteral("<Patient Code='") + encoded(p.value(QStringLiteral("code"))) +
-                     QStringLiteral("' Age='") + encoded(p.value(QStringLiteral("age"))) +
-                     QStringLiteral("' Sex='") + encoded(p.value(QStringLiteral("sex"))) +
-                     QStringLiteral("' Nation='") + encoded(p.value(QStringLiteral("nation"))) +
-                     QStringLiteral("' DOB='") + dateText(p.value(QStringLiteral("dob"))) +
-                     QStringLiteral("'>") +
-                     element(QStringLiteral("Name"), encoded(p.value(QStringLiteral("Name")))) +
-                     element(QStringLiteral("Addr1"), encoded(p.value(QStringLiteral("addr1")))) +
-                     element(QStringLiteral("Addr2"), encoded(p.value(QStringLiteral("addr2")))) +
-                     QStringLiteral("</Patient><Tests>"));
+            const int p = *found;
+            labs += QStringLiteral("<Patient Code='") + encoded(pv(p, "code")) +
+                    QStringLiteral("' Age='") + encoded(pv(p, "age")) + QStringLiteral("' Sex='") +
+                    encoded(pv(p, "sex")) + QStringLiteral("' Nation='") +
+                    encoded(pv(p, "nation")) + QStringLiteral("' DOB='") + dateText(pv(p, "dob")) +
+                    QStringLiteral("'>") + element(QStringLiteral("Name"), encoded(pv(p, "Name"))) +
+                    element(QStringLiteral("Addr1"), encoded(pv(p, "addr1"))) +
+                    element(QStringLiteral("Addr2"), encoded(pv(p, "addr2"))) +
+                    QStringLiteral("</Patient><Tests>");
         }
         const QString tcode = core::ToStr(v("tcode")).trimmed();
         once(tests, tcode);
-        labs.add(QStringLiteral("<Test labno ='") + encoded(labno) + QStringLiteral("' tcode='") +
-                 encoded(v("tcode")) + QStringLiteral("' Bcode='") + encoded(v("bcode")) +
-                 QStringLiteral("' rate='") + amount(v("rate")) + QStringLiteral("' IsPrnt='") +
-                 encoded(v("isprnt")) + QStringLiteral("' Remarks='") + encoded(v("remarks")) +
-                 QStringLiteral("' Comments='") + encoded(v("comments")) +
-                 QStringLiteral("' ImageAddress='") + encoded(v("imageaddress")) +
-                 QStringLiteral("' Booksno='") + encoded(v("booksno")) + QStringLiteral("' >") +
-                 QStringLiteral("<tval> ") + encoded(v("tval")) + QStringLiteral("</tval>") +
-                 element(QStringLiteral("pcode"), encoded(v("tpcode"))) +
-                 element(QStringLiteral("isperf"), encoded(v("isperf"))) +
-                 QStringLiteral("</Test>") + kCrLf);
+        labs.append(QStringLiteral("<Test labno ='") + encoded(labno) +
+                    QStringLiteral("' tcode='") + encoded(v("tcode")) +
+                    QStringLiteral("' Bcode='") + encoded(v("bcode")) + QStringLiteral("' rate='") +
+                    amount(v("rate")) + QStringLiteral("' IsPrnt='") + encoded(v("isprnt")) +
+                    QStringLiteral("' Remarks='") + encoded(v("remarks")) +
+                    QStringLiteral("' Comments='") + encoded(v("comments")) +
+                    QStringLiteral("' ImageAddress='") + encoded(v("imageaddress")) +
+                    QStringLiteral("' Booksno='") + encoded(v("booksno")) + QStringLiteral("' >") +
+                    QStringLiteral("<tval> ") + encoded(v("tval")) + QStringLiteral("</tval>") +
+                    element(QStringLiteral("pcode"), encoded(v("tpcode"))) +
+                    element(QStringLiteral("isperf"), encoded(v("isperf"))) +
+                    QStringLiteral("</Test>") + kCrLf);
     }
-    if (open) labs.add(QStringLiteral("</Tests>") + kCrLf + QStringLiteral("</Lab>"));
+    if (open) labs.append(QStringLiteral("</Tests>") + kCrLf + QStringLiteral("</Lab>"));
 
-    const QString labList = core::SqlInList(labnos);
-    const QString consList = core::SqlInList(consultants);
-    const QString testList = core::SqlInList(tests);
+    const QString labList = core::SqlInList(labnos.values);
+    const QString consList = core::SqlInList(consultants.values);
+    const QString testList = core::SqlInList(tests.values);
     const auto in = [](const QString& list) {
         return list.isEmpty() ? QStringLiteral("('')") : list;
     };
 
     TwoTexts doc;
     doc.add(QStringLiteral("<![CDATA[<LabCompleteData><LabDetails>"));
-    doc.request += labs.request;
-    doc.local += labs.local;
+    doc.request += labs;
     doc.add(QStringLiteral("</LabDetails> <ConsultantDetail>"));
     rows(doc, select(QStringLiteral("select * from consmast where code in ") + in(consList)),
          [&](const db::Recordset& rs) {
@@ -305,8 +348,7 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
     });
     doc.add(QStringLiteral(" </SysTun> </LabCompleteData>]]>"));
     doc.request.replace(QLatin1Char('\''), QLatin1Char('"'));
-    doc.local.replace(QLatin1Char('\''), QLatin1Char('"'));
-    return {doc.request, doc.local};
+    return {doc.request, doc.local()};
 }
 
 }  // namespace online

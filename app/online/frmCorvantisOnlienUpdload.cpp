@@ -78,6 +78,8 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
 
     frameSettings = new QGroupBox(QStringLiteral("Settings"), this);
     frameSettings->setObjectName(QStringLiteral("frameSettings"));
+    // The frame floats over the grid, so it paints its own background.
+    frameSettings->setAutoFillBackground(true);
     lblurl = new QLabel(QStringLiteral("URL for Upload"), frameSettings);
     lblurl->setObjectName(QStringLiteral("lblurl"));
     txtservice = new QLineEdit(frameSettings);
@@ -92,6 +94,7 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
 
     ErrorDetail = new QGroupBox(QStringLiteral("Error Detail"), this);
     ErrorDetail->setObjectName(QStringLiteral("ErrorDetail"));
+    ErrorDetail->setAutoFillBackground(true);
     rtxtErrorDetail = new rtf::RichTextBox(ErrorDetail);
     rtxtErrorDetail->setObjectName(QStringLiteral("rtxtErrorDetail"));
     rtxtErrorDetail->setReadOnly(true);
@@ -186,12 +189,14 @@ void frmCorvantisOnlienUpdload::advance() {
 void frmCorvantisOnlienUpdload::showProgress(const QString& text) {
     lblRecordAffect->setText(text);
     lblRecordAffect->repaint();
+    emit progressShown(text);
 }
 
 void frmCorvantisOnlienUpdload::showPhase(const QString& text) {
     lblMessage->show();
     lblMessage->setText(text);
     lblMessage->repaint();
+    emit progressShown(text);
 }
 
 void frmCorvantisOnlienUpdload::addResult(const QString& key, bool ok, const QString& detail) {

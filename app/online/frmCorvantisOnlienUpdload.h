@@ -43,6 +43,10 @@ public:
     // Opens "Sync Data for Corvantis" (F10); set by the shell.
     static std::function<void(QWidget*)>& syncScreenOpener();
 
+signals:
+    // Each progress and phase text as it is shown.
+    void progressShown(const QString& text);
+
 private:
     void addResult(const QString& key, bool ok, const QString& detail);
     void showProgress(const QString& text);

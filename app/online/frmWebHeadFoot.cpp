@@ -59,6 +59,7 @@ zvTextBox* logoBox(QWidget* parent, const char* name) {
     b->setDecimalPlaces(2);
     b->setAlignment(1);  // right
     b->setEnabled(false);
+    b->setMinimumSize(70, 24);
     return b;
 }
 
@@ -165,6 +166,8 @@ frmWebHeadFoot::frmWebHeadFoot(QWidget* parent) : QWidget(parent) {
     zvdays->setObjectName(QStringLiteral("zvdays"));
     zvdays->setProperty("Tag", QStringLiteral("txtrptld"));
     zvdays->setIsNumeric(true);
+    // The box sits in a row with a stretch, which would squeeze it to nothing.
+    zvdays->setMinimumSize(60, 24);
     chkhdipd = check(this, "chkhdipd", QStringLiteral("Hide IPD Reports"), "reqhdipdr");
     chkwebrepsetting =
         check(this, "chkwebrepsetting", QStringLiteral("Show Web Report After Date"), "Shuptodate");

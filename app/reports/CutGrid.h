@@ -34,7 +34,7 @@ inline zvTextBox* CutNumberBox(QWidget* parent, const char* name) {
     b->setIsNumeric(true);
     b->setDecimalPlaces(2);
     b->setAllowNegative(false);
-    b->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    b->setAlignment(1);  // right-aligned
     return b;
 }
 

@@ -72,7 +72,8 @@ void FRMDELAYREP::cmdok_Click() {
     }
     rs.close();
     MSHFlexGrid1->setRedraw(false);
-    MSHFlexGrid1->clearCells();
+    // Every cell of every row is written again, so the cells of the last refresh
+    // are reused rather than made anew.
     MSHFlexGrid1->setRows(int(rows.size()) + 1);
     static const char* captions[] = {"Test_Code", "Test_Name", "Report_Time", "Test_Rate"};
     for (int c = 0; c < 4; ++c) MSHFlexGrid1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));

@@ -139,6 +139,8 @@ void frmdeliveryrep::loadData() {
     loadBlankFg();
     stored_.clear();
     sent_.clear();
+    labNos_.clear();
+    marks_.clear();
     const ReportPeriod p = DayPeriod(zvfromdate->value(), zvtodate->value());
     // The counts per booking through labtest(labno, tcode); the bookings through
     // labm(tdate). Sorted here, so that no order asked of the server draws it away
@@ -181,9 +183,11 @@ void frmdeliveryrep::loadData() {
         fg1->setTextMatrix(r, ColName, row.name);
         fg1->setTextMatrix(r, ColTests, QString::number(row.tests));
         fg1->setTextMatrix(r, ColDone, QString::number(row.done));
-        setMark(r, row.complete);
+        labNos_ << row.labno;
+        marks_.push_back(row.complete);
         stored_.push_back(row.complete);
         sent_.push_back(row.sent);
+        setMark(r, row.complete);
         ++r;
     }
     core::WidenColumnsToTexts(fg1);
@@ -191,19 +195,21 @@ void frmdeliveryrep::loadData() {
 }
 
 void frmdeliveryrep::setMark(int row, bool complete) {
+    if (row < 1 || size_t(row - 1) >= marks_.size()) return;
+    marks_[size_t(row - 1)] = complete;
     fg1->setTextMatrix(row, ColMark, complete ? QStringLiteral("Y") : QStringLiteral("N"));
     fg1->setRowBackColor(row, complete ? kComplete : kPending);
 }
 
 bool frmdeliveryrep::markOf(int row) const {
-    return fg1->textMatrix(row, ColMark).trimmed().toUpper() == QLatin1String("Y");
+    return row >= 1 && size_t(row - 1) < marks_.size() && marks_[size_t(row - 1)];
 }
 
 void frmdeliveryrep::fg1_DblClick() {
     const int r = fg1->row();
     if (fg1->col() != ColMark || r < 1 || r >= fg1->rows()) return;
     if (fg1->textMatrix(r, ColLabNo).trimmed().isEmpty()) return;
-    if (fg1->textMatrix(r, ColMark) != QLatin1String("N")) {
+    if (markOf(r)) {
         setMark(r, false);
         return;
     }
@@ -246,17 +252,21 @@ void frmdeliveryrep::fg1_KeyDown(int& key) {
 void frmdeliveryrep::cmdsave_Click() {
     QStringList marked, nowMarked, nowUnmarked;
     QHash<QString, int> rowOf;
-    for (int r = 1; r < fg1->rows(); ++r) {
-        const QString labno = fg1->textMatrix(r, ColLabNo);
+    // The list as loaded and the marks as set, kept beside the grid that shows them.
+    std::vector<char> marks = stored_;
+    for (int i = 0; i < int(labNos_.size()); ++i) {
+        const QString& labno = labNos_[i];
         if (labno.trimmed().isEmpty()) continue;
-        const bool complete = markOf(r);
+        const bool complete = marks_[size_t(i)];
         // A message once sent is never unsent: only the others are asked about.
-        if (complete && !(size_t(r - 1) < sent_.size() && sent_[size_t(r - 1)])) {
+        if (complete && !sent_[size_t(i)]) {
             marked << labno;
-            rowOf.insert(labno, r);
+            rowOf.insert(labno, i + 1);
         }
-        if (size_t(r - 1) < stored_.size() && bool(stored_[size_t(r - 1)]) != complete)
+        if (bool(stored_[size_t(i)]) != complete) {
             (complete ? nowMarked : nowUnmarked) << labno;
+            marks[size_t(i)] = complete;
+        }
     }
     db::Connection& conn = core::SharedConnection();
     // A failing statement reaches the screen's error barrier with the database's
@@ -274,8 +284,7 @@ void frmdeliveryrep::cmdsave_Click() {
             });
         }
     });
-    for (int r = 1; r < fg1->rows() && size_t(r - 1) < stored_.size(); ++r)
-        stored_[size_t(r - 1)] = markOf(r);
+    stored_ = std::move(marks);
 
     // The message once per booking: a booking whose message was refused is tried
     // again at the next Save, one already sent never again.

@@ -1,4 +1,5 @@
 #pragma once
+#include <QStringList>
 #include <QWidget>
 #include <vector>
 
@@ -31,12 +32,15 @@ public:
     void cmdsave_Click();
     void fg1_DblClick();
     void fg1_KeyDown(int& key);
+    // A listed booking's mark, in the grid and for Save.
+    void setMark(int row, bool complete);
+    bool markOf(int row) const;
 
     static constexpr int ColLabNo = 0, ColName = 1, ColTests = 2, ColDone = 3, ColMark = 4;
 
 private:
-    void setMark(int row, bool complete);
-    bool markOf(int row) const;
+    QStringList labNos_;
+    std::vector<char> marks_;
 
     // The marks as the list was loaded (or last saved), row by row from row 1:
     // Save writes only what changed since, so a mark set meanwhile at another

@@ -201,10 +201,9 @@ void frmestimate::fg1edit(int keyCode) {
 }
 
 void frmestimate::gridfocus() {
-    if (txt->isVisible()) {
-        if (fg1->row() >= 1 && fg1->col() == ColCode) fg1->setText(txt->text());
-        txt->hide();
-    }
+    // The editor's text is taken by new_system when the editor is left: a code
+    // written here first would reach the picker's list although it is no test.
+    if (txt->isVisible()) txt->hide();
     if (!fg1->hasFocus()) fg1->setFocus();
 }
 

@@ -81,8 +81,15 @@ void RegisterReportMenuActions() {
                                  [](MDIForm1* w) { openShared<reports::FRMCONSULTANCUTS>(w); });
     MDIForm1::registerMenuAction(QStringLiteral("perfcutreport"),
                                  [](MDIForm1* w) { openNew<reports::frmconscutperform>(w); });
-    MDIForm1::registerMenuAction(QStringLiteral("mnuConsRepo"),
-                                 [](MDIForm1* w) { openNew<reports::frmConsReport>(w); });
+    MDIForm1::registerMenuAction(QStringLiteral("mnuConsRepo"), [](MDIForm1* w) {
+        // A new window each time, shown maximised in the frame.
+        auto* s = new reports::frmConsReport;
+        s->setAttribute(Qt::WA_DeleteOnClose);
+        if (w)
+            w->addChild(s, true);
+        else
+            s->show();
+    });
     MDIForm1::registerMenuAction(QStringLiteral("perfcut"), [](MDIForm1* w) {
         // The editors the list opens live in the frame beside it.
         std::function<void(QWidget*)> place;

@@ -127,16 +127,17 @@ bool plainStatement(const QString& sql) {
            startsWith(sql, {"select ", "insert ", "update ", "delete "});
 }
 
-// The savepoints of nested transactions change no layout.
-bool savepointStatement(const QString& sql) {
-    return startsWith(sql, {"savepoint ", "release savepoint ", "rollback to savepoint "});
+// The start of a transaction and the savepoints of nested ones change no layout.
+bool transactionStatement(const QString& sql) {
+    return startsWith(
+        sql, {"savepoint ", "release savepoint ", "rollback to savepoint ", "start transaction"});
 }
 
 }  // namespace
 
 OdbcStatement* OdbcBackend::kept(const QString& sql, const Params& params) {
     if (!plainStatement(sql)) {
-        if (!savepointStatement(sql)) kept_.clear();
+        if (!transactionStatement(sql)) kept_.clear();
         return nullptr;
     }
     if (dialect_ != Dialect::MySql || params.empty()) return nullptr;
@@ -207,7 +208,13 @@ QString OdbcBackend::savepoint() const {
 void OdbcBackend::begin() {
     link_->requireConnected();
     if (level_ == 0) {
-        setAutoCommit(false);
+        // MariaDB starts a transaction by a statement, and its end leaves the
+        // connection committing each statement again: one round trip, where turning
+        // the driver's autocommit off and on again costs two.
+        if (dialect_ == Dialect::MySql)
+            execute(QStringLiteral("START TRANSACTION"), {});
+        else
+            setAutoCommit(false);
         level_ = 1;
         return;
     }
@@ -234,13 +241,13 @@ void OdbcBackend::endTransaction(SQLSMALLINT completion) {
         level_ = 0;
         // On a lost connection this fails too; the caller must see why the end failed.
         try {
-            setAutoCommit(true);
+            if (dialect_ != Dialect::MySql) setAutoCommit(true);
         } catch (const DbError&) {
         }
         throw e;
     }
     level_ = 0;
-    setAutoCommit(true);
+    if (dialect_ != Dialect::MySql) setAutoCommit(true);
 }
 
 void OdbcBackend::commit() {

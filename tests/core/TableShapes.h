@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 105> kTableShapes = {{
+inline constexpr std::array<TableShape, 107> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -37,7 +37,7 @@ inline constexpr std::array<TableShape, 105> kTableShapes = {{
     {"WebReportSettings", 14, "HDR", "hidereportpack"},
     {"NationMast", 1, "code", "code"},
     {"CONSMAST", 16, "code", "email"},
-    {"LabM", 77, "labno", "PatSex"},
+    {"LabM", 78, "labno", "PatSex"},
     {"VODUR_Sample_type", 2, "Code", "Name"},
     {"VODUR_PrimSample_mast", 2, "Code", "Name"},
     {"lab_samp_collect", 6, "labno", "tdate"},
@@ -118,6 +118,8 @@ inline constexpr std::array<TableShape, 105> kTableShapes = {{
     {"HEADMAST", 3, "SRNO", "Name"},
     {"QV_PATNO_BILLHEAD", 3, "Patno", "Name"},
     {"BankSetting", 12, "Bcode", "pleft"},
+    {"pageset", 143, "code", "reqManfacDate"},
+    {"billpos", 5, "tc", "ln"},
 }};
 
 }  // namespace schematest

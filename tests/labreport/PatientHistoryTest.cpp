@@ -339,3 +339,49 @@ INSTANTIATE_TEST_SUITE_P(Backends, PatientHistory,
                          testsupport::labBackendName);
 
 }  // namespace
+
+namespace {
+
+// Two workstations on one server: the second builds its history while the first
+// is between its two statements.
+class PatientHistoryOnTheServer : public PatientHistory {};
+
+TEST_P(PatientHistoryOnTheServer, TwoHistoriesBuiltAtOnceEachShowOnlyTheirPatient) {
+    bookHistory();
+    const db::ConnectionPtr first = lab.conn, second = lab.maria->openAnother();
+    QStringList written;
+    auto watch = [&](const QString& sql, const db::Params&) {
+        if (sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower() != QLatin1String("select"))
+            written << sql;
+    };
+    second->setStatementObserver(watch);
+    std::unique_ptr<frmpatienthistory> other;
+    first->setStatementObserver([&](const QString& sql, const db::Params& params) {
+        watch(sql, params);
+        if (other || !sql.startsWith(QLatin1String("select labtest.labno"))) return;
+        core::app().sharedConnection = second;
+        other = std::make_unique<frmpatienthistory>();
+        other->show();
+        type(other->Text1, "P2");
+        period(other.get(), 1, 7);
+        QTest::mouseClick(other->Command1, Qt::LeftButton);
+        core::app().sharedConnection = first;
+    });
+    frmpatienthistory* s = refreshed("P1");
+    first->setStatementObserver({});
+    second->setStatementObserver({});
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Row(s->fg1, 1),
+              (QStringList{"", "", longLab(), "LB-0000003", "LB-0000002", "LB-0000001"}));
+    EXPECT_EQ(Row(other->fg1, 1), (QStringList{"", "", "LB-0000010"}));
+    EXPECT_EQ(Row(other->fg1, 2), (QStringList{"Haemoglobin", "HB", "9.0"}));
+    EXPECT_EQ(s->fg1->textMatrix(3, 5), "145");
+    // Nothing either wrote could reach the other.
+    EXPECT_TRUE(written.isEmpty()) << written.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, PatientHistoryOnTheServer, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+}  // namespace

@@ -21,6 +21,8 @@
 #include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PrivateCups.h"
 
 using labreporttest::ReportDatabase;
 using labreporttest::SetReportSetting;
@@ -138,6 +140,38 @@ TEST_F(TextLabReport, ARangeFromPrintReportsIsTheGoldenFileAndSkipsTheCancelledL
     EXPECT_EQ(printed("LB-0000002"), "N");
 }
 
+TEST_F(TextLabReport, ThePrintersQueueGetsTheGoldenBytesAndARefusedJobMarksNothing) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvtextreport");
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(queue);
+    struct Back {
+        ~Back() { ui::ProgramPrinter::followDefault(); }
+    } back;
+    options->alternatefile = true;
+    prompts.expectMessage("This (LB-0000002) Lab no has been canceled, so it can't be Print ");
+    printThroughScreen("LB-0000001", "LB-0000003");
+    EXPECT_FALSE(prompts.pending());
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    QFile golden(GoldenFolder() + "/range.txt");
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Shown(jobs[0].bytes), Shown(golden.readAll()));
+    EXPECT_EQ(printed("LB-0000001"), "Y");
+    // The queue refuses the next job: what did not print stays unprinted.
+    lab.conn->execute("update labtest set isprnt = 'N'");
+    ASSERT_TRUE(cups.rejectJobs(queue));
+    prompts.expectMessage("This (LB-0000002) Lab no has been canceled, so it can't be Print ");
+    prompts.expectMessage(
+        "There is some error in Communicating with Printer. Please set the default printer to "
+        "Print. Error Description Destination \"corvtextreport\" is not accepting jobs.");
+    printThroughScreen("LB-0000001", "LB-0000003");
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    EXPECT_EQ(printed("LB-0000003"), "N");
+}
+
 TEST_F(TextLabReport, ALabNumberPrintedInARangeGivesTheLinesItGivesAlone) {
     // Only the third: its page begins with its own header and signatory.
     results::resultServices().printTextLabReport(false, "LB-0000003", "LB-0000003", {}, {}, false);
@@ -243,23 +277,31 @@ QString Pad(const QString& text, int width) {
     return text.leftJustified(width, ' ', true);
 }
 
+// Where each lab number's patient block begins in the printed lines, in order.
+QStringList PrintedLabNumbers(const QByteArray& printed) {
+    const QString text = QString::fromLatin1(printed);
+    QStringList found;
+    static const QRegularExpression labno(QStringLiteral("LB-000000\\d"));
+    for (auto it = labno.globalMatch(text); it.hasNext();) {
+        const QString n = it.next().captured();
+        if (found.isEmpty() || found.last() != n) found << n;
+    }
+    return found;
+}
+
+}  // namespace
+
+namespace {
+
 // The comparisons of lab numbers, which the two databases make themselves.
 class TextLabReportBothDatabases : public TextLabReport,
                                    public testing::WithParamInterface<testsupport::LabBackend> {
 protected:
     testsupport::LabBackend backend() const override { return GetParam(); }
-    // Where each lab number's patient block begins in the printed lines, in order.
     QStringList printedLabNumbers() {
         QFile f(printclass::workFile());
         EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromLatin1(f.readAll());
-        QStringList found;
-        static const QRegularExpression labno(QStringLiteral("LB-000000\\d"));
-        for (auto it = labno.globalMatch(text); it.hasNext();) {
-            const QString n = it.next().captured();
-            if (found.isEmpty() || found.last() != n) found << n;
-        }
-        return found;
+        return PrintedLabNumbers(f.readAll());
     }
 };
 
@@ -280,6 +322,69 @@ INSTANTIATE_TEST_SUITE_P(Backends, TextLabReportBothDatabases,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);
+
+// Two workstations on one server: the second prints while the first is between
+// its lab numbers.
+class TextLabReportOnTheServer : public TextLabReport {
+protected:
+    testsupport::LabBackend backend() const override { return testsupport::LabBackend::MariaDb; }
+};
+
+TEST_F(TextLabReportOnTheServer, TwoWorkstationsPrintingAtOnceEachPrintOnlyTheirOwn) {
+    db->booking("LB-0000005", "P2");
+    db->result("LB-0000005", "GLU", 1, "99");
+    db->result("LB-0000005", "HB", 2, "11");
+    const db::ConnectionPtr first = lab.conn, second = lab.maria->openAnother();
+    QStringList written;
+    auto watch = [&](const QString& sql, const db::Params&) {
+        const QString verb = sql.trimmed().section(QLatin1Char(' '), 0, 0).toLower();
+        if (verb != QLatin1String("select")) written << sql;
+    };
+    second->setStatementObserver(watch);
+    prompts.allowAnyMessage();  // the cancelled LB-0000002 is told and skipped
+    // One of the two prints into the work file, the other previews (one process
+    // has one text printer); then the other way round.
+    for (bool firstPrints : {true, false}) {
+        SCOPED_TRACE(firstPrints);
+        QFile::remove(printclass::workFile());
+        bool interleaved = false;
+        first->setStatementObserver([&](const QString& sql, const db::Params& params) {
+            watch(sql, params);
+            // As the first reads the tests of its second lab number, the other
+            // workstation prints a lab number of its own, from start to end.
+            if (interleaved || !sql.startsWith(QLatin1String("select pcode, tcode")) ||
+                params.empty() || params[0].asText() != QLatin1String("LB-0000003"))
+                return;
+            interleaved = true;
+            core::app().sharedConnection = second;
+            labreport::PrintTextLabReport(firstPrints, "LB-0000005", "LB-0000005", {}, {}, false);
+            core::app().sharedConnection = first;
+        });
+        labreport::PrintTextLabReport(!firstPrints, "LB-0000001", "LB-0000003", {}, {}, false);
+        first->setStatementObserver({});
+        ASSERT_TRUE(interleaved);
+        // The printed run's lab numbers and values, nothing of the other's.
+        QFile f(printclass::workFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        const QStringList labnos =
+            firstPrints ? QStringList{"LB-0000001", "LB-0000003"} : QStringList{"LB-0000005"};
+        EXPECT_EQ(PrintedLabNumbers(text), labnos);
+        EXPECT_EQ(text.contains(" 99 "), !firstPrints);
+        EXPECT_EQ(text.contains("145"), firstPrints);
+        std::vector<printing::repwinView*> views;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* v = qobject_cast<printing::repwinView*>(w)) views.push_back(v);
+        ASSERT_EQ(views.size(), 1u);
+        EXPECT_EQ(views[0]->pageCount(), firstPrints ? 1 : 2);
+        delete views[0];
+    }
+    second->setStatementObserver({});
+    // Neither wrote anything the other could read but the printed marks.
+    for (const QString& sql : written)
+        EXPECT_TRUE(sql.startsWith(QLatin1String("update labtest set isprnt")))
+            << sql.toStdString();
+}
 
 class TextPatientBlock : public TextLabReport {
 protected:

@@ -256,7 +256,10 @@ TEST_P(OnlineAccounts, TheUploadsReadTheirRowsThroughIndexes) {
         // The server plans by its statistics: months of bookings before the day.
         for (const char* sql :
              {"insert into labm (labno, pcode, tdate) select concat('L', lpad(seq, 8, '0')), "
-              "'P0000001', '2023-01-01' + interval (seq * 10) minute from seq_1_to_20000",
+              "concat('Q', lpad(seq mod 5000, 7, '0')), '2023-01-01' + interval (seq * 10) "
+              "minute from seq_1_to_20000",
+              "insert into patient (code, name) select concat('Q', lpad(seq, 7, '0')), "
+              "concat('Patient ', seq) from seq_0_to_4999",
               "insert into labtest (labno, tcode) select concat('L', lpad(floor((seq - 1) / 5) "
               "+ 1, 8, '0')), concat('T', seq mod 50) from seq_1_to_100000",
               "insert into labtestcult (labno, tcode) select concat('L', lpad(seq, 8, '0')), "
@@ -265,7 +268,7 @@ TEST_P(OnlineAccounts, TheUploadsReadTheirRowsThroughIndexes) {
               "seq), concat('L', lpad(seq, 8, '0')), 1, 'C', "
               "10, '2023-01-01' from seq_1_to_20000"})
             lab.conn->execute(QString::fromLatin1(sql));
-        lab.conn->query("analyze table labm, labtest, labtestcult, payment");
+        lab.conn->query("analyze table labm, labtest, labtestcult, payment, patient");
     }
     QStringList sent;
     std::vector<db::Params> values;

@@ -145,6 +145,37 @@ TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
 }
 
+TEST_P(PortalUpload, TheRunShowsItsProgressAndPhasesInOrder) {
+    startPortal();
+    book({"CBC"});
+    book({"ESR"});
+    book({"GLU"});
+    for (const char* t : {"testlib", "testlibtr", "testlibhead", "consmast"})
+        lab.conn->execute(QStringLiteral("update %1 set isuploaded = 1").arg(QLatin1String(t)));
+    lab.conn->execute(
+        QStringLiteral("update testlib set isuploaded = 0, ismodified = 0 where "
+                       "code in ('CBC', 'ESR', 'GLU', 'LFT')"));
+    shell::MDIForm1 main;
+    frmCorvantisOnlienUpdload* s = open(main);
+    ASSERT_TRUE(s);
+    QStringList shown;
+    QObject::connect(s, &frmCorvantisOnlienUpdload::progressShown,
+                     [&](const QString& t) { shown << t; });
+    upload(s, portalUrl());
+    for (const char* t :
+         {"Total No of Bookings to be uploaded 3 Left 2", "Now testlib Table to be uploaded 4",
+          "Total Record to be uploaded 4 Left 1"})
+        EXPECT_TRUE(shown.contains(QLatin1String(t))) << t << "\n"
+                                                      << shown.join("\n").toStdString();
+    const QStringList phases = shown.filter(QRegularExpression("Completed$"));
+    EXPECT_EQ(phases, QStringList({"Phase I Completed", "Phase II Completed", "Completed",
+                                   "Phase IV Completed", "Phase V Completed", "Completed"}));
+    auto* grid = child<ui::Grid>(s, "grd_Show");
+    EXPECT_EQ(gridRows(grid).size(), 7);
+    EXPECT_TRUE(gridRows(grid).first().startsWith("LFT|OK")) << "newest on top";
+    for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
 TEST_P(PortalUpload, SettingsAreSavedWholeOrNotAtAll) {
     shell::MDIForm1 main;
     frmCorvantisOnlienUpdload* s = open(main);
@@ -157,6 +188,8 @@ TEST_P(PortalUpload, SettingsAreSavedWholeOrNotAtAll) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return grid->hasFocus(); }));
     QTest::keyClick(grid, Qt::Key_F5);
     EXPECT_FALSE(child<QGroupBox>(s, "frameSettings")->isHidden());
+    // The frame lies over the grid and must hide it.
+    EXPECT_TRUE(child<QGroupBox>(s, "frameSettings")->autoFillBackground());
     EXPECT_EQ(child<QLabel>(s, "lblurl")->text(), "URL for Upload");
     child<QLineEdit>(s, "txtservice")->setText(QStringLiteral("http://portal.example.test/a.asmx"));
     click(child<QPushButton>(s, "cmdSave"));

@@ -113,6 +113,9 @@ TEST_P(WebReportSettings, AFirstSaveStoresTheRowAndTheBoundSettings) {
                      "Patient Code", "Both", "Update &Header", "Update &Footer", "Advance", "&Save",
                      "&Cancel", "Days", "Web Reffrence", "Login Based on", "Logo Detail"}));
     EXPECT_TRUE(child<QRadioButton>(s, "optpcode")->isChecked());
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    EXPECT_GE(child<zvTextBox>(s, "zvdays")->width(), 40) << "the days box can be seen";
     EXPECT_FALSE(logoEnabled(s));
     child<QCheckBox>(s, "chkreqlogo")->setChecked(true);
     EXPECT_TRUE(logoEnabled(s));

@@ -185,6 +185,30 @@ TEST_F(WordEditing, WithoutThePatientsDetailsTheCaptionsStayAsTheyAre) {
     QFile::remove(w.wordfilename);
 }
 
+TEST_F(WordEditing, TheWindowSitsAtTheRightEdgeOfTheMainWindow) {
+    QWidget main;
+    main.setObjectName("MDIForm1");
+    main.resize(1200, 800);
+    main.show();
+    frmLinkWord w;
+    run(w, [&] { EXPECT_EQ(w.frameGeometry().right() + 1, 1200); });
+}
+
+TEST_F(WordEditing, WhenEveryTemporaryNameIsTakenBlankSaysSoAndOpensNothing) {
+    // Any of the three kinds holds a name; the last free one is taken by an .odt.
+    for (int n = 1; n < 1000; ++n) Write(folder.file(QStringLiteral("tmpW%1.doc").arg(n)), {});
+    EXPECT_EQ(printing::NewTempWordFileName(), folder.file("tmpW1000.doc"));
+    Write(folder.file("tmpW1000.odt"), {});
+    EXPECT_EQ(printing::NewTempWordFileName(), "");
+    frmLinkWord w;
+    w.replacestandardcaptions = true;
+    prompts.expectMessage(printing::NoTempWordNameText());
+    run(w, [&] { QTest::mouseClick(w.cmdBlank, Qt::LeftButton); });
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(w.wordfilename, "");
+}
+
 TEST_F(WordEditing, ATemplateIsEditedAsItIsAndExitBeforeOpenStartsNothing) {
     frmLinkWord w;
     w.wordfilename = folder.file("template.docx");

@@ -1,6 +1,7 @@
 // The consultant report: the master's consultants in the grid, and the print of
 // what the grid shows, on both databases.
 #include <QCheckBox>
+#include <QMdiSubWindow>
 
 #include "ReportsFixture.h"
 #include "app/reports/frmConsReport.h"
@@ -46,6 +47,9 @@ TEST_P(ConsultantReport, ConsultantReportListsTheMasterAndPrintsTheGrid) {
     auto* s = open<reports::frmConsReport>("mnuConsRepo");
     ASSERT_TRUE(s);
     EXPECT_EQ(s->windowTitle(), "Consultant Report");
+    auto* window = qobject_cast<QMdiSubWindow*>(s->parentWidget());
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(window->isMaximized());
     EXPECT_TRUE(s->Check1->isChecked());
     EXPECT_FALSE(s->txtCons1->isEnabled());
     EXPECT_FALSE(s->zvDate1->isVisible());

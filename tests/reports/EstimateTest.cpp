@@ -110,6 +110,25 @@ TEST_P(Estimate, TypedMainTestsFillTheirRowsAtThePanelsRate) {
     s->fg1->setCurrent(1, frmestimate::ColName);
     QTest::keyClick(s->fg1, Qt::Key_Z);
     EXPECT_FALSE(s->txt->isVisible());
+    // A code that is no main test opens the picker; after Esc its list is the grid.
+    const auto codes = [s] {
+        QStringList out;
+        for (int r = 1; r < s->fg1->rows(); ++r)
+            if (!s->fg1->textMatrix(r, 0).isEmpty()) out << s->fg1->textMatrix(r, 0);
+        return out;
+    };
+    const QStringList before = codes();
+    bool picked = false;
+    whenShown("frmseltest", [&picked](QWidget* w) {
+        picked = true;
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                        Qt::Key_Escape);
+    });
+    typeCode(s, s->fg1->rows() - 1, "ALT");
+    settle();
+    EXPECT_TRUE(picked);
+    EXPECT_EQ(codes(), before);
+    EXPECT_EQ(gridRows(s->fg1).back(), emptyRow());
 }
 
 TEST_P(Estimate, ThePickerGetsTheGridsTestsAndItsListBecomesTheGrid) {
@@ -151,8 +170,8 @@ TEST_P(Estimate, ThePickerGetsTheGridsTestsAndItsListBecomesTheGrid) {
             QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
                             cases[i].leave);
         });
-        // An empty editor on the last, empty row opens the picker.
-        typeCode(s, s->fg1->rows() - 1, "");
+        // An empty editor opens the picker: on the third row, then on the last.
+        typeCode(s, i == 0 ? 3 : s->fg1->rows() - 1, "");
         settle();
         EXPECT_EQ(gridRows(s->fg1), cases[i].rows) << i;
         EXPECT_FALSE(s->txt->isVisible());

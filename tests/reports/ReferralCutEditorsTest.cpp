@@ -89,6 +89,7 @@ TEST_P(CutEditors, DepartmentCutsListEveryConsultantAndSaveOneRowEach) {
     EXPECT_EQ(column(g, 2), (QStringList{"0", "0", "0"}));
     EXPECT_EQ(g->textMatrix(0, 2), "Cut (%)");
     EXPECT_DOUBLE_EQ(g->colWidth(1), 3000);
+    EXPECT_EQ(s->zvtxt->alignment(), 1);  // right-aligned
 
     // 150 is held at 100 on leaving; an amount has no limit; 25 still being
     // typed when Save is pressed is taken.
@@ -418,6 +419,7 @@ TEST_P(CutLists, TestWiseCutsListADepartmentReplaceAndSave) {
     EXPECT_EQ(s->windowTitle(), "Test wise Referred by Cuts");
     EXPECT_TRUE(s->opttest->isChecked());
     EXPECT_EQ(s->lblCutp->text(), "0");
+    for (const zvTextBox* b : {s->txtCutP, s->txtCutAmt, s->zvtxt}) EXPECT_EQ(b->alignment(), 1);
     type(s->txtcons, "DR1");
     leave(s->txtcons);
     EXPECT_EQ(s->lblCons->text(), "Dr One");

@@ -5,6 +5,7 @@
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "app/core/AppState.h"
+#include "app/core/HoverColours.h"
 #include "app/reports/frmdiffrep.h"
 #include "app/results/ResultServices.h"
 #include "platform/ui/Grid.h"
@@ -153,6 +154,18 @@ TEST_P(UndoneTests, AFailingStatementIsShownAndTheScreenStaysUsable) {
     EXPECT_EQ(second->totaltest->text(), "0");
     EXPECT_EQ(s->fg1->rows(), 2);
     second->close();
+}
+
+TEST_P(UndoneTests, TheRefreshButtonLightsWithTheFocusAndEscCloses) {
+    auto* s = screen();
+    QApplication::setActiveWindow(s->window());
+    s->Command1->setFocus();
+    EXPECT_EQ(s->Command1->styleSheet(), core::HoverColours::litStyle());
+    s->Option2->setFocus();
+    EXPECT_EQ(s->Command1->styleSheet(), core::HoverColours::greyStyle());
+    key(s->Option2, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(frame->findChild<frmdiffrep*>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, UndoneTests,

@@ -1,0 +1,222 @@
+// The online services' two heavy paths, on the local file and on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
+//   upload    one day's 500 bookings (ten tests, a culture row and a payment each)
+//             sent to a portal inside this process that answers at once, beside as
+//             many bare posts of envelopes of the same size. Goal 1.5x: reading the
+//             rows and building the statements cost little beside the calls.
+//   document  the online report document of the last 30 days (300 bookings a day,
+//             ten tests each), beside the bare selects of its rows, as the database
+//             grows from 30,000 to 300,000 bookings. Goal 2x, and flat.
+// CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <atomic>
+#include <thread>
+
+#include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "app/core/Conversions.h"
+#include "app/core/Settings.h"
+#include "app/core/Statements.h"
+#include "app/online/OnlineReportDocument.h"
+#include "app/online/PortalClient.h"
+#include "app/online/PortalUpload.h"
+
+namespace {
+
+constexpr int kPerDay = 300;
+constexpr int kUploadDay = 500;
+
+// A portal on loopback that answers every post at once with "true".
+class InstantPortal {
+public:
+    InstantPortal() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 64);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { serve(); });
+    }
+    ~InstantPortal() {
+        stop_ = true;
+        ::shutdown(fd_, SHUT_RDWR);
+        ::close(fd_);
+        thread_.join();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1/portal.asmx").arg(port_); }
+
+private:
+    void serve() {
+        static const QByteArray body =
+            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+            "<updateDataonWebResponse><updateDataonWebResult>true</updateDataonWebResult>"
+            "</updateDataonWebResponse></soap:Body></soap:Envelope>";
+        static const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: "
+                                        "close\r\nContent-Length: " +
+                                        QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        while (!stop_) {
+            const int c = ::accept(fd_, nullptr, nullptr);
+            if (c < 0) return;
+            QByteArray in;
+            char buf[65536];
+            qsizetype need = -1;
+            while (need < 0 || in.size() < need) {
+                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                in.append(buf, n);
+                const qsizetype end = in.indexOf("\r\n\r\n");
+                if (need < 0 && end >= 0) {
+                    const qsizetype at = in.toLower().indexOf("content-length:");
+                    const qsizetype eol = in.indexOf("\r\n", at);
+                    need = end + 4 + in.mid(at + 15, eol - at - 15).trimmed().toLongLong();
+                }
+            }
+            ::send(c, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
+            ::close(c);
+        }
+    }
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+InstantPortal& portal() {
+    static InstantPortal p;
+    return p;
+}
+
+// Ten tests, a culture row for each booking, and the online settings.
+void prepare(benchsupport::BulkBookings& b, bool server) {
+    db::Connection& c = *b.conn;
+    for (const core::TableDeclaration& t : core::PermanentTables())
+        if (t.name.compare(QLatin1String("labtestcult"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("culturetest"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("WebReportSettings"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("AntiBiotics"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("reposettings"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("consmast"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("dept"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("testlibhead"), Qt::CaseInsensitive) == 0 ||
+            t.name.compare(QLatin1String("systun"), Qt::CaseInsensitive) == 0)
+            core::EnsureTable(t.fields, t.name);
+    core::EnsureListIndexes();
+    c.beginTransaction();
+    const QString concat = server ? QStringLiteral("concat('T', 5 + right(tcode, 1))")
+                                  : QStringLiteral("'T' || (5 + substr(tcode, 2))");
+    c.execute(QStringLiteral("insert into labtest (labno, pcode, bcode, tcode, rate, tdate, "
+                             "isperf, isuploaded, ismodified) select labno, pcode, bcode, ") +
+              concat + QStringLiteral(", rate, tdate, isperf, 0, 0 from labtest"));
+    c.execute(QStringLiteral("insert into labtestcult (labno, tcode, cultfld, cultval) select "
+                             "labno, 'T1', 'ORG', 'E. coli' from labm"));
+    c.commit();
+    if (server) c.query(QStringLiteral("analyze table labtest, labtestcult"));
+    b.use();
+    core::EnsureSettings(online::OnlineSettingDefinitions());
+    core::LoadSettings();
+    core::SaveSetting(QLatin1String(online::kPortalNamespaceSetting),
+                      QStringLiteral("http://portal.bench.test/"));
+}
+
+benchsupport::BulkBookings* database(bool server, int size, int perDay) {
+    static std::map<std::tuple<bool, int, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
+    auto& slot = made[{server, size, perDay}];
+    if (!slot) {
+        slot = std::make_unique<benchsupport::BulkBookings>(server);
+        if (slot->conn) {
+            slot->fill(size, perDay);
+            prepare(*slot, server);
+        }
+    }
+    if (!slot->conn) return nullptr;
+    slot->use();
+    return slot.get();
+}
+
+void upload(benchmark::State& state, bool server, int, bool layer) {
+    auto* db = database(server, kUploadDay, kUploadDay);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    online::PortalClient client;
+    client.serviceUrl = portal().url();
+    const QStringList day = online::BookingsOfDay(base::DateTime::today());
+    // The bare way posts envelopes as large as the layer's.
+    const QString filler(online::BookingStatements(day.value(0)).size(), QLatin1Char('x'));
+    const QString ns = QStringLiteral("http://portal.bench.test/");
+    for (auto _ : state) {
+        int accepted = 0;
+        for (const QString& labno : day) {
+            if (layer) {
+                QString message;
+                accepted += online::uploadBooking(client, labno, message) ? 1 : 0;
+            } else {
+                const QString reply = online::postSoapRequest(
+                    client.serviceUrl, ns + QStringLiteral("updateDataonWeb"),
+                    online::SoapEnvelope(ns, QStringLiteral("updateDataonWeb"),
+                                         {{QStringLiteral("ipXML"), filler, true},
+                                          {QStringLiteral("stDataName"), QStringLiteral("aa")}}),
+                    QStringLiteral("URLUPLOAD"));
+                accepted += reply.contains(QLatin1String(">true<")) ? 1 : 0;
+            }
+        }
+        if (accepted != int(day.size())) state.SkipWithError("save failed: a call was refused");
+    }
+    state.counters["bookings"] = double(day.size());
+}
+
+size_t cells(db::Recordset rs) {
+    size_t n = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < rs.fieldCount(); ++c) n += size_t(core::ToStr(rs.value(c)).size());
+    return n;
+}
+
+void document(benchmark::State& state, bool server, int size, bool layer) {
+    auto* db = database(server, size, kPerDay);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    db::Connection& c = *db->conn;
+    const base::DateTime to = base::DateTime::today();
+    const base::DateTime from = to.addDays(-29);
+    size_t length = 0;
+    for (auto _ : state) {
+        if (layer) {
+            length = size_t(online::BuildOnlineReportDocument(from, to).request.size());
+        } else {
+            const db::Params range{from, to.addDays(1)};
+            length = cells(c.query(
+                QStringLiteral("select labm.labno, labm.pcode, labm.tdate, labm.ramt, "
+                               "labtest.tcode, labtest.tval, labtest.rate from labm left outer "
+                               "join labtest on labm.labno = labtest.labno where labm.tdate >= ? "
+                               "and labm.tdate < ?"),
+                range));
+            length += cells(c.query(
+                QStringLiteral("select patient.* from patient inner join labm on patient.code = "
+                               "labm.pcode where labm.tdate >= ? and labm.tdate < ?"),
+                range));
+            length += cells(c.query(
+                QStringLiteral("select labtestcult.* from labtestcult inner join labm on "
+                               "labtestcult.labno = labm.labno where labm.tdate >= ? and "
+                               "labm.tdate < ?"),
+                range));
+        }
+        benchmark::DoNotOptimize(length);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchsupport::registerFamily("upload", upload, {kUploadDay});
+    const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
+    benchsupport::registerFamily("document", document, sizes);
+    return benchsupport::runWithGrowth(argc, argv, sizes);
+}
