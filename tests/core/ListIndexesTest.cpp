@@ -582,6 +582,15 @@ TEST_P(ListIndexesTest, TheAccountingStatementsReadThroughAnIndex) {
         {"a bank's cheque layout",
          "select * from BankSetting where Bcode = ? order by codeValue",
          {base::Value("SBI")}},
+        {"a bill format's page settings",
+         "select * from pageset where code = ?",
+         {base::Value("W2")}},
+        {"whether a bill format has its settings",
+         "select code from pageset where code = ?",
+         {base::Value("W2")}},
+        {"a bill format's columns",
+         "select * from billpos where tc = ? order by pos",
+         {base::Value("W2")}},
     };
     if (!local()) {
         conn().execute(

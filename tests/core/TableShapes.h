@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 105> kTableShapes = {{
+inline constexpr std::array<TableShape, 107> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -118,6 +118,8 @@ inline constexpr std::array<TableShape, 105> kTableShapes = {{
     {"HEADMAST", 3, "SRNO", "Name"},
     {"QV_PATNO_BILLHEAD", 3, "Patno", "Name"},
     {"BankSetting", 12, "Bcode", "pleft"},
+    {"pageset", 143, "code", "reqManfacDate"},
+    {"billpos", 5, "tc", "ln"},
 }};
 
 }  // namespace schematest

@@ -181,6 +181,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"medimast", "code", ""},
             {"QV_PATNO_BILLHEAD", "Patno", ""},
             {"BankSetting", "Bcode", ""},
+            {"billpos", "tc", "pos"},
         };
         std::vector<ListIndex> out;
         for (const auto& r : rows) {

@@ -860,6 +860,169 @@ QStringList declareBankSetting() {
     return f;
 }
 
+// The print layout of a bill format, one row per format code: flags as whole
+// numbers, sizes with fractions, the captions short, and the head and foot lines,
+// notes, picture path and formatted blocks as long text so that the row stays
+// within MariaDB's row size.
+QStringList declarePageset() {
+    QStringList f;
+    f << QStringLiteral("code,code varchar(10) not null primary key");
+    f << QStringLiteral("plength,plength float null");
+    f << QStringLiteral("picode,picode integer null");
+    f << QStringLiteral("picfile,picfile memo null");
+    f << QStringLiteral("pgroup,pgroup integer null");
+    f << QStringLiteral("pdis,pdis integer null");
+    f << QStringLiteral("psno,psno integer null");
+    f << QStringLiteral("punit,punit integer null");
+    f << QStringLiteral("bottommargin,bottommargin float null");
+    f << QStringLiteral("vline,vline integer null");
+    f << QStringLiteral("roadpas,roadpas varchar(50) null");
+    f << QStringLiteral("pdesc,pdesc integer null");
+    f << QStringLiteral("showmrp,showmrp integer null");
+    f << QStringLiteral("wrap,wrap integer null");
+    f << QStringLiteral("note1,note1 memo null");
+    f << QStringLiteral("note2,note2 memo null");
+    f << QStringLiteral("note3,note3 memo null");
+    f << QStringLiteral("note4,note4 memo null");
+    f << QStringLiteral("note5,note5 memo null");
+    f << QStringLiteral("manufactureDateas,manufactureDateas varchar(50) null");
+    f << QStringLiteral("squeezedesc,squeezedesc integer null");
+    f << QStringLiteral("amtwords,amtwords integer null");
+    f << QStringLiteral("narration,narration varchar(50) null");
+    f << QStringLiteral("showtotalas,showtotalas varchar(50) null");
+    f << QStringLiteral("showunitas,showunitas varchar(50) null");
+    f << QStringLiteral("showgrdateas,showgrdateas varchar(50) null");
+    f << QStringLiteral("showvehicleas,showvehicleas varchar(50) null");
+    f << QStringLiteral("groupas,groupas varchar(50) null");
+    f << QStringLiteral("disamtas,disamtas varchar(50) null");
+    f << QStringLiteral("showprvbal,showprvbal integer null");
+    f << QStringLiteral("showconaddress,showconaddress integer null");
+    f << QStringLiteral("compressformat,compressformat integer null");
+    f << QStringLiteral("showqtytot,showqtytot integer null");
+    f << QStringLiteral("showqty2tot,showqty2tot integer null");
+    f << QStringLiteral("batchas,batchas varchar(50) null");
+    f << QStringLiteral("qty2as,qty2as varchar(50) null");
+    f << QStringLiteral("qtypackas,qtypackas varchar(50) null");
+    f << QStringLiteral("taxpas,taxpas varchar(50) null");
+    f << QStringLiteral("expiryas,expiryas varchar(50) null");
+    f << QStringLiteral("showgrtoas,showgrtoas varchar(50) null");
+    f << QStringLiteral("PVTMARK,PVTMARK varchar(50) null");
+    f << QStringLiteral("courierno,courierno varchar(50) null");
+    f << QStringLiteral("packetas,packetas varchar(50) null");
+    f << QStringLiteral("addpas,addpas varchar(50) null");
+    f << QStringLiteral("showtotamt,showtotamt integer null");
+    f << QStringLiteral("showdisamt,showdisamt integer null");
+    f << QStringLiteral("showqty2,showqty2 integer null");
+    f << QStringLiteral("printstyle,printstyle integer null");
+    f << QStringLiteral("showaddp,showaddp integer null");
+    f << QStringLiteral("additional,additional integer null");
+    f << QStringLiteral("shownulldis,shownulldis integer null");
+    f << QStringLiteral("showtaxp,showtaxp integer null");
+    f << QStringLiteral("location,location integer null");
+    f << QStringLiteral("manlen,manlen integer null");
+    f << QStringLiteral("showqpack,showqpack integer null");
+    f << QStringLiteral("chklogo,chklogo integer null");
+    f << QStringLiteral("logoleft,logoleft float null");
+    f << QStringLiteral("logotop,logotop float null");
+    f << QStringLiteral("logoht,logoht float null");
+    f << QStringLiteral("logowd,logowd float null");
+    f << QStringLiteral("breakenters,breakenters integer null");
+    f << QStringLiteral("reptype,reptype char(1) null");
+    f << QStringLiteral("items,items float null");
+    f << QStringLiteral("minlines,minlines float null");
+    f << QStringLiteral("lmargin,lmargin float null");
+    f << QStringLiteral("tmargin,tmargin float null");
+    f << QStringLiteral("invoiceAs,invoiceAs varchar(50) null");
+    f << QStringLiteral("paddr,paddr integer null");
+    f << QStringLiteral("showtotal,showtotal integer null");
+    f << QStringLiteral("decqty,decqty integer null");
+    f << QStringLiteral("maxpagewidth,maxpagewidth float null");
+    f << QStringLiteral("showcodeas,showcodeas varchar(50) null");
+    f << QStringLiteral("showdescas,showdescas varchar(50) null");
+    f << QStringLiteral("showrateas,showrateas varchar(50) null");
+    f << QStringLiteral("showtransdet,showtransdet integer null");
+    f << QStringLiteral("externalset,externalset integer null");
+    f << QStringLiteral("hideborder,hideborder integer null");
+    f << QStringLiteral("shadeeff,shadeeff integer null");
+    f << QStringLiteral("transtp,transtp integer null");
+    f << QStringLiteral("wtas,wtas varchar(50) null");
+    f << QStringLiteral("lrpas,lrpas varchar(50) null");
+    f << QStringLiteral("tpas,tpas varchar(50) null");
+    f << QStringLiteral("pqty2,pqty2 integer null");
+    f << QStringLiteral("showReceived,showReceived integer null");
+    f << QStringLiteral("showextraqty,showextraqty integer null");
+    f << QStringLiteral("hidert,hidert integer null");
+    f << QStringLiteral("hideamt,hideamt integer null");
+    f << QStringLiteral("hideqty,hideqty integer null");
+    f << QStringLiteral("showdesqty,showdesqty integer null");
+    f << QStringLiteral("showqtyas,showqtyas varchar(50) null");
+    f << QStringLiteral("showsize,showsize integer null");
+    f << QStringLiteral("chkPreakpage,chkPreakpage integer null");
+    f << QStringLiteral("showremarks,showremarks integer null");
+    f << QStringLiteral("horizontallines,horizontallines integer null");
+    f << QStringLiteral("extraspace,extraspace integer null");
+    f << QStringLiteral("showgroupfmt,showgroupfmt integer null");
+    f << QStringLiteral("showratefmt,showratefmt integer null");
+    f << QStringLiteral("head1,head1 memo null");
+    f << QStringLiteral("head2,head2 memo null");
+    f << QStringLiteral("head3,head3 memo null");
+    f << QStringLiteral("head4,head4 memo null");
+    f << QStringLiteral("head5,head5 memo null");
+    f << QStringLiteral("head6,head6 memo null");
+    f << QStringLiteral("head7,head7 memo null");
+    f << QStringLiteral("head8,head8 memo null");
+    f << QStringLiteral("head9,head9 memo null");
+    f << QStringLiteral("head10,head10 memo null");
+    f << QStringLiteral("head11,head11 memo null");
+    f << QStringLiteral("head12,head12 memo null");
+    f << QStringLiteral("foot1,foot1 memo null");
+    f << QStringLiteral("foot2,foot2 memo null");
+    f << QStringLiteral("foot3,foot3 memo null");
+    f << QStringLiteral("foot4,foot4 memo null");
+    f << QStringLiteral("foot5,foot5 memo null");
+    f << QStringLiteral("foot6,foot6 memo null");
+    f << QStringLiteral("foot7,foot7 memo null");
+    f << QStringLiteral("foot8,foot8 memo null");
+    f << QStringLiteral("foot9,foot9 memo null");
+    f << QStringLiteral("foot10,foot10 memo null");
+    f << QStringLiteral("foot11,foot11 memo null");
+    f << QStringLiteral("foot12,foot12 memo null");
+    f << QStringLiteral("CRYHEAD,CRYHEAD memo null");
+    f << QStringLiteral("CRYFOOT,CRYFOOT memo null");
+    f << QStringLiteral("CRYREPFOOT,CRYREPFOOT memo null");
+    f << QStringLiteral("HeadHT,HeadHT float null");
+    f << QStringLiteral("footHT,footHT float null");
+    f << QStringLiteral("repfootHT,repfootHT float null");
+    f << QStringLiteral("batchno,batchno integer null");
+    f << QStringLiteral("hideMake,hideMake integer null");
+    f << QStringLiteral("hideBanker,hideBanker integer null");
+    f << QStringLiteral("hideduedate,hideduedate integer null");
+    f << QStringLiteral("narr,narr integer null");
+    f << QStringLiteral("repstretch,repstretch integer null");
+    f << QStringLiteral("showamtbfdistot,showamtbfdistot integer null");
+    f << QStringLiteral("showdiscamttot,showdiscamttot integer null");
+    f << QStringLiteral("AMTBFDISCAS,AMTBFDISCAS varchar(50) null");
+    f << QStringLiteral("showamtbfdisc,showamtbfdisc integer null");
+    f << QStringLiteral("expirydt,expirydt integer null");
+    f << QStringLiteral("hidepageno,hidepageno integer null");
+    f << QStringLiteral("printbillcomm,printbillcomm integer null");
+    f << QStringLiteral("dontejectpage,dontejectpage integer null");
+    f << QStringLiteral("showoutstanding,showoutstanding integer null");
+    f << QStringLiteral("reqManfacDate,reqManfacDate integer null");
+    return f;
+}
+
+// The order, grid width and printed length of a bill format's columns.
+QStringList declareBillpos() {
+    QStringList f;
+    f << QStringLiteral("tc,tc varchar(10) not null");
+    f << QStringLiteral("code,code varchar(50) null");
+    f << QStringLiteral("pos,pos integer not null");
+    f << QStringLiteral("cwidth,cwidth integer null");
+    f << QStringLiteral("ln,ln float null");
+    return f;
+}
+
 QStringList declareCCOUNTER() {
     QStringList f;
     f << (IsAccess() ? QStringLiteral("code,[code] char(3) null  ")
@@ -1547,6 +1710,8 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("HEADMAST"), declareHEADMAST()},
         {QStringLiteral("QV_PATNO_BILLHEAD"), declareQV_PATNO_BILLHEAD()},
         {QStringLiteral("BankSetting"), declareBankSetting()},
+        {QStringLiteral("pageset"), declarePageset()},
+        {QStringLiteral("billpos"), declareBillpos()},
     };
 }
 
