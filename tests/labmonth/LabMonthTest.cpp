@@ -11,6 +11,8 @@
 
 #include "app/accounts/frmbalancepayment.h"
 #include "app/core/Backup.h"
+#include "app/labels/frmLabelGroups.h"
+#include "app/labels/frmlabelprint.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
@@ -19,6 +21,8 @@
 #include "controls/datepicker/zvDate.h"
 #include "labday/LabDaySteps.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/print/RawPrint.h"
+#include "support/PrivateCups.h"
 
 namespace labmonth {
 namespace {
@@ -148,6 +152,86 @@ protected:
         for (const char* t : {"Vikram Singh", "208.00", "100.00", "108.00"})
             EXPECT_TRUE(his.contains(QLatin1String(t))) << t << "\n" << his.toStdString();
         EXPECT_TRUE(pdfText(girl.receiptPdf).contains(QLatin1String("Priya Nair")));
+    }
+
+    // ---- the collection desk ----
+
+    // The blood tube of the haematology tests: one label for both.
+    void defineLabelGroup() {
+        auto* g = menu<labels::frmLabelGroups>("mnuSampleGrp");
+        ASSERT_NE(g, nullptr);
+        click(g, "CMDADD");
+        type(g->txtname, "Blood Tube");
+        typeInCell(g->fg1, 1, 0, "HB");
+        typeInCell(g->fg1, 2, 0, "RBC");
+        EXPECT_EQ(g->fg1->textMatrix(1, 1), "Haemoglobin");
+        prompts.expectMessage(QStringLiteral("Data Save Successfully"));
+        click(g, "cmdsave");
+        closeScreens();
+        EXPECT_EQ(rows("select t.tcode, g.Name from LabTestGroupTR t join LabTestGroups g on "
+                       "g.Code = t.gcode order by t.tcode"),
+                  (QStringList{"HB|Blood Tube", "RBC|Blood Tube"}));
+    }
+
+    static void keyOn(QWidget* w, Qt::Key k) {
+        QApplication::setActiveWindow(w->window());
+        w->setFocus();
+        QTest::keyClick(w, k);
+        settle();
+    }
+
+    // His sample's label, printed from Sample Collection on the label printer's
+    // raw queue (203 dpi) chosen the first time; its barcode read back from the
+    // page rendered at the printer's resolution.
+    void printHisLabel() {
+        auto& cups = testsupport::PrivateCups::instance();
+        if (!cups.available()) {
+            ADD_FAILURE() << "no private print scheduler: " << cups.reason().toStdString();
+            return;
+        }
+        const QString queue = QStringLiteral("corvmonthlabels");
+        ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
+        rawprint::reconnect();
+        auto* s = menu<labels::frmlabelprint>("mnusampleCollect");
+        ASSERT_NE(s, nullptr);
+        QTest::mouseClick(s->alldates, Qt::LeftButton);
+        click(s, "cmdShow");
+        int row = -1;
+        for (int r = 1; r < s->Display->rows(); ++r)
+            if (s->Display->textMatrix(r, 0).trimmed() == man.saved.labno) row = r;
+        ASSERT_GT(row, 0) << man.saved.labno.toStdString() << " is not listed";
+        s->Display->setCurrent(row, 0);
+        s->Display->scrollToItem(s->Display->item(row, 0));
+        settle();
+        const QPoint at = s->Display->cellGeometry(row, 0, s->Display->viewport()).center();
+        QTest::mouseClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        whenShown(QStringLiteral("frmSelectPrinter"), [queue](QWidget* d) {
+            auto* list = d->findChild<QComboBox*>("cboPrinter");
+            list->setCurrentIndex(list->findText(queue));
+            QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        keyOn(s->fgGroup, Qt::Key_F3);
+        keyOn(s->fgGroup, Qt::Key_F2);
+        closeScreens();
+        const auto jobs = cups.jobs(queue, 1);
+        ASSERT_EQ(jobs.size(), 1u);
+        const QString pdf = folder.file(QStringLiteral("label.pdf"));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jobs[0].bytes);
+        out.close();
+        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+        const QString png = folder.file(QStringLiteral("label.png"));
+        testsupport::pdfPageImage(pdf, 1, 203).save(png);
+        EXPECT_EQ(testsupport::runTool("zbarimg", {"-q", png}).out.trimmed(),
+                  "CODE-39:" + man.saved.labno);
+        const QString text = pdfText(pdf);
+        for (const char* t : {"Vikram Singh", "Blood Tube"})
+            EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+        EXPECT_EQ(value("select isPrinted from printlabel where labno = ?", {man.saved.labno}),
+                  "1");
     }
 
     // ---- the cashier ----
@@ -334,6 +418,7 @@ protected:
 TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     defineTheLaboratory();
+    defineLabelGroup();
     // Receipts in the Windows style.
     tune({{"lbrcprnstyl", "W"}});
     quitProgram();
@@ -344,6 +429,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     quitProgram();
 
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    printHisLabel();
     benchTheDay();
     reopenBooking();
     payHerBalance();
