@@ -35,6 +35,7 @@
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
@@ -182,6 +183,15 @@ billpageset::billpageset(QWidget* parent) : QDialog(parent) {
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setEnterAsTab(true);
     keys->setKeyDown([this](int& key, int shift) {
+        // Esc leaves a length being typed; it never closes the set-up with its changes.
+        if (key == ui::vbKey::Escape) {
+            key = 0;
+            if (zvTextBox1->isVisible()) {
+                editCol_ = -1;
+                fg1->cancelEditor(zvTextBox1);
+            }
+            return;
+        }
         if (core::ExpandKeyMacro(this, key, shift)) key = 0;
     });
     for (const QString& box :
