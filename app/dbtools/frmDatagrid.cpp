@@ -26,6 +26,8 @@ frmDatagrid::frmDatagrid(QWidget* parent) : QDialog(parent) {
     PrintFrame1 = new PrintFrame(this);
     PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
     PrintFrame1->callform = this;
+    // Its buttons are placed by hand: the layout keeps the whole frame.
+    PrintFrame1->setMinimumSize(PrintFrame1->size());
     Command1 = new QPushButton(QStringLiteral("Exit"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     auto* layout = new QVBoxLayout(this);

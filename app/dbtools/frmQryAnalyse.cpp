@@ -50,6 +50,8 @@ frmQryAnalyse::frmQryAnalyse(QWidget* parent) : QWidget(parent) {
     fg2->setEditTriggers(QAbstractItemView::NoEditTriggers);
     PrintFrame1 = new PrintFrame(this);
     PrintFrame1->setObjectName(QStringLiteral("PrintFrame1"));
+    // Its buttons are placed by hand: the layout keeps the whole frame.
+    PrintFrame1->setMinimumSize(PrintFrame1->size());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fg1, 3);
     layout->addWidget(label3);

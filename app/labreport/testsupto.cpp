@@ -274,7 +274,7 @@ void testsupto::lookUp(QLineEdit* box, QLineEdit* copyTo, zvDate* fromDate, zvDa
                        const QString& keyColumn, const QString& listQuery) {
     const QString range =
         QStringLiteral("tdate >= ") + core::SqlDateTime(core::DayStart(fromDate->value())) +
-        QStringLiteral(" and tdate <= ") + core::SqlDateTime(core::DayEnd(toDate->value()));
+        QStringLiteral(" and tdate <= ") + core::SqlDateTimeSeconds(core::DayEnd(toDate->value()));
     masters::PickRequest r;
     r.code = box->text();
     r.keyColumn = keyColumn;

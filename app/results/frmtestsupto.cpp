@@ -181,7 +181,7 @@ QString frmtestsupto::departmentCondition() const {
 
 void frmtestsupto::labNo_Validate(QLineEdit* box) {
     const QString from = core::SqlDateTime(core::DayStart(zvDate1->value()));
-    const QString to = core::SqlDateTime(core::DayEnd(zvDate2->value()));
+    const QString to = core::SqlDateTimeSeconds(core::DayEnd(zvDate2->value()));
     const QString dept = departmentCondition();
     masters::PickRequest r;
     r.code = box->text();

@@ -25,6 +25,7 @@
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "app/shell/frmutil.h"
+#include "controls/printframe/PrintFrame.h"
 #include "platform/base/ProgramFolder.h"
 #include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
@@ -428,6 +429,10 @@ TEST_P(Console, TheResultWindowReadsRowsAsTheGridScrollsAndPrintsTheCellsByType)
                                                           {"w", db::ado::Date, 8, {}}},
                                                          cells));
     window.show();
+    // The output frame's hand-placed box is shown whole under the grid.
+    QWidget* box = window.PrintFrame1->findChild<QWidget*>("Shape1");
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(window.PrintFrame1->rect().contains(box->geometry()));
     db::Recordset printed = window.printedRows();
     ASSERT_EQ(printed.recordCount(), 2);
     EXPECT_EQ(printed.cell(0, 0).toText(), "12");

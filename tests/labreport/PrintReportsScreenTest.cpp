@@ -16,6 +16,7 @@
 #include "app/labreport/testsupto.h"
 #include "app/shell/LabReportMenus.h"
 #include "app/shell/MDIForm1.h"
+#include "controls/datepicker/zvDate.h"
 #include "support/PdfTools.h"
 
 using namespace labreport;
@@ -103,6 +104,19 @@ TEST_F(PrintReports, EachModeSelectsByItsOwnBoxesInLabNumberOrder) {
     EXPECT_EQ(s.selectedLabNumbers(), QStringList({"LB0000001"}));
     child<QLineEdit>(s, "Text2")->setText("LB0000003' or '1'='1");
     EXPECT_EQ(s.selectedLabNumbers(), QStringList({"LB0000001", "LB0000002", "LB0000003"}));
+}
+
+// The last day of the range is taken whole, to its last second.
+TEST_F(PrintReports, ALabNumberBookedInTheLastMinuteOfTheRangeIsFound) {
+    lab.conn->execute("update labm set tdate = ? where labno = 'LB0000002'",
+                      {base::DateTime::fromParts(2024, 3, 1, 23, 59, 30)});
+    testsupto s;
+    for (const char* d : {"zvDate1", "zvDate2"})
+        child<zvDate>(s, d)->setValue(base::DateTime::fromParts(2024, 3, 1));
+    auto* box = child<QLineEdit>(s, "Text1");
+    box->setText("LB0000002");
+    s.lookUpLabNumber(box);
+    EXPECT_EQ(box->text(), "LB0000002");
 }
 
 TEST_F(PrintReports, PreviewOpensOnePreviewAfterAnother) {

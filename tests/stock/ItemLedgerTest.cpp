@@ -209,8 +209,8 @@ TEST_P(ItemLedgerScreen, ItemLedgerWidthsAreRememberedAndPrinted) {
     EXPECT_TRUE(l->Frame2->isVisible());
     EXPECT_EQ(l->zvldate->text(), "11");
     EXPECT_EQ(l->zvlbalance->text(), "15");
-    l->zvlbillno->setText("0");    // the column is left out
-    l->zvlbalance->setText("80");  // printed at 50
+    l->zvlbillno->setText("0");  // the column is left out
+    l->zvlbalance->setText("80");
     l->close();
     iledger* again = open("TUBE", DateTime::fromParts(2024, 5, 2));
     EXPECT_EQ(again->zvlbillno->text(), "0");
@@ -223,6 +223,16 @@ TEST_P(ItemLedgerScreen, ItemLedgerWidthsAreRememberedAndPrinted) {
     stocktest::expectGolden("item_ledger.txt", text, lab.folder.file("."));
     EXPECT_TRUE(text.contains("Stock Ledger Report For Tubes From   02/May/2024 To05/May/2024"));
     EXPECT_TRUE(text.contains("OPENING BALANCE"));
+    // A width past 50 prints at 50.
+    auto draftAt = [&](const char* balanceWidth) {
+        again->zvlbalance->setText(balanceWidth);
+        return stocktest::draftPreviewOf(
+            [&] { QTest::mouseClick(again->PrintFrame1->button("cmdFile"), Qt::LeftButton); });
+    };
+    const QByteArray wide = draftAt("80");
+    EXPECT_EQ(wide, draftAt("50"));
+    EXPECT_NE(wide, text);
+    again->zvlbalance->setText("12");
 
     // HTML and PDF.
     testsupport::whenShown("frmhtmlfile", [](QWidget* d) {

@@ -26,8 +26,10 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "controls/printframe/PrintFrame.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/WhenShown.h"
 
 using base::DateTime;
@@ -254,6 +256,28 @@ TEST_P(StockSummaryScreen, StockSummaryPreviewAndItsMessages) {
     EXPECT_EQ(grid(s), QStringList{"|TOTAL|0|0|0|0"});
     prompts.expectMessage("Sorry No data found");
     QTest::mouseClick(s->Command2, Qt::LeftButton);
+}
+
+TEST_P(StockSummaryScreen, StockSummaryPrintReachesThePrinter) {
+    REQUIRE_PRIVATE_CUPS();
+    lab.setSetting("syreprundat", "N");
+    lab.setSetting("sypg12inch", "N");
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvstock%1").arg(int(GetParam()));
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(queue);
+    frmSummary* s = open();
+    run(s, false, false);
+    testsupport::whenShown("fileName", [](QWidget* w) {
+        QTest::mouseClick(w->findChild<QPushButton*>("Command4"), Qt::LeftButton);
+    });
+    QTest::mouseClick(s->Command1, Qt::LeftButton);
+    const auto jobs = cups.jobs(queue, 1);
+    ui::ProgramPrinter::followDefault();
+    ASSERT_EQ(jobs.size(), 1u);
+    // The printer gets the bytes of the golden file: the long name and the captions wrapped,
+    // the grand totals of the figures (closing 9 - 3 - 4 + 28).
+    stocktest::expectGolden("stock_summary.txt", jobs[0].bytes, lab.folder.file("."));
 }
 
 TEST_P(StockSummaryScreen, ItemWiseLedgerOfTheMarkedItems) {
