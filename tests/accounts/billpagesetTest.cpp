@@ -438,6 +438,20 @@ TEST_P(billpagesetScreen, LengthsAreTypedIntoTheThirdRow) {
     EXPECT_FALSE(f->zvTextBox1->isVisible());
     EXPECT_EQ(gridRow(*f, 2), "|1.25||3") << "not the description, nor rows 0 and 1";
     EXPECT_EQ(gridRow(*f, 0), "Description|Rate|Qty|Amount");
+
+    // Esc leaves the length unchanged and the screen open; Exit closes it.
+    f->fg1->setFocus();
+    f->fg1->setCurrent(2, 2);
+    QTest::keyClick(f->fg1, '9');
+    ASSERT_TRUE(f->zvTextBox1->isVisible());
+    QTest::keyClick(f->zvTextBox1->textBox(), Qt::Key_Escape);
+    EXPECT_FALSE(f->zvTextBox1->isVisible());
+    QTest::keyClick(f->fg1, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(gridRow(*f, 2), "|1.25||3");
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(lab.rows("billpos"), 0) << "Exit saves nothing";
 }
 
 TEST_P(billpagesetScreen, TheFormattedBlocksAreEditedInTheRichTextEditor) {
