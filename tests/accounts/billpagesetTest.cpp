@@ -476,6 +476,20 @@ TEST_P(billpagesetScreen, TheFormattedBlocksAreEditedInTheRichTextEditor) {
         QTest::mouseClick(f->control<QPushButton>("cmdfile"), Qt::LeftButton);
     EXPECT_EQ(f->control<QLineEdit>("txtfile")->text(), "/srv/logo.bmp")
         << "a cancelled dialog keeps the picture";
+
+    // Words typed into a block are stored as RTF that an outside reader reads back.
+    auto* footer = f->control<rtf::RichTextBox>("RTBFooter");
+    f->SSTab1->setCurrentIndex(1);
+    footer->setFocus();
+    footer->selectAll();
+    QTest::keyClicks(footer, "Thank you, visit again");
+    prompts.expectMessage("Data saved!");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(testsupport::UnrtfText(lab.text("select CRYFOOT from pageset")),
+              "Thank you, visit again");
+    EXPECT_EQ(testsupport::UnrtfText(lab.text("select CRYHEAD from pageset")),
+              "Blood Bank Invoice");
+    EXPECT_EQ(lab.text("select picfile from pageset"), "/srv/logo.bmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalFile, billpagesetScreen, testing::Values(LabBackend::LocalFile),
