@@ -332,3 +332,32 @@ TEST_F(MultiSelectTest, AColumnNarrowerThanItsCaptionWidensToShowItWhole) {
     EXPECT_EQ(g->columnWidth(0), ui::twipsToPixels(1200));
     EXPECT_EQ(g->columnWidth(w->model()->markColumn()), ui::twipsToPixels(300));
 }
+
+TEST_F(MultiSelectTest, AColumnNarrowerThanItsValuesWidensToShowThemWhole) {
+    auto w = std::make_unique<MULSEL>();
+    w->rs2 = std::make_shared<db::Recordset>(
+        conn->query("select 'LB-0000000' || code as labno, name, rate from patient order by name"));
+    w->Query = "select 'LB-0000000' || code as labno, name, rate from patient";
+    w->currord = "name";
+    w->ordstr = "labno`name";
+    w->CODEFLD = "labno";
+    w->tmpConn = conn.get();
+    w->RETCOLL = chosen;
+    w->formuse();
+    w->show();
+    QTableView* g = grid(*w);
+    const int code = g->fontMetrics().horizontalAdvance("LB-0000000P001");
+    EXPECT_GT(code, ui::twipsToPixels(1200));
+    EXPECT_GT(g->columnWidth(0), code);
+    // A column whose values fit keeps the width of its rule.
+    EXPECT_EQ(g->columnWidth(2), ui::twipsToPixels(1200));
+}
+
+TEST_F(MultiSelectTest, EveryHintShowsItsTextWhole) {
+    auto w = open();
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        SCOPED_TRACE(l->objectName().toStdString() + ": " + l->text().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+    }
+}
