@@ -6,6 +6,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 
@@ -182,6 +184,15 @@ billpageset::billpageset(QWidget* parent) : QDialog(parent) {
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setEnterAsTab(true);
     keys->setKeyDown([this](int& key, int shift) {
+        // Esc leaves a length being typed; it never closes the set-up with its changes.
+        if (key == ui::vbKey::Escape) {
+            key = 0;
+            if (zvTextBox1->isVisible()) {
+                editCol_ = -1;
+                fg1->cancelEditor(zvTextBox1);
+            }
+            return;
+        }
         if (core::ExpandKeyMacro(this, key, shift)) key = 0;
     });
     for (const QString& box :
@@ -275,12 +286,16 @@ void billpageset::buildControls() {
     QGroupBox* frame9 = frame(QStringLiteral("Frame9"), QString());
     QGroupBox* frame10 = frame(QStringLiteral("Frame10"), QString());
     QGroupBox* td = frame(QStringLiteral("TD"), QString());
-    auto addTo = [](QGroupBox* g, QWidget* w) {
+    auto addTo = [](QGroupBox* g, QWidget* w, int across = 2) {
         auto* l = static_cast<QGridLayout*>(g->layout());
         const int n = l->count();
-        l->addWidget(w, n / 2, n % 2);
+        l->addWidget(w, n / across, n % across);
     };
     int nextDetailFlag = 0;
+    int detailFlags = 0;
+    for (const PageSetColumn& c : PageSetColumns())
+        if (c.kind == PageSetKind::Flag && tabOf(c) == Details) ++detailFlags;
+    const int perFrame = (detailFlags + 4) / 5;  // five frames of boxes, the sixth of options
     int additionalFlags = 0;
 
     // Rows of a tab: labelled boxes down the first two columns, check boxes beside.
@@ -310,7 +325,7 @@ void billpageset::buildControls() {
                           name.contains(QLatin1String("hideduedate"))))
                     addTo(frame7, f);
                 else if (tab == Details)
-                    addTo(detailFrames[size_t(nextDetailFlag++ / 10 % 5)], f);
+                    addTo(detailFrames[size_t(nextDetailFlag++ / perFrame % 5)], f, 1);
                 else if (tab == Additional) {
                     pages[Additional]->addWidget(f, additionalFlags / 2, 2 + additionalFlags % 2);
                     ++additionalFlags;
@@ -320,7 +335,14 @@ void billpageset::buildControls() {
             }
             case PageSetKind::Text: {
                 auto* t = make<QLineEdit>(nullptr, name);
-                if (tab == Header || tab == PageFooter) t->setFont(fixed);
+                if (tab == Header || tab == PageFooter) {
+                    // Room for a whole line of a text-mode bill.
+                    t->setFont(fixed);
+                    t->setMinimumWidth(QFontMetrics(fixed).horizontalAdvance(QString(80, 'W')));
+                } else {
+                    t->setMinimumWidth(ui::twipsToPixels(2400));
+                    t->setMaximumWidth(ui::twipsToPixels(3600));
+                }
                 box = t;
                 break;
             }
@@ -330,22 +352,30 @@ void billpageset::buildControls() {
                 z->setIsNumeric(true);
                 z->setDecimalPlaces(3);
                 z->setText(QString());
+                z->setFixedSize(ui::twipsToPixels(1200), ui::twipsToPixels(315));
                 box = z;
                 break;
             }
             case PageSetKind::Rich: {
                 auto* r = make<rtf::RichTextBox>(nullptr, name);
-                r->setMinimumHeight(ui::twipsToPixels(1800));
+                r->setMinimumSize(ui::twipsToPixels(9000), ui::twipsToPixels(1800));
                 box = r;
                 break;
             }
             case PageSetKind::Special:
                 continue;
         }
-        QLabel* label = nullptr;
+        QWidget* label = nullptr;
         if (!caption.isEmpty()) {
-            label = make<QLabel>(nullptr, labelOf(name));
-            label->setText(caption);
+            auto* l = make<QLabel>(nullptr, labelOf(name));
+            l->setText(caption);
+            label = l;
+        } else if (name == QLatin1String("txtfile")) {
+            // The picture's path beside the button that chooses it.
+            auto* b = make<QPushButton>(nullptr, QStringLiteral("cmdfile"));
+            b->setText(QStringLiteral("Select Picture to print"));
+            b->setAutoDefault(false);
+            label = b;
         }
         if (tab == Outside) {
             bottom->addWidget(label);
@@ -405,20 +435,26 @@ void billpageset::buildControls() {
 
     QGridLayout* details = pages[Details];
     int r = boxRows[Details];
-    details->addWidget(
-        label(QStringLiteral("Label9"),
-              QStringLiteral("[between 5  to 60]. Write 0 if you dont want Items to continue "
-                             "till page length")),
-        0, 2);
-    details->addWidget(label(QStringLiteral("Label7"), QStringLiteral("[between 0 to 10]")), 1, 2);
-    details->addWidget(label(QStringLiteral("Label8"), QStringLiteral("[between 0 to 10]")), 2, 2);
+    // The range hints beside their boxes.
+    const std::array<std::array<const char*, 3>, 3> hints{
+        {{"zvTxtitems", "Label9",
+          "[between 5  to 60]. Write 0 if you dont want Items to continue till page length"},
+         {"zvTxtlmargin", "Label7", "[between 0 to 10]"},
+         {"zvTxttmargin", "Label8", "[between 0 to 10]"}}};
+    for (const auto& [box, name, text] : hints) {
+        int row = 0, col = 0, rowSpan = 0, colSpan = 0;
+        details->getItemPosition(details->indexOf(control<QWidget>(QString::fromLatin1(box))), &row,
+                                 &col, &rowSpan, &colSpan);
+        details->addWidget(label(QString::fromLatin1(name), QString::fromLatin1(text)), row, 2, 1,
+                           4);
+    }
     details->addWidget(
         label(QStringLiteral("Label49"),
               QStringLiteral("If Total is not printed at the page bottom, this specifies minum no "
                              "of lines bewfore Total is Shown")),
-        r++, 0, 1, 3);
+        r++, 0, 1, 6);
     for (size_t i = 0; i < detailFrames.size(); ++i)
-        details->addWidget(detailFrames[i], r + int(i) / 2, int(i) % 2 * 2, 1, 2);
+        details->addWidget(detailFrames[i], r + int(i) / 3, int(i) % 3, 1, 1, Qt::AlignTop);
 
     QGridLayout* setBill = pages[SetBill];
     fg1 = make<ui::Grid>(nullptr, QStringLiteral("fg1"));
@@ -446,8 +482,6 @@ void billpageset::buildControls() {
         more->addWidget(g, boxRows[Additional]++, 0, 1, 2);
 
     QGridLayout* print = pages[PrintOptions];
-    print->addWidget(button(QStringLiteral("cmdfile"), QStringLiteral("Select Picture to print")),
-                     boxRows[PrintOptions]++, 0);
     print->addWidget(frame7, boxRows[PrintOptions]++, 0, 1, 2);
 
     Command1 = button(QStringLiteral("Command1"), QStringLiteral("Set &Defaults"));

@@ -140,11 +140,13 @@ frmbalancepayment::frmbalancepayment(QWidget* parent) : QWidget(parent) {
     cmdPreview = testlib::NewButton(p, "cmdPreview", QStringLiteral("Save && Preview"));
     cmdpreviewonly = testlib::NewButton(p, "cmdpreviewonly", QStringLiteral("Preview"));
     cmdcancel = testlib::NewButton(p, "cmdcancel", QStringLiteral("Cancel"));
+    // The four buttons share the panel's width; at 80 and 120 pixels with wider
+    // gaps Cancel ran past the panel's right edge and showed cut.
     int x = left;
     for (QPushButton* b : {cmdsave, cmdPreview, cmdpreviewonly, cmdcancel}) {
-        const int w = b == cmdPreview ? 120 : 80;
+        const int w = b == cmdPreview ? 116 : 76;
         b->setGeometry(x, 432, w, 30);
-        x += w + 8;
+        x += w + 6;
     }
     ui::setCausesValidation(cmdcancel, false);
     Picture3->hide();

@@ -10,6 +10,7 @@
 
 #include "AccountingTables.h"
 #include "app/accounts/FRMVFIT.h"
+#include "app/accounts/billpageset.h"
 #include "app/accounts/chkprintdet.h"
 #include "app/accounts/frmBatchDet.h"
 #include "app/accounts/frmchqprint.h"
@@ -31,7 +32,8 @@ TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
         GTEST_SKIP() << "set CORV_TRYOUT=1 to try the screens by hand";
     ui::setPrompter(nullptr);  // the real message boxes
     testsupport::CreateAccountingTables(lab);
-    testsupport::CreateDeclaredTables({"HEADMAST", "QV_PATNO_BILLHEAD", "BankSetting"});
+    testsupport::CreateDeclaredTables(
+        {"HEADMAST", "QV_PATNO_BILLHEAD", "BankSetting", "pageset", "billpos"});
     for (const char* l :
          {"('SBI', 'State Bank', 'G1', 'BANK', 0)", "('HDFC', 'Hdfc Bank', 'G1', 'BANK', 0)",
           "('CASH', 'Cash', 'G1', 'ASSETS', 0)"})
@@ -135,6 +137,22 @@ TEST_P(AccountingScreensTryout, OpensEachInARealWindowWhenAsked) {
             "select sno, Name from QV_PATNO_BILLHEAD where Patno = 'IP1' order by sno");
         for (; !rs.eof(); rs.moveNext())
             tryoutSay("heading " + core::ToStr(rs.value(0)) + " " + core::ToStr(rs.value(1)));
+    }
+    // The bill format of CORV_TRYOUT_FORMAT ("01" when not set), opened twice so
+    // that what was saved is seen again.
+    for (int round = 0; round < 2 && wanted("billpageset"); ++round) {
+        const QString format = qEnvironmentVariable("CORV_TRYOUT_FORMAT", "01");
+        accounts::billpageset f;
+        f.FormatCode = format;
+        f.exec();
+        for (const QString& r : lab.rowsOf(
+                 "select code, pos, cwidth, ln from billpos where tc = ? order by pos", {format}))
+            tryoutSay("billpos " + r);
+        for (const QString& r :
+             lab.rowsOf("select items, lmargin, maxpagewidth, note1, printstyle, reptype from "
+                        "pageset where code = ?",
+                        {format}))
+            tryoutSay("pageset " + r);
     }
 }
 

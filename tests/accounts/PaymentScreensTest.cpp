@@ -158,6 +158,10 @@ TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
 
     click(s->CMDADD);
     EXPECT_TRUE(s->Picture3->isVisible());
+    // Every button of the entry shows whole inside its panel's frame.
+    for (QPushButton* b : {s->cmdsave, s->cmdPreview, s->cmdpreviewonly, s->cmdcancel})
+        EXPECT_TRUE(s->Picture4->contentsRect().contains(b->geometry()))
+            << b->objectName().toStdString();
     type(s->tlabno, owing);
     click(s->cmdshowlabno);
     EXPECT_FALSE(s->tlabno->isEnabled());

@@ -438,6 +438,20 @@ TEST_P(billpagesetScreen, LengthsAreTypedIntoTheThirdRow) {
     EXPECT_FALSE(f->zvTextBox1->isVisible());
     EXPECT_EQ(gridRow(*f, 2), "|1.25||3") << "not the description, nor rows 0 and 1";
     EXPECT_EQ(gridRow(*f, 0), "Description|Rate|Qty|Amount");
+
+    // Esc leaves the length unchanged and the screen open; Exit closes it.
+    f->fg1->setFocus();
+    f->fg1->setCurrent(2, 2);
+    QTest::keyClick(f->fg1, '9');
+    ASSERT_TRUE(f->zvTextBox1->isVisible());
+    QTest::keyClick(f->zvTextBox1->textBox(), Qt::Key_Escape);
+    EXPECT_FALSE(f->zvTextBox1->isVisible());
+    QTest::keyClick(f->fg1, Qt::Key_Escape);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(gridRow(*f, 2), "|1.25||3");
+    QTest::mouseClick(f->Command3, Qt::LeftButton);
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(lab.rows("billpos"), 0) << "Exit saves nothing";
 }
 
 TEST_P(billpagesetScreen, TheFormattedBlocksAreEditedInTheRichTextEditor) {
@@ -462,6 +476,20 @@ TEST_P(billpagesetScreen, TheFormattedBlocksAreEditedInTheRichTextEditor) {
         QTest::mouseClick(f->control<QPushButton>("cmdfile"), Qt::LeftButton);
     EXPECT_EQ(f->control<QLineEdit>("txtfile")->text(), "/srv/logo.bmp")
         << "a cancelled dialog keeps the picture";
+
+    // Words typed into a block are stored as RTF that an outside reader reads back.
+    auto* footer = f->control<rtf::RichTextBox>("RTBFooter");
+    f->SSTab1->setCurrentIndex(1);
+    footer->setFocus();
+    footer->selectAll();
+    QTest::keyClicks(footer, "Thank you, visit again");
+    prompts.expectMessage("Data saved!");
+    QTest::mouseClick(f->Command2, Qt::LeftButton);
+    EXPECT_EQ(testsupport::UnrtfText(lab.text("select CRYFOOT from pageset")),
+              "Thank you, visit again");
+    EXPECT_EQ(testsupport::UnrtfText(lab.text("select CRYHEAD from pageset")),
+              "Blood Bank Invoice");
+    EXPECT_EQ(lab.text("select picfile from pageset"), "/srv/logo.bmp");
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalFile, billpagesetScreen, testing::Values(LabBackend::LocalFile),

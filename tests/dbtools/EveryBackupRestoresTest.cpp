@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ProgramFiles.h"
 #include "app/core/AppState.h"
 #include "app/core/Backup.h"
 #include "app/core/Conversions.h"
@@ -26,9 +27,6 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/WhenShown.h"
-
-// A program database whose rows table has a zeroed page (StartupRestoreTest.cpp).
-QString makeDamagedDatabase(testsupport::TempProgramFolder& folder);
 
 namespace {
 
@@ -193,33 +191,9 @@ protected:
         core::app().sharedConnection.reset();
     }
     void TearDown() override {
-        closeProgram();
+        dbtoolstest::closeProgram();
         core::app().restartRequested = false;
         base::ProgramFolder::reset();
-    }
-    void closeProgram() {
-        if (auto* w = shell::MainWindow()) {
-            auto keep = shell::MDIForm1::goodByeDialog();
-            shell::MDIForm1::goodByeDialog() = nullptr;
-            w->close();
-            QApplication::processEvents();
-            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            shell::MDIForm1::goodByeDialog() = keep;
-        }
-        if (core::app().sharedConnection) core::SharedConnection().close();
-        core::app().sharedConnection.reset();
-        core::app().currentUserName.clear();
-        core::app().currentUserRole.clear();
-    }
-    // A fresh installation, made by the start-up itself, logged in and closed.
-    void install(testsupport::TempProgramFolder& folder) {
-        testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder " +
-                                  folder.path() +
-                                  "\nDo you want to link with existing multi-user database",
-                              ui::No);
-        testsupport::loginWhenShown("KESTRAL7", "KESTRAL7");
-        ASSERT_TRUE(shell::StartupMain(QString()));
     }
     // The copy put beside a damaged Corvantis.mdb in a folder of its own and chosen
     // there as a laboratory does; the restored file's rows, read after the program
@@ -263,7 +237,7 @@ protected:
         }
         EXPECT_TRUE(chosen) << "Select New database lists the copy";
         EXPECT_EQ(core::SharedConnection().integrityCheck(), QStringLiteral("ok"));
-        closeProgram();
+        dbtoolstest::closeProgram();
         const QString database = other.file(QStringLiteral("Corvantis.mdb"));
         // The file alone is the database: nothing of it waits in a journal beside it.
         EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
@@ -284,8 +258,8 @@ protected:
 }  // namespace
 
 TEST_F(EveryBackup, EachCopyTheProgramWritesRestoresWholeThroughTheStartUp) {
-    install(folder);
-    closeProgram();
+    dbtoolstest::installFresh(folder);
+    dbtoolstest::closeProgram();
     const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
     base::ProgramFolder::setPath(folder.path());
     auto shared = std::make_shared<db::Connection>();
@@ -362,7 +336,7 @@ TEST_F(EveryBackup, EachCopyTheProgramWritesRestoresWholeThroughTheStartUp) {
         ASSERT_TRUE(shell::StartupMain(QString()));
     }
     EXPECT_EQ(core::SharedConnection().integrityCheck(), QStringLiteral("ok"));
-    closeProgram();
+    dbtoolstest::closeProgram();
     EXPECT_EQ(differences(
                   withoutStartupWrites(snapshotOfFile(other.file(QStringLiteral("Corvantis.mdb")))),
                   withoutStartupWrites(source)),

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ProgramFiles.h"
 #include "app/core/AppState.h"
 #include "app/core/Backup.h"
 #include "app/core/Conversions.h"
@@ -31,39 +32,9 @@ protected:
         shell::RegisterShellWindows();
         core::app().sharedConnection.reset();
     }
-    void TearDown() override { closeProgram(); }
-    void closeProgram() {
-        if (auto* w = shell::MainWindow()) {
-            auto keep = shell::MDIForm1::goodByeDialog();
-            shell::MDIForm1::goodByeDialog() = nullptr;
-            w->close();
-            QApplication::processEvents();
-            shell::MDIForm1::goodByeDialog() = keep;
-        }
-        core::SharedConnection().close();
-        core::app().sharedConnection.reset();
-        core::app().currentUserName.clear();
-        core::app().currentUserRole.clear();
-    }
+    void TearDown() override { dbtoolstest::closeProgram(); }
     testsupport::TempProgramFolder folder;
 };
-
-// Zeroes a leaf page of the scratchrows table.
-void damageResults(const QString& path) {
-    db::Connection c;
-    c.openLocalFile(path, false);
-    const qint64 page = c.query(QStringLiteral("select pageno from dbstat where name='scratchrows' "
-                                               "and pagetype='leaf' order by pageno limit 1 "
-                                               "offset 5"))
-                            .value(0)
-                            .toInteger();
-    const qint64 size = c.query(QStringLiteral("PRAGMA page_size")).value(0).toInteger();
-    c.close();
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    f.seek((page - 1) * size);
-    f.write(QByteArray(int(size), '\0'));
-}
 
 }  // namespace
 
@@ -82,7 +53,7 @@ QString makeDamagedDatabase(testsupport::TempProgramFolder& folder) {
         c.commit();
         c.close();
     }
-    damageResults(database);
+    dbtoolstest::damageLeafPage(database, QStringLiteral("scratchrows"), 5);
     return database;
 }
 
@@ -151,7 +122,7 @@ TEST_F(StartupRestore, TheDamagedFilesQuestionsEndTheStartUpUnlessAFileIsChosen)
         EXPECT_EQ(shell::MainWindow(), nullptr);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), before);
-        closeProgram();
+        dbtoolstest::closeProgram();
     }
 }
 
@@ -175,32 +146,10 @@ TEST_F(StartupRestore, ClosingTheChoiceEndsTheStartUp) {
 // Damage that came after the day's full check is met by the start-up's first read
 // of the damaged table: it takes the same questions as damage the check finds.
 TEST_F(StartupRestore, DamageMetAfterTheDaysCheckTakesTheRepairQuestions) {
-    {
-        testsupport::ScriptedPrompter prompts;
-        prompts.expectMessage("Unable to find Corvantis.mdb file in your application folder " +
-                                  folder.path() +
-                                  "\nDo you want to link with existing multi-user database",
-                              ui::No);
-        testsupport::loginWhenShown("KESTRAL7", "KESTRAL7");
-        ASSERT_TRUE(shell::StartupMain(QString()));
-    }
-    closeProgram();
+    dbtoolstest::installFresh(folder);
+    dbtoolstest::closeProgram();
     const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
-    {
-        db::Connection c;
-        c.openLocalFile(database, false);
-        const qint64 page = c.query(QStringLiteral("select pageno from dbstat where "
-                                                   "name='systun' and pagetype='leaf' order by "
-                                                   "pageno limit 1 offset 2"))
-                                .value(0)
-                                .toInteger();
-        const qint64 size = c.query(QStringLiteral("PRAGMA page_size")).value(0).toInteger();
-        c.close();
-        QFile f(database);
-        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-        f.seek((page - 1) * size);
-        f.write(QByteArray(int(size), '\0'));
-    }
+    dbtoolstest::damageLeafPage(database, QStringLiteral("systun"), 2);
     // Closed as a clean end leaves it: checked today, not marked in use.
     ASSERT_TRUE(QFileInfo::exists(database + QStringLiteral(".checked")));
     QFile::remove(database + QStringLiteral(".inuse"));

@@ -1,0 +1,444 @@
+// A laboratory's month from a fresh installation, through its screens only: the
+// day's catalogue and bookings, more bookings on the days before, each printing
+// its receipt and its booking slip, the bench's results and approval, a balance
+// paid on the Balance Payments screen, the month's revenue and collection read
+// back equal to the bookings, and the backup restored whole; the same month on
+// the local file and on the MariaDB server.
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include "app/accounts/frmbalancepayment.h"
+#include "app/core/Backup.h"
+#include "app/labels/frmLabelGroups.h"
+#include "app/labels/frmlabelprint.h"
+#include "app/receipts/WINRCT.h"
+#include "app/receipts/frmBookSlip.h"
+#include "app/receipts/frmcrybalancepaymentreceipt.h"
+#include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmtotcollect.h"
+#include "controls/datepicker/zvDate.h"
+#include "labday/LabDaySteps.h"
+#include "platform/base/ProgramFolder.h"
+#include "platform/print/RawPrint.h"
+#include "support/PrivateCups.h"
+
+namespace labmonth {
+namespace {
+
+using namespace labday;
+
+// The text of a PDF's pages, as pdftotext reads them.
+QString pdfText(const QString& pdf) {
+    return testsupport::pdfPageTexts(pdf).join(QStringLiteral("\f"));
+}
+
+class LabMonth : public LabDay {
+protected:
+    const QDate today = QDate::currentDate();
+
+    // Types a date into a date box's day, month and year as the user does.
+    static void typeDate(zvDate* box, const QDate& date) {
+        ASSERT_NE(box, nullptr);
+        type(box->dayBox(), QString::number(date.day()));
+        type(box->monthBox(), QString::number(date.month()));
+        type(box->yearBox(), QString::number(date.year()));
+        EXPECT_EQ(box->value().date(), date);
+    }
+
+    // ---- the front desk, on the days before the day ----
+
+    struct Booked {
+        Saved saved;
+        QString receiptPdf, slipPdf;
+    };
+
+    // Prints the booking's receipt in the Windows style: the save, the receipt's
+    // window and its PDF; then its booking slip, printed to a file.
+    Booked printReceiptAndSlip() {
+        Booked b;
+        b.saved.labno = shown("txtlabno");
+        bool receiptShown = false;
+        whenShown(QStringLiteral("WINRCT"), [&](QWidget* w) {
+            receiptShown = true;
+            b.receiptPdf = QStringLiteral("<none>");
+            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
+            click(w, "cmdPDF");
+            const QStringList said = prompts.messages();
+            if (!said.isEmpty())
+                b.receiptPdf =
+                    said.last().mid(QStringLiteral("Report Exported to file ").size()).trimmed();
+            click(w, "Command2");
+        });
+        click(desk, "Cmdprint");
+        deskSettle();
+        EXPECT_TRUE(receiptShown);
+        b.saved.labno = shown("txtlabno");
+        b.saved.receipt = value("select rctno from labm where labno = ?", {b.saved.labno});
+        b.saved.patient = value("select pcode from labm where labno = ?", {b.saved.labno});
+
+        bool slipShown = false;
+        b.slipPdf = folder.file(QStringLiteral("slip-%1.pdf").arg(b.saved.labno));
+        whenShown(QStringLiteral("frmBookSlip"), [&](QWidget* w) {
+            slipShown = true;
+            EXPECT_EQ(static_cast<receipts::frmBookSlip*>(w)->slip().labNo, b.saved.labno);
+            ui::PrintChoice toFile;
+            toFile.outputFile = b.slipPdf;
+            prompts.expectPrintSetup(toFile);
+            click(w, "cmdPrint");
+            QTest::keyClick(w, Qt::Key_Escape);
+        });
+        click(desk, "Cmdbookslip");
+        deskSettle();
+        EXPECT_TRUE(slipShown);
+        closeScreens();
+        desk = nullptr;
+        return b;
+    }
+
+    Booked man, girl;
+
+    void bookTheDaysBefore() {
+        // Two days before: a man's two tests, one discounted, part paid.
+        newBooking();
+        ASSERT_NE(desk, nullptr);
+        typeDate(d<zvDate>("zvDate1"), today.addDays(-2));
+        enter("precombo", "MR.");
+        enter("Text3", "vikram singh");
+        enter("txtage", "52");
+        book("HB");
+        book("RBC");
+        editCell("RBC", booking::colDiscPct, "10");
+        auto* g = d<ui::Grid>("fg1");
+        EXPECT_EQ(g->textMatrix(2, booking::colDiscAmt), "12.00");
+        EXPECT_EQ(shown("amttot"), "208.00");
+        enter("tamtPAID", "100");
+        EXPECT_EQ(shown("balamt"), "108.00");
+        man = printReceiptAndSlip();
+
+        // The day before: a girl's profile and smear, paid in full.
+        newBooking();
+        ASSERT_NE(desk, nullptr);
+        typeDate(d<zvDate>("zvDate1"), today.addDays(-1));
+        enter("precombo", "MISS");
+        enter("Text3", "priya nair");
+        enter("txtage", "19");
+        book("ANP");
+        book("SMR");
+        EXPECT_EQ(shown("amttot"), "400.00");
+        EXPECT_EQ(shown("balamt"), "0.00");
+        girl = printReceiptAndSlip();
+
+        EXPECT_EQ(rows("select labno, amt, conca, paid from labm where labno in (?, ?) "
+                       "order by labno",
+                       {man.saved.labno, girl.saved.labno}),
+                  (QStringList{man.saved.labno + "|208|12|100", girl.saved.labno + "|400|0|400"}));
+        for (const Booked* b : {&man, &girl}) {
+            SCOPED_TRACE(b->saved.labno.toStdString());
+            for (const QString& pdf : {b->receiptPdf, b->slipPdf}) {
+                QString report;
+                EXPECT_TRUE(testsupport::qpdfCheck(pdf, &report))
+                    << pdf.toStdString() << report.toStdString();
+            }
+            const QString receipt = pdfText(b->receiptPdf);
+            const QString slip = pdfText(b->slipPdf);
+            for (const QString& t : {b->saved.labno, b->saved.receipt})
+                EXPECT_TRUE(receipt.contains(t)) << t.toStdString() << "\n"
+                                                 << receipt.toStdString();
+            EXPECT_TRUE(slip.contains(b->saved.labno)) << slip.toStdString();
+        }
+        const QString his = pdfText(man.receiptPdf);
+        for (const char* t : {"Vikram Singh", "208.00", "100.00", "108.00"})
+            EXPECT_TRUE(his.contains(QLatin1String(t))) << t << "\n" << his.toStdString();
+        EXPECT_TRUE(pdfText(girl.receiptPdf).contains(QLatin1String("Priya Nair")));
+    }
+
+    // ---- the collection desk ----
+
+    // The blood tube of the haematology tests: one label for both.
+    void defineLabelGroup() {
+        auto* g = menu<labels::frmLabelGroups>("mnuSampleGrp");
+        ASSERT_NE(g, nullptr);
+        click(g, "CMDADD");
+        type(g->txtname, "Blood Tube");
+        typeInCell(g->fg1, 1, 0, "HB");
+        typeInCell(g->fg1, 2, 0, "RBC");
+        EXPECT_EQ(g->fg1->textMatrix(1, 1), "Haemoglobin");
+        prompts.expectMessage(QStringLiteral("Data Save Successfully"));
+        click(g, "cmdsave");
+        closeScreens();
+        EXPECT_EQ(rows("select t.tcode, g.Name from LabTestGroupTR t join LabTestGroups g on "
+                       "g.Code = t.gcode order by t.tcode"),
+                  (QStringList{"HB|Blood Tube", "RBC|Blood Tube"}));
+    }
+
+    static void keyOn(QWidget* w, Qt::Key k) {
+        QApplication::setActiveWindow(w->window());
+        w->setFocus();
+        QTest::keyClick(w, k);
+        settle();
+    }
+
+    // His sample's label, printed from Sample Collection on the label printer's
+    // raw queue (203 dpi) chosen the first time; its barcode read back from the
+    // page rendered at the printer's resolution.
+    void printHisLabel() {
+        auto& cups = testsupport::PrivateCups::instance();
+        if (!cups.available()) {
+            ADD_FAILURE() << "no private print scheduler: " << cups.reason().toStdString();
+            return;
+        }
+        const QString queue = QStringLiteral("corvmonthlabels");
+        ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
+        rawprint::reconnect();
+        auto* s = menu<labels::frmlabelprint>("mnusampleCollect");
+        ASSERT_NE(s, nullptr);
+        QTest::mouseClick(s->alldates, Qt::LeftButton);
+        click(s, "cmdShow");
+        int row = -1;
+        for (int r = 1; r < s->Display->rows(); ++r)
+            if (s->Display->textMatrix(r, 0).trimmed() == man.saved.labno) row = r;
+        ASSERT_GT(row, 0) << man.saved.labno.toStdString() << " is not listed";
+        s->Display->setCurrent(row, 0);
+        s->Display->scrollToItem(s->Display->item(row, 0));
+        settle();
+        const QPoint at = s->Display->cellGeometry(row, 0, s->Display->viewport()).center();
+        QTest::mouseClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        whenShown(QStringLiteral("frmSelectPrinter"), [queue](QWidget* d) {
+            auto* list = d->findChild<QComboBox*>("cboPrinter");
+            list->setCurrentIndex(list->findText(queue));
+            QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        keyOn(s->fgGroup, Qt::Key_F3);
+        keyOn(s->fgGroup, Qt::Key_F2);
+        closeScreens();
+        const auto jobs = cups.jobs(queue, 1);
+        ASSERT_EQ(jobs.size(), 1u);
+        const QString pdf = folder.file(QStringLiteral("label.pdf"));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jobs[0].bytes);
+        out.close();
+        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+        const QString png = folder.file(QStringLiteral("label.png"));
+        testsupport::pdfPageImage(pdf, 1, 203).save(png);
+        EXPECT_EQ(testsupport::runTool("zbarimg", {"-q", png}).out.trimmed(),
+                  "CODE-39:" + man.saved.labno);
+        const QString text = pdfText(pdf);
+        for (const char* t : {"Vikram Singh", "Blood Tube"})
+            EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+        EXPECT_EQ(value("select isPrinted from printlabel where labno = ?", {man.saved.labno}),
+                  "1");
+    }
+
+    // ---- the cashier ----
+
+    // Her balance, paid in cash on the Balance Payments screen, with its receipt.
+    QString balanceReceipt;
+
+    void payHerBalance() {
+        auto* s = menu<accounts::frmbalancepayment>("mnupayment");
+        ASSERT_NE(s, nullptr);
+        click(s, "CMDADD");
+        type(s->tlabno, woman.labno);
+        click(s, "cmdshowlabno");
+        EXPECT_EQ(s->LblName->text(), "Anita Sharma");
+        EXPECT_EQ(s->lblBalance->text(), "735.00");
+        balanceReceipt = s->TRCTNO->text();
+        EXPECT_FALSE(balanceReceipt.isEmpty());
+        type(s->tamt->textBox(), "735");
+        prompts.expectMessage(QStringLiteral("Data Saved"));
+        QString pdf;
+        whenShown(QStringLiteral("frmcrybalancepaymentreceipt"), [&](QWidget* w) {
+            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
+            click(w, "cmdPDF");
+            pdf = prompts.messages().last().mid(QStringLiteral("Report Exported to file ").size());
+            w->close();
+        });
+        click(s, "cmdPreview");
+        closeScreens();
+        ASSERT_FALSE(pdf.isEmpty());
+        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+        const QString text = pdfText(pdf);
+        for (const QString& t : {balanceReceipt, woman.labno, QStringLiteral("735.00")})
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+        EXPECT_EQ(value("select sum(amt) from accounts where refno = ? and acode = 'PCA' and "
+                        "drcr = 'C'",
+                        {woman.labno}),
+                  "1235");
+    }
+
+    // ---- the month's reports ----
+
+    // The report of the period from the menu entry's screen, written as HTML and
+    // checked by xmllint; its text.
+    template <class Screen>
+    QString htmlOf(const char* entry, const QDate& from, const QDate& to) {
+        auto* s = menu<Screen>(entry);
+        EXPECT_NE(s, nullptr) << entry;
+        if (!s) return {};
+        typeDate(s->zvDate1, from);
+        typeDate(s->zvDate2, to);
+        const QString file = folder.file(QStringLiteral("report.html"));
+        QFile::remove(file);
+        whenShown(QStringLiteral("frmhtmlfile"), [](QWidget* d) {
+            QTest::mouseClick(d->findChild<QRadioButton*>("opthtml"), Qt::LeftButton);
+            QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        click(s, "cmdHTML");
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmViewHTML")) w->close();
+        closeScreens();
+        QProcess lint;
+        lint.start(QStringLiteral("xmllint"),
+                   {QStringLiteral("--html"), QStringLiteral("--noout"), file});
+        lint.waitForFinished();
+        EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        return QString::fromUtf8(f.readAll());
+    }
+
+    // The cells of the HTML table's rows, tags and spacing taken away.
+    static QList<QStringList> tableRows(const QString& html) {
+        QList<QStringList> out;
+        static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
+                                            QRegularExpression::CaseInsensitiveOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression cell(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"),
+                                             QRegularExpression::CaseInsensitiveOption |
+                                                 QRegularExpression::DotMatchesEverythingOption);
+        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+        for (auto r = row.globalMatch(html); r.hasNext();) {
+            const QString inside = r.next().captured(1);
+            QStringList cells;
+            for (auto c = cell.globalMatch(inside); c.hasNext();)
+                cells << c.next()
+                             .captured(1)
+                             .remove(tag)
+                             .replace(QLatin1String("&nbsp;"), QLatin1String(" "))
+                             .simplified();
+            out << cells;
+        }
+        return out;
+    }
+
+    void readTheMonthsReports() {
+        const QDate from = today.addDays(-2);
+        // Revenue: every booking's bill, concession, net, paid and balance.
+        const QString html = htmlOf<reports::frmtotcollect>("Mnutotcoll", from, today);
+        // Each booking's row by its lab number: total, concession, net, paid, balance;
+        // a nought is left blank.
+        QMap<QString, QString> amounts;
+        for (const QStringList& cells : tableRows(html))
+            for (const Saved* b : {&woman, &boy, &man.saved, &girl.saved})
+                if (cells.value(0) == b->labno)
+                    amounts[b->labno] = cells.mid(5, 5).join(QLatin1Char('|'));
+        EXPECT_EQ(amounts.value(woman.labno), "1,250.00|15.00|1,235.00|1,235.00|")
+            << html.toStdString();
+        EXPECT_EQ(amounts.value(boy.labno), "500.00||500.00|500.00|");
+        EXPECT_EQ(amounts.value(man.saved.labno), "220.00|12.00|208.00|100.00|108.00");
+        EXPECT_EQ(amounts.value(girl.saved.labno), "400.00||400.00|400.00|");
+        // 1250 + 500 + 220 + 400 billed; 2235 of the 2343 net received.
+        for (const char* total : {"2,370.00", "2,343.00", "2,235.00", "108.00"})
+            EXPECT_TRUE(html.contains(QLatin1String(total))) << total << "\n" << html.toStdString();
+
+        // Collection: every receipt of the period, the balance payment among them.
+        const QString collected = htmlOf<reports::frmCollectionReport>("MNUCollRep", from, today);
+        QStringList receipts;
+        double sum = 0;
+        for (const QStringList& cells : tableRows(collected))
+            if (cells.size() >= 4 && cells.value(2).startsWith(QLatin1String("R-"))) {
+                receipts << cells.value(1) + "|" + cells.value(2) + "|" + cells.value(3);
+                sum += QString(cells.value(3)).remove(QLatin1Char(',')).toDouble();
+            }
+        receipts.sort();
+        QStringList expected{woman.labno + "|" + woman.receipt + "|500.00",
+                             boy.labno + "|" + boy.receipt + "|500.00",
+                             man.saved.labno + "|" + man.saved.receipt + "|100.00",
+                             girl.saved.labno + "|" + girl.saved.receipt + "|400.00",
+                             woman.labno + "|" + balanceReceipt + "|735.00"};
+        expected.sort();
+        EXPECT_EQ(receipts, expected) << collected.toStdString();
+        EXPECT_EQ(sum, 2235.0);
+    }
+
+    // ---- the backup ----
+
+    // The month's database copied by Back Up, a booking added after it, the copy
+    // restored into a fresh folder through the start-up's "Select New database":
+    // the restored file passes its integrity check and holds the month's rows
+    // without the later booking. The server's database is backed up by its own
+    // tools, which the program says.
+    void backUpAndRestore() {
+        if (GetParam() == Backend::MariaDb) {
+            prompts.expectMessage(
+                QStringLiteral("The program cannot take a backup of a MYSQL database. Please use "
+                               "the backup tools of the database server."));
+            menu("mmubackup");
+            return;
+        }
+        prompts.expectMessageContaining(QStringLiteral("Backup taken. Backup File name is "));
+        menu("mmubackup");
+        const QStringList copies =
+            QDir(folder.path()).entryList({QStringLiteral("Corvantis_*.mdb")}, QDir::Files);
+        ASSERT_EQ(copies.size(), 1u);
+        const QString bookings =
+            QStringLiteral("select labno, amt, conca, paid from labm order by labno");
+        const QString payments = QStringLiteral(
+            "select refno, tc, drcr, amt from accounts order by refno, tc, drcr, amt");
+        const QString results = QStringLiteral(
+            "select labno, tcode, tval, isperf, ApprovedBy, isprnt from labtest order by labno, "
+            "booksno");
+        const QStringList bookingsThen = rows(bookings), paymentsThen = rows(payments),
+                          resultsThen = rows(results);
+        quitProgram();
+        {
+            // The folder of its own sets itself as the program's folder while it lives.
+            testsupport::TempProgramFolder other;
+            ASSERT_TRUE(QFile::copy(folder.file(copies.first()),
+                                    other.file(QStringLiteral("Corvantis.mdb"))));
+            testsupport::loginWhenShown(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+            ASSERT_TRUE(shell::StartupMain(QString()));
+            frame = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
+            ASSERT_NE(frame, nullptr);
+            EXPECT_EQ(core::SharedConnection().integrityCheck(), QStringLiteral("ok"));
+            EXPECT_EQ(rows(bookings), bookingsThen);
+            EXPECT_EQ(rows(payments), paymentsThen);
+            EXPECT_EQ(rows(results), resultsThen);
+            quitProgram();
+        }
+        base::ProgramFolder::setPath(folder.path());
+    }
+};
+
+TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
+    startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    defineTheLaboratory();
+    defineLabelGroup();
+    // Receipts in the Windows style.
+    tune({{"lbrcprnstyl", "W"}});
+    quitProgram();
+
+    startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
+    bookTheDay();
+    bookTheDaysBefore();
+    quitProgram();
+
+    startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    printHisLabel();
+    benchTheDay();
+    reopenBooking();
+    payHerBalance();
+    readTheMonthsReports();
+    backUpAndRestore();
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, LabMonth, testing::Values(Backend::LocalFile, Backend::MariaDb),
+                         backendName);
+
+}  // namespace
+}  // namespace labmonth
