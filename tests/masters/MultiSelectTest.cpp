@@ -22,13 +22,13 @@ namespace {
 class MultiSelectTest : public LocalPatients {
 protected:
     std::unique_ptr<MULSEL> open(const QString& query = "select code, name, rate from patient",
-                                 const QString& order = "name") {
+                                 const QString& order = "name", const QString& code = "code") {
         auto w = std::make_unique<MULSEL>();
         w->rs2 = std::make_shared<db::Recordset>(conn->query(query + " order by " + order));
         w->Query = query;
         w->currord = order;
-        w->ordstr = "code`name";
-        w->CODEFLD = "code";
+        w->ordstr = code + "`name";
+        w->CODEFLD = code;
         w->tmpConn = conn.get();
         w->RETCOLL = chosen;
         w->formuse();
@@ -334,17 +334,7 @@ TEST_F(MultiSelectTest, AColumnNarrowerThanItsCaptionWidensToShowItWhole) {
 }
 
 TEST_F(MultiSelectTest, AColumnNarrowerThanItsValuesWidensToShowThemWhole) {
-    auto w = std::make_unique<MULSEL>();
-    w->rs2 = std::make_shared<db::Recordset>(
-        conn->query("select 'LB-0000000' || code as labno, name, rate from patient order by name"));
-    w->Query = "select 'LB-0000000' || code as labno, name, rate from patient";
-    w->currord = "name";
-    w->ordstr = "labno`name";
-    w->CODEFLD = "labno";
-    w->tmpConn = conn.get();
-    w->RETCOLL = chosen;
-    w->formuse();
-    w->show();
+    auto w = open("select 'LB-0000000' || code as labno, name, rate from patient", "name", "labno");
     QTableView* g = grid(*w);
     const int code = g->fontMetrics().horizontalAdvance("LB-0000000P001");
     EXPECT_GT(code, ui::twipsToPixels(1200));
