@@ -73,25 +73,32 @@ protected:
         });
         click(desk, "Cmdprint");
         deskSettle();
-        EXPECT_TRUE(receiptShown);
+        EXPECT_TRUE(receiptShown) << prompts.messages().join(QLatin1Char('|')).toStdString();
         b.saved.labno = shown("txtlabno");
         b.saved.receipt = value("select rctno from labm where labno = ?", {b.saved.labno});
         b.saved.patient = value("select pcode from labm where labno = ?", {b.saved.labno});
 
-        bool slipShown = false;
+        // The slip opens in a window of its own beside the booking screen, which
+        // shows again empty behind it.
         b.slipPdf = folder.file(QStringLiteral("slip-%1.pdf").arg(b.saved.labno));
-        whenShown(QStringLiteral("frmBookSlip"), [&](QWidget* w) {
-            slipShown = true;
-            EXPECT_EQ(static_cast<receipts::frmBookSlip*>(w)->slip().labNo, b.saved.labno);
+        click(desk, "Cmdbookslip");
+        deskSettle();
+        receipts::frmBookSlip* slip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmBookSlip") && w->isVisible())
+                slip = qobject_cast<receipts::frmBookSlip*>(w);
+        EXPECT_NE(slip, nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+        if (slip) {
+            EXPECT_EQ(slip->slip().labNo, b.saved.labno);
+            QApplication::setActiveWindow(slip);
+            settle();
             ui::PrintChoice toFile;
             toFile.outputFile = b.slipPdf;
             prompts.expectPrintSetup(toFile);
-            click(w, "cmdPrint");
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        click(desk, "Cmdbookslip");
-        deskSettle();
-        EXPECT_TRUE(slipShown);
+            click(slip, "cmdPrint");
+            QTest::keyClick(slip, Qt::Key_Escape);
+            settle();
+        }
         closeScreens();
         desk = nullptr;
         return b;
