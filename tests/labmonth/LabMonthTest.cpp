@@ -514,6 +514,29 @@ protected:
         EXPECT_EQ(sum, 2235.0);
     }
 
+    // ---- the database tools ----
+
+    // The SQL console, locked as it opens, refuses a write and stores nothing.
+    void consoleRefusesAWrite() {
+        const QString before = value("select count(*) from labm");
+        bool ran = false;
+        whenShown(QStringLiteral("runcmd"), [&](QWidget* w) {
+            auto* text = child<QPlainTextEdit>(w, "Text1");
+            ASSERT_NE(text, nullptr);
+            text->setFocus();
+            QTest::keyClicks(text, "delete from labm");
+            prompts.expectMessage(QStringLiteral("Only Viewing commands are allowed"));
+            click(w, "Command1");
+            ran = true;
+            w->close();
+        });
+        menu("mnurun");
+        EXPECT_TRUE(ran);
+        closeScreens();
+        EXPECT_EQ(value("select count(*) from labm"), before);
+        EXPECT_EQ(before, "6");
+    }
+
     // ---- the backup ----
 
     // The month's database copied by Back Up, a booking added after it, the copy
@@ -585,6 +608,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     readTheMonthsReports();
     bookAndCancelEsrs();
     readStockMovement();
+    consoleRefusesAWrite();
     backUpAndRestore();
 }
 
