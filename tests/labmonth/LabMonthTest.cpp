@@ -16,7 +16,9 @@
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
+#include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmconscut.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/stock/frmSummary.h"
 #include "app/stock/frmtransactionbill.h"
@@ -44,6 +46,7 @@ protected:
     // Types a date into a date box's day, month and year as the user does.
     static void typeDate(zvDate* box, const QDate& date) {
         ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
         type(box->dayBox(), QString::number(date.day()));
         type(box->monthBox(), QString::number(date.month()));
         type(box->yearBox(), QString::number(date.year()));
@@ -117,6 +120,7 @@ protected:
         enter("precombo", "MR.");
         enter("Text3", "vikram singh");
         enter("txtage", "52");
+        enter("Text4", "DR1");
         book("HB");
         book("RBC");
         editCell("RBC", booking::colDiscPct, "10");
@@ -144,6 +148,13 @@ protected:
                        "order by labno",
                        {man.saved.labno, girl.saved.labno}),
                   (QStringList{man.saved.labno + "|208|12|100", girl.saved.labno + "|400|0|400"}));
+        // Each on the day it was booked for.
+        EXPECT_EQ(
+            core::ToDate(core::SharedConnection()
+                             .query("select tdate from labm where labno = ?", {man.saved.labno})
+                             .value(0))
+                .date(),
+            today.addDays(-2));
         for (const Booked* b : {&man, &girl}) {
             SCOPED_TRACE(b->saved.labno.toStdString());
             for (const QString& pdf : {b->receiptPdf, b->slipPdf}) {
@@ -279,6 +290,55 @@ protected:
                         "drcr = 'C'",
                         {woman.labno}),
                   "1235");
+    }
+
+    // ---- the consultant ----
+
+    // Dr Mehra, who refers patients, takes 10% of the haematology she refers.
+    void defineConsultant() {
+        addMasterRow("Mnuconsmast", {{"CODE", "DR1"}, {"NAME", "Dr Mehra"}});
+        auto* s = menu<reports::frmconscut>("mnuconscut");
+        ASSERT_NE(s, nullptr);
+        type(s->tdept, "BIO");
+        ui::Grid* g = s->fg1;
+        const int row = rowOf(g, 0, QStringLiteral("DR1"));
+        ASSERT_GT(row, 0);
+        typeInCell(g, row, 2, "10");
+        prompts.expectMessage(QStringLiteral("Are You Sure You Want To Save The Data "), ui::Yes);
+        click(s, "SaveBtn");
+        closeScreens();
+        EXPECT_EQ(rows("select cons, dcode, cutp from conscut"), QStringList{"DR1|BIO|10"});
+    }
+
+    // The referred-by statement of the period for Dr Mehra, written as HTML.
+    void readReferredByStatement() {
+        const QString html = htmlOf<reports::FRMCONSULTANCUTS>(
+            "mnuconscutrep", today.addDays(-2), today, [](reports::FRMCONSULTANCUTS* s) {
+                whenShown(QStringLiteral("MULSEL"), [](QWidget* w) {
+                    auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
+                    grid->setFocus();
+                    const QAbstractItemModel* m = grid->model();
+                    for (int r = 0; r < m->rowCount(); ++r)
+                        if (m->index(r, 0).data().toString().trimmed() == QLatin1String("DR1") ||
+                            m->index(r, 1).data().toString().trimmed() == QLatin1String("DR1"))
+                            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                              grid->visualRect(m->index(r, 0)).center());
+                    QTest::keyClick(grid, Qt::Key_F5);
+                });
+                click(s, "Command1");
+                EXPECT_EQ(s->chosenConsultants().size(), 1);
+            });
+        // His booking alone was hers to refer: 10% of the 208 haematology after
+        // its discount is 20.80, the booking's cut a whole 21.
+        QStringList his;
+        for (const QStringList& cells : tableRows(html))
+            if (cells.value(0) == man.saved.labno) his = cells.mid(0, 9);
+        EXPECT_EQ(his.join(QLatin1Char('|')),
+                  man.saved.labno + "|" + today.addDays(-2).toString("dd/MMM/yy") +
+                      "|Vikram Singh|HB,RBC|220.00|12.00|208.00|21.00|220.00")
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(QLatin1String("DR MEHRA")));
+        EXPECT_FALSE(html.contains(woman.labno));
     }
 
     // ---- the report by mail ----
@@ -479,14 +539,16 @@ protected:
     // ---- the month's reports ----
 
     // The report of the period from the menu entry's screen, written as HTML and
-    // checked by xmllint; its text.
+    // checked by xmllint; its text. `choose` picks what the report is of.
     template <class Screen>
-    QString htmlOf(const char* entry, const QDate& from, const QDate& to) {
+    QString htmlOf(const char* entry, const QDate& from, const QDate& to,
+                   const std::function<void(Screen*)>& choose = {}) {
         auto* s = menu<Screen>(entry);
         EXPECT_NE(s, nullptr) << entry;
         if (!s) return {};
         typeDate(s->zvDate1, from);
         typeDate(s->zvDate2, to);
+        if (choose) choose(s);
         const QString file = folder.file(QStringLiteral("report.html"));
         QFile::remove(file);
         whenShown(QStringLiteral("frmhtmlfile"), [](QWidget* d) {
@@ -648,8 +710,10 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     defineTheLaboratory();
     defineLabelGroup();
     defineConsumables();
-    // Receipts in the Windows style.
-    tune({{"lbrcprnstyl", "W"}});
+    defineConsultant();
+    // Receipts in the Windows style; the front desk books the days before on
+    // their own dates.
+    tune({{"lbrcprnstyl", "W"}, {"chnuserdat", "Y"}});
     quitProgram();
 
     startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
@@ -664,6 +728,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     reopenBooking();
     payHerBalance();
     readTheMonthsReports();
+    readReferredByStatement();
     bookAndCancelEsrs();
     readStockMovement();
     consoleRefusesAWrite();
