@@ -43,6 +43,9 @@ frmlabelget::frmlabelget(QWidget* parent) : QDialog(parent) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     grid->addWidget(Command1, 3, 1);
+    // The numeric boxes give the layout no height of their own: as tall as the
+    // label box, so that their digits are not cut.
+    for (zvTextBox* box : {tstrow, tstcol}) box->setMinimumHeight(Text1->sizeHint().height());
     Text1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] {
         checkLabel();
@@ -102,7 +105,10 @@ void PrintLabelsForQuery(const QString& labelCode, const QString& statement, int
     QString label = labelCode;
     int row = 0;
     int column = 0;
-    if (!labelCode.trimmed().isEmpty()) {
+    // A blank label is asked for too: the Print Labels screen hands on a blank
+    // code until a label is named there, and printing nothing without a word
+    // left its Print doing nothing.
+    {
         frmlabelget dialog;
         dialog.strow = std::max(startRow, 1);
         dialog.stcol = std::max(startColumn, 1);

@@ -100,7 +100,9 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     lp.setColor(QPalette::Window, QColor(255, 192, 192));
     lp.setColor(QPalette::WindowText, QColor(192, 0, 0));
     label1_->setPalette(lp);
-    auto* keysHelp = ui::placeInTwips<QLabel>(this, "Label4", 360, 4920, 1215, 375);
+    // On one line, as wide as the hint needs: at the system's size its second
+    // word was cut off.
+    auto* keysHelp = ui::placeInTwips<QLabel>(this, "Label4", 360, 4920, 2900, 375);
     keysHelp->setText(QStringLiteral("F1:Help     F6: Short List"));
     auto* ok = ui::placeInTwips<QPushButton>(this, "Command1", 6000, 4920, 1575, 615);
     ok->setText(QStringLiteral("&Ok"));
@@ -190,6 +192,7 @@ void MULSEL::load() {
     model_->setRows(rows_, codeField, EDITCOL != nullptr, gridcols);
     applyColumnWidths();
     ui::widenColumnsToCaptions(grid_);
+    ui::widenColumnsToValues(grid_);
 
     // The current order is one the window offers, and always under its column,
     // so that re-reading the list orders by a column and never by a caption.
@@ -378,6 +381,7 @@ bool MULSEL::REDRAWGRID() {
     model_->setRows(rows_, model_->codeField(), EDITCOL != nullptr, gridcols, chosen);
     applyColumnWidths();
     ui::widenColumnsToCaptions(grid_);
+    ui::widenColumnsToValues(grid_);
     grid_->show();
     prkey.clear();
     label1_->clear();

@@ -179,6 +179,7 @@ void lISTfORM::load() {
     for (int f = 0; f < rows_->fieldCount(); ++f) list1_->addItem(rows_->field(f).name);
     applyDefaultWidths();
     ui::widenColumnsToCaptions(grid_);
+    ui::widenColumnsToValues(grid_);
     if (list1_->count() > 0) list1_->setCurrentRow(0);
 
     prkey.clear();

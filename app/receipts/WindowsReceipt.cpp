@@ -640,7 +640,10 @@ private:
                                     : a5_ ? 4000
                                           : 7000,
                                     0);
-        c.setWidth(four_ ? 1500 : a5_ ? 1300 : 1500);
+        // Wide enough for "Amount Balance" and "Home Collection" in bold: on the
+        // pages the caption reaches the amount's box; on the four-inch roll it
+        // runs a little into that box, whose amount stands at its right edge.
+        c.setWidth(four_ ? 1600 : 1750);
         footerFont(c);
         const int left = four_ ? 4660 : a5_ ? 5750 : 8750;
         ReportObject& a = amountIsField ? s.addField(amount, left, 0) : s.addText(amount, left, 0);

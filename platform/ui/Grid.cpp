@@ -1,10 +1,12 @@
 #include "Grid.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPalette>
 #include <QScrollBar>
+#include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
 
@@ -500,6 +502,29 @@ void widenColumnsToCaptions(QTableView* view) {
         if (view->model()->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()) continue;
         const int caption = header->sectionSizeHint(c);
         if (caption > view->columnWidth(c)) view->setColumnWidth(c, caption);
+    }
+}
+
+void widenColumnsToValues(QTableView* view) {
+    if (!view || !view->model()) return;
+    QAbstractItemModel* model = view->model();
+    // The first screenful or two is what the user reads first; a long list is not
+    // read through for its widths.
+    constexpr int kRowsMeasured = 50;
+    const int rows = qMin(model->rowCount(), kRowsMeasured);
+    const int cap = twipsToPixels(4000);
+    const QFontMetrics metrics(view->font());
+    const int padding =
+        2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 6;
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (view->isColumnHidden(c) || view->columnWidth(c) == 0) continue;
+        if (model->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()) continue;
+        int widest = 0;
+        for (int r = 0; r < rows; ++r)
+            widest = qMax(widest, metrics.horizontalAdvance(
+                                      model->index(r, c).data(Qt::DisplayRole).toString()));
+        const int wanted = qMin(widest + padding, cap);
+        if (wanted > view->columnWidth(c)) view->setColumnWidth(c, wanted);
     }
 }
 

@@ -155,5 +155,9 @@ private:
 // Widens each shown column of a list whose widths were set by rule (by a field's
 // size, or a fixed width) to its caption, so that no column's caption is cut.
 void widenColumnsToCaptions(QTableView* view);
+// Widens such a column, too, to the widest of its first rows' values (up to a
+// cap), so that a lab number or code is not shown cut. Reads only the rows the
+// model already holds.
+void widenColumnsToValues(QTableView* view);
 
 }  // namespace ui

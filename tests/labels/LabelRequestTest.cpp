@@ -2,6 +2,8 @@
 // remembered ones, and the engine prints a label a record on the program's printer.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -65,6 +67,8 @@ TEST_P(LabelRequest, TheDialogShowsTheProposalAndEveryRecordPrintsOnce) {
             seenLabel = d->Text1->text();
             seenRow = d->tstrow->text();
             seenCol = d->tstcol->text();
+            for (zvTextBox* box : {d->tstrow, d->tstcol})
+                EXPECT_GE(box->textBox()->height(), d->Text1->height() - 2);
             d->tstrow->setText("0");  // the engine then takes its own box
             d->Command1->click();
         });
@@ -85,9 +89,36 @@ TEST_P(LabelRequest, ClosingTheDialogGoesOnAndABlankLabelPrintsNothing) {
     labels::PrintLabelsForQuery("lab2*1", query, 1, 1);
     EXPECT_EQ(cups.jobs(kRequestQueue, 2).size(), 2u);
 
+    // No label proposed: the dialog asks for one, its blank box offers the list
+    // of labels; Esc there leaves it blank and nothing prints.
     cups.forgetJobs(kRequestQueue);
+    bool asked = false, listed = false;
+    testsupport::whenShown("lISTfORM", [&](QWidget* w) {
+        listed = true;
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
+    testsupport::whenShown("frmlabelget", [&](QWidget* w) {
+        asked = true;
+        static_cast<labels::frmlabelget*>(w)->Text1->clear();
+        w->close();
+    });
     labels::PrintLabelsForQuery("  ", query, 1, 1);
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(listed);
     EXPECT_TRUE(cups.jobs(kRequestQueue, 0, 500).empty());
+}
+
+TEST_P(LabelRequest, ABlankLabelIsChosenInTheDialogAndPrints) {
+    cups.forgetJobs(kRequestQueue);
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectMessage(kRequestBetweenPages, ui::Yes);
+    testsupport::whenShown("frmlabelget", [](QWidget* w) {
+        auto* d = static_cast<labels::frmlabelget*>(w);
+        d->Text1->setText("lab2*1");
+        d->Command1->click();
+    });
+    labels::PrintLabelsForQuery("", query, 1, 1);
+    EXPECT_EQ(cups.jobs(kRequestQueue, 2).size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LabelRequest,

@@ -11,14 +11,20 @@
 
 #include "app/accounts/frmbalancepayment.h"
 #include "app/core/Backup.h"
+#include "app/labels/frmLabelGroups.h"
+#include "app/labels/frmlabelprint.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmtotcollect.h"
+#include "app/stock/frmSummary.h"
+#include "app/stock/frmtransactionbill.h"
 #include "controls/datepicker/zvDate.h"
 #include "labday/LabDaySteps.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/print/RawPrint.h"
+#include "support/PrivateCups.h"
 
 namespace labmonth {
 namespace {
@@ -69,25 +75,32 @@ protected:
         });
         click(desk, "Cmdprint");
         deskSettle();
-        EXPECT_TRUE(receiptShown);
+        EXPECT_TRUE(receiptShown) << prompts.messages().join(QLatin1Char('|')).toStdString();
         b.saved.labno = shown("txtlabno");
         b.saved.receipt = value("select rctno from labm where labno = ?", {b.saved.labno});
         b.saved.patient = value("select pcode from labm where labno = ?", {b.saved.labno});
 
-        bool slipShown = false;
+        // The slip opens in a window of its own beside the booking screen, which
+        // shows again empty behind it.
         b.slipPdf = folder.file(QStringLiteral("slip-%1.pdf").arg(b.saved.labno));
-        whenShown(QStringLiteral("frmBookSlip"), [&](QWidget* w) {
-            slipShown = true;
-            EXPECT_EQ(static_cast<receipts::frmBookSlip*>(w)->slip().labNo, b.saved.labno);
+        click(desk, "Cmdbookslip");
+        deskSettle();
+        receipts::frmBookSlip* slip = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("frmBookSlip") && w->isVisible())
+                slip = qobject_cast<receipts::frmBookSlip*>(w);
+        EXPECT_NE(slip, nullptr) << prompts.messages().join(QLatin1Char('|')).toStdString();
+        if (slip) {
+            EXPECT_EQ(slip->slip().labNo, b.saved.labno);
+            QApplication::setActiveWindow(slip);
+            settle();
             ui::PrintChoice toFile;
             toFile.outputFile = b.slipPdf;
             prompts.expectPrintSetup(toFile);
-            click(w, "cmdPrint");
-            QTest::keyClick(w, Qt::Key_Escape);
-        });
-        click(desk, "Cmdbookslip");
-        deskSettle();
-        EXPECT_TRUE(slipShown);
+            click(slip, "cmdPrint");
+            QTest::keyClick(slip, Qt::Key_Escape);
+            settle();
+        }
         closeScreens();
         desk = nullptr;
         return b;
@@ -150,6 +163,86 @@ protected:
         EXPECT_TRUE(pdfText(girl.receiptPdf).contains(QLatin1String("Priya Nair")));
     }
 
+    // ---- the collection desk ----
+
+    // The blood tube of the haematology tests: one label for both.
+    void defineLabelGroup() {
+        auto* g = menu<labels::frmLabelGroups>("mnuSampleGrp");
+        ASSERT_NE(g, nullptr);
+        click(g, "CMDADD");
+        type(g->txtname, "Blood Tube");
+        typeInCell(g->fg1, 1, 0, "HB");
+        typeInCell(g->fg1, 2, 0, "RBC");
+        EXPECT_EQ(g->fg1->textMatrix(1, 1), "Haemoglobin");
+        prompts.expectMessage(QStringLiteral("Data Save Successfully"));
+        click(g, "cmdsave");
+        closeScreens();
+        EXPECT_EQ(rows("select t.tcode, g.Name from LabTestGroupTR t join LabTestGroups g on "
+                       "g.Code = t.gcode order by t.tcode"),
+                  (QStringList{"HB|Blood Tube", "RBC|Blood Tube"}));
+    }
+
+    static void keyOn(QWidget* w, Qt::Key k) {
+        QApplication::setActiveWindow(w->window());
+        w->setFocus();
+        QTest::keyClick(w, k);
+        settle();
+    }
+
+    // His sample's label, printed from Sample Collection on the label printer's
+    // raw queue (203 dpi) chosen the first time; its barcode read back from the
+    // page rendered at the printer's resolution.
+    void printHisLabel() {
+        auto& cups = testsupport::PrivateCups::instance();
+        if (!cups.available()) {
+            ADD_FAILURE() << "no private print scheduler: " << cups.reason().toStdString();
+            return;
+        }
+        const QString queue = QStringLiteral("corvmonthlabels");
+        ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
+        rawprint::reconnect();
+        auto* s = menu<labels::frmlabelprint>("mnusampleCollect");
+        ASSERT_NE(s, nullptr);
+        QTest::mouseClick(s->alldates, Qt::LeftButton);
+        click(s, "cmdShow");
+        int row = -1;
+        for (int r = 1; r < s->Display->rows(); ++r)
+            if (s->Display->textMatrix(r, 0).trimmed() == man.saved.labno) row = r;
+        ASSERT_GT(row, 0) << man.saved.labno.toStdString() << " is not listed";
+        s->Display->setCurrent(row, 0);
+        s->Display->scrollToItem(s->Display->item(row, 0));
+        settle();
+        const QPoint at = s->Display->cellGeometry(row, 0, s->Display->viewport()).center();
+        QTest::mouseClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        whenShown(QStringLiteral("frmSelectPrinter"), [queue](QWidget* d) {
+            auto* list = d->findChild<QComboBox*>("cboPrinter");
+            list->setCurrentIndex(list->findText(queue));
+            QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+        });
+        keyOn(s->fgGroup, Qt::Key_F3);
+        keyOn(s->fgGroup, Qt::Key_F2);
+        closeScreens();
+        const auto jobs = cups.jobs(queue, 1);
+        ASSERT_EQ(jobs.size(), 1u);
+        const QString pdf = folder.file(QStringLiteral("label.pdf"));
+        QFile out(pdf);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(jobs[0].bytes);
+        out.close();
+        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+        const QString png = folder.file(QStringLiteral("label.png"));
+        testsupport::pdfPageImage(pdf, 1, 203).save(png);
+        EXPECT_EQ(testsupport::runTool("zbarimg", {"-q", png}).out.trimmed(),
+                  "CODE-39:" + man.saved.labno);
+        const QString text = pdfText(pdf);
+        for (const char* t : {"Vikram Singh", "Blood Tube"})
+            EXPECT_TRUE(text.contains(QLatin1String(t))) << t << "\n" << text.toStdString();
+        EXPECT_EQ(value("select isPrinted from printlabel where labno = ?", {man.saved.labno}),
+                  "1");
+    }
+
     // ---- the cashier ----
 
     // Her balance, paid in cash on the Balance Payments screen, with its receipt.
@@ -185,6 +278,145 @@ protected:
                         "drcr = 'C'",
                         {woman.labno}),
                   "1235");
+    }
+
+    // ---- the store ----
+
+    // Tubes bought before the month, 100 of them on a material bill from the
+    // supplier, and the ESR that uses one of them.
+    void defineConsumables() {
+        addMasterRow("mnuitemmast",
+                     {{"code", "TUBE"}, {"name", "Vacutainer Tube"}, {"prate", "4"}});
+        addMasterRow("mnulabvendor", {{"CODE", "V1"}, {"NAME", "Medi Supply"}});
+        auto* bill = menu<stock::frmtransactionbill>("mnutrbill");
+        ASSERT_NE(bill, nullptr);
+        click(bill, "cmdadd");
+        typeDate(bill->DTPicker1, today.addDays(-3));
+        type(bill->txtvname, "V1");
+        type(bill->txtvsno, "INV-7");
+        bill->fg1->setCurrent(1, 0);
+        for (const char* cell : {"TUBE", "4", "100", "0"}) {
+            QApplication::setActiveWindow(bill->window());
+            bill->fg1->setFocus();
+            QTest::keyClicks(bill->fg1, QString::fromLatin1(cell).left(1));
+            QWidget* editor = QApplication::focusWidget();
+            QTest::keyClicks(editor, QString::fromLatin1(cell).mid(1));
+            QTest::keyClick(editor, Qt::Key_Return);
+            settle();
+        }
+        EXPECT_EQ(bill->lbltotal->text(), "400.00");
+        prompts.expectMessage(QStringLiteral("Record has been saved "));
+        click(bill, "cmdok");
+        closeScreens();
+        EXPECT_EQ(rows("select code, name, balance from labitemmast"),
+                  QStringList{"TUBE|Vacutainer Tube|100"});
+        testlib::frmtestlibrary* lib = openLibrary(QStringLiteral("HAEMATOLOGY"));
+        ASSERT_NE(lib, nullptr);
+        clickCell(lib->fg1, rowOf(lib->fg1, 0, QStringLiteral("HAEM")), 1);
+        // Placed before the smear: the new test goes before the one clicked.
+        clickCell(lib->fg2, rowOf(lib->fg2, 1, QStringLiteral("SMR")), 1);
+        addTest<testlib::frmAddtestdetails>(lib, "frmAddtestdetails", [](auto* ed) {
+            type(ed->tcode, "ESR");
+            type(ed->tname, "Erythrocyte Sedimentation Rate");
+            type(ed->trate->textBox(), "60");
+            type(ed->tunits, "mm/hr");
+            whenShown(QStringLiteral("frmlabitemtest"), [](QWidget* w) {
+                auto* g = child<ui::Grid>(w, "fgitem");
+                g->setFocus();
+                g->setCurrent(1, 0);
+                QTest::keyClicks(g, "T");
+                QTest::keyClicks(QApplication::focusWidget(), "UBE");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(g->textMatrix(1, 1), "Vacutainer Tube");
+                QTest::keyClicks(g, "1");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                click(w, "cmdok");
+            });
+            QTest::mouseClick(ed->cmdedittest, Qt::LeftButton);
+            QTest::mouseClick(ed->okbtn, Qt::LeftButton);
+        });
+        closeScreens();
+        EXPECT_EQ(rows("select tcode, icode, qty from labitemtest"), QStringList{"ESR|TUBE|1"});
+    }
+
+    // Two ESRs booked today, each taking a tube; one cancelled through Lab
+    // Cancellation, its vouchers reversed to nought. Its tube was used: the
+    // cancellation leaves the stock as it is.
+    Saved keptEsr, cancelledEsr;
+
+    void bookAndCancelEsrs() {
+        for (auto [who, name] :
+             {std::pair{&keptEsr, "meena joshi"}, {&cancelledEsr, "ravi kumar"}}) {
+            newBooking();
+            ASSERT_NE(desk, nullptr);
+            enter("Text3", name);
+            enter("txtage", "40");
+            book("ESR");
+            EXPECT_EQ(shown("amttot"), "60.00");
+            *who = save();
+        }
+        EXPECT_EQ(value("select balance from labitemmast where code = 'TUBE'"), "98");
+        EXPECT_EQ(
+            rows("select labno, tc, ri, icode, qty from labbilltr where tc = 'PT' order by labno"),
+            (QStringList{keptEsr.labno + "|PT|I|TUBE|1", cancelledEsr.labno + "|PT|I|TUBE|1"}));
+        const QString vouchers = QStringLiteral(
+            "select tc, drcr, acode, amt from accounts where refno = ? order by tc, drcr, acode");
+        const QStringList booked = rows(vouchers, {cancelledEsr.labno});
+
+        bool cancelled = false;
+        whenShown(QStringLiteral("frmcancelationLab"), [&](QWidget* w) {
+            auto* box = child<QLineEdit>(w, "Text2");
+            box->setFocus();
+            QTest::keyClicks(box, cancelledEsr.labno);
+            QTest::keyClick(box, Qt::Key_Tab);
+            settle();
+            click(w, "cmdShow");
+            EXPECT_EQ(child<QLabel>(w, "LblName")->text(), "Ravi Kumar");
+            type(child(w, "txtreasion"), "Booked twice");
+            prompts
+                .expectMessage("Are you sure you want to cancel the Lab no " + cancelledEsr.labno,
+                               ui::Yes)
+                .expectMessage(QStringLiteral("This Lab No is canceled successfully"));
+            click(w, "cmdCancelLab");
+            cancelled = true;
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w,
+                            Qt::Key_Escape);
+        });
+        menu("mnulabcancellation");
+        EXPECT_TRUE(cancelled);
+        closeScreens();
+        EXPECT_EQ(value("select cancelreason from labm where labno = ?", {cancelledEsr.labno}),
+                  "Booked twice");
+        EXPECT_EQ(booked,
+                  (QStringList{"LP|C|PCA|60", "LP|D|CASH|60", "LR|C|SALE|60", "LR|D|PCA|60"}));
+        EXPECT_EQ(rows(vouchers, {cancelledEsr.labno}),
+                  (QStringList{"LP|C|PCA|0", "LP|D|CASH|0", "LR|C|SALE|0", "LR|D|PCA|0"}));
+        EXPECT_EQ(value("select balance from labitemmast where code = 'TUBE'"), "98");
+        EXPECT_EQ(value("select count(*) from labbilltr where labno = ?", {cancelledEsr.labno}),
+                  "1");
+    }
+
+    // The stock movement of the month: the tubes the two ESRs used.
+    void readStockMovement() {
+        auto* s = menu<stock::frmSummary>("mnusummary");
+        ASSERT_NE(s, nullptr);
+        typeDate(s->dateFrom, today.addDays(-2));
+        typeDate(s->date2, today);
+        // Every item that moved, not only those gone below nought.
+        ASSERT_TRUE(s->chknegative->isChecked());
+        s->chknegative->setFocus();
+        QTest::keyClick(s->chknegative, Qt::Key_Space);
+        EXPECT_FALSE(s->chknegative->isChecked());
+        click(s, "Command4");
+        QStringList grid;
+        for (int r = 1; r < s->fg1->rows(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < 6; ++c) cells << s->fg1->textMatrix(r, c);
+            grid << cells.join('|');
+        }
+        closeScreens();
+        // Bought before the period, two issued in it.
+        EXPECT_EQ(grid, (QStringList{"TUBE|Vacutainer Tube|100|0|2|98", "|TOTAL|100|0|2|98"}));
     }
 
     // ---- the month's reports ----
@@ -334,6 +566,8 @@ protected:
 TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     defineTheLaboratory();
+    defineLabelGroup();
+    defineConsumables();
     // Receipts in the Windows style.
     tune({{"lbrcprnstyl", "W"}});
     quitProgram();
@@ -344,10 +578,13 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     quitProgram();
 
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    printHisLabel();
     benchTheDay();
     reopenBooking();
     payHerBalance();
     readTheMonthsReports();
+    bookAndCancelEsrs();
+    readStockMovement();
     backUpAndRestore();
 }
 

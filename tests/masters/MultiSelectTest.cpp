@@ -22,13 +22,13 @@ namespace {
 class MultiSelectTest : public LocalPatients {
 protected:
     std::unique_ptr<MULSEL> open(const QString& query = "select code, name, rate from patient",
-                                 const QString& order = "name") {
+                                 const QString& order = "name", const QString& code = "code") {
         auto w = std::make_unique<MULSEL>();
         w->rs2 = std::make_shared<db::Recordset>(conn->query(query + " order by " + order));
         w->Query = query;
         w->currord = order;
-        w->ordstr = "code`name";
-        w->CODEFLD = "code";
+        w->ordstr = code + "`name";
+        w->CODEFLD = code;
         w->tmpConn = conn.get();
         w->RETCOLL = chosen;
         w->formuse();
@@ -331,4 +331,23 @@ TEST_F(MultiSelectTest, AColumnNarrowerThanItsCaptionWidensToShowItWhole) {
               g->horizontalHeader()->fontMetrics().horizontalAdvance("MedicineGroupOfTheRate"));
     EXPECT_EQ(g->columnWidth(0), ui::twipsToPixels(1200));
     EXPECT_EQ(g->columnWidth(w->model()->markColumn()), ui::twipsToPixels(300));
+}
+
+TEST_F(MultiSelectTest, AColumnNarrowerThanItsValuesWidensToShowThemWhole) {
+    auto w = open("select 'LB-0000000' || code as labno, name, rate from patient", "name", "labno");
+    QTableView* g = grid(*w);
+    const int code = g->fontMetrics().horizontalAdvance("LB-0000000P001");
+    EXPECT_GT(code, ui::twipsToPixels(1200));
+    EXPECT_GT(g->columnWidth(0), code);
+    // A column whose values fit keeps the width of its rule.
+    EXPECT_EQ(g->columnWidth(2), ui::twipsToPixels(1200));
+}
+
+TEST_F(MultiSelectTest, EveryHintShowsItsTextWhole) {
+    auto w = open();
+    for (QLabel* l : w->findChildren<QLabel*>()) {
+        if (!l->isVisible() || l->wordWrap() || l->text().isEmpty()) continue;
+        SCOPED_TRACE(l->objectName().toStdString() + ": " + l->text().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+    }
 }

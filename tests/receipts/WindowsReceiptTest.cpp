@@ -18,6 +18,8 @@
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/WindowsReceipt.h"
 #include "app/shell/ShellWindows.h"
+#include "platform/report/Layout.h"
+#include "platform/report/PageItems.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/WhenShown.h"
@@ -138,6 +140,29 @@ TEST_P(WindowsReceiptTest, TheA4ReceiptItsLinesAmountsAndSentence) {
     EXPECT_FALSE(c.contains("Amount Balance"));
     for (const QString& t : c)
         EXPECT_FALSE(t.startsWith("Received with thanks")) << t.toStdString();
+}
+
+// Every amount caption is printed whole, in each page style, beside its amount.
+TEST_P(WindowsReceiptTest, AmountCaptionsAreNotCutOff) {
+    for (const char* style : {"A4", "A5", "4INCH"}) {
+        labreporttest::SetReportSetting("reppagesty", style);
+        receipts::WindowsReceipt r = std::string(style) == "4INCH"
+                                         ? receipts::BuildFourInchReceipt(receiptOf("LB-0000001"))
+                                         : receipts::BuildWindowsReceipt(receiptOf("LB-0000001"));
+        QStringList seen;
+        for (const report::PlacedItem& it : r.report->layout().pages.at(0).items) {
+            if (it.kind != report::PlacedItem::Kind::Text) continue;
+            if (!QStringList{"Total Amount", "Concession", "Home Collection", "Net Amount",
+                             "Amount Paid", "Amount Balance"}
+                     .contains(it.plainText))
+                continue;
+            seen << it.plainText;
+            EXPECT_GE(it.rect.width(), report::textWidth(it.plainText, it.font))
+                << style << " " << it.plainText.toStdString();
+        }
+        EXPECT_TRUE(seen.contains("Amount Balance")) << style;
+        EXPECT_TRUE(seen.contains("Home Collection")) << style;
+    }
 }
 
 TEST_P(WindowsReceiptTest, ReportDaysWrapIntoTheNextWeek) {
