@@ -22,6 +22,7 @@
 #include "app/stock/frmtransactionbill.h"
 #include "controls/datepicker/zvDate.h"
 #include "labday/LabDaySteps.h"
+#include "messaging/SmtpPeer.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/print/RawPrint.h"
 #include "support/PrivateCups.h"
@@ -280,6 +281,62 @@ protected:
                   "1235");
     }
 
+    // ---- the report by mail ----
+
+    // Her approved report mailed from its window to the laboratory's SMTP server
+    // (a loopback peer), the mail account set up from the mail dialog itself; the
+    // peer receives the report as a PDF that names her.
+    void mailHerReport() {
+        testsupport::SmtpPeer peer(
+            {QStringLiteral("lab@example.test"), QStringLiteral("mail pass")});
+        ASSERT_GT(peer.port(), 0);
+        QWidget* s = menu<labreport::testsupto>("mnuprntrep");
+        ASSERT_NE(s, nullptr);
+        type(child(s, "Text1"), woman.labno);
+        type(child(s, "Text2"), woman.labno);
+        bool sent = false;
+        whenShown(QStringLiteral("PrintTest"), [&](QWidget* w) {
+            whenShown(QStringLiteral("frmEmailReport"), [&](QWidget* d) {
+                whenShown(QStringLiteral("frmmailsettings"), [&](QWidget* m) {
+                    type(child(m, "txthost"), "127.0.0.1");
+                    type(child<zvTextBox>(m, "txtport")->textBox(), QString::number(peer.port()));
+                    type(child(m, "txtusername"), "lab@example.test");
+                    type(child(m, "txtPassword"), "mail pass");
+                    prompts.expectMessage(QStringLiteral("Email Setting Saved"));
+                    click(m, "cmdsave");
+                });
+                click(d, "cmdMailSettings");
+                QApplication::setActiveWindow(d);
+                settle();
+                type(child(d, "txtTo"), "anita@example.test");
+                prompts.expectMessage(QStringLiteral("Message Send to \r\nanita@example.test"));
+                auto* to = child<QLineEdit>(d, "txtTo");
+                to->setFocus();
+                QTest::keyClick(to, Qt::Key_F2);
+                sent = true;
+                QTest::keyClick(to, Qt::Key_Escape);
+            });
+            click(w, "cmdEmail");
+            if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+        });
+        click(s, "Command4");
+        closeScreens();
+        EXPECT_TRUE(sent);
+        const auto mails = peer.mails();
+        ASSERT_EQ(mails.size(), 1u);
+        EXPECT_EQ(mails[0].rcpts(), QStringList{"anita@example.test"});
+        EXPECT_TRUE(mails[0].text("text/plain").contains("Dear Anita Sharma"))
+            << mails[0].text("text/plain").toStdString();
+        QString file;
+        for (const auto& part : mails[0].parts())
+            if (part.toObject()["filename"].toString().endsWith(".pdf"))
+                file = part.toObject()["file"].toString();
+        ASSERT_FALSE(file.isEmpty());
+        EXPECT_TRUE(testsupport::qpdfCheck(file));
+        EXPECT_TRUE(pdfText(file).contains("Anita Sharma")) << pdfText(file).toStdString();
+        EXPECT_NE(value("select Password from MailSend"), "mail pass") << "stored sealed";
+    }
+
     // ---- the store ----
 
     // Tubes bought before the month, 100 of them on a material bill from the
@@ -514,6 +571,29 @@ protected:
         EXPECT_EQ(sum, 2235.0);
     }
 
+    // ---- the database tools ----
+
+    // The SQL console, locked as it opens, refuses a write and stores nothing.
+    void consoleRefusesAWrite() {
+        const QString before = value("select count(*) from labm");
+        bool ran = false;
+        whenShown(QStringLiteral("runcmd"), [&](QWidget* w) {
+            auto* text = child<QPlainTextEdit>(w, "Text1");
+            ASSERT_NE(text, nullptr);
+            text->setFocus();
+            QTest::keyClicks(text, "delete from labm");
+            prompts.expectMessage(QStringLiteral("Only Viewing commands are allowed"));
+            click(w, "Command1");
+            ran = true;
+            w->close();
+        });
+        menu("mnurun");
+        EXPECT_TRUE(ran);
+        closeScreens();
+        EXPECT_EQ(value("select count(*) from labm"), before);
+        EXPECT_EQ(before, "6");
+    }
+
     // ---- the backup ----
 
     // The month's database copied by Back Up, a booking added after it, the copy
@@ -580,11 +660,13 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     printHisLabel();
     benchTheDay();
+    mailHerReport();
     reopenBooking();
     payHerBalance();
     readTheMonthsReports();
     bookAndCancelEsrs();
     readStockMovement();
+    consoleRefusesAWrite();
     backUpAndRestore();
 }
 
