@@ -1,6 +1,8 @@
 #include "frmDatagrid.h"
 
+#include <QEventLoop>
 #include <QHeaderView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -90,8 +92,22 @@ void frmDatagrid::printReport(int outputKind) {
         job.showgt = true;
         job.chagePrinterOrientation = -1;
         job.firstPageNo = 1;
+        QWidget* preview = nullptr;
+        job.lastPageWindow = &preview;
         hide();
         printing::RunTabularReport(outputKind, columns, job);
+        // The console is hidden while its result is printed; were it shown again
+        // now, the preview would stay behind it and take no input. The preview is
+        // read and closed first, as the one window that takes input.
+        if (preview) {
+            QPointer<QWidget> open(preview);
+            preview->hide();
+            preview->setWindowModality(Qt::ApplicationModal);
+            preview->show();
+            QEventLoop wait;
+            connect(preview, &QObject::destroyed, &wait, &QEventLoop::quit);
+            if (open) wait.exec();
+        }
     });
     reject();
 }

@@ -444,6 +444,32 @@ TEST_P(Console, TheResultWindowReadsRowsAsTheGridScrollsAndPrintsTheCellsByType)
     EXPECT_EQ(core::ToDate(printed.cell(0, 3)).date(), QDate(2026, 12, 18));
 }
 
+TEST_P(Console, TheResultsPreviewIsReadAndClosedBeforeTheConsoleComesBack) {
+    shell::MDIForm1 main;
+    main.show();
+    bool previewOnTop = false, consoleHidden = false, consoleBack = false;
+    whenShown("runcmd", [&](QWidget* w) {
+        auto* console = qobject_cast<dbtools::runcmd*>(w);
+        console->Text1->setPlainText("select labno from labm");
+        whenShown("frmDatagrid", [&](QWidget* result) {
+            // The preview takes input above every other window, the console hidden.
+            whenShown("testform", [&](QWidget* preview) {
+                previewOnTop = QApplication::activeModalWidget() == preview;
+                consoleHidden = !console->isVisible();
+                QTest::mouseClick(preview->findChild<QPushButton*>("Command3"), Qt::LeftButton);
+            });
+            QTest::mouseClick(result->findChild<QPushButton*>("cmdPreview"), Qt::LeftButton);
+        });
+        QTest::mouseClick(console->Command1, Qt::LeftButton);
+        consoleBack = console->isVisible();
+        console->close();
+    });
+    main.runMenu("mnurun");
+    EXPECT_TRUE(previewOnTop);
+    EXPECT_TRUE(consoleHidden);
+    EXPECT_TRUE(consoleBack);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, Console,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
