@@ -4,11 +4,13 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
 #include <QStyle>
 #include <QWheelEvent>
 #include <algorithm>
+#include <map>
 
 #include "Twips.h"
 
@@ -21,7 +23,65 @@ constexpr const char* kTagProperty = "Tag";
 const Qt::Alignment kDefaultAlignment = Qt::AlignLeft | Qt::AlignVCenter;
 }  // namespace
 
+namespace {
+
+// The frozen header of the first fixed row: a merge across that row draws its
+// first section's text once over the joined columns, as the cells below span.
+class SpanningHeader : public QHeaderView {
+public:
+    explicit SpanningHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+    void setSpan(int first, int count) {
+        for (auto it = spans_.begin(); it != spans_.end();)
+            it = it->first < first + std::max(count, 1) && first < it->first + it->second
+                     ? spans_.erase(it)
+                     : std::next(it);
+        if (count > 1) spans_[first] = count;
+        viewport()->update();
+    }
+    void clearSpans() {
+        spans_.clear();
+        viewport()->update();
+    }
+    void dropFrom(int cols) {
+        for (auto it = spans_.begin(); it != spans_.end();)
+            it = it->first + it->second > cols ? spans_.erase(it) : std::next(it);
+    }
+    int spanAt(int first) const {
+        const auto it = spans_.find(first);
+        return it == spans_.end() ? 1 : it->second;
+    }
+
+protected:
+    void paintSection(QPainter* painter, const QRect& rect, int logical) const override {
+        for (const auto& [first, count] : spans_) {
+            if (logical < first || logical >= first + count) continue;
+            const int last = first + count - 1;
+            const int left = sectionViewportPosition(first);
+            const int right = sectionViewportPosition(last) + sectionSize(last);
+            painter->save();
+            // Each section paints its slice of the joined one, so a scrolled span
+            // still shows its part.
+            painter->setClipRect(rect);
+            QHeaderView::paintSection(painter, QRect(left, rect.top(), right - left, rect.height()),
+                                      first);
+            painter->restore();
+            return;
+        }
+        QHeaderView::paintSection(painter, rect, logical);
+    }
+
+private:
+    std::map<int, int> spans_;
+};
+
+SpanningHeader* spanningHeader(const QTableWidget* grid) {
+    return dynamic_cast<SpanningHeader*>(grid->horizontalHeader());
+}
+
+}  // namespace
+
 Grid::Grid(QWidget* parent) : QTableWidget(parent) {
+    setHorizontalHeader(new SpanningHeader(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
@@ -64,6 +124,7 @@ void Grid::setRows(int n) {
 void Grid::setCols(int n) {
     n = std::max(n, 0);
     setColumnCount(n);
+    if (auto* h = spanningHeader(this)) h->dropFrom(n);
     widths_.resize(size_t(n), -1.0);
     colAlign_.resize(size_t(n), 0);
     for (int c = 0; c < n; ++c) applyColWidth(c);
@@ -200,6 +261,7 @@ void Grid::removeItem(int row) {
 
 void Grid::clearCells() {
     clearSpans();
+    if (auto* h = spanningHeader(this)) h->clearSpans();
     clearContents();
     refreshFixed();
 }
@@ -331,6 +393,13 @@ void Grid::mergeCells(int row, int col, int rowSpan, int colSpan) {
     rowSpan = std::clamp(rowSpan, 1, rows() - row);
     colSpan = std::clamp(colSpan, 1, cols() - col);
     setSpan(row, col, rowSpan, colSpan);
+    if (row == 0 && fixedRows_ >= 1)
+        if (auto* h = spanningHeader(this)) h->setSpan(col, colSpan);
+}
+
+int Grid::headerSpan(int col) const {
+    const auto* h = spanningHeader(this);
+    return h ? h->spanAt(col) : 1;
 }
 
 void Grid::syncHeaders(int firstRow, int lastRow, int firstCol, int lastCol) {

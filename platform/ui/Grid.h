@@ -84,6 +84,9 @@ public:
     // Joins a block of cells into one; its text is the top-left cell's.
     void mergeCells(int row, int col, int rowSpan, int colSpan);
     void unmergeCells(int row, int col) { mergeCells(row, col, 1, 1); }
+    // Columns that a merge of the first fixed row joins in the frozen header,
+    // from the first one (1 when none).
+    int headerSpan(int col) const;
 
     // Painting switched off while a screen fills many cells.
     bool redraw() const { return redraw_; }

@@ -234,6 +234,9 @@ TEST_P(Worksheet, TestWiseGridHasAColumnPerTestAndARowPerLabNumber) {
     EXPECT_GE(ui::twipsToPixels(g->colWidth(5)),
               g->fontMetrics().horizontalAdvance("Packed Cell Volume"));
     EXPECT_EQ(g->columnSpan(0, 4), 3);
+    // The head shows once over its columns in the frozen header too.
+    EXPECT_EQ(g->headerSpan(4), 3);
+    EXPECT_EQ(g->headerSpan(7), 1);
     EXPECT_EQ(g->textMatrix(4, 0), "L1");
     EXPECT_EQ(g->textMatrix(4, 1), " Patient P1");
     EXPECT_EQ(g->textMatrix(5, 0), "L2");
