@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 
 #include "ResultServices.h"
@@ -78,11 +79,14 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     zvtdate->setGeometry(ui::twipsToPixels(3780), ui::twipsToPixels(100), ui::twipsToPixels(2100),
                          zvtdate->height());
 
-    Label3 = caption(Frame1, "Label3", QStringLiteral("Head"), 120, 570);
-    txthead = place<QLineEdit>(Frame1, "txthead", 1080, 520, 920, 330);
-    lblheadername = detail(Frame1, "lblheadername", 2050, 535, 2150);
-    cmdSelecttests =
-        button(Frame1, "cmdSelecttests", QStringLiteral("&Select Tests"), 4280, 500, 1700, 380);
+    // The head's row under the dates, however tall the pickers are drawn.
+    const int headTop =
+        std::max(520, int(ui::pixelsToTwips(zvfdate->geometry().bottom() + 1)) + 40);
+    Label3 = caption(Frame1, "Label3", QStringLiteral("Head"), 120, headTop + 50);
+    txthead = place<QLineEdit>(Frame1, "txthead", 1080, headTop, 920, 330);
+    lblheadername = detail(Frame1, "lblheadername", 2050, headTop + 15, 2150);
+    cmdSelecttests = button(Frame1, "cmdSelecttests", QStringLiteral("&Select Tests"), 4280,
+                            headTop - 20, 1700, 380);
 
     Frame3 = place<QFrame>(Frame1, "Frame3", 100, 960, 4000, 420);
     Frame3->setFrameShape(QFrame::StyledPanel);
@@ -97,11 +101,14 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     optpatient = option(Frame2, "optpatient", QStringLiteral(" Patient Wise"), 100, 360, 1550);
     opttest->setChecked(true);
 
+    // The caption wraps rather than push the count under the layout choice.
+    constexpr int kCountLeft = 4280 - 100 - 650;
     Label9 = caption(Frame1, "Label9", QStringLiteral("Select no. of columns (for Patient Wise)"),
-                     120, 1530);
-    cmbcolselect =
-        place<QComboBox>(Frame1, "cmbcolselect",
-                         120 + int(ui::pixelsToTwips(Label9->width())) + 100, 1480, 650, 330);
+                     120, 1450);
+    Label9->setWordWrap(true);
+    Label9->setFixedWidth(ui::twipsToPixels(kCountLeft - 100 - 120));
+    Label9->setFixedHeight(Label9->heightForWidth(Label9->width()));
+    cmbcolselect = place<QComboBox>(Frame1, "cmbcolselect", kCountLeft, 1480, 650, 330);
     cmdShow = button(Frame1, "cmdShow", QStringLiteral("Show"), 4280, 1760, 1700, 420);
 
     Label5 = caption(Frame1, "Label5", QStringLiteral("Lab no"), 6000, 150);
@@ -337,7 +344,8 @@ int frmgridperform::getcolno(const QString& testCode, const QString& testName,
     fg1->setTextMatrix(2, col, testName);
     // Wide enough for the test's name, so the captions show whole.
     const int fit = fg1->fontMetrics().horizontalAdvance(testName.trimmed()) + 12;
-    fg1->setColWidth(col, ui::pixelsToTwips(qMax(fit, fg1->horizontalHeader()->defaultSectionSize())));
+    fg1->setColWidth(col,
+                     ui::pixelsToTwips(qMax(fit, fg1->horizontalHeader()->defaultSectionSize())));
     colOfCode_.insert(k, col);
     return col;
 }

@@ -1,5 +1,6 @@
 // The sample collection screen as the collection desk uses it: the booking list,
 // its keys, the collection mark, the samples that come later and the pre-samples.
+#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 
@@ -46,6 +47,19 @@ TEST_P(SampleCollectionScreen, OpensFromTheMenuOnTodayWithItsCaptionsEachWindowI
     EXPECT_EQ(a->txtlabno->text(), "LB0000001");
     EXPECT_EQ(b->txtlabno->text(), "LB0000002");
     EXPECT_TRUE(a->frmPatient->isEnabled());
+}
+
+TEST_P(SampleCollectionScreen, TheDatePickersKeepTheirHeightAndClearOfShow) {
+    auto* a = openScreen();
+    ASSERT_TRUE(a);
+    QApplication::processEvents();
+    const zvDate fresh;
+    for (zvDate* d : {a->zvDate1, a->zvDate2}) EXPECT_GE(d->height(), fresh.height());
+    const auto inParent = [](QWidget* w) {
+        return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+    };
+    EXPECT_FALSE(inParent(a->zvDate1).intersects(inParent(a->zvDate2)));
+    EXPECT_FALSE(inParent(a->zvDate2).intersects(inParent(a->cmdShow)));
 }
 
 TEST_P(SampleCollectionScreen, TheListHasItsColumnsTypesAndPrintedColour) {

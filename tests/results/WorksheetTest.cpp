@@ -143,6 +143,22 @@ TEST_P(Worksheet, OpensFromTheMenuOnceAClickAndRemembersThePrintSettings) {
     EXPECT_TRUE(restored);
 }
 
+TEST_P(Worksheet, TheControlsAboveTheGridDoNotOverlap) {
+    frmgridperform* w = screen();
+    QList<QWidget*> shown;
+    for (QWidget* c : w->Frame1->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible()) shown << c;
+    for (int i = 0; i < shown.size(); ++i)
+        for (int j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(shown[i]->geometry().intersects(shown[j]->geometry()))
+                << shown[i]->objectName().toStdString() << " and "
+                << shown[j]->objectName().toStdString();
+    // The wrapped caption of the column count is shown whole.
+    const QRect need = w->Label9->fontMetrics().boundingRect(QRect(0, 0, w->Label9->width(), 1000),
+                                                             Qt::TextWordWrap, w->Label9->text());
+    EXPECT_GE(w->Label9->height(), need.height());
+}
+
 TEST_P(Worksheet, ShowRefusesWithoutTheRightOrALabOrWithDatesTheWrongWayRound) {
     struct Case {
         const char* what;
