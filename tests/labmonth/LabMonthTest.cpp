@@ -16,10 +16,13 @@
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
+#include "app/reports/FRMCONSULTANCUTS.h"
 #include "app/reports/frmCollectionReport.h"
+#include "app/reports/frmconscut.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/stock/frmSummary.h"
 #include "app/stock/frmtransactionbill.h"
+#include "app/stock/iledger.h"
 #include "controls/datepicker/zvDate.h"
 #include "labday/LabDaySteps.h"
 #include "messaging/SmtpPeer.h"
@@ -44,6 +47,7 @@ protected:
     // Types a date into a date box's day, month and year as the user does.
     static void typeDate(zvDate* box, const QDate& date) {
         ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isEnabled()) << box->objectName().toStdString();
         type(box->dayBox(), QString::number(date.day()));
         type(box->monthBox(), QString::number(date.month()));
         type(box->yearBox(), QString::number(date.year()));
@@ -117,6 +121,7 @@ protected:
         enter("precombo", "MR.");
         enter("Text3", "vikram singh");
         enter("txtage", "52");
+        enter("Text4", "DR1");
         book("HB");
         book("RBC");
         editCell("RBC", booking::colDiscPct, "10");
@@ -144,6 +149,13 @@ protected:
                        "order by labno",
                        {man.saved.labno, girl.saved.labno}),
                   (QStringList{man.saved.labno + "|208|12|100", girl.saved.labno + "|400|0|400"}));
+        // Each on the day it was booked for.
+        EXPECT_EQ(
+            core::ToDate(core::SharedConnection()
+                             .query("select tdate from labm where labno = ?", {man.saved.labno})
+                             .value(0))
+                .date(),
+            today.addDays(-2));
         for (const Booked* b : {&man, &girl}) {
             SCOPED_TRACE(b->saved.labno.toStdString());
             for (const QString& pdf : {b->receiptPdf, b->slipPdf}) {
@@ -279,6 +291,55 @@ protected:
                         "drcr = 'C'",
                         {woman.labno}),
                   "1235");
+    }
+
+    // ---- the consultant ----
+
+    // Dr Mehra, who refers patients, takes 10% of the haematology she refers.
+    void defineConsultant() {
+        addMasterRow("Mnuconsmast", {{"CODE", "DR1"}, {"NAME", "Dr Mehra"}});
+        auto* s = menu<reports::frmconscut>("mnuconscut");
+        ASSERT_NE(s, nullptr);
+        type(s->tdept, "BIO");
+        ui::Grid* g = s->fg1;
+        const int row = rowOf(g, 0, QStringLiteral("DR1"));
+        ASSERT_GT(row, 0);
+        typeInCell(g, row, 2, "10");
+        prompts.expectMessage(QStringLiteral("Are You Sure You Want To Save The Data "), ui::Yes);
+        click(s, "SaveBtn");
+        closeScreens();
+        EXPECT_EQ(rows("select cons, dcode, cutp from conscut"), QStringList{"DR1|BIO|10"});
+    }
+
+    // The referred-by statement of the period for Dr Mehra, written as HTML.
+    void readReferredByStatement() {
+        const QString html = htmlOf<reports::FRMCONSULTANCUTS>(
+            "mnuconscutrep", today.addDays(-2), today, [](reports::FRMCONSULTANCUTS* s) {
+                whenShown(QStringLiteral("MULSEL"), [](QWidget* w) {
+                    auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
+                    grid->setFocus();
+                    const QAbstractItemModel* m = grid->model();
+                    for (int r = 0; r < m->rowCount(); ++r)
+                        if (m->index(r, 0).data().toString().trimmed() == QLatin1String("DR1") ||
+                            m->index(r, 1).data().toString().trimmed() == QLatin1String("DR1"))
+                            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                              grid->visualRect(m->index(r, 0)).center());
+                    QTest::keyClick(grid, Qt::Key_F5);
+                });
+                click(s, "Command1");
+                EXPECT_EQ(s->chosenConsultants().size(), 1);
+            });
+        // His booking alone was hers to refer: 10% of the 208 haematology after
+        // its discount is 20.80, the booking's cut a whole 21.
+        QStringList his;
+        for (const QStringList& cells : tableRows(html))
+            if (cells.value(0) == man.saved.labno) his = cells.mid(0, 9);
+        EXPECT_EQ(his.join(QLatin1Char('|')),
+                  man.saved.labno + "|" + today.addDays(-2).toString("dd/MMM/yy") +
+                      "|Vikram Singh|HB,RBC|220.00|12.00|208.00|21.00|220.00")
+            << html.toStdString();
+        EXPECT_TRUE(html.contains(QLatin1String("DR MEHRA")));
+        EXPECT_FALSE(html.contains(woman.labno));
     }
 
     // ---- the report by mail ----
@@ -471,6 +532,30 @@ protected:
             for (int c = 0; c < 6; ++c) cells << s->fg1->textMatrix(r, c);
             grid << cells.join('|');
         }
+        // A double click on the item opens its ledger: each ESR's tube, by its
+        // lab number.
+        QStringList ledger;
+        QString opening, closing;
+        const int row = rowOf(s->fg1, 0, QStringLiteral("TUBE"));
+        ASSERT_GT(row, 0);
+        clickCell(s->fg1, row, 1);
+        const QRect cell = s->fg1->visualRect(s->fg1->model()->index(row, 1));
+        QTest::mouseDClick(s->fg1->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+        ASSERT_EQ(s->fg1->row(), row);
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = qobject_cast<stock::iledger*>(w); l && l->isVisible()) {
+                opening = l->obal->text();
+                closing = l->cbal->text();
+                for (int r = 1; r < l->rows() - 1; ++r)
+                    ledger << l->textMatrix(r, 2) + "|" + l->textMatrix(r, 3) + "|" +
+                                  l->textMatrix(r, 6) + "|" + l->textMatrix(r, 7);
+                l->close();
+            }
+        EXPECT_EQ(opening, "100.00");
+        EXPECT_EQ(closing, "98.00");
+        EXPECT_EQ(ledger, (QStringList{"1.00|99.00|" + keptEsr.labno + "|PT",
+                                       "1.00|98.00|" + cancelledEsr.labno + "|PT"}));
         closeScreens();
         // Bought before the period, two issued in it.
         EXPECT_EQ(grid, (QStringList{"TUBE|Vacutainer Tube|100|0|2|98", "|TOTAL|100|0|2|98"}));
@@ -479,14 +564,16 @@ protected:
     // ---- the month's reports ----
 
     // The report of the period from the menu entry's screen, written as HTML and
-    // checked by xmllint; its text.
+    // checked by xmllint; its text. `choose` picks what the report is of.
     template <class Screen>
-    QString htmlOf(const char* entry, const QDate& from, const QDate& to) {
+    QString htmlOf(const char* entry, const QDate& from, const QDate& to,
+                   const std::function<void(Screen*)>& choose = {}) {
         auto* s = menu<Screen>(entry);
         EXPECT_NE(s, nullptr) << entry;
         if (!s) return {};
         typeDate(s->zvDate1, from);
         typeDate(s->zvDate2, to);
+        if (choose) choose(s);
         const QString file = folder.file(QStringLiteral("report.html"));
         QFile::remove(file);
         whenShown(QStringLiteral("frmhtmlfile"), [](QWidget* d) {
@@ -648,8 +735,10 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     defineTheLaboratory();
     defineLabelGroup();
     defineConsumables();
-    // Receipts in the Windows style.
-    tune({{"lbrcprnstyl", "W"}});
+    defineConsultant();
+    // Receipts in the Windows style; the front desk books the days before on
+    // their own dates.
+    tune({{"lbrcprnstyl", "W"}, {"chnuserdat", "Y"}});
     quitProgram();
 
     startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
@@ -664,6 +753,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     reopenBooking();
     payHerBalance();
     readTheMonthsReports();
+    readReferredByStatement();
     bookAndCancelEsrs();
     readStockMovement();
     consoleRefusesAWrite();
