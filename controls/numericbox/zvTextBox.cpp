@@ -62,6 +62,12 @@ zvTextBox::zvTextBox(QWidget* parent) : QWidget(parent) {
     box_->setText(QStringLiteral("Text1"));
 }
 
+QSize zvTextBox::minimumSizeHint() const {
+    // The width stays the host's; without a height a form layout squeezed the box
+    // to a sliver and cut its figure.
+    return {0, box_->sizeHint().height() + 2};
+}
+
 int zvTextBox::alignment() const {
     const Qt::Alignment a = box_->alignment();
     if (a & Qt::AlignRight) return 1;

@@ -31,6 +31,9 @@ public:
     bool allowNegative() const { return allowNegative_; }
     void setAllowNegative(bool allow) { allowNegative_ = allow; }
 
+    // Placed by a layout, the box is given at least the height its text needs.
+    QSize minimumSizeHint() const override;
+
     // The inner box, for fonts, colours and tests.
     QLineEdit* textBox() const { return box_; }
 

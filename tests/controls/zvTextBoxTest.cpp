@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFormLayout>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -157,6 +158,19 @@ TEST(zvTextBox, NumericModeRightAlignsAndPlainModeTakesAnything) {
     box.resize(100, 30);
     EXPECT_EQ(box.textBox()->height(), 28);
     EXPECT_EQ(box.textBox()->width(), 100);
+}
+
+TEST(zvTextBox, ALayoutGivesTheBoxTheHeightItsTextNeeds) {
+    QWidget page;
+    auto* form = new QFormLayout(&page);
+    auto* box = new zvTextBox(&page);
+    box->setIsNumeric(true);
+    box->setText("1");
+    form->addRow("Round Off to nearest Rupees", box);
+    page.resize(500, 100);
+    page.show();
+    QApplication::processEvents();
+    EXPECT_GE(box->textBox()->height(), box->textBox()->sizeHint().height());
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "app/reports/frmtotcollect.h"
 #include "app/stock/frmSummary.h"
 #include "app/stock/frmtransactionbill.h"
+#include "app/stock/iledger.h"
 #include "controls/datepicker/zvDate.h"
 #include "labday/LabDaySteps.h"
 #include "messaging/SmtpPeer.h"
@@ -531,6 +532,30 @@ protected:
             for (int c = 0; c < 6; ++c) cells << s->fg1->textMatrix(r, c);
             grid << cells.join('|');
         }
+        // A double click on the item opens its ledger: each ESR's tube, by its
+        // lab number.
+        QStringList ledger;
+        QString opening, closing;
+        const int row = rowOf(s->fg1, 0, QStringLiteral("TUBE"));
+        ASSERT_GT(row, 0);
+        clickCell(s->fg1, row, 1);
+        const QRect cell = s->fg1->visualRect(s->fg1->model()->index(row, 1));
+        QTest::mouseDClick(s->fg1->viewport(), Qt::LeftButton, {}, cell.center());
+        settle();
+        ASSERT_EQ(s->fg1->row(), row);
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* l = qobject_cast<stock::iledger*>(w); l && l->isVisible()) {
+                opening = l->obal->text();
+                closing = l->cbal->text();
+                for (int r = 1; r < l->rows() - 1; ++r)
+                    ledger << l->textMatrix(r, 2) + "|" + l->textMatrix(r, 3) + "|" +
+                                  l->textMatrix(r, 6) + "|" + l->textMatrix(r, 7);
+                l->close();
+            }
+        EXPECT_EQ(opening, "100.00");
+        EXPECT_EQ(closing, "98.00");
+        EXPECT_EQ(ledger, (QStringList{"1.00|99.00|" + keptEsr.labno + "|PT",
+                                       "1.00|98.00|" + cancelledEsr.labno + "|PT"}));
         closeScreens();
         // Bought before the period, two issued in it.
         EXPECT_EQ(grid, (QStringList{"TUBE|Vacutainer Tube|100|0|2|98", "|TOTAL|100|0|2|98"}));
