@@ -43,9 +43,6 @@ frmlabelget::frmlabelget(QWidget* parent) : QDialog(parent) {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
     grid->addWidget(Command1, 3, 1);
-    // The numeric boxes give the layout no height of their own: as tall as the
-    // label box, so that their digits are not cut.
-    for (zvTextBox* box : {tstrow, tstcol}) box->setMinimumHeight(Text1->sizeHint().height());
     Text1->installEventFilter(this);
     connect(Command1, &QPushButton::clicked, this, [this] {
         checkLabel();
