@@ -338,6 +338,10 @@ QSize zvDate::closedSize() const {
     return border_->size();
 }
 
+QSize zvDate::minimumSizeHint() const {
+    return {0, closedSize().height()};
+}
+
 void zvDate::dropDown() {
     if (droppedDown_)
         closeCalendar();

@@ -25,6 +25,10 @@ public:
 
     explicit zvDate(QWidget* parent = nullptr);
 
+    // The width stays the host's; the height is the closed picker's, so a layout
+    // never squeezes the date boxes or lays the next control over them.
+    QSize minimumSizeHint() const override;
+
     base::DateTime value() const;
     // Keeps the time part until the date is next rebuilt from the boxes.
     void setValue(const base::DateTime& value);

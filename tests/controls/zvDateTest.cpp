@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/Focus.h"
@@ -248,6 +249,23 @@ TEST(zvDate, TakesEnterAsTabAndKeepsItsClosedHeight) {
     EXPECT_EQ(h.date->height(), h.date->findChild<QLabel*>("lblBorder")->height());
     EXPECT_LT(h.date->height(), 40);
     EXPECT_EQ(h.date->findChild<QLabel*>("lblBorder")->width(), 200);
+}
+
+TEST(zvDate, ALayoutKeepsTheClosedHeightAndPutsTheNextControlBelowIt) {
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    column->setSpacing(0);
+    auto* date = new zvDate(&page);
+    auto* show = new QPushButton("Show", &page);
+    column->addWidget(date);
+    column->addWidget(show);
+    column->addStretch();
+    page.resize(300, 10);
+    page.show();
+    QApplication::processEvents();
+    const int closed = date->findChild<QLabel*>("lblBorder")->height();
+    EXPECT_EQ(date->height(), closed);
+    EXPECT_GE(show->y(), date->y() + closed);
 }
 
 }  // namespace
