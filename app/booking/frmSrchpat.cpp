@@ -33,6 +33,7 @@
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/Twips.h"
 
 namespace booking {
 
@@ -217,6 +218,12 @@ frmSrchpat::frmSrchpat(QWidget* parent) : QWidget(parent) {
     Display->setProperty("Tag", QStringLiteral("GRSEARCHPAT"));
     Display->setFixedCols(0);
     Display->setFixedRows(1);
+    // The search never sets the Date column's width, so it starts wide enough for
+    // a booking's date with its time; a width the user gives it is remembered.
+    Display->setCols(10);
+    Display->setColWidth(0, ui::pixelsToTwips(Display->fontMetrics().horizontalAdvance(
+                                                  QStringLiteral("88/88/8888 88:88:88")) +
+                                              16));
     outer->addWidget(Display, 1);
 
     Frame2 = new QGroupBox(this);

@@ -21,6 +21,7 @@
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "support/WhenShown.h"
 
 using namespace booking;
@@ -161,6 +162,9 @@ TEST_P(RegisterScreen, RowsArePaintedByTheirStateAndTheColumnsFollowTheSettings)
     EXPECT_EQ(grid->textMatrix(rowOf("L01"), 2), "Booked L01");
     EXPECT_EQ(grid->textMatrix(rowOf("L01"), 4), "15");
     EXPECT_EQ(grid->textMatrix(rowOf("L01"), 3), "250");
+    // A fresh register shows a booking's date with its time whole.
+    const QString date = grid->textMatrix(rowOf("L01"), 0);
+    EXPECT_GT(ui::twipsToPixels(grid->colWidth(0)), grid->fontMetrics().horizontalAdvance(date));
 
     // A width the user gives columns 1 to 6 returns at the next search; 0, 7 and 8 keep theirs.
     grid->setColWidth(2, 900);
