@@ -1,6 +1,8 @@
 #include "MDIForm1.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -50,6 +54,56 @@ std::function<bool(QWidget*)>& MDIForm1::goodByeDialog() {
     return dialog;
 }
 
+namespace {
+
+// The access key of a button in a window inside the main window wins over the menu
+// bar's same letter, as the staff expect: Alt+O in a master presses its OK, not the
+// Booking menu ("B&ooking"). Qt finds the two ambiguous and opens the menu.
+class ChildWindowAccessKeys : public QObject {
+public:
+    explicit ChildWindowAccessKeys(QMdiArea* area) : QObject(area), area_(area) {
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        // Each key reaches the filter once for every widget it is sent through.
+        if (watched != QApplication::focusWidget()) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier || key->isAutoRepeat()) return false;
+        QAbstractButton* button = buttonFor(static_cast<QWidget*>(watched), key->key());
+        if (!button) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();  // the key comes to the focused control, not the menu bar
+            return true;
+        }
+        // The field being left is checked first, as when the button is clicked.
+        button->setFocus(Qt::ShortcutFocusReason);
+        if (button->isVisible() && button->isEnabled()) button->click();
+        return true;
+    }
+
+private:
+    QAbstractButton* buttonFor(QWidget* focus, int key) const {
+        QMdiSubWindow* sub = nullptr;
+        for (QWidget* w = focus; w && !sub; w = w->parentWidget())
+            if (auto* candidate = qobject_cast<QMdiSubWindow*>(w);
+                candidate && candidate->mdiArea() == area_)
+                sub = candidate;
+        if (!sub) return nullptr;
+        const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
+        for (QAbstractButton* b : sub->findChildren<QAbstractButton*>())
+            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+                return b;
+        return nullptr;
+    }
+
+    QMdiArea* area_;
+};
+
+}  // namespace
+
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Corvantis"));
@@ -60,6 +114,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     // (an editor back to the screen that opened it), not to the oldest window.
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(area_);
+    new ChildWindowAccessKeys(area_);
     registerOwnActions();
     buildMenu();
     applyLoadRules();

@@ -158,6 +158,39 @@ TEST_F(MasterInFrame, LeavingACheckedFieldNeverEndsTheProgram) {
     }
 }
 
+// Alt and a button's access key press that button of the child window, though the
+// main menu has a group under the same letter ("B&ooking"); elsewhere the letter
+// still opens the menu.
+TEST_F(MasterInFrame, AButtonsAccessKeyInAChildWindowPressesItNotTheMenu) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.allowAnyMessage();
+    dbformgrid* s = open("mnusampletype");
+    ASSERT_TRUE(s);
+    click(s, "New");
+    auto* code = qobject_cast<QLineEdit*>(editorOf(s, "CODE"));
+    auto* field = qobject_cast<QLineEdit*>(editorOf(s, "NAME"));
+    ASSERT_TRUE(code && field);
+    QTest::mouseClick(code, Qt::LeftButton);
+    QTest::keyClicks(code, "S1");
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClicks(field, "Serum");
+    QTest::keyClick(field, Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(s->inEntry());
+    EXPECT_EQ(count("select count(*) from VODUR_Sample_type where NAME = 'Serum'"), 1);
+    s->close();
+
+    // No child window: the main window's menu takes the letter.
+    for (QMdiSubWindow* sub : frame->mdiArea()->subWindowList()) delete sub;
+    frame->setFocus();
+    QTest::keyClick(frame, Qt::Key_O, Qt::AltModifier);
+    QTest::qWait(50);
+    QWidget* popup = QApplication::activePopupWidget();
+    EXPECT_NE(popup, nullptr);
+    if (popup) popup->close();
+}
+
 // Exit and Esc close the screen with its child window: the main window's window list
 // no longer names it, and the entry opens a working screen again.
 TEST_F(MasterInFrame, ClosingAScreenClosesItsChildWindow) {
