@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/AppState.h"
+#include "app/core/Conversions.h"
 #include "app/core/RowSave.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/schema/ListIndexes.h"
@@ -221,6 +222,15 @@ private:
     QTemporaryDir dir_;
     QString name_, serverText_;
 };
+
+// The lengths of the texts of every field of the rows the set has left, read to
+// its end: what a bench's direct read does with the rows it selects.
+inline size_t textCells(db::Recordset& rs) {
+    size_t cells = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < rs.fieldCount(); ++c) cells += size_t(core::ToStr(rs.value(c)).size());
+    return cells;
+}
 
 // The bench's database of a size, on the local file or on the server: made and
 // filled with size bookings on the first call, then given `prepare` (which adds

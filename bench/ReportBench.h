@@ -39,10 +39,7 @@ inline void walkJobs() {
 }
 
 inline void readAll(db::Recordset rs) {
-    std::size_t n = 0;
-    for (; !rs.eof(); rs.moveNext())
-        for (int i = 0; i < rs.fieldCount(); ++i) n += core::ToStr(rs.value(i)).size();
-    benchmark::DoNotOptimize(n);
+    benchmark::DoNotOptimize(textCells(rs));
 }
 
 }  // namespace benchsupport

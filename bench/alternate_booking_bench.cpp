@@ -53,9 +53,7 @@ size_t bareSelects(db::Connection& conn, const QString& labNo) {
          {"select * from labm where labno = ?", "select * from labtest where labno = ?",
           "select * from labexamt where labno = ?"}) {
         db::Recordset rs = conn.query(QLatin1String(sql), {labNo});
-        for (; !rs.eof(); rs.moveNext())
-            for (int f = 0; f < rs.fieldCount(); ++f)
-                cells += size_t(core::ToStr(rs.value(f)).size());
+        cells += benchsupport::textCells(rs);
     }
     return cells;
 }

@@ -71,13 +71,6 @@ benchsupport::BulkBookings* database(bool server, int size) {
     return slot.get();
 }
 
-size_t textCells(db::Recordset& rs) {
-    size_t cells = 0;
-    for (; !rs.eof(); rs.moveNext())
-        for (int c = 0; c < rs.fieldCount(); ++c) cells += size_t(core::ToStr(rs.value(c)).size());
-    return cells;
-}
-
 void listing(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
     if (!db) return state.SkipWithError("no MariaDB server");
@@ -99,19 +92,19 @@ void listing(benchmark::State& state, bool server, int size, bool layer) {
                                "outer join patient on labm.pcode = patient.code where labm.tdate "
                                ">= ? and labm.tdate < ?"),
                 day);
-            size_t cells = textCells(b);
+            size_t cells = benchsupport::textCells(b);
             db::Recordset t = c.query(
                 QStringLiteral("select labtest.labno, labtest.tdate, labtest.tcode, labtest.tval "
                                "from labtest inner join labm on labtest.labno = labm.labno where "
                                "labm.tdate >= ? and labm.tdate < ?"),
                 day);
-            cells += textCells(t);
+            cells += benchsupport::textCells(t);
             db::Recordset q = c.query(
                 QStringLiteral("select smstab.labno, smstab.sentdate, smstab.status from smstab "
                                "inner join labm on smstab.labno = labm.labno where labm.tdate >= "
                                "? and labm.tdate < ?"),
                 day);
-            cells += textCells(q);
+            cells += benchsupport::textCells(q);
             benchmark::DoNotOptimize(cells);
         }
     }

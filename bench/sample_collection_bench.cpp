@@ -112,13 +112,6 @@ benchsupport::BulkBookings* database(bool server, int size) {
     return slot.get();
 }
 
-size_t textCells(db::Recordset& rs) {
-    size_t cells = 0;
-    for (; !rs.eof(); rs.moveNext())
-        for (int c = 0; c < rs.fieldCount(); ++c) cells += size_t(core::ToStr(rs.value(c)).size());
-    return cells;
-}
-
 // The plain read of the week's bookings, into texts; `counted` adds the list's
 // correlated count of printed labels.
 size_t plainWeek(db::Connection& conn, bool counted) {
@@ -131,7 +124,7 @@ size_t plainWeek(db::Connection& conn, bool counted) {
                      : QString()) +
             QStringLiteral(" from labm where tdate >= ? order by tdate desc, labno desc"),
         {from});
-    return textCells(rs);
+    return benchsupport::textCells(rs);
 }
 
 size_t listCells(const std::vector<labels::BookingListRow>& rows) {
@@ -198,7 +191,7 @@ void selection(benchmark::State& state, bool server, int size, bool layer) {
             db::Recordset mark =
                 c.query(QStringLiteral("select collectdate, collectby from labm where labno = ?"),
                         {kChosen});
-            cells += textCells(mark);
+            cells += benchsupport::textCells(mark);
             db::Recordset tests =
                 c.query(QStringLiteral("select tcode from labtest where labno = ?"), {kChosen});
             db::Params codes;
@@ -212,20 +205,20 @@ void selection(benchmark::State& state, bool server, int size, bool layer) {
                                "in (") +
                     marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                 codes);
-            cells += textCells(lib);
+            cells += benchsupport::textCells(lib);
             db::Recordset later = c.query(
                 QStringLiteral("select tcode, status, narration from lab_samp_collect where "
                                "labno = ?"),
                 {kChosen});
-            cells += textCells(later);
+            cells += benchsupport::textCells(later);
             db::Recordset groups =
                 c.query(QStringLiteral("select gcode, tcode from LabTestGroupTR where tcode in (") +
                             marks.join(QStringLiteral(", ")) + QLatin1Char(')'),
                         codes);
-            cells += textCells(groups);
+            cells += benchsupport::textCells(groups);
             db::Recordset printed = c.query(
                 QStringLiteral("select gcode, type from printlabel where labno = ?"), {kChosen});
-            cells += textCells(printed);
+            cells += benchsupport::textCells(printed);
         }
         benchmark::DoNotOptimize(cells);
     }

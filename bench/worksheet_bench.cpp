@@ -80,10 +80,7 @@ size_t plainSelect(db::Connection& conn) {
     db::Params params;
     results::WorksheetQuery(sel, sql, params, conn);
     db::Recordset rs = conn.query(sql, params);
-    size_t cells = 0;
-    for (; !rs.eof(); rs.moveNext())
-        for (int c = 0; c < rs.fieldCount(); ++c) cells += size_t(core::ToStr(rs.value(c)).size());
-    return cells;
+    return benchsupport::textCells(rs);
 }
 
 void show(benchmark::State& state, bool server, int size, bool layer) {
