@@ -235,9 +235,8 @@ void frmsendsms::showDetails(int row) {
             fg1->setTextMatrix(j, 1, core::ToStr(rs.value(1)));
             fg1->setTextMatrix(j, 2, PlainResultText(core::ToStr(rs.value(2))));
         }
-        Text1->setText(QStringLiteral("Dear ") + fg->textMatrix(row, kName).trimmed().toUpper() +
-                       QStringLiteral(" Your Result for test on ") +
-                       fg->textMatrix(row, kResult).trimmed());
+        Text1->setText(
+            ResultSmsMessage(fg->textMatrix(row, kName), fg->textMatrix(row, kResult).trimmed()));
         txtProvider->setText(fg->textMatrix(row, kSms).trimmed());
     } catch (const base::Error& e) {
         reportError(e, QStringLiteral("the booking's tests"));
