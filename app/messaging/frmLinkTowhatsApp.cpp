@@ -20,6 +20,7 @@
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/messaging/NamedControls.h"
+#include "app/messaging/TagList.h"
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
 #include "platform/crypto/SecretBox.h"
@@ -135,21 +136,12 @@ frmLinkTowhatsApp::frmLinkTowhatsApp(QWidget* parent) : QWidget(parent) {
 }
 
 void frmLinkTowhatsApp::createHelpfg1() {
-    fg1->setCols(2);
-    fg1->setRows(1);
-    fg1->setFixedRows(1);
-    fg1->setFixedCols(0);
-    fg1->setTextMatrix(0, 0, QStringLiteral("Tags"));
-    fg1->setTextMatrix(0, 1, QStringLiteral("Value"));
-    fg1->setColWidth(0, 2000);
-    fg1->setColWidth(1, 0);
-    const char* rows[][2] = {{"labno", "<<labno>>"},
-                             {"Pat No", "<<patno>>"},
-                             {"Amount", "<<amt>>"},
-                             {"Mobile No", "<<mobileno>>"},
-                             {"Patient Name", "<<Patient>>"}};
-    for (const auto& r : rows)
-        fg1->addItem(QLatin1String(r[0]) + QLatin1Char('\t') + QLatin1String(r[1]));
+    ListTags(fg1, 2000,
+             {{"labno", "<<labno>>"},
+              {"Pat No", "<<patno>>"},
+              {"Amount", "<<amt>>"},
+              {"Mobile No", "<<mobileno>>"},
+              {"Patient Name", "<<Patient>>"}});
 }
 
 void frmLinkTowhatsApp::loadData() {
