@@ -21,6 +21,7 @@
 #include "app/messaging/NamedControls.h"
 #include "app/messaging/TagList.h"
 #include "app/messaging/WebSettings.h"
+#include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Grid.h"
@@ -303,13 +304,8 @@ bool frmSMSSetting::saveEvents() {
 }
 
 bool frmSMSSetting::CheckNetCon() {
-    const QString page =
-        InstallationSetting(kSmsReachabilityPageSetting, QStringLiteral("http://www.example.com/"));
-    try {
-        return net::httpRequest(WebRequest(page)).status != 404;
-    } catch (const base::Error&) {
-        return false;
-    }
+    return messaging::CheckNetCon(InstallationSetting(kSmsReachabilityPageSetting,
+                                                      QStringLiteral("http://www.example.com/")));
 }
 
 bool frmSMSSetting::sendTest() {
