@@ -5,8 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <functional>
-#include <map>
-#include <memory>
 
 #include "BulkBookings.h"
 #include "app/core/Conversions.h"
@@ -20,21 +18,12 @@ namespace benchsupport {
 // Made once per backend and size; `extra` adds what a bench's screens read, once.
 inline BulkBookings* reportDatabase(bool server, int size,
                                     const std::function<void(BulkBookings&)>& extra = {}) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(size);
-            // The masters and the remembered values the screens read.
-            for (const core::TableDeclaration& t : core::PermanentTables())
-                core::EnsureTable(t.fields, t.name);
-            if (extra) extra(*slot);
-        }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return FilledOnce(server, size, [&extra](BulkBookings& made) {
+        // The masters and the remembered values the screens read.
+        for (const core::TableDeclaration& t : core::PermanentTables())
+            core::EnsureTable(t.fields, t.name);
+        if (extra) extra(made);
+    });
 }
 
 // The renderer's stand-in: every field of every row read once.

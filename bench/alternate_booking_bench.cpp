@@ -9,8 +9,6 @@
 // the smallest size to the largest. CORV_BENCH_SIZES (comma-separated) replaces
 // the sizes.
 #include <QApplication>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -30,32 +28,23 @@ QString lastLabNo(int size) {
 }
 
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(size);
-            static const QStringList more{"LabExAmt",  "LABLEDGERS", "prefixmas",
-                                          "consmast",  "sampleby",   "panel",
-                                          "PanelRate", "concauth",   "collcentre"};
-            for (const core::TableDeclaration& t : core::PermanentTables())
-                if (more.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
-            core::EnsureListIndexes();
-            db::Connection& c = *slot->conn;
-            c.execute(
-                QStringLiteral("insert into labledgers (code, name, amt) values ('HC', "
-                               "'Home Collection', 100)"));
-            c.beginTransaction();
-            db::Statement s = c.prepare(
-                QStringLiteral("insert into labexamt (labno, icode, amt) values (?, 'HC', 100)"));
-            for (int i = 7; i <= size; i += 7) s.execute({lastLabNo(i)});
-            c.commit();
-        }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return benchsupport::FilledOnce(server, size, [](benchsupport::BulkBookings& made) {
+        static const QStringList more{"LabExAmt",  "LABLEDGERS", "prefixmas",
+                                      "consmast",  "sampleby",   "panel",
+                                      "PanelRate", "concauth",   "collcentre"};
+        for (const core::TableDeclaration& t : core::PermanentTables())
+            if (more.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);
+        core::EnsureListIndexes();
+        db::Connection& c = *made.conn;
+        c.execute(
+            QStringLiteral("insert into labledgers (code, name, amt) values ('HC', "
+                           "'Home Collection', 100)"));
+        c.beginTransaction();
+        db::Statement s = c.prepare(
+            QStringLiteral("insert into labexamt (labno, icode, amt) values (?, 'HC', 100)"));
+        for (int i = 7; i <= made.count(); i += 7) s.execute({lastLabNo(i)});
+        c.commit();
+    });
 }
 
 size_t bareSelects(db::Connection& conn, const QString& labNo) {

@@ -107,31 +107,12 @@ void mrpFill(benchmark::State& state, bool server, int size, bool layer) {
     }
 }
 
-using Family = void (*)(benchmark::State&, bool, int, bool);
-
-void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
-    for (bool server : {false, true})
-        for (int size : sizes)
-            for (bool layer : {true, false}) {
-                const std::string label = benchsupport::familyLabel(name, server, size, layer);
-                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
-                    f(s, server, size, layer);
-                })->Unit(benchmark::kMillisecond);
-            }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
-    registerFamily("batchlist", batchList, sizes);
-    registerFamily("mrpfill", mrpFill, sizes);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    reporter.printFamilyGrowth(sizes.front(), sizes.back());
-    benchmark::Shutdown();
-    return 0;
+    benchsupport::registerFamily("batchlist", batchList, sizes);
+    benchsupport::registerFamily("mrpfill", mrpFill, sizes);
+    return benchsupport::runWithGrowth(argc, argv, sizes);
 }

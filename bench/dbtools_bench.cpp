@@ -7,8 +7,6 @@
 //           plain set-based UPDATE for each that gives the same rows.
 // Prints the ratio of each pair. CORV_BENCH_SIZES (comma-separated) replaces the size.
 #include <QApplication>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -30,50 +28,40 @@ bool onServer(db::Connection& c) {
 }
 
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(size);
-            db::Connection& c = *slot->conn;
-            for (const core::TableDeclaration& t : core::PermanentTables())
-                if (t.name.compare(QStringLiteral("CONSMAST"), Qt::CaseInsensitive) == 0)
-                    core::EnsureTable(t.fields, t.name);
-            c.beginTransaction();
-            db::Statement test = c.prepare(QStringLiteral(
-                "insert into testlib (code, name, lcode, dcode, ismain, rate, ispf, isgrp, ispkg) "
-                "values (?, ?, 'H', 'D', 'Y', 100, 'N', 'N', 'N')"));
-            for (int i = 1; i <= kTests; ++i)
-                test.execute({QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')),
-                              QStringLiteral("Test %1").arg(i)});
-            db::Statement cons =
-                c.prepare(QStringLiteral("insert into consmast (code, name) values (?, ?)"));
-            for (int i = 1; i <= 50; ++i)
-                cons.execute({QStringLiteral("C%1").arg(i), QStringLiteral("Dr. %1").arg(i)});
-            // Each booked row on one of the 2,000 tests, each booking referred by one of
-            // the 50 consultants.
-            const QString number = server ? QStringLiteral("cast(substr(labno, 4) as unsigned)")
-                                          : QStringLiteral("cast(substr(labno, 4) as integer)");
-            const QString testCode =
-                server
-                    ? QStringLiteral("concat('X', lpad((%1 * 7 + booksno) % %2 + 1, 4, '0'))")
-                          .arg(number)
-                          .arg(kTests)
-                    : QStringLiteral("'X' || substr('0000' || ((%1 * 7 + booksno) % %2 + 1), -4)")
-                          .arg(number)
-                          .arg(kTests);
-            c.execute(QStringLiteral("update labtest set tcode = ") + testCode);
-            c.execute(QStringLiteral("update labm set refcon = ") +
-                      (server ? QStringLiteral("concat('C', %1 % 50 + 1)").arg(number)
-                              : QStringLiteral("'C' || (%1 % 50 + 1)").arg(number)) +
-                      QStringLiteral(", consname = 'Dr.'"));
-            c.commit();
-        }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return benchsupport::FilledOnce(server, size, [server](benchsupport::BulkBookings& made) {
+        db::Connection& c = *made.conn;
+        for (const core::TableDeclaration& t : core::PermanentTables())
+            if (t.name.compare(QStringLiteral("CONSMAST"), Qt::CaseInsensitive) == 0)
+                core::EnsureTable(t.fields, t.name);
+        c.beginTransaction();
+        db::Statement test = c.prepare(QStringLiteral(
+            "insert into testlib (code, name, lcode, dcode, ismain, rate, ispf, isgrp, ispkg) "
+            "values (?, ?, 'H', 'D', 'Y', 100, 'N', 'N', 'N')"));
+        for (int i = 1; i <= kTests; ++i)
+            test.execute({QStringLiteral("X%1").arg(i, 4, 10, QLatin1Char('0')),
+                          QStringLiteral("Test %1").arg(i)});
+        db::Statement cons =
+            c.prepare(QStringLiteral("insert into consmast (code, name) values (?, ?)"));
+        for (int i = 1; i <= 50; ++i)
+            cons.execute({QStringLiteral("C%1").arg(i), QStringLiteral("Dr. %1").arg(i)});
+        // Each booked row on one of the 2,000 tests, each booking referred by one of
+        // the 50 consultants.
+        const QString number = server ? QStringLiteral("cast(substr(labno, 4) as unsigned)")
+                                      : QStringLiteral("cast(substr(labno, 4) as integer)");
+        const QString testCode =
+            server ? QStringLiteral("concat('X', lpad((%1 * 7 + booksno) % %2 + 1, 4, '0'))")
+                         .arg(number)
+                         .arg(kTests)
+                   : QStringLiteral("'X' || substr('0000' || ((%1 * 7 + booksno) % %2 + 1), -4)")
+                         .arg(number)
+                         .arg(kTests);
+        c.execute(QStringLiteral("update labtest set tcode = ") + testCode);
+        c.execute(QStringLiteral("update labm set refcon = ") +
+                  (server ? QStringLiteral("concat('C', %1 % 50 + 1)").arg(number)
+                          : QStringLiteral("'C' || (%1 % 50 + 1)").arg(number)) +
+                  QStringLiteral(", consname = 'Dr.'"));
+        c.commit();
+    });
 }
 
 // A tenth of the names and departments blank again, as the commands find them.

@@ -167,11 +167,5 @@ int main(int argc, char** argv) {
     registerFamily("deptrevenue", deptRevenue, sizes);
     registerFamily("patienttests", patientTests, sizes);
     registerFamily("balancedetail", balanceDetail, sizes);
-    benchmark::Initialize(&argc, argv);
-    benchsupport::GrowthReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    reporter.printFamilyGrowth(sizes.front(), sizes.back());
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::runWithGrowth(argc, argv, sizes);
 }

@@ -12,8 +12,6 @@
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QTemporaryDir>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -38,41 +36,31 @@ const QString& slipLab() {
 }
 
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(size);
-            for (const core::TableDeclaration& t : core::PermanentTables())
-                for (const char* name :
-                     {"rformat", "printset", "PanelRate", "BookSlipFormat", "panel"})
-                    if (t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
-                        core::EnsureTable(t.fields, t.name);
-            db::Connection& c = *slot->conn;
-            c.execute(QStringLiteral(
-                "insert into rformat (rctwnhd, rctwnft) values ('{\\rtf1 CITY LAB\\par}', "
-                "'{\\rtf1 Thank you\\par}')"));
-            c.execute(QStringLiteral(
-                "insert into dept (code, name, sno) values ('D', 'Haematology', 1), ('E', "
-                "'Biochemistry', 2), ('F', 'Microbiology', 3)"));
-            for (int t = 6; t <= 10; ++t) {
-                c.execute(QStringLiteral("insert into testlib (code, name, lcode, dcode, ismain, "
-                                         "rate, ispf, isgrp, ispkg) values (?, ?, 'H', ?, 'Y', "
-                                         "100, 'N', 'N', 'N')"),
-                          {QStringLiteral("T%1").arg(t), QStringLiteral("Test %1").arg(t),
-                           t <= 8 ? QStringLiteral("E") : QStringLiteral("F")});
-                c.execute(QStringLiteral("insert into labtest (labno, pcode, bcode, tcode, rate, "
-                                         "tdate, dcode, booksno) select labno, pcode, ?, ?, 100, "
-                                         "tdate, ?, ? from labm where labno = ?"),
-                          {QStringLiteral("T%1").arg(t), QStringLiteral("T%1").arg(t),
-                           t <= 8 ? QStringLiteral("E") : QStringLiteral("F"), t, slipLab()});
-            }
+    return benchsupport::FilledOnce(server, size, [](benchsupport::BulkBookings& made) {
+        for (const core::TableDeclaration& t : core::PermanentTables())
+            for (const char* name : {"rformat", "printset", "PanelRate", "BookSlipFormat", "panel"})
+                if (t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+                    core::EnsureTable(t.fields, t.name);
+        db::Connection& c = *made.conn;
+        c.execute(QStringLiteral(
+            "insert into rformat (rctwnhd, rctwnft) values ('{\\rtf1 CITY LAB\\par}', "
+            "'{\\rtf1 Thank you\\par}')"));
+        c.execute(QStringLiteral(
+            "insert into dept (code, name, sno) values ('D', 'Haematology', 1), ('E', "
+            "'Biochemistry', 2), ('F', 'Microbiology', 3)"));
+        for (int t = 6; t <= 10; ++t) {
+            c.execute(QStringLiteral("insert into testlib (code, name, lcode, dcode, ismain, "
+                                     "rate, ispf, isgrp, ispkg) values (?, ?, 'H', ?, 'Y', "
+                                     "100, 'N', 'N', 'N')"),
+                      {QStringLiteral("T%1").arg(t), QStringLiteral("Test %1").arg(t),
+                       t <= 8 ? QStringLiteral("E") : QStringLiteral("F")});
+            c.execute(QStringLiteral("insert into labtest (labno, pcode, bcode, tcode, rate, "
+                                     "tdate, dcode, booksno) select labno, pcode, ?, ?, 100, "
+                                     "tdate, ?, ? from labm where labno = ?"),
+                      {QStringLiteral("T%1").arg(t), QStringLiteral("T%1").arg(t),
+                       t <= 8 ? QStringLiteral("E") : QStringLiteral("F"), t, slipLab()});
         }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    });
 }
 
 void bookingSlip(benchmark::State& state, bool server, int size, bool layer) {

@@ -6,6 +6,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
@@ -23,19 +24,12 @@ namespace {
 
 // Runs the work as one transaction on the shared connection. A failing statement
 // has shown its message already (ExecuteSql); the rows stay as they were.
-bool inOneTransaction(const std::function<void(db::Connection&)>& work) {
-    db::Connection& conn = core::SharedConnection();
-    conn.beginTransaction();
+bool inOneTransaction(const std::function<void()>& work) {
     try {
-        work(conn);
-        conn.commit();
+        core::InTransaction(core::SharedConnection(), QStringLiteral("Undoing a repair command"),
+                            work);
         return true;
     } catch (const base::Error& e) {
-        try {
-            conn.rollback();
-        } catch (const base::Error& undo) {
-            core::LogError(QStringLiteral("Undoing a repair command"), false, 1, &undo);
-        }
         core::LogError(QStringLiteral("Repair command"), false, 1, &e);
         return false;
     }
@@ -47,7 +41,7 @@ bool inOneTransaction(const std::function<void(db::Connection&)>& work) {
 bool fillBookingNames(const QString& codeField, const QString& nameField,
                       const QString& masterTable) {
     if (!core::RequireManager(true)) return false;
-    const bool done = inOneTransaction([&](db::Connection&) {
+    const bool done = inOneTransaction([&] {
         core::ExecuteSql(QStringLiteral("update LABM set ") + nameField +
                          QStringLiteral(" = coalesce((select Name from ") + masterTable +
                          QStringLiteral(" where ") + masterTable + QStringLiteral(".code = LABM.") +
@@ -137,7 +131,7 @@ bool UpdatePreviousAccounts() {
     if (ui::msgBox(QStringLiteral("Are you sure you want to update previous accounts entries"),
                    ui::YesNo + ui::DefaultButton2) != ui::Yes)
         return false;
-    return inOneTransaction([](db::Connection&) {
+    return inOneTransaction([] {
         core::ExecuteSql(
             QStringLiteral("update accounts set acode='PCA' where tc='LR' and acode<>'SALE'"));
         core::ExecuteSql(
@@ -149,7 +143,7 @@ bool UpdatePreviousAccounts() {
 
 bool BlankExistingBills() {
     if (!core::RequireManager(true)) return false;
-    const bool done = inOneTransaction([](db::Connection&) {
+    const bool done = inOneTransaction([] {
         core::ExecuteSql(QStringLiteral("DELETE FROM LABM"));
         core::ExecuteSql(QStringLiteral("DELETE FROM LABTEST"));
         core::ExecuteSql(QStringLiteral("delete from patient"));
@@ -161,7 +155,7 @@ bool BlankExistingBills() {
 bool MakeIsperfYes() {
     if (!core::RequireManager(true)) return false;
     return inOneTransaction(
-        [](db::Connection&) { core::ExecuteSql(QStringLiteral("UPDATE LABTEST SET ISPERF='Y'")); });
+        [] { core::ExecuteSql(QStringLiteral("UPDATE LABTEST SET ISPERF='Y'")); });
 }
 
 bool FillPatName() {
@@ -175,7 +169,7 @@ bool FillConsName() {
 }
 
 bool FillCorrectDept() {
-    const bool done = inOneTransaction([](db::Connection&) {
+    const bool done = inOneTransaction([] {
         // Tests without a department take their head's ("" when the head has none).
         core::ExecuteSql(QStringLiteral(
             "update testlib set dcode = coalesce((select dcode from testlibhead where "
@@ -194,7 +188,7 @@ bool FillCorrectDept() {
 bool FillDateInBilltr() {
     // Despite its caption it writes the booked tests' date: each test row takes its
     // booking's.
-    const bool done = inOneTransaction([](db::Connection&) {
+    const bool done = inOneTransaction([] {
         core::ExecuteSql(QStringLiteral(
             "update LABTEST set tdate = (select tdate from LABM where LABM.labno = "
             "LABTEST.labno limit 1) where exists (select 1 from LABM where LABM.labno = "

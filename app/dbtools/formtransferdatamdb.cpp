@@ -184,13 +184,13 @@ void formtransferdatamdb::transfer() {
     // The name is used as a table identifier only when it is one of the listed
     // names and a table of both databases.
     const QString typed = Combo1->currentText().trimmed();
-    if (Combo1->findText(typed, Qt::MatchFixedString) < 0 ||
-        CatalogueTable(source, typed).isEmpty() || CatalogueTable(target, typed).isEmpty()) {
+    const bool listed = Combo1->findText(typed, Qt::MatchFixedString) >= 0;
+    const QString sourceTable = listed ? CatalogueTable(source, typed) : QString();
+    const QString targetTable = sourceTable.isEmpty() ? QString() : CatalogueTable(target, typed);
+    if (targetTable.isEmpty()) {
         ui::msgBox(QStringLiteral("Please select a table of both databases"));
         return;
     }
-    const QString sourceTable = CatalogueTable(source, typed);
-    const QString targetTable = CatalogueTable(target, typed);
     core::msgform progress(this);
     progress.setWindowTitle(QStringLiteral("comparing Structures "));
     progress.show();

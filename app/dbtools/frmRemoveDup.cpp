@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/AppState.h"
-#include "app/core/Logs.h"
+#include "app/core/InTransaction.h"
 #include "app/core/TempTables.h"
 #include "app/testlib/LibraryScreens.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -41,19 +41,9 @@ bool frmRemoveDup::removeFrom(const QString& table, const QString& keyColumn) {
         return false;
     db::Connection& conn = core::SharedConnection();
     // The removal of each key nests in this one, so the table changes whole or not at all.
-    conn.beginTransaction();
-    try {
-        core::RemoveDuplicates(table, keyColumn, &conn);
-        conn.commit();
-        return true;
-    } catch (const base::Error& e) {
-        try {
-            conn.rollback();
-        } catch (const base::Error& undo) {
-            core::LogError(QStringLiteral("Undoing Remove Duplicates"), false, 1, &undo);
-        }
-        throw;
-    }
+    core::InTransaction(conn, QStringLiteral("Undoing Remove Duplicates"),
+                        [&] { core::RemoveDuplicates(table, keyColumn, &conn); });
+    return true;
 }
 
 frmRemoveDup::frmRemoveDup(QWidget* parent) : QWidget(parent) {

@@ -12,6 +12,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
+#include "app/core/InTransaction.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
@@ -127,21 +128,15 @@ void clearEverything(const std::function<void(const QString&)>& status) {
 }  // namespace
 
 bool ClearTransactions(const ClearRange& range, const std::function<void(const QString&)>& status) {
-    db::Connection& conn = core::SharedConnection();
-    conn.beginTransaction();
     try {
-        if (range.mode == ClearRange::Everything)
-            clearEverything(status);
-        else
-            clearRange(range, status);
-        conn.commit();
+        core::InTransaction(core::SharedConnection(), QStringLiteral("Undoing Clear Data"), [&] {
+            if (range.mode == ClearRange::Everything)
+                clearEverything(status);
+            else
+                clearRange(range, status);
+        });
         return true;
     } catch (const base::Error& e) {
-        try {
-            conn.rollback();
-        } catch (const base::Error& undo) {
-            core::LogError(QStringLiteral("Undoing Clear Data"), false, 1, &undo);
-        }
         core::LogError(QStringLiteral("Clear Data"), false, 1, &e);
         return false;
     }

@@ -188,8 +188,9 @@ QString frmimport::sourceProblem(const QString& dept) {
         if (CatalogueTable(src, table).isEmpty())
             return QStringLiteral("The selected database has no table ") + table +
                    QStringLiteral(". Nothing was imported");
+        const std::vector<db::ColumnInfo> have = src.columns(table);
         for (const QString& c : columns)
-            if (CatalogueColumn(src, table, c).isEmpty())
+            if (CatalogueColumn(have, c).isEmpty())
                 return QStringLiteral("The selected database lacks the column ") + c +
                        QStringLiteral(" of ") + table + QStringLiteral(". Nothing was imported");
     }

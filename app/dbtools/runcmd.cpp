@@ -68,9 +68,14 @@ QString CatalogueTable(db::Connection& conn, const QString& name) {
 }
 
 QString CatalogueColumn(db::Connection& conn, const QString& table, const QString& name) {
+    if (table.isEmpty() || name.trimmed().isEmpty()) return {};
+    return CatalogueColumn(conn.columns(table), name);
+}
+
+QString CatalogueColumn(const std::vector<db::ColumnInfo>& columns, const QString& name) {
     const QString wanted = name.trimmed();
-    if (table.isEmpty() || wanted.isEmpty()) return {};
-    for (const db::ColumnInfo& c : conn.columns(table))
+    if (wanted.isEmpty()) return {};
+    for (const db::ColumnInfo& c : columns)
         if (c.name.compare(wanted, Qt::CaseInsensitive) == 0) return c.name;
     return {};
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <vector>
 
 class QFrame;
 class QLineEdit;
@@ -11,6 +12,7 @@ class QRadioButton;
 namespace db {
 class Connection;
 class Recordset;
+struct ColumnInfo;
 }  // namespace db
 
 namespace dbtools {
@@ -24,6 +26,8 @@ QString LongQueryLimitQuestion(const QString& databaseType, double rows);
 // of that name (letter case aside).
 QString CatalogueTable(db::Connection& conn, const QString& name);
 QString CatalogueColumn(db::Connection& conn, const QString& table, const QString& name);
+// The same among a table's columns read once, for a caller that looks up many names.
+QString CatalogueColumn(const std::vector<db::ColumnInfo>& columns, const QString& name);
 // A name the catalogue holds, quoted as one identifier of the connection's database.
 QString QuotedName(const db::Connection& conn, const QString& name);
 

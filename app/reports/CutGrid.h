@@ -77,6 +77,12 @@ inline void MarkFound(ui::Grid* grid, int row, int col) {
     grid->setTopRow(row);
 }
 
+// The current cell white again: the mark of a search goes once the search moves on.
+inline void UnmarkCurrent(ui::Grid* grid) {
+    if (grid->row() >= grid->fixedRows())
+        grid->setCellBackColor(grid->row(), grid->col(), QColor(255, 255, 255));
+}
+
 // The code typed into a cut screen's box when the master has it, else the one
 // picked from the master's list by code and name ("" after Esc).
 inline QString PickMasterCode(QWidget* form, const QString& typed, const QString& table,

@@ -26,10 +26,6 @@ QString pairKey(const QString& a, const QString& b) {
     return key(a) + QLatin1Char('\x1f') + key(b);
 }
 
-double number(const base::Value& v) {
-    return v.isNull() ? 0.0 : core::ToDbl(v);
-}
-
 bool setting(const char* code) {
     return core::ToBool(core::GetSetting(QLatin1String(code), QString()));
 }
@@ -109,7 +105,7 @@ CutRows readCuts(db::Connection& c, const Query& q, bool withAmount) {
         const QString k = pairKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1)));
         // The first row of a consultant and department counts.
         if (out.contains(k)) continue;
-        out.insert(k, {number(rs.value(2)), withAmount ? number(rs.value(3)) : 0.0});
+        out.insert(k, {core::ToDbl(rs.value(2)), withAmount ? core::ToDbl(rs.value(3)) : 0.0});
     }
     return out;
 }
@@ -175,7 +171,7 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
             const QString labNo = key(core::ToStr(rs.value(0)));
             it.dept = core::ToStr(rs.value(1));
             it.code = core::ToStr(rs.value(2));
-            it.rate = number(rs.value(3));
+            it.rate = core::ToDbl(rs.value(3));
             const QString once = labNo + QLatin1Char('\x1f') + key(it.code) + QLatin1Char('\x1f') +
                                  base::numberText(it.rate);
             if (seen.contains(once)) continue;
@@ -230,19 +226,19 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
         line.cells[4] = line.consname;
         line.cells[5] = core::ToStr(rs.value(6));
         line.cells[6] = core::ToStr(rs.value(7));
-        line.cells[7] = RoundAmount(number(rs.value(8)));
-        line.cells[8] = RoundAmount(number(rs.value(9)));
-        line.cells[9] = RoundAmount(number(rs.value(10)));
-        const double concp = number(rs.value(11));
+        line.cells[7] = RoundAmount(core::ToDbl(rs.value(8)));
+        line.cells[8] = RoundAmount(core::ToDbl(rs.value(9)));
+        line.cells[9] = RoundAmount(core::ToDbl(rs.value(10)));
+        const double concp = core::ToDbl(rs.value(11));
         const QString refcon = core::ToStr(rs.value(12));
         const QString collector = core::ToStr(rs.value(13));
         if (referred) {
-            line.cells[size_t(balanceField)] = RoundAmount(number(rs.value(15)));
+            line.cells[size_t(balanceField)] = RoundAmount(core::ToDbl(rs.value(15)));
             line.cells[size_t(balanceField) + 1] = collector;
         }
 
         // A cancelled booking keeps its rows' rates, but nothing is owed on it.
-        const bool cancelled = number(rs.value(14)) == 1;
+        const bool cancelled = core::ToDbl(rs.value(14)) == 1;
         double cut = 0, profileTotal = 0;
         std::vector<std::optional<double>> deptTotals(out.columns.size());
         std::optional<double> misc;

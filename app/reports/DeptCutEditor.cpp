@@ -120,7 +120,7 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     });
     connect(fg1, &QTableWidget::currentCellChanged, this, [this] {
         focusgrid();
-        paintCurrentWhite();
+        UnmarkCurrent(fg1);
     });
     fg1->installEventFilter(this);
     txtflex->installEventFilter(this);
@@ -207,7 +207,7 @@ void DeptCutEditor::gridKey(int ascii) {
 
 void DeptCutEditor::searchcol(int ascii) {
     if (ascii <= ui::vbKey::Space) return;
-    paintCurrentWhite();
+    UnmarkCurrent(fg1);
     const int col = fg1->col();
     // The Perform Cut list looks at the current row first, the Refer Cut list
     // starts below it.
@@ -217,7 +217,7 @@ void DeptCutEditor::searchcol(int ascii) {
 }
 
 void DeptCutEditor::cmdsearch_Click() {
-    paintCurrentWhite();
+    UnmarkCurrent(fg1);
     if (fg1->col() == CutCol) fg1->setCol(CodeCol);
     const int found = FindRowStarting(fg1, fg1->col(), txtsearch->text(), 1, fg1->row());
     if (found >= 0) MarkFound(fg1, found, fg1->col());
@@ -228,11 +228,6 @@ void DeptCutEditor::focusgrid() {
     const QString text = CapPercent(txtflex->text());
     if (editRow_ >= 0 && editRow_ < fg1->rows()) fg1->setTextMatrix(editRow_, CutCol, text);
     fg1->cancelEditor(txtflex);
-}
-
-void DeptCutEditor::paintCurrentWhite() {
-    if (fg1->row() >= fg1->fixedRows())
-        fg1->setCellBackColor(fg1->row(), fg1->col(), QColor(255, 255, 255));
 }
 
 void DeptCutEditor::fillCuts(const QString& text) {
@@ -273,7 +268,7 @@ bool DeptCutEditor::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == fg1 && event->type() == QEvent::FocusIn) {
         focusgrid();
-        paintCurrentWhite();
+        UnmarkCurrent(fg1);
     } else if (watched == fg1 && event->type() == QEvent::FocusOut) {
         const int col = fg1->col();
         lblsearch->setText(QStringLiteral("Search For ") +

@@ -54,7 +54,6 @@ protected:
 
 private:
     void gridKey(int ascii);
-    void paintCurrentWhite();
     void fillCuts(const QString& text);
 
     bool byName_ = false;

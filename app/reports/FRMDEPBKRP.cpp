@@ -1,8 +1,6 @@
 #include "FRMDEPBKRP.h"
 
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -39,26 +37,13 @@ FRMDEPBKRP::FRMDEPBKRP(QWidget* parent)
     auto* heading = new QLabel(QStringLiteral("Department Revenue Summary"), this);
     heading->setObjectName(QStringLiteral("Label3"));
     addFilter(QString(), heading);
-    auto* FrmDept = new QGroupBox(QStringLiteral("Department"), this);
-    FrmDept->setObjectName(QStringLiteral("FrmDept"));
-    auto* row = new QHBoxLayout(FrmDept);
-    optall = new QRadioButton(QStringLiteral("All"), FrmDept);
-    optall->setObjectName(QStringLiteral("optall"));
-    OptSel = new QRadioButton(QStringLiteral("Selected"), FrmDept);
-    OptSel->setObjectName(QStringLiteral("OptSel"));
-    CmdDept = new QPushButton(QStringLiteral("Select Department"), FrmDept);
-    CmdDept->setObjectName(QStringLiteral("CmdDept"));
-    row->addWidget(optall);
-    row->addWidget(OptSel);
-    row->addWidget(CmdDept);
-    addFilter(QString(), FrmDept);
+    const DepartmentChoice dept = addDepartmentChoice([this] { CmdDept_Click(); });
+    optall = dept.all;
+    OptSel = dept.selected;
+    CmdDept = dept.pick;
     Check1 = new QCheckBox(QStringLiteral("Details &Only"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     addFilter(QString(), Check1);
-    optall->setChecked(true);
-    CmdDept->setEnabled(false);
-    connect(OptSel, &QRadioButton::toggled, CmdDept, &QPushButton::setEnabled);
-    ui::connectGuarded(CmdDept, &QPushButton::clicked, this, [this] { CmdDept_Click(); });
     // No default widths: only the four amounts print until widths are typed.
     tlabno11 = addWidthBox(QStringLiteral("tlabno11"), QStringLiteral("Lab No"), QString());
     tname = addWidthBox(QStringLiteral("tname"), QStringLiteral("Name"), QString());

@@ -21,10 +21,6 @@ QString keyText(const QString& code) {
     return c;
 }
 
-double numberOr0(const base::Value& v) {
-    return v.isNull() ? 0.0 : core::ToDbl(v);
-}
-
 }  // namespace
 
 QString DeptCutTable(DeptCutKind kind) {
@@ -95,7 +91,7 @@ std::vector<ConsultantCutCount> ReadConsultantList(DeptCutKind kind, bool byName
         ConsultantCutCount k;
         k.code = core::ToStr(rs.value(0));
         k.name = core::ToStr(rs.value(1));
-        k.rows = int(numberOr0(rs.value(2)));
+        k.rows = int(core::ToDbl(rs.value(2)));
         out.push_back(k);
     }
     return out;
@@ -113,8 +109,8 @@ std::vector<ConsultantCut> ReadConsultantCuts(const QString& dept, db::Connectio
         ConsultantCut k;
         k.cons = core::ToStr(rs.value(0));
         k.name = core::ToStr(rs.value(1));
-        k.cutp = numberOr0(rs.value(2));
-        k.cuta = numberOr0(rs.value(3));
+        k.cutp = core::ToDbl(rs.value(2));
+        k.cuta = core::ToDbl(rs.value(3));
         out.push_back(k);
     }
     return out;
@@ -157,7 +153,7 @@ std::optional<std::pair<double, double>> DepartmentCut(const QString& consCode, 
         QStringLiteral("select cutp, cuta from conscut where cons = ? and dcode = ?"),
         {base::Value(keyText(consCode)), base::Value(keyText(dept))});
     if (rs.eof()) return std::nullopt;
-    return std::make_pair(numberOr0(rs.value(0)), numberOr0(rs.value(1)));
+    return std::make_pair(core::ToDbl(rs.value(0)), core::ToDbl(rs.value(1)));
 }
 
 std::vector<TestCutLine> ReadTestCuts(const QString& consCode, const QString& dept, bool profiles,
@@ -181,9 +177,9 @@ std::vector<TestCutLine> ReadTestCuts(const QString& consCode, const QString& de
         TestCutLine l;
         l.code = core::ToStr(rs.value(0));
         l.name = core::ToStr(rs.value(1));
-        l.rate = numberOr0(rs.value(2));
-        l.cutp = numberOr0(rs.value(3));
-        l.cutamt = numberOr0(rs.value(4));
+        l.rate = core::ToDbl(rs.value(2));
+        l.cutp = core::ToDbl(rs.value(3));
+        l.cutamt = core::ToDbl(rs.value(4));
         out.push_back(l);
     }
     return out;

@@ -3,11 +3,13 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "app/core/AppState.h"
@@ -160,6 +162,29 @@ QPushButton* ReportScreen::addButton(const QString& name, const QString& caption
     b->setObjectName(name);
     filters_->addWidget(b, filterRows_++, 1);
     return b;
+}
+
+ReportScreen::DepartmentChoice ReportScreen::addDepartmentChoice(
+    const std::function<void()>& pick) {
+    auto* FrmDept = new QGroupBox(QStringLiteral("Department"), this);
+    FrmDept->setObjectName(QStringLiteral("FrmDept"));
+    auto* row = new QHBoxLayout(FrmDept);
+    DepartmentChoice c;
+    c.all = new QRadioButton(QStringLiteral("All"), FrmDept);
+    c.all->setObjectName(QStringLiteral("optall"));
+    c.selected = new QRadioButton(QStringLiteral("Selected"), FrmDept);
+    c.selected->setObjectName(QStringLiteral("OptSel"));
+    c.pick = new QPushButton(QStringLiteral("Select Department"), FrmDept);
+    c.pick->setObjectName(QStringLiteral("CmdDept"));
+    row->addWidget(c.all);
+    row->addWidget(c.selected);
+    row->addWidget(c.pick);
+    addFilter(QString(), FrmDept);
+    c.all->setChecked(true);
+    c.pick->setEnabled(false);
+    connect(c.selected, &QRadioButton::toggled, c.pick, &QPushButton::setEnabled);
+    ui::connectGuarded(c.pick, &QPushButton::clicked, this, [pick] { pick(); });
+    return c;
 }
 
 QLineEdit* ReportScreen::addCodeBox(const QString& name, const QString& caption,

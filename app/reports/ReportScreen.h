@@ -12,6 +12,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class PrintFrame;
 class zvDate;
 class zvTextBox;
@@ -79,6 +80,13 @@ protected:
     // The caption label of a filter row.
     QLabel* filterCaption(QWidget* control) const;
     QPushButton* addButton(const QString& name, const QString& caption);
+    // The "Department" frame: All, or the Selected ones that the button beside them
+    // picks (enabled only while Selected is); `pick` runs on the button's click.
+    struct DepartmentChoice {
+        QRadioButton *all, *selected;
+        QPushButton* pick;
+    };
+    DepartmentChoice addDepartmentChoice(const std::function<void()>& pick);
     // A code box with its pick list; with a nameTable, a label beside it named
     // `labelName` that shows the code's name.
     QLineEdit* addCodeBox(const QString& name, const QString& caption, const CodeBoxPick& pick,

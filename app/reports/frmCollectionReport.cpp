@@ -1,7 +1,5 @@
 #include "frmCollectionReport.h"
 
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -26,24 +24,11 @@ frmCollectionReport::frmCollectionReport(QWidget* parent)
     setEscapeCloses(false);
     setEnterAsTab(false);
 
-    auto* FrmDept = new QGroupBox(QStringLiteral("Department"), this);
-    FrmDept->setObjectName(QStringLiteral("FrmDept"));
-    auto* row = new QHBoxLayout(FrmDept);
-    optall = new QRadioButton(QStringLiteral("All"), FrmDept);
-    optall->setObjectName(QStringLiteral("optall"));
-    OptSel = new QRadioButton(QStringLiteral("Selected"), FrmDept);
-    OptSel->setObjectName(QStringLiteral("OptSel"));
-    CmdDept = new QPushButton(QStringLiteral("Select Department"), FrmDept);
-    CmdDept->setObjectName(QStringLiteral("CmdDept"));
-    row->addWidget(optall);
-    row->addWidget(OptSel);
-    row->addWidget(CmdDept);
-    addFilter(QString(), FrmDept);
+    const DepartmentChoice dept = addDepartmentChoice([this] { CmdDept_Click(); });
+    optall = dept.all;
+    OptSel = dept.selected;
+    CmdDept = dept.pick;
     CmdGridView = addButton(QStringLiteral("CmdGridView"), QStringLiteral("Grid View"));
-    optall->setChecked(true);
-    CmdDept->setEnabled(false);
-    connect(OptSel, &QRadioButton::toggled, CmdDept, &QPushButton::setEnabled);
-    ui::connectGuarded(CmdDept, &QPushButton::clicked, this, [this] { CmdDept_Click(); });
     ui::connectGuarded(CmdGridView, &QPushButton::clicked, this,
                        [this] { GenCollReport(printing::GridReportKind); });
 

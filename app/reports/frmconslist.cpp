@@ -131,21 +131,14 @@ void frmconslist::HighLightROW(int row) {
     for (int c = 0; c < fg1->cols(); ++c) fg1->setCellBackColor(row, c, CutMark());
 }
 
-void frmconslist::paintCurrentWhite() {
-    if (fg1->row() >= fg1->fixedRows())
-        fg1->setCellBackColor(fg1->row(), fg1->col(), QColor(255, 255, 255));
-}
-
 void frmconslist::searchcol(int ascii) {
     if (ascii <= ui::vbKey::Space) return;
-    paintCurrentWhite();
+    UnmarkCurrent(fg1);
     searched_ = false;
     const int col = fg1->col();
     const int found = FindRowStarting(fg1, col, QString(QChar(ascii)), 1, fg1->row() + 1);
     if (found < 0) return;
-    fg1->setCurrent(found, col);
-    fg1->setCellBackColor(found, col, CutMark());
-    fg1->setTopRow(found);
+    MarkFound(fg1, found, col);
     searched_ = true;
 }
 

@@ -41,7 +41,6 @@ public:
 
 private:
     DeptCutKind kind() const;
-    void paintCurrentWhite();
 
     bool byName_ = false;
     bool searched_ = false;

@@ -38,14 +38,9 @@ db::Recordset emptyResult() {
         .finish(resultFields(), QStringLiteral("workload"));
 }
 
-// "dd/MMM/yyyy" with English months, whatever the workstation's language.
+// The months in English whatever the workstation's language, as every date format writes them.
 QString workloadDate(const base::DateTime& d) {
-    static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.day(), 2, 10, QLatin1Char('0'))
-        .arg(QLatin1String(months[d.month() - 1]))
-        .arg(d.year(), 4, 10, QLatin1Char('0'));
+    return d.format(QStringLiteral("dd/MMM/yyyy"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <sqlite3.h>
 #include <unistd.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
