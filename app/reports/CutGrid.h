@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QString>
@@ -10,6 +11,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 
 namespace reports {
@@ -97,6 +99,17 @@ inline QString PickMasterCode(QWidget* form, const QString& typed, const QString
     r.caption = caption;
     r.callingForm = form;
     return masters::LookupOrPick(r);
+}
+
+// A cut screen's master code box, looked up when the focus leaves it with a code
+// typed: an empty box left alone opens no list, there is nothing to look up.
+inline void LookUpWhenLeft(ui::FocusKeyLayer* keys, QLineEdit* box, QWidget* screen,
+                           const std::function<void()>& lookUp) {
+    keys->setValidator(box, [box, screen, lookUp](bool strict) {
+        if (strict && box->isEnabled() && !box->text().trimmed().isEmpty())
+            ui::guarded(screen, lookUp);
+        return true;
+    });
 }
 
 // The two order options of a cut list: the one chosen reloads the list in its order.

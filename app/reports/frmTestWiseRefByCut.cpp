@@ -153,16 +153,8 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
             });
         }
     });
-    keys->setValidator(txtcons, [this](bool strict) {
-        if (strict && txtcons->isEnabled() && !txtcons->text().trimmed().isEmpty())
-            ui::guarded(this, [this] { txtcons_Validate(); });
-        return true;
-    });
-    keys->setValidator(txtDepart, [this](bool strict) {
-        if (strict && txtDepart->isEnabled() && !txtDepart->text().trimmed().isEmpty())
-            ui::guarded(this, [this] { txtDepart_Validate(); });
-        return true;
-    });
+    LookUpWhenLeft(keys, txtcons, this, [this] { txtcons_Validate(); });
+    LookUpWhenLeft(keys, txtDepart, this, [this] { txtDepart_Validate(); });
 }
 
 void frmTestWiseRefByCut::Mshflexgridload() {

@@ -84,12 +84,7 @@ frmconscut::frmconscut(QWidget* parent) : QWidget(parent) {
             close();
         }
     });
-    keys->setValidator(tdept, [this](bool strict) {
-        // An empty box left alone opens no list: there is nothing to look up.
-        if (strict && tdept->isEnabled() && !tdept->text().trimmed().isEmpty())
-            ui::guarded(this, [this] { tdept_Validate(); });
-        return true;
-    });
+    LookUpWhenLeft(keys, tdept, this, [this] { tdept_Validate(); });
 }
 
 void frmconscut::Mshflexgridload() {
