@@ -11,6 +11,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "app/messaging/NamedControls.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
 
@@ -115,20 +116,12 @@ FrmCreateMessage::FrmCreateMessage(QWidget* parent) : QDialog(parent) {
     txtMainMesssage->setAcceptRichText(false);
     fg1 = tagGrid(this, "fg1");
     fg2 = tagGrid(this, "fg2");
-    txtSubject = new QLineEdit(this);
-    txtSubject->setObjectName(QStringLiteral("txtSubject"));
-    TxtSubMeassage = new QLineEdit(this);
-    TxtSubMeassage->setObjectName(QStringLiteral("TxtSubMeassage"));
-    auto button = [this](const char* text, const char* name) {
-        auto* b = new QPushButton(QLatin1String(text), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        return b;
-    };
-    cmdcopySubject = button("Copy To Heading", "cmdcopySubject");
-    cmdCopy = button("Copy To Body", "cmdCopy");
-    cmdok = button("F2:Ok", "cmdok");
-    cmdcancel = button("F8:Cancel", "cmdcancel");
+    txtSubject = NamedBox(this, "txtSubject");
+    TxtSubMeassage = NamedBox(this, "TxtSubMeassage");
+    cmdcopySubject = NamedButton(this, "cmdcopySubject", "Copy To Heading");
+    cmdCopy = NamedButton(this, "cmdCopy", "Copy To Body");
+    cmdok = NamedButton(this, "cmdok", "F2:Ok");
+    cmdcancel = NamedButton(this, "cmdcancel", "F8:Cancel");
 
     auto frame = [this](const char* title, QTableWidget* grid, QLineEdit* shown, QPushButton* b) {
         auto* box = new QGroupBox(QLatin1String(title), this);

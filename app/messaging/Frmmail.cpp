@@ -9,45 +9,29 @@
 #include <QVBoxLayout>
 
 #include "app/messaging/MailSender.h"
+#include "app/messaging/NamedControls.h"
 #include "app/messaging/frmmailsettings.h"
 
 namespace messaging {
-
-namespace {
-
-QLineEdit* lineBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 Frmmail::Frmmail(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Frmmail"));
     setWindowTitle(QStringLiteral("E-Mail"));
     setModal(true);
-    txtTo = lineBox(this, "txtTo");
-    txtCC = lineBox(this, "txtCC");
-    Txtbccc = lineBox(this, "Txtbccc");
-    txtSubject = lineBox(this, "txtSubject");
+    txtTo = NamedBox(this, "txtTo");
+    txtCC = NamedBox(this, "txtCC");
+    Txtbccc = NamedBox(this, "Txtbccc");
+    txtSubject = NamedBox(this, "txtSubject");
     txtmsg = new QPlainTextEdit(this);
     txtmsg->setObjectName(QStringLiteral("txtmsg"));
     txtmsg->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtmsg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtmsg->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtmsg->setTabChangesFocus(true);
-    txtattachFile = lineBox(this, "txtattachFile");
-    cmdSend = button(this, "cmdSend", "Send");
-    cmdcancel = button(this, "cmdcancel", "Cancel");
-    Cmdsettings = button(this, "Cmdsettings", "Settings");
+    txtattachFile = NamedBox(this, "txtattachFile");
+    cmdSend = NamedButton(this, "cmdSend", "Send");
+    cmdcancel = NamedButton(this, "cmdcancel", "Cancel");
+    Cmdsettings = NamedButton(this, "Cmdsettings", "Settings");
 
     auto* grid = new QGridLayout;
     int row = 0;

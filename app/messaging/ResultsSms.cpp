@@ -26,13 +26,16 @@ QString SmsXmlEscaped(const QString& text) {
     return s;
 }
 
+QString ResultSmsMessage(const QString& name, const QString& resultText) {
+    return QStringLiteral("Dear ") + name.trimmed().toUpper() +
+           QStringLiteral(" Your Result for test on ") + resultText;
+}
+
 QString ComposeSmsText(const QString& provider, const QString& mobile, const QString& name,
                        const QString& resultText) {
     QString text = provider;
     text.replace(QLatin1String("{MOBILE}"), mobile);
-    const QString message = QStringLiteral("Dear ") + name.trimmed().toUpper() +
-                            QStringLiteral(" Your Result for test on ") + resultText;
-    text.replace(QLatin1String("{SMS}"), message);
+    text.replace(QLatin1String("{SMS}"), ResultSmsMessage(name, resultText));
     return SmsXmlEscaped(text);
 }
 
@@ -59,15 +62,6 @@ struct ResultText {
 };
 
 }  // namespace
-
-QString BookingResultText(const QString& labno) {
-    db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select tdate, tcode, tval from labtest where labno = ? order by tcode"),
-        {base::Value(labno)});
-    ResultText r;
-    for (; !rs.eof(); rs.moveNext()) r.add(rs.value(0), rs.value(1), rs.value(2));
-    return r.text();
-}
 
 QString StoredSmsProvider(bool* found) {
     db::Recordset rs = core::SharedConnection().query(QStringLiteral("select * from SMS_Setting"));

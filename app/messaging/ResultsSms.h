@@ -9,18 +9,16 @@ namespace messaging {
 // A text as the queue holds it: "&", "<", ">", the double quote and "'" as XML
 // entities.
 QString SmsXmlEscaped(const QString& text);
+// "Dear " + the upper-cased name + " Your Result for test on " + the result text.
+QString ResultSmsMessage(const QString& name, const QString& resultText);
 // The provider text with every "{MOBILE}" and "{SMS}" filled (case-sensitive),
-// the message being "Dear " + the upper-cased name + " Your Result for test on "
-// + the result text; the whole escaped for XML.
+// the message being ResultSmsMessage; the whole escaped for XML.
 QString ComposeSmsText(const QString& provider, const QString& mobile, const QString& name,
                        const QString& resultText);
 // "Y" for a trimmed mobile number of 10 characters or fewer, else "N".
 QString SmsStatus(const QString& mobile);
 // A stored result as its plain text: a paragraph result is rich text.
 QString PlainResultText(const QString& tval);
-// "Date :" + the date of the last test + " is " + each test code, three blanks and
-// its plain result, ", " between them; the tests in code order.
-QString BookingResultText(const QString& labno);
 // The provider text of SMS_Setting's first row; `found` false without a row.
 QString StoredSmsProvider(bool* found = nullptr);
 

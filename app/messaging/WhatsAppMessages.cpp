@@ -75,8 +75,8 @@ QString getHTMLDataforString(const QString& value) {
     return core::HtmlDataText(value);
 }
 
-QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
-                        const QString& password, const QString& mobile, const QString& message) {
+QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
+                     const std::vector<SoapChild>& children) {
     QString text;
     QXmlStreamWriter xml(&text);
     xml.writeStartDocument(QStringLiteral("1.0"));
@@ -88,16 +88,15 @@ QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
     xml.writeStartElement(soap, QStringLiteral("Envelope"));
     xml.writeStartElement(soap, QStringLiteral("Body"));
     // The operation declares the service namespace as its default, so it and its
-    // four elements stand in it without a prefix.
-    xml.writeStartElement(QStringLiteral("sendSMS"));
+    // children stand in it without a prefix.
+    xml.writeStartElement(operation);
     xml.writeDefaultNamespace(serviceNamespace);
-    const std::pair<const char*, const QString*> values[] = {{"account", &account},
-                                                             {"password", &password},
-                                                             {"mobileno", &mobile},
-                                                             {"msgText", &message}};
-    for (const auto& [name, value] : values) {
-        xml.writeStartElement(QLatin1String(name));
-        xml.writeCDATA(getHTMLDataforString(*value));
+    for (const SoapChild& c : children) {
+        xml.writeStartElement(c.name);
+        if (c.cdata)
+            xml.writeCDATA(c.value);
+        else
+            xml.writeCharacters(c.value);
         xml.writeEndElement();
     }
     xml.writeEndDocument();
@@ -105,6 +104,15 @@ QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
     text.replace(QLatin1String("<?xml version=\"1.0\"?>"),
                  QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
     return text;
+}
+
+QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
+                        const QString& password, const QString& mobile, const QString& message) {
+    return SoapEnvelope(serviceNamespace, QStringLiteral("sendSMS"),
+                        {{QStringLiteral("account"), getHTMLDataforString(account), true},
+                         {QStringLiteral("password"), getHTMLDataforString(password), true},
+                         {QStringLiteral("mobileno"), getHTMLDataforString(mobile), true},
+                         {QStringLiteral("msgText"), getHTMLDataforString(message), true}});
 }
 
 QString PostSoapEnvelope(const QString& address, const QString& action, const QString& envelope) {

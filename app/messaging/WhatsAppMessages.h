@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <vector>
 
 namespace messaging {
 
@@ -30,6 +31,18 @@ bool SendWhatsAppMessage(const QString& labno, QString text, const QString& acco
 // getHTMLDataforString and held in a CDATA section.
 QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
                         const QString& password, const QString& mobile, const QString& message);
+
+// One child of an operation element; a CDATA value is written as a section (the
+// writer splits a "]]>" in it, so no value can end the section early).
+struct SoapChild {
+    QString name;
+    QString value;
+    bool cdata = false;
+};
+
+// A SOAP 1.1 envelope with one operation element in the service namespace.
+QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
+                     const std::vector<SoapChild>& children);
 
 // One SOAP 1.1 POST; the response text. A failed transfer raises.
 QString PostSoapEnvelope(const QString& address, const QString& action, const QString& envelope);

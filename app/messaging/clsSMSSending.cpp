@@ -5,7 +5,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
-#include "app/core/TextUtilities.h"
+#include "app/messaging/ResultsSms.h"
 #include "app/messaging/WebSettings.h"
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/ProgramFolder.h"
@@ -18,11 +18,6 @@ namespace {
 QString firstUrl(const char* column) {
     db::Recordset rs = core::SharedConnection().query(QStringLiteral("select * from SMS_URL"));
     return rs.eof() ? QString() : core::ToStr(rs.value(QLatin1String(column)));
-}
-
-// A stored result as its plain text: a paragraph result is rich text.
-QString plainResult(const QString& tval) {
-    return tval.trimmed().startsWith(QLatin1String("{\\rtf")) ? core::RtfToText(tval) : tval;
 }
 
 }  // namespace
@@ -112,7 +107,7 @@ std::vector<PrintedResultsSms> PrintedResultsToSend() {
             sms.patient = core::ToStr(rows.value(4)).trimmed() + QLatin1Char(' ') +
                           core::ToStr(rows.value(5)).trimmed();
             sms.tests += core::ToStr(rows.value(1)).trimmed() + QLatin1Char('/');
-            sms.results += plainResult(core::ToStr(rows.value(2))).trimmed() + QLatin1Char('/');
+            sms.results += PlainResultText(core::ToStr(rows.value(2))).trimmed() + QLatin1Char('/');
             sms.rates += core::ToStr(rows.value(3)).trimmed() + QLatin1Char('/');
         }
         if (!sms.mobile.isEmpty()) out.push_back(sms);

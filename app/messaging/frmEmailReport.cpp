@@ -10,6 +10,7 @@
 
 #include "app/core/Logs.h"
 #include "app/messaging/MailSender.h"
+#include "app/messaging/NamedControls.h"
 #include "app/messaging/frmmailsettings.h"
 #include "platform/base/Error.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -17,23 +18,6 @@
 #include "platform/ui/Prompter.h"
 
 namespace messaging {
-
-namespace {
-
-QLineEdit* lineBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
 
 frmEmailReport::frmEmailReport(QWidget* parent)
     : frmEmailReport(parent, QStringLiteral("frmEmailReport"), QStringLiteral("Email Lab Report")) {
@@ -44,15 +28,15 @@ frmEmailReport::frmEmailReport(QWidget* parent, const QString& name, const QStri
     setObjectName(name);
     setWindowTitle(caption);
     setModal(true);
-    txtTo = lineBox(this, "txtTo");
-    txtCC = lineBox(this, "txtCC");
-    txtSubject = lineBox(this, "txtSubject");
+    txtTo = NamedBox(this, "txtTo");
+    txtCC = NamedBox(this, "txtCC");
+    txtSubject = NamedBox(this, "txtSubject");
     txtMessage = new QPlainTextEdit(this);
     txtMessage->setObjectName(QStringLiteral("txtMessage"));
     txtMessage->setTabChangesFocus(true);
-    cmdSend = button(this, "cmdSend", "F2: &Send");
-    cmdcancel = button(this, "cmdcancel", "Esc: &Cancel");
-    cmdMailSettings = button(this, "cmdMailSettings", "Mail Settings");
+    cmdSend = NamedButton(this, "cmdSend", "F2: &Send");
+    cmdcancel = NamedButton(this, "cmdcancel", "Esc: &Cancel");
+    cmdMailSettings = NamedButton(this, "cmdMailSettings", "Mail Settings");
 
     auto* grid = new QGridLayout;
     int row = 0;

@@ -19,6 +19,8 @@
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
+#include "app/messaging/NamedControls.h"
+#include "app/messaging/TagList.h"
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
 #include "platform/crypto/SecretBox.h"
@@ -30,25 +32,6 @@ namespace messaging {
 
 namespace {
 
-QLineEdit* lineBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(QLatin1String(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
 QLabel* label(QWidget* parent, const char* caption) {
     return new QLabel(QLatin1String(caption), parent);
 }
@@ -58,35 +41,36 @@ QLabel* label(QWidget* parent, const char* caption) {
 frmLinkTowhatsApp::frmLinkTowhatsApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmLinkTowhatsApp"));
     setWindowTitle(QStringLiteral("Link To Whats App"));
-    chkLinktowhatsapp = checkBox(this, "chkLinktowhatsapp", "Link To whats App");
-    txtAccount = lineBox(this, "txtAccount");
-    txtPassword = lineBox(this, "txtPassword");
+    chkLinktowhatsapp = NamedCheckBox(this, "chkLinktowhatsapp", "Link To whats App");
+    txtAccount = NamedBox(this, "txtAccount");
+    txtPassword = NamedBox(this, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    txtmobprifix = lineBox(this, "txtmobprifix");
-    chksendmsgbooking = checkBox(this, "chksendmsgbooking", "Send Message on Test Booking");
-    txtbookingmessage = lineBox(this, "txtbookingmessage");
-    cmdcopyintestbooking = button(this, "cmdcopyintestbooking", "Copy Pre Define Tags");
-    chkmsgReportprint = checkBox(this, "chkmsgReportprint", "Send Message on lab Report Print");
-    txtreportprintmsg = lineBox(this, "txtreportprintmsg");
-    cmdcopyinreport = button(this, "cmdcopyinreport", "Copy Pre Define Tags");
-    cmdok = button(this, "cmdok", "Save");
-    cmdcancel = button(this, "cmdcancel", "Cancel");
+    txtmobprifix = NamedBox(this, "txtmobprifix");
+    chksendmsgbooking = NamedCheckBox(this, "chksendmsgbooking", "Send Message on Test Booking");
+    txtbookingmessage = NamedBox(this, "txtbookingmessage");
+    cmdcopyintestbooking = NamedButton(this, "cmdcopyintestbooking", "Copy Pre Define Tags");
+    chkmsgReportprint =
+        NamedCheckBox(this, "chkmsgReportprint", "Send Message on lab Report Print");
+    txtreportprintmsg = NamedBox(this, "txtreportprintmsg");
+    cmdcopyinreport = NamedButton(this, "cmdcopyinreport", "Copy Pre Define Tags");
+    cmdok = NamedButton(this, "cmdok", "Save");
+    cmdcancel = NamedButton(this, "cmdcancel", "Cancel");
 
     auto* tags = new QGroupBox(QStringLiteral("Pre Define tags"), this);
     tags->setObjectName(QStringLiteral("Frame1"));
     fg1 = new ui::Grid(tags);
     fg1->setObjectName(QStringLiteral("fg1"));
-    txtTag = lineBox(tags, "txtTag");
+    txtTag = NamedBox(tags, "txtTag");
     auto* tagLayout = new QVBoxLayout(tags);
     tagLayout->addWidget(fg1);
     tagLayout->addWidget(txtTag);
 
     auto* testing = new QGroupBox(QStringLiteral("For Testing"), this);
     testing->setObjectName(QStringLiteral("Frame2"));
-    txtmobileno = lineBox(testing, "txtmobileno");
-    txtmsg = lineBox(testing, "txtmsg");
-    cmdSend = button(testing, "cmdSend", "Send");
+    txtmobileno = NamedBox(testing, "txtmobileno");
+    txtmsg = NamedBox(testing, "txtmsg");
+    cmdSend = NamedButton(testing, "cmdSend", "Send");
     auto* testLayout = new QGridLayout(testing);
     testLayout->addWidget(label(testing, "Mobile No"), 0, 0);
     testLayout->addWidget(txtmobileno, 0, 1);
@@ -152,21 +136,12 @@ frmLinkTowhatsApp::frmLinkTowhatsApp(QWidget* parent) : QWidget(parent) {
 }
 
 void frmLinkTowhatsApp::createHelpfg1() {
-    fg1->setCols(2);
-    fg1->setRows(1);
-    fg1->setFixedRows(1);
-    fg1->setFixedCols(0);
-    fg1->setTextMatrix(0, 0, QStringLiteral("Tags"));
-    fg1->setTextMatrix(0, 1, QStringLiteral("Value"));
-    fg1->setColWidth(0, 2000);
-    fg1->setColWidth(1, 0);
-    const char* rows[][2] = {{"labno", "<<labno>>"},
-                             {"Pat No", "<<patno>>"},
-                             {"Amount", "<<amt>>"},
-                             {"Mobile No", "<<mobileno>>"},
-                             {"Patient Name", "<<Patient>>"}};
-    for (const auto& r : rows)
-        fg1->addItem(QLatin1String(r[0]) + QLatin1Char('\t') + QLatin1String(r[1]));
+    ListTags(fg1, 2000,
+             {{"labno", "<<labno>>"},
+              {"Pat No", "<<patno>>"},
+              {"Amount", "<<amt>>"},
+              {"Mobile No", "<<mobileno>>"},
+              {"Patient Name", "<<Patient>>"}});
 }
 
 void frmLinkTowhatsApp::loadData() {

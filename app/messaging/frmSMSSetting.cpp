@@ -18,7 +18,10 @@
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
+#include "app/messaging/NamedControls.h"
+#include "app/messaging/TagList.h"
 #include "app/messaging/WebSettings.h"
+#include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Grid.h"
@@ -28,19 +31,6 @@
 namespace messaging {
 
 namespace {
-
-QLineEdit* lineBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 QLabel* label(QWidget* parent, const char* name, const char* caption) {
     auto* l = new QLabel(QLatin1String(caption), parent);
@@ -83,23 +73,21 @@ frmSMSSetting::frmSMSSetting(QWidget* parent) : QWidget(parent) {
     QFont title = Label3->font();
     title.setBold(true);
     Label3->setFont(title);
-    chkSMSLabReport = new QCheckBox(QStringLiteral("Send SMS on Lab Report"), this);
-    chkSMSLabReport->setObjectName(QStringLiteral("chkSMSLabReport"));
-    txtSMSLAbRpt = lineBox(this, "txtSMSLAbRpt");
-    cmdCopy2Body1 = button(this, "cmdCopy2Body1", "Copy To Body");
-    chkSMSRptPrint = new QCheckBox(QStringLiteral("Send SMS on Report Print"), this);
-    chkSMSRptPrint->setObjectName(QStringLiteral("chkSMSRptPrint"));
-    txtSMSRptPrint = lineBox(this, "txtSMSRptPrint");
-    cmdCopy2Body2 = button(this, "cmdCopy2Body2", "Copy To Body");
-    cmdOk = button(this, "cmdOk", "Ok");
-    cmdExit = button(this, "cmdExit", "Exit");
+    chkSMSLabReport = NamedCheckBox(this, "chkSMSLabReport", "Send SMS on Lab Report");
+    txtSMSLAbRpt = NamedBox(this, "txtSMSLAbRpt");
+    cmdCopy2Body1 = NamedButton(this, "cmdCopy2Body1", "Copy To Body");
+    chkSMSRptPrint = NamedCheckBox(this, "chkSMSRptPrint", "Send SMS on Report Print");
+    txtSMSRptPrint = NamedBox(this, "txtSMSRptPrint");
+    cmdCopy2Body2 = NamedButton(this, "cmdCopy2Body2", "Copy To Body");
+    cmdOk = NamedButton(this, "cmdOk", "Ok");
+    cmdExit = NamedButton(this, "cmdExit", "Exit");
     Label4 = link(this, "Label4", "SMS String Setting", this);
 
     auto* tags = new QGroupBox(QStringLiteral("Pre Define tags"), this);
     tags->setObjectName(QStringLiteral("Frame1"));
     fg1 = new ui::Grid(tags);
     fg1->setObjectName(QStringLiteral("fg1"));
-    txtTag = lineBox(tags, "txtTag");
+    txtTag = NamedBox(tags, "txtTag");
     Label9 = label(tags, "Label9", "");
     Label9->setWordWrap(true);
     auto* tagLayout = new QVBoxLayout(tags);
@@ -109,11 +97,11 @@ frmSMSSetting::frmSMSSetting(QWidget* parent) : QWidget(parent) {
 
     testFrame = new QGroupBox(QStringLiteral("Test SMS Sending"), this);
     testFrame->setObjectName(QStringLiteral("Frame3"));
-    txtMobNo = lineBox(testFrame, "txtMobNo");
-    txtmsg = lineBox(testFrame, "txtmsg");
-    cmdSend = button(testFrame, "cmdSend", "Send");
-    cmdReset = button(testFrame, "cmdReset", "Reset");
-    cmdCancel = button(testFrame, "cmdCancel", "Cancel");
+    txtMobNo = NamedBox(testFrame, "txtMobNo");
+    txtmsg = NamedBox(testFrame, "txtmsg");
+    cmdSend = NamedButton(testFrame, "cmdSend", "Send");
+    cmdReset = NamedButton(testFrame, "cmdReset", "Reset");
+    cmdCancel = NamedButton(testFrame, "cmdCancel", "Cancel");
     auto* testLayout = new QGridLayout(testFrame);
     testLayout->addWidget(label(testFrame, "Label8", "Mobile No :"), 0, 0);
     testLayout->addWidget(txtMobNo, 0, 1, 1, 3);
@@ -153,9 +141,9 @@ frmSMSSetting::frmSMSSetting(QWidget* parent) : QWidget(parent) {
     stringFrame = new QGroupBox(QStringLiteral("SMS String Setting"), this);
     stringFrame->setObjectName(QStringLiteral("Frame2"));
     stringFrame->setAutoFillBackground(true);
-    txtSMSStr = lineBox(stringFrame, "txtSMSStr");
-    cmdChange = button(stringFrame, "cmdChange", "Change");
-    Command1 = button(stringFrame, "Command1", "Save");
+    txtSMSStr = NamedBox(stringFrame, "txtSMSStr");
+    cmdChange = NamedButton(stringFrame, "cmdChange", "Change");
+    Command1 = NamedButton(stringFrame, "Command1", "Save");
     Label6 = link(stringFrame, "Label6", "close[X]", this);
     auto* stringLayout = new QGridLayout(stringFrame);
     stringLayout->addWidget(label(stringFrame, "Label5", "SMS String :"), 0, 0);
@@ -193,20 +181,11 @@ frmSMSSetting::frmSMSSetting(QWidget* parent) : QWidget(parent) {
 }
 
 void frmSMSSetting::createHelpfg1() {
-    fg1->setCols(2);
-    fg1->setRows(1);
-    fg1->setFixedRows(1);
-    fg1->setFixedCols(0);
-    fg1->setTextMatrix(0, 0, QStringLiteral("Tags"));
-    fg1->setTextMatrix(0, 1, QStringLiteral("Value"));
-    fg1->setColWidth(0, 1200);
-    fg1->setColWidth(1, 0);
-    const char* rows[][2] = {{"labno", "<<labno>>"},
-                             {"Pat No", "<<patno>>"},
-                             {"Amount", "<<amt>>"},
-                             {"Mobile No", "<<mobnof>>"}};
-    for (const auto& r : rows)
-        fg1->addItem(QLatin1String(r[0]) + QLatin1Char('\t') + QLatin1String(r[1]));
+    ListTags(fg1, 1200,
+             {{"labno", "<<labno>>"},
+              {"Pat No", "<<patno>>"},
+              {"Amount", "<<amt>>"},
+              {"Mobile No", "<<mobnof>>"}});
 }
 
 void frmSMSSetting::load() {
@@ -325,13 +304,8 @@ bool frmSMSSetting::saveEvents() {
 }
 
 bool frmSMSSetting::CheckNetCon() {
-    const QString page =
-        InstallationSetting(kSmsReachabilityPageSetting, QStringLiteral("http://www.example.com/"));
-    try {
-        return net::httpRequest(WebRequest(page)).status != 404;
-    } catch (const base::Error&) {
-        return false;
-    }
+    return messaging::CheckNetCon(InstallationSetting(kSmsReachabilityPageSetting,
+                                                      QStringLiteral("http://www.example.com/")));
 }
 
 bool frmSMSSetting::sendTest() {

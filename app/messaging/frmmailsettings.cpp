@@ -15,6 +15,7 @@
 #include "app/core/MachineInfo.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
+#include "app/messaging/NamedControls.h"
 #include "platform/base/Error.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/db/Recordset.h"
@@ -24,34 +25,11 @@
 
 namespace messaging {
 
-namespace {
-
-QLineEdit* textBox(QWidget* parent, const char* name) {
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QCheckBox* checkBox(QWidget* parent, const char* name, const char* caption) {
-    auto* box = new QCheckBox(QLatin1String(caption), parent);
-    box->setObjectName(QLatin1String(name));
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-}  // namespace
-
 frmmailsettings::frmmailsettings(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmmailsettings"));
     setWindowTitle(QStringLiteral("Email Setting"));
     setModal(true);
-    txthost = textBox(this, "txthost");
+    txthost = NamedBox(this, "txthost");
     txtport = new zvTextBox(this);
     txtport->setObjectName(QStringLiteral("txtport"));
     txtport->setIsNumeric(true);
@@ -61,16 +39,16 @@ frmmailsettings::frmmailsettings(QWidget* parent) : QDialog(parent) {
     txtport->setText(QString());
     txtport->setMinimumHeight(txtport->textBox()->sizeHint().height());
     txtport->setMaximumHeight(txtport->minimumHeight());
-    txtclientaddress = textBox(this, "txtclientaddress");
-    txtusername = textBox(this, "txtusername");
-    txtPassword = textBox(this, "txtPassword");
+    txtclientaddress = NamedBox(this, "txtclientaddress");
+    txtusername = NamedBox(this, "txtusername");
+    txtPassword = NamedBox(this, "txtPassword");
     txtPassword->setEchoMode(QLineEdit::Password);
     // Every character of the password shows as "*", whatever the style draws.
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
-    chkEnabledSSL = checkBox(this, "chkEnabledSSL", "Enabled SSL");
-    chkoutlook = checkBox(this, "chkoutlook", "Use Outlook");
-    cmdsave = button(this, "cmdsave", "Save");
-    cmdcancel = button(this, "cmdcancel", "Cancel");
+    chkEnabledSSL = NamedCheckBox(this, "chkEnabledSSL", "Enabled SSL");
+    chkoutlook = NamedCheckBox(this, "chkoutlook", "Use Outlook");
+    cmdsave = NamedButton(this, "cmdsave", "Save");
+    cmdcancel = NamedButton(this, "cmdcancel", "Cancel");
 
     auto* grid = new QGridLayout;
     int row = 0;

@@ -16,6 +16,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/messaging/FrmsendSmsSettings.h"
+#include "app/messaging/NamedControls.h"
 #include "app/messaging/ResultsSms.h"
 #include "platform/base/Error.h"
 #include "platform/db/Recordset.h"
@@ -31,13 +32,6 @@ namespace {
 
 const QString kTicked = QString(QChar(0xFE));   // "þ" in Wingdings: a ticked box
 const QString kUnticked = QStringLiteral("q");  // an empty box
-
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    auto* b = new QPushButton(QLatin1String(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 void reportError(const base::Error& e, const QString& where) {
     core::LogError(QStringLiteral("SMS: ") + where, false, 1, &e);
@@ -62,10 +56,10 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     // A date control has no size of its own in a layout.
     frmdte->setMinimumSize(130, 24);
     todte->setMinimumSize(130, 24);
-    cmdok = button(this, "cmdok", "Show");
-    cmdsendsms = button(this, "cmdsendsms", "Send SMS");
-    Cmdsettings = button(this, "Cmdsettings", "SMS Settings");
-    Command1 = button(this, "Command1", "Cancel");
+    cmdok = NamedButton(this, "cmdok", "Show");
+    cmdsendsms = NamedButton(this, "cmdsendsms", "Send SMS");
+    Cmdsettings = NamedButton(this, "Cmdsettings", "SMS Settings");
+    Command1 = NamedButton(this, "Command1", "Cancel");
 
     fg = new ui::Grid(this);
     fg->setObjectName(QStringLiteral("fg"));
@@ -235,9 +229,8 @@ void frmsendsms::showDetails(int row) {
             fg1->setTextMatrix(j, 1, core::ToStr(rs.value(1)));
             fg1->setTextMatrix(j, 2, PlainResultText(core::ToStr(rs.value(2))));
         }
-        Text1->setText(QStringLiteral("Dear ") + fg->textMatrix(row, kName).trimmed().toUpper() +
-                       QStringLiteral(" Your Result for test on ") +
-                       fg->textMatrix(row, kResult).trimmed());
+        Text1->setText(
+            ResultSmsMessage(fg->textMatrix(row, kName), fg->textMatrix(row, kResult).trimmed()));
         txtProvider->setText(fg->textMatrix(row, kSms).trimmed());
     } catch (const base::Error& e) {
         reportError(e, QStringLiteral("the booking's tests"));

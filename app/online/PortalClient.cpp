@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include "app/core/Conversions.h"
 #include "app/core/TextUtilities.h"
@@ -15,8 +14,6 @@
 namespace online {
 
 namespace {
-
-const QString kSoapNamespace = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
 
 [[noreturn]] void raise(const QString& description) {
     throw base::Error(kServiceError, description);
@@ -39,33 +36,6 @@ QString portalValue(const db::Field& field, const base::Value& v) {
 
 QString PortalDate(const base::DateTime& when) {
     return QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
-}
-
-QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
-                     const std::vector<SoapChild>& children) {
-    QString text;
-    QXmlStreamWriter xml(&text);
-    xml.writeStartDocument(QStringLiteral("1.0"));
-    xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
-                       QStringLiteral("xsi"));
-    xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("xsd"));
-    xml.writeNamespace(kSoapNamespace, QStringLiteral("soap"));
-    xml.writeStartElement(kSoapNamespace, QStringLiteral("Envelope"));
-    xml.writeStartElement(kSoapNamespace, QStringLiteral("Body"));
-    xml.writeStartElement(operation);
-    xml.writeDefaultNamespace(serviceNamespace);
-    for (const SoapChild& c : children) {
-        xml.writeStartElement(c.name);
-        if (c.cdata)
-            xml.writeCDATA(c.value);
-        else
-            xml.writeCharacters(c.value);
-        xml.writeEndElement();
-    }
-    xml.writeEndDocument();
-    text.replace(QLatin1String("<?xml version=\"1.0\"?>"),
-                 QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
-    return text;
 }
 
 QStringList OnlineSettingDefinitions() {
@@ -99,11 +69,7 @@ QString postSoapRequest(const QString& url, const QString& soapAction, const QSt
     if (url.trimmed().isEmpty())
         raise(QStringLiteral("The setting %1 holds no address, so nothing was sent.")
                   .arg(addressSetting));
-    net::HttpRequest request = messaging::WebRequest(url.trimmed(), "POST");
-    request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
-                       {"SOAPAction", soapAction.toUtf8()}};
-    request.body = envelope.toUtf8();
-    return QString::fromUtf8(net::httpRequest(request).body);
+    return messaging::PostSoapEnvelope(url.trimmed(), soapAction, envelope);
 }
 
 QString CallOnlineService(const char* urlSetting, const char* namespaceSetting,

@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Recordset.h"
 
@@ -28,17 +29,9 @@ QStringList OnlineSettingDefinitions();
 // The error number the program's callers catch for a refused or failed call.
 constexpr int kServiceError = 1122;
 
-// One child of an operation element; a CDATA value is written as a section (the
-// writer splits a "]]>" in it, so no value can end the section early).
-struct SoapChild {
-    QString name;
-    QString value;
-    bool cdata = false;
-};
-
-// A SOAP 1.1 envelope with one operation element in the service namespace.
-QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
-                     const std::vector<SoapChild>& children);
+// The envelopes are messaging's, as the SMS and WhatsApp services get them.
+using messaging::SoapChild;
+using messaging::SoapEnvelope;
 
 // One synchronous POST of the envelope, with the time-outs and trusted
 // certificates of the installation; the reply's body whatever the status. An

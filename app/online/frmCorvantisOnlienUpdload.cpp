@@ -28,10 +28,6 @@ namespace online {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return NamedButton(parent, name, QLatin1String(caption));
-}
-
 // 500 twips from the window's top left corner, in front of the other controls.
 void placeFrame(QWidget* frame) {
     frame->move(500 / 15, 500 / 15);
@@ -54,8 +50,8 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
     dtValue = new zvDate(this);
     dtValue->setObjectName(QStringLiteral("dtValue"));
     dtValue->setMinimumSize(130, 24);
-    cmdUpload = button(this, "cmdUpload", "Upload");
-    cmdAdvance = button(this, "cmdAdvance", "Advance");
+    cmdUpload = NamedButton(this, "cmdUpload", QStringLiteral("Upload"));
+    cmdAdvance = NamedButton(this, "cmdAdvance", QStringLiteral("Advance"));
     lblRecordAffect = new QLabel(QStringLiteral("No of Data to be Uploaded"), this);
     lblRecordAffect->setObjectName(QStringLiteral("lblRecordAffect"));
     lblMessage = new QLabel(QStringLiteral("Phase I"), this);
@@ -85,7 +81,7 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
     txtservice = new QLineEdit(frameSettings);
     txtservice->setObjectName(QStringLiteral("txtservice"));
     txtservice->setMinimumWidth(420);
-    cmdSave = button(frameSettings, "cmdSave", "Save Settings");
+    cmdSave = NamedButton(frameSettings, "cmdSave", QStringLiteral("Save Settings"));
     auto* settings = new QVBoxLayout(frameSettings);
     settings->addWidget(lblurl);
     settings->addWidget(txtservice);
@@ -99,7 +95,7 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
     rtxtErrorDetail->setObjectName(QStringLiteral("rtxtErrorDetail"));
     rtxtErrorDetail->setReadOnly(true);
     rtxtErrorDetail->setMinimumSize(420, 160);
-    cmdClose = button(ErrorDetail, "cmdClose", "Close");
+    cmdClose = NamedButton(ErrorDetail, "cmdClose", QStringLiteral("Close"));
     auto* detail = new QVBoxLayout(ErrorDetail);
     detail->addWidget(rtxtErrorDetail);
     detail->addWidget(cmdClose, 0, Qt::AlignRight);

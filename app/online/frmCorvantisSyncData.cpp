@@ -20,18 +20,6 @@ namespace online {
 
 namespace {
 
-QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-    return NamedButton(parent, name, QLatin1String(caption));
-}
-
-QLabel* label(QWidget* parent, const char* name, const char* caption) {
-    return NamedLabel(parent, name, QLatin1String(caption));
-}
-
-QLineEdit* box(QWidget* parent, const char* name) {
-    return NamedBox(parent, name);
-}
-
 // The rows of a result in the grid, the column names as its header.
 void showRows(ui::Grid* grid, const db::Recordset& rows) {
     grid->clearCells();
@@ -58,21 +46,21 @@ void syncBookingsOfDay(PortalClient& client, const base::DateTime& day) {
 frmCorvantisSyncData::frmCorvantisSyncData(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCorvantisSyncData"));
     setWindowTitle(QStringLiteral("Sync Data for Corvantis"));
-    lblWebservice = label(this, "lblWebservice", "Service Location");
-    txtservice = box(this, "txtservice");
+    lblWebservice = NamedLabel(this, "lblWebservice", QStringLiteral("Service Location"));
+    txtservice = NamedBox(this, "txtservice");
     txtservice->setMinimumWidth(380);
-    lblDate = label(this, "lblDate", "Date");
+    lblDate = NamedLabel(this, "lblDate", QStringLiteral("Date"));
     dtupload = new zvDate(this);
     dtupload->setObjectName(QStringLiteral("dtupload"));
     dtupload->setMinimumSize(130, 24);
-    cmdSync = button(this, "cmdSync", "Sync Data");
-    cmdcomparestruct = button(this, "cmdcomparestruct", "Compare Structure");
-    Label1 = label(this, "Label1", "Get Query");
-    txtqry = box(this, "txtqry");
-    cmdGet = button(this, "cmdGet", "Get Data");
-    Label2 = label(this, "Label2", "Set Data");
-    txtset = box(this, "txtset");
-    cmdSetData = button(this, "cmdSetData", "Set Data");
+    cmdSync = NamedButton(this, "cmdSync", QStringLiteral("Sync Data"));
+    cmdcomparestruct = NamedButton(this, "cmdcomparestruct", QStringLiteral("Compare Structure"));
+    Label1 = NamedLabel(this, "Label1", QStringLiteral("Get Query"));
+    txtqry = NamedBox(this, "txtqry");
+    cmdGet = NamedButton(this, "cmdGet", QStringLiteral("Get Data"));
+    Label2 = NamedLabel(this, "Label2", QStringLiteral("Set Data"));
+    txtset = NamedBox(this, "txtset");
+    cmdSetData = NamedButton(this, "cmdSetData", QStringLiteral("Set Data"));
     fg1 = new ui::Grid(this);
     fg1->setObjectName(QStringLiteral("fg1"));
     fg1->setRows(2);

@@ -15,6 +15,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
 #include "app/messaging/WebSettings.h"
+#include "app/messaging/WhatsAppMessages.h"
 #include "app/online/PortalClient.h"
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
@@ -102,12 +103,7 @@ void frmupdatecorvantis::update() {
 }
 
 bool frmupdatecorvantis::CheckNetCon() {
-    const QString root = RequiredOnlineSetting(kUpdateRootUrlSetting);
-    try {
-        return net::httpRequest(messaging::WebRequest(root)).status != 404;
-    } catch (const base::Error&) {
-        return false;
-    }
+    return messaging::CheckNetCon(RequiredOnlineSetting(kUpdateRootUrlSetting));
 }
 
 void frmupdatecorvantis::dowmloadfromwebsite() {

@@ -18,23 +18,14 @@ size_t toSink(char* data, size_t size, size_t count, void* target) {
     return sink(QByteArray(data, qsizetype(size * count))) ? size * count : 0;
 }
 
-struct HeaderTarget {
-    QList<QPair<QByteArray, QByteArray>>* headers;
-    const std::function<void(const QByteArray&, const QByteArray&)>* sink;
-};
-
-size_t header(char* data, size_t size, size_t count, void* target) {
+size_t toHeaderSink(char* data, size_t size, size_t count, void* target) {
+    const auto& sink =
+        *static_cast<const std::function<void(const QByteArray&, const QByteArray&)>*>(target);
     const QByteArray line = QByteArray(data, qsizetype(size * count)).trimmed();
     const qsizetype colon = line.indexOf(':');
-    auto* t = static_cast<HeaderTarget*>(target);
-    if (line.startsWith("HTTP/")) {
-        t->headers->clear();  // a new response (after a 100)
-    } else if (colon > 0) {
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        t->headers->append({name, value});
-        if (*t->sink) (*t->sink)(name, value);
-    }
+    // A status line (of each response, a 100 too) is no header.
+    if (!line.startsWith("HTTP/") && colon > 0)
+        sink(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     return size * count;
 }
 
@@ -48,13 +39,6 @@ QString withoutAddress(QString text, const QString& url) {
 }
 
 }  // namespace
-
-QByteArray HttpResponse::header(const QByteArray& name) const {
-    QByteArray value;
-    for (const auto& [n, v] : headers)
-        if (n == name.toLower()) value = v;
-    return value;
-}
 
 HttpResponse httpRequest(const HttpRequest& request) {
     detail::ensureCurl();
@@ -99,9 +83,10 @@ HttpResponse httpRequest(const HttpRequest& request) {
         curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(h, CURLOPT_WRITEDATA, &response.body);
     }
-    HeaderTarget headerTarget{&response.headers, &request.headerSink};
-    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, header);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &headerTarget);
+    if (request.headerSink) {
+        curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, toHeaderSink);
+        curl_easy_setopt(h, CURLOPT_HEADERDATA, &request.headerSink);
+    }
     char errorText[CURL_ERROR_SIZE] = {0};
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode rc = curl_easy_perform(h);

@@ -26,9 +26,6 @@ struct HttpRequest {
 struct HttpResponse {
     int status = 0;
     QByteArray body;
-    // The response headers, names in small letters (the last of a name wins).
-    QList<QPair<QByteArray, QByteArray>> headers;
-    QByteArray header(const QByteArray& name) const;
 };
 
 // Sends the request and returns the status and body, whatever the status. A

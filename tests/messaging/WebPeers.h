@@ -1,7 +1,7 @@
 #pragma once
 // Loopback web peers run by Debian's python3: a spyne SOAP service playing the
 // SMS web service, and a plain HTTP peer with canned replies. Each writes every
-// request it takes as requestN.json in a folder of its own.
+// request it takes as requestN.json in a folder of its own (loopback.py).
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -61,6 +61,8 @@ protected:
                          ? script
                          : QStringLiteral(CORV_MESSAGING_PEERS "/") + script);
         args << QStringLiteral("--out") << out_.path();
+        // The peers import loopback.py: -B keeps its compiled copy out of the source tree.
+        args.prepend(QStringLiteral("-B"));
         proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         proc_.start(QStringLiteral("/usr/bin/python3"), args);
         QByteArray line;

@@ -9,16 +9,14 @@ connection is taken and never answered). Each request is written to
 standard input closes.
 """
 import argparse
-import json
 import os
-import sys
-import threading
 import time
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+from loopback import RequestLog, serve_http
 
 args = None
-count = 0
-lock = threading.Lock()
+log = None
 
 
 def script(name, default):
@@ -36,16 +34,9 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def record(self, body):
-        global count
-        with lock:
-            count += 1
-            n = count
-        rec = {"method": self.command, "line": self.requestline, "path": self.path,
-               "headers": dict(self.headers.items()), "body": body.decode("utf-8", "replace")}
-        tmp = os.path.join(args.out, "request%d.tmp" % n)
-        with open(tmp, "w", encoding="utf-8") as f:
-            json.dump(rec, f)
-        os.rename(tmp, os.path.join(args.out, "request%d.json" % n))
+        log.write({"method": self.command, "line": self.requestline, "path": self.path,
+                   "headers": dict(self.headers.items()),
+                   "body": body.decode("utf-8", "replace")})
 
     def answer(self, status, body):
         data = body.encode("utf-8")
@@ -80,17 +71,13 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
-    global args
+    global args, log
     p = argparse.ArgumentParser()
     p.add_argument("--out", required=True)
     p.add_argument("--script", required=True)
     args = p.parse_args()
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("READY %d" % server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    log = RequestLog(args.out)
+    serve_http(Handler)
 
 
 if __name__ == "__main__":

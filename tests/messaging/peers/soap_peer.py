@@ -7,20 +7,17 @@ of --result. A GET (the reachability test) is answered 200. Stops when its
 standard input closes.
 """
 import argparse
-import json
+import io
 import logging
-import os
-import sys
-import threading
 from wsgiref.simple_server import WSGIRequestHandler, make_server
 
 from spyne import Application, Boolean, Unicode, rpc, ServiceBase
 from spyne.protocol.soap import Soap11
 from spyne.server.wsgi import WsgiApplication
 
+from loopback import RequestLog, serve
+
 args = None
-count = 0
-lock = threading.Lock()
 current = {}
 
 
@@ -52,41 +49,29 @@ def main():
     app = Application([SmsService], tns=args.namespace, in_protocol=Soap11(validator="lxml"),
                       out_protocol=Soap11())
     soap = WsgiApplication(app)
+    log = RequestLog(args.out)
 
     def wsgi(environ, start_response):
-        global count
         if environ["REQUEST_METHOD"] == "GET":
             start_response("200 OK", [("Content-Type", "text/plain")])
             return [b"service"]
         length = int(environ.get("CONTENT_LENGTH") or 0)
         body = environ["wsgi.input"].read(length)
-        import io
         environ["wsgi.input"] = io.BytesIO(body)
         current.clear()
         result = soap(environ, start_response)
         data = b"".join(result)
-        with lock:
-            count += 1
-            n = count
-        record = {
+        log.write({
             "path": environ.get("PATH_INFO", "") + "?" + environ.get("QUERY_STRING", ""),
             "content_type": environ.get("CONTENT_TYPE", ""),
             "soap_action": environ.get("HTTP_SOAPACTION", ""),
             "envelope": body.decode("utf-8"),
             "values": current.get("values"),
             "reply": data.decode("utf-8"),
-        }
-        tmp = os.path.join(args.out, "request%d.tmp" % n)
-        with open(tmp, "w", encoding="utf-8") as f:
-            json.dump(record, f)
-        os.rename(tmp, os.path.join(args.out, "request%d.json" % n))
+        })
         return [data]
 
-    server = make_server("127.0.0.1", 0, wsgi, handler_class=Quiet)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("READY %d" % server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    serve(make_server("127.0.0.1", 0, wsgi, handler_class=Quiet))
 
 
 if __name__ == "__main__":

@@ -16,14 +16,12 @@ body and the values as spyne read them. Stops when its standard input closes.
 """
 import argparse
 import io
-import json
 import logging
 import os
 import re
 import sqlite3
 import ssl
 import sys
-import threading
 import xml.etree.ElementTree as ET
 from wsgiref.simple_server import WSGIRequestHandler, make_server
 
@@ -32,9 +30,12 @@ from spyne.model.fault import Fault
 from spyne.protocol.soap import Soap11
 from spyne.server.wsgi import WsgiApplication
 
+# The request log and the serving of messaging's peers.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "messaging", "peers"))
+from loopback import RequestLog, serve  # noqa: E402
+
 args = None
-count = 0
-lock = threading.Lock()
 current = {}
 Text = Unicode(min_occurs=1, nillable=False)
 
@@ -160,18 +161,15 @@ def main():
     app = Application([SERVICES[args.service]], tns=args.namespace,
                       in_protocol=Soap11(validator="lxml"), out_protocol=Soap11())
     soap = WsgiApplication(app)
+    log = RequestLog(args.out)
 
     def wsgi(environ, start_response):
-        global count
         length = int(environ.get("CONTENT_LENGTH") or 0)
         body = environ["wsgi.input"].read(length)
         environ["wsgi.input"] = io.BytesIO(body)
         current.clear()
         data = b"".join(soap(environ, start_response))
-        with lock:
-            count += 1
-            n = count
-        record = {
+        log.write({
             "method": environ["REQUEST_METHOD"],
             "path": environ.get("PATH_INFO", ""),
             "content_type": environ.get("CONTENT_TYPE", ""),
@@ -179,11 +177,7 @@ def main():
             "body": body.decode("utf-8"),
             "values": current.get("values"),
             "reply": data.decode("utf-8"),
-        }
-        tmp = os.path.join(args.out, "request%d.tmp" % n)
-        with open(tmp, "w", encoding="utf-8") as f:
-            json.dump(record, f)
-        os.rename(tmp, os.path.join(args.out, "request%d.json" % n))
+        })
         return [data]
 
     server = make_server("127.0.0.1", 0, wsgi, handler_class=Quiet)
@@ -191,10 +185,7 @@ def main():
         ctx = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         ctx.load_cert_chain(args.cert, args.key)
         server.socket = ctx.wrap_socket(server.socket, server_side=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("READY %d" % server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    serve(server)
 
 
 if __name__ == "__main__":

@@ -10,15 +10,17 @@ written to <out>/requestN.json: method, path, headers. Stops when its standard
 input closes.
 """
 import argparse
-import json
 import os
 import sys
-import threading
-from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from http.server import BaseHTTPRequestHandler
+
+# The request log and the serving of messaging's peers.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "messaging", "peers"))
+from loopback import RequestLog, serve_http  # noqa: E402
 
 args = None
-count = 0
-lock = threading.Lock()
+log = None
 
 
 def script(name, default=None):
@@ -36,15 +38,8 @@ class Handler(BaseHTTPRequestHandler):
         pass
 
     def record(self):
-        global count
-        with lock:
-            count += 1
-            n = count
-        rec = {"method": self.command, "path": self.path, "headers": dict(self.headers.items())}
-        tmp = os.path.join(args.out, "request%d.tmp" % n)
-        with open(tmp, "w", encoding="utf-8") as f:
-            json.dump(rec, f)
-        os.rename(tmp, os.path.join(args.out, "request%d.json" % n))
+        log.write({"method": self.command, "path": self.path,
+                   "headers": dict(self.headers.items())})
 
     def plain(self, status, data=b""):
         self.send_response(status)
@@ -81,17 +76,13 @@ class Handler(BaseHTTPRequestHandler):
 
 
 def main():
-    global args
+    global args, log
     p = argparse.ArgumentParser()
     p.add_argument("--out", required=True)
     p.add_argument("--script", required=True)
     args = p.parse_args()
-    server = ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    print("READY %d" % server.server_address[1], flush=True)
-    sys.stdin.read()
-    server.shutdown()
+    log = RequestLog(args.out)
+    serve_http(Handler)
 
 
 if __name__ == "__main__":
