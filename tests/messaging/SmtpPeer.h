@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest/QTest>
 
-#include "support/PdfTools.h"
+#include "messaging/LocalhostCertificate.h"
 
 namespace testsupport {
 
@@ -54,7 +54,7 @@ public:
     };
     SmtpPeer() : SmtpPeer(Options()) {}
     explicit SmtpPeer(const Options& o) {
-        if (o.starttls) makeCertificate();
+        if (o.starttls) MakeLocalhostCertificate(dir_.path());
         QStringList args{QStringLiteral(CORV_MESSAGING_PEERS "/smtp_peer.py"),
                          QStringLiteral("--out"), dir_.path()};
         if (!o.user.isEmpty())
@@ -101,15 +101,6 @@ public:
     }
 
 private:
-    void makeCertificate() {
-        runTool(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                 dir_.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"), certFile(),
-                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                 QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                 QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
-    }
     QTemporaryDir dir_;
     QProcess proc_;
     int port_ = 0;

@@ -6,6 +6,7 @@
 #include <QProcess>
 #include <QTemporaryFile>
 
+#include "messaging/LocalhostCertificate.h"
 #include "messaging/WebPeers.h"
 
 namespace onlinetest {
@@ -29,7 +30,7 @@ public:
         if (!o.result.isNull()) args << QStringLiteral("--result") << o.result;
         if (!o.db.isEmpty()) args << QStringLiteral("--db") << o.db;
         if (o.tls) {
-            makeCertificate();
+            testsupport::MakeLocalhostCertificate(certs_.path());
             args << QStringLiteral("--cert") << certFile() << QStringLiteral("--key")
                  << certs_.filePath(QStringLiteral("key.pem"));
         }
@@ -41,17 +42,6 @@ public:
     QString certFile() const { return certs_.filePath(QStringLiteral("cert.pem")); }
 
 private:
-    void makeCertificate() {
-        QProcess p;
-        p.start(QStringLiteral("openssl"),
-                {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                 QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
-                 certs_.filePath(QStringLiteral("key.pem")), QStringLiteral("-out"), certFile(),
-                 QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
-                 QStringLiteral("/CN=localhost"), QStringLiteral("-addext"),
-                 QStringLiteral("subjectAltName=IP:127.0.0.1,DNS:localhost")});
-        p.waitForFinished(30000);
-    }
     QTemporaryDir certs_;
 };
 
