@@ -17,13 +17,13 @@ struct Consumable {
     double qty = 0;
 };
 
-void addToBalance(db::Connection& conn, const QString& icode, double amount) {
+}  // namespace
+
+void AddToItemBalance(db::Connection& conn, const QString& icode, double amount) {
     conn.execute(
         QStringLiteral("update labitemmast set balance = coalesce(balance, 0) + ? where code = ?"),
         {amount, icode});
 }
-
-}  // namespace
 
 void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,
                          const QString& labNo, db::Connection* connArg) {
@@ -36,7 +36,7 @@ void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly
     for (; !issued.eof(); issued.moveNext()) {
         const double qty = core::ToDbl(issued.value(1));
         const bool issue = core::ToStr(issued.value(2)) == QLatin1String("I");
-        addToBalance(conn, core::ToStr(issued.value(0)), issue ? qty : -qty);
+        AddToItemBalance(conn, core::ToStr(issued.value(0)), issue ? qty : -qty);
     }
     if (hadRows) conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo});
     if (deleteOnly) return;
@@ -75,7 +75,7 @@ void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly
             it = perTest.insert(r.labtestcode, std::move(items));
         }
         for (const Consumable& c : *it) {
-            addToBalance(conn, c.icode, -c.qty);
+            AddToItemBalance(conn, c.icode, -c.qty);
             core::ColumnValues cols;
             core::AddColumnValue(cols, QStringLiteral("billno"), r.labno);
             core::AddColumnValue(cols, QStringLiteral("tc"), QStringLiteral("PT"));

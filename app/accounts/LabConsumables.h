@@ -19,6 +19,10 @@ struct qvlabbbook {
     base::DateTime labdate;
 };
 
+// Moves the stored balance of lab item icode by amount; an empty balance counts
+// as 0, and a blank or unknown code moves nothing.
+void AddToItemBalance(db::Connection& conn, const QString& icode, double amount);
+
 // Keeps the stock in line with a booking: every earlier issue of the lab number
 // goes back to stock and its labbilltr lines are deleted; then, unless deleteOnly,
 // the consumables (labitemtest) of every record are issued as labbilltr lines

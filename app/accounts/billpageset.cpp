@@ -682,21 +682,21 @@ void billpageset::savedata() {
     };
 
     db::Connection& c = core::SharedConnection();
-    auto write = [&](core::RowValues values) {
-        const bool exists =
-            !c.query(QStringLiteral("select code from pageset where code = ?"), {FormatCode}).eof();
-        if (exists) {
-            core::WriteRow(QStringLiteral("pageset"), values, QStringLiteral("code = ?"),
-                           {FormatCode}, &c);
-        } else {
-            values.insert(values.begin(), {QStringLiteral("code"), FormatCode});
-            core::WriteRow(QStringLiteral("pageset"), values, QString(), {}, &c);
-        }
-    };
     // The settings and the column positions are stored together or not at all.
     core::InTransaction(c, [&] {
-        write(groupValues(1));
-        write(groupValues(2));
+        // The first write makes the format's row where there is none; the second
+        // then always finds it.
+        core::RowValues first = groupValues(1);
+        if (c.query(QStringLiteral("select code from pageset where code = ?"), {FormatCode})
+                .eof()) {
+            first.insert(first.begin(), {QStringLiteral("code"), FormatCode});
+            core::WriteRow(QStringLiteral("pageset"), first, QString(), {}, &c);
+        } else {
+            core::WriteRow(QStringLiteral("pageset"), first, QStringLiteral("code = ?"),
+                           {FormatCode}, &c);
+        }
+        core::WriteRow(QStringLiteral("pageset"), groupValues(2), QStringLiteral("code = ?"),
+                       {FormatCode}, &c);
         SAVEBILLPOS();
     });
     printStyle_ = style;

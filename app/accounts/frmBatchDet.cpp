@@ -44,6 +44,49 @@ QString twoDecimals(double v) {
                               std::nullopt, 2, true);
 }
 
+// No row read: one blank row that does not show, so the grid keeps its shape.
+void showNoRows(ui::Grid* g, int cols) {
+    g->setRows(2);
+    for (int c = 0; c < cols; ++c) g->setTextMatrix(1, c, QString());
+    g->setRowHeight(1, 0);
+}
+
+// The batches read (batch, expiry and the numbers after them), one a row of fg1;
+// the columns after `lastNumber` are left blank.
+void listBatches(ui::Grid* g, db::Recordset& rs, int lastNumber) {
+    g->setFixedRows(1);
+    g->setFixedCols(0);
+    g->setCols(6);
+    if (rs.eof()) return showNoRows(g, 6);
+    g->setRows(rs.recordCount() + 1);
+    for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
+        g->setRowHeight(r, g->rowHeight(0));
+        g->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());
+        const base::Value exp = rs.value(1);
+        g->setTextMatrix(r, 1,
+                         exp.isNullOrEmpty() || core::ToStr(exp).trimmed().isEmpty()
+                             ? QString()
+                             : dayText(core::ToDate(exp, base::DateTime::zero())));
+        for (int col = 2; col < 6; ++col)
+            g->setTextMatrix(
+                r, col,
+                col <= lastNumber ? base::numberText(core::ToDbl(rs.value(col))) : QString());
+    }
+}
+
+// The listed batches whose price or expiry is missing, for a fill from their receipts.
+QStringList batchesWithoutPrice(const ui::Grid* g) {
+    QStringList batches;
+    for (int r = 1; r < g->rows(); ++r) {
+        const QString b = g->textMatrix(r, 0);
+        if (b.trimmed().isEmpty()) continue;
+        if (core::ToDbl(base::Value(g->textMatrix(r, 3))) == 0 ||
+            cellDate(g, r, 1) < kMissingExpiry)
+            batches << b;
+    }
+    return batches;
+}
+
 }  // namespace
 
 frmBatchDet::frmBatchDet(QWidget* parent) : QDialog(parent) {
@@ -155,30 +198,13 @@ void frmBatchDet::loadData() {
         params.push_back(tc);
     }
     db::Recordset rs = c.query(sql, params);
-    fg1->setFixedRows(1);
-    fg1->setFixedCols(0);
-    fg1->setCols(6);
     if (rs.eof()) {
-        fg1->setRows(2);
+        // The blank row starts without the colours of a batch listed before.
         fg1->clearData();
-        for (int col = 0; col < 6; ++col) fg1->setTextMatrix(1, col, QString());
-        fg1->setRowHeight(1, 0);
+        listBatches(fg1, rs, 4);
         return;
     }
-    fg1->setRows(rs.recordCount() + 1);
-    for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
-        fg1->setRowHeight(r, fg1->rowHeight(0));
-        fg1->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());
-        const base::Value exp = rs.value(1);
-        fg1->setTextMatrix(r, 1,
-                           exp.isNullOrEmpty() || core::ToStr(exp).trimmed().isEmpty()
-                               ? QString()
-                               : dayText(core::ToDate(exp, base::DateTime::zero())));
-        fg1->setTextMatrix(r, 2, base::numberText(core::ToDbl(rs.value(2))));
-        fg1->setTextMatrix(r, 3, base::numberText(core::ToDbl(rs.value(3))));
-        fg1->setTextMatrix(r, 4, base::numberText(core::ToDbl(rs.value(4))));
-        fg1->setTextMatrix(r, 5, QString());
-    }
+    listBatches(fg1, rs, 4);
     FillBlankMRPsforBatch();
     changeExpitemcolor(fg1, 1);
 }
@@ -244,35 +270,11 @@ void frmBatchDet::loadTAVROdata() {
             sql += QStringLiteral(" HAVING ") + balance + QStringLiteral(" > 0 ");
     }
     db::Recordset rs = c.query(sql, params);
-    fg1->setFixedRows(1);
-    fg1->setFixedCols(0);
-    fg1->setCols(6);
-    if (rs.eof()) {
-        fg1->setRows(2);
-        for (int col = 0; col < 6; ++col) fg1->setTextMatrix(1, col, QString());
-        fg1->setRowHeight(1, 0);
-        return;
-    }
-    fg1->setRows(rs.recordCount() + 1);
-    for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
-        fg1->setRowHeight(r, fg1->rowHeight(0));
-        fg1->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());
-        const base::Value exp = rs.value(1);
-        fg1->setTextMatrix(r, 1,
-                           exp.isNullOrEmpty() || core::ToStr(exp).trimmed().isEmpty()
-                               ? QString()
-                               : dayText(core::ToDate(exp, base::DateTime::zero())));
-        for (int col = 2; col < 6; ++col)
-            fg1->setTextMatrix(r, col, base::numberText(core::ToDbl(rs.value(col))));
-    }
+    const bool none = rs.eof();
+    listBatches(fg1, rs, 5);
+    if (none) return;
     // Missing prices from the batches' receipts in every store and company.
-    QStringList batches;
-    for (int r = 1; r < fg1->rows(); ++r) {
-        const QString b = fg1->textMatrix(r, 0);
-        if (!b.trimmed().isEmpty() && (core::ToDbl(base::Value(fg1->textMatrix(r, 3))) == 0 ||
-                                       cellDate(fg1, r, 1) < kMissingExpiry))
-            batches << b;
-    }
+    const QStringList batches = batchesWithoutPrice(fg1);
     if (!batches.isEmpty()) {
         db::Recordset fill =
             c.query(QStringLiteral("select ") + lines + QStringLiteral(".batchno, min(") + lines +
@@ -311,14 +313,7 @@ void frmBatchDet::LoadFg() {
 }
 
 void frmBatchDet::FillBlankMRPsforBatch() {
-    QStringList batches;
-    for (int r = 1; r < fg1->rows(); ++r) {
-        const QString b = fg1->textMatrix(r, 0);
-        if (b.trimmed().isEmpty()) continue;
-        if (core::ToDbl(base::Value(fg1->textMatrix(r, 3))) == 0 ||
-            cellDate(fg1, r, 1) < kMissingExpiry)
-            batches << b;
-    }
+    const QStringList batches = batchesWithoutPrice(fg1);
     if (batches.isEmpty()) return;
     db::Recordset rs = core::SharedConnection().query(core::StoreBatchMrpFillSql(batches), {icode});
     for (; !rs.eof(); rs.moveNext())
@@ -379,12 +374,7 @@ void frmBatchDet::loadFG2() {
     fg2->setFixedRows(1);
     fg2->setFixedCols(0);
     fg2->setCols(7);
-    auto empty = [this] {
-        fg2->setRows(2);
-        for (int c = 0; c < 7; ++c) fg2->setTextMatrix(1, c, QString());
-        fg2->setRowHeight(1, 0);
-    };
-    if (salt.isEmpty()) return empty();
+    if (salt.isEmpty()) return showNoRows(fg2, 7);
     const QString sign = core::StoreBillSignExpr(QString());
     const QString balance = QStringLiteral("sum(StoreBillTr.qty * ") + sign + QLatin1Char(')');
     const QString bought = QStringLiteral("StoreBillTr.tc in ('PU','OI')");
@@ -415,7 +405,7 @@ void frmBatchDet::loadFG2() {
         sql += QStringLiteral(" HAVING ") + balance + QStringLiteral(" > 0 ");
     sql += QStringLiteral(" order by StoreBillTr.icode, StoreBillTr.codefld1");
     db::Recordset rs = core::SharedConnection().query(sql, params);
-    if (rs.eof()) return empty();
+    if (rs.eof()) return showNoRows(fg2, 7);
     fg2->setRows(rs.recordCount() + 1);
     for (int r = 1; !rs.eof(); rs.moveNext(), ++r) {
         fg2->setTextMatrix(r, 0, core::ToStr(rs.value(0)).trimmed());

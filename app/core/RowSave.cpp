@@ -9,6 +9,7 @@
 #include "Conversions.h"
 #include "Logs.h"
 #include "QueryError.h"
+#include "SqlDialect.h"
 #include "Statements.h"
 #include "TextUtilities.h"
 #include "ValueTests.h"
@@ -70,14 +71,6 @@ TableSizes* cachedSizes(db::Connection& c, const QString& table) {
     last.sizes = &it->second;
     last.table = table;
     return last.sizes;
-}
-
-// A column name in the quotes of the database, so that a name that is a reserved
-// word there (condition, int1 on MySQL) is taken as a column.
-QString quotedColumn(const QString& name) {
-    if (IsAccess() || IsSqlServer()) return QLatin1Char('[') + name + QLatin1Char(']');
-    if (IsMySql()) return QLatin1Char('`') + name + QLatin1Char('`');
-    return name;
 }
 
 QString dateText(const base::DateTime& d) {
@@ -350,7 +343,7 @@ int StoredTextLength(const QString& table, const QString& column, db::Connection
     db::Connection& c = ConnOr(conn);
     const QString name = keyOf(column);
     const TableSizes& known =
-        sizesOf(c, table, {name}, [&] { return probeOf(table, quotedColumn(column.trimmed())); });
+        sizesOf(c, table, {name}, [&] { return probeOf(table, SqlColumnName(column.trimmed())); });
     const auto it = known.columns.constFind(name);
     if (it == known.columns.constEnd() || IsNumericType(it->type) || IsDateType(it->type) ||
         it->type == db::ado::Boolean)
@@ -375,7 +368,7 @@ struct SizedEntries {
     QString columnList;
     void needNames() {
         if (!names.isEmpty() || entries.empty()) return;
-        for (const auto& e : entries) names << quotedColumn(e->colname);
+        for (const auto& e : entries) names << SqlColumnName(e->colname);
         columnList = names.join(QLatin1Char(','));
     }
 };
@@ -419,7 +412,7 @@ QString valuesText(const SizedEntries& s) {
     if (probe.isEmpty()) {
         QStringList names;
         for (const base::Value& item : cols)
-            if (auto u = item.objectAs<updateData>()) names << quotedColumn(u->colname);
+            if (auto u = item.objectAs<updateData>()) names << SqlColumnName(u->colname);
         probe = probeOf(table, names.join(QLatin1Char(',')));
     }
     raiseWriteFailure(e, probe, statement);
@@ -540,7 +533,7 @@ std::int64_t WriteRow(const QString& table, const RowValues& values, const QStri
     QString probe, statement;
     QStringList names, upperNames;
     for (const RowValue& v : values) {
-        names << quotedColumn(detail::trimBlanks(v.column));
+        names << SqlColumnName(detail::trimBlanks(v.column));
         upperNames << keyOf(v.column);
     }
     const QString columnList = names.join(QLatin1Char(','));

@@ -192,4 +192,10 @@ QString SqlQuoteName(const QString& name) {
     return name;
 }
 
+QString SqlColumnName(const QString& name) {
+    if (IsAccess() || IsSqlServer()) return QLatin1Char('[') + name + QLatin1Char(']');
+    if (IsMySql()) return QLatin1Char('`') + name + QLatin1Char('`');
+    return name;
+}
+
 }  // namespace core

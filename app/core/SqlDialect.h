@@ -49,4 +49,9 @@ QString SqlFirstRows(const QString& select, int rows);
 // ORACLE, unchanged otherwise.
 QString SqlQuoteName(const QString& name);
 
+// A column name in the quotes of the database, so that a name that is a reserved
+// word there (condition, int1 or left on MySQL) is taken as a column: [name] on
+// ACCESS and SQL, back-quoted on MYSQL, unchanged otherwise.
+QString SqlColumnName(const QString& name);
+
 }  // namespace core

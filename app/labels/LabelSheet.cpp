@@ -88,16 +88,10 @@ bool ReadLabelSheet(const QString& code, LabelSheet& sheet, db::Connection* conn
     return true;
 }
 
-QString PositionColumn(const QString& name) {
-    if (core::IsMySql()) return QLatin1Char('`') + name + QLatin1Char('`');
-    if (core::IsOracle()) return name;
-    return QLatin1Char('[') + name + QLatin1Char(']');
-}
-
 QString LabelItemsQuery() {
     return QStringLiteral("select * from minilabel where mcode = ? order by ") +
-           PositionColumn(QStringLiteral("top")) + QStringLiteral(", ") +
-           PositionColumn(QStringLiteral("left"));
+           core::SqlColumnName(QStringLiteral("top")) + QStringLiteral(", ") +
+           core::SqlColumnName(QStringLiteral("left"));
 }
 
 std::vector<LabelItem> ReadLabelItems(const QString& code, db::Connection* conn) {

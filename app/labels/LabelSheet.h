@@ -81,10 +81,6 @@ LabelItem ItemFromRecord(const db::Recordset& rs);
 bool ReadLabelSheet(const QString& code, LabelSheet& sheet, db::Connection* conn = nullptr);
 // Its items in the order every reader takes them: `top`, then `left`.
 std::vector<LabelItem> ReadLabelItems(const QString& code, db::Connection* conn = nullptr);
-// `top` and `left` as a column name of the database: [top] on the local file and
-// SQL Server, back-quoted on MariaDB (where `left` is a reserved word), plain on
-// Oracle. Every statement and declaration that names the two columns uses it.
-QString PositionColumn(const QString& name);
 // The statement that selects them (the two column names quoted for the database).
 QString LabelItemsQuery();
 

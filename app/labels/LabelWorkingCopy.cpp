@@ -35,9 +35,9 @@ QStringList WorkingItemDeclarations() {
             QStringLiteral("tag,tag char(30)  null  "),
             QStringLiteral("scaption,scaption memo  null  "),
             QStringLiteral("sel,sel char(1)  null  "),
-            QStringLiteral("top,") + PositionColumn(QStringLiteral("top")) +
+            QStringLiteral("top,") + core::SqlColumnName(QStringLiteral("top")) +
                 QStringLiteral("  FLOAT null  "),
-            QStringLiteral("left,") + PositionColumn(QStringLiteral("left")) +
+            QStringLiteral("left,") + core::SqlColumnName(QStringLiteral("left")) +
                 QStringLiteral("  FLOAT null  "),
             QStringLiteral("width,width  FLOAT null  "),
             QStringLiteral("height,height  FLOAT null  "),
@@ -254,16 +254,16 @@ void LabelWorkingCopy::moveItem(const QString& code, const QString& mcode, doubl
         core::SaveRecord(itemTable, QStringLiteral("I"), cols, {}, conn_);
     }
     core::ExecuteSqlWith(QStringLiteral("update ") + itemTable + QStringLiteral(" set ") +
-                             PositionColumn(QStringLiteral("top")) + QStringLiteral(" = ?, ") +
-                             PositionColumn(QStringLiteral("left")) + QStringLiteral(" = ?") +
+                             core::SqlColumnName(QStringLiteral("top")) + QStringLiteral(" = ?, ") +
+                             core::SqlColumnName(QStringLiteral("left")) + QStringLiteral(" = ?") +
                              kItemWhere,
                          {top, left, code.trimmed(), mcode.trimmed()}, conn_);
 }
 
 std::vector<AlignedItem> LabelWorkingCopy::align(AlignKind kind, const QString& reference,
                                                  const QString& mcode) {
-    const QString top = PositionColumn(QStringLiteral("top"));
-    const QString left = PositionColumn(QStringLiteral("left"));
+    const QString top = core::SqlColumnName(QStringLiteral("top"));
+    const QString left = core::SqlColumnName(QStringLiteral("left"));
     const QString columns = QStringLiteral("code, ") + top + QStringLiteral(", ") + left +
                             QStringLiteral(", width, height");
     db::Recordset ref =

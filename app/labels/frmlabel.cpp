@@ -126,7 +126,7 @@ void frmlabel::Command1_Click() {
 }
 
 QString frmlabel::labelQuery(const QStringList& labnos) {
-    // Decided: lab-number order, so the labels stand across the sheet the same way
+    // In lab-number order, so the labels stand across the sheet the same way
     // on every database.
     return QStringLiteral("Select * from VIEWLABPATIENTS where labno in ") +
            core::SqlInList(labnos) + QStringLiteral(" order by labno");

@@ -342,7 +342,8 @@ bool newlprn::allowprin() {
         tfield->setFocus();
         allowed = false;
     } else if (!blank(torderby->currentText()) && knownColumn(torderby->currentText()).isEmpty()) {
-        // Decided: an order column that the table lacks is refused like the field.
+        // An order column the table lacks would fail the statement at printing: it is
+        // refused here, as the field is.
         ui::msgBox(QStringLiteral("Please select field name"));
         torderby->setFocus();
         allowed = false;
@@ -367,7 +368,7 @@ QString newlprn::getquery(const QString& fldnames) const {
                   QStringLiteral(" from ") + knownTable(ttabname->currentText());
     if (!conditions.isEmpty())
         sql += QStringLiteral(" where ") + conditions.join(QStringLiteral(" and "));
-    // Decided: with no order column the statement names none.
+    // No order column: no order clause, rather than one that names nothing.
     const QString order = knownColumn(torderby->currentText());
     if (!order.isEmpty()) sql += QStringLiteral(" order by ") + order;
     return sql;
@@ -385,7 +386,7 @@ void newlprn::entqy() {
 
 void newlprn::Command1_Click() {
     if (!allowprin()) return;
-    // Decided: the copies are what "No. of labels per item" shows.
+    // The copies are what "No. of labels per item" shows when Print is pressed.
     labelqty = int(core::ToDbl(base::Value(tnoitem->text())));
     entqy();
     if (!opened_) return;
@@ -421,7 +422,8 @@ void newlprn::BtnSelrecords_Click() {
         db::Recordset rs;
         core::OpenRecordset(rs, list, 3, 1, lconn);
         if (rs.eof()) {
-            // Decided: nothing to choose from leaves no selection, and says so.
+            // An empty list would only open to nothing: the user is told, and no
+            // selection is left from before.
             ui::msgBox(QStringLiteral("No records found"));
             return;
         }

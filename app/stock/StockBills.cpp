@@ -1,5 +1,6 @@
 #include "StockBills.h"
 
+#include "app/accounts/LabConsumables.h"
 #include "app/core/AppState.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/ColumnValues.h"
@@ -12,12 +13,6 @@
 namespace stock {
 
 namespace {
-
-void addToBalance(db::Connection& conn, const QString& icode, double amount) {
-    conn.execute(
-        QStringLiteral("update labitemmast set balance = coalesce(balance, 0) + ? where code = ?"),
-        {amount, icode});
-}
 
 bool billStored(db::Connection& conn, const QString& billNo) {
     return !conn.query(QStringLiteral("select billno from labbill where billno = ?"), {billNo})
@@ -41,7 +36,7 @@ void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, cons
                                       "tc = ?"),
                        {billNo, tc});
         for (; !stored.eof(); stored.moveNext())
-            addToBalance(
+            accounts::AddToItemBalance(
                 conn, core::ToStr(stored.value(2)),
                 -PostedQuantity(core::ToStr(stored.value(1)), core::ToDbl(stored.value(0))));
         conn.execute(QStringLiteral("delete from labbilltr where billno = ? and tc = ?"),
@@ -65,7 +60,7 @@ void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, cons
             core::AddColumnValue(cols, QStringLiteral("labno"), l.labno);
             core::AddColumnValue(cols, QStringLiteral("bdate"), l.bdate);
             core::SaveRecord(QStringLiteral("labbilltr"), QStringLiteral("I"), cols, {}, &conn);
-            addToBalance(conn, l.icode, PostedQuantity(l.RI, l.qty));
+            accounts::AddToItemBalance(conn, l.icode, PostedQuantity(l.RI, l.qty));
         }
     });
 }

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "SampleDeskFixture.h"
+#include "app/core/SqlDialect.h"
 #include "app/labels/LabelWorkingCopy.h"
 #include "app/labels/newadd.h"
 #include "app/labels/newdata.h"
@@ -21,7 +22,7 @@ namespace {
 // The two position columns as a select names them; other columns plainly.
 inline QString PositionColumnOr(const char* column) {
     const QString c = QLatin1String(column);
-    return c == "top" || c == "left" ? labels::PositionColumn(c) : c;
+    return c == "top" || c == "left" ? core::SqlColumnName(c) : c;
 }
 }  // namespace
 
@@ -52,9 +53,9 @@ protected:
     // An item row as the designer leaves it.
     void itemRow(const QString& extraColumns, const QString& extraValues) {
         exec("insert into " + copy.itemTable + " (code, mcode, type, " +
-             labels::PositionColumn("top") + ", " + labels::PositionColumn("left") +
-             ", width, height" + extraColumns + ") values ('I1', 'L1', 'L', 0.1, 0.5416, 0.9, " +
-             "0.1354" + extraValues + ")");
+             core::SqlColumnName("top") + ", " + core::SqlColumnName("left") + ", width, height" +
+             extraColumns + ") values ('I1', 'L1', 'L', 0.1, 0.5416, 0.9, " + "0.1354" +
+             extraValues + ")");
     }
     template <class Dialog>
     void prepare(Dialog& d) {

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "SampleDeskFixture.h"
+#include "app/core/SqlDialect.h"
 #include "app/labels/LabelWorkingCopy.h"
 #include "app/labels/Labelsettingwizard2.h"
 #include "app/labels/labelsettingwizard1.h"
@@ -90,7 +91,7 @@ protected:
     // A column of a working item row.
     double itemValue(labels::newlab* d, const QString& code, const char* column) {
         const QString c = QLatin1String(column);
-        return number("select " + (c == "top" || c == "left" ? labels::PositionColumn(c) : c) +
+        return number("select " + (c == "top" || c == "left" ? core::SqlColumnName(c) : c) +
                           " from " + d->ttable + " where code = ?",
                       {code});
     }
@@ -369,8 +370,8 @@ TEST_P(LabelDesigner, OpenShowsABarcodeAsItsPlaceholderAndKeepsItemsOfOtherTypes
     exec(
         "insert into labelmast (code, name, width, height, tablename) values ('B1', 'Bars', 2, "
         "1, 'labm')");
-    const QString cols = "(code, mcode, tag, scaption, type, " + labels::PositionColumn("top") +
-                         ", " + labels::PositionColumn("left") + ", width, height, nochar)";
+    const QString cols = "(code, mcode, tag, scaption, type, " + core::SqlColumnName("top") + ", " +
+                         core::SqlColumnName("left") + ", width, height, nochar)";
     exec("insert into minilabel " + cols +
          " values ('C1', 'B1', 'labno', '', 'I', 0.2, 0.1, 1.5, "
          "0.3, 10)");

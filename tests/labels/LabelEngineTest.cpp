@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include "app/core/GridServices.h"
+#include "app/core/SqlDialect.h"
 #include "app/labels/LabelLayout.h"
 #include "app/labels/LabelSheet.h"
 #include "app/labels/newlprn.h"
@@ -451,8 +452,8 @@ TEST(LabelRun, AThousandLabNumbersPrintDecodeAndCountExactly) {
     db.conn->execute(
         "insert into labelmast (code, width, height, horzlnum, vertlnum, topmargin, leftmargin, "
         "horzdiff, vertdiff) values ('K1', 2, 1, 4, 10, 0, 0, 0, 0)");
-    const QString cols = "(code, mcode, tag, type, " + labels::PositionColumn("top") + ", " +
-                         labels::PositionColumn("left") + ", nochar, symb, fontsize)";
+    const QString cols = "(code, mcode, tag, type, " + core::SqlColumnName("top") + ", " +
+                         core::SqlColumnName("left") + ", nochar, symb, fontsize)";
     db.conn->execute("insert into minilabel " + cols +
                      " values ('B', 'K1', 'labno', 'I', 0.1, 0.2, 10, 5, 0)");
     db.conn->execute("insert into minilabel " + cols +
