@@ -25,6 +25,12 @@ namespace benchsupport {
 
 constexpr int kBookingsPerDay = 275;
 
+// The program's state is made before main, so that it outlives every bench's map of
+// databases (function statics made later are destroyed sooner): a database's
+// destructor lets go of the shared connection it made, which it cannot do in a state
+// already destroyed (the connection was then freed twice at exit).
+inline const bool kProgramStateFirst = (core::app(), true);
+
 class BulkBookings {
 public:
     // A database of its own, local or on the MariaDB test server (named by
