@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
@@ -20,7 +19,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "Rights.h"
@@ -38,7 +36,13 @@ namespace shell {
 
 namespace {
 const char* kNotAvailable = "Not available in this version";
+
+// The entries that do nothing when picked, whatever the version: greyed, so a
+// pick cannot look like work done, and without the tip of an entry still to come.
+bool isIdleEntry(const QString& control) {
+    return control == QLatin1String("mnulabsync") || control == QLatin1String("mnufilltestcode");
 }
+}  // namespace
 
 QHash<QString, MDIForm1::MenuAction>& MDIForm1::menuActions() {
     static QHash<QString, MenuAction> actions;
@@ -122,8 +126,11 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
 
 namespace {
 
-// A log file in the desktop's viewer or, where there is none, in a read-only window
-// of the program.
+// A log file in a read-only window of the program, maximised and in front; the
+// program does not wait for it. The desktop's opener is not used: it reports
+// success once it has started, whether or not anything showed the file (a
+// workstation without a text viewer shows nothing), so the user could not tell.
+// A log that has grown large shows its last part, the newest lines.
 void showLogFile(const QString& path, QWidget* parent) {
     if (!QFileInfo::exists(path)) {
         ui::msgBox(
@@ -131,13 +138,20 @@ void showLogFile(const QString& path, QWidget* parent) {
             ui::Information);
         return;
     }
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(path))) return;
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         ui::msgBox(QStringLiteral("The log ") + path + QStringLiteral(" cannot be read: ") +
                        f.errorString(),
                    ui::Exclamation);
         return;
+    }
+    constexpr qint64 kShown = qint64(8) * 1024 * 1024;
+    QString head;
+    if (f.size() > kShown) {
+        f.seek(f.size() - kShown);
+        f.readLine();  // the rest of a line cut by the seek
+        head = QStringLiteral("... (the earlier lines of ") + path +
+               QStringLiteral(" are not shown here)\n");
     }
     auto* view = new QDialog(parent);
     view->setObjectName(QStringLiteral("frmLogView"));
@@ -148,7 +162,7 @@ void showLogFile(const QString& path, QWidget* parent) {
     text->setReadOnly(true);
     text->setLineWrapMode(QPlainTextEdit::NoWrap);
     text->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    text->setPlainText(QString::fromUtf8(f.readAll()));
+    text->setPlainText(head + QString::fromUtf8(f.readAll()));
     text->moveCursor(QTextCursor::End);
     auto* close = new QPushButton(QStringLiteral("&Close"), view);
     close->setObjectName(QStringLiteral("cmdClose"));
@@ -156,8 +170,10 @@ void showLogFile(const QString& path, QWidget* parent) {
     auto* lay = new QVBoxLayout(view);
     lay->addWidget(text);
     lay->addWidget(close, 0, Qt::AlignRight);
-    view->resize(900, 600);
-    view->show();
+    view->showMaximized();
+    view->raise();
+    view->activateWindow();
+    text->setFocus();
 }
 
 }  // namespace
@@ -199,7 +215,7 @@ void MDIForm1::registerOwnActions() {
     own("mnulogfile", [](MDIForm1* w) { showLogFile(core::ErrorLogPath(), w); });
     own("mnuqryfile", [](MDIForm1* w) { showLogFile(core::QueryLogPath(), w); });
     // "Lab Sync" and "Fill Mismatching Test Code" do nothing when picked: they stay
-    // disabled as entries whose screens this version does not have.
+    // disabled (see isIdleEntry), with no job.
     own("mmubackup", [](MDIForm1*) { core::BackupDatabase(); });
     own("mnucompact", [](MDIForm1*) {
         if (!core::IsAccess()) {
@@ -240,7 +256,7 @@ void MDIForm1::buildMenu() {
             }
             if (!menuActions().contains(control)) {
                 a->setEnabled(false);
-                a->setToolTip(QLatin1String(kNotAvailable));
+                if (!isIdleEntry(control)) a->setToolTip(QLatin1String(kNotAvailable));
             }
             connect(a, &QAction::triggered, this, [this, control] { runMenu(control); });
         }

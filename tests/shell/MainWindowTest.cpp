@@ -254,10 +254,12 @@ namespace {
 // submenu with no working entry is disabled as well.
 TEST_F(MainWindow, EntriesWithoutAJobAndSubmenusWithoutAWorkingEntryAreDisabled) {
     shell::MDIForm1 w;
+    EXPECT_EQ(w.menuAction("mnuaccpttest")->toolTip(), "Not available in this version");
+    // The two entries that do nothing when picked are greyed without that tip.
     for (const char* control : {"mnulabsync", "mnufilltestcode"}) {
         SCOPED_TRACE(control);
         EXPECT_FALSE(w.menuAction(control)->isEnabled());
-        EXPECT_EQ(w.menuAction(control)->toolTip(), "Not available in this version");
+        EXPECT_NE(w.menuAction(control)->toolTip(), "Not available in this version");
     }
     std::function<bool(QMenu*)> works = [&](QMenu* m) {
         bool any = false;
@@ -275,24 +277,45 @@ TEST_F(MainWindow, EntriesWithoutAJobAndSubmenusWithoutAWorkingEntryAreDisabled)
         if (e.group && e.depth > 0) works(w.menuGroup(e.control));
 }
 
-TEST_F(MainWindow, TheErrorLogShowsInAWindowOfItsOwnWithoutADesktopViewer) {
+TEST_F(MainWindow, TheErrorLogShowsMaximisedInAWindowOfItsOwnItsNewestPartWhenLarge) {
     testsupport::ScriptedPrompter prompts;
     core::app().errorLogFile = folder.file("Error.txt");
     shell::MDIForm1 w;
     prompts.expectMessage("Nothing has been written to the log " + folder.file("Error.txt") +
                           " yet.");
     w.runMenu("mnulogfile");
+    auto openView = [&]() -> QPlainTextEdit* {
+        w.runMenu("mnulogfile");
+        QDialog* view = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->objectName() == "frmLogView" && t->isVisible()) view = qobject_cast<QDialog*>(t);
+        if (!view) return nullptr;
+        EXPECT_TRUE(view->isMaximized());
+        EXPECT_FALSE(view->isModal());  // the program does not wait for it
+        return view->findChild<QPlainTextEdit*>("txtLog");
+    };
     folder.write("Error.txt", "17/Dec/2026 10:00:00 : KESTRAL7 1:| 1122 | boom |test 0 | \r\n");
-    w.runMenu("mnulogfile");
-    QDialog* view = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (t->objectName() == "frmLogView" && t->isVisible()) view = qobject_cast<QDialog*>(t);
-    ASSERT_TRUE(view) << "the offscreen platform has no desktop viewer";
-    auto* text = view->findChild<QPlainTextEdit*>("txtLog");
+    QPlainTextEdit* text = openView();
     ASSERT_TRUE(text);
     EXPECT_TRUE(text->isReadOnly());
     EXPECT_TRUE(text->toPlainText().contains("| 1122 | boom |"));
-    view->close();
+    text->window()->close();
+    // A log of months: its newest lines, the cut said on the first line.
+    QByteArray big = "FIRST LINE\r\n";
+    const QByteArray line(99, 'x');
+    while (big.size() < 9 * 1024 * 1024) big += line + "\r\n";
+    big += "LAST LINE\r\n";
+    folder.write("Error.txt", big);
+    text = openView();
+    ASSERT_TRUE(text);
+    const QString shown = text->toPlainText();
+    EXPECT_FALSE(shown.contains("FIRST LINE"));
+    EXPECT_TRUE(shown.endsWith("LAST LINE\r\n") || shown.endsWith("LAST LINE\n"))
+        << shown.right(40).toStdString();
+    EXPECT_EQ(shown.section('\n', 0, 0),
+              "... (the earlier lines of " + folder.file("Error.txt") + " are not shown here)");
+    EXPECT_TRUE(shown.section('\n', 1, 1).startsWith(QString(99, 'x')));
+    text->window()->close();
     core::app().errorLogFile.clear();
 }
 
