@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -41,6 +42,33 @@ const char* kNotAvailable = "Not available in this version";
 // pick cannot look like work done, and without the tip of an entry still to come.
 bool isIdleEntry(const QString& control) {
     return control == QLatin1String("mnulabsync") || control == QLatin1String("mnufilltestcode");
+}
+
+// The entries whose screens open maximised in the frame: the working screens that
+// fill it with their grids and pages. Every other screen keeps its own size.
+bool opensMaximised(const QString& control) {
+    static const QSet<QString> entries = {QStringLiteral("Mnudpt"),
+                                          QStringLiteral("mnupkgmast"),
+                                          QStringLiteral("mnuprfile"),
+                                          QStringLiteral("mnuAllowMenuRight"),
+                                          QStringLiteral("mnuuserrights"),
+                                          QStringLiteral("mnudeptapprovals"),
+                                          QStringLiteral("mnuTestwiseRefbyCut"),
+                                          QStringLiteral("perfcut"),
+                                          QStringLiteral("Labtestview"),
+                                          QStringLiteral("mnusampleCollect"),
+                                          QStringLiteral("mnutrbill"),
+                                          QStringLiteral("mnugoodsused"),
+                                          QStringLiteral("mnuConsRepo"),
+                                          QStringLiteral("mnusummary"),
+                                          QStringLiteral("mnuTunningSettings"),
+                                          QStringLiteral("mnulabelprinting"),
+                                          QStringLiteral("mnutrf"),
+                                          QStringLiteral("mnutest"),
+                                          QStringLiteral("mnuimp"),
+                                          QStringLiteral("mnuexp"),
+                                          QStringLiteral("mnusendsms")};
+    return entries.contains(control);
 }
 }  // namespace
 
@@ -352,7 +380,9 @@ void MDIForm1::runMenu(const QString& control) {
     if (!e || it == menuActions().constEnd()) return;
     try {
         if (!passesCheck(*e)) return;
+        const QList<QMdiSubWindow*> before = area_->subWindowList();
         (*it)(this);
+        if (opensMaximised(control)) maximiseNewChild(before);
     } catch (const base::Error& err) {
         // The main window stays open whatever a screen raises while it opens.
         core::LogError(QString(), false, 1, &err);
@@ -392,6 +422,16 @@ private:
 };
 
 }  // namespace
+
+void MDIForm1::maximiseNewChild(const QList<QMdiSubWindow*>& before) {
+    // The entry's screen: the window it added to the frame (a shared screen shown
+    // again keeps the size the user gave it).
+    for (QMdiSubWindow* sub : area_->subWindowList())
+        if (!before.contains(sub) && sub->isVisible() && !sub->isMaximized()) {
+            sub->showMaximized();
+            area_->setActiveSubWindow(sub);
+        }
+}
 
 void MDIForm1::addChild(QWidget* screen, bool maximised) {
     QMdiSubWindow* sub = area_->addSubWindow(screen);

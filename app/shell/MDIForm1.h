@@ -9,6 +9,8 @@ class QAction;
 class QMdiArea;
 class QMenu;
 
+class QMdiSubWindow;
+
 namespace shell {
 
 // The main window: a frame of child windows with the whole main menu. Every menu
@@ -62,6 +64,7 @@ private:
     void registerOwnActions();
     bool passesCheck(const MenuEntry& e);
     void refreshWindowList();
+    void maximiseNewChild(const QList<QMdiSubWindow*>& before);
 
     QMdiArea* area_;
     QHash<QString, QAction*> actions_;

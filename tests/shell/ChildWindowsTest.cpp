@@ -57,7 +57,8 @@ TEST_F(ChildWindows, AScreenPickedOverTheWelcomeComesToTheFrontWithTheKeyboard) 
     ASSERT_NE(QApplication::focusWidget(), nullptr);
     EXPECT_TRUE(dept->isAncestorOf(QApplication::focusWidget()))
         << QApplication::focusWidget()->objectName().toStdString();
-    EXPECT_TRUE(insideTheFrame(dept));
+    // Its entry opens it maximised, over the whole frame.
+    EXPECT_TRUE(dept->isMaximized());
 }
 
 TEST_F(ChildWindows, AScreenOpenedBesideAMaximisedOneKeepsItsOwnSize) {
@@ -65,18 +66,18 @@ TEST_F(ChildWindows, AScreenOpenedBesideAMaximisedOneKeepsItsOwnSize) {
     QMdiSubWindow* tuning = frame->mdiArea()->activeSubWindow();
     ASSERT_NE(tuning, nullptr);
     ASSERT_TRUE(tuning->isMaximized());
-    frame->runMenu(QStringLiteral("Mnudpt"));
-    QMdiSubWindow* dept = subOf("FrmDepartmentMaster");
-    ASSERT_NE(dept, nullptr);
-    EXPECT_EQ(frame->mdiArea()->activeSubWindow(), dept);
-    EXPECT_FALSE(dept->isMaximized());
-    EXPECT_TRUE(insideTheFrame(dept));
+    frame->runMenu(QStringLiteral("mnuusermaster"));
+    QMdiSubWindow* users = frame->mdiArea()->activeSubWindow();
+    ASSERT_NE(users, nullptr);
+    ASSERT_NE(users, tuning);
+    EXPECT_FALSE(users->isMaximized());
+    EXPECT_TRUE(insideTheFrame(users));
     EXPECT_TRUE(tuning->isMaximized());
     // An entry that opens its screen maximised still does, beside the normal one.
     frame->runMenu(QStringLiteral("mnuAllowMenuRight"));
     QMdiSubWindow* rights = frame->mdiArea()->activeSubWindow();
     ASSERT_NE(rights, nullptr);
-    EXPECT_NE(rights, dept);
+    EXPECT_NE(rights, users);
     EXPECT_TRUE(rights->isMaximized());
 }
 

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
 #include <functional>
@@ -143,6 +146,62 @@ TEST_F(StartupWiring, EveryMenuEntryAndWelcomeButtonRunsForAManager) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_NE(b->toolTip(), kUnwiredTip);
         EXPECT_TRUE(b->isEnabled());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The screens whose entries open them maximised: a menu entry's window, shown in
+// the main window or as a window of its own.
+TEST_F(StartupWiring, TheScreensTheMenuOpensMaximisedOpenSo) {
+    shell::MDIForm1 w;
+    w.show();
+    testsupport::ScriptedPrompter prompts;
+    const char* maximised[] = {"Mnudpt",
+                               "mnupkgmast",
+                               "mnuprfile",
+                               "mnuAllowMenuRight",
+                               "mnuuserrights",
+                               "mnudeptapprovals",
+                               "mnuTestwiseRefbyCut",
+                               "perfcut",
+                               "Labtestview",
+                               "mnusampleCollect",
+                               "mnutrbill",
+                               "mnugoodsused",
+                               "mnuConsRepo",
+                               "mnusummary",
+                               "mnuTunningSettings",
+                               "mnulabelprinting",
+                               "mnutest",
+                               "mnuimp",
+                               "mnuexp",
+                               "mnusendsms"};
+    for (const char* control : maximised) {
+        SCOPED_TRACE(control);
+        const QList<QWidget*> before = QApplication::topLevelWidgets();
+        w.runMenu(QLatin1String(control));
+        QApplication::processEvents();
+        QWidget* opened = nullptr;
+        if (QMdiSubWindow* sub = w.mdiArea()->activeSubWindow()) opened = sub;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (!before.contains(t) && t->isVisible()) opened = t;
+        ASSERT_TRUE(opened);
+        EXPECT_TRUE(opened->isMaximized())
+            << (qobject_cast<QMdiSubWindow*>(opened)
+                    ? qobject_cast<QMdiSubWindow*>(opened)->widget()->objectName().toStdString()
+                    : opened->objectName().toStdString());
+        // The label designer asks whether to keep the label it opened with.
+        if (QLatin1String(control) == QLatin1String("mnulabelprinting"))
+            prompts.expectMessage("Do U Want To Save Label", ui::No);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(opened)) {
+            sub->close();
+        } else {
+            opened->close();
+        }
+        QApplication::processEvents();
     }
 }
 
