@@ -261,14 +261,7 @@ bool frmaddNewtest::okbtn_Click() {
         return false;
     }
     // The library open beside the editor lists the head as saved.
-    for (QWidget* w : QApplication::allWidgets())
-        if (auto* library = qobject_cast<frmtestlibrary*>(w); library && library->isVisible()) {
-            try {
-                library->RefreshMe();
-            } catch (const base::Error& e) {
-                ReportError(e, QStringLiteral("Refresh"));
-            }
-        }
+    frmtestlibrary::RefreshOpenScreens();
     closeAtOnce();
     return true;
 }

@@ -29,6 +29,7 @@
 #include "app/printing/WordDocuments.h"
 #include "app/printing/frmLinkWord.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "frmtestlibrary.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Focus.h"
@@ -319,6 +320,8 @@ bool frmothertestdetail::Command1_Click() {
     if (!CodeMayBeSaved(tcode, QStringLiteral("This Test Already Exists in Library"), true))
         return false;
     if (!SaveTestEditor(this, tcode, tgroup, [this] { save(); })) return false;
+    // The editor is not modal: the library open beside it lists the test as saved.
+    frmtestlibrary::RefreshOpenScreens();
     closeAtOnce();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "frmtestlibrary.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -318,6 +319,8 @@ void frmtestlibrary::fillfg2(const QString& order) {
         if (!core::ToBool(core::ToStr(rs.value(7))))
             for (int c = 0; c < 8; ++c) fg2->setCellForeColor(r, c, kSubTestText);
     }
+    // Units such as "mill/cumm" and long names show whole.
+    core::WidenColumnsToTexts(fg2);
     filling_ = false;
     if (fg2->rows() > 1 && !fg2->textMatrix(1, 1).isEmpty()) {
         filling_ = true;
@@ -374,6 +377,7 @@ void frmtestlibrary::FillProfileTests(const QString&) {
         for (int c = 3; c < 6; ++c)
             fg2->setTextMatrix(n, c + 1, core::ToStr(rs.value(c)).trimmed());
     }
+    core::WidenColumnsToTexts(fg2);
     filling_ = false;
 }
 
@@ -400,6 +404,8 @@ void frmtestlibrary::Mshflexgridload() {
     }
     highlighted_ = -1;
     core::LoadGridLayout(this);
+    // The head list is filled by now: a long head name or code shows whole.
+    core::WidenColumnsToTexts(fg1);
     filling_ = false;
 }
 
@@ -461,6 +467,18 @@ void frmtestlibrary::unHighLightROW(int row) {
         fg2->setCellForeColor(row, c, fore);
     }
     if (highlighted_ == row) highlighted_ = -1;
+}
+
+void frmtestlibrary::RefreshOpenScreens() {
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* library = qobject_cast<frmtestlibrary*>(w); library && library->isVisible()) {
+            try {
+                library->RefreshMe();
+            } catch (const base::Error& e) {
+                core::LogError(QStringLiteral("In RefreshOpenScreens"), false, 1, &e);
+                core::ShowErrorDetails(e.description(), QString(), library);
+            }
+        }
 }
 
 void frmtestlibrary::RefreshMe() {

@@ -46,6 +46,9 @@ public:
     void HighLightROW(int row);
     void unHighLightROW(int row);
     void RefreshMe();
+    // Every library screen showing lists the catalogue as it now stands: an editor
+    // that saves while the library stays open beside it calls this.
+    static void RefreshOpenScreens();
     void ShowProfileTests(const QString& compositeCode);
 
     // Selection, as the lists' clicks and cell changes run it.

@@ -4,7 +4,9 @@
 #include "LibraryScreenFixture.h"
 #include "app/testlib/Delpatients.h"
 #include "app/testlib/frmaddNewtest.h"
+#include "app/testlib/frmothertestdetail.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "platform/ui/Twips.h"
 
 using namespace libtest;
 
@@ -276,4 +278,47 @@ TEST_F(TestLibraryScreen, F11ShowsTheMembersOfATestAndF12HidesThem) {
     EXPECT_EQ(members.join(QLatin1Char(' ')), QStringLiteral("GLU GLUF GLUP"));
     press(s->fg2, Qt::Key_F12);
     EXPECT_FALSE(s->fg3->isVisible());
+}
+
+TEST_F(TestLibraryScreen, LongNamesUnitsAndHeadsShowWholeInTheirColumns) {
+    conn->execute(
+        QStringLiteral("update testlib set units = 'mill/cumm', name = "
+                       "'Glucose Post Prandial Two Hours After Lunch' where code = 'GLUP'"));
+    conn->execute(
+        QStringLiteral("update testlibhead set name = 'Clinical Biochemistry And Immunoassays' "
+                       "where code = 'H2'"));
+    auto* s = open();
+    auto fits = [](ui::Grid* g, int row, int col) {
+        const int need = g->fontMetrics().horizontalAdvance(g->textMatrix(row, col));
+        return ui::twipsToPixels(g->colWidth(col)) >= need;
+    };
+    const int glup = rightRowOf(QStringLiteral("GLUP"));
+    EXPECT_TRUE(fits(s->fg2, glup, 6)) << s->fg2->colWidth(6);
+    EXPECT_TRUE(fits(s->fg2, glup, 2)) << s->fg2->colWidth(2);
+    EXPECT_TRUE(fits(s->fg1, 2, 1)) << s->fg1->colWidth(1);
+    // The hidden columns stay hidden.
+    EXPECT_FALSE(s->fg1->isColumnShown(2));
+    EXPECT_FALSE(s->fg2->isColumnShown(7));
+}
+
+TEST_F(TestLibraryScreen, AParagraphTestSavedInItsEditorShowsInTheLibraryOpenBesideIt) {
+    lib->dept(QStringLiteral("D2"), QStringLiteral("Histopathology"), QStringLiteral("X"));
+    lib->head(QStringLiteral("H9"), QStringLiteral("Histopathology"), QStringLiteral("D2"), 1);
+    screen = std::make_unique<testlib::frmtestlibrary>();
+    screen->dcode = QStringLiteral("D2");
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+    QTest::mouseClick(screen->adddtlbtn, Qt::LeftButton);
+    // The text-report editor is not modal: the library goes on beside it.
+    testlib::frmothertestdetail* editor = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* e = qobject_cast<testlib::frmothertestdetail*>(w); e && e->isVisible())
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor->tcode, "FNAC");
+    QTest::keyClicks(editor->tname, "FNAC Report");
+    QTest::mouseClick(editor->Command1, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(rightCodes(), QStringLiteral("FNAC"));
 }
