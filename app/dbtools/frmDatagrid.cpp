@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ResultRows.h"
 #include "app/core/Conversions.h"
@@ -44,7 +45,17 @@ frmDatagrid::frmDatagrid(QWidget* parent) : QDialog(parent) {
 }
 
 void frmDatagrid::showEvent(QShowEvent* event) {
-    if (tmprs && MSHFlexGrid1->model() != tmprs.get()) MSHFlexGrid1->setModel(tmprs.get());
+    if (tmprs && MSHFlexGrid1->model() != tmprs.get()) {
+        MSHFlexGrid1->setModel(tmprs.get());
+        // Each column as wide as its name and the values of the first rows (read
+        // already; nothing more is fetched for it), up to a third of the window.
+        QHeaderView* header = MSHFlexGrid1->horizontalHeader();
+        header->setResizeContentsPrecision(50);
+        MSHFlexGrid1->resizeColumnsToContents();
+        const int widest = std::max(100, width() / 3);
+        for (int c = 0; c < header->count(); ++c)
+            if (header->sectionSize(c) > widest) header->resizeSection(c, widest);
+    }
     QDialog::showEvent(event);
 }
 

@@ -398,6 +398,25 @@ TEST_P(Console, ConsoleUnlockValuesAreTheInstallationsOwnAndKeptSealed) {
     EXPECT_FALSE(dbtools::AnswerMatches(mine, challenge, "not a number"));
 }
 
+TEST(ConsoleResult, EachColumnIsAsWideAsItsFirstValuesUpToAThirdOfTheWindow) {
+    const QString longName = "HISTOPATHOLOGY AND CYTOLOGY";
+    std::vector<base::Value> cells = {
+        base::Value(QString("HIST")),         base::Value(longName),
+        base::Value(QString(300, 'x')),       base::Value(QString("MICRO")),
+        base::Value(QString("MICROBIOLOGY")), base::Value(QString())};
+    dbtools::frmDatagrid window;
+    window.tmprs =
+        dbtools::ResultRows::fromRecordset(db::Recordset({{"code", db::ado::VarChar, 10, {}},
+                                                          {"name", db::ado::VarChar, 50, {}},
+                                                          {"remarks", db::ado::VarChar, 250, {}}},
+                                                         cells));
+    window.show();
+    const QFontMetrics fm = window.MSHFlexGrid1->fontMetrics();
+    EXPECT_GE(window.MSHFlexGrid1->columnWidth(1), fm.horizontalAdvance(longName));
+    EXPECT_LE(window.MSHFlexGrid1->columnWidth(2), window.width() / 3);
+    EXPECT_GE(window.MSHFlexGrid1->columnWidth(0), fm.horizontalAdvance("code"));
+}
+
 TEST_P(Console, TheResultWindowReadsRowsAsTheGridScrollsAndPrintsTheCellsByType) {
     if (GetParam() == LabBackend::LocalFile) {
         lab.conn->execute(

@@ -349,10 +349,27 @@ void PreviewPageBuilder::header() {
     db::Recordset& rs = *j.rs;
     const int wd = page().wdthmul;
     const double ht = job_.htmultfactor;
-    // The page number.
+    const bool titleBlock = !j.dynamicPrinting && !j.isHideStandardHeader;
+    const auto& heads = core::programValues().ReportHeaderLines;
+    // The title block spans the report, or the widest title where the report is
+    // narrower: a long laboratory name over two narrow columns is not cut.
+    double titleWidth = double(reportWidth_);
+    double titleTextRight = 0;
+    if (titleBlock) {
+        const report::FontSpec f{job_.fntname, double(job_.fntsize), true};
+        double widest = 0;
+        for (int i = 0; i < 3; ++i)
+            widest = std::max(widest, report::textWidth(heads[size_t(i)], f));
+        titleWidth = std::max(titleWidth, std::ceil(widest) + 200);
+        titleTextRight = double(job_.repleft) + (titleWidth + widest) / 2;
+    }
+    // The page number, 800 twips left of the report width; on a narrow report,
+    // where the centred titles would run under it, just right of their text.
     {
         report::FontSpec f{job_.fntname, double(job_.fntsize), true};
-        const int labLeft = int(reportWidth_ - 800);
+        int labLeft = int(reportWidth_ - 800);
+        if (titleBlock && labLeft - 500 < titleTextRight + 100)
+            labLeft = int(std::ceil(titleTextRight + 100 + 500));
         report::PlacedItem lab = report::labelItem(page().Lab, f, QRect(labLeft, 100, 600, 400),
                                                    report::Alignment::Centre);
         lab.name = QStringLiteral("Lab");
@@ -363,14 +380,13 @@ void PreviewPageBuilder::header() {
         lab1.name = QStringLiteral("Lab1");
         items().push_back(lab1);
     }
-    if (!j.dynamicPrinting && !j.isHideStandardHeader) {
-        const auto& heads = core::programValues().ReportHeaderLines;
+    if (titleBlock) {
         for (int i = 0; i < 3; ++i) {
             PreviewLabel& l = loadLabel(labcount_);
             const double top =
                 i == 0 ? labcount_ * 300 + job_.reptop - 35 : labcount_ * 250 + job_.reptop;
-            setLabel(l, job_.repleft, top, double(reportWidth_), i == 0 ? 300 : 250,
-                     heads[size_t(i)], 2, true);
+            setLabel(l, job_.repleft, top, titleWidth, i == 0 ? 300 : 250, heads[size_t(i)], 2,
+                     true);
             ++labcount_;
         }
     }

@@ -13,6 +13,7 @@
 #include "app/masters/frmsrchstr.h"
 #include "app/printing/preview/PreviewPage.h"
 #include "app/printing/preview/testform.h"
+#include "platform/report/PageItems.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/PdfTools.h"
 #include "support/WhenShown.h"
@@ -158,17 +159,68 @@ TEST_P(PreviewWindow, TheFirstPageStandsWhereTheTwipsSay) {
     ASSERT_TRUE(first && second);
     EXPECT_EQ(first->top, 1635);  // 1.04 lines below the caption row
     EXPECT_EQ(second->top - first->top, 260);
-    // The page number at the report width - 800.
+    // The page number: 800 twips left of the report width would put it over the
+    // laboratory's name, centred on so narrow a report; it stands just right of it.
     const Item* page = nullptr;
-    for (const Item& i : items)
+    const Item* pageCaption = nullptr;
+    for (const Item& i : items) {
         if (i.name == QLatin1String("Lab")) page = &i;
-    ASSERT_TRUE(page);
+        if (i.name == QLatin1String("Lab1")) pageCaption = &i;
+    }
+    ASSERT_TRUE(page && pageCaption);
     EXPECT_EQ(page->text, QStringLiteral("1"));
-    EXPECT_EQ(page->left, 1100 + 660 + 200 - 800);
+    EXPECT_EQ(pageCaption->text, QStringLiteral("Page:"));
+    const double titleText = report::textWidth(title->text, {QStringLiteral("arial"), 9, true});
+    EXPECT_GE(pageCaption->left, title->left + (title->width + titleText) / 2);
+    EXPECT_EQ(page->left, pageCaption->left + 500);
     if (ui::ProgramPrinter::installed().isEmpty()) {
         EXPECT_EQ(w->pageTwips(), QSize(11520, 15840));
     }
     EXPECT_TRUE(w->isReportCompleted());
+}
+
+TEST_P(PreviewWindow, TitlesAndPageNumberKeepClearOfEachOther) {
+    bookings(1);
+    struct Case {
+        int labLength, nameLength;
+        QString name;
+        bool partsPlace;  // the page number at the report width - 800
+    } cases[] = {
+        // A wide report: the titles are centred far left of the page number.
+        {10, 60, QStringLiteral("City Pathology Laboratory"), true},
+        // Two narrow columns under a long name: the title is not cut and the page
+        // number moves right of it.
+        {6, 4, QStringLiteral("Sri Venkateswara Diagnostic Centre and Pathology Laboratory"),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        core::programValues().ReportHeaderLines[0] = c.name;
+        printing::ReportColumns cols;
+        AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), c.labLength);
+        AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), c.nameLength);
+        testform* w = run(cols, printing::ReportJob{});
+        ASSERT_NE(w, nullptr);
+        const auto items = itemsOf(*w);
+        const Item* title = textItem(items, c.name);
+        const Item *page = nullptr, *caption = nullptr;
+        for (const Item& i : items) {
+            if (i.name == QLatin1String("Lab")) page = &i;
+            if (i.name == QLatin1String("Lab1")) caption = &i;
+        }
+        ASSERT_TRUE(title && page && caption);
+        const double text = report::textWidth(c.name, {QStringLiteral("arial"), 9, true});
+        EXPECT_GE(title->width, text);
+        EXPECT_GE(caption->left, title->left + (title->width + text) / 2);
+        const int reportWidth = (c.labLength + c.nameLength) * 110 + 200;
+        if (c.partsPlace) {
+            EXPECT_EQ(page->left, reportWidth - 800);
+        } else {
+            EXPECT_GT(page->left, reportWidth - 800);
+        }
+        w->close();
+        QApplication::processEvents();
+    }
 }
 
 TEST(PreviewGeometry, ReportWidthAddsTwoHundredBetweenColumns) {
