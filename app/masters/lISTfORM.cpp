@@ -134,7 +134,10 @@ void lISTfORM::buildControls() {
     auto* help = ui::placeInTwips<QLabel>(this, "Labelhlp", 5640, 6480, 1575, 375);
     help->setText(QStringLiteral("F1:Help  Esc:Quit"));
     recCount_ = ui::placeInTwips<QLabel>(this, "lblreccount", 7440, 6480, 2655, 375);
+    // A box nothing reads: 150 twips wide at the window's edge, it showed as a sliver
+    // cut off beside the order buttons and took a Tab stop.
     newval_ = ui::placeInTwips<QLineEdit>(this, "newval", 0, 6120, 150, 285);
+    newval_->hide();
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     watchKeys(this);

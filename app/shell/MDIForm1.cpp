@@ -118,6 +118,10 @@ public:
 
 private:
     QAbstractButton* buttonFor(QWidget* focus, int key) const {
+        // Only a control of the main window itself: a dialog a screen opens is a
+        // window of its own, whose keys are its own (and whose opener's buttons,
+        // under the same letters, must not be pressed behind it).
+        if (!focus || focus->window() != area_->window()) return nullptr;
         QMdiSubWindow* sub = nullptr;
         for (QWidget* w = focus; w && !sub; w = w->parentWidget())
             if (auto* candidate = qobject_cast<QMdiSubWindow*>(w);
@@ -126,7 +130,8 @@ private:
         if (!sub) return nullptr;
         const QKeySequence pressed(QKeyCombination(Qt::AltModifier, Qt::Key(key)));
         for (QAbstractButton* b : sub->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed)
+            if (b->window() == sub->window() && b->isVisible() && b->isEnabled() &&
+                QKeySequence::mnemonic(b->text()) == pressed)
                 return b;
         return nullptr;
     }

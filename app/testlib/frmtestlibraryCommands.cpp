@@ -38,6 +38,16 @@ void frmtestlibrary::addtestbtn_Click() {
             FRMADDPROFILE editor(this);
             editor.typ = kindCode();
             editor.exec();
+            // The list shows the composite just saved, chosen, so that its members
+            // are added next.
+            const QString code = editor.tcode->text().trimmed();
+            RefreshMe();
+            for (int r = 1; !code.isEmpty() && r < fg1->rows(); ++r)
+                if (fg1->textMatrix(r, 0).trimmed().compare(code, Qt::CaseInsensitive) == 0) {
+                    fg1->setCurrent(r, 0);
+                    fg1Selected();
+                    break;
+                }
             return;
         }
         OpenHeadEditor(QStringLiteral("N"), QString(), dcode);

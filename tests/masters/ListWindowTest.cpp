@@ -91,6 +91,8 @@ TEST_F(ListWindowTest, OrderButtonsAndTheOrderLabel) {
     EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "Current Order  code");
     EXPECT_EQ(w->findChild<QLabel*>("lblreccount")->text(), "Total Entries: 5");
     EXPECT_FALSE(w->findChild<QPushButton*>("addnew")->isVisible());
+    // The box nothing reads stays out of sight, with or without an Add New hook.
+    EXPECT_FALSE(w->findChild<QLineEdit*>("newval")->isVisible());
 
     w->findChild<QPushButton*>("Command0(2)")->click();
     EXPECT_EQ(w->findChild<QLabel*>("Label3")->text(), "Current Order name");

@@ -19,6 +19,7 @@
 #include "app/masters/dbformgrid.h"
 #include "platform/base/Error.h"
 #include "support/ScriptedPrompter.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -189,6 +190,32 @@ TEST_F(MasterInFrame, AButtonsAccessKeyInAChildWindowPressesItNotTheMenu) {
     QWidget* popup = QApplication::activePopupWidget();
     EXPECT_NE(popup, nullptr);
     if (popup) popup->close();
+}
+
+// A dialog that a child window's screen opens keeps its keys: Alt and a letter
+// press its own button, never the button of the screen behind it under the same
+// letter (the Profile Master's "E&xit" behind its members' dialog).
+TEST_F(MasterInFrame, ADialogOverAChildWindowKeepsItsAccessKeys) {
+    conn->execute(
+        "insert into testlib (code, name, ispf, ismain, grp) values "
+        "('LIPID', 'Lipid Profile', 'Y', 'Y', 'LIPID')");
+    frame->runMenu("mnuprfile");
+    QMdiSubWindow* sub = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(sub && sub->widget());
+    QWidget* library = sub->widget();
+    bool dialogShown = false;
+    testsupport::whenShown("frmprofiletests", [&](QWidget* dialog) {
+        dialogShown = true;
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && focus->window() == dialog);
+        QTest::keyClick(focus, Qt::Key_X, Qt::AltModifier);
+    });
+    QTest::mouseClick(library->findChild<QPushButton*>("adddtlbtn"), Qt::LeftButton);
+    EXPECT_TRUE(dialogShown);
+    // The dialog's own Exit closed it; the library stays open in its window.
+    EXPECT_TRUE(library->isVisible());
+    EXPECT_TRUE(frame->mdiArea()->subWindowList().contains(sub));
+    sub->close();
 }
 
 // Exit and Esc close the screen with its child window: the main window's window list

@@ -58,8 +58,9 @@ TEST_F(Composites, AProfileIsBuiltFromTheLibraryScreen) {
     EXPECT_EQ(p.value(2).toText(), QStringLiteral("Y"));
     EXPECT_TRUE(p.value(3).isNull());
     EXPECT_EQ(p.value(4).toDouble(), 300);
-    QTest::mouseClick(s->refbtn, Qt::LeftButton);
+    // Listed at once, and chosen for its members.
     EXPECT_EQ(leftCodes(), QStringLiteral("LIPID"));
+    EXPECT_EQ(s->testname->text(), QStringLiteral("LIPID"));
 
     chooseMembers({QStringLiteral("UREA"), QStringLiteral("GLU")});
     QTest::mouseClick(s->adddtlbtn, Qt::LeftButton);
