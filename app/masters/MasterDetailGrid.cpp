@@ -7,6 +7,7 @@
 #include "HookDispatch.h"
 #include "HookRegistry.h"
 #include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
@@ -112,6 +113,9 @@ void MasterDetailGrid::refill() {
             grid_->setTextMatrix(row, k, text);
         }
     }
+    // A column sized from a short field (the PRO's consultant code, 8) still shows
+    // its caption and values whole.
+    core::WidenColumnsToTexts(grid_);
 }
 
 std::array<QWidget*, 4> MasterDetailGrid::editors() const {

@@ -6,6 +6,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 
 namespace {
 
@@ -276,6 +277,10 @@ TEST_F(DetailGridTest, ProMasterConsultantsAreTypedCheckedAndSaved) {
     click(s, "OK");
     EXPECT_EQ(count("select count(*) from protr where code = 'P1'"), 2)
         << "the code still open in its editor is saved with the first";
+    // Shown again from the stored rows, the short code column shows its caption whole.
+    const int need = g->fontMetrics().horizontalAdvance(g->textMatrix(0, 0));
+    EXPECT_EQ(g->textMatrix(0, 0), "Consultant Code");
+    EXPECT_GE(ui::twipsToPixels(g->colWidth(0)), need);
     s->close();
 }
 
