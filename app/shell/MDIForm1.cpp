@@ -139,6 +139,52 @@ private:
     QMdiArea* area_;
 };
 
+// A screen that hides or disables the control holding the keyboard (its Ok after a
+// save, a field at the end of an entry) keeps the keyboard: left to itself it went
+// nowhere, or on along the main window's focus chain to a screen behind, which then
+// came to the front. The keyboard goes to the screen's first control that takes it,
+// once the screen has shown the controls of its new state.
+class ChildWindowFocusKeeper : public QObject {
+public:
+    explicit ChildWindowFocusKeeper(QMdiArea* area) : QObject(area), area_(area) {
+        connect(qApp, &QApplication::focusChanged, this, &ChildWindowFocusKeeper::changed);
+    }
+
+private:
+    QMdiSubWindow* subOf(QWidget* w) const {
+        for (; w; w = w->parentWidget()) {
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->mdiArea() == area_)
+                return sub;
+            if (w->isWindow()) return nullptr;
+        }
+        return nullptr;
+    }
+    void changed(QWidget* old, QWidget* now) {
+        QMdiSubWindow* from = subOf(old);
+        if (!from || (now && subOf(now) == from)) return;
+        // A click elsewhere, a dialog or another window leaves the control as it was.
+        if (old->isVisible() && old->isEnabled()) return;
+        QTimer::singleShot(
+            0, this, [this, sub = QPointer<QMdiSubWindow>(from), left = QPointer<QWidget>(old)] {
+                if (!sub || !sub->isVisible() || !sub->widget() || !sub->widget()->isVisible())
+                    return;
+                if (left && left->isVisible() && left->isEnabled()) return;
+                QWidget* focus = QApplication::focusWidget();
+                if (focus && (subOf(focus) == sub || focus->window() != area_->window())) return;
+                for (QWidget* w = sub->widget()->nextInFocusChain(); w && w != sub->widget();
+                     w = w->nextInFocusChain())
+                    if (sub->isAncestorOf(w) && w->isVisible() && w->isEnabled() &&
+                        (w->focusPolicy() & Qt::TabFocus)) {
+                        area_->setActiveSubWindow(sub);
+                        w->setFocus(Qt::OtherFocusReason);
+                        return;
+                    }
+            });
+    }
+
+    QMdiArea* area_;
+};
+
 }  // namespace
 
 MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
@@ -152,6 +198,7 @@ MDIForm1::MDIForm1(QWidget* parent) : QMainWindow(parent) {
     area_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     setCentralWidget(area_);
     new ChildWindowAccessKeys(area_);
+    new ChildWindowFocusKeeper(area_);
     registerOwnActions();
     buildMenu();
     applyLoadRules();

@@ -14,7 +14,9 @@
 #include "app/core/Settings.h"
 #include "app/shell/Form1.h"
 #include "app/shell/WelcomeWindows.h"
+#include "app/stock/frmtransactionbill.h"
 #include "app/testlib/FrmDepartmentMaster.h"
+#include "platform/ui/Grid.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -107,4 +109,37 @@ TEST_F(ChildWindows, AScreenThatHidesItsFocusedButtonKeepsTheFrontAndTheKeyboard
     EXPECT_TRUE(dept->isAncestorOf(QApplication::focusWidget()))
         << QApplication::focusWidget()->objectName().toStdString();
     EXPECT_EQ(count("select count(*) from dept where code = 'BIO'"), 1);
+}
+
+// Any screen whose save hides the button that held the keyboard keeps the front and
+// the keyboard: the material bill, saved with the mouse over the welcome screen.
+TEST_F(ChildWindows, ASavedBillKeepsTheFrontAndTheKeyboard) {
+    core::EnsureSettings(shell::WelcomeSettingDefinitions());
+    ASSERT_NE(shell::ShowWelcome(frame), nullptr);
+    conn->execute(
+        "insert into LabItemmast (code, name, prate, balance) values ('EDTA', 'EDTA', 2, 0)");
+    frame->runMenu(QStringLiteral("mnutrbill"));
+    QMdiSubWindow* bill = frame->mdiArea()->activeSubWindow();
+    ASSERT_TRUE(bill && bill->widget());
+    auto* screen = static_cast<stock::frmtransactionbill*>(bill->widget());
+    QTest::mouseClick(screen->cmdadd, Qt::LeftButton);
+    // One line: EDTA, 10 of them.
+    screen->fg1->setTextMatrix(1, 0, QStringLiteral("EDTA"));
+    screen->fg1->setTextMatrix(1, 1, QStringLiteral("EDTA"));
+    screen->fg1->setTextMatrix(1, 2, QStringLiteral("2"));
+    screen->fg1->setTextMatrix(1, 3, QStringLiteral("10"));
+    screen->cmdok->setFocus();
+    testsupport::ScriptedPrompter prompts;
+    prompts.allowAnyMessage();
+    QTest::mouseClick(screen->cmdok, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(screen->cmdadd->isVisible());
+    QTRY_COMPARE(frame->mdiArea()->activeSubWindow(), bill);
+    EXPECT_EQ(frame->mdiArea()->subWindowList(QMdiArea::StackingOrder).last(), bill);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    EXPECT_TRUE(bill->isAncestorOf(QApplication::focusWidget()))
+        << QApplication::focusWidget()->objectName().toStdString();
+    // Alt+X is the bill's Exit.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+    QTRY_VERIFY(!frame->mdiArea()->subWindowList().contains(bill));
 }
