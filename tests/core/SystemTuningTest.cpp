@@ -200,6 +200,8 @@ TEST_F(SystemTuning, ExportWritesTheTableUnderTheNameSystun) {
 
 TEST_F(SystemTuning, OpensWithEveryColumnInSightAndTheFirstValueCurrent) {
     testsupport::ScriptedPrompter prompter;
+    core::EnsureSettings({QStringLiteral("lbADDNEWTEST`Allow New Accept Test`Y`C`0")});
+    core::LoadSettings();
     core::systune w;
     w.loadRows(true);
     w.show();
@@ -212,4 +214,6 @@ TEST_F(SystemTuning, OpensWithEveryColumnInSightAndTheFirstValueCurrent) {
     EXPECT_EQ(grid->rowViewportPosition(0), 0);
     // And the dialog is wide enough for all three.
     EXPECT_LE(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width());
+    // The longest code shows whole.
+    EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("lbADDNEWTEST"));
 }

@@ -111,7 +111,15 @@ void systune::loadRows(bool showCode, const QString& condition, const db::Params
         model_->appendRow(items);
     }
     DataGrid1->setColumnHidden(codeColumn, !showCode);
-    if (showCode) DataGrid1->setColumnWidth(codeColumn, ui::twipsToPixels(1200));
+    if (showCode) {
+        // At least 1200 twips, and wide enough for the longest code ("lbADDNEWTEST").
+        int widest = ui::twipsToPixels(1200);
+        const QFontMetrics fm = DataGrid1->fontMetrics();
+        for (int r = 0; r < model_->rowCount(); ++r)
+            widest =
+                std::max(widest, fm.horizontalAdvance(model_->item(r, codeColumn)->text()) + 12);
+        DataGrid1->setColumnWidth(codeColumn, widest);
+    }
     DataGrid1->setColumnWidth(captionColumn, ui::twipsToPixels(4000));
     DataGrid1->setColumnWidth(valueColumn, ui::twipsToPixels(3000));
     // The grid opens at its left and top, the code beside each value in sight:
