@@ -761,6 +761,27 @@ TEST_F(BookingScreen, SetUpFollowsTheSettings) {
     }
 }
 
+// "F1 : Choose Test" stands on the grid frame's top line: the line must not strike
+// its words through. What shows there is the caption as it draws itself.
+TEST_F(BookingScreen, TheChooseTestCaptionIsNotStruckThroughByTheGridFrame) {
+    open();
+    click("CMDADD");
+    book("CBC");
+    auto* caption = c<QLabel>("Label43");
+    ASSERT_TRUE(caption->isVisible());
+    QWidget* panel = caption->parentWidget();
+    QWidget* frame = c("Shape5");
+    // It does cross the frame's top edge.
+    ASSERT_TRUE(caption->geometry().intersects(frame->geometry()));
+    ASSERT_LT(caption->geometry().top(), frame->geometry().top());
+    ASSERT_GT(caption->geometry().bottom(), frame->geometry().top());
+    const QImage onScreen = panel->grab(caption->geometry()).toImage();
+    const QImage alone = caption->grab().toImage();
+    ASSERT_EQ(onScreen.size(), alone.size());
+    EXPECT_EQ(onScreen.convertToFormat(QImage::Format_RGB32),
+              alone.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(BookingScreen, ControlsFollowBrowsingAddingAndEditing) {
     storeBookings(db);
     db.setting("lbendelbtn", "Y");
