@@ -1,7 +1,9 @@
 #include "frmBookSlip.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -82,9 +84,21 @@ void frmBookSlip::open(const QString& labNo, int preview, bool fourInch) {
             (void)frmBookSlip(labNo).printAtOnce();
         return;
     }
-    frmBookSlip* w = fourInch ? new frm4inchBookingSlip(labNo) : new frmBookSlip(labNo);
+    // The slip belongs to the window it is opened over (the main window, while the
+    // booking screen closes and opens again in it): it stays in front of that window,
+    // where a window of its own could come up behind it.
+    QWidget* owner = QApplication::activeWindow();
+    if (!owner || !owner->isVisible()) {
+        owner = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (qobject_cast<QMainWindow*>(t) && t->isVisible()) owner = t;
+    }
+    frmBookSlip* w =
+        fourInch ? new frm4inchBookingSlip(labNo, owner) : new frmBookSlip(labNo, owner);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 }  // namespace receipts

@@ -9,6 +9,7 @@
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmCrystalReceiptFormat.h"
 #include "app/receipts/frmTaxinvoice.h"
+#include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/ScreenFixture.h"
 #include "support/LabDatabase.h"
@@ -141,6 +142,30 @@ TEST_F(BookingPrint, SlipSavesTheBookingAndOpensTheSlipOfItsStyleOnAnEmptyScreen
         EXPECT_FALSE(slip->isVisible());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// In the program the booking screen lives in the main window and closes and opens
+// again there after the slip opened: the slip belongs to the main window, in front
+// of it, where a window of its own could come up behind it.
+TEST_F(BookingPrint, TheSlipBelongsToTheMainWindowItOpensOver) {
+    testsupport::CreateDeclaredTables({"printset", "PanelRate", "BookSlipFormat"});
+    shell::MDIForm1 frame;
+    frame.show();
+    QApplication::setActiveWindow(&frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    open();
+    frame.addChild(screen);
+    newBooking(QStringLiteral("NEW51"), "ravi kumar");
+    click("Cmdbookslip");
+    receipts::frmBookSlip* slip = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<receipts::frmBookSlip*>(w); s && s->isVisible()) slip = s;
+    ASSERT_NE(slip, nullptr);
+    EXPECT_EQ(slip->parentWidget(), &frame);
+    EXPECT_TRUE(slip->isWindow());
+    EXPECT_TRUE(screen->isVisible());
+    QTest::keyClick(slip, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
