@@ -1,5 +1,6 @@
 #include "Form1.h"
 
+#include <QBoxLayout>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFrame>
@@ -10,6 +11,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
 #include <QUrl>
@@ -164,7 +166,11 @@ QLabel* Form1::link(const QString& name, const QString& caption, std::function<v
 }
 
 void Form1::build() {
-    auto* root = new QHBoxLayout(this);
+    auto* root = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    root_ = root;
+    // The arrangement follows the width (resizeEvent), so the frame may give less
+    // than the side-by-side minimum.
+    root->setSizeConstraint(QLayout::SetNoConstraint);
     root->setContentsMargins(16, 16, 16, 16);
     root->setSpacing(16);
 
@@ -200,6 +206,7 @@ void Form1::build() {
     Label1->setFont(hint);
     left->addWidget(Label1);
     root->addLayout(left, 3);
+    buttonsColumn_ = left;
 
     auto* panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("infoPanel"));
@@ -278,6 +285,17 @@ void Form1::build() {
     info->addWidget(lblDiskspaceMsg);
     panel->setMinimumWidth(340);
     root->addWidget(panel, 2);
+    panel_ = panel;
+}
+
+void Form1::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!root_) return;
+    const QMargins m = root_->contentsMargins();
+    const int sideBySide = m.left() + buttonsColumn_->minimumSize().width() + root_->spacing() +
+                           panel_->minimumSizeHint().width() + m.right();
+    const auto direction = width() < sideBySide ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+    if (root_->direction() != direction) root_->setDirection(direction);
 }
 
 void Form1::loadForm() {

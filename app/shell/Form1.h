@@ -57,6 +57,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -82,6 +83,11 @@ private:
     QLabel* lblDbSizeMsg;
     QLabel* lblDiskspaceMsg;
     QLabel* lblUp;
+    // The buttons beside the information panel, or above it where the frame is too
+    // narrow for both side by side (a small monitor).
+    class QBoxLayout* root_ = nullptr;
+    QLayout* buttonsColumn_ = nullptr;
+    QWidget* panel_ = nullptr;
 };
 
 }  // namespace shell

@@ -462,3 +462,36 @@ TEST_F(Welcome, UtilitiesOpenThePanelWhoseButtonRunsItsEntry) {
 }
 
 }  // namespace
+
+// On a small monitor the frame is narrower than the buttons and the information
+// panel side by side: the panel goes below the buttons, nothing over anything and
+// every button's caption whole.
+TEST_F(Welcome, OnANarrowFrameThePanelGoesBelowTheButtonsAndNothingOverlaps) {
+    shell::MDIForm1 w;
+    for (int width : {1300, 900}) {
+        SCOPED_TRACE(width);
+        shell::Form1 f(&w);
+        f.resize(width, 700);
+        f.show();
+        QApplication::processEvents();
+        auto* panel = f.findChild<QWidget*>("infoPanel");
+        ASSERT_TRUE(panel);
+        const QList<QPushButton*> buttons = f.findChildren<QPushButton*>();
+        ASSERT_EQ(buttons.size(), 12);
+        for (QPushButton* b : buttons) {
+            EXPECT_FALSE(b->geometry().intersects(panel->geometry()))
+                << b->objectName().toStdString();
+            EXPECT_TRUE(f.rect().contains(b->geometry())) << b->objectName().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()))
+                << b->objectName().toStdString();
+            for (QPushButton* other : buttons) {
+                if (other != b) {
+                    EXPECT_FALSE(b->geometry().intersects(other->geometry()));
+                }
+            }
+        }
+        EXPECT_TRUE(f.rect().contains(panel->geometry()));
+        const bool below = panel->geometry().top() > buttons.first()->geometry().bottom();
+        EXPECT_EQ(below, width == 900);
+    }
+}
