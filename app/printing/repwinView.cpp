@@ -29,6 +29,7 @@
 #include "platform/print/RawPrint.h"
 #include "platform/report/Layout.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
@@ -76,7 +77,8 @@ repwinView::repwinView(std::shared_ptr<GraphicReport> report, int copies, QWidge
     auto* layout = new QVBoxLayout(this);
     Frame1_ = new QWidget(this);
     Frame1_->setObjectName(QStringLiteral("Frame1"));
-    auto* buttons = new QHBoxLayout(Frame1_);
+    // The buttons go on in a second row where the window is too narrow for one.
+    auto* buttons = new ui::FlowLayout(Frame1_);
     const auto button = [&](const char* name, const char* caption, bool built) {
         auto* b = new QPushButton(QString::fromLatin1(caption), Frame1_);
         b->setObjectName(QLatin1String(name));

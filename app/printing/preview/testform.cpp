@@ -20,6 +20,7 @@
 #include "app/printing/tabular/ReportDispatch.h"
 #include "frmcustrep.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FlowLayout.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
@@ -134,7 +135,8 @@ testform::testform(RenderJob r, QWidget* parent) : QWidget(parent), job_(new Pre
 
     frame_ = new QWidget(this);
     frame_->setObjectName(QStringLiteral("Frame1"));
-    auto* buttons = new QHBoxLayout(frame_);
+    // The buttons go on in a second row where the window is too narrow for one.
+    auto* buttons = new ui::FlowLayout(frame_);
     buttons->setContentsMargins(2, 2, 2, 2);
     auto* cmdPrint = button(frame_, buttons, "Command1", QStringLiteral("&Print Page"));
     auto* cmdAll = button(frame_, buttons, "Command5", QStringLiteral("Print &All"));
@@ -154,7 +156,6 @@ testform::testform(RenderJob r, QWidget* parent) : QWidget(parent), job_(new Pre
     labelhlp_->setObjectName(QStringLiteral("Labelhlp"));
     buttons->addWidget(labelquit_);
     buttons->addWidget(labelhlp_);
-    buttons->addStretch();
 
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("scrPage"));

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 
 #include "../tabular/TabularFixture.h"
@@ -221,6 +222,32 @@ TEST_P(PreviewWindow, TitlesAndPageNumberKeepClearOfEachOther) {
         w->close();
         QApplication::processEvents();
     }
+}
+
+// On a small monitor the window is narrower than its row of buttons: they go on
+// in a second row, each whole and inside the window.
+TEST_P(PreviewWindow, ANarrowWindowKeepsEveryButtonInSight) {
+    bookings(1);
+    printing::ReportColumns cols;
+    AddReportColumn(cols, QStringLiteral("Lab No"), QStringLiteral("labno"), 10);
+    testform* w = run(cols, printing::ReportJob{});
+    ASSERT_NE(w, nullptr);
+    w->resize(640, 500);
+    QApplication::processEvents();
+    auto* frame = w->findChild<QWidget*>(QStringLiteral("Frame1"));
+    ASSERT_TRUE(frame);
+    const QList<QPushButton*> buttons = frame->findChildren<QPushButton*>();
+    ASSERT_GE(buttons.size(), 11);
+    for (QPushButton* b : buttons) {
+        const QRect in = QRect(b->mapTo(w, QPoint(0, 0)), b->size());
+        EXPECT_TRUE(w->rect().contains(in)) << b->objectName().toStdString();
+        EXPECT_GE(b->width(), b->sizeHint().width()) << b->objectName().toStdString();
+    }
+    // The page below the buttons, not under them.
+    auto* page = w->findChild<QWidget*>(QStringLiteral("scrPage"));
+    ASSERT_TRUE(page);
+    EXPECT_GE(page->y(), frame->geometry().bottom());
+    w->close();
 }
 
 TEST(PreviewGeometry, ReportWidthAddsTwoHundredBetweenColumns) {
