@@ -337,6 +337,7 @@ void frmAcceptTest::buildFastTestPanel() {
     Label41->setCursor(Qt::PointingHandCursor);
     Label39->setCursor(Qt::PointingHandCursor);
     frmdet->hide();
+    arrangeFastTestPanel(4215);
     Label40 =
         caption(this, "Label40", QStringLiteral("Enable Fast Test Search"), 13320, 0, 2295, 255);
     Label40->setCursor(Qt::PointingHandCursor);
@@ -562,6 +563,20 @@ void frmAcceptTest::layoutHeaderLine() {
 
 // ---- layout ----
 
+void frmAcceptTest::arrangeFastTestPanel(double width) {
+    // The buttons as wide as the panel; a name they cannot show whole is in their tip.
+    for (QPushButton* b : Command3) setTwipsGeometry(b, 120, tw(b->y()), width - 240, 345);
+    // The two links side by side where the panel has its own width, else one above
+    // the other.
+    const bool sideBySide = width >= 4215;
+    for (QLabel* l : {Label41, Label39}) l->setWordWrap(!sideBySide);
+    // Narrow, each link takes two lines.
+    const double lines = sideBySide ? 255 : 510;
+    setTwipsGeometry(Label41, 120, 7900, sideBySide ? 1800 : width - 240, lines);
+    setTwipsGeometry(Label39, sideBySide ? 2000 : 120, sideBySide ? 7900 : 7900 + lines + 60,
+                     sideBySide ? 2100 : width - 240, lines);
+}
+
 void frmAcceptTest::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     formResize();
@@ -597,8 +612,11 @@ void frmAcceptTest::formResize() {
         setTwipsGeometry(fg1, L(fg1), T(fg1), W(Shape5) - 200, H(Shape5) - 200);
         setTwipsGeometry(Picture4, L(Picture4), T(Picture4), W(Picture4), H(fg1));
         const double right = L(Picture1) + W(Picture1) + 120;
-        setTwipsGeometry(frmdet, right, T(Picture1), W(frmdet),
-                         T(Picture3) + H(Picture3) - T(Picture1));
+        // On a monitor too narrow for the panel at its own width beside the panels,
+        // it takes the room there is, so that it does not run past the window.
+        const double room = std::max(1200.0, std::min(4215.0, width - right - 60));
+        setTwipsGeometry(frmdet, right, T(Picture1), room, T(Picture3) + H(Picture3) - T(Picture1));
+        arrangeFastTestPanel(room);
         setTwipsGeometry(Label40, right, T(Picture1) - 300, W(Label40), H(Label40));
     }
     trace(QStringLiteral("Form_Resize"), QStringLiteral("outside Form_Resize"));

@@ -178,6 +178,8 @@ private:
     // field named and focused.
     bool patientMayBeSaved();
     void formResize();
+    // Lays the fast test panel's buttons and links out for its width (twips).
+    void arrangeFastTestPanel(double width);
 
     // Patient.
     bool TxtPatientID_Validate();

@@ -221,6 +221,7 @@ void frmAcceptTest::top20pics() {
     }
     for (int i = 0; !rs.eof() && i <= 19; ++i, rs.moveNext()) {
         Command3[size_t(i)]->setText(core::ToStr(rs.value(QStringLiteral("TestName"))));
+        Command3[size_t(i)]->setToolTip(Command3[size_t(i)]->text());
         Command3[size_t(i)]->setProperty("Tag", core::ToStr(rs.value(QStringLiteral("tcode"))));
     }
     frmdet->hide();

@@ -782,6 +782,38 @@ TEST_F(BookingScreen, TheChooseTestCaptionIsNotStruckThroughByTheGridFrame) {
               alone.convertToFormat(QImage::Format_RGB32));
 }
 
+// On a 1024-pixel monitor the fast test panel beside the panels is narrowed to the
+// room left, its links one above the other, nothing past the window's edge.
+TEST_F(BookingScreen, TheFastTestPanelFitsANarrowWindow) {
+    open();
+    for (int width : {1456, 1020}) {
+        SCOPED_TRACE(width);
+        screen->resize(width, 700);
+        settle();
+        click("CMDADD");
+        auto* panel = c("frmdet");
+        ASSERT_TRUE(panel->isVisible());
+        EXPECT_LE(panel->geometry().right(), screen->width() - 1);
+        EXPECT_GE(panel->geometry().left(), c("Picture1")->geometry().right());
+        QWidget* show = c("Label41");
+        QWidget* remove = c("Label39");
+        for (QWidget* link : {show, remove}) {
+            EXPECT_TRUE(panel->rect().contains(link->geometry()))
+                << link->objectName().toStdString();
+            // The whole text, on as many lines as its width asks.
+            auto* l = qobject_cast<QLabel*>(link);
+            EXPECT_GE(l->height(), l->heightForWidth(l->width())) << l->text().toStdString();
+            EXPECT_TRUE(l->wordWrap() ||
+                        l->width() >= l->fontMetrics().horizontalAdvance(l->text()))
+                << l->text().toStdString();
+        }
+        EXPECT_FALSE(show->geometry().intersects(remove->geometry()));
+        for (QPushButton* b : panel->findChildren<QPushButton*>())
+            EXPECT_TRUE(panel->rect().contains(b->geometry())) << b->objectName().toStdString();
+        click("cmdcancel");
+    }
+}
+
 TEST_F(BookingScreen, ControlsFollowBrowsingAddingAndEditing) {
     storeBookings(db);
     db.setting("lbendelbtn", "Y");
