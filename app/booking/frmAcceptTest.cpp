@@ -566,6 +566,7 @@ void frmAcceptTest::layoutHeaderLine() {
 void frmAcceptTest::arrangeFastTestPanel(double width) {
     // The buttons as wide as the panel; a name they cannot show whole is in their tip.
     for (QPushButton* b : Command3) setTwipsGeometry(b, 120, tw(b->y()), width - 240, 345);
+    showShortcutNames();
     // The two links side by side where the panel has its own width, else one above
     // the other.
     const bool sideBySide = width >= 4215;

@@ -180,6 +180,7 @@ private:
     void formResize();
     // Lays the fast test panel's buttons and links out for its width (twips).
     void arrangeFastTestPanel(double width);
+    void showShortcutNames();
 
     // Patient.
     bool TxtPatientID_Validate();

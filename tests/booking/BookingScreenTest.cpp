@@ -785,6 +785,12 @@ TEST_F(BookingScreen, TheChooseTestCaptionIsNotStruckThroughByTheGridFrame) {
 // On a 1024-pixel monitor the fast test panel beside the panels is narrowed to the
 // room left, its links one above the other, nothing past the window's edge.
 TEST_F(BookingScreen, TheFastTestPanelFitsANarrowWindow) {
+    // A test booked before: the panel lists it.
+    db.exec(
+        "update testlib set name = 'Complete Blood Count With Peripheral Smear Examination' "
+        "where code = 'CBC'");
+    db.exec("insert into labtest (labno, tcode, bcode, tdate) values ('OLD9', 'CBC', 'CBC', ?)",
+            {base::DateTime::fromParts(2024, 1, 9)});
     open();
     for (int width : {1456, 1020}) {
         SCOPED_TRACE(width);
@@ -810,6 +816,16 @@ TEST_F(BookingScreen, TheFastTestPanelFitsANarrowWindow) {
         EXPECT_FALSE(show->geometry().intersects(remove->geometry()));
         for (QPushButton* b : panel->findChildren<QPushButton*>())
             EXPECT_TRUE(panel->rect().contains(b->geometry())) << b->objectName().toStdString();
+        // A most-booked test's name: whole, or its beginning with the whole in the tip.
+        auto* first = c<QPushButton>("Command3_0");
+        const QString name = first->property("TestName").toString();
+        ASSERT_FALSE(name.isEmpty());
+        EXPECT_LE(first->fontMetrics().horizontalAdvance(first->text()), first->width());
+        if (first->text() != name) {
+            EXPECT_TRUE(first->text().endsWith(QChar(0x2026)));
+            EXPECT_TRUE(name.startsWith(first->text().chopped(1)));
+            EXPECT_EQ(first->toolTip(), name);
+        }
         click("cmdcancel");
     }
 }
