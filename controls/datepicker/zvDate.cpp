@@ -278,12 +278,13 @@ void zvDate::typeCharacter(QLineEdit* b, QChar c) {
         return;
     }
     if (!c.isDigit() || c.unicode() > '9') return;
-    if (b->hasSelectedText())
+    // A digit typed into a full box starts it afresh, as into a selected one: a box
+    // clicked into (the click puts the cursor in it and takes the selection away)
+    // takes the new day, month or year instead of refusing every key.
+    if (b->hasSelectedText() || b->text().size() >= b->maxLength())
         b->setText(QString(c));
-    else if (b->text().size() < b->maxLength())
-        b->setText(b->text() + c);
     else
-        return;
+        b->setText(b->text() + c);
     b->setCursorPosition(int(b->text().size()));
     edited_ = true;
     if (b->text().size() == b->maxLength()) {

@@ -68,6 +68,25 @@ TEST(zvDate, TypedDigitsFillTheBoxesAndValueIsCurrentBeforeLeaving) {
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 6, 5));
 }
 
+// A box clicked into holds the cursor, not a selection: the digits typed there
+// still give the date (the booking screen's back-dated bookings).
+TEST(zvDate, DigitsTypedIntoAClickedBoxReplaceItsValue) {
+    Host h;
+    QTest::mouseClick(h.date->dayBox(), Qt::LeftButton, {}, QPoint(4, 4));
+    QApplication::processEvents();
+    QTest::mouseClick(h.date->dayBox(), Qt::LeftButton, {}, QPoint(4, 4));
+    ASSERT_EQ(h.focused(), h.date->dayBox());
+    h.date->dayBox()->deselect();
+    h.type("01122026");
+    EXPECT_EQ(h.boxes(), "01|12|2026");
+    // The month clicked into alone.
+    QTest::mouseClick(h.date->monthBox(), Qt::LeftButton);
+    h.date->monthBox()->deselect();
+    h.type("3");
+    h.leave();
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2026, 3, 1));
+}
+
 TEST(zvDate, SeparatorsMoveOnAndBackspaceTakesBackADigit) {
     Host h;
     h.startTyping();
