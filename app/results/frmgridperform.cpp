@@ -76,7 +76,7 @@ frmgridperform::frmgridperform(QWidget* parent) : QWidget(parent) {
     // The second date beside the first, whatever width the picker takes.
     Label2 = caption(Frame1, "Label2", QStringLiteral("To"), 3400, 150);
     zvtdate = booking::searchparts::datePicker(Frame1, "zvtdate");
-    zvtdate->setGeometry(ui::twipsToPixels(3780), ui::twipsToPixels(100), ui::twipsToPixels(2100),
+    zvtdate->setGeometry(ui::twipsToPixels(3780), ui::twipsToPixels(100), ui::twipsToPixels(2150),
                          zvtdate->height());
 
     // The head's row under the dates, however tall the pickers are drawn.

@@ -60,6 +60,11 @@ private:
     void totalPair(const prnclass& c, double y, double captionWidth, const QString& caption,
                    bool drawCaption, double value, bool drcr, bool grand);
     void ruleAt(double y);
+    // Whether a total row's caption may stand over its first amount (a first column
+    // that is totalled): the row then takes a line more.
+    bool totalsMayDrop() const;
+    // Moves on past the line a dropped total row took.
+    void endTotalsRow();
 
     PreviewJob& job_;
     RenderJob& r_;
@@ -73,6 +78,9 @@ private:
     double lh_ = 100000, rh_ = 0, th_ = 100000, bh_ = 0;
     qint64 ruleLeft_ = 0, ruleRight_ = 0, rowRight_ = 0;
     double lastBottom_ = 0;
+    // Twips the amounts of the total row being drawn stand below its caption: 0, or
+    // a line where the caption would cover the first amount.
+    double totalsDrop_ = 0;
     bool firstRow_ = true, mainHeader_ = true, headerFlag_ = true;
     bool newGroup_ = false;  // the current record starts a group
     bool difference_ = false;

@@ -312,20 +312,43 @@ void PreviewPageBuilder::totalPair(const prnclass& c, double y, double captionWi
                                    const QString& caption, bool drawCaption, double value,
                                    bool drcr, bool grand) {
     const double ht = job_.htmultfactor;
-    if (drawCaption) {
-        PreviewLabel& l = loadLabel(labcount_);
-        setLabel(l, job_.repleft, y, captionWidth, ht, caption, 0, true);
-        ++labcount_;
-    }
     const labelTot* lt = r_.labelcoll.find(c.varname);
     QString text = core::FormatAmount(value, numberForm(c), drcr, true, c.length, c.showunit,
                                       std::nullopt, c.DECIMALPLACES) +
                    core::Spaces(job_.rtalignchar);
     if (grand) text = QLatin1Char(' ') + text;
+    if (drawCaption) {
+        // A caption that would run into the amount below the first column (a
+        // totalled first column) keeps its line, and the row's amounts go one line
+        // lower, instead of the two being printed over each other.
+        const report::FontSpec bold{job_.fntname, double(job_.fntsize), true};
+        const double captionRight =
+            double(job_.repleft) + std::min(captionWidth, report::textWidth(caption, bold));
+        const double amountLeft =
+            lt ? lt->lbleft + lt->lbwidth - report::textWidth(text, bold) : captionRight;
+        if (captionRight + 60 > amountLeft) totalsDrop_ = 250;
+        PreviewLabel& l = loadLabel(labcount_);
+        setLabel(l, job_.repleft, y, captionWidth, ht, caption, 0, true);
+        ++labcount_;
+    }
     PreviewLabel& l = loadLabel(labcount_);
-    setLabel(l, lt ? lt->lbleft : 0, y, lt ? lt->lbwidth : 0, ht, text, 1, true);
+    setLabel(l, lt ? lt->lbleft : 0, y + totalsDrop_, lt ? lt->lbwidth : 0, ht, text, 1, true);
     lastBottom_ = l.top + l.height;
     ++labcount_;
+}
+
+bool PreviewPageBuilder::totalsMayDrop() const {
+    for (const prnclass& c : r_.Coll) {
+        if (!flagY(c.subtotal) && !flagY(c.gtotal)) continue;
+        const labelTot* lt = r_.labelcoll.find(c.varname);
+        return lt && lt->lbleft < double(job_.repleft) + 3000;
+    }
+    return false;
+}
+
+void PreviewPageBuilder::endTotalsRow() {
+    curline_ += totalsDrop_ / 250;
+    totalsDrop_ = 0;
 }
 
 bool PreviewPageBuilder::groupFooters() {
@@ -333,8 +356,8 @@ bool PreviewPageBuilder::groupFooters() {
     const bool subGroups = !r_.job.group.trimmed().isEmpty();
     // Every total row is drawn where the page still has room for it; otherwise the
     // page ends and the next page opens with the totals of the group that ended.
-    const double need =
-        (subGroups ? 1 : 0) + 2 + (r_.job.extraspaceingrp ? 4 : 0) + (summary_ ? 3 : 0);
+    const double need = (subGroups ? 1 : 0) + 2 + (r_.job.extraspaceingrp ? 4 : 0) +
+                        (summary_ ? 3 : 0) + (totalsMayDrop() ? 2 : 0);
     if (!firstRow_ && !roomFor(curline_ + need)) return false;
     mainHeader_ = true;
     if (summary_) curline_ += 1;
@@ -353,6 +376,7 @@ bool PreviewPageBuilder::groupFooters() {
             lt->SUBTOT1 = 0;
             lt->cntsubtot1 = 0;
         }
+        endTotalsRow();
         if (job_.style.repsethighlight)
             createShapeControl(job_.repleft, even(y()), rowWidth_, even(ht));
         curline_ += 1;
@@ -377,6 +401,7 @@ bool PreviewPageBuilder::groupFooters() {
             lt->subtot = 0;
             lt->cntSUBTOT = 0;
         }
+        endTotalsRow();
         if (summary_) curline_ += 1;
         job_.dbfld = mainGroupValue();
         newGroup_ = true;
@@ -393,7 +418,7 @@ bool PreviewPageBuilder::lastFooters() {
     if (!job_.isPAgeBreakfromFooter) {
         // The closing totals stay together, where the page has room for them.
         const double need = (j.group.trimmed().isEmpty() ? 0 : 2.04) + 3.04 + 1.25 +
-                            (ht / 250) * maxextralines_ * 3;
+                            (ht / 250) * maxextralines_ * 3 + (totalsMayDrop() ? 3 : 0);
         if (!firstRow_ && !roomFor(curline_ + need)) return false;
         extralines_ = maxextralines_;
         curline_ += 1;
@@ -413,6 +438,7 @@ bool PreviewPageBuilder::lastFooters() {
                 lt->SUBTOT1 = 0;
                 lt->cntsubtot1 = 0;
             }
+            endTotalsRow();
             curline_ += (ht / 250) * extralines_ + 0.04 + 1;
         }
         if (!g.grpfl.trimmed().isEmpty()) {
@@ -425,6 +451,7 @@ bool PreviewPageBuilder::lastFooters() {
                 lt->subtot = 0;
                 lt->cntSUBTOT = 0;
             }
+            endTotalsRow();
         }
         curline_ += (ht / 250) * extralines_ + 0.04 + 2;
         if (j.showgt) {
@@ -445,6 +472,7 @@ bool PreviewPageBuilder::lastFooters() {
             // The band shades the grand total row: none without one.
             if (drawn && job_.style.repsethighlight)
                 createShapeControl(job_.repleft, even(gy), even(rh_ - lh_), even(ht));
+            endTotalsRow();
         }
         ruleAt(lastBottom_ + 50);
     }

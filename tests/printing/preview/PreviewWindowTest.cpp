@@ -260,6 +260,54 @@ TEST(PreviewGeometry, ReportWidthAddsTwoHundredBetweenColumns) {
     EXPECT_EQ(printing::PreviewReportWidth(cols, 110), 1100 + 33000 + 880 + 400);
 }
 
+// A report whose first column is totalled (the department revenue's Total Amt):
+// each total row's caption and its first amount are not printed over each other,
+// and the next group starts below them.
+TEST_P(PreviewWindow, ATotalledFirstColumnKeepsItsTotalsClearOfTheirCaptions) {
+    booking(QStringLiteral("L1"), QStringLiteral("01/Mar/2026"), QStringLiteral("Ravi"), 5840,
+            QStringLiteral("C1"));
+    booking(QStringLiteral("L2"), QStringLiteral("01/Mar/2026"), QStringLiteral("Mina"), 430,
+            QStringLiteral("C1"));
+    booking(QStringLiteral("L3"), QStringLiteral("02/Mar/2026"), QStringLiteral("Asha"), 1250,
+            QStringLiteral("C2"));
+    printing::ReportColumns cols;
+    ColumnOptions money;
+    money.group = QStringLiteral("refcon");
+    money.totals = true;
+    AddReportColumn(cols, QStringLiteral("Total Amt"), QStringLiteral("amt"), 10, money);
+    ColumnOptions plain;
+    plain.group = QStringLiteral("refcon");
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 10, plain);
+    printing::ReportJob job;
+    job.showgt = true;
+    testform* w = run(cols, job, QStringLiteral("select * from labm order by refcon, labno"));
+    ASSERT_NE(w, nullptr);
+    const auto items = itemsOf(*w);
+    const report::FontSpec bold{QStringLiteral("arial"), 9, true};
+    int totalRows = 0;
+    for (const Item& caption : items) {
+        if (caption.kind != QLatin1String("text") ||
+            !caption.text.contains(QLatin1String("Total (")))
+            continue;
+        ++totalRows;
+        const QRect inked(caption.left, caption.top,
+                          int(report::textWidth(caption.text.trimmed(), bold)), caption.height);
+        for (const Item& other : items) {
+            if (&other == &caption || other.kind != QLatin1String("text") || other.hidden) continue;
+            const QString t = other.text.trimmed();
+            if (t.isEmpty() || t.contains(QLatin1String("Total ("))) continue;
+            const int width = int(report::textWidth(t, bold));
+            // Amounts stand right-aligned in their box.
+            const QRect box(other.left, other.top, other.width, other.height);
+            const QRect ink(box.right() - width, box.top(), width, box.height());
+            EXPECT_FALSE(inked.intersects(ink) && inked.intersects(box))
+                << caption.text.toStdString() << " over " << t.toStdString();
+        }
+    }
+    EXPECT_GE(totalRows, 3);  // two group totals and the grand total
+    w->close();
+}
+
 TEST_P(PreviewWindow, WrappedTextsGroupsTotalsAndTheClosingLines) {
     booking(QStringLiteral("L1"), QStringLiteral("01/Mar/2026"),
             QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXY"), 100, QStringLiteral("C1"));
