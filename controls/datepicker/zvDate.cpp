@@ -206,7 +206,10 @@ std::optional<base::DateTime> zvDate::dateFromBoxes() const {
     const int month = std::clamp(numberOf(monthBox()->text()), 1, 12);
     const int year = numberOf(expandYear(yearBox()->text()));
     const QDate d(year, month, day);
-    if (!d.isValid() || year < 100) return std::nullopt;
+    // A year typed before 1900 is a slip of the keys (a digit lost from 2026 gives
+    // 0260): no database keeps such a date alike, and the program reads dates
+    // before 1900 as no date at all. A date the host showed is left as it is.
+    if (!d.isValid() || year < (edited_ ? 1900 : 100)) return std::nullopt;
     return base::DateTime::fromQDate(d);
 }
 
@@ -278,6 +281,7 @@ void zvDate::typeCharacter(QLineEdit* b, QChar c) {
         return;
     }
     if (!c.isDigit() || c.unicode() > '9') return;
+    b->setProperty("typedSinceFocus", true);
     // A digit typed into a full box starts it afresh, as into a selected one: a box
     // clicked into (the click puts the cursor in it and takes the selection away)
     // takes the new day, month or year instead of refusing every key.
@@ -320,8 +324,12 @@ bool zvDate::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::FocusIn:
             if (b != advancedInto_) advancedInto_ = nullptr;
+            // Selected again once a click that gave the focus has put its caret: but not
+            // over a digit typed meanwhile (quick typing, a scanner), which the next
+            // digit would otherwise replace.
+            b->setProperty("typedSinceFocus", false);
             QTimer::singleShot(0, b, [b] {
-                if (b->hasFocus()) b->selectAll();
+                if (b->hasFocus() && !b->property("typedSinceFocus").toBool()) b->selectAll();
             });
             b->selectAll();
             return false;

@@ -87,6 +87,44 @@ TEST(zvDate, DigitsTypedIntoAClickedBoxReplaceItsValue) {
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2026, 3, 1));
 }
 
+// A year typed before 1900 (a digit lost: 026 becomes 0260) is refused as a date
+// that does not exist, and the date stays as it was; a date the host showed stays.
+TEST(zvDate, AYearTypedBefore1900IsRefused) {
+    testsupport::ScriptedPrompter prompts;
+    Host h;
+    prompts.expectMessage("The date 02/12/0260 does not exist. Please enter a valid date.");
+    h.startTyping();
+    h.type("0212026");
+    QTest::keyClick(h.focused(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(h.focused(), h.date->dayBox());
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 15));
+    EXPECT_TRUE(prompts.messages().contains(
+        "The date 02/12/0260 does not exist. Please enter a valid date."));
+    Host shown;
+    shown.date->setValue(base::DateTime::fromParts(1899, 12, 30));
+    shown.startTyping();
+    shown.leave();
+    EXPECT_EQ(shown.date->value(), base::DateTime::fromParts(1899, 12, 30));
+}
+
+// Digits typed faster than the screen redraws still land in order: the focus
+// moving on to a box selects its text again only while nothing was typed there
+// yet (the next digit would replace the one typed).
+TEST(zvDate, QuickTypingLosesNoDigit) {
+    Host h;
+    h.date->monthBox()->setFocus(Qt::TabFocusReason);
+    // The first digit before the box's deferred selection has run, the second after.
+    QTest::keyClick(h.date->monthBox(), '0');
+    QApplication::processEvents();
+    QTest::keyClick(h.date->monthBox(), '3');
+    QApplication::processEvents();
+    EXPECT_EQ(h.date->monthBox()->text(), "03");
+    EXPECT_EQ(h.focused(), h.date->yearBox());
+    h.leave();
+    EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 15));
+}
+
 TEST(zvDate, SeparatorsMoveOnAndBackspaceTakesBackADigit) {
     Host h;
     h.startTyping();
