@@ -19,6 +19,7 @@
 #include "SearchScreenParts.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
@@ -317,6 +318,9 @@ void frmnewSrchpat::Command1_Click() {
     Display->setColWidth(8, 0);
     result->setText(QStringLiteral("Total Match = ") + QString::number(lines.size()));
     SetupGridColumns(false);
+    // The amount's 400 twips and the remembered widths may be narrower than what the
+    // column holds: the amounts and the captions show whole.
+    core::WidenColumnsToTexts(Display);
     Display->setRedraw(true);
 }
 

@@ -10,6 +10,7 @@
 #include "app/booking/DepartmentSearch.h"
 #include "app/booking/frmnewSrchpat.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 #include "support/WhenShown.h"
 
 using namespace booking;
@@ -156,7 +157,12 @@ TEST_P(DepartmentScreen, ALineOpensResultEntryOfItsDepartmentNumber) {
     EXPECT_EQ(grid->textMatrix(1, 9), "9811111111");
     EXPECT_EQ(grid->textMatrix(0, 9), "Mobile No");
     EXPECT_EQ(grid->colWidth(8), 0);
-    EXPECT_EQ(grid->colWidth(3), 400);
+    // The amount's column, 400 twips by its layout, is widened to its caption and
+    // its amounts.
+    for (int r = 0; r < grid->rows(); ++r)
+        EXPECT_GE(ui::twipsToPixels(grid->colWidth(3)),
+                  grid->fontMetrics().horizontalAdvance(grid->textMatrix(r, 3)))
+            << r;
     grid->setFocus();
     grid->setCurrent(1, 2);
     QTest::keyClick(grid, Qt::Key_F3);
