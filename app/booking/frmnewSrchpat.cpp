@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -354,6 +355,9 @@ void frmnewSrchpat::lineAction() {
         return;
     }
     hide();
+    // Inside the main window the frame that holds the screen goes too: an empty
+    // frame must not stay behind (the next Search shows both again).
+    if (auto* holder = qobject_cast<QMdiSubWindow*>(parentWidget())) holder->hide();
     // A modal opener goes on and reads xlabno.
     if (isModal()) done(QDialog::Accepted);
 }

@@ -1,6 +1,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -9,6 +10,8 @@
 #include "app/booking/BookingServices.h"
 #include "app/booking/DepartmentSearch.h"
 #include "app/booking/frmnewSrchpat.h"
+#include "app/shell/BookingRegisterMenus.h"
+#include "app/shell/MDIForm1.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
 #include "support/WhenShown.h"
@@ -214,6 +217,31 @@ TEST_P(DepartmentScreen, EditDetailsHandsTheLabNumberToAModalOpener) {
     handed = w.xlabno;
     EXPECT_TRUE(hidden);
     EXPECT_EQ(handed, "D02");
+}
+
+// Opened from result entry in the main window, Edit Details hides the shared screen
+// with the frame that holds it: no empty frame stays, and the next Search shows
+// both again with the lines.
+TEST_P(DepartmentScreen, EditDetailsInTheMainWindowLeavesNoEmptyFrame) {
+    shell::RegisterBookingRegisterMenuActions();
+    shell::MDIForm1 frame;
+    frame.show();
+    activate(&frame);
+    frmnewSrchpat* w = frmnewSrchpat::openShared();
+    auto* holder = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(holder);
+    auto* grid = c<ui::Grid>(w, "Display");
+    c<QRadioButton>(w, "optedt")->setChecked(true);
+    grid->setFocus();
+    grid->setCurrent(1, 2);
+    emit grid->cellDoubleClicked(1, 2);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(holder->isVisible());
+    EXPECT_EQ(frmnewSrchpat::openShared(), w);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(holder->isVisible());
+    EXPECT_EQ(c<QLabel>(w, "result")->text(), "Total Match = 3");
+    delete w;
 }
 
 INSTANTIATE_TEST_SUITE_P(LocalFile, DepartmentScreen, testing::Values(LabBackend::LocalFile),
