@@ -296,6 +296,8 @@ void frmSummary::summary() {
     }
     fg1->setRedraw(true);
     Setcolwidth();
+    // Item names longer than their 1500 twips show whole.
+    core::WidenColumnsToTexts(fg1);
     Frame1->hide();
     HigHLIGHTRows();
     fg1->show();

@@ -27,6 +27,7 @@
 #include "controls/printframe/PrintFrame.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/ProgramPrinter.h"
+#include "platform/ui/Twips.h"
 #include "support/LabDatabase.h"
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
@@ -177,6 +178,21 @@ TEST_P(StockSummaryScreen, StockSummaryFiltersAndTotals) {
     s->txt2->setFocus();
     EXPECT_EQ(caption, "Search form");
     EXPECT_EQ(s->txtfrom->text(), "");
+}
+
+TEST_P(StockSummaryScreen, LongItemNamesShowWhole) {
+    lab.conn->execute(
+        "update labitemmast set name = 'Vacutainer EDTA tubes 3 ml lavender' "
+        "where code = 'TUBE'");
+    frmSummary* s = open();
+    ASSERT_TRUE(s);
+    run(s, false, false);
+    int row = 0;
+    for (int r = 1; r < s->fg1->rows(); ++r)
+        if (s->fg1->textMatrix(r, 0) == "TUBE") row = r;
+    ASSERT_GT(row, 0);
+    EXPECT_GE(ui::twipsToPixels(s->fg1->colWidth(1)),
+              s->fg1->fontMetrics().horizontalAdvance(s->fg1->textMatrix(row, 1)));
 }
 
 TEST_P(StockSummaryScreen, StockSummaryMarksOpensLedgersAndRemembersItsValues) {
