@@ -85,13 +85,16 @@ std::vector<LabelMark> LabelPageMarks(LabelJob& job, const LabelPagePlan& page,
             LabelMark mark;
             if (item.isText()) {
                 if (item.fontsize != 0) sizeInUse = item.fontsize;
+                // The designed size is the designer's box: the printer prints the whole
+                // text from the item's place, so that is its box.
                 double width = item.width * 1440;
                 double height = item.height * 1440;
                 if (preview) {
-                    // The cell's edges cut the caption; one starting outside is not shown.
+                    // The preview shows the printed text up to its cell's right and
+                    // bottom edges, and no item that starts outside its cell.
                     if (dy > H || dx > W) continue;
-                    if (dy + height > H) height = std::abs(H - dy);
-                    if (dx + width > W) width = std::abs(W - dx);
+                    width = W - dx;
+                    height = H - dy;
                     mark.cut = true;
                 }
                 mark.text = item.printedText(item.valueAt(*job.records, fields[i]));

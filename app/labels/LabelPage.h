@@ -43,17 +43,19 @@ std::vector<LabelPagePlan> PlanJobPages(const LabelJob& job, int startRow, int s
 barcode::Symbology BarcodeSymbologyOf(int symb);
 
 // Who reads the page. The printer takes every item at its place, a font size of 0
-// keeping the size in use. The preview shows a text item in its designed box cut
-// at its cell's right and bottom edges, leaves out one that starts outside its
-// cell, and gives size 0 the template caption's 10 points.
+// keeping the size in use. The preview shows the same text cut at its cell's right
+// and bottom edges (not at the item's designed size, which the printer ignores too),
+// leaves out an item that starts outside its cell, and gives size 0 the template
+// caption's 10 points.
 enum class LabelReader { Printer, Preview };
 
 // One item of a page as it is drawn: a text or a barcode, in twips from the page's
 // corner.
 struct LabelMark {
     bool barcode = false;
-    // A text: its place, and the box it is cut to when `cut`. A barcode: its box,
-    // always 1.5 x 0.3 inches.
+    // A text: its place and, when `cut`, the box it is cut to (to its cell's right
+    // and bottom edges); otherwise its designed size, which nothing reads. A
+    // barcode: its box, always 1.5 x 0.3 inches.
     QRectF twips;
     bool cut = false;
     QString text;  // the printed text, or the barcode's value

@@ -168,7 +168,12 @@ bool newlprn::formmain() {
                                     .arg(p + 1) +
                                 (job_.items.empty() ? QString() : job_.items.back().tag.trimmed());
         labelprcap->setText(caption);
-        if (progress) progress->setWindowTitle(caption);
+        if (progress) {
+            progress->setWindowTitle(caption);
+            // The title is the progress: the window is made wide enough to show it.
+            const int wanted = progress->fontMetrics().horizontalAdvance(caption) + 120;
+            if (progress->width() < wanted) progress->resize(wanted, progress->height());
+        }
         QStringList problems;
         const QByteArray pdf = LabelPagePdf(job_, pages[p], &problems, dpi);
         for (const QString& problem : problems) core::LogError(problem, true);

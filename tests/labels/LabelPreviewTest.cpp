@@ -212,16 +212,20 @@ TEST(LabelPreview, CaptionsAreCutAtTheirCellAndTakeTheItemsFont) {
         return i;
     };
     const Case cases[] = {
-        {"inside", item(0.1, 0.2, 1, 0.2), true, 1440, 288, "PATIENT NAME", "Arial", 10},
+        // Shown to the cell's right and bottom edges (2 x 1 inches), as the printer
+        // prints the whole text whatever the item's designed size.
+        {"inside", item(0.1, 0.2, 1, 0.2), true, 2592, 1296, "PATIENT NAME", "Arial", 10},
+        {"narrower than its text", item(0.1, 0.2, 0.3, 0.05), true, 2592, 1296, "PATIENT NAME",
+         "Arial", 10},
         {"below the cell", item(1.1, 0.2, 1, 0.2), false, 0, 0, "", "", 0},
         {"beyond its width", item(0.1, 2.1, 1, 0.2), false, 0, 0, "", "", 0},
-        {"past the right edge", item(0.1, 1.5, 1, 0.2), true, 720, 288, "PATIENT NAME", "Arial",
+        {"past the right edge", item(0.1, 1.5, 1, 0.2), true, 720, 1296, "PATIENT NAME", "Arial",
          10},
-        {"past the bottom", item(0.9, 0.2, 1, 0.2), true, 1440, 144, "PATIENT NAME", "Arial", 10},
-        {"nochar 0", item(0.1, 0.2, 1, 0.2, 0), true, 1440, 288, "", "Arial", 10},
-        {"nochar 7", item(0.1, 0.2, 1, 0.2, 7), true, 1440, 288, "PATIENT", "Arial", 10},
-        {"own font", item(0.1, 0.2, 1, 0.2, 30, "Courier New", 14), true, 1440, 288, "PATIENT NAME",
-         "Courier New", 14},
+        {"past the bottom", item(0.9, 0.2, 1, 0.2), true, 2592, 144, "PATIENT NAME", "Arial", 10},
+        {"nochar 0", item(0.1, 0.2, 1, 0.2, 0), true, 2592, 1296, "", "Arial", 10},
+        {"nochar 7", item(0.1, 0.2, 1, 0.2, 7), true, 2592, 1296, "PATIENT", "Arial", 10},
+        {"own font", item(0.1, 0.2, 1, 0.2, 30, "Courier New", 14), true, 2592, 1296,
+         "PATIENT NAME", "Courier New", 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,7 +234,7 @@ TEST(LabelPreview, CaptionsAreCutAtTheirCellAndTakeTheItemsFont) {
         newprn preview(job);
         const auto captions = preview.captions();
         ASSERT_EQ(captions.size(), c.shown ? 1u : 0u);
-        // What is painted stays inside the caption's box, cut as it is.
+        // What is painted stays inside the caption's box.
         const Ink ink = inkOf(painted(preview));
         EXPECT_EQ(ink.bounds.isNull(), c.text.isEmpty());
         if (!c.shown) continue;
@@ -241,9 +245,15 @@ TEST(LabelPreview, CaptionsAreCutAtTheirCellAndTakeTheItemsFont) {
         EXPECT_EQ(captions[0]->font, c.font);
         EXPECT_EQ(captions[0]->size, c.size);
         if (!ink.bounds.isNull()) {
-            EXPECT_TRUE(pixelsOf(preview, t).contains(ink.bounds))
+            const QRect box = pixelsOf(preview, t);
+            EXPECT_TRUE(box.contains(ink.bounds))
                 << ink.bounds.x() << "," << ink.bounds.y() << " " << ink.bounds.width() << "x"
                 << ink.bounds.height();
+            // The whole text up to the cell's edge: never cut at the designed size.
+            QFont font(c.font);
+            font.setPointSizeF(c.size);
+            const int text = QFontMetrics(font, preview.page).horizontalAdvance(c.text);
+            EXPECT_GE(ink.bounds.width(), std::min(text, box.width()) - 3);
         }
     }
 }
