@@ -153,6 +153,7 @@ void newprn::buildPage(int index) {
 void newprn::showPage(int index) {
     shown_ = index;
     page->setPage(LabelPageInches(job_.sheet), &built_[index]);
+    pageArea->ensureVisible(0, 0);  // every page is shown from its top-left corner
 }
 void newprn::Command2_Click() {
     if (shown_ + 1 >= pageCount()) {

@@ -512,18 +512,27 @@ TEST(LabelPreview, TheWindowFitsTheScreenAndALargerPageScrolls) {
     };
     const Case cases[] = {{"one label", 1, 1, false},
                           {"a sheet taller than the screen", 3, 12, true}};
+    QStringList names;
+    for (int i = 0; i < 40; ++i) names << QStringLiteral("N%1").arg(i);  // two pages of 36
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const LabelJob job = jobOf(c.across, c.down, 1, {"A"});
+        const LabelJob job = jobOf(c.across, c.down, 1, names);
         newprn preview(job);
         preview.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
         EXPECT_TRUE(free.contains(preview.frameGeometry()));
-        EXPECT_EQ(preview.pageArea->verticalScrollBar()->maximum() > 0, c.scrolls);
+        QScrollBar* down = preview.pageArea->verticalScrollBar();
+        EXPECT_EQ(down->maximum() > 0, c.scrolls);
         if (!c.scrolls) {
             EXPECT_TRUE(preview.pageArea->viewport()->rect().contains(
                 QRect(QPoint(0, 0), preview.page->size())));
+            continue;
         }
+        // The next page is shown from its top.
+        down->setValue(down->maximum());
+        preview.Command2_Click();
+        EXPECT_EQ(preview.pageShown(), 1);
+        EXPECT_EQ(down->value(), 0);
     }
 }
 
