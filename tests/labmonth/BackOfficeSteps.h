@@ -9,39 +9,49 @@ class MonthBackOffice : public MonthBench {
 protected:
     // ---- the cashier ----
 
-    // Her balance, paid in cash on the Balance Payments screen, with its receipt.
-    QString balanceReceipt;
+    // The later payments of the table, each in cash on the Balance Payments
+    // screen, with its receipt; the receipt numbers by who paid.
+    QMap<QString, QString> laterReceipts;
 
-    void payHerBalance() {
-        auto* s = menu<accounts::frmbalancepayment>("mnupayment");
-        ASSERT_NE(s, nullptr);
-        click(s, "CMDADD");
-        type(s->tlabno, woman.labno);
-        click(s, "cmdshowlabno");
-        EXPECT_EQ(s->LblName->text(), "Anita Sharma");
-        EXPECT_EQ(s->lblBalance->text(), "735.00");
-        balanceReceipt = s->TRCTNO->text();
-        EXPECT_FALSE(balanceReceipt.isEmpty());
-        type(s->tamt->textBox(), "735");
-        prompts.expectMessage(QStringLiteral("Data Saved"));
-        QString pdf;
-        whenShown(QStringLiteral("frmcrybalancepaymentreceipt"), [&](QWidget* w) {
-            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
-            click(w, "cmdPDF");
-            pdf = prompts.messages().last().mid(QStringLiteral("Report Exported to file ").size());
-            w->close();
-        });
-        click(s, "cmdPreview");
-        closeScreens();
-        ASSERT_FALSE(pdf.isEmpty());
-        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
-        const QString text = pdfText(pdf);
-        for (const QString& t : {balanceReceipt, woman.labno, QStringLiteral("735.00")})
-            EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
-        EXPECT_EQ(value("select sum(amt) from accounts where refno = ? and acode = 'PCA' and "
-                        "drcr = 'C'",
-                        {woman.labno}),
-                  "1235");
+    void payBalances() {
+        for (const LaterPayment& p : LaterPayments()) {
+            const BookingCase& c = CaseOf(QLatin1String(p.who));
+            const Saved& b = of(p.who);
+            SCOPED_TRACE(p.who);
+            auto* s = menu<accounts::frmbalancepayment>("mnupayment");
+            ASSERT_NE(s, nullptr);
+            click(s, "CMDADD");
+            type(s->tlabno, b.labno);
+            click(s, "cmdshowlabno");
+            EXPECT_EQ(s->LblName->text(), QLatin1String(c.shownName));
+            EXPECT_EQ(s->lblBalance->text(), Amount(FiguresOf(c).balance));
+            const QString receipt = s->TRCTNO->text();
+            EXPECT_FALSE(receipt.isEmpty());
+            laterReceipts[QLatin1String(p.who)] = receipt;
+            type(s->tamt->textBox(), QString::number(p.amount));
+            prompts.expectMessage(QStringLiteral("Data Saved"));
+            QString pdf;
+            whenShown(QStringLiteral("frmcrybalancepaymentreceipt"), [&](QWidget* w) {
+                prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
+                click(w, "cmdPDF");
+                pdf = prompts.messages().last().mid(
+                    QStringLiteral("Report Exported to file ").size());
+                w->close();
+            });
+            click(s, "cmdPreview");
+            closeScreens();
+            ASSERT_FALSE(pdf.isEmpty());
+            EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+            const QString text = pdfText(pdf);
+            for (const QString& t : {receipt, b.labno, Amount(p.amount)})
+                EXPECT_TRUE(text.contains(t)) << t.toStdString() << "\n" << text.toStdString();
+            // What the patient account says was paid: the counter's and this.
+            EXPECT_EQ(value("select sum(amt) from accounts where refno = ? and acode = 'PCA' and "
+                            "drcr = 'C'",
+                            {b.labno})
+                          .toDouble(),
+                      FiguresOf(c).paid + p.amount);
+        }
     }
 
     Saved keptEsr, cancelledEsr;
@@ -57,10 +67,14 @@ protected:
             EXPECT_EQ(shown("amttot"), "60.00");
             *who = save();
         }
-        EXPECT_EQ(value("select balance from labitemmast where code = 'TUBE'"), "98");
+        booked[QStringLiteral("meena")] = keptEsr;
+        booked[QStringLiteral("ravi")] = cancelledEsr;
         EXPECT_EQ(
-            rows("select labno, tc, ri, icode, qty from labbilltr where tc = 'PT' order by labno"),
+            rows("select labno, tc, ri, icode, qty from labbilltr where tc = 'PT' and labno "
+                 "in (?, ?) order by labno",
+                 {keptEsr.labno, cancelledEsr.labno}),
             (QStringList{keptEsr.labno + "|PT|I|TUBE|1", cancelledEsr.labno + "|PT|I|TUBE|1"}));
+        const QString tubes = value("select balance from labitemmast where code = 'TUBE'");
         const QString vouchers = QStringLiteral(
             "select tc, drcr, acode, amt from accounts where refno = ? order by tc, drcr, acode");
         const QStringList booked = rows(vouchers, {cancelledEsr.labno});
@@ -93,7 +107,8 @@ protected:
                   (QStringList{"LP|C|PCA|60", "LP|D|CASH|60", "LR|C|SALE|60", "LR|D|PCA|60"}));
         EXPECT_EQ(rows(vouchers, {cancelledEsr.labno}),
                   (QStringList{"LP|C|PCA|0", "LP|D|CASH|0", "LR|C|SALE|0", "LR|D|PCA|0"}));
-        EXPECT_EQ(value("select balance from labitemmast where code = 'TUBE'"), "98");
+        // Its tube was used for the sample: the stock stays as it was.
+        EXPECT_EQ(value("select balance from labitemmast where code = 'TUBE'"), tubes);
         EXPECT_EQ(value("select count(*) from labbilltr where labno = ?", {cancelledEsr.labno}),
                   "1");
     }
@@ -118,7 +133,7 @@ protected:
         EXPECT_TRUE(ran);
         closeScreens();
         EXPECT_EQ(value("select count(*) from labm"), before);
-        EXPECT_EQ(before, "6");
+        EXPECT_EQ(before.toInt(), int(MonthBookings().size()));
     }
 
     // ---- the backup ----

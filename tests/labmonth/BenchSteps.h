@@ -12,13 +12,7 @@ protected:
     // page rendered at the printer's resolution.
     void printHisLabel() {
         auto& cups = testsupport::PrivateCups::instance();
-        if (!cups.available()) {
-            ADD_FAILURE() << "no private print scheduler: " << cups.reason().toStdString();
-            return;
-        }
-        const QString queue = QStringLiteral("corvmonthlabels");
-        ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
-        rawprint::reconnect();
+        const QString queue = labelQueue;
         auto* s = menu<labels::frmlabelprint>("mnusampleCollect");
         ASSERT_NE(s, nullptr);
         QTest::mouseClick(s->alldates, Qt::LeftButton);

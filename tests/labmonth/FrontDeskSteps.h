@@ -2,6 +2,7 @@
 // The front desk's month: the bookings of the table, their receipts, slips
 // and messages.
 #include "CatalogueSteps.h"
+#include "app/printing/repwinView.h"
 
 namespace labmonth {
 
@@ -127,6 +128,177 @@ protected:
         for (const char* t : {"Vikram Singh", "208.00", "100.00", "108.00"})
             EXPECT_TRUE(his.contains(QLatin1String(t))) << t << "\n" << his.toStdString();
         EXPECT_TRUE(pdfText(girl.receiptPdf).contains(QLatin1String("Priya Nair")));
+    }
+
+    // ---- the bookings of the table ----
+
+    // Every booking of the month by who it is, once saved.
+    QMap<QString, Saved> booked;
+    const Saved& of(const char* who) const {
+        static const Saved none;
+        const auto it = booked.constFind(QLatin1String(who));
+        return it == booked.constEnd() ? none : *it;
+    }
+
+    // The day's and the days before's bookings, made by the day's steps, under
+    // their names in the table.
+    void nameTheDaysBookings() {
+        booked[QStringLiteral("woman")] = woman;
+        booked[QStringLiteral("boy")] = boy;
+        booked[QStringLiteral("man")] = man.saved;
+        booked[QStringLiteral("girl")] = girl.saved;
+    }
+
+    enum class Receipt { Windows, Text };
+
+    // The pay mode chosen with the arrow keys, as the user does.
+    void choosePayMode(const QString& mode) {
+        auto* p = d<QComboBox>("pmode");
+        QApplication::setActiveWindow(desk->window());
+        p->setFocus();
+        for (int i = 0; i < p->count() && p->currentText() != mode; ++i) {
+            QTest::keyClick(p, p->findText(mode) > p->currentIndex() ? Qt::Key_Down : Qt::Key_Up);
+            settle();
+        }
+        ASSERT_EQ(p->currentText(), mode);
+        QTest::keyClick(p, Qt::Key_Tab);
+        deskSettle();
+    }
+
+    // The booking's concession, asked for with F7 on the test grid.
+    void giveConcession(double percent) {
+        bool given = false;
+        whenShown(QStringLiteral("frmLabConcession"), [&](QWidget* w) {
+            type(child<zvTextBox>(w, "tconcp")->textBox(), QString::number(percent));
+            type(child(w, "tconcauth"), "CA1");
+            click(w, "cmdOK");
+            given = true;
+        });
+        auto* g = d<ui::Grid>("fg1");
+        keyOn(g, Qt::Key_F7);
+        deskSettle();
+        EXPECT_TRUE(given);
+        EXPECT_EQ(shown("tconcauth"), "CA1");
+    }
+
+    // Books one case of the table on the booking screen, checks the screen's
+    // totals against the hand computation and prints its receipt.
+    void bookCase(const BookingCase& c, Receipt receipt) {
+        SCOPED_TRACE(c.who);
+        newBooking();
+        ASSERT_NE(desk, nullptr);
+        if (c.daysAgo) typeDate(d<zvDate>("zvDate1"), today.addDays(-c.daysAgo));
+        if (*c.title) enter("precombo", QLatin1String(c.title));
+        enter("Text3", QLatin1String(c.name));
+        EXPECT_EQ(shown("Text3"), QLatin1String(c.shownName));
+        enter("txtage", QString::number(c.age));
+        if (*c.mobile) enter("txtmobileno", QLatin1String(c.mobile));
+        if (*c.consultant) enter("Text4", QLatin1String(c.consultant));
+        if (*c.panel) enter("tpanel", QLatin1String(c.panel));
+        for (const Line& l : c.tests) {
+            book(QLatin1String(l.code));
+            if (l.discountPct > 0)
+                editCell(QLatin1String(l.code), booking::colDiscPct,
+                         QString::number(l.discountPct));
+        }
+        if (c.concessionPct > 0) giveConcession(c.concessionPct);
+        if (QLatin1String(c.payMode) != QLatin1String("CASH"))
+            choosePayMode(QLatin1String(c.payMode));
+        const Figures f = FiguresOf(c);
+        if (c.paid >= 0) enter("tamtPAID", QString::number(c.paid));
+        auto* g = d<ui::Grid>("fg1");
+        for (size_t i = 0; i < f.lines.size(); ++i) {
+            const int row = int(i) + 1;
+            EXPECT_EQ(g->textMatrix(row, booking::colRate), Amount(f.lines[i].rate)) << row;
+            EXPECT_EQ(g->textMatrix(row, booking::colDiscAmt).remove(',').toDouble(),
+                      f.lines[i].discount)
+                << row;
+        }
+        EXPECT_EQ(shown("Testamt"), Amount(f.rate));
+        EXPECT_EQ(shown("TOTCONC"), Amount(f.discount));
+        EXPECT_EQ(shown("taxamt"), Amount(f.tax));
+        EXPECT_EQ(shown("amttot"), Amount(f.net));
+        EXPECT_EQ(shown("balamt"), Amount(f.balance));
+        Saved s;
+        if (receipt == Receipt::Windows)
+            s = printWindowsReceipt().saved;
+        else
+            s = printTextReceipt();
+        booked[QLatin1String(c.who)] = s;
+    }
+
+    // Prints the booking's receipt in the Windows style: the save, the receipt's
+    // window and its PDF.
+    Booked printWindowsReceipt() {
+        Booked b;
+        b.saved.labno = shown("txtlabno");
+        bool receiptShown = false;
+        whenShown(QStringLiteral("WINRCT"), [&](QWidget* w) {
+            receiptShown = true;
+            b.receiptPdf = QStringLiteral("<none>");
+            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
+            click(w, "cmdPDF");
+            const QStringList said = prompts.messages();
+            if (!said.isEmpty())
+                b.receiptPdf =
+                    said.last().mid(QStringLiteral("Report Exported to file ").size()).trimmed();
+            click(w, "Command2");
+        });
+        click(desk, "Cmdprint");
+        deskSettle();
+        EXPECT_TRUE(receiptShown) << prompts.messages().join(QLatin1Char('|')).toStdString();
+        fillIn(b.saved);
+        return b;
+    }
+
+    void fillIn(Saved& s) {
+        s.labno = shown("txtlabno");
+        s.receipt = value("select rctno from labm where labno = ?", {s.labno});
+        s.patient = value("select pcode from labm where labno = ?", {s.labno});
+    }
+
+    bool textPrinterChosen = false;
+
+    // Answers the text print options: the counter's printer, chosen the first
+    // time in a session, then OK.
+    void answerTextPrintOptions() {
+        whenShown(QStringLiteral("fileName"), [this](QWidget* o) {
+            if (!textPrinterChosen) {
+                prompts.expectPrinter(textQueue);
+                click(o, "cmdSetPrinter");
+                textPrinterChosen = true;
+            }
+            click(o, "Command4");
+        });
+    }
+
+    // Prints the booking's receipt in the text style: the save, the receipt's
+    // page window, and its draft printing on the counter's text printer.
+    Saved printTextReceipt() {
+        Saved s;
+        bool printed = false;
+        whenShown(QStringLiteral("repwin"), [&](QWidget* w) {
+            answerTextPrintOptions();
+            click(w, "cmdDraft");
+            printed = true;
+            w->close();
+        });
+        click(desk, "Cmdprint");
+        // The page window shows beside the booking screen.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return printed; }, 15000));
+        deskSettle();
+        fillIn(s);
+        return s;
+    }
+
+    // The cases of the table made on the booking screen for that day.
+    void bookTheCasesOf(int daysAgo, Receipt receipt) {
+        for (const BookingCase& c : MonthBookings())
+            if (c.desk == Desk::Screen && c.daysAgo == daysAgo) {
+                bookCase(c, receipt);
+                closeScreens();
+                desk = nullptr;
+            }
     }
 };
 

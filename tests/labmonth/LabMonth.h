@@ -11,6 +11,7 @@
 #include "app/core/Backup.h"
 #include "app/labels/frmLabelGroups.h"
 #include "app/labels/frmlabelprint.h"
+#include "app/messaging/WhatsAppMessages.h"
 #include "app/receipts/WINRCT.h"
 #include "app/receipts/frmBookSlip.h"
 #include "app/receipts/frmcrybalancepaymentreceipt.h"
@@ -24,6 +25,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "labday/LabDaySteps.h"
 #include "messaging/SmtpPeer.h"
+#include "messaging/WebPeers.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/print/RawPrint.h"
 #include "support/PrivateCups.h"
@@ -39,6 +41,23 @@ inline QString pdfText(const QString& pdf) {
 
 class MonthFixture : public LabDay {
 protected:
+    // The laboratory's WhatsApp service, a SOAP peer that lives through the month.
+    const QString waNamespace = QStringLiteral("http://wa.citylab.test/");
+    const QString waPath = QStringLiteral("/qorsmsmanage/qorWebService.asmx?op=sendSMS");
+    std::unique_ptr<testsupport::SoapPeer> whatsapp;
+
+    // The counter's text printer and the collection desk's label printer (203
+    // dpi): raw queues of the private print scheduler, on file devices.
+    const QString textQueue = QStringLiteral("corvmonthtext");
+    const QString labelQueue = QStringLiteral("corvmonthlabels");
+    void setUpPrinters() {
+        auto& cups = testsupport::PrivateCups::instance();
+        ASSERT_TRUE(cups.available()) << cups.reason().toStdString();
+        ASSERT_TRUE(cups.addRawQueue(textQueue)) << cups.reason().toStdString();
+        ASSERT_TRUE(cups.addRawQueue(labelQueue, 203)) << cups.reason().toStdString();
+        rawprint::reconnect();
+    }
+
 protected:
     const QDate today = QDate::currentDate();
 
@@ -87,6 +106,8 @@ protected:
                    {QStringLiteral("--html"), QStringLiteral("--noout"), file});
         lint.waitForFinished();
         EXPECT_EQ(lint.exitCode(), 0) << lint.readAllStandardError().toStdString();
+        if (qEnvironmentVariableIsSet("LABMONTH_KEEP"))
+            QFile::copy(file, qEnvironmentVariable("LABMONTH_KEEP") + "/" + entry + ".html");
         QFile f(file);
         EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
         return QString::fromUtf8(f.readAll());
@@ -115,6 +136,46 @@ protected:
         }
         return out;
     }
+
+    // A tabular report's HTML as its header and its rows, cells by caption.
+    struct ReportTable {
+        QStringList header;
+        QList<QStringList> rows;
+        int col(const QString& caption) const {
+            const int c = int(header.indexOf(caption));
+            EXPECT_GE(c, 0) << caption.toStdString() << " in " << header.join('|').toStdString();
+            return c;
+        }
+        // The row whose first cell is the text, empty when none is.
+        QStringList row(const QString& first) const {
+            for (const QStringList& r : rows)
+                if (!r.isEmpty() && r[0] == first) return r;
+            return {};
+        }
+        QString cell(const QString& first, const QString& caption) const {
+            const int c = col(caption);
+            const QStringList r = row(first);
+            return c >= 0 && c < r.size() ? r[c] : QStringLiteral("<no row ") + first + '>';
+        }
+        // The rows whose first cell starts with the text (sub-totals and totals).
+        QList<QStringList> rowsStarting(const QString& start) const {
+            QList<QStringList> out;
+            for (const QStringList& r : rows)
+                if (!r.isEmpty() && r[0].startsWith(start)) out << r;
+            return out;
+        }
+    };
+    static ReportTable readTable(const QString& html) {
+        ReportTable t;
+        const QList<QStringList> all = tableRows(html);
+        if (all.isEmpty()) return t;
+        t.header = all.first();
+        t.rows = all.mid(1);
+        return t;
+    }
+
+    // An amount as a report's cell holds it: nought left blank.
+    static QString cellAmount(double v) { return std::abs(v) < 0.005 ? QString() : Amount(v); }
 };
 
 }  // namespace labmonth

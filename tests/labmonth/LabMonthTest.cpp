@@ -12,19 +12,48 @@ namespace {
 class LabMonth : public MonthReports {};
 
 TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
+    whatsapp = std::make_unique<testsupport::SoapPeer>(waNamespace);
+    ASSERT_GT(whatsapp->port(), 0);
+    setUpPrinters();
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     defineTheLaboratory();
     defineLabelGroup();
     defineConsumables();
     defineConsultant();
+    defineBiochemistry();
+    defineMoreCuts();
+    defineCentreAndConcession();
+    linkWhatsApp(whatsapp->url(waPath), waNamespace);
+    addTechnician();
+    nameHeadApprovers();
     // Receipts in the Windows style; the front desk books the days before on
-    // their own dates.
-    tune({{"lbrcprnstyl", "W"}, {"chnuserdat", "Y"}});
+    // their own dates, with a concession where one is given; approval requests
+    // are written from the first booking.
+    tune({{"lbrcprnstyl", "W"},
+          {"chnuserdat", "Y"},
+          {"lbConc", "Y"},
+          {"reqaproval", "Y"},
+          {"compapprove", "Y"}});
     quitProgram();
 
     startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
     bookTheDay();
     bookTheDaysBefore();
+    nameTheDaysBookings();
+    bookTheCasesOf(2, Receipt::Windows);
+    quitProgram();
+    // Yesterday the counter printed its receipts on its text printer.
+    startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    tune({{"lbrcprnstyl", "D"}});
+    quitProgram();
+    startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
+    bookTheCasesOf(1, Receipt::Text);
+    quitProgram();
+    startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    tune({{"lbrcprnstyl", "W"}});
+    quitProgram();
+    startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
+    bookTheCasesOf(0, Receipt::Windows);
     quitProgram();
 
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
@@ -32,10 +61,10 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     benchTheDay();
     mailHerReport();
     reopenBooking();
-    payHerBalance();
+    payBalances();
+    bookAndCancelEsrs();
     readTheMonthsReports();
     readReferredByStatement();
-    bookAndCancelEsrs();
     readStockMovement();
     consoleRefusesAWrite();
     backUpAndRestore();

@@ -526,4 +526,97 @@ inline QString Amount(double v) {
     return v < 0 ? QLatin1Char('-') + s : s;
 }
 
+// ---- what the accounts and the reports hold at the month's end ----
+
+// A booking as the accounts stand: a cancelled one at nought; what was paid at
+// the counter and later, and what is still owed.
+struct Standing {
+    double rate = 0, discount = 0, net = 0, paid = 0, balance = 0;
+};
+
+inline double PaidLater(const BookingCase& c) {
+    double later = 0;
+    for (const LaterPayment& p : LaterPayments())
+        if (QLatin1String(p.who) == QLatin1String(c.who)) later += p.amount;
+    return later;
+}
+
+inline Standing StandingOf(const BookingCase& c) {
+    if (IsCancelled(c)) return {};
+    const Figures f = FiguresOf(c);
+    const double paid = f.paid + PaidLater(c);
+    return {f.rate, f.discount, f.net, paid, round2(f.net - paid)};
+}
+
+// The payment register: one receipt for what a cash booking took at the
+// counter (a credit booking's payment goes to its account, not to the
+// register), and one for each later payment.
+struct RegisterReceipt {
+    QString who;
+    double amount;
+    bool later;
+};
+
+inline std::vector<RegisterReceipt> PaymentRegister() {
+    std::vector<RegisterReceipt> out;
+    for (const BookingCase& c : MonthBookings()) {
+        const Figures f = FiguresOf(c);
+        if (QLatin1String(c.payMode) == QLatin1String("CASH") && f.paid > 0)
+            out.push_back({QLatin1String(c.who), f.paid, false});
+    }
+    for (const LaterPayment& p : LaterPayments())
+        out.push_back({QLatin1String(p.who), p.amount, true});
+    return out;
+}
+
+// A whole number as the cut statements round it: halves to the even one.
+inline double RoundHalfEven(double v) {
+    const double r = std::nearbyint(v);  // the default rounding mode is to even
+    return r;
+}
+
+// The booking's concession as a percent of its rates, as the booking stores it.
+inline double ConcessionPercentOf(const BookingCase& c) {
+    const Figures f = FiguresOf(c);
+    return f.rate > 0 ? round2(f.discount * 100 / f.rate) : 0;
+}
+
+// The referring consultant's cut: Dr Mehra 10% of the haematology; Dr Kapoor a
+// fifth of each glucose and 25 on each urea. A percent is taken of the rate
+// less its share of the concession; an amount is a fixed cut per test.
+inline double ReferralCutOf(const BookingCase& c) {
+    const QString cons = QLatin1String(c.consultant);
+    const double concp = ConcessionPercentOf(c);
+    double cut = 0;
+    for (const LineFigures& l : FiguresOf(c).lines) {
+        double percent = 0, amount = 0;
+        if (cons == QLatin1String("DR1") &&
+            QLatin1String(TestOf(l.code).dept) == QLatin1String("BIO"))
+            percent = 10;
+        if (cons == QLatin1String("DR2") && l.code == QLatin1String("GLU")) percent = 20;
+        if (cons == QLatin1String("DR2") && l.code == QLatin1String("UREA")) amount = 25;
+        cut += percent != 0 ? percent / 100 * (l.rate - concp / 100 * l.rate) : amount;
+    }
+    return RoundHalfEven(cut);
+}
+
+// Dr Mehra's performed-by cut: 5% of the biochemistry done for her patients.
+inline double PerformedCutOf(const BookingCase& c) {
+    if (QLatin1String(c.consultant) != QLatin1String("DR1")) return 0;
+    const double concp = ConcessionPercentOf(c);
+    double cut = 0;
+    for (const LineFigures& l : FiguresOf(c).lines)
+        if (QLatin1String(TestOf(l.code).dept) == QLatin1String("CHE"))
+            cut += 5.0 / 100 * (l.rate - concp / 100 * l.rate);
+    return RoundHalfEven(cut);
+}
+
+// What a booked item adds to its department's column: its rate once.
+inline QMap<QString, double> DepartmentRatesOf(const BookingCase& c) {
+    QMap<QString, double> out;
+    for (const LineFigures& l : FiguresOf(c).lines)
+        out[QLatin1String(TestOf(l.code).dept)] += l.rate;
+    return out;
+}
+
 }  // namespace labmonth
