@@ -1,7 +1,11 @@
 #pragma once
 // The front desk's month: the bookings of the table, their receipts, slips
 // and messages.
+#include <QJsonArray>
+#include <QToolBar>
 #include "CatalogueSteps.h"
+#include "app/booking/frmnewAcceptTest.h"
+#include "app/booking/frmnewSrchpat.h"
 #include "app/printing/repwinView.h"
 
 namespace labmonth {
@@ -299,6 +303,146 @@ protected:
                 closeScreens();
                 desk = nullptr;
             }
+    }
+
+    // ---- the second booking screen ----
+
+    // Nothing in the program opens the second booking screen: its caller makes
+    // it and puts it into the main window's frame, as here. A reload (after a
+    // save) replaces the screen with a fresh one, which the caller follows.
+    QPointer<booking::frmnewAcceptTest> alternate;
+    void follow(booking::frmnewAcceptTest* s) {
+        alternate = s;
+        QObject::connect(s, &booking::frmnewAcceptTest::reloaded, s,
+                         [this](booking::frmnewAcceptTest* fresh) { follow(fresh); });
+    }
+    void toolbar(const char* key) {
+        auto* bar = child<QToolBar>(alternate, "TB1");
+        ASSERT_NE(bar, nullptr);
+        auto* action = alternate->findChild<QAction*>(QLatin1String(key));
+        ASSERT_NE(action, nullptr) << key;
+        ASSERT_TRUE(action->isEnabled()) << key;
+        QTest::mouseClick(bar->widgetForAction(action), Qt::LeftButton);
+        settle();
+    }
+    QString alt(const char* name) {
+        QWidget* w = child(alternate, name);
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        if (auto* n = qobject_cast<zvTextBox*>(w)) return n->text();
+        if (auto* b = qobject_cast<QComboBox*>(w)) return b->currentText();
+        return {};
+    }
+
+    // The last booking of the month, made on the second screen as its caller
+    // opens it; then another booking found with its search's "Edit Details"
+    // and shown on it.
+    void bookOnTheSecondScreen(const BookingCase& c, const BookingCase& found) {
+        SCOPED_TRACE(c.who);
+        follow(new booking::frmnewAcceptTest);
+        frame->addChild(alternate, true);
+        QApplication::setActiveWindow(frame);
+        settle();
+        toolbar("ADD");
+        type(child(alternate, "precombo"), QLatin1String(c.title));
+        type(child(alternate, "Text3"), QLatin1String(c.name));
+        EXPECT_EQ(alt("Text3"), QLatin1String(c.shownName));
+        type(child(alternate, "txtage"), QString::number(c.age));
+        auto* g = child<ui::Grid>(alternate, "fg1");
+        for (const Line& l : c.tests) {
+            int row = 1;
+            while (row < g->rows() - 1 && !g->textMatrix(row, 0).trimmed().isEmpty()) ++row;
+            typeInCell(g, row, 0, QLatin1String(l.code));
+        }
+        const Figures f = FiguresOf(c);
+        EXPECT_EQ(alt("Testamt").remove(',').toDouble(), f.rate);
+        EXPECT_EQ(alt("amttot").remove(',').toDouble(), f.net);
+        // Save reloads the screen onto the booking just saved.
+        toolbar("SAVE");
+        ASSERT_NE(alternate, nullptr);
+        ASSERT_FALSE(alternate->labNo().isEmpty()) << prompts.messages().join('|').toStdString();
+        Saved s;
+        s.labno = alternate->labNo();
+        s.patient = alternate->patientCode();
+        s.receipt = value("select rctno from labm where labno = ?", {s.labno});
+        booked[QLatin1String(c.who)] = s;
+        EXPECT_EQ(rows("select patname, ramt, amt, paid from labm where labno = ?", {s.labno}),
+                  QStringList{QLatin1String(c.shownName) + "|" + QString::number(f.rate) + "|" +
+                              QString::number(f.net) + "|" + QString::number(f.paid)});
+
+        // Its search, department by department: the other booking's line found by
+        // name and taken with Edit Details.
+        const Saved& other = of(found.who);
+        bool picked = false;
+        whenShown(QStringLiteral("frmnewSrchpat"), [&](QWidget* w) {
+            auto* search = static_cast<booking::frmnewSrchpat*>(w);
+            EXPECT_TRUE(child<QRadioButton>(w, "optedt")->isChecked());
+            auto* dept = child<QLineEdit>(w, "txtdept");
+            dept->setFocus();
+            dept->selectAll();
+            QTest::keyClick(dept, Qt::Key_Delete);
+            type(child(w, "pname"), QString::fromLatin1(found.shownName).section(' ', 0, 0));
+            click(w, "Command1");
+            ui::Grid* d = child<ui::Grid>(w, "Display");
+            int line = -1;
+            for (int r = 1; r < d->rows(); ++r)
+                if (d->textMatrix(r, 8).trimmed() == other.labno) line = r;
+            ASSERT_GT(line, 0) << other.labno.toStdString();
+            d->setCurrent(line, 2);
+            const QPoint at = d->cellGeometry(line, 2, d->viewport()).center();
+            QTest::mouseClick(d->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(d->viewport(), Qt::LeftButton, {}, at);
+            settle();
+            picked = true;
+            EXPECT_EQ(search->xlabno, other.labno);
+        });
+        toolbar("LIST");
+        EXPECT_TRUE(picked);
+        ASSERT_NE(alternate, nullptr);
+        EXPECT_EQ(alternate->labNo(), other.labno);
+        EXPECT_EQ(alt("Text3"), QLatin1String(found.shownName));
+        EXPECT_EQ(alt("Testamt").remove(',').toDouble(), FiguresOf(found).rate);
+        closeScreens();
+    }
+
+    // ---- the WhatsApp messages of the month ----
+
+    // Each new booking's message reached the service once, to the patient's
+    // mobile number after the prefix, filled with the booking's values: the
+    // patient, the lab number and what the register received at the counter. A
+    // patient without a mobile number gets none.
+    void checkWhatsAppMessages() {
+        int count = 0;
+        for (const BookingCase& c : MonthBookings()) count += *c.mobile ? 1 : 0;
+        const auto requests = whatsapp->requests(count);
+        QMap<QString, QStringList> byLabno;
+        for (const QJsonObject& r : requests) {
+            EXPECT_EQ(r["soap_action"].toString(), waNamespace + "sendSMS");
+            EXPECT_EQ(r["path"].toString(), waPath);
+            QStringList values;
+            for (const auto& v : r["values"].toArray()) values << v.toString();
+            static const QRegularExpression labno(QStringLiteral("lab no is (\\S+),"));
+            const auto m = labno.match(values.value(3));
+            byLabno[m.hasMatch() ? m.captured(1) : QStringLiteral("?")] << values.join('|');
+        }
+        EXPECT_EQ(int(requests.size()), count);
+        for (const BookingCase& c : MonthBookings()) {
+            SCOPED_TRACE(c.who);
+            const Saved& b = of(c.who);
+            const Figures f = FiguresOf(c);
+            const bool register_ = QLatin1String(c.payMode) == QLatin1String("CASH") &&
+                                   f.paid > 0 && c.desk != Desk::Alternate;
+            const QString message = (QStringLiteral("Dear %1, your lab no is %2, Rs %3")
+                                         .arg(QLatin1String(c.shownName), b.labno,
+                                              register_ ? QString::number(f.paid) : QString()))
+                                        .trimmed();
+            if (!*c.mobile) {
+                EXPECT_TRUE(byLabno.value(b.labno).isEmpty());
+                continue;
+            }
+            EXPECT_EQ(byLabno.value(b.labno), QStringList{"citylab|wa secret|+91" +
+                                                          QLatin1String(c.mobile) + "|" + message});
+        }
     }
 };
 

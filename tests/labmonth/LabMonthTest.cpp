@@ -33,7 +33,8 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
           {"chnuserdat", "Y"},
           {"lbConc", "Y"},
           {"reqaproval", "Y"},
-          {"compapprove", "Y"}});
+          {"compapprove", "Y"},
+          {"lbrctAC", "Y"}});
     quitProgram();
 
     startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
@@ -63,6 +64,8 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     reopenBooking();
     payBalances();
     bookAndCancelEsrs();
+    bookOnTheSecondScreen(CaseOf(QStringLiteral("ajay")), CaseOf(QStringLiteral("geeta")));
+    checkWhatsAppMessages();
     readTheMonthsReports();
     readReferredByStatement();
     readStockMovement();
