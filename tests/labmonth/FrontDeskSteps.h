@@ -444,6 +444,30 @@ protected:
                                                           QLatin1String(c.mobile) + "|" + message});
         }
     }
+
+    // Yesterday's receipts as the counter's text printer took them: one job per
+    // booking, each naming its patient, lab number, receipt and amounts, byte
+    // for byte as the golden print of the day.
+    void checkTextReceipts() {
+        std::vector<const BookingCase*> day;
+        for (const BookingCase& c : MonthBookings())
+            if (c.desk == Desk::Screen && c.daysAgo == 1) day.push_back(&c);
+        const auto jobs = testsupport::PrivateCups::instance().jobs(textQueue, int(day.size()));
+        ASSERT_EQ(jobs.size(), day.size());
+        QByteArray all;
+        for (size_t i = 0; i < day.size(); ++i) {
+            const BookingCase& c = *day[i];
+            SCOPED_TRACE(c.who);
+            const QString text = QString::fromLatin1(jobs[i].bytes);
+            const Saved& b = of(c.who);
+            for (const QString& t :
+                 {b.labno, b.receipt, QString::fromLatin1(c.shownName), Amount(FiguresOf(c).net)})
+                EXPECT_TRUE(text.contains(t, Qt::CaseInsensitive)) << t.toStdString() << "\n"
+                                                                   << text.toStdString();
+            all += jobs[i].bytes;
+        }
+        expectGolden("yesterdays-receipts.txt", all);
+    }
 };
 
 }  // namespace labmonth

@@ -176,6 +176,38 @@ protected:
 
     // An amount as a report's cell holds it: nought left blank.
     static QString cellAmount(double v) { return std::abs(v) < 0.005 ? QString() : Amount(v); }
+
+    // ---- what the text printer received ----
+
+    // The bytes with the month's dates and the times of day masked, so that a
+    // golden file holds every other byte as it was printed.
+    QByteArray masked(QByteArray bytes) const {
+        for (int d = 0; d <= 3; ++d)
+            for (const char* format : {"dd/MMM/yyyy", "dd/MM/yyyy", "dd-MMM-yyyy", "dd-MM-yyyy",
+                                       "dd/MMM/yy", "dd/MM/yy"})
+                bytes.replace(today.addDays(-d).toString(QLatin1String(format)).toLatin1(),
+                              QByteArray("<day-") + QByteArray::number(d) + '>');
+        static const QRegularExpression time(
+            QStringLiteral("\\b\\d{1,2}:\\d\\d(:\\d\\d)?( ?[AP]M)?"));
+        return QString::fromLatin1(bytes).replace(time, QStringLiteral("<time>")).toLatin1();
+    }
+
+    // Compares the bytes, masked, with the golden file (CORV_WRITE_GOLDEN=1
+    // writes it anew).
+    void expectGolden(const char* name, const QByteArray& bytes) const {
+        const QString golden = QStringLiteral(CORV_LABMONTH_GOLDEN "/") + QLatin1String(name);
+        const QByteArray made = masked(bytes);
+        if (qEnvironmentVariable("CORV_WRITE_GOLDEN") == QLatin1String("1")) {
+            QDir().mkpath(QStringLiteral(CORV_LABMONTH_GOLDEN));
+            QFile out(golden);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(made);
+        }
+        QFile f(golden);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << golden.toStdString();
+        const QByteArray expected = f.readAll();
+        EXPECT_EQ(made, expected) << name;
+    }
 };
 
 }  // namespace labmonth

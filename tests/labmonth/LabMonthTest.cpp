@@ -50,6 +50,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
     bookTheCasesOf(1, Receipt::Text);
     quitProgram();
+    checkTextReceipts();
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     tune({{"lbrcprnstyl", "W"}});
     quitProgram();
