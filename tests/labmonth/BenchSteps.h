@@ -2,6 +2,8 @@
 // The collection desk and the bench: labels, samples, results, approval and
 // the reports printed and mailed.
 #include "FrontDeskSteps.h"
+#include "app/labels/FrmGetNarration.h"
+#include "app/results/frmgridperform.h"
 
 namespace labmonth {
 
@@ -109,6 +111,194 @@ protected:
         EXPECT_TRUE(testsupport::qpdfCheck(file));
         EXPECT_TRUE(pdfText(file).contains("Anita Sharma")) << pdfText(file).toStdString();
         EXPECT_NE(value("select Password from MailSend"), "mail pass") << "stored sealed";
+    }
+
+    // ---- the collection desk ----
+
+    // The sample labels a booking needs: one per label group of its tests and
+    // one per test in no group, a profile standing for its members.
+    static QStringList LabelsOf(const BookingCase& c) {
+        QStringList out;
+        for (const Line& l : c.tests)
+            for (const QString& t : MembersOf(QLatin1String(l.code))) {
+                const CatalogueTest& test = TestOf(t);
+                const QString label = QLatin1String(*test.labelGroup ? test.labelGroup : test.name);
+                if (!out.contains(label)) out << label;
+            }
+        return out;
+    }
+
+    labels::frmlabelprint* collection = nullptr;
+
+    void chooseOnCollectionDesk(const QString& labno) {
+        labels::frmlabelprint* s = collection;
+        int row = -1;
+        for (int r = 1; r < s->Display->rows(); ++r)
+            if (s->Display->textMatrix(r, 0).trimmed() == labno) row = r;
+        ASSERT_GT(row, 0) << labno.toStdString() << " is not listed";
+        s->Display->setCurrent(row, 0);
+        s->Display->scrollToItem(s->Display->item(row, 0));
+        settle();
+        const QPoint at = s->Display->cellGeometry(row, 0, s->Display->viewport()).center();
+        QTest::mouseClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->Display->viewport(), Qt::LeftButton, {}, at);
+        settle();
+        ASSERT_EQ(s->txtlabno->text(), labno);
+    }
+
+    // Marks the booking's samples collected with F7 (the question compared whole
+    // with the moment stored), a test's sample to come later with its remarks
+    // when one is named, and prints its labels: the label printer's job read
+    // back, one page and one barcode of the lab number per label, each named.
+    void collectSamples(const BookingCase& c, const char* lateTest = nullptr,
+                        const QString& remarks = {}) {
+        SCOPED_TRACE(c.who);
+        const Saved& b = of(c.who);
+        chooseOnCollectionDesk(b.labno);
+        labels::frmlabelprint* s = collection;
+        const QString name = s->txtname->text();
+        const QString ask = "Are you sure you want to mark the Sample Collection for Labno " +
+                            b.labno + " with Name " + name + " on date ";
+        prompts.expectMessageContaining(ask, ui::Yes);
+        keyOn(s->Display, Qt::Key_F7);
+        EXPECT_TRUE(s->CHKSAMPLE->isChecked());
+        EXPECT_EQ(prompts.messages().value(prompts.messages().size() - 1),
+                  ask + value("select SampleDate from labm where labno = ?", {b.labno}));
+        EXPECT_EQ(rows("select iscollected, collectBy from labm where labno = ?", {b.labno}),
+                  QStringList{"1|" + core::app().currentUserName});
+
+        if (lateTest) {
+            const CatalogueTest& t = TestOf(QLatin1String(lateTest));
+            // The head's tests show once its name is chosen.
+            const int head = rowOf(s->fgtestname, 0, QStringLiteral("Biochemistry"));
+            ASSERT_GT(head, 0);
+            clickCell(s->fgtestname, head, 0);
+            const int row = rowOf(s->fgtest, 1, QLatin1String(t.code));
+            ASSERT_GT(row, 0);
+            whenShown(QStringLiteral("FrmGetNarration"), [remarks](QWidget* d) {
+                auto* n = qobject_cast<labels::FrmGetNarration*>(d);
+                ASSERT_NE(n, nullptr);
+                n->TxtNarration->setFocus();
+                QTest::keyClicks(n->TxtNarration, remarks);
+                QTest::mouseClick(n->cmdOK, Qt::LeftButton);
+            });
+            s->fgtest->setCurrent(row, 3);
+            keyOn(s->fgtest, Qt::Key_Return);
+            EXPECT_EQ(s->fgtest->textMatrix(row, 3), QString(QChar(0xFE)));
+            EXPECT_EQ(rows("select tcode, status, narration from lab_samp_collect where labno = ?",
+                           {b.labno}),
+                      QStringList{QLatin1String(t.code) + "|1|" + remarks});
+        }
+
+        // Each label is a page and a print job of its own; before each page after
+        // the first the engine asks to let the printed ones go out.
+        const QStringList expected = LabelsOf(c);
+        auto& cups = testsupport::PrivateCups::instance();
+        const int before = int(cups.jobs(labelQueue).size());
+        for (int p = 1; p < expected.size(); ++p)
+            prompts.expectMessage(QStringLiteral("Some pages are in memory. Please let them print "
+                                                 "and then contiue.Do you want to continue"),
+                                  ui::Yes);
+        keyOn(s->fgGroup, Qt::Key_F3);
+        keyOn(s->fgGroup, Qt::Key_F2);
+        const auto jobs = cups.jobs(labelQueue, before + int(expected.size()));
+        ASSERT_EQ(int(jobs.size()), before + int(expected.size()));
+        QStringList named;
+        for (int p = 0; p < expected.size(); ++p) {
+            const QString pdf = folder.file(QStringLiteral("label-%1-%2.pdf").arg(b.labno).arg(p));
+            QFile out(pdf);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(jobs[size_t(before + p)].bytes);
+            out.close();
+            EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+            const QStringList pages = testsupport::pdfPageTexts(pdf);
+            ASSERT_EQ(pages.size(), 1);
+            const QString png = folder.file(QStringLiteral("label-%1.png").arg(p));
+            testsupport::pdfPageImage(pdf, 1, 203).save(png);
+            EXPECT_EQ(testsupport::runTool("zbarimg", {"-q", png}).out.trimmed(),
+                      "CODE-39:" + b.labno)
+                << p;
+            // The label's text box holds the first ten letters of its name.
+            for (const QString& label : expected)
+                if (pages[0].contains(label.left(10))) named << label;
+            EXPECT_TRUE(pages[0].contains(QLatin1String(c.shownName))) << pages[0].toStdString();
+        }
+        named.sort();
+        QStringList sorted = expected;
+        sorted.sort();
+        EXPECT_EQ(named, sorted);
+        EXPECT_EQ(value("select count(*) from printlabel where labno = ?", {b.labno}).toInt(),
+                  int(expected.size()));
+    }
+
+    // The collection desk of two days ago: every sample taken, one fasting
+    // glucose to come tomorrow.
+    void collectTheSamples() {
+        collection = menu<labels::frmlabelprint>("mnusampleCollect");
+        ASSERT_NE(collection, nullptr);
+        QTest::mouseClick(collection->alldates, Qt::LeftButton);
+        click(collection, "cmdShow");
+        for (const char* who : {"arjun", "kavita", "sunita"})
+            collectSamples(CaseOf(QLatin1String(who)));
+        collectSamples(CaseOf(QStringLiteral("deepak")), "GLU",
+                       QStringLiteral("Fasting sample tomorrow"));
+        closeScreens();
+        collection = nullptr;
+    }
+
+    // ---- the bench's worksheet: biochemistry of the days before ----
+
+    // A value for each biochemistry test of a booking, by its place in the table.
+    static QString ResultFor(const QString& code, int index) {
+        if (code == QLatin1String("GLU")) return QString::number(90 + index);
+        if (code == QLatin1String("UREA")) return QString::number(25 + index);
+        return QString::number(170 + index);
+    }
+
+    void enterTheBiochemistryWorksheet() {
+        auto* w = menu<results::frmgridperform>("Labtestview");
+        ASSERT_NE(w, nullptr);
+        typeDate(w->zvfdate, today.addDays(-2));
+        typeDate(w->zvtdate, today.addDays(-1));
+        type(w->txthead, "CHEM");
+        click(w, "cmdShow");
+        ui::Grid* g = w->fg1;
+        QStringList expected;
+        int index = 0;
+        for (const BookingCase& c : MonthBookings()) {
+            ++index;
+            if (c.daysAgo == 0) continue;
+            const Saved& b = of(c.who);
+            for (const Line& l : c.tests) {
+                if (QLatin1String(TestOf(QLatin1String(l.code)).dept) != QLatin1String("CHE"))
+                    continue;
+                const int row = rowOf(g, 0, b.labno);
+                int col = -1;
+                for (int cc = 0; cc < g->cols(); ++cc)
+                    if (g->textMatrix(1, cc) == QLatin1String(l.code)) col = cc;
+                ASSERT_GT(row, 0) << b.labno.toStdString();
+                ASSERT_GT(col, 0) << l.code;
+                const QString v = ResultFor(QLatin1String(l.code), index);
+                QApplication::setActiveWindow(w->window());
+                g->setFocus();
+                g->setCurrentCell(row, col);
+                QTest::keyClicks(g, v.left(1));
+                QTest::keyClicks(QApplication::focusWidget(), v.mid(1));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                settle();
+                expected << b.labno + "|" + QLatin1String(l.code) + "|" + v + "|Y";
+            }
+        }
+        prompts.expectMessage(QStringLiteral("Data Saved"));
+        click(w, "cmdsave");
+        closeScreens();
+        expected.sort();
+        QStringList stored = rows(
+            "select t.labno, t.tcode, t.tval, t.isperf from labtest t join labm m on m.labno = "
+            "t.labno where t.dcode = 'CHE' and m.tdate < ? order by t.labno, t.tcode",
+            {base::DateTime::fromQDate(today)});
+        stored.sort();
+        EXPECT_EQ(stored, expected);
     }
 };
 

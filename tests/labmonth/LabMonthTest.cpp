@@ -67,6 +67,19 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     bookAndCancelEsrs();
     bookOnTheSecondScreen(CaseOf(QStringLiteral("ajay")), CaseOf(QStringLiteral("geeta")));
     checkWhatsAppMessages();
+    // From here the biochemistry is approved head by head.
+    tune({{"compapprove", "N"}, {"theadapprove", "Y"}});
+    quitProgram();
+
+    // The bench's technician, who may not book.
+    startProgram(QStringLiteral("TECH"), QStringLiteral("bench1"));
+    prompts.expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Accept Tests"));
+    frame->runMenu(QStringLiteral("mnuaccpttest"));
+    collectTheSamples();
+    enterTheBiochemistryWorksheet();
+    quitProgram();
+
+    startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     readTheMonthsReports();
     readReferredByStatement();
     readStockMovement();
