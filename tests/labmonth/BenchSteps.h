@@ -2,6 +2,7 @@
 // The collection desk and the bench: labels, samples, results, approval and
 // the reports printed and mailed.
 #include "FrontDeskSteps.h"
+#include "app/approval/frmapprovaldetail.h"
 #include "app/labels/FrmGetNarration.h"
 #include "app/results/frmgridperform.h"
 
@@ -299,6 +300,168 @@ protected:
             {base::DateTime::fromQDate(today)});
         stored.sort();
         EXPECT_EQ(stored, expected);
+    }
+
+    // ---- result entry and head-wise approval ----
+
+    // The lab number box has the focus as its screen opens: leaving it empty for
+    // the dates offers the list of lab numbers (unless the screen remembered
+    // one), which Esc leaves.
+    void leaveTheEmptyLabNumber() {
+        auto* escape = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(escape, &QTimer::timeout, escape, [escape, tries] {
+            QWidget* m = QApplication::activeModalWidget();
+            if (m && m->objectName() == QLatin1String("lISTfORM"))
+                QTest::keyClick(m->findChild<QTableView*>("DataGrid1"), Qt::Key_Escape);
+            else if (++*tries < 150)
+                return;
+            escape->stop();
+            escape->deleteLater();
+        });
+        escape->start(20);
+    }
+
+    // Result entry opened from Perform Tests for one lab number; `enter` works
+    // on its page.
+    void onResultPage(const BookingCase& c, const std::function<void(QWidget*)>& enter) {
+        const QString labno = of(c.who).labno;
+        frame->runMenu(QStringLiteral("mnuperftest"));
+        settle();
+        auto* range = frame->findChild<results::frmtestsupto*>();
+        ASSERT_NE(range, nullptr);
+        // The lab numbers are looked for among the bookings of the dates.
+        leaveTheEmptyLabNumber();
+        typeDate(range->zvDate1, today.addDays(-c.daysAgo));
+        typeDate(range->zvDate2, today.addDays(-c.daysAgo));
+        type(range->Text1, labno);
+        type(range->Text2, labno);
+        bool shown = false;
+        whenShown(QStringLiteral("performtest"), [&](QWidget* page) {
+            EXPECT_EQ(static_cast<results::performtest*>(page)->labno, labno);
+            enter(page);
+            shown = true;
+        });
+        QTest::mouseClick(range->Command1, Qt::LeftButton);
+        settle();
+        EXPECT_TRUE(shown) << labno.toStdString();
+        closeScreens();
+    }
+
+    // The haematology of two days ago, typed in result entry.
+    void enterArjunsResults() {
+        const Saved& b = of("arjun");
+        onResultPage(CaseOf(QStringLiteral("arjun")), [](QWidget* page) {
+            type(field<QLineEdit>(page, "Text1", 1), "13.5");
+            type(field<QLineEdit>(page, "Text1", 2), "12");
+            click(page, "Command1");
+        });
+        EXPECT_EQ(rows("select tcode, tval, isperf from labtest where labno = ? order by booksno",
+                       {b.labno}),
+                  (QStringList{"HB|13.5|Y", "ESR|12|Y"}));
+    }
+
+    // The technician approves his head's request of one booking from its
+    // results page with F9; the request of another stays pending.
+    void approveHeadWise(const char* who) {
+        const Saved& b = of(who);
+        bool approved = false;
+        onResultPage(CaseOf(QLatin1String(who)), [&](QWidget* page) {
+            whenShown(QStringLiteral("frmapprovaldetail"), [&](QWidget* d) {
+                auto* a = static_cast<approval::frmapprovaldetail*>(d);
+                EXPECT_EQ(a->lbllabno->text(), b.labno);
+                const int row = rowOf(a->fg1, 2, QStringLiteral("TECH"));
+                ASSERT_GT(row, 0);
+                EXPECT_EQ(a->fg1->textMatrix(row, 1), "Biochemistry");
+                const QString pending = a->fg1->textMatrix(row, 4);
+                clickCell(a->fg1, row, 4);
+                EXPECT_NE(a->fg1->textMatrix(row, 4), pending) << "ticked";
+                prompts.expectMessage(QStringLiteral("Approval is Save"));
+                click(d, "cmdsave");
+                approved = true;
+                click(d, "cmdcancel");
+            });
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused && page->isAncestorOf(focused) ? focused : page, Qt::Key_F9);
+            settle();
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : page,
+                            Qt::Key_Escape);
+        });
+        EXPECT_TRUE(approved);
+        EXPECT_EQ(rows("select TestLibcode, ApprovalUser, Status from Lab_Approval_Request where "
+                       "labno = ?",
+                       {b.labno}),
+                  QStringList{"CHEM|TECH|Y"});
+    }
+
+    // ---- the text printer's reports ----
+
+    // Two biochemistry reports on the text printer, chosen on Print Reports:
+    // the one approved head-wise and the next, still waiting for its approver.
+    void printTextReports(const char* first, const char* last) {
+        QWidget* s = menu<labreport::testsupto>("mnuprntrep");
+        ASSERT_NE(s, nullptr);
+        auto* printType = child<QComboBox>(s, "printcombo");
+        printType->setFocus();
+        QTest::keyClick(printType, Qt::Key_Down);
+        settle();
+        EXPECT_EQ(value("select value from systun where code = 'lbprinttyp'"), "D");
+        leaveTheEmptyLabNumber();
+        typeDate(child<zvDate>(s, "zvDate1"), today.addDays(-CaseOf(QLatin1String(first)).daysAgo));
+        typeDate(child<zvDate>(s, "zvDate2"), today.addDays(-CaseOf(QLatin1String(last)).daysAgo));
+        type(child(s, "Text1"), of(first).labno);
+        type(child(s, "Text2"), of(last).labno);
+        auto& cups = testsupport::PrivateCups::instance();
+        const int before = int(cups.jobs(textQueue).size());
+        textPrinterChosen = false;
+        answerTextPrintOptions();
+        click(s, "Command1");
+        // Back to the Windows printer for the reports after these.
+        printType->setFocus();
+        QTest::keyClick(printType, Qt::Key_Up);
+        settle();
+        closeScreens();
+        const auto jobs = cups.jobs(textQueue, before + 1);
+        ASSERT_EQ(int(jobs.size()), before + 1);
+        const QString text = QString::fromLatin1(jobs.back().bytes);
+        for (const char* who : {first, last})
+            EXPECT_TRUE(text.contains(of(who).labno)) << who << "\n" << text.toStdString();
+        expectGolden("biochemistry-reports.txt", jobs.back().bytes);
+        EXPECT_EQ(value("select min(isprnt) from labtest where labno in (?, ?)",
+                        {of(first).labno, of(last).labno}),
+                  "Y");
+    }
+
+    // The two biochemistry reports on the Windows printer's preview, as PDF:
+    // the head-wise approved one names its approver, the other is marked.
+    void previewHeadWiseReports(const char* approved, const char* pending) {
+        QWidget* s = menu<labreport::testsupto>("mnuprntrep");
+        ASSERT_NE(s, nullptr);
+        leaveTheEmptyLabNumber();
+        typeDate(child<zvDate>(s, "zvDate1"), today.addDays(-2));
+        typeDate(child<zvDate>(s, "zvDate2"), today.addDays(-2));
+        type(child(s, "Text1"), of(approved).labno);
+        type(child(s, "Text2"), of(pending).labno);
+        QMap<QString, QString> pdfs;
+        std::function<void(QWidget*)> onReport = [&](QWidget* w) {
+            const QString labno = static_cast<labreport::PrintTest*>(w)->labno;
+            if (pdfs.isEmpty()) whenAnotherShown(QStringLiteral("PrintTest"), w, onReport);
+            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
+            click(w, "cmdPDF");
+            pdfs[labno] =
+                prompts.messages().last().mid(QStringLiteral("Report Exported to file ").size());
+            if (w->isVisible()) QTest::keyClick(w, Qt::Key_Escape);
+        };
+        whenShown(QStringLiteral("PrintTest"), onReport);
+        click(s, "Command4");
+        closeScreens();
+        ASSERT_EQ(pdfs.size(), 2);
+        const QString a = pdfText(pdfs.value(of(approved).labno).trimmed());
+        const QString p = pdfText(pdfs.value(of(pending).labno).trimmed());
+        EXPECT_TRUE(a.contains(QLatin1String("Approved By TECH"))) << a.toStdString();
+        EXPECT_FALSE(a.contains(QLatin1String("UNAPPROVED REPORT"))) << a.toStdString();
+        EXPECT_TRUE(p.contains(QLatin1String("UNAPPROVED REPORT"))) << p.toStdString();
+        EXPECT_FALSE(p.contains(QLatin1String("Approved By"))) << p.toStdString();
     }
 };
 

@@ -187,9 +187,15 @@ protected:
                                        "dd/MMM/yy", "dd/MM/yy"})
                 bytes.replace(today.addDays(-d).toString(QLatin1String(format)).toLatin1(),
                               QByteArray("<day-") + QByteArray::number(d) + '>');
+        // A time of day, or what its box kept of one after a date.
+        static const QRegularExpression cutTime(
+            QStringLiteral("(<day-\\d>) \\d{1,2}:[\\d:]*( ?[AP]M)?"));
         static const QRegularExpression time(
             QStringLiteral("\\b\\d{1,2}:\\d\\d(:\\d\\d)?( ?[AP]M)?"));
-        return QString::fromLatin1(bytes).replace(time, QStringLiteral("<time>")).toLatin1();
+        return QString::fromLatin1(bytes)
+            .replace(cutTime, QStringLiteral("\\1 <time>"))
+            .replace(time, QStringLiteral("<time>"))
+            .toLatin1();
     }
 
     // Compares the bytes, masked, with the golden file (CORV_WRITE_GOLDEN=1

@@ -77,9 +77,13 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     frame->runMenu(QStringLiteral("mnuaccpttest"));
     collectTheSamples();
     enterTheBiochemistryWorksheet();
+    enterArjunsResults();
+    approveHeadWise("kavita");
     quitProgram();
 
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+    previewHeadWiseReports("kavita", "sanjay");
+    printTextReports("kavita", "sanjay");
     readTheMonthsReports();
     readReferredByStatement();
     readStockMovement();
