@@ -168,12 +168,13 @@ protected:
         testlib::frmtestlibrary* lib = openNewLibrary(QStringLiteral("BIOCHEMISTRY"));
         ASSERT_NE(lib, nullptr);
         addHead(lib, QStringLiteral("CHEM"), QStringLiteral("Biochemistry"));
-        // Each added before the one added last.
+        // Each added before the one added last; glucose and cholesterol are
+        // promised within hours.
         struct NewTest {
-            const char *code, *low, *high;
+            const char *code, *low, *high, *reportTime;
         };
-        for (const NewTest& t : {NewTest{"CHOL", "0", "200"}, NewTest{"UREA", "15", "40"},
-                                 NewTest{"GLU", "70", "110"}}) {
+        for (const NewTest& t : {NewTest{"CHOL", "0", "200", "24"}, NewTest{"UREA", "15", "40", ""},
+                                 NewTest{"GLU", "70", "110", "4"}}) {
             const CatalogueTest& c = TestOf(QLatin1String(t.code));
             addTest<testlib::frmAddtestdetails>(lib, "frmAddtestdetails", [&](auto* ed) {
                 type(ed->tcode, QLatin1String(c.code));
@@ -182,6 +183,7 @@ protected:
                 type(ed->tunits, "mg/dl");
                 type(ed->tlbound, QLatin1String(t.low));
                 type(ed->tubound, QLatin1String(t.high));
+                if (*t.reportTime) type(ed->treporttime, QLatin1String(t.reportTime));
                 if (*c.item)
                     usesOne(ed, ed->cmdedittest, QLatin1String(c.item),
                             QStringLiteral("Fluoride Vial"));
@@ -189,8 +191,8 @@ protected:
             });
         }
         closeScreens();
-        EXPECT_EQ(rows("select code, rate from testlib where lcode = 'CHEM' order by sno"),
-                  (QStringList{"GLU|80", "UREA|120", "CHOL|200"}));
+        EXPECT_EQ(rows("select code, rate, rptime from testlib where lcode = 'CHEM' order by sno"),
+                  (QStringList{"GLU|80|4", "UREA|120|0", "CHOL|200|24"}));
         EXPECT_EQ(rows("select tcode, icode, qty from labitemtest order by tcode"),
                   (QStringList{"ESR|TUBE|1", "GLU|VIAL|1"}));
 
@@ -298,19 +300,23 @@ protected:
     void linkWhatsApp(const QString& address, const QString& serviceNamespace) {
         QWidget* w = menu("mnulinktowhatsapp");
         ASSERT_NE(w, nullptr);
-        for (const char* box : {"chkLinktowhatsapp", "chksendmsgbooking"})
+        for (const char* box : {"chkLinktowhatsapp", "chksendmsgbooking", "chkmsgReportprint"})
             QTest::mouseClick(child<QCheckBox>(w, box), Qt::LeftButton);
         type(child(w, "txtAccount"), "citylab");
         type(child(w, "txtPassword"), "wa secret");
         type(child(w, "txtmobprifix"), "+91");
         type(child(w, "txtbookingmessage"),
              "Dear <<Patient>>, your lab no is <<labno>>, Rs <<amt>>");
+        type(child(w, "txtreportprintmsg"), "Dear <<Patient>>, the report of <<labno>> is ready");
         prompts.expectMessage(QStringLiteral("Saved Successfully"));
         click(w, "cmdok");
         closeScreens();
-        EXPECT_EQ(rows("select isSend, isSendToBook, account, mobprifix from whatsappMsgSetting"),
-                  QStringList{"1|1|citylab|+91"});
+        EXPECT_EQ(rows("select isSend, isSendToBook, isSendToRep, account, mobprifix from "
+                       "whatsappMsgSetting"),
+                  QStringList{"1|1|1|citylab|+91"});
         EXPECT_NE(value("select pass from whatsappMsgSetting"), "wa secret") << "stored sealed";
+        EXPECT_EQ(value("select testrepmsg from whatsappMsgSetting"),
+                  "Dear <<Patient>>, the report of <<labno>> is ready");
         tune({{QLatin1String(messaging::kWhatsAppUrlSetting), address},
               {QLatin1String(messaging::kWhatsAppNamespaceSetting), serviceNamespace}});
     }

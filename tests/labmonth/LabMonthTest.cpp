@@ -86,6 +86,8 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     printTextReports("kavita", "sanjay");
     readTheMonthsReports();
     readReferredByStatement();
+    readPerformedByStatement();
+    markDeliveries();
     readStockMovement();
     consoleRefusesAWrite();
     backUpAndRestore();
