@@ -2,6 +2,13 @@
 // The back office: balance payments, the cancellation, the console and the
 // backup.
 #include "BenchSteps.h"
+#include "app/core/TableDeclarations.h"
+#include "app/core/frmDetailError.h"
+#include "app/core/schema/PermanentTables.h"
+#include "app/online/PortalClient.h"
+#include "app/online/PortalUpload.h"
+#include "app/online/frmCorvantisOnlienUpdload.h"
+#include "online/OnlinePeers.h"
 
 namespace labmonth {
 
@@ -116,15 +123,28 @@ protected:
     // ---- the database tools ----
 
     // The SQL console, locked as it opens, refuses a write and stores nothing.
+    // A select it cannot run shows its error details, whose F5 sends the error
+    // report to the maker's service (the loopback peer).
     void consoleRefusesAWrite() {
         const QString before = value("select count(*) from labm");
         bool ran = false;
+        QString report;
         whenShown(QStringLiteral("runcmd"), [&](QWidget* w) {
             auto* text = child<QPlainTextEdit>(w, "Text1");
             ASSERT_NE(text, nullptr);
             text->setFocus();
             QTest::keyClicks(text, "delete from labm");
             prompts.expectMessage(QStringLiteral("Only Viewing commands are allowed"));
+            click(w, "Command1");
+            text->selectAll();
+            QTest::keyClicks(text, "select nosuchcolumn from labm");
+            prompts.allowAnyMessage();
+            whenShown(QStringLiteral("frmDetailError"), [&](QWidget* e) {
+                report = static_cast<core::frmDetailError*>(e)->ReportDocument();
+                auto* grid = child<ui::Grid>(e, "fg1");
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_F5);
+            });
             click(w, "Command1");
             ran = true;
             w->close();
@@ -134,6 +154,101 @@ protected:
         closeScreens();
         EXPECT_EQ(value("select count(*) from labm"), before);
         EXPECT_EQ(before.toInt(), int(MonthBookings().size()));
+        EXPECT_TRUE(report.contains(QLatin1String("nosuchcolumn"))) << report.toStdString();
+        const auto requests = errorService->requests(1);
+        ASSERT_EQ(requests.size(), 1u);
+        onlinetest::ExpectSoapRequest(requests[0], onlinetest::kPortalNamespace,
+                                      QStringLiteral("SaveErrorDataForVB"));
+        EXPECT_EQ(requests[0]["values"].toArray()[0].toString(), report.mid(9).chopped(3));
+    }
+
+    // ---- the portal ----
+
+    // The laboratory's portal, with its own database of the tables the upload
+    // aligns, and the maker's error-report service.
+    db::ConnectionPtr portalDb;
+    std::unique_ptr<onlinetest::OnlinePeer> portal, errorService;
+
+    void startOnlinePeers() {
+        portalDb = folder.openLocalDatabase(QStringLiteral("portal.mdb"));
+        for (const core::TableDeclaration& t : core::PermanentTables())
+            if (online::AlignedTables().contains(t.name, Qt::CaseInsensitive))
+                core::EnsureTable(t.fields, t.name, portalDb.get());
+        onlinetest::OnlinePeerOptions o;
+        o.db = portalDb->localFilePath();
+        portal = std::make_unique<onlinetest::OnlinePeer>(o);
+        ASSERT_GT(portal->port(), 0);
+        onlinetest::OnlinePeerOptions e;
+        e.service = QStringLiteral("error");
+        e.result = QStringLiteral("saved");
+        errorService = std::make_unique<onlinetest::OnlinePeer>(e);
+        ASSERT_GT(errorService->port(), 0);
+    }
+
+    QStringList portalRows(const QString& sql) {
+        QStringList out;
+        for (db::Recordset rs = portalDb->query(sql); !rs.eof(); rs.moveNext()) {
+            QStringList cols;
+            for (int i = 0; i < rs.fieldCount(); ++i) cols << core::ToStr(rs.value(i)).trimmed();
+            out << cols.join(QLatin1Char('|'));
+        }
+        return out;
+    }
+
+    // The month's bookings uploaded day by day from Upload Data, its address set
+    // in the screen's settings and the services' namespace and the error
+    // report's address in General Tuning. The portal holds what the laboratory
+    // holds; nothing it answered changed the laboratory's rows but their
+    // upload marks.
+    void uploadTheMonth() {
+        auto* s = menu<online::frmCorvantisOnlienUpdload>("mnuUploadData");
+        ASSERT_NE(s, nullptr);
+        auto* grid = child<ui::Grid>(s, "grd_Show");
+        keyOn(grid, Qt::Key_F5);
+        type(child(s, "txtservice"),
+             portal->url(QStringLiteral("/corvantisonline/corvantiswebservice.asmx")));
+        click(s, "cmdSave");
+        closeScreens();
+        tune({{QLatin1String(online::kPortalNamespaceSetting), onlinetest::kPortalNamespace},
+              {QLatin1String(online::kErrorReportUrlSetting),
+               errorService->url(QStringLiteral("/errorhandler/webservice/geterror.asmx"))}});
+
+        const QString bookings =
+            QStringLiteral("select labno, pcode, ramt, conca, amt, paid from labm order by labno");
+        const QString tests = QStringLiteral(
+            "select labno, tcode, bcode, rate, tval, isperf from labtest order by labno, tcode");
+        const QStringList bookingsBefore = rows(bookings), testsBefore = rows(tests);
+        s = menu<online::frmCorvantisOnlienUpdload>("mnuUploadData");
+        ASSERT_NE(s, nullptr);
+        grid = child<ui::Grid>(s, "grd_Show");
+        for (int day = 2; day >= 0; --day) {
+            SCOPED_TRACE(day);
+            typeDate(child<zvDate>(s, "dtValue"), today.addDays(-day));
+            click(s, "cmdUpload");
+            EXPECT_EQ(child<QLabel>(s, "lblMessage")->text(), "Completed");
+            for (const BookingCase& c : MonthBookings()) {
+                if (c.daysAgo != day) continue;
+                EXPECT_EQ(grid->textMatrix(rowOf(grid, 0, of(c.who).labno), 1), "OK") << c.who;
+            }
+        }
+        closeScreens();
+        EXPECT_EQ(value("select count(*) from labm where isuploaded <> 1"), "0");
+        for (const QJsonObject& r : portal->requests())
+            onlinetest::ExpectSoapRequest(r, onlinetest::kPortalNamespace,
+                                          QStringLiteral("updateDataonWeb"));
+        EXPECT_EQ(rows(bookings), bookingsBefore);
+        EXPECT_EQ(rows(tests), testsBefore);
+        EXPECT_EQ(portalRows(bookings), bookingsBefore);
+        const QStringList portalTests = portalRows(tests);
+        EXPECT_EQ(portalTests.size(), testsBefore.size());
+        // An XML reader reads a line end of a text as a line feed alone.
+        for (int i = 0; i < std::min(portalTests.size(), testsBefore.size()); ++i)
+            EXPECT_EQ(portalTests[i], QString(testsBefore[i]).replace("\r\n", "\n"));
+        EXPECT_EQ(portalRows(QStringLiteral("select cancellab from labm where labno = '") +
+                             of("ravi").labno + "'"),
+                  QStringList{"1"});
+        const QString patients = QStringLiteral("select code, name from patient order by code");
+        EXPECT_EQ(portalRows(patients), rows(patients));
     }
 
     // ---- the backup ----

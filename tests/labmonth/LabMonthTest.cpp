@@ -15,6 +15,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     whatsapp = std::make_unique<testsupport::SoapPeer>(waNamespace);
     ASSERT_GT(whatsapp->port(), 0);
     setUpPrinters();
+    startOnlinePeers();
     startProgram(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
     defineTheLaboratory();
     defineLabelGroup();
@@ -89,6 +90,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     readPerformedByStatement();
     markDeliveries();
     readStockMovement();
+    uploadTheMonth();
     consoleRefusesAWrite();
     backUpAndRestore();
 }
