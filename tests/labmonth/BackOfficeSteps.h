@@ -258,6 +258,17 @@ protected:
     // the restored file passes its integrity check and holds the month's rows
     // without the later booking. The server's database is backed up by its own
     // tools, which the program says.
+    // Every table of the database with its rows, in an order of their own.
+    QMap<QString, QStringList> everyTable() {
+        QMap<QString, QStringList> out;
+        for (const QString& t : core::SharedConnection().tables()) {
+            QStringList r = rows(QStringLiteral("select * from ") + t);
+            r.sort();
+            out[t.toLower()] = r;
+        }
+        return out;
+    }
+
     void backUpAndRestore() {
         if (GetParam() == Backend::MariaDb) {
             prompts.expectMessage(
@@ -271,15 +282,12 @@ protected:
         const QStringList copies =
             QDir(folder.path()).entryList({QStringLiteral("Corvantis_*.mdb")}, QDir::Files);
         ASSERT_EQ(copies.size(), 1u);
-        const QString bookings =
-            QStringLiteral("select labno, amt, conca, paid from labm order by labno");
-        const QString payments = QStringLiteral(
-            "select refno, tc, drcr, amt from accounts order by refno, tc, drcr, amt");
-        const QString results = QStringLiteral(
-            "select labno, tcode, tval, isperf, ApprovedBy, isprnt from labtest order by labno, "
-            "booksno");
-        const QStringList bookingsThen = rows(bookings), paymentsThen = rows(payments),
-                          resultsThen = rows(results);
+        // Every table as it stood at the backup, row for row; the backup's own
+        // record is written after the copy.
+        QMap<QString, QStringList> then = everyTable();
+        EXPECT_EQ(then.take(QStringLiteral("data_backup_info")).size(), 1);
+        // The database goes on: a consultant added after the backup.
+        addMasterRow("Mnuconsmast", {{"CODE", "DR3"}, {"NAME", "Dr Late"}});
         quitProgram();
         {
             // The folder of its own sets itself as the program's folder while it lives.
@@ -291,9 +299,16 @@ protected:
             frame = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
             ASSERT_NE(frame, nullptr);
             EXPECT_EQ(core::SharedConnection().integrityCheck(), QStringLiteral("ok"));
-            EXPECT_EQ(rows(bookings), bookingsThen);
-            EXPECT_EQ(rows(payments), paymentsThen);
-            EXPECT_EQ(rows(results), resultsThen);
+            // Start-up and login write their own traces; every other table is
+            // the backup's.
+            const QMap<QString, QStringList> restored = everyTable();
+            EXPECT_EQ(restored.keys(), then.keys());
+            for (auto it = then.begin(); it != then.end(); ++it) {
+                if (it.key() == QLatin1String("progloginstat")) continue;
+                EXPECT_EQ(restored.value(it.key()), it.value()) << it.key().toStdString();
+            }
+            EXPECT_GT(then.value(QStringLiteral("labm")).size(), 0);
+            EXPECT_EQ(value("select count(*) from consmast where code = 'DR3'"), "0");
             quitProgram();
         }
         base::ProgramFolder::setPath(folder.path());
