@@ -39,6 +39,10 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     quitProgram();
 
     startProgram(QStringLiteral("DESK"), QStringLiteral("front1"));
+    // The front desk books; the masters are not its own.
+    prompts.expectMessage(QStringLiteral("Sorry, You Don't Have The Power To View Dept. Master"));
+    frame->runMenu(QStringLiteral("Mnudpt"));
+    EXPECT_EQ(screenNamed("FrmDepartmentMaster"), nullptr);
     bookTheDay();
     bookTheDaysBefore();
     nameTheDaysBookings();
@@ -76,6 +80,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     startProgram(QStringLiteral("TECH"), QStringLiteral("bench1"));
     prompts.expectMessage(QStringLiteral("Sorry, You Don't Have The Power To Accept Tests"));
     frame->runMenu(QStringLiteral("mnuaccpttest"));
+    EXPECT_EQ(screenNamed("frmAcceptTest"), nullptr);
     collectTheSamples();
     enterTheBiochemistryWorksheet();
     enterArjunsResults();
