@@ -4,6 +4,7 @@
 #include "BalancePaymentReceipt.h"
 
 #include <QDir>
+#include <map>
 
 #include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
@@ -111,14 +112,16 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
         }
         out.labNo = core::ToStr(r.value(0));
     }
-    // The payments with their bookings, patients and panels in one read.
+    // The payments with their bookings and patients in one read, in the order of
+    // the receipt numbers' index. The panels' names are looked up apart, once for
+    // each panel met: the few rows of the panel table would have the server join
+    // them by reading them whole and sort the payments afterwards.
     db::Recordset rows = c.query(
         QStringLiteral("select a.rectno, a.amt, a.vdate, a.narr, a.acode, a.chqno, a.chqdt, "
-                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel, "
-                       "pn.name from accounts a left join labm m on m.labno = a.refno left join "
-                       "patient p on p.code = m.pcode left join panel pn on pn.code = p.panel "
-                       "where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? order by "
-                       "a.rectno"),
+                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel from "
+                       "accounts a left join labm m on m.labno = a.refno left join patient p on "
+                       "p.code = m.pcode where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? "
+                       "order by a.rectno"),
         {base::Value(fromReceipt), base::Value(toReceipt)});
     if (rows.eof()) {
         out.refusal = QStringLiteral(
@@ -135,6 +138,18 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
     const QString head = core::ToStr(format.value(0)), foot = core::ToStr(format.value(1));
     const QString symbol = core::CurrencySymbol();
     const MoneyWords money = moneyWords(c);
+    // A panel without its row, or without a name, shows its code.
+    std::map<QString, QString> panels;
+    const auto panelName = [&](const base::Value& code) -> const QString& {
+        const QString key = core::ToStr(code);
+        auto it = panels.find(key);
+        if (it != panels.end()) return it->second;
+        db::Recordset p = c.query(QStringLiteral("select name from panel where code = ?"), {code});
+        return panels
+            .emplace(key, p.eof() || p.value(0).isNull() ? key.trimmed()
+                                                         : core::ToStr(p.value(0)).trimmed())
+            .first->second;
+    };
     bool first = true;
     for (; !rows.eof(); rows.moveNext()) {
         if (rows.value(9).isNull() || core::ToStr(rows.value(9)).isEmpty()) {
@@ -148,11 +163,7 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
             payer += QStringLiteral("\r\n") + core::ToStr(rows.value(12)) + QStringLiteral("\r\n") +
                      core::ToStr(rows.value(13));
         const QString panel = core::ToStr(rows.value(14)).trimmed();
-        if (!panel.isEmpty()) {
-            // A panel without its row shows its code.
-            const QString name = core::ToStr(rows.value(15)).trimmed();
-            payer += QStringLiteral("\r\n") + (rows.value(15).isNull() ? panel : name);
-        }
+        if (!panel.isEmpty()) payer += QStringLiteral("\r\n") + panelName(rows.value(14));
         const double amount = core::ToDbl(rows.value(1));
         QString cent;
         const QString words =
