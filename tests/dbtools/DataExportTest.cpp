@@ -13,6 +13,7 @@
 #include "app/core/AppState.h"
 #include "app/dbtools/ExportTables.h"
 #include "app/dbtools/frmexport.h"
+#include "controls/datepicker/zvDate.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "controls/datepicker/zvDate.h"
@@ -66,6 +67,16 @@ TEST_P(DataExport, DataExportMakesItsFileInTheProgramFolderWithTheFourTables) {
     EXPECT_EQ(screen->windowTitle(), "Export Utility");
     EXPECT_EQ(screen->findChild<QLabel*>("Label6")->text(), "F10 :  For Creating New Database");
     EXPECT_FALSE(screen->Frame1->isVisible());
+    // However small its window, the dates show whole: the pickers keep their drawn
+    // width.
+    {
+        dbtools::frmexport smallest;
+        smallest.show();
+        smallest.resize(smallest.minimumSizeHint());
+        smallest.layout()->activate();
+        const zvDate drawn;
+        for (zvDate* d : {smallest.fromdte, smallest.todte}) EXPECT_GE(d->width(), drawn.width());
+    }
 
     create(*screen, "week1");
     const QString file = lab.folder.file("week1.mdb");
