@@ -116,6 +116,11 @@ frmexport::frmexport(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Frame1, 3, 0, 1, 2);
     layout->addWidget(label6, 4, 0, 1, 2);
     layout->addWidget(lbldb, 5, 0, 1, 2);
+    // Room for the creation panel that F10 shows: the window does not grow with it,
+    // so without that room the panel would squeeze its caption and the ticks.
+    Frame1->show();
+    setMinimumSize(minimumSizeHint());
+    Frame1->hide();
 
     ui::connectGuarded(Command1, &QPushButton::clicked, this, [this] { create(); });
     ui::connectGuarded(Command2, &QPushButton::clicked, this, [this] { selectDatabase(); });

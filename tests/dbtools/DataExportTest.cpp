@@ -67,15 +67,19 @@ TEST_P(DataExport, DataExportMakesItsFileInTheProgramFolderWithTheFourTables) {
     EXPECT_EQ(screen->windowTitle(), "Export Utility");
     EXPECT_EQ(screen->findChild<QLabel*>("Label6")->text(), "F10 :  For Creating New Database");
     EXPECT_FALSE(screen->Frame1->isVisible());
-    // However small its window, the dates show whole: the pickers keep their drawn
-    // width.
+    // However small the main window lets its window be (no smaller than its
+    // minimum: the window does not grow when F10 shows the panel), the dates show
+    // whole and the panel fits.
     {
         dbtools::frmexport smallest;
-        smallest.show();
-        smallest.resize(smallest.minimumSizeHint());
-        smallest.layout()->activate();
         const zvDate drawn;
-        for (zvDate* d : {smallest.fromdte, smallest.todte}) EXPECT_GE(d->width(), drawn.width());
+        for (zvDate* d : {smallest.fromdte, smallest.todte})
+            EXPECT_GE(d->minimumWidth(), drawn.width());
+        const QSize held = smallest.minimumSize();
+        smallest.Frame1->show();
+        const QSize needed = smallest.layout()->totalMinimumSize();
+        EXPECT_GE(held.width(), needed.width());
+        EXPECT_GE(held.height(), needed.height());
     }
 
     create(*screen, "week1");
