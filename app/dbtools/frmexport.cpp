@@ -15,6 +15,7 @@
 #include "ExportTables.h"
 #include "ToolControls.h"
 #include "app/core/AppState.h"
+#include "app/core/ChildWindowFit.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
 #include "app/core/frmDetailError.h"
@@ -141,6 +142,8 @@ void frmexport::connectTo(db::ConnectionPtr conn, const QString& path) {
     create_tbls(*conn, core::app().databaseType);
     target_ = std::move(conn);
     lbldb->setText(QStringLiteral("Connected to Database :  ") + path);
+    // The whole path shows: the window grows to it.
+    core::FitChildWindow(this, false);
 }
 
 void frmexport::create() {
