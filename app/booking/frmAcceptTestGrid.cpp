@@ -216,31 +216,22 @@ void frmAcceptTest::top20pics() {
                                 recent +
                                 QStringLiteral(") final group by tcode order by TotalTest desc"));
     for (QPushButton* b : Command3) {
-        b->setProperty("TestName", QString());
+        b->setProperty(kFastTestName, QString());
         b->setProperty("Tag", QString());
     }
     for (int i = 0; !rs.eof() && i <= 19; ++i, rs.moveNext()) {
-        Command3[size_t(i)]->setProperty("TestName",
+        Command3[size_t(i)]->setProperty(kFastTestName,
                                          core::ToStr(rs.value(QStringLiteral("TestName"))));
         Command3[size_t(i)]->setProperty("Tag", core::ToStr(rs.value(QStringLiteral("tcode"))));
     }
-    showShortcutNames();
+    layoutFastTestPanel();
     frmdet->hide();
     trace(QStringLiteral("top20pics"), QStringLiteral("outside top20pics"));
 }
 
 void frmAcceptTest::Command3_Click(int index) {
     QPushButton* b = Command3[size_t(index)];
-    addnewTestinGrid(b->property("Tag").toString(), b->property("TestName").toString());
-}
-
-void frmAcceptTest::showShortcutNames() {
-    // A name wider than its button shows its beginning and "...", whole in the tip.
-    for (QPushButton* b : Command3) {
-        const QString name = b->property("TestName").toString();
-        b->setText(b->fontMetrics().elidedText(name, Qt::ElideRight, b->width() - 12));
-        b->setToolTip(b->text() == name ? QString() : name);
-    }
+    addnewTestinGrid(b->property("Tag").toString(), b->property(kFastTestName).toString());
 }
 
 // ---- the test picker ----

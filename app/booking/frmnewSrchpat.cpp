@@ -317,6 +317,7 @@ void frmnewSrchpat::Command1_Click() {
         ++r;
     }
     Display->setColWidth(8, 0);
+    searchparts::widenToValues(*Display, 1);
     result->setText(QStringLiteral("Total Match = ") + QString::number(lines.size()));
     SetupGridColumns(false);
     // The amount's 400 twips and the remembered widths may be narrower than what the
@@ -339,6 +340,7 @@ void frmnewSrchpat::SetupGridColumns(bool withWidths) {
 
 void frmnewSrchpat::defaultWidths() {
     for (int col = 0; col < 9; ++col) Display->setColWidth(col, kF5Widths[col]);
+    searchparts::widenToValues(*Display, 1);
     if (approvalColumn_) Display->setColWidth(9, 2800);
 }
 
