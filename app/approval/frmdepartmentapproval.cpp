@@ -11,6 +11,7 @@
 #include "ApprovalRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/GridServices.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
@@ -43,6 +44,8 @@ void fill(ui::Grid* g, const std::vector<std::pair<QString, QString>>& rows) {
         g->setTextMatrix(i + 1, kCode, rows[i].first);
         g->setTextMatrix(i + 1, kName, rows[i].second);
     }
+    // A code or a name longer than its column shows whole (the grid scrolls).
+    core::WidenColumnsToTexts(g);
 }
 
 std::vector<std::pair<QString, QString>> usersAsRows(const QStringList& users) {

@@ -8,6 +8,7 @@
 #include "app/approval/frmapprovaldetail.h"
 #include "app/approval/frmdepartmentapproval.h"
 #include "app/booking/ApprovalRequests.h"
+#include "platform/ui/Twips.h"
 
 using namespace approvaltest;
 using approval::frmapprovaldetail;
@@ -191,6 +192,25 @@ TEST_P(HeadApproval, EveryColumnShowsItsTitleAndTextsWhole) {
         }
         click(d, "cmdcancel");
     });
+}
+
+// The approvers' screen: a department's code and name, longer than the columns the
+// screen lays out, show whole.
+TEST_P(HeadApproval, TheApproversScreenShowsDepartmentsWhole) {
+    lab.conn->execute(
+        "insert into dept (code, name) values ('MICROBIO', "
+        "'Microbiology and Serology')");
+    shell::MDIForm1 w;
+    frmdepartmentapproval* s = openApprovers(w);
+    ASSERT_TRUE(s);
+    const int row = rowOf(s->fgdept, 0, "MICROBIO");
+    ASSERT_GT(row, 0);
+    for (int c : {0, 1}) {
+        const QString text = s->fgdept->textMatrix(row, c);
+        EXPECT_GE(ui::twipsToPixels(s->fgdept->colWidth(c)),
+                  s->fgdept->fontMetrics().horizontalAdvance(text))
+            << text.toStdString();
+    }
 }
 
 TEST_P(HeadApproval, AFailedSaveSaysSoAndKeepsTheRequestsPending) {
