@@ -67,6 +67,15 @@ QStringList codesOf(const ui::Grid* g) {
     return codes;
 }
 
+// The name of the chosen department or head: a long one wraps onto a second line
+// instead of running past its panel.
+QLabel* nameCaption(QWidget* panel, const char* name) {
+    QLabel* l = caption(panel, name, QString(), 840, 840, 1740, 540);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
 }  // namespace
 
 frmdepartmentapproval::frmdepartmentapproval(QWidget* parent) : QWidget(parent) {
@@ -82,8 +91,8 @@ frmdepartmentapproval::frmdepartmentapproval(QWidget* parent) : QWidget(parent) 
     Label3 = caption(Picture2, "Label3", QStringLiteral("Code"), 120, 480, 700);
     lbldcode = caption(Picture2, "lbldcode", QString(), 840, 480, 1740);
     Label4 = caption(Picture2, "Label4", QStringLiteral("Name"), 120, 840, 700);
-    lbldname = caption(Picture2, "lbldname", QString(), 840, 840, 1740);
-    FgTestlib = place<ui::Grid>(Picture2, "FgTestlib", 120, 1200, 2460, 4200);
+    lbldname = nameCaption(Picture2, "lbldname");
+    FgTestlib = place<ui::Grid>(Picture2, "FgTestlib", 120, 1440, 2460, 3960);
     chkalltesthead = place<QCheckBox>(Picture2, "chkalltesthead", 120, 5520, 2460, 360);
     chkalltesthead->setText(QStringLiteral("All Test Library Head"));
 
@@ -92,8 +101,8 @@ frmdepartmentapproval::frmdepartmentapproval(QWidget* parent) : QWidget(parent) 
     Label6 = caption(Picture3, "Label6", QStringLiteral("Code"), 120, 480, 700);
     lbltcode = caption(Picture3, "lbltcode", QString(), 840, 480, 1740);
     Label8 = caption(Picture3, "Label8", QStringLiteral("Name"), 120, 840, 700);
-    lbltname = caption(Picture3, "lbltname", QString(), 840, 840, 1740);
-    fgSelUser = place<ui::Grid>(Picture3, "fgSelUser", 120, 1200, 2460, 4020);
+    lbltname = nameCaption(Picture3, "lbltname");
+    fgSelUser = place<ui::Grid>(Picture3, "fgSelUser", 120, 1440, 2460, 3780);
     cmdedit = button(Picture3, "cmdedit", QStringLiteral("Edit"), 120, 5400, 1140, 420);
     cmdsave = button(Picture3, "cmdsave", QStringLiteral("Save"), 1440, 5400, 1140, 420);
 

@@ -250,6 +250,11 @@ void frmAcceptTest::buildMiddle() {
     zvtxt->setAlignment(1);
     zvtxt->hide();
     Label43 = caption(Picture2, "Label43", QStringLiteral("F1 : Choose Test"), 5400, 0, 1900, 240);
+    // It stands on the grid frame's top line: drawn on the panel's own colour, as a
+    // frame's title, the line runs up to it instead of striking its words through.
+    Label43->setAutoFillBackground(true);
+    Label43->setBackgroundRole(QPalette::Window);
+    Label43->resize(Label43->sizeHint().width(), Label43->height());
     Label43->setCursor(Qt::PointingHandCursor);
     Label43->hide();
     Picture4 = panel(Picture2, "Picture4", 7560, 240, 3135, 2535);

@@ -231,7 +231,15 @@ void frmAcceptTest::top20pics() {
 
 void frmAcceptTest::Command3_Click(int index) {
     QPushButton* b = Command3[size_t(index)];
-    addnewTestinGrid(b->property("Tag").toString(), b->property(kFastTestName).toString());
+    const QString code = b->property("Tag").toString();
+    if (code.trimmed().isEmpty()) return;
+    // A code box left open over the row the button fills would hide the test and
+    // take the next code typed into that row: what it holds is written first, and
+    // the cursor then stands on the next free row, ready for the next code.
+    if (!commitPendingEdit()) return;
+    addnewTestinGrid(code, b->property(kFastTestName).toString());
+    fg1->setCurrent(FirstFreeRow(*fg1), colTestId);
+    if (fg1->isEnabled()) fg1->setFocus();
 }
 
 // ---- the test picker ----

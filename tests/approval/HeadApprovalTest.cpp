@@ -194,12 +194,15 @@ TEST_P(HeadApproval, EveryColumnShowsItsTitleAndTextsWhole) {
     });
 }
 
-// The approvers' screen: a department's code and name, longer than the columns the
-// screen lays out, show whole.
-TEST_P(HeadApproval, TheApproversScreenShowsDepartmentsWhole) {
+// The approvers' screen: a department's code and name, and a head's name, longer than
+// the columns and captions the screen lays out, show whole.
+TEST_P(HeadApproval, TheApproversScreenShowsLongNamesWhole) {
     lab.conn->execute(
         "insert into dept (code, name) values ('MICROBIO', "
         "'Microbiology and Serology')");
+    lab.conn->execute(
+        "insert into testlibhead (code, name, dcode) values ('CULT', "
+        "'Culture and Sensitivity Aerobic', 'MICROBIO')");
     shell::MDIForm1 w;
     frmdepartmentapproval* s = openApprovers(w);
     ASSERT_TRUE(s);
@@ -210,6 +213,17 @@ TEST_P(HeadApproval, TheApproversScreenShowsDepartmentsWhole) {
         EXPECT_GE(ui::twipsToPixels(s->fgdept->colWidth(c)),
                   s->fgdept->fontMetrics().horizontalAdvance(text))
             << text.toStdString();
+    }
+    clickCell(s->fgdept, row, 1);
+    clickCell(s->FgTestlib, rowOf(s->FgTestlib, 0, "CULT"), 1);
+    for (QLabel* name : {s->lbldname, s->lbltname}) {
+        ASSERT_FALSE(name->text().isEmpty()) << name->objectName().toStdString();
+        const bool whole = name->wordWrap() ? name->heightForWidth(name->width()) <= name->height()
+                                            : name->sizeHint().width() <= name->width();
+        EXPECT_TRUE(whole) << name->text().toStdString();
+        EXPECT_LE(name->geometry().bottom(),
+                  (name == s->lbldname ? s->FgTestlib : s->fgSelUser)->geometry().top())
+            << name->objectName().toStdString();
     }
 }
 

@@ -656,6 +656,36 @@ TEST_F(BookingScreen, PickerAndMostBookedButtonsAddTestsAndF9ListsTheMembers) {
     EXPECT_FALSE(members->isVisible());
 }
 
+// A most-booked button pressed while the code box stands open and empty on the row
+// it fills: the box closes and the cursor moves to the next free row, so the code
+// typed next books a row of its own instead of replacing the button's test unseen.
+TEST_F(BookingScreen, AMostBookedButtonBesideAnOpenCodeBoxKeepsItsTest) {
+    db.exec("insert into labtest (labno, tcode, bcode, tdate) values ('OLD1', 'GLU', 'GLU', ?)",
+            {base::DateTime::fromParts(2024, 1, 9)});
+    open();
+    startBooking("NEW08");
+    // An unknown code opens the picker; Esc there leaves the box open and empty.
+    picktest::whenShown("frmseltest", [](QWidget* w) {
+        activate(w);
+        w->findChild<ui::Grid*>("fg1")->setFocus();
+        QTest::keyClick(w->findChild<ui::Grid*>("fg1"), Qt::Key_Escape);
+    });
+    book("NOPE");
+    ASSERT_TRUE(c("txt")->isVisible());
+    ASSERT_EQ(c<QLineEdit>("txt")->text(), "");
+    click("Command3_0");
+    EXPECT_EQ(cell(1, colTestId), "GLU");
+    EXPECT_TRUE(c("txt")->isHidden());
+    EXPECT_EQ(grid()->row(), 2);
+    EXPECT_EQ(focus(), grid());
+    QTest::keyClicks(focus(), "C");
+    settle();
+    QTest::keyClicks(focus(), "BC");
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, colTestId), "GLU");
+    EXPECT_EQ(cell(2, colTestId), "CBC");
+}
+
 TEST_F(BookingScreen, CellEditsRecomputeTheirRowWithinTheirLimits) {
     open();
     startBooking("NEW09");
