@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <functional>
 
+#include "MasterFrameFixture.h"
 #include "app/accounts/PaymentServices.h"
 #include "app/booking/BookingServices.h"
 #include "app/booking/RegisterServices.h"
@@ -36,32 +37,20 @@
 #include "app/testlib/TestEditorServices.h"
 #include "app/testlib/TestLibServices.h"
 #include "support/ScriptedPrompter.h"
-#include "support/TempProgramFolder.h"
 
 namespace {
 
 const QString kUnwiredTip = QStringLiteral("Not available in this version");
 
-class StartupWiring : public ::testing::Test {
+// The program as start-up leaves it, with the welcome screen's settings as well.
+class StartupWiring : public testsupport::MasterInFrame {
 protected:
     void SetUp() override {
-        core::app().sharedConnection = folder.openLocalDatabase();
-        core::app().databaseType = "ACCESS";
-        core::EnsureSchema();
-        core::DefineGeneralSettings();
-        core::DefinePrintSettings();
-        core::DefineLabSettings();
+        testsupport::MasterInFrame::SetUp();
+        if (HasFatalFailure()) return;
         core::EnsureSettings(shell::WelcomeSettingDefinitions());
         core::LoadSettings();
-        core::app().currentUserName = "KESTRAL7";
-        core::app().currentUserRole = "MANAGER";
-        shell::RegisterShellWindows();
     }
-    void TearDown() override {
-        core::app().sharedConnection.reset();
-        core::app().currentUserRole.clear();
-    }
-    testsupport::TempProgramFolder folder;
 };
 
 TEST_F(StartupWiring, EveryServiceAScreenFallsBackOnIsHandedOver) {
@@ -119,7 +108,7 @@ TEST_F(StartupWiring, EveryServiceAScreenFallsBackOnIsHandedOver) {
 }
 
 TEST_F(StartupWiring, EveryMenuEntryAndWelcomeButtonRunsForAManager) {
-    shell::MDIForm1 w;
+    shell::MDIForm1& w = *frame;
     // The two entries that do nothing when picked.
     const QStringList idle = {"mnulabsync", "mnufilltestcode"};
     for (const auto& e : shell::MainMenuEntries()) {
@@ -156,8 +145,7 @@ namespace {
 // The screens whose entries open them maximised: a menu entry's window, shown in
 // the main window or as a window of its own.
 TEST_F(StartupWiring, TheScreensTheMenuOpensMaximisedOpenSo) {
-    shell::MDIForm1 w;
-    w.show();
+    shell::MDIForm1& w = *frame;
     testsupport::ScriptedPrompter prompts;
     const char* maximised[] = {"Mnudpt",
                                "mnupkgmast",
