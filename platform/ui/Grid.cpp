@@ -589,6 +589,9 @@ void widenColumnsToValues(QTableView* view, const QFont& font) {
     const QFontMetrics metrics(font);
     const int padding =
         2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 6;
+    // Each column first takes its values' width up to the cap; what the view then
+    // has to spare goes, from the left, to the columns still showing a value cut.
+    QList<int> wanted(model->columnCount(), 0);
     for (int c = 0; c < model->columnCount(); ++c) {
         if (view->isColumnHidden(c) || view->columnWidth(c) == 0) continue;
         if (model->headerData(c, Qt::Horizontal).toString().trimmed().isEmpty()) continue;
@@ -596,8 +599,18 @@ void widenColumnsToValues(QTableView* view, const QFont& font) {
         for (int r = 0; r < rows; ++r)
             widest = qMax(widest, metrics.horizontalAdvance(
                                       model->index(r, c).data(Qt::DisplayRole).toString()));
-        const int wanted = qMin(widest + padding, cap);
-        if (wanted > view->columnWidth(c)) view->setColumnWidth(c, wanted);
+        wanted[c] = widest + padding;
+        if (qMin(wanted[c], cap) > view->columnWidth(c))
+            view->setColumnWidth(c, qMin(wanted[c], cap));
+    }
+    int spare = view->viewport()->width();
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) spare -= view->columnWidth(c);
+    for (int c = 0; c < model->columnCount() && spare > 0; ++c) {
+        const int more = qMin(wanted[c] - view->columnWidth(c), spare);
+        if (more <= 0) continue;
+        view->setColumnWidth(c, view->columnWidth(c) + more);
+        spare -= more;
     }
 }
 

@@ -159,7 +159,8 @@ private:
 // size, or a fixed width) to its caption, so that no column's caption is cut.
 void widenColumnsToCaptions(QTableView* view);
 // Widens such a column, too, to the widest of its first rows' values (up to a
-// cap), so that a lab number or code is not shown cut. Reads only the rows the
+// cap, or past it into the room the view has to spare), so that a lab number,
+// code or name is not shown cut. Reads only the rows the
 // model already holds. The values are measured in `font`, the view's own when
 // none is given: a list that draws some rows bold measures in its bold font.
 void widenColumnsToValues(QTableView* view);

@@ -150,6 +150,22 @@ TEST_F(ListWindowTest, AColumnNarrowerThanItsCaptionWidensToShowItWhole) {
     EXPECT_EQ(w.grid()->columnWidth(1), ui::twipsToPixels(3600));
 }
 
+// A panel's fifty-letter name, longer than the widest a column takes by rule, shows
+// whole while the list has room to spare beside its other columns.
+TEST_F(ListWindowTest, ALongNameTakesTheRoomTheListHasToSpare) {
+    conn->execute("create table panels (code varchar(10), name varchar(50))");
+    const QString name = "CITY INSURANCE CORPORATION LIMITED BRANCH OFFICE N";
+    conn->execute("insert into panels values ('INS1', ?)", {name});
+    lISTfORM w;
+    w.RS1 = std::make_shared<db::Recordset>(conn->query("select * from panels"));
+    // Read before it is shown, as the pick list does.
+    w.load();
+    w.show();
+    QTableView* grid = w.grid();
+    EXPECT_GT(grid->columnWidth(1), grid->fontMetrics().horizontalAdvance(name));
+    EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+}
+
 TEST_F(ListWindowTest, StartingTextPositionsTheListOrLeavesItOnTop) {
     auto found = open("code`name", "name", "bl");
     EXPECT_EQ(current(*found), "Blair Hunt");
