@@ -203,6 +203,9 @@ void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (back.pending == this) return;
     if (!inside_ || now->window() != field_->window()) return;
     inside_ = false;
+    // A field that went out of sight with its window (a child window hidden while
+    // the frame maximises it, or closing) was not left by the user: nothing to check.
+    if (!field_->isVisible()) return;
     if (!check_ || isCheckingWindow(field_->window())) return;
     const bool strict = causesValidation(now);
     bool ok = true;

@@ -204,6 +204,27 @@ TEST(FocusKeyLayer, ChecksThatMoveTheFocusNeverTradeItBetweenFields) {
     EXPECT_EQ(QApplication::focusWidget(), f.text2);
 }
 
+// A field hidden while it holds the focus (its child window hidden as the frame
+// maximises it) was not left by the user: its check waits for a real leave.
+TEST(FocusKeyLayer, AFieldHiddenWithTheFocusIsNotChecked) {
+    Form f;
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    int checks = 0;
+    keys->setValidator(f.text1, [&](bool) {
+        ++checks;
+        return true;
+    });
+    f.focus(f.text1);
+    f.text1->hide();
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), f.text1);
+    EXPECT_EQ(checks, 0);
+    f.text1->show();
+    f.focus(f.text1);
+    QTest::keyClick(f.text1, Qt::Key_Tab);
+    EXPECT_EQ(checks, 1);
+}
+
 // A press refused by a check whose release never reached the button (it went to
 // the message box the check showed) must not cost the next click.
 TEST(FocusKeyLayer, TheClickAfterARefusedPressWhoseReleaseWentElsewhereCounts) {
