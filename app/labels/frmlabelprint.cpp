@@ -132,9 +132,6 @@ void frmlabelprint::buildWindow() {
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(frmadvance);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
-    // The pickers give the layout no height of their own: kept at their drawn
-    // height, the dates are not cut and the second does not cover Show.
-    for (zvDate* d : {zvDate1, zvDate2}) d->setMinimumSize(140, d->height());
     dates->addWidget(label(frmadvance, "Date"), 0, 0, 1, 2);
     dates->addWidget(label(frmadvance, "From"), 1, 0);
     dates->addWidget(zvDate1, 1, 1);
