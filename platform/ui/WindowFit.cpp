@@ -24,24 +24,22 @@ bool isFittedKind(const QWidget* w) {
     }
 }
 
-}  // namespace
-
-namespace {
-WindowFitter*& installed() {
+WindowFitter*& installedFitter() {
     static WindowFitter* fitter = nullptr;
     return fitter;
 }
+
 }  // namespace
 
 void WindowFitter::install() {
-    if (installed()) return;
-    installed() = new WindowFitter(qApp);
-    qApp->installEventFilter(installed());
+    if (installedFitter()) return;
+    installedFitter() = new WindowFitter(qApp);
+    qApp->installEventFilter(installedFitter());
 }
 
 void WindowFitter::uninstall() {
-    delete installed();
-    installed() = nullptr;
+    delete installedFitter();
+    installedFitter() = nullptr;
 }
 
 void WindowFitter::fit(QWidget* w) {
