@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QList>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <QWidget>
 
@@ -20,6 +21,12 @@ namespace {
 QList<QPointer<QWidget>>& checkingWindows() {
     static QList<QPointer<QWidget>> windows;
     return windows;
+}
+
+bool inHiddenChildWindow(const QWidget* w) {
+    for (; w && !w->isWindow(); w = w->parentWidget())
+        if (qobject_cast<const QMdiSubWindow*>(w)) return w->isHidden();
+    return false;
 }
 
 bool isCheckingWindow(const QWidget* window) {
@@ -203,9 +210,9 @@ void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (back.pending == this) return;
     if (!inside_ || now->window() != field_->window()) return;
     inside_ = false;
-    // A field that went out of sight with its window (a child window hidden while
-    // the frame maximises it, or closing) was not left by the user: nothing to check.
-    if (!field_->isVisible()) return;
+    // A field that went out of sight with its child window (hidden while the frame
+    // maximises it, or closing) was not left by the user: nothing to check.
+    if (inHiddenChildWindow(field_)) return;
     if (!check_ || isCheckingWindow(field_->window())) return;
     const bool strict = causesValidation(now);
     bool ok = true;

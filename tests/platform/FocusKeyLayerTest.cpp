@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -204,24 +206,41 @@ TEST(FocusKeyLayer, ChecksThatMoveTheFocusNeverTradeItBetweenFields) {
     EXPECT_EQ(QApplication::focusWidget(), f.text2);
 }
 
-// A field hidden while it holds the focus (its child window hidden as the frame
-// maximises it) was not left by the user: its check waits for a real leave.
-TEST(FocusKeyLayer, AFieldHiddenWithTheFocusIsNotChecked) {
-    Form f;
-    auto* keys = ui::FocusKeyLayer::install(&f.w);
+// A field whose child window is hidden while it holds the focus (as the frame
+// maximises it) was not left by the user: its check waits for a real leave. A
+// field hidden itself is checked as it loses the keyboard.
+TEST(FocusKeyLayer, AFieldHiddenWithItsChildWindowIsNotChecked) {
+    QWidget w;
+    auto* lay = new QVBoxLayout(&w);
+    auto* area = new QMdiArea(&w);
+    auto* other = new QLineEdit(&w);
+    lay->addWidget(area);
+    lay->addWidget(other);
+    auto* screen = new QWidget;
+    auto* field = new QLineEdit(screen);
+    new QLineEdit(screen);
+    QMdiSubWindow* sub = area->addSubWindow(screen);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    auto* keys = ui::FocusKeyLayer::install(screen);
     int checks = 0;
-    keys->setValidator(f.text1, [&](bool) {
+    keys->setValidator(field, [&](bool) {
         ++checks;
         return true;
     });
-    f.focus(f.text1);
-    f.text1->hide();
+    field->setFocus();
     QApplication::processEvents();
-    EXPECT_NE(QApplication::focusWidget(), f.text1);
+    sub->hide();
+    QApplication::processEvents();
+    EXPECT_NE(QApplication::focusWidget(), field);
     EXPECT_EQ(checks, 0);
-    f.text1->show();
-    f.focus(f.text1);
-    QTest::keyClick(f.text1, Qt::Key_Tab);
+
+    sub->show();
+    field->setFocus();
+    QApplication::processEvents();
+    field->hide();
+    QApplication::processEvents();
     EXPECT_EQ(checks, 1);
 }
 
