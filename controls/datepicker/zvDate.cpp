@@ -346,6 +346,9 @@ bool zvDate::eventFilter(QObject* watched, QEvent* event) {
                 key->key() == Qt::Key_Delete ||
                 (t.at(0).category() == QChar::Other_Control && t.at(0) != QChar(8)))
                 return false;
+            // A character typed with Alt held is a shortcut nothing took, not a digit
+            // for the box (which, full, would start afresh with it).
+            if (key->modifiers() & Qt::AltModifier) return true;
             typeCharacter(b, t.at(0));
             return true;
         }
