@@ -1,9 +1,10 @@
 // The online services' two heavy paths, on the local file and on MariaDB when
 // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
 //   upload    one day's 500 bookings (ten tests, a culture row and a payment each)
-//             sent to a portal inside this process that answers at once, beside as
-//             many bare posts of envelopes of the same size. Goal 1.5x: reading the
-//             rows and building the statements cost little beside the calls.
+//             sent to a portal inside this process that answers at once, the marks
+//             of what it accepted included, beside as many bare posts of envelopes
+//             of the same size. Goal 1.5x: reading the rows and building the
+//             statements cost little beside the calls.
 //   document  the online report document of the last 30 days (300 bookings a day,
 //             ten tests each), beside the bare selects of its rows, as the database
 //             grows from 30,000 to 300,000 bookings. Goal 2x, and flat.
@@ -60,9 +61,10 @@ private:
             "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
             "<updateDataonWebResponse><updateDataonWebResult>true</updateDataonWebResult>"
             "</updateDataonWebResponse></soap:Body></soap:Envelope>";
-        static const QByteArray reply = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: "
-                                        "close\r\nContent-Length: " +
-                                        QByteArray::number(body.size()) + "\r\n\r\n" + body;
+        static const QByteArray reply =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: "
+            "close\r\nContent-Length: " +
+            QByteArray::number(body.size()) + "\r\n\r\n" + body;
         while (!stop_) {
             const int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) return;
@@ -116,8 +118,9 @@ void prepare(benchsupport::BulkBookings& b, bool server) {
     c.execute(QStringLiteral("insert into labtest (labno, pcode, bcode, tcode, rate, tdate, "
                              "isperf, isuploaded, ismodified) select labno, pcode, bcode, ") +
               concat + QStringLiteral(", rate, tdate, isperf, 0, 0 from labtest"));
-    c.execute(QStringLiteral("insert into labtestcult (labno, tcode, cultfld, cultval) select "
-                             "labno, 'T1', 'ORG', 'E. coli' from labm"));
+    c.execute(
+        QStringLiteral("insert into labtestcult (labno, tcode, cultfld, cultval) select "
+                       "labno, 'T1', 'ORG', 'E. coli' from labm"));
     c.commit();
     if (server) c.query(QStringLiteral("analyze table labtest, labtestcult"));
     b.use();
@@ -153,11 +156,13 @@ void upload(benchmark::State& state, bool server, int, bool layer) {
     const QString ns = QStringLiteral("http://portal.bench.test/");
     for (auto _ : state) {
         int accepted = 0;
-        for (const QString& labno : day) {
-            if (layer) {
-                QString message;
-                accepted += online::uploadBooking(client, labno, message) ? 1 : 0;
-            } else {
+        if (layer) {
+            // The run as the screen makes it, the marks of what was accepted included.
+            online::BookingRunTold told;
+            told.after = [&](const QString&, bool ok, const QString&) { accepted += ok ? 1 : 0; };
+            online::UploadBookings(client, day, true, told);
+        } else {
+            for (qsizetype i = 0; i < day.size(); ++i) {
                 const QString reply = online::postSoapRequest(
                     client.serviceUrl, ns + QStringLiteral("updateDataonWeb"),
                     online::SoapEnvelope(ns, QStringLiteral("updateDataonWeb"),
@@ -201,11 +206,11 @@ void document(benchmark::State& state, bool server, int size, bool layer) {
                 QStringLiteral("select patient.* from patient inner join labm on patient.code = "
                                "labm.pcode where labm.tdate >= ? and labm.tdate < ?"),
                 range));
-            length += cells(c.query(
-                QStringLiteral("select labtestcult.* from labtestcult inner join labm on "
-                               "labtestcult.labno = labm.labno where labm.tdate >= ? and "
-                               "labm.tdate < ?"),
-                range));
+            length += cells(
+                c.query(QStringLiteral("select labtestcult.* from labtestcult inner join labm on "
+                                       "labtestcult.labno = labm.labno where labm.tdate >= ? and "
+                                       "labm.tdate < ?"),
+                        range));
         }
         benchmark::DoNotOptimize(length);
     }

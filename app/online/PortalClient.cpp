@@ -1,14 +1,16 @@
 #include "app/online/PortalClient.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <numeric>
 
 #include "app/core/Conversions.h"
-#include "app/core/TextUtilities.h"
 #include "app/core/ValueTests.h"
 #include "app/messaging/WebSettings.h"
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
 
 namespace online {
@@ -24,18 +26,72 @@ QString between(const QString& text, qsizetype from, const QString& closing) {
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
-// The portal's form of one value of a row, or "" for a text column to leave out.
-QString portalValue(const db::Field& field, const base::Value& v) {
-    if (core::IsNumericType(field.type)) return base::numberText(core::ToDbl(v));
-    if (core::IsDateType(field.type)) return PortalDate(core::ToDate(v));
-    const QString text = core::ToStr(v).trimmed();
-    return text.isEmpty() ? QString() : PortalText(text);
+}  // namespace
+
+namespace {
+
+void appendTwoDigits(QString& out, int n) {
+    out += QLatin1Char(char('0' + n / 10 % 10));
+    out += QLatin1Char(char('0' + n % 10));
+}
+
+// #dd/MMM/yyyy hh:nn#, written straight: every date of every row sent is one.
+void appendPortalDate(QString& out, const base::DateTime& when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    out += QLatin1Char('#');
+    appendTwoDigits(out, d.day());
+    out += QLatin1Char('/');
+    out += base::monthAbbrev(d.month());
+    out += QLatin1Char('/');
+    const int year = d.year();
+    if (year >= 0 && year <= 9999) {
+        appendTwoDigits(out, year / 100);
+        appendTwoDigits(out, year % 100);
+    } else {
+        out += QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    }
+    out += QLatin1Char(' ');
+    appendTwoDigits(out, t.hour());
+    out += QLatin1Char(':');
+    appendTwoDigits(out, t.minute());
+    out += QLatin1Char('#');
+}
+
+// A text between quotes: quotes doubled, then &, < and > as entities, in one pass.
+void appendPortalText(QString& out, QStringView text) {
+    out += QLatin1Char('\'');
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case 0:
+                base::refuseNul(text.toString());
+                break;
+            case '\'':
+                out += QLatin1String("''");
+                break;
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            default:
+                out += c;
+        }
+    }
+    out += QLatin1Char('\'');
 }
 
 }  // namespace
 
 QString PortalDate(const base::DateTime& when) {
-    return QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+    QString out;
+    out.reserve(19);
+    appendPortalDate(out, when);
+    return out;
 }
 
 QStringList OnlineSettingDefinitions() {
@@ -93,16 +149,38 @@ std::optional<QString> FaultText(const QString& reply) {
     return between(reply, at + open.size(), QStringLiteral("</faultstring>"));
 }
 
+namespace {
+
+// The opening and closing tags of a result element, compiled once for each name:
+// a run reads one reply a call.
+struct ResultTags {
+    QRegularExpression open, close;
+};
+
+const ResultTags& resultTags(const QString& name, bool anyCase) {
+    thread_local QHash<QString, ResultTags> known;
+    const QString key = (anyCase ? QLatin1Char('i') : QLatin1Char('s')) + name;
+    auto it = known.constFind(key);
+    if (it == known.constEnd()) {
+        const QString escaped = QRegularExpression::escape(name);
+        it = known.insert(
+            key, ResultTags{QRegularExpression(QStringLiteral("<([A-Za-z_][\\w.-]*:)?") + escaped +
+                                                   QLatin1Char('>'),
+                                               anyCase ? QRegularExpression::CaseInsensitiveOption
+                                                       : QRegularExpression::NoPatternOption),
+                            QRegularExpression(QStringLiteral("</([A-Za-z_][\\w.-]*:)?") + escaped +
+                                               QLatin1Char('>'))});
+    }
+    return *it;
+}
+
+}  // namespace
+
 std::optional<QString> ResultText(const QString& reply, const QString& name, bool anyCase) {
-    QRegularExpression open(
-        QStringLiteral("<([A-Za-z_][\\w.-]*:)?") + QRegularExpression::escape(name) +
-            QLatin1Char('>'),
-        anyCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
-    const QRegularExpressionMatch m = open.match(reply);
+    const ResultTags& tags = resultTags(name, anyCase);
+    const QRegularExpressionMatch m = tags.open.match(reply);
     if (!m.hasMatch()) return std::nullopt;
-    const QRegularExpression close(QStringLiteral("</([A-Za-z_][\\w.-]*:)?") +
-                                   QRegularExpression::escape(name) + QLatin1Char('>'));
-    const QRegularExpressionMatch c = close.match(reply, m.capturedEnd());
+    const QRegularExpressionMatch c = tags.close.match(reply, m.capturedEnd());
     return c.hasMatch() ? reply.mid(m.capturedEnd(), c.capturedStart() - m.capturedEnd())
                         : reply.mid(m.capturedEnd());
 }
@@ -214,51 +292,132 @@ QString xmlEscape(const QString& text) {
 }
 
 QString PortalText(const QString& text) {
-    return QLatin1Char('\'') + xmlEscape(core::EscapeQuotes(text)) + QLatin1Char('\'');
+    QString out;
+    out.reserve(text.size() + 2);
+    appendPortalText(out, text);
+    return out;
 }
 
 namespace {
 
-// The columns of one row that the portal receives, with their values.
-std::vector<std::pair<QString, QString>> rowValues(const db::Recordset& rows, int row) {
-    std::vector<std::pair<QString, QString>> out;
+using Column = PortalRows::Column;
+
+std::vector<Column> portalColumns(const db::Recordset& rows) {
+    std::vector<Column> out;
+    out.reserve(size_t(rows.fieldCount()));
     for (int f = 0; f < rows.fieldCount(); ++f) {
-        const QString value = portalValue(rows.field(f), rows.cell(row, f));
-        if (!value.isEmpty()) out.emplace_back(rows.field(f).name.trimmed(), value);
+        const db::Field& field = rows.field(f);
+        out.push_back({field.name.trimmed(), core::IsNumericType(field.type) ? Column::Number
+                                             : core::IsDateType(field.type)  ? Column::Date
+                                                                             : Column::Text});
     }
     return out;
 }
 
+// Appends the portal's form of one value; false, with nothing appended, for a
+// blank text, which the statements leave out.
+bool appendPortalValue(QString& out, Column::Kind kind, const base::Value& v) {
+    switch (kind) {
+        case Column::Number:
+            out += base::numberText(core::ToDbl(v));
+            return true;
+        case Column::Date:
+            appendPortalDate(out, core::ToDate(v));
+            return true;
+        case Column::Text:
+            break;
+    }
+    const QString text = core::ToStr(v);
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) return false;
+    appendPortalText(out, trimmed);
+    return true;
+}
+
 const QString kStatementEnd = QStringLiteral("\r\n");
+
+QString insertsOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
+                  const std::vector<int>& rows) {
+    QString out, names, values;
+    for (const int r : rows) {
+        names.clear();
+        values.clear();
+        for (size_t f = 0; f < columns.size(); ++f) {
+            const qsizetype at = values.size();
+            if (!values.isEmpty()) values += QLatin1Char(',');
+            if (!appendPortalValue(values, columns[f].kind, rs.cell(r, int(f)))) {
+                values.truncate(at);
+                continue;
+            }
+            if (!names.isEmpty()) names += QLatin1Char(',');
+            names += columns[f].name;
+        }
+        out += QLatin1String("<Query> insert into ");
+        out += table;
+        out += QLatin1String(" ( ");
+        out += names;
+        out += QLatin1String(" ) values ( ");
+        out += values;
+        out += QLatin1String(") ");
+        out += kStatementEnd;
+        out += QLatin1String("</Query>");
+    }
+    return out;
+}
+
+QString updateOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
+                 const QString& keyColumn, const QString& key, int row) {
+    QString out = QStringLiteral("<Query> update ") + table + QStringLiteral(" set ");
+    bool first = true;
+    for (size_t f = 0; f < columns.size(); ++f) {
+        const qsizetype at = out.size();
+        if (!first) out += QLatin1String(", ");
+        out += columns[f].name;
+        out += QLatin1Char('=');
+        if (!appendPortalValue(out, columns[f].kind, rs.cell(row, int(f)))) {
+            out.truncate(at);
+            continue;
+        }
+        first = false;
+    }
+    out += QLatin1String(" where ");
+    out += keyColumn;
+    out += QLatin1Char('=');
+    appendPortalText(out, key);
+    return out + kStatementEnd + QStringLiteral("</Query>");
+}
+
+std::vector<int> everyRow(const db::Recordset& rs) {
+    std::vector<int> rows(size_t(std::max(rs.recordCount(), 0)));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
 
 }  // namespace
 
+PortalRows::PortalRows(db::Recordset rows)
+    : rows_(std::move(rows)), columns_(portalColumns(rows_)) {}
+
+QString PortalRows::inserts(const QString& table, const std::vector<int>& rows) const {
+    if (!rows_.isOpen()) return {};
+    return insertsOf(rows_, columns_, table, rows);
+}
+
+QString PortalRows::update(const QString& table, const QString& keyColumn, const QString& key,
+                           int row) const {
+    if (!rows_.isOpen() || row < 0 || row >= rows_.recordCount()) return {};
+    return updateOf(rows_, columns_, table, keyColumn, key, row);
+}
+
 QString buildInsertQueries(const db::Recordset& rows, const QString& table) {
     if (!rows.isOpen()) return {};
-    QString out;
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        QStringList names, values;
-        for (const auto& [name, value] : rowValues(rows, r)) {
-            names << name;
-            values << value;
-        }
-        out += QStringLiteral("<Query> insert into ") + table + QStringLiteral(" ( ") +
-               names.join(QLatin1Char(',')) + QStringLiteral(" ) values ( ") +
-               values.join(QLatin1Char(',')) + QStringLiteral(") ") + kStatementEnd +
-               QStringLiteral("</Query>");
-    }
-    return out;
+    return insertsOf(rows, portalColumns(rows), table, everyRow(rows));
 }
 
 QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
                          const QString& key) {
     if (!rows.isOpen() || rows.recordCount() == 0) return {};
-    QStringList assignments;
-    for (const auto& [name, value] : rowValues(rows, 0))
-        assignments << name + QLatin1Char('=') + value;
-    return QStringLiteral("<Query> update ") + table + QStringLiteral(" set ") +
-           assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn +
-           QLatin1Char('=') + PortalText(key) + kStatementEnd + QStringLiteral("</Query>");
+    return updateOf(rows, portalColumns(rows), table, keyColumn, key, 0);
 }
 
 QString buildDeleteQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
@@ -279,9 +438,15 @@ QString PortalClient::call(const QString& operation, const std::vector<SoapChild
     if (serviceUrl.trimmed().isEmpty())
         raise(QStringLiteral("The setting %1 holds no address, so nothing was sent.")
                   .arg(addressSetting));
-    const QString ns = RequiredOnlineSetting(kPortalNamespaceSetting);
+    const QString ns = serviceNamespace();
     return postSoapRequest(serviceUrl, ns + operation, SoapEnvelope(ns, operation, children),
                            addressSetting);
+}
+
+QString PortalClient::serviceNamespace() {
+    if (!holdNamespace_) return RequiredOnlineSetting(kPortalNamespaceSetting);
+    if (heldNamespace_.isEmpty()) heldNamespace_ = RequiredOnlineSetting(kPortalNamespaceSetting);
+    return heldNamespace_;
 }
 
 QString PortalClient::callShowingFault(const QString& operation,

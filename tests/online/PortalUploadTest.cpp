@@ -107,6 +107,50 @@ TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceT
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
 }
 
+// The rows of a group of bookings are read before its posts, and the marks come
+// after them: a booking changed meanwhile is not marked uploaded with what the
+// portal got, and one the portal accepted before a failure stays marked.
+TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
+    startPortal();
+    const QString a = book({"CBC"});
+    const QString b = book({"ESR"});
+    const QString c = book({"GLU"});
+    online::PortalClient client;
+    client.serviceUrl = portalUrl();
+    online::BookingRunTold told;
+    told.after = [&](const QString& labno, bool accepted, const QString&) {
+        // A result saved on a new booking leaves its flags as they are; the next
+        // group's rows are read after it.
+        if (labno == a && accepted)
+            for (const QString& l : {a, c})
+                lab.conn->execute(
+                    QStringLiteral("update labtest set tval = '12.5' where labno = ?"), {l});
+    };
+    online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 2);
+    EXPECT_EQ(flags(a), "0|1");
+    EXPECT_EQ(flags(b), "1|0");
+    EXPECT_EQ(flags(c), "1|0");
+    const QString values = QStringLiteral("select labno, tval from labtest order by labno");
+    EXPECT_EQ(portalRows(values), QStringList({a + "|", b + "|", c + "|12.5"}));
+
+    // The next run replaces the portal's rows of the changed booking.
+    online::UploadBookings(client, online::BookingsToUpload(day()), true);
+    EXPECT_EQ(flags(a), "1|0");
+    EXPECT_EQ(portalRows(values),
+              lab.rowsOf(values).filter(QRegularExpression("^(" + a + "|" + b + "|" + c + ")\\|")));
+
+    // The portal goes away in the middle of a group: what it accepted is marked.
+    const QString d = book({"CBC"});
+    const QString e = book({"ESR"});
+    told.after = [&](const QString& labno, bool, const QString&) {
+        if (labno == d) peer->stop();
+    };
+    EXPECT_THROW(online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 5),
+                 base::Error);
+    EXPECT_EQ(flags(d), "1|0");
+    EXPECT_EQ(flags(e), "0|0");
+}
+
 TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
     const QString refused = book({"CBC"});
     const QString odd = book({"GLU"});

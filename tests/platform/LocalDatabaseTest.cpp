@@ -673,6 +673,12 @@ TEST_F(LocalDatabase, AStatementSentAgainReadsTheTableAsItIsNow) {
     EXPECT_EQ(rs.fieldCount(), 10);
     EXPECT_EQ(rs.value("ward").toText(), "W2");
     EXPECT_EQ(rs.value("pname").toText(), "Neha");
+    // ... and then changes the type of a column: the statement kept here tells it.
+    other->execute("alter table labm alter column ward integer null");
+    other->execute("alter table labm alter column pname varchar(80) null");
+    rs = conn->query(all, {"LB9"});
+    EXPECT_EQ(rs.field(rs.fieldIndex("pname")).definedSize, 80);
+    EXPECT_EQ(rs.field(rs.fieldIndex("ward")).type, db::ado::Integer);
 
     // A failed run leaves nothing held: the other connection writes at once after it.
     const QString insert = "insert into labm (labno, qty) values (?, ?)";
