@@ -3,6 +3,9 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <numeric>
 
 #include "app/core/Conversions.h"
@@ -30,59 +33,83 @@ QString between(const QString& text, qsizetype from, const QString& closing) {
 
 namespace {
 
-void appendTwoDigits(QString& out, int n) {
-    out += QLatin1Char(char('0' + n / 10 % 10));
-    out += QLatin1Char(char('0' + n % 10));
+char* twoDigits(char* at, int n) {
+    *at++ = char('0' + n / 10 % 10);
+    *at++ = char('0' + n % 10);
+    return at;
 }
 
 // #dd/MMM/yyyy hh:nn#, written straight: every date of every row sent is one.
 void appendPortalDate(QString& out, const base::DateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    out += QLatin1Char('#');
-    appendTwoDigits(out, d.day());
-    out += QLatin1Char('/');
-    out += base::monthAbbrev(d.month());
-    out += QLatin1Char('/');
     const int year = d.year();
-    if (year >= 0 && year <= 9999) {
-        appendTwoDigits(out, year / 100);
-        appendTwoDigits(out, year % 100);
-    } else {
-        out += QStringLiteral("%1").arg(year, 4, 10, QLatin1Char('0'));
+    if (year < 0 || year > 9999 || d.month() < 1) {
+        out +=
+            QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+        return;
     }
-    out += QLatin1Char(' ');
-    appendTwoDigits(out, t.hour());
-    out += QLatin1Char(':');
-    appendTwoDigits(out, t.minute());
-    out += QLatin1Char('#');
+    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    char text[20];
+    char* at = text;
+    *at++ = '#';
+    at = twoDigits(at, d.day());
+    *at++ = '/';
+    std::memcpy(at, kMonths + (d.month() - 1) * 3, 3);
+    at += 3;
+    *at++ = '/';
+    at = twoDigits(twoDigits(at, year / 100), year % 100);
+    *at++ = ' ';
+    at = twoDigits(at, t.hour());
+    *at++ = ':';
+    at = twoDigits(at, t.minute());
+    *at++ = '#';
+    out += QLatin1StringView(text, at - text);
 }
 
-// A text between quotes: quotes doubled, then &, < and > as entities, in one pass.
+// A text between quotes: quotes doubled, then &, < and > as entities, in one pass
+// that copies the runs between them whole.
 void appendPortalText(QString& out, QStringView text) {
     out += QLatin1Char('\'');
-    for (const QChar c : text) {
-        switch (c.unicode()) {
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
             case 0:
                 base::refuseNul(text.toString());
-                break;
+                continue;
             case '\'':
-                out += QLatin1String("''");
+                entity = QLatin1StringView("''");
                 break;
             case '&':
-                out += QLatin1String("&amp;");
+                entity = QLatin1StringView("&amp;");
                 break;
             case '<':
-                out += QLatin1String("&lt;");
+                entity = QLatin1StringView("&lt;");
                 break;
             case '>':
-                out += QLatin1String("&gt;");
+                entity = QLatin1StringView("&gt;");
                 break;
             default:
-                out += c;
+                continue;
         }
+        out += text.mid(from, i - from);
+        out += entity;
+        from = i + 1;
     }
+    out += text.mid(from);
     out += QLatin1Char('\'');
+}
+
+// A number as numberText writes it, whole numbers without a text of their own.
+void appendNumber(QString& out, double d) {
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(d)).ptr;
+        out += QLatin1StringView(text, end - text);
+        return;
+    }
+    out += base::numberText(d);
 }
 
 }  // namespace
@@ -316,18 +343,21 @@ std::vector<Column> portalColumns(const db::Recordset& rows) {
 
 // Appends the portal's form of one value; false, with nothing appended, for a
 // blank text, which the statements leave out.
+// The values a column mostly holds are taken as they are; the others are converted
+// as everywhere else.
 bool appendPortalValue(QString& out, Column::Kind kind, const base::Value& v) {
     switch (kind) {
         case Column::Number:
-            out += base::numberText(core::ToDbl(v));
+            appendNumber(out, v.isInteger() ? double(v.asInteger()) : core::ToDbl(v));
             return true;
         case Column::Date:
-            appendPortalDate(out, core::ToDate(v));
+            appendPortalDate(out, v.isDate() ? v.asDate() : core::ToDate(v));
             return true;
         case Column::Text:
             break;
     }
-    const QString text = core::ToStr(v);
+    if (v.isNull()) return false;
+    const QString text = v.isText() ? v.asText() : core::ToStr(v);
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) return false;
     appendPortalText(out, trimmed);
@@ -339,9 +369,11 @@ const QString kStatementEnd = QStringLiteral("\r\n");
 QString insertsOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
                   const std::vector<int>& rows) {
     QString out, names, values;
+    out.reserve(qsizetype(rows.size()) * qsizetype(columns.size()) * 24);
     for (const int r : rows) {
-        names.clear();
-        values.clear();
+        // Emptied, their room kept for the next row.
+        names.truncate(0);
+        values.truncate(0);
         for (size_t f = 0; f < columns.size(); ++f) {
             const qsizetype at = values.size();
             if (!values.isEmpty()) values += QLatin1Char(',');

@@ -114,7 +114,8 @@ const std::vector<int>& BookingRows::Table::of(const QString& key) const {
     return it == byKey.constEnd() ? none : *it;
 }
 
-BookingRows::BookingRows(const QStringList& labnos, bool locked) {
+BookingRows::BookingRows(const QStringList& labnos, bool locked)
+    : readAt_(core::SharedConnection().changeMark()) {
     const QString labno = QStringLiteral("labno");
     bookings_ = readTable(QStringLiteral("labm"), labno, labnos, QString(), locked);
     tests_ =
@@ -205,10 +206,14 @@ void markAccepted(const BookingRows& sent, const QStringList& accepted) {
     if (accepted.isEmpty()) return;
     db::Connection& conn = core::SharedConnection();
     core::InTransaction(conn, [&] {
-        const BookingRows now(accepted, true);
+        // Where the database tells that nothing changed since the group's rows were
+        // read, they need no second reading.
+        const bool unchanged = sent.readAt() && conn.changeMark() == sent.readAt();
+        std::optional<BookingRows> now;
+        if (!unchanged) now.emplace(accepted, true);
         QStringList same;
         for (const QString& labno : accepted) {
-            if (now.sameAs(sent, labno))
+            if (unchanged || now->sameAs(sent, labno))
                 same << labno;
             else
                 core::ExecuteSqlWith(QStringLiteral("update labm set ismodified=1 where labno = ? "

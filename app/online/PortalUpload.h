@@ -3,8 +3,10 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 #include "app/online/PortalClient.h"
+#include "platform/db/Connection.h"
 #include "platform/base/DateTime.h"
 
 namespace online {
@@ -33,6 +35,8 @@ public:
     QString statements(const QString& labno, QString* refusal = nullptr) const;
     // Whether the booking's rows are the same here and in `other`, value for value.
     bool sameAs(const BookingRows& other, const QString& labno) const;
+    // The database's change mark taken before the rows were read, where it has one.
+    const std::optional<db::Connection::ChangeMark>& readAt() const { return readAt_; }
 
     // The rows of one table, and which of them belong to each key.
     struct Table {
@@ -44,6 +48,7 @@ public:
 private:
     const QString& patientOf(const QString& labno) const;
 
+    std::optional<db::Connection::ChangeMark> readAt_;
     Table bookings_, tests_, cultures_, payments_, patients_;
     QHash<QString, QString> patientCodes_;
 };

@@ -777,6 +777,18 @@ public:
         run(QStringLiteral("VACUUM"));
     }
 
+    std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() override {
+        // data_version grows when another connection commits a change to the file.
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) != SQLITE_OK)
+            fail(db_, QStringLiteral("PRAGMA data_version"));
+        const int rc = sqlite3_step(st);
+        const std::int64_t others = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW) fail(db_, QStringLiteral("PRAGMA data_version"), rc);
+        return std::pair{others, std::int64_t(sqlite3_total_changes64(db_))};
+    }
+
     QString integrityCheck() override {
         Recordset rs = query(QStringLiteral("PRAGMA integrity_check"), {});
         QStringList out;

@@ -657,6 +657,26 @@ TEST(LocalDatabaseFile, TheDamageCheckKeepsTheLocksOfTheOpenFile) {
 
 }  // namespace
 
+// A caller that read rows can tell whether the file still holds them: the mark
+// stays while only reads run, and moves with a change by another connection, by
+// this one, and with a changed layout.
+TEST_F(LocalDatabase, TheChangeMarkMovesWithEveryChangeOfTheFile) {
+    const auto before = conn->changeMark();
+    ASSERT_TRUE(before);
+    conn->query("select * from labm where labno = ?", {"LB1"});
+    EXPECT_EQ(conn->changeMark(), before);
+
+    db::ConnectionPtr other = folder.openLocalDatabase();
+    other->execute("update labm set pname = 'Neha' where labno = 'LB1'");
+    const auto afterOther = conn->changeMark();
+    EXPECT_NE(afterOther, before);
+    conn->execute("update labm set pname = 'Ravi' where labno = 'LB1'");
+    const auto afterOwn = conn->changeMark();
+    EXPECT_NE(afterOwn, afterOther);
+    conn->execute("create index labm_pname on labm (pname)");
+    EXPECT_NE(conn->changeMark(), afterOwn);
+}
+
 // A statement sent again is run as it reads now: after another connection changed
 // the table's layout, after a failed run, and with other values each time.
 TEST_F(LocalDatabase, AStatementSentAgainReadsTheTableAsItIsNow) {
