@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <bit>
-#include <numeric>
+#include <charconv>
 
 #include <QHash>
 #include <QSet>
@@ -16,6 +16,7 @@
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
 #include "platform/crypto/SecretBox.h"
 
 namespace online {
@@ -31,10 +32,25 @@ db::Recordset select(const QString& sql, const db::Params& values = {}) {
 
 // The value encoded, appended: a month's document holds some million values.
 void appendEncoded(QString& out, const base::Value& v) {
-    if (v.isText())
-        core::AppendHtmlDataText(out, v.asText());
-    else
-        core::AppendHtmlDataText(out, core::ToStr(v));
+    switch (v.kind()) {
+        case base::Value::Kind::Null:
+            return;
+        case base::Value::Kind::Text:
+            core::AppendHtmlDataText(out, v.asText());
+            return;
+        // A number's text holds nothing to encode.
+        case base::Value::Kind::Integer: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v.asInteger()).ptr;
+            out += QLatin1StringView(digits, end - digits);
+            return;
+        }
+        case base::Value::Kind::Double:
+            out += base::numberText(v.asDouble());
+            return;
+        default:
+            core::AppendHtmlDataText(out, core::ToStr(v));
+    }
 }
 
 // The dates and amounts of a document repeat: each distinct one is written once.
@@ -188,13 +204,28 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
             it = bookingFields.insert(column, bookings.fieldIndex(QLatin1String(column)));
         return *it;
     };
-    std::vector<int> order(size_t(bookings.recordCount()));
-    std::iota(order.begin(), order.end(), 0);
+    // The rows come a booking at a time: the runs of rows of one lab number are
+    // sorted, which puts the rows in the order a sort of every row would.
     const int labnoField = bookings.fieldIndex(QStringLiteral("labno"));
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return core::ToStr(bookings.cell(a, labnoField))
-                   .compare(core::ToStr(bookings.cell(b, labnoField)), Qt::CaseInsensitive) < 0;
+    struct Run {
+        QString labno;
+        int first, end;
+    };
+    std::vector<Run> runs;
+    for (int r = 0; r < bookings.recordCount(); ++r) {
+        QString labno = core::ToStr(bookings.cell(r, labnoField));
+        if (!runs.empty() && runs.back().labno.compare(labno, Qt::CaseInsensitive) == 0)
+            runs.back().end = r + 1;
+        else
+            runs.push_back({std::move(labno), r, r + 1});
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.labno.compare(b.labno, Qt::CaseInsensitive) < 0;
     });
+    std::vector<int> order;
+    order.reserve(size_t(bookings.recordCount()));
+    for (const Run& run : runs)
+        for (int r = run.first; r < run.end; ++r) order.push_back(r);
 
     // The bookings' patients in one read, by code.
     const db::Recordset patients =
