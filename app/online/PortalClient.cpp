@@ -67,8 +67,9 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
     out += QLatin1StringView(text, at - text);
 }
 
-// A text between quotes: quotes doubled, then &, < and > as entities, in one pass
-// that copies the runs between them whole.
+// A text between quotes: quotes doubled, then escaped as xmlEscape escapes (&, <
+// and > as entities, a CR as its reference), in one pass that copies the runs
+// between them whole.
 void appendPortalText(QString& out, QStringView text) {
     out += QLatin1Char('\'');
     qsizetype from = 0;
@@ -89,6 +90,9 @@ void appendPortalText(QString& out, QStringView text) {
                 break;
             case '>':
                 entity = QLatin1StringView("&gt;");
+                break;
+            case '\r':
+                entity = QLatin1StringView("&#13;");
                 break;
             default:
                 continue;
