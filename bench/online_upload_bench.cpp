@@ -9,6 +9,17 @@
 //             ten tests each), beside the bare selects of its rows, as the database
 //             grows from 30,000 to 300,000 bookings. Goal 2x, and flat.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
+// Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
+// (--benchmark_enable_random_interleaving=true), machine at load 6-10 on 15 cores:
+//   upload    local 2.8-3.2x, MariaDB 4.0-4.5x with five selects a booking and
+//             without the marks; 1.5-1.75x and 1.75-2.2x with the rows of 25
+//             bookings read together (the marks included: a second, locked reading
+//             of the rows, skipped on the local file when its change mark stands),
+//             MariaDB results fetched into bound buffers, value texts written in
+//             place and column kinds read once a compilation.
+//   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
+//             MariaDB once written in place, each date and amount formatted once
+//             and the bookings sorted rather than their rows; growth 0.97-1.1.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
