@@ -15,11 +15,6 @@ namespace online {
 
 namespace {
 
-db::Recordset select(const QString& sql, const db::Params& values = {}) {
-    core::RememberQuery(sql, values);
-    return core::SharedConnection().query(sql, values);
-}
-
 QStringList firstColumn(db::Recordset rs) {
     QStringList out;
     for (; !rs.eof(); rs.moveNext()) {
@@ -32,22 +27,23 @@ QStringList firstColumn(db::Recordset rs) {
 }  // namespace
 
 QString StoredUploadAddress() {
-    const db::Recordset rs = select(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE"));
+    const db::Recordset rs =
+        core::RememberedSelect(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE"));
     return rs.eof() ? QString() : core::ToStr(rs.value(0));
 }
 
 QStringList BookingsToUpload(const base::DateTime& day) {
     const base::DateTime from = day.datePart();
-    return firstColumn(select(
+    return firstColumn(core::RememberedSelect(
         QStringLiteral("select labno from labm where isuploaded=0 and tdate >= ? and tdate < ?"),
         {from, from.addDays(1)}));
 }
 
 QStringList BookingsOfDay(const base::DateTime& day) {
     const base::DateTime from = day.datePart();
-    return firstColumn(
-        select(QStringLiteral("select labno from labm where tdate >= ? and tdate < ?"),
-               {from, from.addDays(1)}));
+    return firstColumn(core::RememberedSelect(
+        QStringLiteral("select labno from labm where tdate >= ? and tdate < ?"),
+        {from, from.addDays(1)}));
 }
 
 namespace {
@@ -82,7 +78,7 @@ BookingRows::Table readTable(const QString& table, const QString& keyColumn,
     db::Connection& conn = core::SharedConnection();
     const QString sql = db::Connection::lockingSelectSql(
         locked ? conn.dialect() : db::Dialect::Access, table, QStringLiteral("*"), where);
-    out.rows = PortalRows(select(sql, values));
+    out.rows = PortalRows(core::RememberedSelect(sql, values));
     const db::Recordset& rs = out.rows.recordset();
     const int key = rs.fieldIndex(keyColumn);
     for (int r = 0; key >= 0 && r < rs.recordCount(); ++r)
@@ -288,22 +284,22 @@ bool isComposite(const QString& table) {
 QStringList MasterKeysToUpload(const QString& table) {
     const QString key = keyColumnOf(table);
     if (key.isEmpty()) {
-        const db::Recordset rs =
-            select(QStringLiteral("select count(*) from %1 where isuploaded=0").arg(table));
+        const db::Recordset rs = core::RememberedSelect(
+            QStringLiteral("select count(*) from %1 where isuploaded=0").arg(table));
         return core::ToDbl(rs.value(0)) > 0 ? QStringList{QString()} : QStringList{};
     }
-    return firstColumn(
-        select(QStringLiteral("select %1 from %2 where isuploaded=0").arg(key, table)));
+    return firstColumn(core::RememberedSelect(
+        QStringLiteral("select %1 from %2 where isuploaded=0").arg(key, table)));
 }
 
 QString MasterStatements(const QString& key, const QString& table, QString* refusal) {
     const QString keyColumn = keyColumnOf(table);
     if (keyColumn.isEmpty()) {
-        const db::Recordset all = select(QStringLiteral("select * from ") + table);
+        const db::Recordset all = core::RememberedSelect(QStringLiteral("select * from ") + table);
         return buildDeleteQuery(all, table, QString(), QString()) + buildInsertQueries(all, table);
     }
-    const db::Recordset rows =
-        select(QStringLiteral("select * from %1 where %2 = ?").arg(table, keyColumn), {key});
+    const db::Recordset rows = core::RememberedSelect(
+        QStringLiteral("select * from %1 where %2 = ?").arg(table, keyColumn), {key});
     if (rows.eof()) {
         if (refusal) *refusal = QStringLiteral("The row is no longer there.");
         return {};
@@ -375,7 +371,8 @@ QStringList StructureStatements(const QString& table, const std::vector<db::Fiel
 
 void syncTableStructure(PortalClient& client, const QString& table) {
     const QStringList portal = client.getTableColumns(table);
-    const db::Recordset local = select(QStringLiteral("select * from %1 where 2=1").arg(table));
+    const db::Recordset local =
+        core::RememberedSelect(QStringLiteral("select * from %1 where 2=1").arg(table));
     const QStringList statements = StructureStatements(table, local.fields(), portal);
     if (!statements.isEmpty()) client.sendStatementList(statements);
 }
