@@ -1,7 +1,11 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <memory>
 
+#include "app/core/CodeSeries.h"
 #include "app/core/Notices.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -19,6 +23,31 @@ namespace accounts {
 // post in one transaction under core::SaveLock.
 QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection* conn = nullptr,
                         bool plainSeries = false, core::Notices* notices = nullptr);
+
+// NextVoucherCode in steps, for a caller that sends its reads with others of its
+// own (the booking save draws two codes): the read of the series' largest code,
+// then (once that ran, added to the same reads) the look whether the code after it
+// is free; code() gives the code, reading on by itself where that one is taken or
+// the series is full. Codes the caller drew before and has not posted yet count
+// as taken.
+class VoucherCodeDraw {
+public:
+    VoucherCodeDraw(const QString& tc, base::DateTime& date, bool plainSeries = false);
+    void addLargestRead(core::ReadsTogether& reads);
+    void addFreeRead(core::ReadsTogether& reads, db::Connection& conn);
+    QString code(core::ReadsTogether& reads, db::Connection& conn, core::Notices* notices,
+                 const QStringList& drawnBefore = {});
+
+private:
+    QString tc_, stem_, group_;
+    db::Params params_;
+    bool daily_ = false;
+    int digits_ = 6;
+    base::DateTime date_;
+    std::unique_ptr<core::SeriesWidthRead> largest_;
+    QString candidate_;
+    int free_ = -1;
+};
 
 // The daily series' first code of a day for a prefix ("LR" on 15 Dec 2026: LR6LF001).
 QString DailyVoucherFirstCode(const QString& prefix, const base::DateTime& date);

@@ -67,7 +67,7 @@ private:
     void writePatient();
     void writeMasters();
     LabTestUpdateArgs engineArgs() const;
-    void writePayment();
+    accounts::PaymentEntry paymentEntry() const;
     QStringList bookingRows() const;
     void afterLostCommit(const db::DbError& lost, const QStringList& written);
     void fail(const base::Error& error);
@@ -137,32 +137,71 @@ bool SaveRun::checkEntry() {
 
 Outcome SaveRun::drawNumbers() {
     patientCodeFree_ = false;
+    const bool counters = settingIs(QStringLiteral("UseCounter"));
+    const bool typedReceipt = adding_ && !e_.trectno.trimmed().isEmpty();
+    const bool drawReceipt =
+        !typedReceipt && e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE");
+    // The code drawn for this new patient, which another patient may have been given
+    // meanwhile: a new patient never takes over a stored patient's row.
+    const bool recheckPatient = !drawPatient_ && adding_ && !e_.drawnPatCode.trimmed().isEmpty() &&
+                                e_.TxtPatientID == e_.drawnPatCode;
+
+    // What this try reads before it draws, in one statement on a server: the counter
+    // rows (locked, in one order for every save: patient, receipt, lab, so that two
+    // saves never wait for each other's), the booked codes' departments and the
+    // numbers typed.
+    core::ReadsTogether reads;
+    core::CounterDraws draws;
+    const int patient = drawPatient_ || recheckPatient
+                            ? draws.add(QStringLiteral("PAT"), PatientCodesHeldIn())
+                            : -1;
+    const int receipt =
+        drawReceipt && counters ? draws.add(QStringLiteral("RCP"), ReceiptNumbersHeldIn()) : -1;
+    const int lab = drawLabNo_ ? draws.add(QStringLiteral("LAB"), LabNumbersHeldIn()) : -1;
+    draws.addReads(reads);
+    const int departments = drawLabNo_ ? AddBookedDepartmentsRead(bookedCodes_, reads) : -1;
+    const int patientHeld =
+        recheckPatient
+            ? reads.add(QStringLiteral("code"), 1, QStringLiteral(" from patient where code = ?"),
+                        {e_.TxtPatientID}, {}, true)
+            : -1;
+    int receiptInBookings = -1, receiptInPayments = -1;
+    if (typedReceipt) {
+        receiptInBookings = reads.add(QStringLiteral("labno"), 1,
+                                      QStringLiteral(" from labm where rctno = ?"), {e_.trectno});
+        receiptInPayments =
+            reads.add(QStringLiteral("rectno"), 1, QStringLiteral(" from payment where rectno = ?"),
+                      {e_.trectno});
+    }
+    const int typedLabNo =
+        adding_ && !drawLabNo_
+            ? reads.add(QStringLiteral("labno"), 1, QStringLiteral(" from labm where labno = ?"),
+                        {e_.txtlabno}, {}, true)
+            : -1;
+    reads.run(conn_);
+    const std::optional<QString> department = DepartmentCounterOf(reads, departments);
+    if (department) draws.skip(lab);
+    if (recheckPatient && reads.rows(patientHeld).eof()) draws.skip(patient);
+    draws.draw(reads, conn_);
+
     if (drawPatient_) {
-        e_.TxtPatientID = DrawPatientCode(conn_, e_.oldPatCounter);
+        const core::CounterDraws::Draw& d = draws.take(patient);
+        e_.TxtPatientID = d.value;
+        e_.oldPatCounter = d.previous;
         patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
         if (e_.TxtPatientID.trimmed().isEmpty()) {
             stop_ = {QStringLiteral("PLEASE ENTER THE PATIENT ID Or Press Esc To Exit"),
                      ui::Information};
             return Outcome::Stopped;
         }
-    } else if (adding_ && !e_.drawnPatCode.trimmed().isEmpty() &&
-               e_.TxtPatientID == e_.drawnPatCode &&
-               rowExists(conn_, QStringLiteral("select code from patient where code = ?"),
-                         e_.TxtPatientID)) {
-        // The code drawn for this new patient was given to another one meanwhile:
-        // a new patient never takes over a stored patient's row.
-        QString previous;
-        e_.TxtPatientID = DrawPatientCode(conn_, previous);
+    } else if (recheckPatient && !draws.take(patient).skipped) {
+        e_.TxtPatientID = draws.take(patient).value;
         e_.drawnPatCode = e_.TxtPatientID;
         patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
     }
-    // Counters are drawn in one order by every save (patient, receipt, lab), so
-    // that two saves never wait for each other's counter rows.
-    if (adding_ && !e_.trectno.trimmed().isEmpty()) {
-        const bool inBookings =
-            rowExists(conn_, QStringLiteral("select labno from labm where rctno = ?"), e_.trectno);
-        const bool inPayments = rowExists(
-            conn_, QStringLiteral("select rectno from payment where rectno = ?"), e_.trectno);
+    if (typedReceipt) {
+        const bool inBookings = !reads.rows(receiptInBookings).eof();
+        const bool inPayments = !reads.rows(receiptInPayments).eof();
         if (inBookings || inPayments) {
             if (!receiptTyped_) return Outcome::ReceiptInUse;
             throw base::Error(
@@ -174,23 +213,37 @@ Outcome SaveRun::drawNumbers() {
                                " is not unique (Payment) , Hence cannot save the entry")),
                 QStringLiteral("SaveBtn"));
         }
-    } else if (e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE")) {
+    } else if (drawReceipt) {
         // A number the draw found free in this transaction is not looked up again.
         bool free = false;
-        e_.trectno = DrawReceiptNo(conn_, &free);
+        if (receipt >= 0) {
+            const core::CounterDraws::Draw& d = draws.take(receipt);
+            e_.trectno = d.value;
+            free = d.checkedFree;
+        } else {
+            e_.trectno = accounts::NextSeriesReceiptNo(&conn_);
+        }
         if (adding_ && !free && accounts::ReceiptNoUsed(e_.trectno, &conn_))
             return Outcome::ReceiptInUse;
     }
     bool labNoFree = false;
     if (drawLabNo_) {
-        e_.txtlabno = DrawCounterLabNo(bookedCodes_, conn_, &labNoFree);
+        if (department) {
+            e_.txtlabno = NextDeptLabNo(*department, &conn_);
+        } else {
+            const core::CounterDraws::Draw& d = draws.take(lab);
+            e_.txtlabno = d.value;
+            labNoFree = d.checkedFree;
+        }
         trace(QStringLiteral("After GenerateLabNo function call"));
     }
     if (e_.txtlabno.trimmed().isEmpty()) {
         stop_ = {QStringLiteral("Please first enter the lab no."), ui::OkOnly};
         return Outcome::Stopped;
     }
-    if (adding_ && !labNoFree && LabNoExists(e_.txtlabno, &conn_)) return Outcome::LabNoInUse;
+    if (adding_ && !labNoFree &&
+        (typedLabNo >= 0 ? !reads.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
+        return Outcome::LabNoInUse;
 
     return Outcome::Saved;
 }
@@ -296,7 +349,7 @@ LabTestUpdateArgs SaveRun::engineArgs() const {
     return a;
 }
 
-void SaveRun::writePayment() {
+accounts::PaymentEntry SaveRun::paymentEntry() const {
     accounts::PaymentEntry p;
     p.labNo = e_.txtlabno;
     p.date = e_.zvDate1.datePart();
@@ -310,7 +363,7 @@ void SaveRun::writePayment() {
     p.bankName = e_.TBANK;
     p.userName = core::app().currentUserName;
     p.alwaysInsert = adding_;
-    accounts::SavePaymentRecord(p, &conn_);
+    return p;
 }
 
 Outcome SaveRun::attempt() {
@@ -330,6 +383,9 @@ Outcome SaveRun::attempt() {
             core::app().currentUserRole != QLatin1String("MANAGER"))
             e_.zvDate1 = KeptBookingDay(e_.txtlabno, conn_);
         LabTestUpdateArgs args = engineArgs();
+        // The engine reads what the payment row needs with its own reads.
+        accounts::PaymentEntry payment = paymentEntry();
+        args.payment = &payment;
         trace(QStringLiteral("Before LabTestUpdate function call"));
         LabTestUpdate(args, &conn_);
         trace(QStringLiteral("After LabTestUpdate function call"));
@@ -337,7 +393,8 @@ Outcome SaveRun::attempt() {
         created_ = args.created;
         e_.tpanel = args.panel;
         e_.pmode = args.payMode;
-        if (args.payMode.trimmed().toUpper() == QLatin1String("CASH")) writePayment();
+        if (args.payMode.trimmed().toUpper() == QLatin1String("CASH"))
+            accounts::SavePaymentRecord(payment, &conn_);
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:

@@ -56,11 +56,13 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
 }
 
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,
-                          Notices& notices, db::Connection* connArg) {
+                          Notices& notices, db::Connection* connArg,
+                          const std::optional<QString>& lbdno) {
     db::Connection& conn = core::ConnOr(connArg);
-    if (!core::ToBool(
-            core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N"), nullptr, &conn)))
-        return;
+    QString on =
+        lbdno ? *lbdno
+              : core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N"), nullptr, &conn);
+    if (!core::ToBool(on)) return;
     const QString head = QStringLiteral(
         "select h.dcode from testlib l inner join testlibhead h on h.code = l.lcode where "
         "l.code = labtest.tcode");

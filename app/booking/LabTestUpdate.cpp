@@ -1,18 +1,23 @@
 #include "LabTestUpdate.h"
 
 #include <QSet>
+#include <memory>
+#include <optional>
 
 #include "CompositeExpansion.h"
 #include "DepartmentNumbers.h"
 #include "LabNumberSeries.h"
 #include "app/accounts/LabConsumables.h"
+#include "app/accounts/PaymentRegister.h"
 #include "app/accounts/VoucherCodes.h"
 #include "app/accounts/VoucherPosting.h"
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
+#include "app/core/ReadsTogether.h"
 #include "app/core/RowSave.h"
+#include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/NumberText.h"
@@ -68,41 +73,96 @@ base::DateTime toMinute(const base::DateTime& d) {
     return base::DateTime::fromParts(d.year(), d.month(), d.day(), d.hour(), d.minute());
 }
 
-// The booking's voucher of the type, or a code drawn for it (drawn set): a drawn
-// code is one no voucher row holds.
-QString voucherCodeOf(db::Connection& conn, const QString& labNo, const QString& tc,
-                      Notices& notices, bool& drawn) {
-    db::Recordset rs = conn.query(
-        QStringLiteral("select vcode from accounts where refno = ? and tc = ?"), {labNo, tc});
-    const QString found = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-    drawn = found.isEmpty();
-    if (!found.isEmpty()) return found;
-    base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
-    return accounts::NextVoucherCode(tc, today, &conn, false, &notices);
+// The booking's two vouchers, the bill (LR) and its payment at booking (LP): each
+// keeps the code its rows hold, or gets a new one drawn for it.
+struct Voucher {
+    QString tc;
+    double amount = 0;
+    QString patientSide, otherAccount, otherSide, receipt;
+    int found = -1;  // the read of the code its rows hold
+    std::unique_ptr<accounts::VoucherCodeDraw> draw;
+    QString vcode;
+    bool drawn = false;
+};
+
+std::vector<Voucher> bookingVouchers(const LabTestUpdateArgs& a) {
+    std::vector<Voucher> v(2);
+    v[0].tc = QStringLiteral("LR");
+    v[0].amount = a.netAmount;
+    v[0].patientSide = QStringLiteral("D");
+    v[0].otherAccount = QStringLiteral("SALE");
+    v[0].otherSide = QStringLiteral("C");
+    v[1].tc = QStringLiteral("LP");
+    v[1].amount = a.amountPaid;
+    v[1].patientSide = QStringLiteral("C");
+    v[1].otherAccount = QStringLiteral("CASH");
+    v[1].otherSide = QStringLiteral("D");
+    v[1].receipt = a.receiptNo;
+    return v;
 }
 
-void postPair(db::Connection& conn, LabTestUpdateArgs& a, const QString& tc, double amount,
-              const QString& patientSide, const QString& otherAccount, const QString& otherSide,
-              const QString& receipt) {
-    bool drawn = false;
-    const QString vcode = voucherCodeOf(conn, a.labNo, tc, a.notices, drawn);
+// A code for a voucher the booking's rows do not hold yet (the date 1 January 1900
+// meaning today).
+std::unique_ptr<accounts::VoucherCodeDraw> codeDraw(const QString& tc) {
+    base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
+    return std::make_unique<accounts::VoucherCodeDraw>(tc, today);
+}
+
+accounts::VoucherRows voucherRows(const LabTestUpdateArgs& a, const Voucher& v) {
     accounts::VoucherRows rows(2);
-    for (accounts::voucher& v : rows) {
-        v.tc = tc;
-        v.vcode = vcode;
-        v.refno = a.labNo;
-        v.vdate = a.bookingDate.format(QStringLiteral("dd/MMM/yyyy HH:nn:ss"));
-        v.amt = amount;
-        v.rectno = receipt;
+    for (accounts::voucher& r : rows) {
+        r.tc = v.tc;
+        r.vcode = v.vcode;
+        r.refno = a.labNo;
+        r.vdate = a.bookingDate.format(QStringLiteral("dd/MMM/yyyy HH:nn:ss"));
+        r.amt = v.amount;
+        r.rectno = v.receipt;
     }
     rows[0].acode = QStringLiteral("PCA");
-    rows[0].drcr = patientSide;
-    rows[1].acode = otherAccount;
-    rows[1].drcr = otherSide;
+    rows[0].drcr = v.patientSide;
+    rows[1].acode = v.otherAccount;
+    rows[1].drcr = v.otherSide;
+    return rows;
+}
+
+// Posts the booking's vouchers, the bill first, once the reads of their codes ran
+// (a new booking's read its series' largest codes too). The codes still to draw
+// are drawn together, a code drawn here counting as taken for the next one; the
+// vouchers of a new booking are posted together.
+void postVouchers(db::Connection& conn, LabTestUpdateArgs& a, std::vector<Voucher>& vouchers,
+                  core::ReadsTogether& reads) {
+    bool allDrawn = true;
+    for (Voucher& v : vouchers) {
+        db::Recordset& rs = reads.rows(v.found);
+        v.vcode = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+        v.drawn = v.vcode.isEmpty();
+        allDrawn = allDrawn && v.drawn;
+        if (v.drawn && !v.draw) {
+            v.draw = codeDraw(v.tc);
+            v.draw->addLargestRead(reads);
+        }
+    }
+    reads.run(conn);
+    for (Voucher& v : vouchers)
+        if (v.drawn) v.draw->addFreeRead(reads, conn);
+    reads.run(conn);
+    QStringList drawnBefore;
+    for (Voucher& v : vouchers) {
+        if (!v.drawn) continue;
+        v.vcode = v.draw->code(reads, conn, &a.notices, drawnBefore);
+        drawnBefore << v.vcode;
+    }
     // Both callers of the engine roll their transaction back on any failure.
     try {
-        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn, drawn,
-                                  true);
+        if (allDrawn) {
+            std::vector<accounts::VoucherRows> all;
+            for (const Voucher& v : vouchers) all.push_back(voucherRows(a, v));
+            accounts::PostNewLabVouchers(all, QStringLiteral("labm"), &conn);
+        } else {
+            for (const Voucher& v : vouchers)
+                accounts::PostLabVouchers(voucherRows(a, v), QString(), QString(),
+                                          QStringLiteral("labm"), &conn, v.drawn, true);
+        }
     } catch (const base::Error& e) {
         // The posting's own message, shown by the save once it has rolled back.
         throw base::Error(saveerr::VouchersRefused, e.description(),
@@ -150,9 +210,24 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     int counter = 0;
     QStringList lineCodes;
     for (const QString& line : a.lines) lineCodes << core::Token(1, line, separator);
-    // The items' members and names, each read for all the items at once.
-    const auto members = ReadMemberRows(lineCodes, conn);
-    const auto names = ReadTestNames(lineCodes, conn);
+    // What the engine reads before it writes the booking's rows, in one statement
+    // on a server: the items' members and names (each for all the items at once),
+    // the test rows the booking had, the stored upload flag of an edit, the
+    // consumables it had issued and setting lbdno.
+    core::ReadsTogether before;
+    const ItemRowsRead items(lineCodes, before);
+    const int existingRead = before.add(QStringLiteral("tcode, bcode"), 2,
+                                        QStringLiteral(" from labtest where labno = ?"), {labNo});
+    const int uploadedRead =
+        a.created ? -1
+                  : before.add(QStringLiteral("isuploaded"), 1,
+                               QStringLiteral(" from labm where labno = ?"), {labNo});
+    std::optional<accounts::ConsumablesIssue> consumables;
+    if (a.issueConsumables) consumables.emplace(labNo, before);
+    const int departmentNumbersRead = core::AddSettingRead(QStringLiteral("lbdno"), before, conn);
+    before.run(conn);
+    const auto members = items.members(before);
+    const auto names = items.names(before);
     for (int i = 0; i < a.lines.size(); ++i) {
         const QString& line = a.lines[i];
         BookedItem item;
@@ -187,14 +262,11 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     auto rowKey = [](const QString& tcode, const QString& bcode) {
         return tcode.trimmed().toUpper() + QLatin1Char('\n') + bcode.trimmed().toUpper();
     };
-    {
-        db::Recordset rs =
-            conn.query(QStringLiteral("select tcode, bcode from labtest where labno = ?"), {labNo});
-        for (; !rs.eof(); rs.moveNext()) {
-            existingCodes << core::ToStr(rs.value(0));
-            existingKeys.insert(rowKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))));
-        }
+    for (db::Recordset& rs = before.rows(existingRead); !rs.eof(); rs.moveNext()) {
+        existingCodes << core::ToStr(rs.value(0));
+        existingKeys.insert(rowKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))));
     }
+    const bool hadRows = !existingCodes.isEmpty();
 
     // The booking row.
     core::ColumnValues m;
@@ -248,8 +320,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     if (a.created) {
         core::AddColumnValue(m, QStringLiteral("ismodified"), 0);
     } else {
-        db::Recordset rs =
-            conn.query(QStringLiteral("select isuploaded from labm where labno = ?"), {labNo});
+        db::Recordset& rs = before.rows(uploadedRead);
         if (rs.eof() || core::ToDbl(rs.value(0)) != 0)
             core::AddColumnValue(m, QStringLiteral("ismodified"), 1);
     }
@@ -334,26 +405,58 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         if (!expandedTests.contains(code.trimmed()))
             conn.execute(QStringLiteral("delete from labtest where labno = ? and tcode = ?"),
                          {labNo, code});
-    conn.execute(QStringLiteral("delete from labtest where labno = ? and (bcode is null or bcode "
-                                "not in ") +
-                     core::SqlInList(bookedCodes) + QLatin1Char(')'),
-                 {labNo});
+    // The booking's rows are the ones this call wrote when it had none: each holds a
+    // booked code, unless the code was cut to the column's width when stored.
+    bool wroteOnlyBooked = !hadRows;
+    const int bcodeWidth =
+        core::StoredTextLength(QStringLiteral("LABTEST"), QStringLiteral("bcode"), &conn);
+    for (const QString& code : bookedCodes)
+        wroteOnlyBooked = wroteOnlyBooked && (bcodeWidth <= 0 || code.size() <= bcodeWidth);
+    if (!wroteOnlyBooked)
+        conn.execute(QStringLiteral("delete from labtest where labno = ? and (bcode is null or "
+                                    "bcode not in ") +
+                         core::SqlInList(bookedCodes) + QLatin1Char(')'),
+                     {labNo});
 
-    if (a.issueConsumables) accounts::issueLabConsumables(issues, false, labNo, &conn);
-    SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn);
+    // What the engine reads once the booking's rows are written, in one statement on
+    // a server: the consumables of its tests, how many test rows it holds, the codes
+    // of its vouchers (a new booking's series' largest codes too) and what its
+    // payment row needs.
+    core::ReadsTogether after;
+    if (consumables) consumables->addConsumablesRead(issues, after);
+    const int rowsRead = after.add(QStringLiteral("count(*)"), 1,
+                                   QStringLiteral(" from labtest where labno = ?"), {labNo});
+    std::vector<Voucher> vouchers;
+    if (a.postVouchers) {
+        vouchers = bookingVouchers(a);
+        for (Voucher& v : vouchers) {
+            v.found = after.add(QStringLiteral("vcode"), 1,
+                                QStringLiteral(" from accounts where refno = ? and tc = ?"),
+                                {labNo, v.tc});
+            if (a.created) {
+                v.draw = codeDraw(v.tc);
+                v.draw->addLargestRead(after);
+            }
+        }
+    }
+    accounts::PaymentRecordReads paymentReads;
+    if (a.payment && a.payMode.trimmed().toUpper() == QLatin1String("CASH"))
+        paymentReads = accounts::AddPaymentRecordReads(labNo, after, a.payment->serial == 0,
+                                                       a.payment->narration.trimmed().isEmpty());
+    after.run(conn);
 
-    db::Recordset rows =
-        conn.query(QStringLiteral("select count(*) from labtest where labno = ?"), {labNo});
+    if (consumables) consumables->issue(issues, false, conn);
+    SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn,
+                         core::SettingReadValue(before, departmentNumbersRead,
+                                                QStringLiteral("lbdno"), QStringLiteral("N")));
+
+    db::Recordset& rows = after.rows(rowsRead);
     if (rows.eof() || core::ToDbl(rows.value(0)) <= 0)
         throw base::Error(saveerr::NoTestsBooked, QStringLiteral("Lab Test Booking not done"),
                           QStringLiteral("LabTestUpdate"));
 
-    if (a.postVouchers) {
-        postPair(conn, a, QStringLiteral("LR"), a.netAmount, QStringLiteral("D"),
-                 QStringLiteral("SALE"), QStringLiteral("C"), QString());
-        postPair(conn, a, QStringLiteral("LP"), a.amountPaid, QStringLiteral("C"),
-                 QStringLiteral("CASH"), QStringLiteral("D"), a.receiptNo);
-    }
+    if (a.postVouchers) postVouchers(conn, a, vouchers, after);
+    if (a.payment) accounts::TakePaymentRecordReads(after, paymentReads, *a.payment);
     return labNo;
 }
 

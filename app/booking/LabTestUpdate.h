@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include "BookingNotices.h"
+#include "app/accounts/PaymentRegister.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Value.h"
 #include "platform/db/Connection.h"
@@ -69,6 +70,11 @@ struct LabTestUpdateArgs {
     // An add: a lab number that LABM holds already is refused (error LabNoInUse),
     // never taken for an edit of the booking stored under it.
     bool mustBeNew = false;
+
+    // The payment row of a cash booking, when the caller writes one after the call
+    // (SavePaymentRecord): the engine reads what that row needs of the booking (its
+    // serial, the patient's name) with its own reads and fills them in.
+    accounts::PaymentEntry* payment = nullptr;
 
     // Out: true when the call created the booking row.
     bool created = false;

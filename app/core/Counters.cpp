@@ -1,9 +1,11 @@
 #include "Counters.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 #include "AppState.h"
 #include "Conversions.h"
+#include "ReadsTogether.h"
 #include "TextUtilities.h"
 #include "platform/ui/Prompter.h"
 
@@ -20,6 +22,21 @@ QString counterTable(const QString& prefix, const QString& table) {
             5, QStringLiteral("Invalid table name prefix [") + prefix + QStringLiteral("]"),
             QStringLiteral("Counters"));
     return prefix + table;
+}
+
+base::Error counterAtItsEnd(const QString& code, const QString& last) {
+    return base::Error(6,
+                       QStringLiteral("Counter ") + code +
+                           QStringLiteral(" has reached its last value ") + last +
+                           QStringLiteral(" and cannot hand out another without being reset."),
+                       QStringLiteral("NextCounterValue"));
+}
+
+base::Error tooManyDraws(const QString& code) {
+    return base::Error(1122,
+                       QStringLiteral("Unable to draw counter ") + code +
+                           QStringLiteral(": too many other draws at once"),
+                       QStringLiteral("NextCounterValue"));
 }
 
 int digitsAtEnd(const QString& s) {
@@ -65,12 +82,7 @@ QString NextCounterValue(const QString& code, QString& previous, const QString& 
         const QString next = NextCode(last);
         // A counter that holds nothing (Null or blank) hands out nothing and stores
         // "", as it always did; it has not run out.
-        if (!last.isEmpty() && !IsLaterCode(next, last))
-            throw base::Error(
-                6,
-                QStringLiteral("Counter ") + code + QStringLiteral(" has reached its last value ") +
-                    last + QStringLiteral(" and cannot hand out another without being reset."),
-                QStringLiteral("NextCounterValue"));
+        if (!last.isEmpty() && !IsLaterCode(next, last)) throw counterAtItsEnd(code, last);
         const std::int64_t changed =
             raw.isNull()
                 ? conn.execute(QStringLiteral("update ") + table +
@@ -85,10 +97,149 @@ QString NextCounterValue(const QString& code, QString& previous, const QString& 
         }
         // Another workstation drew in between: read its value and try again.
     }
-    throw base::Error(1122,
-                      QStringLiteral("Unable to draw counter ") + code +
-                          QStringLiteral(": too many other draws at once"),
-                      QStringLiteral("NextCounterValue"));
+    throw tooManyDraws(code);
+}
+
+int CounterDraws::add(const QString& code, std::vector<HeldIn> heldIn, int maxPassedOver) {
+    Draw d;
+    d.code = code;
+    d.heldIn = std::move(heldIn);
+    d.maxPassedOver = maxPassedOver;
+    draws_.push_back(std::move(d));
+    return int(draws_.size()) - 1;
+}
+
+void CounterDraws::addReads(ReadsTogether& reads) {
+    // In the order added, which every save keeps, so that two saves never wait for
+    // each other's counter rows.
+    for (Draw& d : draws_)
+        d.read = reads.addLocking(QStringLiteral("ccounter"), QStringLiteral("cvalue"), 1,
+                                  QStringLiteral("code=?"), {d.code});
+}
+
+const CounterDraws::Draw& CounterDraws::take(int counter) const {
+    const Draw& d = draws_.at(size_t(counter));
+    if (d.error) throw *d.error;
+    return d;
+}
+
+void CounterDraws::draw(ReadsTogether& reads, db::Connection& conn) {
+    // The rows read stay this transaction's until it ends, so the values stored
+    // below are the ones read advanced: no other draw can land in between.
+    if (conn.transactionLevel() == 0)
+        throw base::Error(base::err::InvalidCall,
+                          QStringLiteral("Counters are drawn together only inside a transaction"),
+                          QStringLiteral("CounterDraws"));
+    struct State {
+        base::Value stored;  // as read, for the conditional update
+        QString current, candidate, next;
+        bool pending = false, store = false;
+        int attempts = 0;
+        std::vector<int> checks;
+    };
+    std::vector<State> states(draws_.size());
+    for (size_t i = 0; i < draws_.size(); ++i) {
+        Draw& d = draws_[i];
+        if (d.skipped) continue;
+        db::Recordset& rs = reads.rows(d.read);
+        d.found = !rs.eof();
+        if (!d.found) continue;  // hands out "" and stores nothing
+        states[i].stored = rs.value(0);
+        d.previous = states[i].current = ToStr(states[i].stored).trimmed();
+        states[i].pending = true;
+    }
+    auto anyPending = [&] {
+        for (const State& s : states)
+            if (s.pending) return true;
+        return false;
+    };
+    while (anyPending()) {
+        ReadsTogether checks;
+        for (size_t i = 0; i < draws_.size(); ++i) {
+            Draw& d = draws_[i];
+            State& s = states[i];
+            if (!s.pending) continue;
+            const QString next = NextCode(s.current);
+            // A counter that holds nothing (Null or blank) hands out nothing and
+            // stores "", as it always did; it has not run out.
+            if (!s.current.isEmpty() && !IsLaterCode(next, s.current)) {
+                d.error = counterAtItsEnd(d.code, s.current);
+                s.pending = false;
+                continue;
+            }
+            s.next = next;
+            s.store = true;
+            ++s.attempts;
+            if (next.trimmed().isEmpty() || d.heldIn.empty()) {
+                d.value = next;
+                d.checkedFree = !next.trimmed().isEmpty();
+                s.pending = false;
+                continue;
+            }
+            s.candidate = next;
+            s.checks.clear();
+            for (const HeldIn& h : d.heldIn)
+                s.checks.push_back(checks.add(h.column, 1,
+                                              QStringLiteral(" from ") + h.table +
+                                                  QStringLiteral(" where ") + h.column +
+                                                  QStringLiteral(" = ?"),
+                                              {next}, {}, true));
+        }
+        checks.run(conn);
+        for (size_t i = 0; i < draws_.size(); ++i) {
+            Draw& d = draws_[i];
+            State& s = states[i];
+            if (!s.pending) continue;
+            bool held = false;
+            for (int c : s.checks) held = held || !checks.rows(c).eof();
+            if (!held) {
+                d.value = s.candidate;
+                d.checkedFree = true;
+                s.pending = false;
+            } else if (s.attempts >= d.maxPassedOver) {
+                d.value.clear();
+                s.pending = false;
+            } else {
+                s.current = s.candidate;
+            }
+        }
+    }
+
+    QString cases, where;
+    db::Params caseParams, whereParams;
+    int stored = 0;
+    QString first;
+    for (size_t i = 0; i < draws_.size(); ++i) {
+        const State& s = states[i];
+        if (!s.store) continue;
+        const QString row = s.stored.isNull() ? QStringLiteral("code = ? and cvalue is null")
+                                              : QStringLiteral("code = ? and cvalue = ?");
+        db::Params key{draws_[i].code};
+        if (!s.stored.isNull()) key.push_back(s.stored);
+        cases += QStringLiteral(" when ") + row + QStringLiteral(" then ?");
+        caseParams.insert(caseParams.end(), key.begin(), key.end());
+        caseParams.push_back(s.next);
+        where += (where.isEmpty() ? QString() : QStringLiteral(" or ")) + QLatin1Char('(') + row +
+                 QLatin1Char(')');
+        whereParams.insert(whereParams.end(), key.begin(), key.end());
+        if (first.isEmpty()) first = draws_[i].code;
+        ++stored;
+    }
+    if (stored == 0) return;
+    std::int64_t changed = 0;
+    if (stored == 1) {
+        db::Params p{caseParams.back()};
+        p.insert(p.end(), whereParams.begin(), whereParams.end());
+        changed = conn.execute(QStringLiteral("update ccounter set cvalue=? where ") + where, p);
+    } else {
+        caseParams.insert(caseParams.end(), whereParams.begin(), whereParams.end());
+        changed = conn.execute(QStringLiteral("update ccounter set cvalue = case") + cases +
+                                   QStringLiteral(" end where ") + where,
+                               caseParams);
+    }
+    // The rows read are locked: only a counter row gone meanwhile can keep a value
+    // from landing.
+    if (changed < stored) throw tooManyDraws(first);
 }
 
 void SetCounterValue(const QString& code, const QString& newValue, const QString& expected,
