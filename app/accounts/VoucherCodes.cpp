@@ -1,8 +1,11 @@
 #include "VoucherCodes.h"
 
+#include <QSet>
+
 #include "app/core/AppState.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
+#include "app/core/Lookups.h"
 #include "app/core/Settings.h"
 #include "platform/ui/Prompter.h"
 
@@ -93,28 +96,26 @@ void VoucherCodeDraw::addLargestRead(core::ReadsTogether& reads) {
                                                 stem_, digits_, group_, params_, reads);
 }
 
-void VoucherCodeDraw::addFreeRead(core::ReadsTogether& reads, db::Connection& conn) {
-    candidate_ = codeAfter(largest_->largest(reads, conn), stem_, digits_);
-    free_ = !candidate_.isEmpty() && candidate_.size() == stem_.size() + digits_
-                ? reads.add(QStringLiteral("vcode"), 1,
-                            QStringLiteral(" from accounts where vcode = ?"), {candidate_})
-                : -1;
+const QString& VoucherCodeDraw::candidate(core::ReadsTogether& reads, db::Connection& conn) {
+    if (!candidate_) candidate_ = codeAfter(largest_->largest(reads, conn), stem_, digits_);
+    return *candidate_;
 }
 
-QString VoucherCodeDraw::code(core::ReadsTogether& reads, db::Connection& conn,
+QString VoucherCodeDraw::code(std::optional<bool> candidateFree, db::Connection& conn,
                               core::Notices* notices, const QStringList& drawnBefore) {
     const auto taken = [&](const QString& code) {
         return drawnBefore.contains(code) || codeTaken(conn, code);
     };
-    QString candidate = candidate_;
-    if (free_ >= 0 && reads.rows(free_).eof() && !drawnBefore.contains(candidate)) return candidate;
-    if (!candidate.isEmpty()) candidate = core::NextSeriesCode(stem_, candidate);
-    for (; !candidate.isEmpty(); candidate = core::NextSeriesCode(stem_, candidate)) {
+    QString candidate = candidate_.value_or(QString());
+    for (bool first = true; !candidate.isEmpty();
+         candidate = core::NextSeriesCode(stem_, candidate), first = false) {
         if (candidate.size() != stem_.size() + digits_) {
             candidate.clear();
             break;
         }
-        if (!taken(candidate)) return candidate;
+        if (first && candidateFree ? !drawnBefore.contains(candidate) && *candidateFree
+                                   : !taken(candidate))
+            return candidate;
     }
 
     // The series has no number left: the common series, announced the first time
@@ -145,6 +146,55 @@ QString VoucherCodeDraw::code(core::ReadsTogether& reads, db::Connection& conn,
                       QStringLiteral("NextVoucherCode"));
 }
 
+QStringList DrawVoucherCodes(const std::vector<VoucherCodeDraw*>& draws, core::ReadsTogether& reads,
+                             db::Connection& conn, core::Notices* notices) {
+    QStringList candidates;
+    for (VoucherCodeDraw* d : draws) {
+        const QString& c = d->candidate(reads, conn);
+        if (!c.isEmpty() && !candidates.contains(c)) candidates << c;
+    }
+    // Which of the first codes a row holds: in one read where the codes tell the
+    // rows apart, else each code looked up alone.
+    QSet<QString> held;
+    bool known = true;
+    const auto places = core::CodePlaces::of(candidates);
+    if (!candidates.isEmpty()) {
+        std::vector<int> alone;
+        int together = -1;
+        if (places)
+            together = reads.add(QStringLiteral("vcode"), 1,
+                                 QStringLiteral(" from accounts where vcode in (") +
+                                     places->marks() + QLatin1Char(')'),
+                                 places->values());
+        else
+            for (const QString& c : candidates)
+                alone.push_back(reads.add(QStringLiteral("vcode"), 1,
+                                          QStringLiteral(" from accounts where vcode = ?"), {c}));
+        reads.run(conn);
+        bool apart = true;
+        if (together >= 0)
+            for (db::Recordset& rs = reads.rows(together); !rs.eof(); rs.moveNext()) {
+                const int at = places->placeOf(rs.value(0));
+                if (at < 0)
+                    apart = false;
+                else
+                    held.insert(candidates[at]);
+            }
+        for (size_t i = 0; i < alone.size(); ++i)
+            if (!reads.rows(alone[i]).eof()) held.insert(candidates[qsizetype(i)]);
+        known = apart;
+    }
+    QStringList codes;
+    for (VoucherCodeDraw* d : draws) {
+        const QString& c = d->candidate(reads, conn);
+        // Where a row only the database's comparison tells apart, code() looks the
+        // first code up alone.
+        codes << d->code(known ? std::optional<bool>(!held.contains(c)) : std::nullopt, conn,
+                         notices, codes);
+    }
+    return codes;
+}
+
 QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection* connArg,
                         bool plainSeries, core::Notices* notices) {
     db::Connection& conn = core::ConnOr(connArg);
@@ -152,9 +202,7 @@ QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection*
     core::ReadsTogether reads;
     draw.addLargestRead(reads);
     reads.run(conn);
-    draw.addFreeRead(reads, conn);
-    reads.run(conn);
-    return draw.code(reads, conn, notices);
+    return DrawVoucherCodes({&draw}, reads, conn, notices).front();
 }
 
 }  // namespace accounts

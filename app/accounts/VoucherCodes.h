@@ -2,6 +2,8 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "app/core/CodeSeries.h"
 #include "app/core/Notices.h"
@@ -26,16 +28,18 @@ QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection*
 
 // NextVoucherCode in steps, for a caller that sends its reads with others of its
 // own (the booking save draws two codes): the read of the series' largest code,
-// then (once that ran, added to the same reads) the look whether the code after it
-// is free; code() gives the code, reading on by itself where that one is taken or
-// the series is full. Codes the caller drew before and has not posted yet count
-// as taken.
+// then the look whether the code after it is free (DrawVoucherCodes, for several
+// draws in one read); code() gives the code, reading on by itself where that one
+// is taken or the series is full. Codes the caller drew before and has not posted
+// yet count as taken.
 class VoucherCodeDraw {
 public:
     VoucherCodeDraw(const QString& tc, base::DateTime& date, bool plainSeries = false);
     void addLargestRead(core::ReadsTogether& reads);
-    void addFreeRead(core::ReadsTogether& reads, db::Connection& conn);
-    QString code(core::ReadsTogether& reads, db::Connection& conn, core::Notices* notices,
+    // Once the largest read ran: the code after it ("" when the series is full).
+    const QString& candidate(core::ReadsTogether& reads, db::Connection& conn);
+    // candidateFree: whether the first code is free, when the caller looked it up.
+    QString code(std::optional<bool> candidateFree, db::Connection& conn, core::Notices* notices,
                  const QStringList& drawnBefore = {});
 
 private:
@@ -45,9 +49,14 @@ private:
     int digits_ = 6;
     base::DateTime date_;
     std::unique_ptr<core::SeriesWidthRead> largest_;
-    QString candidate_;
-    int free_ = -1;
+    std::optional<QString> candidate_;
 };
+
+// The codes of several draws whose largest reads ran in `reads`: whether each
+// one's first code is free is looked up in one read, then each draw gives its
+// code in turn, a code drawn before it counting as taken.
+QStringList DrawVoucherCodes(const std::vector<VoucherCodeDraw*>& draws, core::ReadsTogether& reads,
+                             db::Connection& conn, core::Notices* notices);
 
 // The daily series' first code of a day for a prefix ("LR" on 15 Dec 2026: LR6LF001).
 QString DailyVoucherFirstCode(const QString& prefix, const base::DateTime& date);

@@ -22,6 +22,9 @@
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
+#include <memory>
+#include <optional>
+
 namespace booking {
 
 namespace {
@@ -63,7 +66,7 @@ public:
 private:
     bool checkEntry();
     Outcome attempt();
-    Outcome drawNumbers();
+    Outcome drawNumbers(core::SaveLock& lock);
     void writePatient();
     void writeMasters();
     LabTestUpdateArgs engineArgs() const;
@@ -90,7 +93,18 @@ private:
     // each table apart.
     mutable QString rowsStatement_;
     mutable bool rowsApart_ = false;
+    // What one try reads before it writes, kept until its engine call: the engine's
+    // reads (before it writes the booking's rows) go with the look at the numbers.
+    std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
+    std::optional<LabTestUpdateReads> engineReads_;
+    void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
 };
+
+void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
+    LabTestUpdateArgs a = engineArgs();
+    a.labNo = labNo;
+    engineReads_.emplace(a, reads, conn_);
+}
 
 // The source of the error raised when a lost commit could not be looked up: the
 // user is told that, not that the booking is not saved.
@@ -135,7 +149,7 @@ bool SaveRun::checkEntry() {
     return true;
 }
 
-Outcome SaveRun::drawNumbers() {
+Outcome SaveRun::drawNumbers(core::SaveLock& lock) {
     patientCodeFree_ = false;
     const bool counters = settingIs(QStringLiteral("UseCounter"));
     const bool typedReceipt = adding_ && !e_.trectno.trimmed().isEmpty();
@@ -146,11 +160,14 @@ Outcome SaveRun::drawNumbers() {
     const bool recheckPatient = !drawPatient_ && adding_ && !e_.drawnPatCode.trimmed().isEmpty() &&
                                 e_.TxtPatientID == e_.drawnPatCode;
 
-    // What this try reads before it draws, in one statement on a server: the counter
-    // rows (locked, in one order for every save: patient, receipt, lab, so that two
-    // saves never wait for each other's), the booked codes' departments and the
-    // numbers typed.
-    core::ReadsTogether reads;
+    // What this try reads before it draws, in one statement on a server: the save
+    // lock's row and the counter rows (locked, in one order for every save, so that
+    // two saves never wait for each other's). Nothing else: a plain read would make
+    // the transaction's snapshot before the lock is held.
+    firstReads_ = std::make_unique<core::ReadsTogether>();
+    checkReads_ = std::make_unique<core::ReadsTogether>();
+    engineReads_.reset();
+    core::ReadsTogether& reads = *firstReads_;
     core::CounterDraws draws;
     const int patient = drawPatient_ || recheckPatient
                             ? draws.add(QStringLiteral("PAT"), PatientCodesHeldIn())
@@ -158,31 +175,45 @@ Outcome SaveRun::drawNumbers() {
     const int receipt =
         drawReceipt && counters ? draws.add(QStringLiteral("RCP"), ReceiptNumbersHeldIn()) : -1;
     const int lab = drawLabNo_ ? draws.add(QStringLiteral("LAB"), LabNumbersHeldIn()) : -1;
+    lock.addTo(reads);
     draws.addReads(reads);
-    const int departments = drawLabNo_ ? AddBookedDepartmentsRead(bookedCodes_, reads) : -1;
+    lock.run(reads);
+    draws.begin(reads, conn_);
+
+    // Then, in one statement: whether the values drawn are free, the booked codes'
+    // departments, the numbers typed, and the engine's reads for the lab number.
+    core::ReadsTogether& checks = *checkReads_;
+    draws.addChecks(checks);
+    const int departments = drawLabNo_ ? AddBookedDepartmentsRead(bookedCodes_, checks) : -1;
     const int patientHeld =
         recheckPatient
-            ? reads.add(QStringLiteral("code"), 1, QStringLiteral(" from patient where code = ?"),
-                        {e_.TxtPatientID}, {}, true)
+            ? checks.add(QStringLiteral("code"), 1, QStringLiteral(" from patient where code = ?"),
+                         {e_.TxtPatientID}, {}, true)
             : -1;
     int receiptInBookings = -1, receiptInPayments = -1;
     if (typedReceipt) {
-        receiptInBookings = reads.add(QStringLiteral("labno"), 1,
-                                      QStringLiteral(" from labm where rctno = ?"), {e_.trectno});
+        receiptInBookings = checks.add(QStringLiteral("labno"), 1,
+                                       QStringLiteral(" from labm where rctno = ?"), {e_.trectno});
         receiptInPayments =
-            reads.add(QStringLiteral("rectno"), 1, QStringLiteral(" from payment where rectno = ?"),
-                      {e_.trectno});
+            checks.add(QStringLiteral("rectno"), 1,
+                       QStringLiteral(" from payment where rectno = ?"), {e_.trectno});
     }
     const int typedLabNo =
         adding_ && !drawLabNo_
-            ? reads.add(QStringLiteral("labno"), 1, QStringLiteral(" from labm where labno = ?"),
-                        {e_.txtlabno}, {}, true)
+            ? checks.add(QStringLiteral("labno"), 1, QStringLiteral(" from labm where labno = ?"),
+                         {e_.txtlabno}, {}, true)
             : -1;
-    reads.run(conn_);
-    const std::optional<QString> department = DepartmentCounterOf(reads, departments);
+    if (!drawLabNo_)
+        addEngineReads(e_.txtlabno, checks);
+    else if (!draws.candidate(lab).trimmed().isEmpty())
+        addEngineReads(draws.candidate(lab), checks);
+    checks.run(conn_);
+    // What those reads showed is not drawn after all: the department's own counter
+    // gives the lab number, or the patient code drawn before is still free.
+    const std::optional<QString> department = DepartmentCounterOf(checks, departments);
     if (department) draws.skip(lab);
-    if (recheckPatient && reads.rows(patientHeld).eof()) draws.skip(patient);
-    draws.draw(reads, conn_);
+    if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
+    draws.finish(checks, conn_);
 
     if (drawPatient_) {
         const core::CounterDraws::Draw& d = draws.take(patient);
@@ -200,8 +231,8 @@ Outcome SaveRun::drawNumbers() {
         patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
     }
     if (typedReceipt) {
-        const bool inBookings = !reads.rows(receiptInBookings).eof();
-        const bool inPayments = !reads.rows(receiptInPayments).eof();
+        const bool inBookings = !checks.rows(receiptInBookings).eof();
+        const bool inPayments = !checks.rows(receiptInPayments).eof();
         if (inBookings || inPayments) {
             if (!receiptTyped_) return Outcome::ReceiptInUse;
             throw base::Error(
@@ -242,7 +273,7 @@ Outcome SaveRun::drawNumbers() {
         return Outcome::Stopped;
     }
     if (adding_ && !labNoFree &&
-        (typedLabNo >= 0 ? !reads.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
+        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
         return Outcome::LabNoInUse;
 
     return Outcome::Saved;
@@ -371,7 +402,7 @@ Outcome SaveRun::attempt() {
     core::SaveLock lock(conn_);
     conn_.beginTransaction();
     try {
-        const Outcome numbers = drawNumbers();
+        const Outcome numbers = drawNumbers(lock);
         if (numbers != Outcome::Saved) {
             conn_.rollback();
             return numbers;
@@ -383,6 +414,7 @@ Outcome SaveRun::attempt() {
             core::app().currentUserRole != QLatin1String("MANAGER"))
             e_.zvDate1 = KeptBookingDay(e_.txtlabno, conn_);
         LabTestUpdateArgs args = engineArgs();
+        if (engineReads_) args.before = &*engineReads_;
         // The engine reads what the payment row needs with its own reads.
         accounts::PaymentEntry payment = paymentEntry();
         args.payment = &payment;

@@ -53,17 +53,14 @@ base::Error labNoInUse(const QString& labNo) {
                        QStringLiteral("LabTestUpdate"));
 }
 
-// Reserves the booking row by inserting the lab number alone. In an add the
-// insert is the test: the row's key refuses a number another booking holds.
-bool reserve(db::Connection& conn, const QString& labNo, bool mustBeNew) {
-    if (!mustBeNew && labmHas(conn, labNo)) return false;
+// Reserves the row of an edit's booking that is missing (another workstation
+// deleted it) by inserting the lab number alone; false when the row is there.
+bool reserve(db::Connection& conn, const QString& labNo) {
+    if (labmHas(conn, labNo)) return false;
     try {
         conn.execute(QStringLiteral("insert into labm (labno) values (?)"), {labNo});
     } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::DuplicateKey) {
-            if (mustBeNew) throw labNoInUse(labNo);
-            return false;
-        }
+        if (e.kind() == db::ErrorKind::DuplicateKey) return false;
         throw;
     }
     return true;
@@ -79,7 +76,7 @@ struct Voucher {
     QString tc;
     double amount = 0;
     QString patientSide, otherAccount, otherSide, receipt;
-    int found = -1;  // the read of the code its rows hold
+    int found = -1;  // a row of the booking holds its code
     std::unique_ptr<accounts::VoucherCodeDraw> draw;
     QString vcode;
     bool drawn = false;
@@ -125,33 +122,76 @@ accounts::VoucherRows voucherRows(const LabTestUpdateArgs& a, const Voucher& v) 
     return rows;
 }
 
-// Posts the booking's vouchers, the bill first, once the reads of their codes ran
-// (a new booking's read its series' largest codes too). The codes still to draw
-// are drawn together, a code drawn here counting as taken for the next one; the
-// vouchers of a new booking are posted together.
-void postVouchers(db::Connection& conn, LabTestUpdateArgs& a, std::vector<Voucher>& vouchers,
-                  core::ReadsTogether& reads) {
-    bool allDrawn = true;
-    for (Voucher& v : vouchers) {
-        db::Recordset& rs = reads.rows(v.found);
-        v.vcode = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-        v.drawn = v.vcode.isEmpty();
-        allDrawn = allDrawn && v.drawn;
-        if (v.drawn && !v.draw) {
+// The read of the codes the booking's vouchers hold, in one read where their
+// transaction codes tell the rows apart (a new booking's series' largest codes are
+// read with it).
+struct VoucherCodesRead {
+    std::optional<core::CodePlaces> places;
+    int read = -1;
+};
+
+VoucherCodesRead addVoucherCodesRead(const QString& labNo, std::vector<Voucher>& vouchers,
+                                     bool created, core::ReadsTogether& reads) {
+    VoucherCodesRead r;
+    QStringList tcs;
+    for (const Voucher& v : vouchers) tcs << v.tc;
+    r.places = core::CodePlaces::of(tcs);
+    r.read = reads.add(QStringLiteral("tc, vcode"), 2,
+                       QStringLiteral(" from accounts where refno = ? and tc in (") +
+                           r.places->marks() + QLatin1Char(')'),
+                       [&] {
+                           db::Params p{labNo};
+                           const db::Params tcValues = r.places->values();
+                           p.insert(p.end(), tcValues.begin(), tcValues.end());
+                           return p;
+                       }());
+    for (Voucher& v : vouchers)
+        if (created) {
             v.draw = codeDraw(v.tc);
             v.draw->addLargestRead(reads);
         }
+    return r;
+}
+
+// Posts the booking's vouchers, the bill first, once the read of their codes ran.
+// Each keeps the code of the first row it holds; the codes still to draw are drawn
+// together, a code drawn here counting as taken for the next one; the vouchers of
+// a new booking are posted together.
+void postVouchers(db::Connection& conn, LabTestUpdateArgs& a, std::vector<Voucher>& vouchers,
+                  const VoucherCodesRead& codes, core::ReadsTogether& reads) {
+    bool apart = true;
+    for (db::Recordset& rs = reads.rows(codes.read); !rs.eof(); rs.moveNext()) {
+        const int at = codes.places->placeOf(rs.value(0));
+        apart = apart && at >= 0;
+        if (at >= 0 && vouchers[size_t(at)].found < 0) {
+            vouchers[size_t(at)].found = 1;
+            vouchers[size_t(at)].vcode = core::ToStr(rs.value(1)).trimmed();
+        }
     }
-    reads.run(conn);
-    for (Voucher& v : vouchers)
-        if (v.drawn) v.draw->addFreeRead(reads, conn);
-    reads.run(conn);
-    QStringList drawnBefore;
+    // A row only the database's comparison tells apart: each voucher's read alone.
     for (Voucher& v : vouchers) {
-        if (!v.drawn) continue;
-        v.vcode = v.draw->code(reads, conn, &a.notices, drawnBefore);
-        drawnBefore << v.vcode;
+        if (apart) break;
+        db::Recordset rs =
+            conn.query(QStringLiteral("select vcode from accounts where refno = ? and tc = ?"),
+                       {a.labNo, v.tc});
+        v.vcode = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     }
+    bool allDrawn = true;
+    std::vector<accounts::VoucherCodeDraw*> draws;
+    for (Voucher& v : vouchers) {
+        v.drawn = v.vcode.isEmpty();
+        allDrawn = allDrawn && v.drawn;
+        if (!v.drawn) continue;
+        if (!v.draw) {
+            v.draw = codeDraw(v.tc);
+            v.draw->addLargestRead(reads);
+        }
+        draws.push_back(v.draw.get());
+    }
+    reads.run(conn);
+    const QStringList drawn = accounts::DrawVoucherCodes(draws, reads, conn, &a.notices);
+    for (qsizetype i = 0; Voucher & v : vouchers)
+        if (v.drawn) v.vcode = drawn[i++];
     // Both callers of the engine roll their transaction back on any failure.
     try {
         if (allDrawn) {
@@ -181,6 +221,33 @@ QString BookedTestLine(const QString& code, double rate, const QString& departme
            base::numberText(taxPerc) + sep + base::numberText(taxAmt);
 }
 
+namespace {
+
+QStringList lineCodesOf(const QStringList& lines) {
+    QStringList codes;
+    for (const QString& line : lines) codes << core::Token(1, line, separator);
+    return codes;
+}
+
+}  // namespace
+
+LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTogether& reads,
+                                       db::Connection& conn)
+    : labNo_(a.labNo),
+      lines_(a.lines),
+      codes_(lineCodesOf(a.lines)),
+      reads_(&reads),
+      items_(codes_, reads) {
+    existing_ = reads.add(QStringLiteral("tcode, bcode"), 2,
+                          QStringLiteral(" from labtest where labno = ?"), {labNo_});
+    // An add stores a new row: only an edit reads the flag the booking holds.
+    if (!a.created && !a.mustBeNew)
+        uploaded_ = reads.add(QStringLiteral("isuploaded"), 1,
+                              QStringLiteral(" from labm where labno = ?"), {labNo_});
+    if (a.issueConsumables) consumables_.emplace(labNo_, reads);
+    departmentNumbers_ = core::AddSettingRead(QStringLiteral("lbdno"), reads, conn);
+}
+
 QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     a.created = false;
@@ -202,30 +269,33 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
                               QStringLiteral("LabTestUpdate"));
     }
     const QString& labNo = a.labNo;
-    a.created = reserve(conn, labNo, a.mustBeNew);
+    // An add writes its booking row whole, once, where an edit's row is reserved
+    // first when it is missing (and then written like any other): the key of LABM
+    // refuses a number another booking holds either way.
+    a.created = a.mustBeNew || reserve(conn, labNo);
 
     // The booked items, expanded into their tests in booking order.
     std::vector<clstestbook> expanded;
     QStringList bookedCodes, testCodes, testNames;
     int counter = 0;
-    QStringList lineCodes;
-    for (const QString& line : a.lines) lineCodes << core::Token(1, line, separator);
+    const QStringList lineCodes = lineCodesOf(a.lines);
     // What the engine reads before it writes the booking's rows, in one statement
-    // on a server: the items' members and names (each for all the items at once),
-    // the test rows the booking had, the stored upload flag of an edit, the
-    // consumables it had issued and setting lbdno.
-    core::ReadsTogether before;
-    const ItemRowsRead items(lineCodes, before);
-    const int existingRead = before.add(QStringLiteral("tcode, bcode"), 2,
-                                        QStringLiteral(" from labtest where labno = ?"), {labNo});
-    const int uploadedRead =
-        a.created ? -1
-                  : before.add(QStringLiteral("isuploaded"), 1,
-                               QStringLiteral(" from labm where labno = ?"), {labNo});
-    std::optional<accounts::ConsumablesIssue> consumables;
-    if (a.issueConsumables) consumables.emplace(labNo, before);
-    const int departmentNumbersRead = core::AddSettingRead(QStringLiteral("lbdno"), before, conn);
-    before.run(conn);
+    // on a server, unless the caller sent them already.
+    core::ReadsTogether own;
+    std::optional<LabTestUpdateReads> ownReads;
+    LabTestUpdateReads* read = a.before;
+    if (!read || read->labNo_ != labNo || read->lines_ != a.lines ||
+        read->consumables_.has_value() != a.issueConsumables ||
+        (!a.created && read->uploaded_ < 0)) {
+        read = &ownReads.emplace(a, own, conn);
+        own.run(conn);
+    }
+    core::ReadsTogether& before = *read->reads_;
+    const ItemRowsRead& items = read->items_;
+    const int existingRead = read->existing_;
+    const int uploadedRead = read->uploaded_;
+    std::optional<accounts::ConsumablesIssue>& consumables = read->consumables_;
+    const int departmentNumbersRead = read->departmentNumbers_;
     const auto members = items.members(before);
     const auto names = items.names(before);
     for (int i = 0; i < a.lines.size(); ++i) {
@@ -328,8 +398,19 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     core::AddColumnValue(m, QStringLiteral("PatMons"), a.ageMonths);
     core::AddColumnValue(m, QStringLiteral("Patdays"), a.ageDays);
     core::AddColumnValue(m, QStringLiteral("PatSex"), a.sex);
-    core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("U"), m,
-                     QStringLiteral("labno = ") + conn.quote(labNo), &conn);
+    if (a.mustBeNew) {
+        core::AddColumnValue(m, QStringLiteral("labno"), labNo);
+        try {
+            core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("I"), m, {}, &conn);
+        } catch (const base::Error&) {
+            // Another booking holds the number, or the row could not be written.
+            if (labmHas(conn, labNo)) throw labNoInUse(labNo);
+            throw;
+        }
+    } else {
+        core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("U"), m,
+                         QStringLiteral("labno = ") + conn.quote(labNo), &conn);
+    }
 
     // The test rows.
     std::vector<accounts::qvlabbbook> issues;
@@ -338,8 +419,10 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // New test rows are written together, in their order, before anything else
     // is written to the booking's test rows.
     std::vector<core::ColumnValues> newRows;
+    size_t inserted = 0;
     auto writeNewRows = [&] {
         core::SaveRecords(QStringLiteral("LABTEST"), newRows, &conn);
+        inserted += newRows.size();
         newRows.clear();
     };
     for (const clstestbook& rec : expanded) {
@@ -424,20 +507,17 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // payment row needs.
     core::ReadsTogether after;
     if (consumables) consumables->addConsumablesRead(issues, after);
-    const int rowsRead = after.add(QStringLiteral("count(*)"), 1,
-                                   QStringLiteral(" from labtest where labno = ?"), {labNo});
+    // A booking that had no test rows holds the ones this call inserted and nothing
+    // deleted: then it needs no count.
+    const int rowsRead = !wroteOnlyBooked || inserted == 0
+                             ? after.add(QStringLiteral("count(*)"), 1,
+                                         QStringLiteral(" from labtest where labno = ?"), {labNo})
+                             : -1;
     std::vector<Voucher> vouchers;
+    VoucherCodesRead voucherCodes;
     if (a.postVouchers) {
         vouchers = bookingVouchers(a);
-        for (Voucher& v : vouchers) {
-            v.found = after.add(QStringLiteral("vcode"), 1,
-                                QStringLiteral(" from accounts where refno = ? and tc = ?"),
-                                {labNo, v.tc});
-            if (a.created) {
-                v.draw = codeDraw(v.tc);
-                v.draw->addLargestRead(after);
-            }
-        }
+        voucherCodes = addVoucherCodesRead(labNo, vouchers, a.created, after);
     }
     accounts::PaymentRecordReads paymentReads;
     if (a.payment && a.payMode.trimmed().toUpper() == QLatin1String("CASH"))
@@ -450,12 +530,12 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
                          core::SettingReadValue(before, departmentNumbersRead,
                                                 QStringLiteral("lbdno"), QStringLiteral("N")));
 
-    db::Recordset& rows = after.rows(rowsRead);
-    if (rows.eof() || core::ToDbl(rows.value(0)) <= 0)
+    if (rowsRead >= 0 &&
+        (after.rows(rowsRead).eof() || core::ToDbl(after.rows(rowsRead).value(0)) <= 0))
         throw base::Error(saveerr::NoTestsBooked, QStringLiteral("Lab Test Booking not done"),
                           QStringLiteral("LabTestUpdate"));
 
-    if (a.postVouchers) postVouchers(conn, a, vouchers, after);
+    if (a.postVouchers) postVouchers(conn, a, vouchers, voucherCodes, after);
     if (a.payment) accounts::TakePaymentRecordReads(after, paymentReads, *a.payment);
     return labNo;
 }

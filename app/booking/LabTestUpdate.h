@@ -2,8 +2,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 #include "BookingNotices.h"
+#include "CompositeExpansion.h"
+#include "app/accounts/LabConsumables.h"
 #include "app/accounts/PaymentRegister.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Value.h"
 #include "platform/db/Connection.h"
@@ -24,6 +29,8 @@ constexpr int VouchersRefused = 1125;
 QString BookedTestLine(const QString& code, double rate, const QString& department,
                        const QString& group, double discPerc, double discAmt, double taxPerc,
                        double taxAmt);
+
+class LabTestUpdateReads;
 
 // Everything one call of the save engine writes, by meaning.
 struct LabTestUpdateArgs {
@@ -71,6 +78,10 @@ struct LabTestUpdateArgs {
     // never taken for an edit of the booking stored under it.
     bool mustBeNew = false;
 
+    // The reads the call makes before it writes the booking's rows, when the caller
+    // sent them already (LabTestUpdateReads); taken only when made for this lab
+    // number and these lines.
+    LabTestUpdateReads* before = nullptr;
     // The payment row of a cash booking, when the caller writes one after the call
     // (SavePaymentRecord): the engine reads what that row needs of the booking (its
     // serial, the patient's name) with its own reads and fills them in.
@@ -91,5 +102,28 @@ struct LabTestUpdateArgs {
 // no handler: every failure (a refused voucher included) reaches the caller,
 // which rolls back. Returns the lab number.
 QString LabTestUpdate(LabTestUpdateArgs& args, db::Connection* conn = nullptr);
+
+// What LabTestUpdate reads before it writes a booking's rows: the booked items'
+// members and names, the test rows the booking has, the stored upload flag of an
+// edit, the consumables it had issued and setting lbdno. None depends on what the
+// call or its caller writes before them (the patient, the booking row's
+// reservation), so a caller that knows the lab number adds them to reads of its
+// own in the same transaction (the booking save sends them with its look at the
+// numbers it drew) and hands them over in LabTestUpdateArgs::before; the reads
+// (which outlive this) must have run before the call.
+class LabTestUpdateReads {
+public:
+    LabTestUpdateReads(const LabTestUpdateArgs& args, core::ReadsTogether& reads,
+                       db::Connection& conn);
+
+private:
+    friend QString LabTestUpdate(LabTestUpdateArgs&, db::Connection*);
+    QString labNo_;
+    QStringList lines_, codes_;
+    core::ReadsTogether* reads_;
+    ItemRowsRead items_;
+    int existing_ = -1, uploaded_ = -1, departmentNumbers_ = -1;
+    std::optional<accounts::ConsumablesIssue> consumables_;
+};
 
 }  // namespace booking

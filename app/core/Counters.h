@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Error.h"
+#include "platform/base/Value.h"
 
 #include "platform/db/Connection.h"
 
@@ -64,17 +65,39 @@ public:
     int add(const QString& code, std::vector<HeldIn> heldIn = {}, int maxPassedOver = 1000);
     // The locking reads of the counters, for the caller to run with its own.
     void addReads(ReadsTogether& reads);
-    // A counter added but, as the caller's reads have shown, not wanted after all.
-    void skip(int counter) { draws_.at(size_t(counter)).skipped = true; }
+    // A counter added but, as the caller's reads have shown, not wanted after all
+    // (before finish()): it hands out and stores nothing.
+    void skip(int counter);
     // Draws once `reads` ran. A counter's own error (NextCounterValue's) is kept
     // for take(), so that it reaches the caller where a draw of that counter alone
     // would have raised it.
     void draw(ReadsTogether& reads, db::Connection& conn);
+    // The same in steps, for a caller that sends reads of its own with the looks at
+    // the values drawn: begin() once `reads` ran, then candidate() is the value a
+    // counter hands out unless a row holds it, addChecks() adds the looks to the
+    // caller's reads, and finish() passes on where they found the values held
+    // (looking again by itself) and stores the values drawn.
+    void begin(ReadsTogether& reads, db::Connection& conn);
+    QString candidate(int counter) const;
+    void addChecks(ReadsTogether& checks);
+    void finish(ReadsTogether& checks, db::Connection& conn);
     // The counter's draw, or its error.
     const Draw& take(int counter) const;
 
 private:
+    struct State {
+        base::Value stored;  // as read, for the conditional update
+        QString current, candidate, next;
+        bool pending = false, store = false;
+        int attempts = 0;
+        std::vector<int> checks;
+    };
+    void propose();
+    void takeChecks(ReadsTogether& checks);
+
     std::vector<Draw> draws_;
+    std::vector<State> states_;
+    int together_ = -1;  // the read of every counter's row at once
 };
 
 // True when next is a later value of the same series than current: same prefix,

@@ -31,7 +31,7 @@ int ReadsTogether::add(const QString& columns, int count, const QString& rest, d
 }
 
 int ReadsTogether::addLocking(const QString& table, const QString& columns, int count,
-                              const QString& where, db::Params params) {
+                              const QString& where, db::Params params, int waitSeconds) {
     Read r;
     r.columns = columns;
     r.count = count;
@@ -40,6 +40,7 @@ int ReadsTogether::addLocking(const QString& table, const QString& columns, int 
     r.rest = QStringLiteral(" from ") + table + QStringLiteral(" where ") + where;
     r.params = std::move(params);
     r.locking = true;
+    r.wait = waitSeconds;
     reads_.push_back(std::move(r));
     return int(reads_.size()) - 1;
 }
@@ -55,7 +56,8 @@ void ReadsTogether::run(db::Connection& conn) {
     ran_ = reads_.size();
     rows_.resize(reads_.size());
     if (first == reads_.size()) return;
-    if (conn.dialect() != db::Dialect::MySql || reads_.size() - first == 1) {
+    const bool server = conn.dialect() == db::Dialect::MySql;
+    if (!server || (reads_.size() - first == 1 && reads_[first].wait == 0)) {
         for (size_t i = first; i < reads_.size(); ++i) {
             const Read& r = reads_[i];
             rows_[i] = r.locking ? conn.queryForUpdate(r.table, r.columns, r.where, r.params)
@@ -83,6 +85,7 @@ void ReadsTogether::run(db::Connection& conn) {
         else if (!r.orderBy.isEmpty())
             part += kAllRows;
         if (r.locking) part += QStringLiteral(" for update");
+        if (r.locking && r.wait > 0) part += QStringLiteral(" wait %1").arg(r.wait);
         parts << part + QLatin1Char(')');
         params.insert(params.end(), r.params.begin(), r.params.end());
         before += r.count;

@@ -19,9 +19,11 @@ public:
     // firstRow only its first row is read (SqlFirstRows). Returns its number.
     int add(const QString& columns, int count, const QString& rest, db::Params params,
             const QString& orderBy = {}, bool firstRow = false);
-    // A locking read (Connection::queryForUpdate) of one table.
+    // A locking read (Connection::queryForUpdate) of one table; on MariaDB it waits
+    // at most waitSeconds for rows another transaction locks, when given (elsewhere
+    // the database's own wait).
     int addLocking(const QString& table, const QString& columns, int count, const QString& where,
-                   db::Params params);
+                   db::Params params, int waitSeconds = 0);
 
     bool empty() const { return reads_.empty(); }
     // Runs the reads added since the last run; rows(n) then holds read n's rows.
@@ -34,6 +36,7 @@ private:
         int count = 0;
         db::Params params;
         bool firstRow = false, locking = false;
+        int wait = 0;
     };
     QString alone(const Read& r) const;
     std::vector<Read> reads_;

@@ -77,12 +77,13 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         const char* operation;
         const char* condition;
     };
-    const std::array<Step, 12> steps{{
+    // A new booking's row is written whole by its insert; an edit's update is
+    // AnEditThatFailsKeepsTheBookingAsItWasStored's.
+    const std::array<Step, 11> steps{{
         {"patient", "insert", ""},
         {"labemail", "insert", ""},
         {"nationmast", "insert", ""},
         {"labm", "insert", ""},
-        {"labm", "update", ""},
         {"labtest", "insert", "new.tcode = 'AST'"},
         {"labbilltr", "insert", ""},
         {"labtest", "update", ""},
@@ -106,6 +107,52 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
         nothingStored();
         EXPECT_TRUE(messages.isEmpty());
+    }
+}
+
+// An edit that fails at any of its writes leaves the booking as its last save
+// stored it: its row, test rows, vouchers and payment row.
+TEST_P(Save, AnEditThatFailsKeepsTheBookingAsItWasStored) {
+    const auto stored = [&] {
+        QStringList rows;
+        for (const char* t : {"labm", "labtest", "accounts", "payment"}) {
+            db::Recordset rs = lab.conn->query(QStringLiteral("select * from ") + t);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList cells{t};
+                for (int f = 0; f < rs.fieldCount(); ++f) cells << core::ToStr(rs.value(f));
+                rows << cells.join('|');
+            }
+        }
+        rows.sort();
+        return rows;
+    };
+    struct Step {
+        const char* table;
+        const char* operation;
+    };
+    const std::array<Step, 5> steps{{{"labm", "update"},
+                                     {"labtest", "update"},
+                                     {"labtest", "insert"},
+                                     {"accounts", "delete"},
+                                     {"payment", "update"}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.table) + " " + step.operation);
+        reopen();
+        BookingEntry first = entry({"CBC"});
+        ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+        const QStringList before = stored();
+        // The booking shown again, with a profile added and paid for.
+        BookingEntry e = entry({"CBC", "LFT"});
+        e.frmstatus = "M";
+        e.bookingLoaded = true;
+        e.trectno = first.trectno;
+        lab.failOn(step.table, step.operation);
+        host.errors.clear();
+        prompts.allowAnyMessage();
+        EXPECT_FALSE(save(e));
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
+        EXPECT_EQ(stored(), before);
     }
 }
 
