@@ -91,13 +91,14 @@ VoucherCodeDraw::VoucherCodeDraw(const QString& tc, base::DateTime& date, bool p
 }
 
 void VoucherCodeDraw::addLargestRead(core::ReadsTogether& reads) {
+    largestIn_ = &reads;
     largest_ =
         std::make_unique<core::SeriesWidthRead>(QStringLiteral("accounts"), QStringLiteral("vcode"),
                                                 stem_, digits_, group_, params_, reads);
 }
 
-const QString& VoucherCodeDraw::candidate(core::ReadsTogether& reads, db::Connection& conn) {
-    if (!candidate_) candidate_ = codeAfter(largest_->largest(reads, conn), stem_, digits_);
+const QString& VoucherCodeDraw::candidate(db::Connection& conn) {
+    if (!candidate_) candidate_ = codeAfter(largest_->largest(*largestIn_, conn), stem_, digits_);
     return *candidate_;
 }
 
@@ -146,47 +147,43 @@ QString VoucherCodeDraw::code(std::optional<bool> candidateFree, db::Connection&
                       QStringLiteral("NextVoucherCode"));
 }
 
-QStringList DrawVoucherCodes(const std::vector<VoucherCodeDraw*>& draws, core::ReadsTogether& reads,
-                             db::Connection& conn, core::Notices* notices) {
-    QStringList candidates;
+VoucherFreeRead::VoucherFreeRead(const std::vector<VoucherCodeDraw*>& draws,
+                                 core::ReadsTogether& reads, db::Connection& conn)
+    : draws_(draws), reads_(&reads) {
     for (VoucherCodeDraw* d : draws) {
-        const QString& c = d->candidate(reads, conn);
-        if (!c.isEmpty() && !candidates.contains(c)) candidates << c;
+        const QString& c = d->candidate(conn);
+        if (!c.isEmpty() && !candidates_.contains(c)) candidates_ << c;
     }
-    // Which of the first codes a row holds: in one read where the codes tell the
-    // rows apart, else each code looked up alone.
+    if (candidates_.isEmpty()) return;
+    places_ = core::CodePlaces::of(candidates_);
+    if (places_)
+        together_ = reads.add(
+            QStringLiteral("vcode"), 1,
+            QStringLiteral(" from accounts where vcode in (") + places_->marks() + QLatin1Char(')'),
+            places_->values());
+    else
+        for (const QString& c : candidates_)
+            alone_.push_back(reads.add(QStringLiteral("vcode"), 1,
+                                       QStringLiteral(" from accounts where vcode = ?"), {c}));
+}
+
+QStringList VoucherFreeRead::codes(db::Connection& conn, core::Notices* notices) const {
+    // Which of the first codes a row holds.
     QSet<QString> held;
     bool known = true;
-    const auto places = core::CodePlaces::of(candidates);
-    if (!candidates.isEmpty()) {
-        std::vector<int> alone;
-        int together = -1;
-        if (places)
-            together = reads.add(QStringLiteral("vcode"), 1,
-                                 QStringLiteral(" from accounts where vcode in (") +
-                                     places->marks() + QLatin1Char(')'),
-                                 places->values());
-        else
-            for (const QString& c : candidates)
-                alone.push_back(reads.add(QStringLiteral("vcode"), 1,
-                                          QStringLiteral(" from accounts where vcode = ?"), {c}));
-        reads.run(conn);
-        bool apart = true;
-        if (together >= 0)
-            for (db::Recordset& rs = reads.rows(together); !rs.eof(); rs.moveNext()) {
-                const int at = places->placeOf(rs.value(0));
-                if (at < 0)
-                    apart = false;
-                else
-                    held.insert(candidates[at]);
-            }
-        for (size_t i = 0; i < alone.size(); ++i)
-            if (!reads.rows(alone[i]).eof()) held.insert(candidates[qsizetype(i)]);
-        known = apart;
-    }
+    if (together_ >= 0)
+        for (db::Recordset& rs = reads_->rows(together_); !rs.eof(); rs.moveNext()) {
+            const int at = places_->placeOf(rs.value(0));
+            if (at < 0)
+                known = false;
+            else
+                held.insert(candidates_[at]);
+        }
+    for (size_t i = 0; i < alone_.size(); ++i)
+        if (!reads_->rows(alone_[i]).eof()) held.insert(candidates_[qsizetype(i)]);
     QStringList codes;
-    for (VoucherCodeDraw* d : draws) {
-        const QString& c = d->candidate(reads, conn);
+    for (VoucherCodeDraw* d : draws_) {
+        const QString& c = d->candidate(conn);
         // Where a row only the database's comparison tells apart, code() looks the
         // first code up alone.
         codes << d->code(known ? std::optional<bool>(!held.contains(c)) : std::nullopt, conn,
@@ -199,10 +196,12 @@ QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection*
                         bool plainSeries, core::Notices* notices) {
     db::Connection& conn = core::ConnOr(connArg);
     VoucherCodeDraw draw(tc, date, plainSeries);
-    core::ReadsTogether reads;
-    draw.addLargestRead(reads);
-    reads.run(conn);
-    return DrawVoucherCodes({&draw}, reads, conn, notices).front();
+    core::ReadsTogether largest, free;
+    draw.addLargestRead(largest);
+    largest.run(conn);
+    const VoucherFreeRead look({&draw}, free, conn);
+    free.run(conn);
+    return look.codes(conn, notices).front();
 }
 
 }  // namespace accounts

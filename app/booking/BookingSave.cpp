@@ -97,12 +97,14 @@ private:
     // reads (before it writes the booking's rows) go with the look at the numbers.
     std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
     std::optional<LabTestUpdateReads> engineReads_;
+    accounts::PaymentEntry payment_;  // the payment row of a cash booking
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
 };
 
 void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
     LabTestUpdateArgs a = engineArgs();
     a.labNo = labNo;
+    a.payment = &payment_;
     engineReads_.emplace(a, reads, conn_);
 }
 
@@ -399,6 +401,7 @@ accounts::PaymentEntry SaveRun::paymentEntry() const {
 
 Outcome SaveRun::attempt() {
     notices_.clear();
+    payment_ = {};
     core::SaveLock lock(conn_);
     conn_.beginTransaction();
     try {
@@ -416,8 +419,8 @@ Outcome SaveRun::attempt() {
         LabTestUpdateArgs args = engineArgs();
         if (engineReads_) args.before = &*engineReads_;
         // The engine reads what the payment row needs with its own reads.
-        accounts::PaymentEntry payment = paymentEntry();
-        args.payment = &payment;
+        payment_ = paymentEntry();
+        args.payment = &payment_;
         trace(QStringLiteral("Before LabTestUpdate function call"));
         LabTestUpdate(args, &conn_);
         trace(QStringLiteral("After LabTestUpdate function call"));
@@ -426,7 +429,7 @@ Outcome SaveRun::attempt() {
         e_.tpanel = args.panel;
         e_.pmode = args.payMode;
         if (args.payMode.trimmed().toUpper() == QLatin1String("CASH"))
-            accounts::SavePaymentRecord(payment, &conn_);
+            accounts::SavePaymentRecord(payment_, &conn_);
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:

@@ -72,32 +72,6 @@ base::DateTime toMinute(const base::DateTime& d) {
 
 // The booking's two vouchers, the bill (LR) and its payment at booking (LP): each
 // keeps the code its rows hold, or gets a new one drawn for it.
-struct Voucher {
-    QString tc;
-    double amount = 0;
-    QString patientSide, otherAccount, otherSide, receipt;
-    int found = -1;  // a row of the booking holds its code
-    std::unique_ptr<accounts::VoucherCodeDraw> draw;
-    QString vcode;
-    bool drawn = false;
-};
-
-std::vector<Voucher> bookingVouchers(const LabTestUpdateArgs& a) {
-    std::vector<Voucher> v(2);
-    v[0].tc = QStringLiteral("LR");
-    v[0].amount = a.netAmount;
-    v[0].patientSide = QStringLiteral("D");
-    v[0].otherAccount = QStringLiteral("SALE");
-    v[0].otherSide = QStringLiteral("C");
-    v[1].tc = QStringLiteral("LP");
-    v[1].amount = a.amountPaid;
-    v[1].patientSide = QStringLiteral("C");
-    v[1].otherAccount = QStringLiteral("CASH");
-    v[1].otherSide = QStringLiteral("D");
-    v[1].receipt = a.receiptNo;
-    return v;
-}
-
 // A code for a voucher the booking's rows do not hold yet (the date 1 January 1900
 // meaning today).
 std::unique_ptr<accounts::VoucherCodeDraw> codeDraw(const QString& tc) {
@@ -105,112 +79,155 @@ std::unique_ptr<accounts::VoucherCodeDraw> codeDraw(const QString& tc) {
     return std::make_unique<accounts::VoucherCodeDraw>(tc, today);
 }
 
-accounts::VoucherRows voucherRows(const LabTestUpdateArgs& a, const Voucher& v) {
-    accounts::VoucherRows rows(2);
-    for (accounts::voucher& r : rows) {
-        r.tc = v.tc;
-        r.vcode = v.vcode;
-        r.refno = a.labNo;
-        r.vdate = a.bookingDate.format(QStringLiteral("dd/MMM/yyyy HH:nn:ss"));
-        r.amt = v.amount;
-        r.rectno = v.receipt;
-    }
-    rows[0].acode = QStringLiteral("PCA");
-    rows[0].drcr = v.patientSide;
-    rows[1].acode = v.otherAccount;
-    rows[1].drcr = v.otherSide;
-    return rows;
+// The pay mode the booking is stored with: a free panel makes a free booking.
+QString payModeOf(const LabTestUpdateArgs& a) {
+    return a.panel.trimmed() == QLatin1String("FREE") ? QStringLiteral("FREE") : a.payMode;
 }
 
-// The read of the codes the booking's vouchers hold, in one read where their
-// transaction codes tell the rows apart (a new booking's series' largest codes are
-// read with it).
-struct VoucherCodesRead {
-    std::optional<core::CodePlaces> places;
-    int read = -1;
-};
-
-VoucherCodesRead addVoucherCodesRead(const QString& labNo, std::vector<Voucher>& vouchers,
-                                     bool created, core::ReadsTogether& reads) {
-    VoucherCodesRead r;
-    QStringList tcs;
-    for (const Voucher& v : vouchers) tcs << v.tc;
-    r.places = core::CodePlaces::of(tcs);
-    r.read = reads.add(QStringLiteral("tc, vcode"), 2,
-                       QStringLiteral(" from accounts where refno = ? and tc in (") +
-                           r.places->marks() + QLatin1Char(')'),
-                       [&] {
-                           db::Params p{labNo};
-                           const db::Params tcValues = r.places->values();
-                           p.insert(p.end(), tcValues.begin(), tcValues.end());
-                           return p;
-                       }());
-    for (Voucher& v : vouchers)
-        if (created) {
-            v.draw = codeDraw(v.tc);
-            v.draw->addLargestRead(reads);
-        }
-    return r;
-}
-
-// Posts the booking's vouchers, the bill first, once the read of their codes ran.
-// Each keeps the code of the first row it holds; the codes still to draw are drawn
-// together, a code drawn here counting as taken for the next one; the vouchers of
-// a new booking are posted together.
-void postVouchers(db::Connection& conn, LabTestUpdateArgs& a, std::vector<Voucher>& vouchers,
-                  const VoucherCodesRead& codes, core::ReadsTogether& reads) {
-    bool apart = true;
-    for (db::Recordset& rs = reads.rows(codes.read); !rs.eof(); rs.moveNext()) {
-        const int at = codes.places->placeOf(rs.value(0));
-        apart = apart && at >= 0;
-        if (at >= 0 && vouchers[size_t(at)].found < 0) {
-            vouchers[size_t(at)].found = 1;
-            vouchers[size_t(at)].vcode = core::ToStr(rs.value(1)).trimmed();
-        }
-    }
-    // A row only the database's comparison tells apart: each voucher's read alone.
-    for (Voucher& v : vouchers) {
-        if (apart) break;
-        db::Recordset rs =
-            conn.query(QStringLiteral("select vcode from accounts where refno = ? and tc = ?"),
-                       {a.labNo, v.tc});
-        v.vcode = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-    }
-    bool allDrawn = true;
-    std::vector<accounts::VoucherCodeDraw*> draws;
-    for (Voucher& v : vouchers) {
-        v.drawn = v.vcode.isEmpty();
-        allDrawn = allDrawn && v.drawn;
-        if (!v.drawn) continue;
-        if (!v.draw) {
-            v.draw = codeDraw(v.tc);
-            v.draw->addLargestRead(reads);
-        }
-        draws.push_back(v.draw.get());
-    }
-    reads.run(conn);
-    const QStringList drawn = accounts::DrawVoucherCodes(draws, reads, conn, &a.notices);
-    for (qsizetype i = 0; Voucher & v : vouchers)
-        if (v.drawn) v.vcode = drawn[i++];
-    // Both callers of the engine roll their transaction back on any failure.
-    try {
-        if (allDrawn) {
-            std::vector<accounts::VoucherRows> all;
-            for (const Voucher& v : vouchers) all.push_back(voucherRows(a, v));
-            accounts::PostNewLabVouchers(all, QStringLiteral("labm"), &conn);
-        } else {
-            for (const Voucher& v : vouchers)
-                accounts::PostLabVouchers(voucherRows(a, v), QString(), QString(),
-                                          QStringLiteral("labm"), &conn, v.drawn, true);
-        }
-    } catch (const base::Error& e) {
-        // The posting's own message, shown by the save once it has rolled back.
-        throw base::Error(saveerr::VouchersRefused, e.description(),
-                          QStringLiteral("LabTestUpdate"));
-    }
+bool writesPayment(const LabTestUpdateArgs& a) {
+    return a.payment && payModeOf(a).trimmed().toUpper() == QLatin1String("CASH");
 }
 
 }  // namespace
+
+// The booking's two vouchers, the bill (LR) and its payment at booking (LP): each
+// keeps the code its rows hold, or gets a new one drawn for it. Neither the codes a
+// booking's rows hold nor the largest codes of the series depend on what the save
+// writes before its vouchers, so they are read with the reads before the booking's
+// rows are written.
+struct LabTestUpdateReads::Vouchers {
+    struct Voucher {
+        QString tc;
+        // Its amount and receipt are the booking's when it is posted.
+        bool bill = false;
+        QString patientSide, otherAccount, otherSide;
+        bool found = false;  // a row of the booking holds its code
+        std::unique_ptr<accounts::VoucherCodeDraw> draw;
+        QString vcode;
+        bool drawn = false;
+    };
+    std::vector<Voucher> list;
+    std::optional<core::CodePlaces> places;
+    core::ReadsTogether* reads = nullptr;
+    int codesRead = -1;
+
+    // The read of the codes the booking's vouchers hold, in one read where their
+    // transaction codes tell the rows apart; with `largest` the read of their
+    // series' largest codes too (a new booking holds none).
+    Vouchers(const LabTestUpdateArgs& a, core::ReadsTogether& r, bool largest) : reads(&r) {
+        list.resize(2);
+        list[0].tc = QStringLiteral("LR");
+        list[0].bill = true;
+        list[0].patientSide = QStringLiteral("D");
+        list[0].otherAccount = QStringLiteral("SALE");
+        list[0].otherSide = QStringLiteral("C");
+        list[1].tc = QStringLiteral("LP");
+        list[1].patientSide = QStringLiteral("C");
+        list[1].otherAccount = QStringLiteral("CASH");
+        list[1].otherSide = QStringLiteral("D");
+        QStringList tcs;
+        for (const Voucher& v : list) tcs << v.tc;
+        places = core::CodePlaces::of(tcs);
+        db::Params p{a.labNo};
+        const db::Params tcValues = places->values();
+        p.insert(p.end(), tcValues.begin(), tcValues.end());
+        codesRead = r.add(QStringLiteral("tc, vcode"), 2,
+                          QStringLiteral(" from accounts where refno = ? and tc in (") +
+                              places->marks() + QLatin1Char(')'),
+                          p);
+        if (largest)
+            for (Voucher& v : list) {
+                v.draw = codeDraw(v.tc);
+                v.draw->addLargestRead(r);
+            }
+    }
+
+    // Each voucher's code from the rows read: the first row it holds.
+    void takeCodes(db::Connection& conn, const QString& labNo) {
+        bool apart = true;
+        for (db::Recordset& rs = reads->rows(codesRead); !rs.eof(); rs.moveNext()) {
+            const int at = places->placeOf(rs.value(0));
+            apart = apart && at >= 0;
+            if (at >= 0 && !list[size_t(at)].found) {
+                list[size_t(at)].found = true;
+                list[size_t(at)].vcode = core::ToStr(rs.value(1)).trimmed();
+            }
+        }
+        // A row only the database's comparison tells apart: each voucher's read alone.
+        for (Voucher& v : list) {
+            if (apart) break;
+            db::Recordset rs =
+                conn.query(QStringLiteral("select vcode from accounts where refno = ? and tc = ?"),
+                           {labNo, v.tc});
+            v.vcode = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+        }
+        for (Voucher& v : list) v.drawn = v.vcode.isEmpty();
+    }
+
+    // The draws of the codes still to draw whose series' largest code is read.
+    std::vector<accounts::VoucherCodeDraw*> readyDraws() const {
+        std::vector<accounts::VoucherCodeDraw*> draws;
+        for (const Voucher& v : list)
+            if (v.drawn && v.draw) draws.push_back(v.draw.get());
+        return draws;
+    }
+    // Adds the largest reads of the codes to draw that have none yet; false when
+    // there were none to add.
+    bool addMissingLargest(core::ReadsTogether& r) {
+        bool added = false;
+        for (Voucher& v : list)
+            if (v.drawn && !v.draw) {
+                v.draw = codeDraw(v.tc);
+                v.draw->addLargestRead(r);
+                added = true;
+            }
+        return added;
+    }
+
+    accounts::VoucherRows rowsOf(const LabTestUpdateArgs& a, const Voucher& v) const {
+        accounts::VoucherRows rows(2);
+        for (accounts::voucher& r : rows) {
+            r.tc = v.tc;
+            r.vcode = v.vcode;
+            r.refno = a.labNo;
+            r.vdate = a.bookingDate.format(QStringLiteral("dd/MMM/yyyy HH:nn:ss"));
+            r.amt = v.bill ? a.netAmount : a.amountPaid;
+            r.rectno = v.bill ? QString() : a.receiptNo;
+        }
+        rows[0].acode = QStringLiteral("PCA");
+        rows[0].drcr = v.patientSide;
+        rows[1].acode = v.otherAccount;
+        rows[1].drcr = v.otherSide;
+        return rows;
+    }
+
+    // Posts them, the bill first, once their codes are known: the vouchers of a
+    // new booking together.
+    void post(db::Connection& conn, const LabTestUpdateArgs& a) const {
+        bool allDrawn = true;
+        for (const Voucher& v : list) allDrawn = allDrawn && v.drawn;
+        // Both callers of the engine roll their transaction back on any failure.
+        try {
+            if (allDrawn) {
+                std::vector<accounts::VoucherRows> all;
+                for (const Voucher& v : list) all.push_back(rowsOf(a, v));
+                accounts::PostNewLabVouchers(all, QStringLiteral("labm"), &conn);
+            } else {
+                for (const Voucher& v : list)
+                    accounts::PostLabVouchers(rowsOf(a, v), QString(), QString(),
+                                              QStringLiteral("labm"), &conn, v.drawn, true);
+            }
+        } catch (const base::Error& e) {
+            // The posting's own message, shown by the save once it has rolled back.
+            throw base::Error(saveerr::VouchersRefused, e.description(),
+                              QStringLiteral("LabTestUpdate"));
+        }
+    }
+};
+
+LabTestUpdateReads::~LabTestUpdateReads() = default;
+
+namespace {}  // namespace
 
 QString BookedTestLine(const QString& code, double rate, const QString& department,
                        const QString& group, double discPerc, double discAmt, double taxPerc,
@@ -246,6 +263,9 @@ LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTo
                               QStringLiteral(" from labm where labno = ?"), {labNo_});
     if (a.issueConsumables) consumables_.emplace(labNo_, reads);
     departmentNumbers_ = core::AddSettingRead(QStringLiteral("lbdno"), reads, conn);
+    if (a.postVouchers) vouchers_ = std::make_unique<Vouchers>(a, reads, a.created || a.mustBeNew);
+    if (writesPayment(a) && a.payment->serial == 0)
+        payment_ = accounts::AddPaymentRecordReads(labNo_, reads, true, false);
 }
 
 QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
@@ -286,7 +306,8 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     LabTestUpdateReads* read = a.before;
     if (!read || read->labNo_ != labNo || read->lines_ != a.lines ||
         read->consumables_.has_value() != a.issueConsumables ||
-        (!a.created && read->uploaded_ < 0)) {
+        (!a.created && read->uploaded_ < 0) || (read->vouchers_ != nullptr) != a.postVouchers ||
+        (read->payment_.serial >= 0) != (writesPayment(a) && a.payment->serial == 0)) {
         read = &ownReads.emplace(a, own, conn);
         own.run(conn);
     }
@@ -513,16 +534,20 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
                              ? after.add(QStringLiteral("count(*)"), 1,
                                          QStringLiteral(" from labtest where labno = ?"), {labNo})
                              : -1;
-    std::vector<Voucher> vouchers;
-    VoucherCodesRead voucherCodes;
-    if (a.postVouchers) {
-        vouchers = bookingVouchers(a);
-        voucherCodes = addVoucherCodesRead(labNo, vouchers, a.created, after);
+    // The codes the booking's vouchers hold were read before: the look whether the
+    // new codes are free goes with these reads, unless a series' largest code is
+    // still to read (an edit whose voucher was never posted).
+    LabTestUpdateReads::Vouchers* vouchers = read->vouchers_.get();
+    std::optional<accounts::VoucherFreeRead> freeLook;
+    bool codesToLook = false;
+    if (vouchers) {
+        vouchers->takeCodes(conn, labNo);
+        codesToLook = vouchers->addMissingLargest(after);
+        if (!codesToLook) freeLook.emplace(vouchers->readyDraws(), after, conn);
     }
     accounts::PaymentRecordReads paymentReads;
-    if (a.payment && a.payMode.trimmed().toUpper() == QLatin1String("CASH"))
-        paymentReads = accounts::AddPaymentRecordReads(labNo, after, a.payment->serial == 0,
-                                                       a.payment->narration.trimmed().isEmpty());
+    if (writesPayment(a) && a.payment->narration.trimmed().isEmpty())
+        paymentReads = accounts::AddPaymentRecordReads(labNo, after, false, true);
     after.run(conn);
 
     if (consumables) consumables->issue(issues, false, conn);
@@ -535,8 +560,21 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         throw base::Error(saveerr::NoTestsBooked, QStringLiteral("Lab Test Booking not done"),
                           QStringLiteral("LabTestUpdate"));
 
-    if (a.postVouchers) postVouchers(conn, a, vouchers, voucherCodes, after);
-    if (a.payment) accounts::TakePaymentRecordReads(after, paymentReads, *a.payment);
+    if (vouchers) {
+        core::ReadsTogether looks;
+        if (codesToLook) {
+            freeLook.emplace(vouchers->readyDraws(), looks, conn);
+            looks.run(conn);
+        }
+        const QStringList drawn = freeLook->codes(conn, &a.notices);
+        for (qsizetype i = 0; auto& v : vouchers->list)
+            if (v.drawn) v.vcode = drawn[i++];
+        vouchers->post(conn, a);
+    }
+    if (writesPayment(a)) {
+        accounts::TakePaymentRecordReads(before, read->payment_, *a.payment);
+        accounts::TakePaymentRecordReads(after, paymentReads, *a.payment);
+    }
     return labNo;
 }
 

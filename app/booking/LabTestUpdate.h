@@ -2,6 +2,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 #include "BookingNotices.h"
@@ -115,6 +116,11 @@ class LabTestUpdateReads {
 public:
     LabTestUpdateReads(const LabTestUpdateArgs& args, core::ReadsTogether& reads,
                        db::Connection& conn);
+    ~LabTestUpdateReads();
+    LabTestUpdateReads(const LabTestUpdateReads&) = delete;
+    LabTestUpdateReads& operator=(const LabTestUpdateReads&) = delete;
+
+    struct Vouchers;  // the booking's vouchers, of the engine's own
 
 private:
     friend QString LabTestUpdate(LabTestUpdateArgs&, db::Connection*);
@@ -124,6 +130,8 @@ private:
     ItemRowsRead items_;
     int existing_ = -1, uploaded_ = -1, departmentNumbers_ = -1;
     std::optional<accounts::ConsumablesIssue> consumables_;
+    std::unique_ptr<Vouchers> vouchers_;
+    accounts::PaymentRecordReads payment_;
 };
 
 }  // namespace booking

@@ -57,6 +57,9 @@ TEST_P(Save, ASaveStoresTheWholeBookingAndHandsOnItsMessageAfterwards) {
     EXPECT_EQ(lab.text("select dno from labtest where tcode = 'CBC'"), "001");
     EXPECT_EQ(lab.number("select balance from labitemmast"), 9);
     EXPECT_EQ(lab.rows("accounts"), 4);
+    // The payment at booking's voucher carries the receipt the save drew.
+    EXPECT_EQ(
+        lab.number("select count(*) from accounts where tc = 'LP' and rectno = ?", {e.trectno}), 2);
     EXPECT_EQ(lab.text("select paymode from payment where rectno = 'R-00000001'"), "C");
     EXPECT_EQ(lab.number("select amt from payment"), 150);
     EXPECT_EQ(lab.rows("lab_approval_request"), 2);
@@ -237,6 +240,12 @@ TEST_P(Save, CounterNumbersAreDrawnInsideTheSaveAndGivenBackWhenItFails) {
     EXPECT_EQ(again.txtlabno, "LB0000001");
     EXPECT_EQ(again.trectno, "R0000001");
     EXPECT_EQ(again.oldPatCounter, "P0000000");
+    EXPECT_EQ(
+        lab.number("select count(*) from accounts where tc = 'LP' and rectno = ?", {again.trectno}),
+        2);
+    EXPECT_EQ(lab.number("select count(*) from payment where rectno = ? and labno = ?",
+                         {again.trectno, again.txtlabno}),
+              1);
 }
 
 TEST_P(Save, ThePaymentRowFollowsThePayType) {
