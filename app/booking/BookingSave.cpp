@@ -97,7 +97,8 @@ private:
     // reads (before it writes the booking's rows) go with the look at the numbers.
     std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
     std::optional<LabTestUpdateReads> engineReads_;
-    accounts::PaymentEntry payment_;  // the payment row of a cash booking
+    accounts::PaymentEntry payment_;            // the payment row of a cash booking
+    mutable std::optional<QStringList> lines_;  // the booked test lines
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
 };
 
@@ -332,12 +333,17 @@ void SaveRun::writeMasters() {
 LabTestUpdateArgs SaveRun::engineArgs() const {
     LabTestUpdateArgs a;
     a.labNo = e_.txtlabno;
-    for (const BookingGridRow& row : e_.fg1) {
-        if (row.testId.trimmed().isEmpty()) continue;
-        a.lines << BookedTestLine(row.testId, core::ToDbl(row.rate), row.dept, QString(),
-                                  core::ToDbl(row.discPerc), core::ToDbl(row.discAmt),
-                                  core::ToDbl(row.taxPerc), core::ToDbl(row.taxAmt));
+    // The grid stays as it is for the whole save: its lines are made once.
+    if (!lines_) {
+        lines_.emplace();
+        for (const BookingGridRow& row : e_.fg1) {
+            if (row.testId.trimmed().isEmpty()) continue;
+            *lines_ << BookedTestLine(row.testId, core::ToDbl(row.rate), row.dept, QString(),
+                                      core::ToDbl(row.discPerc), core::ToDbl(row.discAmt),
+                                      core::ToDbl(row.taxPerc), core::ToDbl(row.taxAmt));
+        }
     }
+    a.lines = *lines_;
     a.patientCode = e_.TxtPatientID;
     a.bookingDate = BookingDateTime(e_);
     a.refCon = e_.Text4;

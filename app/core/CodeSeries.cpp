@@ -53,12 +53,16 @@ SeriesWidthRead::SeriesWidthRead(const QString& table, const QString& column, co
     // of other widths (which sort inside the range) out of it.
     rest_ = QStringLiteral(" from ") + table + QStringLiteral(" where ");
     if (!condition.isEmpty()) rest_ += condition + QStringLiteral(" and ");
+    // The pattern stands in the statement itself: the local file plans a pattern's
+    // statement anew each time its bound value changes, and a series' pattern
+    // never does.
     rest_ += column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" <= ? and ") +
-             column + QStringLiteral(" like ?") + kEscape;
+             column + QStringLiteral(" like ") +
+             db::Connection::quoteLiteral(likePrefix(prefix) + QString(width, QLatin1Char('_'))) +
+             kEscape;
     params_ = params;
     params_.push_back(base::Value(prefix + QString(width, QLatin1Char('0'))));
     params_.push_back(base::Value(prefix + QString(width, QLatin1Char('9'))));
-    params_.push_back(base::Value(likePrefix(prefix) + QString(width, QLatin1Char('_'))));
     // The first code from the range's end, where a max() reads the whole range
     // on the server (the pattern keeps it from walking the index backwards
     // for a max()) and so grows with every code of the series.
