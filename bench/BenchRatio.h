@@ -17,20 +17,18 @@ class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs) {
-            times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-            aggregates_[r.benchmark_name()] = r.aggregate_name;
-        }
+        for (const Run& r : runs)
+            times_[{plainName(r), r.aggregate_name}] = r.GetAdjustedRealTime();
     }
     void printRatios() const {
-        for (const auto& [name, t] : times_) {
+        for (const auto& [key, t] : times_) {
+            const auto& [name, aggregate] = key;
             const auto slash = name.find("/layer");
             if (slash == std::string::npos) continue;
             const std::string direct = name.substr(0, slash) + "/direct" + name.substr(slash + 6);
-            auto it = times_.find(direct);
+            auto it = times_.find({direct, aggregate});
             if (it == times_.end() || it->second <= 0) continue;
             // With repetitions, each aggregate (mean, median, ...) has its own ratio.
-            const std::string& aggregate = aggregates_.at(name);
             if (aggregate == "stddev" || aggregate == "cv") continue;
             // A size after the pair's name ("X/layer/300000") stays in its label.
             std::string size = name.substr(slash + 6);
@@ -44,11 +42,13 @@ public:
     }
 
     // For each "X/layer/N" run at several sizes N: the time at the largest size over
-    // the time at the smallest.
+    // the time at the smallest (the medians' with repetitions).
     void printGrowth() const {
         std::map<std::string, std::map<long, double>> bySize;
-        for (const auto& [name, t] : times_) {
-            if (!aggregates_.at(name).empty()) continue;
+        for (const auto& [key, t] : times_) {
+            const auto& [name, aggregate] = key;
+            const bool median = times_.count({name, "median"}) > 0;
+            if (aggregate != (median ? "median" : "")) continue;
             const auto slash = name.rfind('/');
             if (slash == std::string::npos || name.find("/layer/") == std::string::npos) continue;
             const std::string size = name.substr(slash + 1);
@@ -63,8 +63,26 @@ public:
     }
 
 private:
-    std::map<std::string, double> times_;
-    std::map<std::string, std::string> aggregates_;
+    // A run's name without what the library adds to it (its iterations,
+    // repetitions and threads, as "/key:value") and without its aggregate.
+    static std::string plainName(const Run& r) {
+        std::string name = r.benchmark_name();
+        const std::string aggregate = "_" + r.aggregate_name;
+        if (!r.aggregate_name.empty() && name.size() > aggregate.size() &&
+            name.compare(name.size() - aggregate.size(), aggregate.size(), aggregate) == 0)
+            name.resize(name.size() - aggregate.size());
+        std::string plain;
+        size_t from = 0;
+        while (from <= name.size()) {
+            const size_t to = std::min(name.find('/', from), name.size());
+            const std::string part = name.substr(from, to - from);
+            if (part.find(':') == std::string::npos) plain += (plain.empty() ? "" : "/") + part;
+            from = to + 1;
+        }
+        return plain;
+    }
+
+    std::map<std::pair<std::string, std::string>, double> times_;  // by name and aggregate
 };
 
 // The label of one run of a family measured on both databases at several sizes:

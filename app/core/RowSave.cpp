@@ -194,7 +194,6 @@ bool bindWhere(const QString& where, QString& shape, db::Params& values) {
     return true;
 }
 
-// The statement head of the last save, by collection, columns, table and mode.
 // Prepared statements of the local file, by connection, layout generation and
 // statement.
 struct PreparedCache {

@@ -159,6 +159,24 @@ TEST_P(Save, AnEditThatFailsKeepsTheBookingAsItWasStored) {
     }
 }
 
+// A booking whose bill and payment series are both full takes two codes of the
+// common series, drawn together yet never the same.
+TEST_P(Save, TheBillAndPaymentOfFullSeriesTakeTwoCommonCodes) {
+    lab.conn->execute(
+        "insert into accounts (vcode, tc, acode, drcr, amt, refno) values ('LR999999', 'LR', "
+        "'PCA', 'D', 1, 'OLD'), ('LP999999', 'LP', 'PCA', 'C', 1, 'OLD')");
+    prompts.expectMessage("No new number can be generated in series so using XX series")
+        .expectMessage("No new number can be generated in series so using XX series");
+    BookingEntry e = entry({"CBC"});
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(
+        lab.text("select distinct vcode from accounts where tc = 'LR' and refno = ?", {e.txtlabno}),
+        "XX0000001");
+    EXPECT_EQ(
+        lab.text("select distinct vcode from accounts where tc = 'LP' and refno = ?", {e.txtlabno}),
+        "XX0000002");
+}
+
 TEST_P(Save, TheChecksBeforeTheSaveStopItWithTheirMessages) {
     BookingEntry twice = entry({"CBC", "GLU"});
     twice.fg1[1].testId = " cbc ";
