@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -76,6 +77,10 @@ double tw(int pixels) {
 }
 
 const QString kScreen = QStringLiteral("frmAcceptTest");
+
+// The fast test panel's width as designed, and the least it is given.
+constexpr double kFastPanelWidth = 4215;
+constexpr double kFastPanelNarrowest = 1500;
 
 }  // namespace
 
@@ -321,7 +326,7 @@ void frmAcceptTest::buildFastTestPanel() {
     frmdet = place<QGroupBox>(this, "frmdet", 13440, 120, 4215, 8415);
     frmdet->setTitle(QStringLiteral("Fast Test Access"));
     frmdet->setAutoFillBackground(true);
-    caption(frmdet, "lblShortcut", QStringLiteral("Tests Shortcut"), 120, 300, 2000);
+    lblShortcut = caption(frmdet, "lblShortcut", QStringLiteral("Tests Shortcut"), 120, 300, 2000);
     for (int i = 0; i < 20; ++i) {
         Command3[size_t(i)] = button(frmdet, "Command3", QString(), 120, 600 + i * 360, 3975, 345);
         Command3[size_t(i)]->setProperty("Index", i);
@@ -540,6 +545,34 @@ void frmAcceptTest::formLoad() {
     trace(QStringLiteral("Form_Load"), QStringLiteral("outside Form_Load"));
 }
 
+// The fast test panel's buttons and links within its width: a test name longer
+// than its button shows cut with "..." and whole in the button's tip (the
+// button books the test under its whole name).
+void frmAcceptTest::layoutFastTestPanel() {
+    const double inner = tw(frmdet->width()) - 240;
+    setTwipsGeometry(lblShortcut, 120, 300, qMin(2000.0, inner), 300);
+    for (QPushButton* b : Command3) {
+        setTwipsGeometry(b, 120, tw(b->y()), inner, tw(b->height()));
+        const QString name = b->property(kFastTestName).toString();
+        const int room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) - 4;
+        const QString shown = b->fontMetrics().elidedText(name, Qt::ElideRight, room);
+        b->setText(shown);
+        b->setToolTip(shown == name ? QString() : name);
+    }
+    // The two links side by side where the design's width allows, else one
+    // under the other.
+    const bool sideBySide = inner >= 3975;
+    Label39->setWordWrap(!sideBySide);
+    if (sideBySide) {
+        setTwipsGeometry(Label41, 120, 7900, 1800, 300);
+        setTwipsGeometry(Label39, 2000, 7900, 2100, 300);
+    } else {
+        setTwipsGeometry(Label41, 120, 7900, inner, 300);
+        Label39->setGeometry(Label41->x(), Label41->y() + Label41->height(), Label41->width(),
+                             Label39->heightForWidth(Label41->width()));
+    }
+}
+
 // When the collection centre is not shown, the first header line closes the gap
 // it leaves: patient code first, then date, time and lab number.
 void frmAcceptTest::layoutHeaderLine() {
@@ -573,7 +606,8 @@ void frmAcceptTest::formResize() {
         auto H = [](QWidget* w) { return tw(w->height()); };
         // The panels grow up to 17400 twips, and never under the fast test panel,
         // which stands to their right.
-        const double panels = qMax(13215.0, qMin(width - L(Picture1) - W(frmdet) - 360, 17400.0));
+        const double panels =
+            qMax(13215.0, qMin(width - L(Picture1) - kFastPanelWidth - 360, 17400.0));
         setTwipsGeometry(Picture1, L(Picture1), T(Frame2) + H(Frame2) + 100, panels, H(Picture1));
         setTwipsGeometry(Shape2, L(Shape2), T(Shape2), W(Picture1), H(Shape2));
         setTwipsGeometry(Picture3, L(Picture3), height - H(Picture3) - 400, W(Picture3),
@@ -592,9 +626,15 @@ void frmAcceptTest::formResize() {
         setTwipsGeometry(fg1, L(fg1), T(fg1), W(Shape5) - 200, H(Shape5) - 200);
         setTwipsGeometry(Picture4, L(Picture4), T(Picture4), W(Picture4), H(fg1));
         const double right = L(Picture1) + W(Picture1) + 120;
-        setTwipsGeometry(frmdet, right, T(Picture1), W(frmdet),
+        // On a small monitor the fast test panel takes the room the panels leave
+        // (on a 1024-pixel one the design's width reached past the window's edge);
+        // only on a still narrower one does it cover their right edge.
+        const double fast = qBound(kFastPanelNarrowest, width - right - 60, kFastPanelWidth);
+        setTwipsGeometry(frmdet, qMin(right, width - fast - 60), T(Picture1), fast,
                          T(Picture3) + H(Picture3) - T(Picture1));
-        setTwipsGeometry(Label40, right, T(Picture1) - 300, W(Label40), H(Label40));
+        setTwipsGeometry(Label40, qMin(right, width - W(Label40) - 60), T(Picture1) - 300,
+                         W(Label40), H(Label40));
+        layoutFastTestPanel();
     }
     trace(QStringLiteral("Form_Resize"), QStringLiteral("outside Form_Resize"));
 }

@@ -178,6 +178,7 @@ private:
     // field named and focused.
     bool patientMayBeSaved();
     void formResize();
+    void layoutFastTestPanel();
 
     // Patient.
     bool TxtPatientID_Validate();
@@ -384,7 +385,10 @@ private:
 
     QGroupBox* frmdet;
     std::array<QPushButton*, 20> Command3{};
+    // The property of a fast test button that holds its test's whole name.
+    static constexpr const char* kFastTestName = "TestName";
     QLabel *Label39, *Label41, *Label40;
+    QLabel* lblShortcut;
 };
 
 }  // namespace booking

@@ -187,7 +187,9 @@ bool frmnewAcceptTest::writeBooking() {
         a.isEnd = chksend->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         a.homeCollAmount = num(texamt->text());
         a.withTime = false;
-        a.issueConsumables = false;
+        // Its tests use the store's items as the booking screen's do.
+        a.issueConsumables = true;
+        a.issueDate = zvDate1->value().datePart();
         a.mustBeNew = adding;
         LabTestUpdate(a, &conn);
         labNo_ = a.labNo;

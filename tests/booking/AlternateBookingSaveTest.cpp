@@ -165,6 +165,32 @@ TEST_P(AlternateBookingSave, WithoutHomeCollectionOrAReceiptNothingExtraIsStored
     EXPECT_EQ(db.value("select pd from labm"), "D");
 }
 
+// The store's items its tests use leave the stock at the save, as at the
+// booking screen's, once however often the booking is saved.
+TEST_P(AlternateBookingSave, TheTestsConsumablesAreIssuedOnceAtTheBookingDate) {
+    db.exec("insert into labitemmast (code, name, balance) values ('TUBE', 'Tube', 10)");
+    db.exec("insert into labitemtest (tcode, icode, qty) values ('CBC', 'TUBE', 1)");
+    db.exec("insert into labitemtest (tcode, icode, qty) values ('GLU', 'TUBE', 0.5)");
+    open();
+    typeBooking();
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    const QString labNo = screen->labNo();
+    EXPECT_EQ(db.value("select balance from labitemmast where code = 'TUBE'"), "8.5");
+    db::Recordset rs = db.conn->query(
+        "select labtestcode, qty, bdate from labbilltr where labno = ? order by labtestcode",
+        {labNo});
+    QStringList issued;
+    for (; !rs.eof(); rs.moveNext())
+        issued << core::ToStr(rs.value(0)).trimmed() + " " +
+                      base::numberText(core::ToDbl(rs.value(1))) + " " +
+                      core::ToDate(rs.value(2)).date().toString("dd/MM/yyyy");
+    const QString day = c<zvDate>("zvDate1")->value().date().toString("dd/MM/yyyy");
+    EXPECT_EQ(issued, (QStringList{"CBC 1 " + day, "GLU 0.5 " + day}));
+}
+
 TEST_P(AlternateBookingSave, NumbersThatRowsHoldArePassedOver) {
     db.exec("insert into patient (code, name) values ('P00000002', 'Somebody')");
     db.exec("insert into labm (labno, pcode) values ('L00000002', 'P00000002')");

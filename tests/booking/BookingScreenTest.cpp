@@ -511,6 +511,39 @@ TEST_F(BookingScreen, HospitalLinkedBookingTakesItsPatientFromTheHospital) {
 
 namespace {
 
+// On a 1024 x 768 monitor the fast test panel stands within the screen: a test
+// name longer than its button shows cut, whole in its tip, and books whole.
+TEST_F(BookingScreen, FastTestPanelFitsASmallMonitorAndBooksTheWholeName) {
+    db.exec("insert into labtest (labno, tcode, bcode, tdate) values ('OLD1', 'CBC', 'CBC', ?)",
+            {base::DateTime::fromParts(2024, 1, 9)});
+    open();
+    screen->resize(1024, 700);
+    settle();
+    startBooking("NEW08");
+    auto* panel = c("frmdet");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(screen->rect().contains(panel->geometry()));
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(panel)) continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(panel->rect().contains(w->geometry()));
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap())
+                EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+            else
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width());
+        }
+    }
+    auto* cbc = c<QPushButton>("Command3_0");
+    EXPECT_TRUE(cbc->text().endsWith(QChar(0x2026))) << cbc->text().toStdString();
+    EXPECT_EQ(cbc->toolTip(), "Complete Blood Count");
+    click("Command3_0");
+    EXPECT_EQ(cell(1, colTestId), "CBC");
+    EXPECT_EQ(cell(1, colTestName), "Complete Blood Count");
+}
+
 TEST_F(BookingScreen, PickerAndMostBookedButtonsAddTestsAndF9ListsTheMembers) {
     // Bookings of the past: glucose most often, then CBC.
     for (int i = 0; i < 3; ++i)
