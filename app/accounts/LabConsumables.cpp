@@ -27,7 +27,7 @@ void AddToItemBalance(db::Connection& conn, const QString& icode, double amount)
 
 ConsumablesIssue::ConsumablesIssue(const QString& labNo, core::ReadsTogether& reads)
     : labNo_(labNo), issuedIn_(&reads) {
-    issued_ = reads.add(QStringLiteral("icode, qty, ri"), 3,
+    issued_ = reads.add(QStringLiteral("icode, qty, ri"), "tnt",
                         QStringLiteral(" from labbilltr where labno = ?"), {labNo});
 }
 
@@ -41,7 +41,7 @@ void ConsumablesIssue::addConsumablesRead(const std::vector<qvlabbbook>& records
     const auto places = core::CodePlaces::of(codes_);
     consumablesIn_ = &reads;
     consumables_ = places && !codes_.isEmpty()
-                       ? reads.add(QStringLiteral("tcode, icode, qty"), 3,
+                       ? reads.add(QStringLiteral("tcode, icode, qty"), "ttn",
                                    QStringLiteral(" from labitemtest where tcode in (") +
                                        places->marks() + QLatin1Char(')'),
                                    places->values())

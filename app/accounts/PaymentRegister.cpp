@@ -82,10 +82,10 @@ PaymentRecordReads AddPaymentRecordReads(const QString& labNo, core::ReadsTogeth
                                          bool serial, bool name) {
     PaymentRecordReads r;
     if (serial)
-        r.serial = reads.add(QStringLiteral("max(sno)"), 1,
+        r.serial = reads.add(QStringLiteral("max(sno)"), "n",
                              QStringLiteral(" from payment where labno = ?"), {labNo});
     if (name)
-        r.name = reads.add(QStringLiteral("patient.name"), 1,
+        r.name = reads.add(QStringLiteral("patient.name"), "t",
                            QStringLiteral(" from labm inner join patient on labm.pcode = "
                                           "patient.code where labm.labno = ?"),
                            {labNo});

@@ -158,12 +158,12 @@ VoucherFreeRead::VoucherFreeRead(const std::vector<VoucherCodeDraw*>& draws,
     places_ = core::CodePlaces::of(candidates_);
     if (places_)
         together_ = reads.add(
-            QStringLiteral("vcode"), 1,
+            QStringLiteral("vcode"), "t",
             QStringLiteral(" from accounts where vcode in (") + places_->marks() + QLatin1Char(')'),
             places_->values());
     else
         for (const QString& c : candidates_)
-            alone_.push_back(reads.add(QStringLiteral("vcode"), 1,
+            alone_.push_back(reads.add(QStringLiteral("vcode"), "t",
                                        QStringLiteral(" from accounts where vcode = ?"), {c}));
 }
 

@@ -31,7 +31,7 @@ int AddBookedDepartmentsRead(const QStringList& bookedCodes, core::ReadsTogether
         !core::ToBool(core::GetSetting(QStringLiteral("DptCounter"), QStringLiteral("Y"))))
         return -1;
     // Grouped rather than distinct, which a read among others cannot begin with.
-    return reads.add(QStringLiteral("dcode"), 1,
+    return reads.add(QStringLiteral("dcode"), "t",
                      QStringLiteral(" from testlib where code in ") + core::SqlInList(codes) +
                          QStringLiteral(" group by dcode"),
                      {});

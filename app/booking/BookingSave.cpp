@@ -188,22 +188,22 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock) {
     core::ReadsTogether& checks = *checkReads_;
     draws.addChecks(checks);
     const int departments = drawLabNo_ ? AddBookedDepartmentsRead(bookedCodes_, checks) : -1;
-    const int patientHeld =
-        recheckPatient
-            ? checks.add(QStringLiteral("code"), 1, QStringLiteral(" from patient where code = ?"),
-                         {e_.TxtPatientID}, {}, true)
-            : -1;
+    const int patientHeld = recheckPatient
+                                ? checks.add(QStringLiteral("code"), "t",
+                                             QStringLiteral(" from patient where code = ?"),
+                                             {e_.TxtPatientID}, {}, true)
+                                : -1;
     int receiptInBookings = -1, receiptInPayments = -1;
     if (typedReceipt) {
-        receiptInBookings = checks.add(QStringLiteral("labno"), 1,
+        receiptInBookings = checks.add(QStringLiteral("labno"), "t",
                                        QStringLiteral(" from labm where rctno = ?"), {e_.trectno});
         receiptInPayments =
-            checks.add(QStringLiteral("rectno"), 1,
+            checks.add(QStringLiteral("rectno"), "t",
                        QStringLiteral(" from payment where rectno = ?"), {e_.trectno});
     }
     const int typedLabNo =
         adding_ && !drawLabNo_
-            ? checks.add(QStringLiteral("labno"), 1, QStringLiteral(" from labm where labno = ?"),
+            ? checks.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where labno = ?"),
                          {e_.txtlabno}, {}, true)
             : -1;
     if (!drawLabNo_)

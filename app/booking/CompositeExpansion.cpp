@@ -75,13 +75,13 @@ void expand(const QString& code, const MemberRows& rows, std::vector<clstestbook
 ItemRowsRead::ItemRowsRead(const QStringList& codes, core::ReadsTogether& reads)
     : codes_(codes), places_(core::CodePlaces::of(codes)) {
     if (!places_ || codes.isEmpty()) return;
-    members_ = reads.add(QStringLiteral("t.mcode, t.scode, l.ismain"), 3,
+    members_ = reads.add(QStringLiteral("t.mcode, t.scode, l.ismain"), "ttt",
                          QStringLiteral(" from testlibtr t left join testlib l on l.code = "
                                         "t.scode where t.mcode in (") +
                              places_->marks() + QLatin1Char(')'),
                          places_->values(), QStringLiteral("t.sno"));
     names_ = reads.add(
-        QStringLiteral("code, name"), 2,
+        QStringLiteral("code, name"), "tt",
         QStringLiteral(" from testlib where code in (") + places_->marks() + QLatin1Char(')'),
         places_->values());
 }

@@ -131,7 +131,7 @@ struct LabTestUpdateReads::Vouchers {
         db::Params p{a.labNo};
         const db::Params tcValues = places->values();
         p.insert(p.end(), tcValues.begin(), tcValues.end());
-        codesRead = r.add(QStringLiteral("tc, vcode"), 2,
+        codesRead = r.add(QStringLiteral("tc, vcode"), "tt",
                           QStringLiteral(" from accounts where refno = ? and tc in (") +
                               places->marks() + QLatin1Char(')'),
                           p);
@@ -255,11 +255,11 @@ LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTo
       codes_(lineCodesOf(a.lines)),
       reads_(&reads),
       items_(codes_, reads) {
-    existing_ = reads.add(QStringLiteral("tcode, bcode"), 2,
+    existing_ = reads.add(QStringLiteral("tcode, bcode"), "tt",
                           QStringLiteral(" from labtest where labno = ?"), {labNo_});
     // An add stores a new row: only an edit reads the flag the booking holds.
     if (!a.created && !a.mustBeNew)
-        uploaded_ = reads.add(QStringLiteral("isuploaded"), 1,
+        uploaded_ = reads.add(QStringLiteral("isuploaded"), "n",
                               QStringLiteral(" from labm where labno = ?"), {labNo_});
     if (a.issueConsumables) consumables_.emplace(labNo_, reads);
     departmentNumbers_ = core::AddSettingRead(QStringLiteral("lbdno"), reads, conn);
@@ -531,7 +531,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // A booking that had no test rows holds the ones this call inserted and nothing
     // deleted: then it needs no count.
     const int rowsRead = !wroteOnlyBooked || inserted == 0
-                             ? after.add(QStringLiteral("count(*)"), 1,
+                             ? after.add(QStringLiteral("count(*)"), "n",
                                          QStringLiteral(" from labtest where labno = ?"), {labNo})
                              : -1;
     // The codes the booking's vouchers hold were read before: the look whether the

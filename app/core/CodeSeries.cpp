@@ -66,7 +66,7 @@ SeriesWidthRead::SeriesWidthRead(const QString& table, const QString& column, co
     // The first code from the range's end, where a max() reads the whole range
     // on the server (the pattern keeps it from walking the index backwards
     // for a max()) and so grows with every code of the series.
-    read_ = reads.add(column, 1, rest_, params_, column + QStringLiteral(" desc"), true);
+    read_ = reads.add(column, "t", rest_, params_, column + QStringLiteral(" desc"), true);
 }
 
 QString SeriesWidthRead::largest(ReadsTogether& reads, db::Connection& conn) const {

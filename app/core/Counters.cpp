@@ -120,7 +120,7 @@ std::optional<CodePlaces> placesOf(const std::vector<CounterDraws::Draw>& draws)
 
 void addOneByOne(std::vector<CounterDraws::Draw>& draws, ReadsTogether& reads) {
     for (CounterDraws::Draw& d : draws)
-        d.read = reads.addLocking(QStringLiteral("ccounter"), QStringLiteral("cvalue"), 1,
+        d.read = reads.addLocking(QStringLiteral("ccounter"), QStringLiteral("cvalue"), "t",
                                   QStringLiteral("code=?"), {d.code});
 }
 
@@ -133,7 +133,7 @@ void CounterDraws::addReads(ReadsTogether& reads) {
     const auto places = placesOf(draws_);
     if (places && draws_.size() > 1)
         together_ = reads.addLocking(
-            QStringLiteral("ccounter"), QStringLiteral("code, cvalue"), 2,
+            QStringLiteral("ccounter"), QStringLiteral("code, cvalue"), "tt",
             QStringLiteral("code in (") + places->marks() + QLatin1Char(')'), places->values());
     else
         addOneByOne(draws_, reads);
@@ -238,7 +238,7 @@ void CounterDraws::addChecks(ReadsTogether& checks) {
         if (!s.pending) continue;
         s.checks.clear();
         for (const HeldIn& h : draws_[i].heldIn)
-            s.checks.push_back(checks.add(h.column, 1,
+            s.checks.push_back(checks.add(h.column, "t",
                                           QStringLiteral(" from ") + h.table +
                                               QStringLiteral(" where ") + h.column +
                                               QStringLiteral(" = ?"),

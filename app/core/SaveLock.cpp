@@ -43,7 +43,7 @@ SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
 
 void SaveLock::addTo(ReadsTogether& reads) {
     if (!needed_) return;
-    read_ = reads.addLocking(kTable, QStringLiteral("id"), 1, QStringLiteral("id = 1"), {},
+    read_ = reads.addLocking(kTable, QStringLiteral("id"), "n", QStringLiteral("id = 1"), {},
                              waitSeconds);
 }
 

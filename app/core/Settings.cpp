@@ -206,7 +206,7 @@ QString GetSetting(const base::Value& code, const QString& defaultValue,
 }
 
 int AddSettingRead(const QString& code, ReadsTogether& reads, db::Connection& conn) {
-    return reads.add(QStringLiteral("value"), 1,
+    return reads.add(QStringLiteral("value"), "t",
                      QStringLiteral(" from systun where ") + codeWhere(conn), {code});
 }
 

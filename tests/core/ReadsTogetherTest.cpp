@@ -47,7 +47,7 @@ TEST_F(ReadsTogether, EachReadGivesTheRowsOfItsOwnStatement) {
     onEachDatabase([](db::Connection& conn) {
         struct Read {
             const char* columns;
-            int count;
+            const char* kinds;
             const char* rest;
             db::Params params;
             const char* orderBy;
@@ -55,35 +55,35 @@ TEST_F(ReadsTogether, EachReadGivesTheRowsOfItsOwnStatement) {
         };
         const Read reads[] = {
             {"code, name",
-             2,
+             "tt",
              " from rt_items where code in (?, ?, ?)",
              {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("D")},
              "n desc",
              false},
-            {"code", 1, " from rt_items where qty > ?", {0}, "code desc", true},
-            {"name", 1, " from rt_items where code = ?", {QStringLiteral("none")}, "", false},
+            {"code", "t", " from rt_items where qty > ?", {0}, "code desc", true},
+            {"name", "t", " from rt_items where code = ?", {QStringLiteral("none")}, "", false},
             {"qty, n, name",
-             3,
+             "nnt",
              " from rt_items where code <> ?",
              {QStringLiteral("A")},
              "n",
              false},
-            {"count(*)", 1, " from rt_items", {}, "", false},
+            {"count(*)", "n", " from rt_items", {}, "", false},
         };
         int sent = 0;
         conn.setStatementObserver([&](const QString&, const db::Params&) { ++sent; });
         core::ReadsTogether together;
         std::vector<int> ids;
         for (const Read& r : reads)
-            ids.push_back(together.add(QLatin1String(r.columns), r.count, QLatin1String(r.rest),
+            ids.push_back(together.add(QLatin1String(r.columns), r.kinds, QLatin1String(r.rest),
                                        r.params, QLatin1String(r.orderBy), r.firstRow));
         const int locked =
-            together.addLocking(QStringLiteral("rt_items"), QStringLiteral("code, n"), 2,
+            together.addLocking(QStringLiteral("rt_items"), QStringLiteral("code, n"), "tn",
                                 QStringLiteral("code = ?"), {QStringLiteral("C")});
         conn.beginTransaction();
         together.run(conn);
         EXPECT_EQ(sent, conn.isLocalFile() ? 6 : 1);
-        const int later = together.add(QStringLiteral("name"), 1,
+        const int later = together.add(QStringLiteral("name"), "t",
                                        QStringLiteral(" from rt_items where n = ?"), {5});
         together.run(conn);
         EXPECT_EQ(sent, conn.isLocalFile() ? 7 : 2);
