@@ -42,13 +42,12 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
             from + QStringLiteral(" and t.tdate >= ? and t.tdate <= ?"),
             {centre, department, day, base::DateTime(day.serial() + (23 * 60 + 59) / 1440.0)});
     };
-    // A server is sent both reads of the largest number with the settings' read,
-    // which then tells which one counts; elsewhere the settings are read first.
+    // A server is sent the plain read of the largest number (an index walk of a
+    // few rows) with the settings' read, which then tells whether it counts or
+    // the day's read is wanted; elsewhere the settings are read first. The day's
+    // read reads the day's rows, so it is sent only when it counts.
     const bool together = conn.dialect() == db::Dialect::MySql;
-    if (together) {
-        addPlain();
-        addDaily();
-    }
+    if (together) addPlain();
     reads.run(conn);
     db::Recordset& sett = reads.rows(settings);
     QString start, highest;
@@ -58,13 +57,11 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
         restarts = core::ToBool(core::ToStr(sett.value(1)));
         highest = core::ToStr(sett.value(2));
     }
-    if (!together) {
-        if (restarts)
-            addDaily();
-        else
-            addPlain();
-        reads.run(conn);
-    }
+    if (restarts)
+        addDaily();
+    else if (!together)
+        addPlain();
+    reads.run(conn);
     db::Recordset& rs = reads.rows(restarts ? daily : plain);
     const QString largest = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     QString next = largest.isEmpty() ? start : core::NextCode(largest);
