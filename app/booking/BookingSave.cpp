@@ -97,7 +97,7 @@ private:
     // reads (before it writes the booking's rows) go with the look at the numbers.
     std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
     std::optional<LabTestUpdateReads> engineReads_;
-    accounts::PaymentEntry payment_;            // the payment row of a cash booking
+    accounts::PaymentEntry payment_;            // the payment row the counter took
     mutable std::optional<QStringList> lines_;  // the booked test lines
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
 };
@@ -434,7 +434,8 @@ Outcome SaveRun::attempt() {
         created_ = args.created;
         e_.tpanel = args.panel;
         e_.pmode = args.payMode;
-        if (args.payMode.trimmed().toUpper() == QLatin1String("CASH"))
+        if (accounts::CounterPaymentRegistered(args.payMode, core::ToDbl(e_.tamtPAID), e_.trectno,
+                                               &conn_))
             accounts::SavePaymentRecord(payment_, &conn_);
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);

@@ -84,8 +84,12 @@ QString payModeOf(const LabTestUpdateArgs& a) {
     return a.panel.trimmed() == QLatin1String("FREE") ? QStringLiteral("FREE") : a.payMode;
 }
 
+// Whether the caller may write a payment row after the call: a cash booking always,
+// a credit booking when it took money or its receipt is registered
+// (accounts::CounterPaymentRegistered). Its reads go with the engine's either way.
 bool writesPayment(const LabTestUpdateArgs& a) {
-    return a.payment && payModeOf(a).trimmed().toUpper() == QLatin1String("CASH");
+    const QString mode = payModeOf(a).trimmed().toUpper();
+    return a.payment && (mode == QLatin1String("CASH") || mode == QLatin1String("CREDIT"));
 }
 
 }  // namespace

@@ -83,8 +83,8 @@ struct LabTestUpdateArgs {
     // sent them already (LabTestUpdateReads); taken only when made for this lab
     // number and these lines.
     LabTestUpdateReads* before = nullptr;
-    // The payment row of a cash booking, when the caller writes one after the call
-    // (SavePaymentRecord): the engine reads what that row needs of the booking (its
+    // The payment row of a cash or credit booking, when the caller may write one after
+    // the call (SavePaymentRecord): the engine reads what that row needs of the booking (its
     // serial, the patient's name) with its own reads and fills them in.
     accounts::PaymentEntry* payment = nullptr;
 

@@ -81,6 +81,8 @@ const QString kScreen = QStringLiteral("frmAcceptTest");
 // The fast test panel's width as designed, and the least it is given.
 constexpr double kFastPanelWidth = 4215;
 constexpr double kFastPanelNarrowest = 1500;
+// The least the collection-centre list keeps: its arrow and a few letters.
+constexpr double kNarrowestCentreList = 700;
 
 }  // namespace
 
@@ -573,19 +575,60 @@ void frmAcceptTest::layoutFastTestPanel() {
     }
 }
 
-// When the collection centre is not shown, the first header line closes the gap
-// it leaves: patient code first, then date, time and lab number.
+// When the collection centre is not shown, its list goes too and the date
+// picker shows again; then the first header line is packed without the gap.
 void frmAcceptTest::layoutHeaderLine() {
-    if (!lblCollcentre->isHidden()) return;
-    combcollcentre->hide();
-    const int shift = lblPatientID->x() - lblCollcentre->x();
-    for (QWidget* w : {static_cast<QWidget*>(lblPatientID), static_cast<QWidget*>(TxtPatientID),
-                       static_cast<QWidget*>(lblDate), static_cast<QWidget*>(zvDate1),
-                       static_cast<QWidget*>(lbhours), static_cast<QWidget*>(zvhours),
-                       static_cast<QWidget*>(lblColon), static_cast<QWidget*>(zvminutes),
-                       static_cast<QWidget*>(lblLabNo), static_cast<QWidget*>(txtlabno)})
-        w->move(w->x() - shift, w->y());
-    zvDate1->show();
+    if (lblCollcentre->isHidden()) {
+        combcollcentre->hide();
+        zvDate1->show();
+    }
+    placeHeaderLine();
+}
+
+// The first header line from its left edge, each caption as wide as its text
+// and each box at its design width. The design's places ran the lab number box
+// past the header's edge with the collection centre shown, and cut "Collection
+// Center"; where the header is still too narrow (a 1024-pixel monitor) the
+// collection-centre list gives up the width the line lacks: a long code then
+// scrolls in its box, and the lab number stays whole.
+void frmAcceptTest::placeHeaderLine() {
+    struct Item {
+        QWidget* w;
+        double designWidth;  // twips; 0 for a caption, which takes its text's width
+        double gapBefore;    // twips after the item before
+    };
+    const Item items[] = {
+        {lblCollcentre, 0, 0},    {combcollcentre, 1500, 30}, {lblPatientID, 0, 90},
+        {TxtPatientID, 1400, 30}, {lblDate, 0, 90},           {zvDate1, 2300, 30},
+        {lbhours, 0, 90},         {zvhours, 480, 30},         {lblColon, 0, 15},
+        {zvminutes, 480, 15},     {lblLabNo, 0, 90},          {txtlabno, 1440, 30},
+    };
+    struct Placed {
+        QWidget* w;
+        int gap, width;  // pixels
+    };
+    std::vector<Placed> line;
+    const int margin = ui::twipsToPixels(120);
+    int used = margin;
+    for (const Item& i : items) {
+        if (i.w->isHidden()) continue;
+        int width = ui::twipsToPixels(i.designWidth);
+        if (auto* l = qobject_cast<QLabel*>(i.w); l && i.designWidth == 0)
+            width = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+        const int gap = line.empty() ? 0 : ui::twipsToPixels(i.gapBefore);
+        used += gap + width;
+        line.push_back({i.w, gap, width});
+    }
+    const int over = used - (Picture1->width() - margin);
+    for (Placed& p : line)
+        if (over > 0 && p.w == combcollcentre)
+            p.width = qMax(ui::twipsToPixels(kNarrowestCentreList), p.width - over);
+    int left = margin;
+    for (const Placed& p : line) {
+        left += p.gap;
+        p.w->setGeometry(left, p.w->y(), p.width, p.w->height());
+        left += p.width;
+    }
 }
 
 // ---- layout ----
@@ -635,6 +678,7 @@ void frmAcceptTest::formResize() {
         setTwipsGeometry(Label40, qMin(right, width - W(Label40) - 60), T(Picture1) - 300,
                          W(Label40), H(Label40));
         layoutFastTestPanel();
+        placeHeaderLine();
     }
     trace(QStringLiteral("Form_Resize"), QStringLiteral("outside Form_Resize"));
 }
@@ -748,16 +792,6 @@ void frmAcceptTest::resetScreen() {
     for (QPushButton* b : {CMDADD, cmdedit, cmdback, cmdnext, Cmdlist, cmdsave, Cmdprint, cmdtest,
                            cmdcancel, Cmdsettings, cmddelete, Cmdbookslip, cmdexit, cmdadvance})
         b->setEnabled(true);
-    // Header line back to its design places.
-    struct Place {
-        QWidget* w;
-        int left;
-    };
-    const Place places[] = {{lblPatientID, 3260}, {TxtPatientID, 4280}, {lblDate, 5800},
-                            {zvDate1, 6320},      {lbhours, 8720},      {zvhours, 10240},
-                            {lblColon, 10740},    {zvminutes, 10860},   {lblLabNo, 11460},
-                            {txtlabno, 12180}};
-    for (const Place& p : places) p.w->move(ui::twipsToPixels(p.left), p.w->y());
     lblCollcentre->hide();
     combcollcentre->hide();
 }

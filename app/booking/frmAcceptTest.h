@@ -174,6 +174,7 @@ private:
     void wireTotalsEvents();
     void resetScreen();
     void layoutHeaderLine();
+    void placeHeaderLine();
     // The patient's name, the tests and the age before a save; false with the
     // field named and focused.
     bool patientMayBeSaved();

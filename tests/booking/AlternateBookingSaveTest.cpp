@@ -42,7 +42,8 @@ public:
         for (const char* sql :
              {"select name, value from counter order by name", "select code, name from patient",
               "select labno, pcode from labm", "select labno, tcode from labtest",
-              "select vcode, tc, acode, amt from accounts", "select labno, icode from labexamt"}) {
+              "select vcode, tc, acode, amt from accounts", "select labno, icode from labexamt",
+              "select rectno, labno, amt from payment"}) {
             db::Recordset rs = db.conn->query(QLatin1String(sql));
             for (; !rs.eof(); rs.moveNext()) {
                 QStringList cells{QLatin1String(sql)};
@@ -129,9 +130,28 @@ TEST_P(AlternateBookingSave, ANewBookingIsStoredOnceAndReadBack) {
     EXPECT_EQ(db.value("select amt from labexamt where labno = 'L00000002' and icode = 'HC'"),
               "100");
     EXPECT_EQ(db.value("select amt from labexamt where labno = 'L00000002' and icode = 'XR'"), "0");
+    // What the counter took is in the register, which the collection report reads.
+    const auto registered = [&] {
+        QStringList out;
+        db::Recordset rs =
+            db.conn->query("select rectno, labno, sno, paymode, amt, pcode, bdate from payment");
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringList{core::ToStr(rs.value(0)).trimmed(),
+                               core::ToStr(rs.value(1)).trimmed(),
+                               base::numberText(core::ToDbl(rs.value(2))),
+                               core::ToStr(rs.value(3)).trimmed(),
+                               base::numberText(core::ToDbl(rs.value(4))),
+                               core::ToStr(rs.value(5)).trimmed(),
+                               core::ToDate(rs.value(6)) == day ? "booking day" : "other day"}
+                       .join('|');
+        return out;
+    };
+    const QStringList row{"R-00000001|L00000002|1|C|400|P00000002|booking day"};
+    EXPECT_EQ(registered(), row);
 
     // Saved again: the same rows, no new numbers; the reload shows it.
     click("SAVE");
+    EXPECT_EQ(registered(), row);
     EXPECT_EQ(db.value("select count(*) from labm"), "1");
     EXPECT_EQ(db.value("select count(*) from patient where code like 'P0000000%'"), "1");
     EXPECT_EQ(db.value("select value from counter where name = 'LNO'"), "L00000002");
@@ -160,6 +180,7 @@ TEST_P(AlternateBookingSave, WithoutHomeCollectionOrAReceiptNothingExtraIsStored
     ASSERT_TRUE(screen->saved());
     EXPECT_EQ(db.value("select count(*) from labexamt"), "0");
     EXPECT_EQ(db.value("select count(*) from accounts"), "0");
+    EXPECT_EQ(db.value("select count(*) from payment"), "0");
     EXPECT_EQ(db.value("select cashval from labm"), "CREDIT");
     EXPECT_EQ(base::numberText(core::ToDbl(db.value("select paid from labm"))), "0");
     EXPECT_EQ(db.value("select pd from labm"), "D");

@@ -257,12 +257,17 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
     conn().execute(QStringLiteral(
         "create table LabM (labno char(10) not null primary key, canceluser char(8) null)"));
     conn().execute(QStringLiteral("insert into LabM values ('L00000001', 'ANNA')"));
+    conn().execute(
+        QStringLiteral("create table Payment (rectno char(10) not null primary key, "
+                       "pcode char(8) null)"));
+    conn().execute(QStringLiteral("insert into Payment values ('R-00000001', 'P0000001')"));
 
     EnsureSchema();
 
-    const SchemaCatalogue after(conn(), {QStringLiteral("testlib"), QStringLiteral("minilabel"),
-                                         QStringLiteral("Corvantis_LabCounter"),
-                                         QStringLiteral("USERROLE"), QStringLiteral("LabM")});
+    const SchemaCatalogue after(conn(),
+                                {QStringLiteral("testlib"), QStringLiteral("minilabel"),
+                                 QStringLiteral("Corvantis_LabCounter"), QStringLiteral("USERROLE"),
+                                 QStringLiteral("LabM"), QStringLiteral("Payment")});
     for (const char* column : {"PRESAMPLE", "method", "wordFile10"})
         EXPECT_NE(after.column(QStringLiteral("testlib"), QString::fromLatin1(column)), nullptr)
             << column;
@@ -280,6 +285,10 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
     EXPECT_EQ(after.column(QStringLiteral("LabM"), QStringLiteral("canceluser"))->size, 10);
     EXPECT_NE(after.column(QStringLiteral("LabM"), QStringLiteral("CMarkdate")), nullptr);
     EXPECT_EQ(rows(QStringLiteral("LabM")), 1);
+    // The register holds a patient code of the width patient codes have.
+    ASSERT_NE(after.column(QStringLiteral("Payment"), QStringLiteral("pcode")), nullptr);
+    EXPECT_EQ(after.column(QStringLiteral("Payment"), QStringLiteral("pcode"))->size, 10);
+    EXPECT_EQ(rows(QStringLiteral("Payment")), 1);
 
     db::Recordset t = conn().query(QStringLiteral("select code, name, method from testlib"));
     ASSERT_EQ(t.recordCount(), 1);

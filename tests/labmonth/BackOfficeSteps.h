@@ -239,11 +239,8 @@ protected:
         EXPECT_EQ(rows(bookings), bookingsBefore);
         EXPECT_EQ(rows(tests), testsBefore);
         EXPECT_EQ(portalRows(bookings), bookingsBefore);
-        const QStringList portalTests = portalRows(tests);
-        EXPECT_EQ(portalTests.size(), testsBefore.size());
-        // An XML reader reads a line end of a text as a line feed alone.
-        for (int i = 0; i < std::min(portalTests.size(), testsBefore.size()); ++i)
-            EXPECT_EQ(portalTests[i], QString(testsBefore[i]).replace("\r\n", "\n"));
+        // The results whole, the line ends of a paragraph's included.
+        EXPECT_EQ(portalRows(tests), testsBefore);
         EXPECT_EQ(portalRows(QStringLiteral("select cancellab from labm where labno = '") +
                              of("ravi").labno + "'"),
                   QStringList{"1"});

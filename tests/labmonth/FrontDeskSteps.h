@@ -430,11 +430,9 @@ protected:
             SCOPED_TRACE(c.who);
             const Saved& b = of(c.who);
             const Figures f = FiguresOf(c);
-            const bool register_ = QLatin1String(c.payMode) == QLatin1String("CASH") &&
-                                   f.paid > 0 && c.desk != Desk::Alternate;
             const QString message = (QStringLiteral("Dear %1, your lab no is %2, Rs %3")
                                          .arg(QLatin1String(c.shownName), b.labno,
-                                              register_ ? QString::number(f.paid) : QString()))
+                                              Registered(c) ? QString::number(f.paid) : QString()))
                                         .trimmed();
             if (!*c.mobile) {
                 EXPECT_TRUE(byLabno.value(b.labno).isEmpty());

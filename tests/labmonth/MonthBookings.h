@@ -255,10 +255,17 @@ inline Standing StandingOf(const BookingCase& c) {
     return {f.rate, f.discount, f.net, paid, round2(f.net - paid)};
 }
 
-// The payment register: one receipt for what a cash booking took at the
-// booking screen's counter (a credit booking's payment goes to its account, not
-// to the register; the second booking screen writes no register row), and one
-// for each later payment.
+// Whether the booking's receipt is in the payment register: every cash
+// booking's, and a credit booking's when money was taken at the counter, on
+// either booking screen.
+inline bool Registered(const BookingCase& c) {
+    const QLatin1String mode(c.payMode);
+    return mode == QLatin1String("CASH") ||
+           (mode == QLatin1String("CREDIT") && FiguresOf(c).paid > 0);
+}
+
+// The payment register: one receipt for what each booking took at the counter,
+// and one for each later payment.
 struct RegisterReceipt {
     QString who;
     double amount;
@@ -267,12 +274,8 @@ struct RegisterReceipt {
 
 inline std::vector<RegisterReceipt> PaymentRegister() {
     std::vector<RegisterReceipt> out;
-    for (const BookingCase& c : MonthBookings()) {
-        const Figures f = FiguresOf(c);
-        if (QLatin1String(c.payMode) == QLatin1String("CASH") && f.paid > 0 &&
-            c.desk != Desk::Alternate)
-            out.push_back({QLatin1String(c.who), f.paid, false});
-    }
+    for (const BookingCase& c : MonthBookings())
+        if (Registered(c)) out.push_back({QLatin1String(c.who), FiguresOf(c).paid, false});
     for (const LaterPayment& p : LaterPayments())
         out.push_back({QLatin1String(p.who), p.amount, true});
     return out;
