@@ -11,7 +11,17 @@
 // connection's statements a save (Questions, Com_*); CORV_BENCH_TRACE=order every
 // statement of the last save in its order.
 //
-// Measured (shared machine at load 5-30, wall times noisy; CPU is this process's):
+// Measured (shared machine at load 7-11, medians of 7 runs of 100 saves each, wall
+// times; CPU is this process's):
+// - local file: 2.81 ms beside 1.10 ms of bare inserts at 10,000 (ratio 2.55),
+//   2.50 ms beside 1.51 ms at 300,000 (1.66), 3.26 ms beside 1.67 ms at 1,000,000
+//   (1.95); growth 1.16 by wall, 1.20 by CPU (1.77 to 2.13 ms). With department
+//   numbers 2.53, 3.24 and 3.93 ms (ratios 2.46, 2.40, 2.91), growth 1.55. At
+//   1,000,000 the fixture's six-digit bill and payment series are full, so those
+//   saves draw their voucher codes from the common series.
+// - MariaDB, 300,000: 11.5 ms beside 6.1 ms (ratio 1.89), with department numbers
+//   13.0 ms beside 4.0 ms (3.24); thirteen statements a new booking.
+// Earlier (load 5-30):
 // - local file, 10,000: 2.0 ms (1.55 ms CPU) beside 0.9 ms of bare inserts, ratio
 //   2.2; with department numbers 2.3 ms. 1,000,000: 3.1 ms (2.15 ms CPU) beside
 //   1.07 ms, growth 1.5 by wall, 1.4 by CPU; with department numbers 2.65 ms. (At a
