@@ -1,7 +1,16 @@
 // The management reports at a laboratory's realistic sizes (10,000 and 300,000
-// bookings at 275 a day, from BulkBookings), each over the last 30 days (about
-// the same 8,250 bookings at both sizes), on the local file and on MariaDB when
-// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
+// bookings at 275 a day, as the booking save writes them, from SavedBookings: 200
+// consultants, 20 panels, 10 PROs, concessions, profiles, later payments and
+// cancellations), each over the last 30 days (about the same 8,250 bookings at
+// both sizes), on the local file and on MariaDB when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server:
+//   consultants "Reffering Consultant Report" of two consultants from its output
+//               button to the job, the job walked once by a sink, beside the bare
+//               select of their bookings;
+//   panel       "Panel Report" of every panel, beside the bare select of the
+//               bookings with a panel;
+//   pro         "PRO Report" of one PRO (20 consultants), beside the bare select
+//               of their bookings;
 //   revenue     "Total Revenue Report" from its output button to the job, the job
 //               walked once by a sink, beside the bare selects of those bookings
 //               and of the vouchers of the range;
@@ -20,6 +29,8 @@
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "BenchRatio.h"
@@ -34,6 +45,9 @@
 #include "app/reports/ReportScreen.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmpanelrep.h"
+#include "app/reports/frmproreport.h"
+#include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/reports/frmtstrep.h"
 #include "controls/datepicker/zvDate.h"
@@ -87,6 +101,38 @@ const QString kBookings = QStringLiteral(
 const QString kVouchers =
     QStringLiteral("select refno, tc, drcr, amt from accounts where vdate >= ? and vdate < ?");
 
+void consultants(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmreffby>(
+        state, server, size, layer,
+        [](reports::frmreffby& s) {
+            s.chooseConsultants({"Dr C007", "Dr C100"});
+        },
+        {QStringLiteral("select labno, tdate, patname, amt, consname, testcodes, paid from labm "
+                        "where tdate >= ? and tdate < ? and consname in ('Dr C007', 'Dr C100')")});
+}
+
+void panel(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmpanelrep>(
+        state, server, size, layer, {},
+        {QStringLiteral("select labno, tdate, patname, testcodes, amt, panel from labm where "
+                        "tdate >= ? and tdate < ? and panel > ' '")});
+}
+
+void pro(benchmark::State& state, bool server, int size, bool layer) {
+    QStringList linked;  // the consultants linked to PRO01
+    for (int i = 0; i < benchsupport::kConsultants; i += benchsupport::kPros)
+        linked << benchsupport::consultantCode(i);
+    screenFamily<reports::frmproreport>(
+        state, server, size, layer,
+        [](reports::frmproreport& s) {
+            s.ProCode->setText(QStringLiteral("PRO01"));
+            s.proname->setText(QStringLiteral("PRO 1"));
+        },
+        {QStringLiteral("select tdate, labno, patname, consname, amt, panel from labm where "
+                        "tdate >= ? and tdate < ? and refcon in ") +
+         core::SqlInList(linked)});
+}
+
 void revenue(benchmark::State& state, bool server, int size, bool layer) {
     screenFamily<reports::frmtotcollect>(state, server, size, layer, {}, {kBookings, kVouchers});
 }
@@ -103,7 +149,8 @@ void collectionDept(benchmark::State& state, bool server, int size, bool layer) 
         state, server, size, layer,
         [](reports::frmCollectionReport& s) {
             s.OptSel->setChecked(true);
-            s.chooseDepartments({QStringLiteral("D"), QStringLiteral("X1"), QStringLiteral("X2")});
+            s.chooseDepartments(
+                {QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03")});
         },
         {QStringLiteral("select R.Labno, R.RECTNO, R.AMT, R.BDATE, R.PAYMODE, R.Username, "
                         "R.PCODE from Payment R where R.BDATE >= ? and R.BDATE < ?"),
@@ -160,6 +207,9 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
+    registerFamily("consultants", consultants, sizes);
+    registerFamily("panel", panel, sizes);
+    registerFamily("pro", pro, sizes);
     registerFamily("revenue", revenue, sizes);
     registerFamily("collection", collection, sizes);
     registerFamily("collectiondept", collectionDept, sizes);

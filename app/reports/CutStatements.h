@@ -50,7 +50,4 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
 // even neighbour (12.5 gives 12, 13.5 gives 14).
 double RoundCutTotal(double cut);
 
-// The statements the computation sends, for the index plan check.
-QStringList CutStatementQueries(CutStatementKind kind, const CutStatementRequest& request);
-
 }  // namespace reports

@@ -35,9 +35,12 @@ QString TitleDateTime(const base::DateTime& when) {
 
 namespace {
 
+// A booking's rows are found by its lab number alone: the unary plus keeps the
+// local file from seeking each voucher type apart through accounts(refno, tc),
+// which costs more than reading the booking's few rows.
 QString balanceRows(const QString& labno) {
     return QStringLiteral(" from accounts where accounts.refno = ") + labno +
-           QStringLiteral(" and accounts.acode = 'PCA' and accounts.tc in ") +
+           QStringLiteral(" and accounts.acode = 'PCA' and +accounts.tc in ") +
            accounts::LabBalanceVoucherTypes() + QStringLiteral(")");
 }
 
