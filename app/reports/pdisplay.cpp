@@ -1,8 +1,6 @@
 #include "pdisplay.h"
 
-#include <QAbstractTableModel>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QLabel>
 #include <QTableView>
 #include <algorithm>
@@ -12,14 +10,12 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
-#include "platform/ui/Twips.h"
+#include "platform/ui/RowsModel.h"
 
 namespace reports {
 
 namespace {
 constexpr int kColumns = 6;
-const char* const kCaptions[kColumns] = {"Date", "Lab No.", "Patient Name", "Age", "Sex", "Result"};
-constexpr int kWidths[kColumns] = {1100, 1100, 2800, 500, 500, 1000};  // twips
 
 // A value of the opened rows as the list shows it and the print takes it.
 base::Value cellValue(const db::Recordset& list, int row, int col) {
@@ -37,36 +33,6 @@ QString cellText(const db::Recordset& list, int row, int col) {
 
 }  // namespace
 
-// The screen's rows as the list shows them, each text made when its row is shown.
-class pdisplay::Rows : public QAbstractTableModel {
-public:
-    Rows(const db::Recordset& list, const std::vector<int>& order, QObject* parent)
-        : QAbstractTableModel(parent), list_(list), order_(order) {}
-    void reset() {
-        beginResetModel();
-        endResetModel();
-    }
-    int rowCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(order_.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : kColumns;
-    }
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (role != Qt::DisplayRole || index.row() >= int(order_.size())) return {};
-        return cellText(list_, order_[size_t(index.row())], index.column());
-    }
-    QVariant headerData(int section, Qt::Orientation o, int role) const override {
-        if (o == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
-            return QString::fromLatin1(kCaptions[section]);
-        return {};
-    }
-
-private:
-    const db::Recordset& list_;
-    const std::vector<int>& order_;
-};
-
 pdisplay::pdisplay(QWidget* parent)
     : ReportScreen(QStringLiteral("pdisplay"), QStringLiteral(" Testwise  Patient  List"),
                    QStringLiteral("F5: Adjust Widths"), parent) {
@@ -78,16 +44,10 @@ pdisplay::pdisplay(QWidget* parent)
     lblcap2 = new QLabel(QStringLiteral("For Test"), this);
     lblcap2->setObjectName(QStringLiteral("lblcap2"));
     addFilter(QString(), lblcap2);
-    ydisplay = new QTableView(this);
+    model_ = new ui::RowsModel({"Date", "Lab No.", "Patient Name", "Age", "Sex", "Result"}, this);
+    ydisplay = ui::RowsView(this, model_, {1100, 1100, 2800, 500, 500, 1000});
     ydisplay->setObjectName(QStringLiteral("ydisplay"));
     ydisplay->setMinimumSize(520, 260);
-    ydisplay->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ydisplay->setSelectionMode(QAbstractItemView::SingleSelection);
-    ydisplay->setWordWrap(false);
-    ydisplay->verticalHeader()->hide();
-    model_ = new Rows(list_, order_, this);
-    ydisplay->setModel(model_);
-    for (int c = 0; c < kColumns; ++c) ydisplay->setColumnWidth(c, ui::twipsToPixels(kWidths[c]));
     addFilter(QString(), ydisplay);
     zvdate = addWidthBox(QStringLiteral("zvdate"), QStringLiteral("Date"), QStringLiteral("11"));
     zvLabno = addWidthBox(QStringLiteral("zvLabno"), QStringLiteral("Labno"), QStringLiteral("10"));
@@ -119,7 +79,8 @@ void pdisplay::Form_Load(db::Recordset& rs) {
     });
     Label1->setText(testcap);
     lblcap2->setText(testcap2);
-    model_->reset();
+    model_->setRows(int(order_.size()),
+                    [this](int row, int col) { return cellText(list_, order_[size_t(row)], col); });
     // Dates and lab numbers whole at the screen's font.
     ui::widenColumnsToValues(ydisplay);
 }

@@ -6,6 +6,10 @@
 
 class QTableView;
 
+namespace ui {
+class RowsModel;
+}
+
 namespace reports {
 
 // " Testwise  Patient  List": the bookings behind one count of the workload
@@ -30,13 +34,12 @@ protected:
     void report(int outputKind) override;
 
 private:
-    class Rows;
     // The opened rows as they came (date, lab number, name, age, sex, result), and
     // the order the list shows them in. The print is built from them, never from
     // the list's display texts.
     db::Recordset list_;
     std::vector<int> order_;
-    Rows* model_;
+    ui::RowsModel* model_;
 };
 
 }  // namespace reports
