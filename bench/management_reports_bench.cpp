@@ -21,7 +21,7 @@
 //   balance     "Balance Amount Report" (None), beside the bare selects of those
 //               bookings and of the vouchers of the range;
 //   deptrevenue "Department  Revenue Summary" (All), beside the bare selects of
-//               those bookings and of their test rows;
+//               those bookings, of the vouchers of the range and of their test rows;
 //   patienttests the fill of "Patient Test Report", beside the bare select of the
 //               test rows of the range;
 //   balancedetail "Balance Detail" of one lab number, beside the bare selects of
@@ -98,8 +98,10 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
 const QString kBookings = QStringLiteral(
     "select labno, tdate, patname, consname, testcodes, ramt, amt, conca, rctno, panel, "
     "CancelLab, OriginalAmt, hcollamt from labm where tdate >= ? and tdate < ?");
-const QString kVouchers =
-    QStringLiteral("select refno, tc, drcr, amt from accounts where vdate >= ? and vdate < ?");
+// The bookings' vouchers of the range, through accounts(tc, vdate).
+const QString kVouchers = QStringLiteral(
+    "select refno, tc, drcr, amt from accounts where tc in ('LR', 'LP', 'PP') and vdate >= ? and "
+    "vdate < ?");
 
 void consultants(benchmark::State& state, bool server, int size, bool layer) {
     screenFamily<reports::frmreffby>(
@@ -190,7 +192,8 @@ const QString kTests = QStringLiteral(
     "select labno, tcode, bcode, rate, dcode from labtest where tdate >= ? and tdate < ?");
 
 void deptRevenue(benchmark::State& state, bool server, int size, bool layer) {
-    screenFamily<reports::FRMDEPBKRP>(state, server, size, layer, {}, {kBookings, kTests});
+    screenFamily<reports::FRMDEPBKRP>(state, server, size, layer, {},
+                                      {kBookings, kVouchers, kTests});
 }
 
 // The fill of the grid, which the output then prints from.

@@ -38,16 +38,14 @@ Query departmentsQuery(const CutStatementRequest& r) {
     return {sql + QStringLiteral(" order by code"), {}};
 }
 
-Query bookingsQuery(CutStatementKind kind, const CutStatementRequest& r) {
-    QString sql = QStringLiteral(
-        "select labm.labno, labm.tdate, labm.patname, labm.consname, labm.dcode, dept.name, "
-        "labm.testcodes, labm.testnames, labm.ramt, labm.conca, labm.amt, labm.concp, "
-        "labm.refcon, labm.samcon, labm.CancelLab");
-    if (kind == CutStatementKind::ReferredBy)
-        sql += QStringLiteral(", ") + LabBalanceSql(QStringLiteral("labm.labno"));
-    sql += QStringLiteral(
-               " from labm left outer join dept on dept.code = labm.dcode where labm.refcon in ") +
-           core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
+Query bookingsQuery(const CutStatementRequest& r) {
+    const QString sql =
+        QStringLiteral(
+            "select labm.labno, labm.tdate, labm.patname, labm.consname, labm.dcode, dept.name, "
+            "labm.testcodes, labm.testnames, labm.ramt, labm.conca, labm.amt, labm.concp, "
+            "labm.refcon, labm.samcon, labm.CancelLab from labm left outer join dept on "
+            "dept.code = labm.dcode where labm.refcon in ") +
+        core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
     // The lines are put in their order in memory.
     return {sql, r.period.params()};
 }
@@ -196,9 +194,15 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
     const int firstDept = int(fields.size());
     for (const CutStatementColumn& col : out.columns) fields.push_back(amount(col.field));
 
+    // The balances of those bookings, once each.
+    const LabMoneyByLab balances = referred ? ReadLabMoney(request.period,
+                                                           QStringLiteral(" and labm.refcon in ") +
+                                                               core::SqlInList(request.consultants),
+                                                           {}, &c)
+                                            : LabMoneyByLab{};
     std::vector<Line> lines;
     QStringList owed;
-    const Query bq = bookingsQuery(kind, request);
+    const Query bq = bookingsQuery(request);
     db::Recordset rs = c.query(bq.sql, bq.params);
     for (; !rs.eof(); rs.moveNext()) {
         Line line;
@@ -223,7 +227,8 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
         line.refcon = core::ToStr(rs.value(12));
         line.collector = core::ToStr(rs.value(13));
         if (referred) {
-            line.cells[size_t(balanceField)] = RoundAmount(core::ToDbl(rs.value(15)));
+            line.cells[size_t(balanceField)] =
+                RoundAmount(balances.value(LabKey(line.labno)).balance);
             line.cells[size_t(balanceField) + 1] = line.collector;
         }
         // A cancelled booking keeps its rows' rates, but nothing is owed on it.

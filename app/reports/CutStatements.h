@@ -15,9 +15,9 @@ namespace reports {
 // The referred-by and performed-by cut statements: one line per booking of the
 // chosen referring consultants in a period, its amounts, the rates of its booked
 // items by department and the consultant's cut on it. Both are computed in
-// memory from three reads (the bookings with their balance, their booked items,
-// the consultants' cut rows), so two workstations printing at once each get
-// their own bookings.
+// memory from a few reads (the bookings, their balances, their booked items, the
+// consultants' cut rows), so two workstations printing at once each get their
+// own bookings.
 enum class CutStatementKind { ReferredBy, PerformedBy };
 
 struct CutStatementRequest {
