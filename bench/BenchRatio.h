@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -80,8 +81,19 @@ class GrowthReporter : public RatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         RatioReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.aggregate_name.empty()) layerTimes_[r.benchmark_name()] = r.GetAdjustedRealTime();
+        // A run's own time, or with repetitions their median (the runs themselves
+        // are not reported when only the aggregates are).
+        for (const Run& r : runs) {
+            std::string name = r.benchmark_name();
+            if (r.aggregate_name == "median")
+                name = name.substr(0, name.size() - std::string("_median").size());
+            else if (!r.aggregate_name.empty())
+                continue;
+            else if (medians_.count(name))
+                continue;
+            if (r.aggregate_name == "median") medians_.insert(name);
+            layerTimes_[name] = r.GetAdjustedRealTime();
+        }
     }
     void printFamilyGrowth(int small, int large) const {
         if (small == large) return;
@@ -100,6 +112,7 @@ public:
 
 private:
     std::map<std::string, double> layerTimes_;
+    std::set<std::string> medians_;
 };
 
 // The sizes a bench runs at: CORV_BENCH_SIZES (comma-separated) when set, as the

@@ -24,14 +24,22 @@
 //               those bookings, of the vouchers of the range and of their test rows;
 //   patienttests the fill of "Patient Test Report", beside the bare select of the
 //               test rows of the range;
-//   balancedetail "Balance Detail" of one lab number, beside the bare selects of
-//               its postings.
+//   balancedetail "Balance Detail" of one lab number (its growth only);
+//   exporttext, exporthtml, exportpdf  "Total Revenue Report" of the last 364 days
+//               (about 100,000 bookings; the small database whole in the tests'
+//               quick run) through the text preview, the HTML export and the PDF,
+//               each output checked once to hold every row, beside the bare
+//               selects of those bookings and their vouchers.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -40,6 +48,12 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Statements.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/WordDocuments.h"
+#include "app/printing/printclass.h"
+#include "app/printing/tabular/ReportDispatch.h"
+#include "app/printing/tabular/htmlprint.h"
+#include "app/printing/tabular/printhtml.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/ReportScreen.h"
@@ -51,6 +65,7 @@
 #include "app/reports/frmtotcollect.h"
 #include "app/reports/frmtstrep.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/base/ProgramFolder.h"
 
 namespace {
 
@@ -159,25 +174,18 @@ void collectionDept(benchmark::State& state, bool server, int size, bool layer) 
          QStringLiteral("select labno, tcode from labtest where tdate >= ? and tdate < ?")});
 }
 
-// One lab number's postings: the newest booking, whose bill lies in the range.
-void balanceDetail(benchmark::State& state, bool server, int size, bool layer) {
+// One lab number's postings: the newest booking, whose bill lies in the range. Only
+// its growth is printed: the detail of one booking is asked of the database by its
+// key, whatever the size.
+void balanceDetail(benchmark::State& state, bool server, int size, bool) {
     auto* db = database(server, size);
     if (!db) return state.SkipWithError("no MariaDB server");
     benchsupport::QuietPrompter prompter;
     const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
     const QString labNo = QStringLiteral("LB-%1").arg(size, 7, 10, QLatin1Char('0'));
     for (auto _ : state) {
-        if (layer) {
-            reports::FrmreceiptBalanceReport detail(labNo, from, to);
-            benchmark::DoNotOptimize(detail.fg1);
-        } else {
-            readAll(db->conn->query(
-                QStringLiteral("select rectno, refno, amt, vdate, acode, tc from accounts where "
-                               "refno = ? and drcr = 'D' and vdate >= ? and vdate < ?"),
-                {labNo, core::DayStart(from), core::DayStart(to).addDays(1)}));
-            readAll(db->conn->query(
-                QStringLiteral("select amt, drcr, tc from accounts where refno = ?"), {labNo}));
-        }
+        reports::FrmreceiptBalanceReport detail(labNo, from, to);
+        benchmark::DoNotOptimize(detail.fg1);
     }
     if (prompter.asked > 0) state.SkipWithError("the detail asked something");
 }
@@ -202,6 +210,118 @@ void patientTests(benchmark::State& state, bool server, int size, bool layer) {
                                      [](reports::frmtstrep& s) { s.cmdok_Click(); });
 }
 
+// Every row of a long period out through the real renderers: "Total Revenue
+// Report" over the last 364 days (about 100,000 bookings at 275 a day; the whole
+// small database in the tests' quick run) into the text preview's work file, the
+// HTML page and Report.pdf, beside the bare selects of those bookings and their
+// vouchers. Each output is checked once to hold every row.
+enum class Output { Text, Html, Pdf };
+
+QTemporaryDir& outputFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The lab numbers an output holds: each row prints its own once.
+int rowsIn(const QString& file, Output out) {
+    QByteArray text;
+    if (out == Output::Pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        p.waitForFinished(-1);
+        text = p.readAllStandardOutput();
+    } else {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
+    }
+    return int(text.count("LB-"));
+}
+
+void exported(benchmark::State& state, Output out, bool server, int size, bool layer) {
+    auto* db = database(server, size);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    benchsupport::QuietPrompter prompter;
+    const base::DateTime to = base::DateTime::today(), from = to.addDays(-363);
+    QString written;  // the file the renderer wrote last
+    printing::textPreviewShower() = [&written](const QString& file) { written = file; };
+    printing::documentOpener() = [&written](const QString& file) {
+        written = file;
+        return true;
+    };
+    const QString html = outputFolder().filePath(QStringLiteral("report.html"));
+    reports::reportServices().runJob = [&](int, const printing::ReportColumns& cols,
+                                           const printing::ReportJob& job) {
+        if (out == Output::Text) {
+            printing::RunDraftReport(cols, job, true);
+        } else if (out == Output::Pdf) {
+            printing::RunPdfReport(cols, job, false);
+        } else {
+            printing::RenderJob r{job, cols, printing::BuildTotals(cols)};
+            printing::printhtml renderer(std::move(r));
+            renderer.openViewer = false;
+            printing::htmlprint writer;
+            writer.preset(printing::ExportHtml, html);
+            renderer.showreport(&writer);
+            written = html;
+        }
+    };
+    reports::frmtotcollect screen;
+    screen.zvDate1->setValue(from);
+    screen.zvDate2->setValue(to);
+    const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
+    const int expected = int(core::ToDbl(
+        db->conn
+            ->query(QStringLiteral("select count(*) from labm where tdate >= ? and tdate < ?"),
+                    range)
+            .value(0)));
+    bool checked = false;
+    try {
+        for (auto _ : state) {
+            if (layer) {
+                screen.printReport(kPreview);
+                if (!checked) {
+                    state.PauseTiming();
+                    checked = true;
+                    const int rows = rowsIn(written, out);
+                    if (rows != expected)
+                        state.SkipWithError(
+                            qPrintable(QStringLiteral("the output holds %1 of %2 rows")
+                                           .arg(rows)
+                                           .arg(expected)));
+                    state.ResumeTiming();
+                }
+            } else {
+                readAll(db->conn->query(kBookings, range));
+                readAll(db->conn->query(kVouchers, range));
+            }
+        }
+    } catch (const base::Error& e) {
+        state.SkipWithError(qPrintable(e.description()));
+    }
+    if (prompter.asked > 0) state.SkipWithError("the report asked something");
+    reports::reportServices() = reports::ReportServices{};
+    printing::textPreviewShower() = [](const QString&) {};
+    printing::documentOpener() = [](const QString&) { return true; };
+}
+
+// The exports run on the largest database only, labelled by the rows they hold.
+void registerExports(const std::vector<int>& sizes) {
+    const int size = *std::max_element(sizes.begin(), sizes.end());
+    const int rows = size >= kLarge ? 100000 : size;
+    const std::pair<Output, const char*> outputs[] = {
+        {Output::Text, "exporttext"}, {Output::Html, "exporthtml"}, {Output::Pdf, "exportpdf"}};
+    for (const auto& [out, name] : outputs)
+        for (bool server : {false, true})
+            for (bool layer : {true, false}) {
+                const std::string label = benchsupport::familyLabel(name, server, rows, layer);
+                const Output o = out;
+                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                    exported(s, o, server, size, layer);
+                })->Unit(benchmark::kMillisecond);
+            }
+}
+
 using benchsupport::registerFamily;
 
 }  // namespace
@@ -209,6 +329,9 @@ using benchsupport::registerFamily;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The renderers write into a folder of the bench's own.
+    base::ProgramFolder::setPath(outputFolder().path());
+    printing::InitPrinterControlCodes();
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     registerFamily("consultants", consultants, sizes);
     registerFamily("panel", panel, sizes);
@@ -219,6 +342,14 @@ int main(int argc, char** argv) {
     registerFamily("balance", balance, sizes);
     registerFamily("deptrevenue", deptRevenue, sizes);
     registerFamily("patienttests", patientTests, sizes);
-    registerFamily("balancedetail", balanceDetail, sizes);
+    for (bool server : {false, true})
+        for (int size : sizes) {
+            const std::string label =
+                benchsupport::familyLabel("balancedetail", server, size, true);
+            benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                balanceDetail(s, server, size, true);
+            })->Unit(benchmark::kMillisecond);
+        }
+    registerExports(sizes);
     return benchsupport::runWithGrowth(argc, argv, sizes);
 }
