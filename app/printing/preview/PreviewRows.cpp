@@ -414,7 +414,10 @@ bool PreviewPageBuilder::lastFooters() {
         if (maxextralines_ != 0) extralines_ = maxextralines_;
         if (!summary_) curline_ += (ht / 250) * extralines_ + 0.04 + 1;
         extralines_ = 0;
-        if (subGroups || grouped) groupTotals(grouped, 3000);
+        if (subGroups || grouped)
+            groupTotals(grouped, 3000);
+        else
+            ruleAt(curline_ * 250 + job_.reptop - 10);  // the rows' closing rule
         curline_ += 0.04 + 2;
         if (j.showgt) {
             const double gy = curline_ * 250 + job_.reptop;
