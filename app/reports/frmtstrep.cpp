@@ -14,6 +14,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/Grid.h"
 #include "platform/ui/RowsModel.h"
 
 namespace reports {
@@ -196,6 +197,8 @@ void frmtstrep::cmdok_Click() {
         }
     });
     model_->setStripes(QColor(240, 240, 240), 400);
+    // Dates and lab numbers whole at the screen's font.
+    ui::widenColumnsToValues(MSHFlexGrid1);
     MSHFlexGrid1->show();
 }
 
