@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -23,13 +22,25 @@ public:
             aggregates_[r.benchmark_name()] = r.aggregate_name;
         }
     }
+    // A run's time; with repetitions, the median of them: the last repetition alone
+    // met whatever load the machine had at that moment.
+    double steadyTime(const std::string& name) const {
+        auto median = times_.find(name + "_median");
+        if (median != times_.end()) return median->second;
+        auto it = times_.find(name);
+        return it == times_.end() ? 0 : it->second;
+    }
     void printRatios() const {
-        for (const auto& [name, t] : times_) {
+        for (const auto& [name, stored] : times_) {
             const auto slash = name.find("/layer");
             if (slash == std::string::npos) continue;
             const std::string direct = name.substr(0, slash) + "/direct" + name.substr(slash + 6);
             auto it = times_.find(direct);
             if (it == times_.end() || it->second <= 0) continue;
+            const bool plain = aggregates_.at(name).empty();
+            const double t = plain ? steadyTime(name) : stored;
+            const double d = plain ? steadyTime(direct) : it->second;
+            if (d <= 0) continue;
             // With repetitions, each aggregate (mean, median, ...) has its own ratio.
             const std::string& aggregate = aggregates_.at(name);
             if (aggregate == "stddev" || aggregate == "cv") continue;
@@ -39,7 +50,7 @@ public:
                 size.clear();
             const std::string label =
                 name.substr(0, slash) + size + (aggregate.empty() ? "" : " " + aggregate);
-            std::printf("ratio %s: %.2f\n", label.c_str(), t / it->second);
+            std::printf("ratio %s: %.2f\n", label.c_str(), t / d);
         }
         printGrowth();
     }
@@ -54,7 +65,7 @@ public:
             if (slash == std::string::npos || name.find("/layer/") == std::string::npos) continue;
             const std::string size = name.substr(slash + 1);
             if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) continue;
-            bySize[name.substr(0, slash)][std::stol(size)] = t;
+            bySize[name.substr(0, slash)][std::stol(size)] = steadyTime(name);
         }
         for (const auto& [name, times] : bySize) {
             if (times.size() < 2 || times.begin()->second <= 0) continue;
@@ -81,38 +92,29 @@ class GrowthReporter : public RatioReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         RatioReporter::ReportRuns(runs);
-        // A run's own time, or with repetitions their median (the runs themselves
-        // are not reported when only the aggregates are).
-        for (const Run& r : runs) {
-            std::string name = r.benchmark_name();
-            if (r.aggregate_name == "median")
-                name = name.substr(0, name.size() - std::string("_median").size());
-            else if (!r.aggregate_name.empty())
-                continue;
-            else if (medians_.count(name))
-                continue;
-            if (r.aggregate_name == "median") medians_.insert(name);
-            layerTimes_[name] = r.GetAdjustedRealTime();
-        }
+        for (const Run& r : runs)
+            if (r.aggregate_name.empty()) layerTimes_[r.benchmark_name()] = 0;
     }
     void printFamilyGrowth(int small, int large) const {
         if (small == large) return;
-        for (const auto& [name, t] : layerTimes_) {
+        for (const auto& entry : layerTimes_) {
+            const std::string& name = entry.first;
             const std::string largeLayer = "_" + std::to_string(large) + "/layer";
             const auto at = name.find(largeLayer);
             if (at == std::string::npos) continue;
             const std::string family = name.substr(0, at);
             // The same run at the small size, whatever the name carries after the layer.
-            auto found = layerTimes_.find(family + "_" + std::to_string(small) + "/layer" +
-                                          name.substr(at + largeLayer.size()));
-            if (found == layerTimes_.end() || found->second <= 0) continue;
-            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / found->second);
+            const std::string smallName = family + "_" + std::to_string(small) + "/layer" +
+                                          name.substr(at + largeLayer.size());
+            if (!layerTimes_.count(smallName)) continue;
+            const double t = steadyTime(name), smallTime = steadyTime(smallName);
+            if (smallTime <= 0) continue;
+            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / smallTime);
         }
     }
 
 private:
-    std::map<std::string, double> layerTimes_;
-    std::set<std::string> medians_;
+    std::map<std::string, double> layerTimes_;  // the plain runs seen (their times: times_)
 };
 
 // The sizes a bench runs at: CORV_BENCH_SIZES (comma-separated) when set, as the
@@ -130,6 +132,27 @@ inline std::vector<int> sizes(std::vector<int> defaults) {
 // the bench still runs to its end.
 inline bool quick() {
     return qEnvironmentVariableIsSet("CORV_BENCH_QUICK");
+}
+
+// Arguments that make a family's pairs steady on a shared machine, unless the
+// caller gives repetitions of its own or asks for the quick run: a layer and its
+// direct way timed one after the other, each for half a second, meet different
+// loads, so every run is repeated five times with the repetitions of all runs
+// interleaved in random order, and ratios and growths come from the medians.
+inline void steadyByDefault(int& argc, char**& argv) {
+    static std::vector<std::string> owned;
+    static std::vector<char*> args;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_repetitions", 0) == 0) return;
+    if (quick()) return;
+    owned.assign(argv, argv + argc);
+    owned.push_back("--benchmark_repetitions=5");
+    owned.push_back("--benchmark_enable_random_interleaving=true");
+    args.clear();
+    for (std::string& a : owned) args.push_back(a.data());
+    args.push_back(nullptr);
+    argc = int(owned.size());
+    argv = args.data();
 }
 
 inline int runWithRatios(int argc, char** argv) {

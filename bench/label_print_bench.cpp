@@ -4,8 +4,9 @@
 //   print    the engine's pages (its page plan, each page drawn as a PDF of its own
 //            at the label printer's dots) beside the same texts and the same zint
 //            symbols drawn straight onto a QPdfWriter a page;
-//   preview  the preview window moved to the last page of the job (every page built
-//            on the way) beside laying out the same cells without widgets.
+//   preview  the preview window moved to the last page of the job (every page's
+//            marks made on the way, the one page widget handed each) beside laying
+//            out the same cells' texts without a window.
 // Prints the ratio of each pair. CORV_BENCH_SIZES replaces the number of records.
 #include <QApplication>
 #include <QBuffer>
@@ -134,6 +135,10 @@ struct PlacedText {
 void preview(benchmark::State& state, int records, bool layer) {
     const labels::LabelJob j = job(records);
     std::size_t placed = 0;
+    // The process's first preview window pays once for the widgets' style, the
+    // fonts and the toolbar's pictures (about 8 ms here); a running program has paid
+    // them before its first job, so they stay out of the timing.
+    if (layer) labels::newprn first(job(1));
     for (auto _ : state) {
         if (layer) {
             labels::newprn window(j);

@@ -329,6 +329,7 @@ using benchsupport::registerFamily;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::steadyByDefault(argc, argv);
     // The renderers write into a folder of the bench's own.
     base::ProgramFolder::setPath(outputFolder().path());
     printing::InitPrinterControlCodes();

@@ -203,6 +203,7 @@ void registerSave(const char* name, void (*f)(benchmark::State&, bool, bool)) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::steadyByDefault(argc, argv);
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("referredby", referredBy, sizes);
     benchsupport::registerFamily("performedby", performedBy, sizes);

@@ -41,6 +41,8 @@ benchsupport::BulkBookings* database(bool server, int size) {
             for (const char* name : {"rformat", "printset", "PanelRate", "BookSlipFormat", "panel"})
                 if (t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                     core::EnsureTable(t.fields, t.name);
+        // Their indexes, as start-up makes them (the panel's code among them).
+        core::EnsureListIndexes();
         db::Connection& c = *made.conn;
         c.execute(QStringLiteral(
             "insert into rformat (rctwnhd, rctwnft) values ('{\\rtf1 CITY LAB\\par}', "
@@ -158,5 +160,6 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("bookingslip", bookingSlip, sizes);
     benchsupport::registerFamily("ipdrange", ipdRange, sizes);
     benchsupport::registerFamily("ipdreceipt", ipdReceipt, sizes);
+    benchsupport::steadyByDefault(argc, argv);
     return benchsupport::runWithGrowth(argc, argv, sizes);
 }

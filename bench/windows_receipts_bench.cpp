@@ -41,6 +41,7 @@ benchsupport::BulkBookings* database(bool server, int size) {
                 for (const char* name : {"rformat", "COLLCENTRE", "printset", "PanelRate"})
                     if (t.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
                         core::EnsureTable(t.fields, t.name);
+            core::EnsureListIndexes();
         }
     }
     if (!slot->conn) return nullptr;
@@ -132,5 +133,6 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("receiptpick", receiptPick, sizes);
     benchsupport::registerFamily("windowsreceipt", windowsReceipt, sizes);
     benchsupport::registerFamily("type2receipt", type2Receipt, sizes);
+    benchsupport::steadyByDefault(argc, argv);
     return benchsupport::runWithGrowth(argc, argv, sizes);
 }

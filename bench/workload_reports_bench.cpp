@@ -202,6 +202,7 @@ void deliverySave(benchmark::State& state, bool server, int, bool layer) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::steadyByDefault(argc, argv);
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("workload", workload, sizes);
     benchsupport::registerFamily("patientlist", patientList, sizes);

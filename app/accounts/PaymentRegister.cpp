@@ -17,6 +17,18 @@ QString PayModeCode(const QString& payKind) {
     return {};
 }
 
+bool CounterPaymentRegistered(const QString& payType, double paid, const QString& receiptNo,
+                              db::Connection* conn) {
+    if (receiptNo.trimmed().isEmpty()) return false;
+    const QString type = payType.trimmed().toUpper();
+    if (type == QLatin1String("CASH")) return true;
+    if (type != QLatin1String("CREDIT")) return false;
+    return paid != 0 ||
+           !core::ConnOr(conn)
+                .query(QStringLiteral("select rectno from payment where rectno = ?"), {receiptNo})
+                .eof();
+}
+
 bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     try {

@@ -34,6 +34,14 @@ struct PaymentEntry {
 // the number and text of what failed; nothing is shown here.
 bool SavePaymentRecord(const PaymentEntry& entry, db::Connection* conn = nullptr);
 
+// Whether a booking's save registers what its counter took: always for a cash
+// booking; for a credit booking when money was taken or its receipt is registered
+// already (an edit to nothing paid then brings the row to nought), because the
+// booking's payment voucher counts that money as received and the collection
+// report reads the register; never for a free booking or without a receipt number.
+bool CounterPaymentRegistered(const QString& payType, double paid, const QString& receiptNo,
+                              db::Connection* conn = nullptr);
+
 // The pay mode letter of a payment-kind text: CASH C, BANK B, DRAFT D, CREDIT CARD R,
 // anything else "" (trimmed, any case).
 QString PayModeCode(const QString& payKind);

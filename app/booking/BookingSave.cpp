@@ -337,7 +337,9 @@ Outcome SaveRun::attempt() {
         created_ = args.created;
         e_.tpanel = args.panel;
         e_.pmode = args.payMode;
-        if (args.payMode.trimmed().toUpper() == QLatin1String("CASH")) writePayment();
+        if (accounts::CounterPaymentRegistered(args.payMode, core::ToDbl(e_.tamtPAID), e_.trectno,
+                                               &conn_))
+            writePayment();
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -16,6 +17,8 @@
 #include "app/core/Settings.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/ui/Grid.h"
+#include "platform/ui/Twips.h"
 
 namespace booking::searchparts {
 
@@ -105,6 +108,16 @@ void followFocusColours(QObject* watched, QEvent* event,
 
 QColor buttonColour(const QPushButton* button) {
     return button->palette().color(QPalette::Button);
+}
+
+void widenToValues(ui::Grid& grid, int column) {
+    const QFontMetrics metrics(grid.font());
+    int widest = 0;
+    // The numbers are of one length: the first hundred rows are enough.
+    for (int r = grid.fixedRows(); r < std::min(grid.rows(), grid.fixedRows() + 100); ++r)
+        widest = std::max(widest, metrics.horizontalAdvance(grid.textMatrix(r, column).trimmed()));
+    const double wanted = ui::pixelsToTwips(widest + 16);
+    if (widest > 0 && wanted > grid.colWidth(column)) grid.setColWidth(column, wanted);
 }
 
 QStringList ageItems() {

@@ -16,6 +16,9 @@ class zvDate;
 namespace masters {
 struct PickRequest;
 }
+namespace ui {
+class Grid;
+}
 
 // The controls the booking searches share: their boxes, the two picture buttons
 // and their colours, the age and sex items, the regional font of the name box.
@@ -38,6 +41,11 @@ QColor buttonColour(const QPushButton* button);
 // Events of any other object are left alone.
 void followFocusColours(QObject* watched, QEvent* event,
                         std::initializer_list<QPushButton*> buttons);
+
+// Widens a column of numbers (lab or department numbers) to its widest value in
+// the first rows, so that none shows cut: the design's widths held them in the
+// old 8-point font, not in today's. Never narrows it.
+void widenToValues(ui::Grid& grid, int column);
 
 QStringList ageItems();
 QStringList sexItems();

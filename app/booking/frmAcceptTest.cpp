@@ -9,6 +9,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -76,6 +77,12 @@ double tw(int pixels) {
 }
 
 const QString kScreen = QStringLiteral("frmAcceptTest");
+
+// The fast test panel's width as designed, and the least it is given.
+constexpr double kFastPanelWidth = 4215;
+constexpr double kFastPanelNarrowest = 1500;
+// The least the collection-centre list keeps: its arrow and a few letters.
+constexpr double kNarrowestCentreList = 700;
 
 }  // namespace
 
@@ -321,7 +328,7 @@ void frmAcceptTest::buildFastTestPanel() {
     frmdet = place<QGroupBox>(this, "frmdet", 13440, 120, 4215, 8415);
     frmdet->setTitle(QStringLiteral("Fast Test Access"));
     frmdet->setAutoFillBackground(true);
-    caption(frmdet, "lblShortcut", QStringLiteral("Tests Shortcut"), 120, 300, 2000);
+    lblShortcut = caption(frmdet, "lblShortcut", QStringLiteral("Tests Shortcut"), 120, 300, 2000);
     for (int i = 0; i < 20; ++i) {
         Command3[size_t(i)] = button(frmdet, "Command3", QString(), 120, 600 + i * 360, 3975, 345);
         Command3[size_t(i)]->setProperty("Index", i);
@@ -540,19 +547,88 @@ void frmAcceptTest::formLoad() {
     trace(QStringLiteral("Form_Load"), QStringLiteral("outside Form_Load"));
 }
 
-// When the collection centre is not shown, the first header line closes the gap
-// it leaves: patient code first, then date, time and lab number.
+// The fast test panel's buttons and links within its width: a test name longer
+// than its button shows cut with "..." and whole in the button's tip (the
+// button books the test under its whole name).
+void frmAcceptTest::layoutFastTestPanel() {
+    const double inner = tw(frmdet->width()) - 240;
+    setTwipsGeometry(lblShortcut, 120, 300, qMin(2000.0, inner), 300);
+    for (QPushButton* b : Command3) {
+        setTwipsGeometry(b, 120, tw(b->y()), inner, tw(b->height()));
+        const QString name = b->property(kFastTestName).toString();
+        const int room = b->width() - 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin) - 4;
+        const QString shown = b->fontMetrics().elidedText(name, Qt::ElideRight, room);
+        b->setText(shown);
+        b->setToolTip(shown == name ? QString() : name);
+    }
+    // The two links side by side where the design's width allows, else one
+    // under the other.
+    const bool sideBySide = inner >= 3975;
+    Label39->setWordWrap(!sideBySide);
+    if (sideBySide) {
+        setTwipsGeometry(Label41, 120, 7900, 1800, 300);
+        setTwipsGeometry(Label39, 2000, 7900, 2100, 300);
+    } else {
+        setTwipsGeometry(Label41, 120, 7900, inner, 300);
+        Label39->setGeometry(Label41->x(), Label41->y() + Label41->height(), Label41->width(),
+                             Label39->heightForWidth(Label41->width()));
+    }
+}
+
+// When the collection centre is not shown, its list goes too and the date
+// picker shows again; then the first header line is packed without the gap.
 void frmAcceptTest::layoutHeaderLine() {
-    if (!lblCollcentre->isHidden()) return;
-    combcollcentre->hide();
-    const int shift = lblPatientID->x() - lblCollcentre->x();
-    for (QWidget* w : {static_cast<QWidget*>(lblPatientID), static_cast<QWidget*>(TxtPatientID),
-                       static_cast<QWidget*>(lblDate), static_cast<QWidget*>(zvDate1),
-                       static_cast<QWidget*>(lbhours), static_cast<QWidget*>(zvhours),
-                       static_cast<QWidget*>(lblColon), static_cast<QWidget*>(zvminutes),
-                       static_cast<QWidget*>(lblLabNo), static_cast<QWidget*>(txtlabno)})
-        w->move(w->x() - shift, w->y());
-    zvDate1->show();
+    if (lblCollcentre->isHidden()) {
+        combcollcentre->hide();
+        zvDate1->show();
+    }
+    placeHeaderLine();
+}
+
+// The first header line from its left edge, each caption as wide as its text
+// and each box at its design width. The design's places ran the lab number box
+// past the header's edge with the collection centre shown, and cut "Collection
+// Center"; where the header is still too narrow (a 1024-pixel monitor) the
+// collection-centre list gives up the width the line lacks: a long code then
+// scrolls in its box, and the lab number stays whole.
+void frmAcceptTest::placeHeaderLine() {
+    struct Item {
+        QWidget* w;
+        double designWidth;  // twips; 0 for a caption, which takes its text's width
+        double gapBefore;    // twips after the item before
+    };
+    const Item items[] = {
+        {lblCollcentre, 0, 0},    {combcollcentre, 1500, 30}, {lblPatientID, 0, 90},
+        {TxtPatientID, 1400, 30}, {lblDate, 0, 90},           {zvDate1, 2300, 30},
+        {lbhours, 0, 90},         {zvhours, 480, 30},         {lblColon, 0, 15},
+        {zvminutes, 480, 15},     {lblLabNo, 0, 90},          {txtlabno, 1440, 30},
+    };
+    struct Placed {
+        QWidget* w;
+        int gap, width;  // pixels
+    };
+    std::vector<Placed> line;
+    const int margin = ui::twipsToPixels(120);
+    int used = margin;
+    for (const Item& i : items) {
+        if (i.w->isHidden()) continue;
+        int width = ui::twipsToPixels(i.designWidth);
+        if (auto* l = qobject_cast<QLabel*>(i.w); l && i.designWidth == 0)
+            width = l->fontMetrics().horizontalAdvance(l->text()) + 2;
+        const int gap = line.empty() ? 0 : ui::twipsToPixels(i.gapBefore);
+        used += gap + width;
+        line.push_back({i.w, gap, width});
+    }
+    const int over = used - (Picture1->width() - margin);
+    for (Placed& p : line)
+        if (over > 0 && p.w == combcollcentre)
+            p.width = qMax(ui::twipsToPixels(kNarrowestCentreList), p.width - over);
+    int left = margin;
+    for (const Placed& p : line) {
+        left += p.gap;
+        p.w->setGeometry(left, p.w->y(), p.width, p.w->height());
+        left += p.width;
+    }
 }
 
 // ---- layout ----
@@ -573,7 +649,8 @@ void frmAcceptTest::formResize() {
         auto H = [](QWidget* w) { return tw(w->height()); };
         // The panels grow up to 17400 twips, and never under the fast test panel,
         // which stands to their right.
-        const double panels = qMax(13215.0, qMin(width - L(Picture1) - W(frmdet) - 360, 17400.0));
+        const double panels =
+            qMax(13215.0, qMin(width - L(Picture1) - kFastPanelWidth - 360, 17400.0));
         setTwipsGeometry(Picture1, L(Picture1), T(Frame2) + H(Frame2) + 100, panels, H(Picture1));
         setTwipsGeometry(Shape2, L(Shape2), T(Shape2), W(Picture1), H(Shape2));
         setTwipsGeometry(Picture3, L(Picture3), height - H(Picture3) - 400, W(Picture3),
@@ -592,9 +669,16 @@ void frmAcceptTest::formResize() {
         setTwipsGeometry(fg1, L(fg1), T(fg1), W(Shape5) - 200, H(Shape5) - 200);
         setTwipsGeometry(Picture4, L(Picture4), T(Picture4), W(Picture4), H(fg1));
         const double right = L(Picture1) + W(Picture1) + 120;
-        setTwipsGeometry(frmdet, right, T(Picture1), W(frmdet),
+        // On a small monitor the fast test panel takes the room the panels leave
+        // (on a 1024-pixel one the design's width reached past the window's edge);
+        // only on a still narrower one does it cover their right edge.
+        const double fast = qBound(kFastPanelNarrowest, width - right - 60, kFastPanelWidth);
+        setTwipsGeometry(frmdet, qMin(right, width - fast - 60), T(Picture1), fast,
                          T(Picture3) + H(Picture3) - T(Picture1));
-        setTwipsGeometry(Label40, right, T(Picture1) - 300, W(Label40), H(Label40));
+        setTwipsGeometry(Label40, qMin(right, width - W(Label40) - 60), T(Picture1) - 300,
+                         W(Label40), H(Label40));
+        layoutFastTestPanel();
+        placeHeaderLine();
     }
     trace(QStringLiteral("Form_Resize"), QStringLiteral("outside Form_Resize"));
 }
@@ -708,16 +792,6 @@ void frmAcceptTest::resetScreen() {
     for (QPushButton* b : {CMDADD, cmdedit, cmdback, cmdnext, Cmdlist, cmdsave, Cmdprint, cmdtest,
                            cmdcancel, Cmdsettings, cmddelete, Cmdbookslip, cmdexit, cmdadvance})
         b->setEnabled(true);
-    // Header line back to its design places.
-    struct Place {
-        QWidget* w;
-        int left;
-    };
-    const Place places[] = {{lblPatientID, 3260}, {TxtPatientID, 4280}, {lblDate, 5800},
-                            {zvDate1, 6320},      {lbhours, 8720},      {zvhours, 10240},
-                            {lblColon, 10740},    {zvminutes, 10860},   {lblLabNo, 11460},
-                            {txtlabno, 12180}};
-    for (const Place& p : places) p.w->move(ui::twipsToPixels(p.left), p.w->y());
     lblCollcentre->hide();
     combcollcentre->hide();
 }

@@ -174,10 +174,12 @@ private:
     void wireTotalsEvents();
     void resetScreen();
     void layoutHeaderLine();
+    void placeHeaderLine();
     // The patient's name, the tests and the age before a save; false with the
     // field named and focused.
     bool patientMayBeSaved();
     void formResize();
+    void layoutFastTestPanel();
 
     // Patient.
     bool TxtPatientID_Validate();
@@ -384,7 +386,10 @@ private:
 
     QGroupBox* frmdet;
     std::array<QPushButton*, 20> Command3{};
+    // The property of a fast test button that holds its test's whole name.
+    static constexpr const char* kFastTestName = "TestName";
     QLabel *Label39, *Label41, *Label40;
+    QLabel* lblShortcut;
 };
 
 }  // namespace booking

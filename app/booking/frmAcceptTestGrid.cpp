@@ -216,20 +216,22 @@ void frmAcceptTest::top20pics() {
                                 recent +
                                 QStringLiteral(") final group by tcode order by TotalTest desc"));
     for (QPushButton* b : Command3) {
-        b->setText(QString());
+        b->setProperty(kFastTestName, QString());
         b->setProperty("Tag", QString());
     }
     for (int i = 0; !rs.eof() && i <= 19; ++i, rs.moveNext()) {
-        Command3[size_t(i)]->setText(core::ToStr(rs.value(QStringLiteral("TestName"))));
+        Command3[size_t(i)]->setProperty(kFastTestName,
+                                         core::ToStr(rs.value(QStringLiteral("TestName"))));
         Command3[size_t(i)]->setProperty("Tag", core::ToStr(rs.value(QStringLiteral("tcode"))));
     }
+    layoutFastTestPanel();
     frmdet->hide();
     trace(QStringLiteral("top20pics"), QStringLiteral("outside top20pics"));
 }
 
 void frmAcceptTest::Command3_Click(int index) {
     QPushButton* b = Command3[size_t(index)];
-    addnewTestinGrid(b->property("Tag").toString(), b->text());
+    addnewTestinGrid(b->property("Tag").toString(), b->property(kFastTestName).toString());
 }
 
 // ---- the test picker ----

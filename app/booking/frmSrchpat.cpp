@@ -254,6 +254,8 @@ frmSrchpat::frmSrchpat(QWidget* parent) : QWidget(parent) {
                        "record to view its Details"),
         this);
     lblF5For->setObjectName(QStringLiteral("lblF5For"));
+    // Wraps on a small monitor rather than running past the window's edge.
+    lblF5For->setWordWrap(true);
     outer->addWidget(lblF5For);
 
     Timer1 = new QTimer(this);
@@ -398,6 +400,7 @@ void frmSrchpat::SetupGridColumns(bool defaultWidths) {
         Display->setTextMatrix(0, col, QString::fromLatin1(kColumns[col].heading));
     Display->setTextMatrix(0, 9, approvalColumn_ ? QStringLiteral("Approved By") : QString());
     for (int col = 1; col <= 6; ++col) Display->setColWidth(col, kColumns[col].width);
+    searchparts::widenToValues(*Display, 1);
     if (!approvalColumn_)
         Display->setColWidth(9, 0);
     else

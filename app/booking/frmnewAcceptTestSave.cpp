@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 
 #include "LabTestUpdate.h"
+#include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/CodeSeries.h"
@@ -186,10 +187,26 @@ bool frmnewAcceptTest::writeBooking() {
         a.isEnd = chksend->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
         a.homeCollAmount = num(texamt->text());
         a.withTime = false;
-        a.issueConsumables = false;
+        // Its tests use the store's items as the booking screen's do.
+        a.issueConsumables = true;
+        a.issueDate = zvDate1->value().datePart();
         a.mustBeNew = adding;
         LabTestUpdate(a, &conn);
         labNo_ = a.labNo;
+        // What the counter took goes into the register as on the booking screen,
+        // so that the collection report counts it.
+        if (accounts::CounterPaymentRegistered(a.payMode, a.amountPaid, a.receiptNo, &conn)) {
+            accounts::PaymentEntry p;
+            p.labNo = labNo_;
+            p.date = a.bookingDate;
+            p.receiptNo = a.receiptNo;
+            p.amount = a.amountPaid;
+            p.patientCode = patientCode_;
+            p.payMode = QStringLiteral("C");
+            p.userName = core::app().currentUserName;
+            p.alwaysInsert = adding;
+            accounts::SavePaymentRecord(p, &conn);
+        }
 
         conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo_});
         if (Chome->isChecked()) {

@@ -315,6 +315,7 @@ void frmnewSrchpat::Command1_Click() {
         ++r;
     }
     Display->setColWidth(8, 0);
+    searchparts::widenToValues(*Display, 1);
     result->setText(QStringLiteral("Total Match = ") + QString::number(lines.size()));
     SetupGridColumns(false);
     Display->setRedraw(true);
@@ -334,6 +335,7 @@ void frmnewSrchpat::SetupGridColumns(bool withWidths) {
 
 void frmnewSrchpat::defaultWidths() {
     for (int col = 0; col < 9; ++col) Display->setColWidth(col, kF5Widths[col]);
+    searchparts::widenToValues(*Display, 1);
     if (approvalColumn_) Display->setColWidth(9, 2800);
 }
 

@@ -1,5 +1,6 @@
 #include "AmountInWords.h"
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -16,7 +17,15 @@ const QString kWords = QStringLiteral(
     "*19 Nineteen*20 Twenty*30 Thirty*40 Forty*50 Fifty*60 Sixty*70 Seventy*80 Eighty*90 Ninety"
     "*100Hundred*");
 
+// The words of 0 to 100 looked up once: a receipt run spells thousands of amounts.
 QString word(std::int64_t n) {
+    static const std::array<QString, 101> words = [] {
+        std::array<QString, 101> out;
+        for (int i = 0; i <= 100; ++i)
+            out[size_t(i)] = LookupStarList(kWords, QLatin1Char('*') + QString::number(i));
+        return out;
+    }();
+    if (n >= 0 && n <= 100) return words[size_t(n)];
     return LookupStarList(kWords, QLatin1Char('*') + QString::number(n));
 }
 

@@ -95,10 +95,10 @@ QString FormatAmount(const base::Value& value, int form, bool showDrCr, bool sho
     bool grouping = form == DecimalForm && !noGrouping;
     const int c = commaCount(ax, lakhs);
     int n = (d > 0 ? d + 1 : 0) + (showDrCr ? 3 : 0) + c;
-    const QString whole = wholeText(x);
-    const int m =
-        (whole == QLatin1String("0") || whole == QLatin1String("-0")) ? 0 : int(whole.size());
     if (width > 0) {
+        const QString whole = wholeText(x);
+        const int m =
+            (whole == QLatin1String("0") || whole == QLatin1String("-0")) ? 0 : int(whole.size());
         int stage = 0;
         while (n + m > width) {
             if (stage == 0) {

@@ -19,19 +19,29 @@ std::vector<CopyColumn> MatchColumns(const std::vector<db::Field>& source,
     return out;
 }
 
-base::Value AsTargetValue(const base::Value& value, const CopyColumn& column) {
-    const QString text = core::ToStr(value);
-    if (core::IsNumericType(column.type)) return base::Value(core::ToDbl(base::Value(text)));
-    if (core::IsDateType(column.type)) {
-        // A date keeps its time of day; a text is read as a date.
-        if (value.isDate()) return value;
-        return base::Value(core::ToDate(base::Value(text)));
-    }
+CopyKind CopyKindOf(const CopyColumn& column) {
+    if (core::IsNumericType(column.type)) return CopyKind::Number;
+    if (core::IsDateType(column.type)) return CopyKind::Date;
     const bool fixedText = column.type == db::ado::Char || column.type == db::ado::WChar ||
                            column.type == db::ado::VarChar || column.type == db::ado::VarWChar;
-    if (fixedText && column.size > 0 && text.size() > column.size)
+    return fixedText && column.size > 0 ? CopyKind::CutText : CopyKind::Text;
+}
+
+base::Value AsTargetValue(const base::Value& value, const CopyColumn& column, CopyKind kind) {
+    if (kind == CopyKind::Date) {
+        // A date keeps its time of day; a text is read as a date.
+        if (value.isDate()) return value;
+        return base::Value(core::ToDate(base::Value(core::ToStr(value))));
+    }
+    const QString text = core::ToStr(value);
+    if (kind == CopyKind::Number) return base::Value(core::ToDbl(base::Value(text)));
+    if (kind == CopyKind::CutText && text.size() > column.size)
         return base::Value(text.left(qsizetype(column.size)));
     return base::Value(text);
+}
+
+base::Value AsTargetValue(const base::Value& value, const CopyColumn& column) {
+    return AsTargetValue(value, column, CopyKindOf(column));
 }
 
 int CopyRows(db::Recordset& source, db::Connection& target, const QString& table,
@@ -46,11 +56,13 @@ int CopyRows(db::Recordset& source, db::Connection& target, const QString& table
         target.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
                        names.join(QLatin1Char(',')) + QStringLiteral(") values (") +
                        marks.join(QLatin1Char(',')) + QStringLiteral(")"));
+    std::vector<CopyKind> kinds;
+    for (const CopyColumn& c : columns) kinds.push_back(CopyKindOf(c));
     int written = 0;
     db::Params row(columns.size());
     for (; !source.eof(); source.moveNext()) {
         for (size_t i = 0; i < columns.size(); ++i)
-            row[i] = AsTargetValue(source.value(columns[i].sourceIndex), columns[i]);
+            row[i] = AsTargetValue(source.value(columns[i].sourceIndex), columns[i], kinds[i]);
         insert.execute(row);
         ++written;
         if (progress) progress(written);

@@ -26,6 +26,12 @@ std::vector<CopyColumn> MatchColumns(const std::vector<db::Field>& source,
 // column's defined size.
 base::Value AsTargetValue(const base::Value& value, const CopyColumn& column);
 
+// What AsTargetValue makes of a column's values, decided once for a copy of many
+// rows: a number, a date, a text cut to the defined size, or a text as it is.
+enum class CopyKind { Number, Date, CutText, Text };
+CopyKind CopyKindOf(const CopyColumn& column);
+base::Value AsTargetValue(const base::Value& value, const CopyColumn& column, CopyKind kind);
+
 // Inserts the source's rows from the current one to its end into the table with
 // one prepared statement of the target's own quoting; `progress` hears the rows
 // written so far. The caller holds the transaction. Returns the rows written.

@@ -7,6 +7,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "DataCopy.h"
 #include "DataSources.h"
@@ -51,20 +54,38 @@ public:
             throw base::Error(3265, QStringLiteral("Item not found in this collection: ") + orderBy,
                               QStringLiteral("OLDSRC"));
         // Sorted as the database would: numbers by value, texts without regard to case.
-        std::vector<std::vector<base::Value>> rows;
+        // Each row's key is read once; a file kept in its key's order (as the old
+        // edition's index kept it) is handed on as it is.
+        struct Key {
+            bool number;
+            double value;
+            QString text;
+        };
+        std::vector<Key> keys;
+        keys.reserve(size_t(rs.recordCount()));
         for (; !rs.eof(); rs.moveNext()) {
-            std::vector<base::Value> row;
-            for (int i = 0; i < rs.fieldCount(); ++i) row.push_back(rs.value(i));
-            rows.push_back(std::move(row));
+            const base::Value& k = rs.value(key);
+            keys.push_back({k.isNumber(), k.isNumber() ? core::ToDbl(k) : 0, core::ToStr(k)});
         }
-        std::stable_sort(rows.begin(), rows.end(), [key](const auto& a, const auto& b) {
-            const base::Value &x = a[size_t(key)], &y = b[size_t(key)];
-            if (x.isNumber() && y.isNumber()) return core::ToDbl(x) < core::ToDbl(y);
-            return core::ToStr(x).compare(core::ToStr(y), Qt::CaseInsensitive) < 0;
-        });
+        const auto before = [&keys](std::size_t a, std::size_t b) {
+            const Key &x = keys[a], &y = keys[b];
+            if (x.number && y.number) return x.value < y.value;
+            return x.text.compare(y.text, Qt::CaseInsensitive) < 0;
+        };
+        std::vector<std::size_t> order(keys.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        bool sorted = true;
+        for (std::size_t i = 1; i < order.size() && sorted; ++i) sorted = !before(i, i - 1);
+        rs.moveFirst();
+        if (sorted) return rs;
+        std::stable_sort(order.begin(), order.end(), before);
+        const int width = rs.fieldCount();
         std::vector<base::Value> cells;
-        for (auto& row : rows)
-            for (auto& v : row) cells.push_back(std::move(v));
+        cells.reserve(keys.size() * size_t(width));
+        for (std::size_t row : order) {
+            rs.setAbsolutePosition(int(row) + 1);
+            for (int i = 0; i < width; ++i) cells.push_back(rs.value(i));
+        }
         return db::Recordset(rs.fields(), std::move(cells));
     }
 
@@ -72,10 +93,22 @@ private:
     QString folder_;
 };
 
-// One old row's columns, read by name.
+// One old row's columns, read by name; where each name stands is looked up once
+// for the table.
 struct Old {
     db::Recordset& rs;
-    QString text(const char* name) const { return core::ToStr(rs.value(QLatin1String(name))); }
+    mutable std::unordered_map<std::string, int> at = {};
+    const base::Value& value(const char* name) const {
+        const std::string key(name);
+        auto it = at.find(key);
+        if (it == at.end()) {
+            const int i = rs.fieldIndex(QLatin1String(name));
+            if (i < 0) return rs.value(QLatin1String(name));  // the missing field's error
+            it = at.emplace(key, i).first;
+        }
+        return rs.value(it->second);
+    }
+    QString text(const char* name) const { return core::ToStr(value(name)); }
     QString trimmed(const char* name) const { return text(name).trimmed(); }
     QString rtrimmed(const char* name) const {
         QString t = text(name);
@@ -83,7 +116,7 @@ struct Old {
         while (end > 0 && t[end - 1].isSpace()) --end;
         return t.left(end);
     }
-    double number(const char* name) const { return core::ToDbl(rs.value(QLatin1String(name))); }
+    double number(const char* name) const { return core::ToDbl(value(name)); }
     QString flag(const char* name) const { return BoolTextToYN(text(name)); }
 };
 
@@ -110,8 +143,38 @@ private:
     }
     // Each value takes the form of its column: a text for a number column is read
     // as a number (0 when it is none), a text longer than its column is cut to it.
-    // One prepared insert serves every row of the same columns.
+    // One prepared insert serves every row of the same table and columns: how each
+    // column is written is decided when such a row first comes.
     void insertPlain(const QString& table, Row row) {
+        const Shape& shape = shapeOf(table, row);
+        db::Params values;
+        values.reserve(row.size());
+        for (std::size_t i = 0; i < row.size(); ++i)
+            values.push_back(shape.dates[i]
+                                 ? base::Value(core::ToDate(row[i].value))
+                                 : AsTargetValue(row[i].value, shape.targets[i], shape.kinds[i]));
+        shape.insert.execute(values);
+    }
+
+    // The columns of a row's table and names as the insert writes them.
+    struct Shape {
+        QString table;
+        QStringList names;
+        std::vector<CopyColumn> targets;
+        std::vector<CopyKind> kinds;
+        std::vector<bool> dates;
+        mutable db::Statement insert;
+    };
+    const Shape& shapeOf(const QString& table, const Row& row) {
+        std::size_t hash = qHash(table);
+        for (const core::RowValue& v : row) hash = hash * 1000003u ^ qHash(v.column);
+        std::vector<std::unique_ptr<Shape>>& same = shapes_[hash];
+        for (const auto& s : same) {
+            bool match = s->table == table && s->names.size() == qsizetype(row.size());
+            for (std::size_t i = 0; match && i < row.size(); ++i)
+                match = s->names[qsizetype(i)] == row[i].column;
+            if (match) return *s;
+        }
         db::Connection& conn = core::SharedConnection();
         auto known = columns_.find(table.toLower());
         if (known == columns_.end()) {
@@ -120,35 +183,26 @@ private:
                 columns.insert(c.name.toLower(), CopyColumn{-1, c.name, c.type, c.size});
             known = columns_.emplace(table.toLower(), std::move(columns)).first;
         }
-        QString key = table.toLower();
-        std::vector<const CopyColumn*> found;
-        db::Params values;
+        auto shape = std::make_unique<Shape>();
+        shape->table = table;
+        QStringList quoted, marks;
         for (const core::RowValue& v : row) {
             const auto column = known->second.constFind(v.column.toLower());
-            const CopyColumn* c = column == known->second.constEnd() ? nullptr : &*column;
-            found.push_back(c);
-            key += QLatin1Char(',') + v.column;
-            values.push_back(
-                !c ? AsTargetValue(v.value, CopyColumn{-1, v.column, db::ado::VarChar, 0})
-                : core::IsDateType(c->type) ? base::Value(core::ToDate(v.value))
-                                            : AsTargetValue(v.value, *c));
+            const bool found = column != known->second.constEnd();
+            const CopyColumn target =
+                found ? *column : CopyColumn{-1, v.column, db::ado::VarChar, 0};
+            shape->names << v.column;
+            shape->targets.push_back(target);
+            shape->kinds.push_back(CopyKindOf(target));
+            shape->dates.push_back(found && core::IsDateType(target.type));
+            quoted << QuotedName(conn, target.target);
+            marks << QStringLiteral("?");
         }
-        auto it = inserts_.find(key);
-        if (it == inserts_.end()) {
-            QStringList names, marks;
-            for (std::size_t i = 0; i < row.size(); ++i) {
-                names << QuotedName(conn, found[i] ? found[i]->target : row[i].column);
-                marks << QStringLiteral("?");
-            }
-            it =
-                inserts_
-                    .emplace(key, conn.prepare(QStringLiteral("insert into ") + table +
-                                               QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-                                               QStringLiteral(") values (") +
-                                               marks.join(QLatin1Char(',')) + QStringLiteral(")")))
-                    .first;
-        }
-        it->second.execute(values);
+        shape->insert = conn.prepare(QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                                     quoted.join(QLatin1Char(',')) + QStringLiteral(") values (") +
+                                     marks.join(QLatin1Char(',')) + QStringLiteral(")"));
+        same.push_back(std::move(shape));
+        return *same.back();
     }
 
     // Opens an old table; a table with rows sets the bar and the caption.
@@ -169,10 +223,13 @@ private:
     // Before every fifth row the bar moves.
     void step(int rowNumber) {
         if (rowNumber % 5 != 0) return;
+        // The screen is painted a few times a second, not at every move: a bar
+        // whose look changes paints itself at once, unless its updates wait.
+        const bool paint = !painted_.isValid() || painted_.elapsed() >= 100;
+        progress_.PB1->setUpdatesEnabled(paint);
         progress_.PB1->setValue(rowNumber);
         conversionTrace().barValues.push_back(rowNumber);
-        // The screen is painted a few times a second, not at every move.
-        if (painted_.isValid() && painted_.elapsed() < 100) return;
+        if (!paint) return;
         painted_.start();
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
@@ -236,8 +293,15 @@ private:
             if (n == 1)
                 headByName_ = conn.prepare(
                     QStringLiteral("select code from testlibhead where trim(hname) = ?"));
-            db::Recordset head = headByName_.query({hname});
-            const QString lcode = head.eof() ? QString() : core::ToStr(head.value(0));
+            // The heads stay as they are while the tests are copied: each name is
+            // looked up once.
+            auto head = headCodes_.find(hname);
+            if (head == headCodes_.end()) {
+                db::Recordset found = headByName_.query({hname});
+                head =
+                    headCodes_.insert(hname, found.eof() ? QString() : core::ToStr(found.value(0)));
+            }
+            const QString lcode = *head;
             Row row{{QStringLiteral("SNO"), base::Value(o.number("headcode"))},
                     {QStringLiteral("code"), base::Value(code)},
                     {QStringLiteral("NAME"), base::Value(o.trimmed("testname"))},
@@ -473,8 +537,9 @@ private:
     PRMSG& progress_;
     QString counter_ = QStringLiteral("000");
     std::map<QString, QHash<QString, CopyColumn>> columns_;
-    std::map<QString, db::Statement> inserts_;
+    std::unordered_map<std::size_t, std::vector<std::unique_ptr<Shape>>> shapes_;
     db::Statement headByName_;
+    QHash<QString, QString> headCodes_;
     QElapsedTimer painted_;
 };
 

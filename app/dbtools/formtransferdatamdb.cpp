@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <map>
+#include <string>
 
 #include "DataSources.h"
 #include "ToolControls.h"
@@ -42,6 +43,22 @@ QString withoutTrailingBlanks(QString text) {
 }
 
 const QString kInvalidDsn = QStringLiteral("Please give valid Temp DSN name");
+
+// How a value is written into its target column, by the column's type.
+enum class Kind { Date, Number, Text };
+
+Kind KindOf(int type) {
+    if (core::IsDateType(type)) return Kind::Date;
+    return core::IsNumericType(type) ? Kind::Number : Kind::Text;
+}
+
+// A source value as its target column takes it: a date, a number, or a text
+// without its trailing blanks.
+base::Value TargetValue(Kind kind, const base::Value& v) {
+    if (kind == Kind::Date) return base::Value(core::ToDate(v));
+    if (kind == Kind::Number) return base::Value(core::ToDbl(v));
+    return base::Value(withoutTrailingBlanks(core::ToStr(v)));
+}
 
 }  // namespace
 
@@ -205,23 +222,27 @@ void formtransferdatamdb::transfer() {
                    ui::YesNo) != ui::Yes)
         return;
 
-    // Each source column that the target has, with the target's type.
+    // Each source column that the target has, with how its value is taken (by the
+    // target column's type) and the target's quoting, decided once for the table.
     struct Step {
         int source;
-        QString column;
-        int type;
+        QString column, quoted;
+        Kind kind;
     };
     std::vector<Step> steps;
     QStringList sourceNames;
     for (const db::ColumnInfo& s : sourceColumns) {
         for (const db::ColumnInfo& t : targetColumns)
             if (t.name.compare(s.name, Qt::CaseInsensitive) == 0) {
-                steps.push_back({int(sourceNames.size()), t.name, t.type});
+                steps.push_back(
+                    {int(sourceNames.size()), t.name, QuotedName(target, t.name), KindOf(t.type)});
                 break;
             }
         sourceNames << QuotedName(source, s.name);
     }
-    QString column;
+    // The column being copied, for the messages of a failure.
+    const Step* current = nullptr;
+    const auto column = [&current] { return current ? current->column : QString(); };
     // The target is emptied and filled as one change: "No" after an error leaves
     // it as it was.
     target.beginTransaction();
@@ -231,38 +252,40 @@ void formtransferdatamdb::transfer() {
             source.query(QStringLiteral("select ") + sourceNames.join(QLatin1Char(',')) +
                          QStringLiteral(" from ") + sourceTable);
         // One prepared insert for each set of columns that carry a value: a Null
-        // leaves its column to the target's default.
-        std::map<QString, db::Statement> inserts;
+        // leaves its column to the target's default. The set is the row's key, one
+        // mark a column.
+        std::map<std::string, db::Statement> inserts;
+        std::string key(steps.size(), '0');
+        db::Params values;
+        values.reserve(steps.size());
         int done = 0;
         for (; !rows.eof(); rows.moveNext()) {
-            QStringList names;
-            QString key;
-            db::Params values;
-            for (const Step& step : steps) {
-                column = step.column;
+            values.clear();
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const Step& step = steps[i];
+                current = &step;
                 const base::Value v = rows.value(step.source);
                 if (v.isNullOrEmpty()) {
-                    key += QLatin1Char('0');
+                    key[i] = '0';
                     continue;
                 }
-                key += QLatin1Char('1');
-                names << QuotedName(target, step.column);
-                if (core::IsDateType(step.type))
-                    values.push_back(base::Value(core::ToDate(v)));
-                else if (core::IsNumericType(step.type))
-                    values.push_back(base::Value(core::ToDbl(v)));
-                else
-                    values.push_back(base::Value(withoutTrailingBlanks(core::ToStr(v))));
+                key[i] = '1';
+                values.push_back(TargetValue(step.kind, v));
             }
             if (++done % 500 == 0) {
-                progress.setWindowTitle(core::ToStr(rows.value(0)) + QStringLiteral("  ") + column);
+                progress.setWindowTitle(core::ToStr(rows.value(0)) + QStringLiteral("  ") +
+                                        column());
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
             try {
                 auto it = inserts.find(key);
                 if (it == inserts.end()) {
-                    QStringList marks;
-                    for (qsizetype i = 0; i < names.size(); ++i) marks << QStringLiteral("?");
+                    QStringList names, marks;
+                    for (std::size_t i = 0; i < steps.size(); ++i)
+                        if (key[i] == '1') {
+                            names << steps[i].quoted;
+                            marks << QStringLiteral("?");
+                        }
                     QString sql = QStringLiteral("insert into ") + targetTable;
                     // A row of Nulls alone is a row of the target's defaults.
                     if (names.isEmpty())
@@ -277,10 +300,10 @@ void formtransferdatamdb::transfer() {
                 it->second.execute(values);
             } catch (const base::Error& e) {
                 const QString where =
-                    QStringLiteral("table ") + typed + QStringLiteral(" in field name ") + column;
+                    QStringLiteral("table ") + typed + QStringLiteral(" in field name ") + column();
                 core::LogError(where, false, 1, &e);
                 ui::msgBox(e.description() + QStringLiteral(" table ") + typed +
-                           QStringLiteral(" in field name ") + column);
+                           QStringLiteral(" in field name ") + column());
                 // Yes goes on with the next row; the failed one is not written.
                 if (ui::msgBox(QStringLiteral("There were errors during previous row transfer, Do "
                                               "you want to continue"),
@@ -294,10 +317,10 @@ void formtransferdatamdb::transfer() {
     } catch (const base::Error& e) {
         target.rollback();
         core::LogError(
-            QStringLiteral("table ") + typed + QStringLiteral(" in field name ") + column, false, 1,
-            &e);
+            QStringLiteral("table ") + typed + QStringLiteral(" in field name ") + column(), false,
+            1, &e);
         ui::msgBox(e.description() + QStringLiteral(" table ") + typed +
-                   QStringLiteral(" in field name ") + column);
+                   QStringLiteral(" in field name ") + column());
         return;
     }
     progress.close();

@@ -15,6 +15,7 @@
 #include "ExportTables.h"
 #include "ToolControls.h"
 #include "app/core/AppState.h"
+#include "app/core/ChildWindowFit.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
 #include "app/core/frmDetailError.h"
@@ -70,6 +71,8 @@ frmexport::frmexport(QWidget* parent) : QWidget(parent) {
     const base::DateTime today = base::DateTime::fromQDateTime(QDateTime::currentDateTime());
     fromdte->setValue(today);
     todte->setValue(today);
+    // A layout would squeeze the pickers below their drawn width and cut the dates.
+    for (zvDate* d : {fromdte, todte}) d->setMinimumSize(d->size());
     chkmast = new QCheckBox(QStringLiteral("Masters"), this);
     chkmast->setObjectName(QStringLiteral("chkmast"));
     chkother = new QCheckBox(QStringLiteral("Others"), this);
@@ -114,6 +117,11 @@ frmexport::frmexport(QWidget* parent) : QWidget(parent) {
     layout->addWidget(Frame1, 3, 0, 1, 2);
     layout->addWidget(label6, 4, 0, 1, 2);
     layout->addWidget(lbldb, 5, 0, 1, 2);
+    // Room for the creation panel that F10 shows: the window does not grow with it,
+    // so without that room the panel would squeeze its caption and the ticks.
+    Frame1->show();
+    setMinimumSize(minimumSizeHint());
+    Frame1->hide();
 
     ui::connectGuarded(Command1, &QPushButton::clicked, this, [this] { create(); });
     ui::connectGuarded(Command2, &QPushButton::clicked, this, [this] { selectDatabase(); });
@@ -134,6 +142,8 @@ void frmexport::connectTo(db::ConnectionPtr conn, const QString& path) {
     create_tbls(*conn, core::app().databaseType);
     target_ = std::move(conn);
     lbldb->setText(QStringLiteral("Connected to Database :  ") + path);
+    // The whole path shows: the window grows to it.
+    core::FitChildWindow(this, false);
 }
 
 void frmexport::create() {

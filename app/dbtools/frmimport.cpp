@@ -8,6 +8,7 @@
 #include "DataCopy.h"
 #include "ToolControls.h"
 #include "app/core/AppState.h"
+#include "app/core/ChildWindowFit.h"
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
@@ -131,6 +132,8 @@ void frmimport::selectDatabase() {
     if (db::ConnectionPtr conn = OpenToolDatabase(path, false, this)) {
         source_ = std::move(conn);
         lbldb->setText(QStringLiteral("Connected to Database :  ") + path);
+        // The whole path shows: the window grows to it.
+        core::FitChildWindow(this, false);
     }
 }
 

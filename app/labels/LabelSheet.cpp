@@ -18,9 +18,16 @@ double LabelSheet::pageHeight() const {
 }
 
 QString LabelItem::valueFor(const db::Recordset& records) const {
+    return valueAt(records, fieldIn(records));
+}
+
+int LabelItem::fieldIn(const db::Recordset& records) const {
     const QString column = tag.trimmed();
-    if (column.isEmpty()) return scaption.trimmed();
-    const int field = records.fieldIndex(column);
+    return column.isEmpty() ? kFixedText : records.fieldIndex(column);
+}
+
+QString LabelItem::valueAt(const db::Recordset& records, int field) const {
+    if (field == kFixedText) return scaption.trimmed();
     if (field < 0 || records.eof()) return {};
     return core::ToStr(records.value(field)).trimmed();
 }

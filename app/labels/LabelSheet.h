@@ -68,6 +68,11 @@ struct LabelItem {
     // names no column of the records prints as an empty value (decided: one
     // misnamed item leaves its place blank instead of stopping every label).
     QString valueFor(const db::Recordset& records) const;
+    // The same in two steps, for a reader that takes many records: the column
+    // `tag` names (once), then the value of the record the recordset stands on.
+    static constexpr int kFixedText = -2;  // a blank tag: `scaption`
+    int fieldIn(const db::Recordset& records) const;
+    QString valueAt(const db::Recordset& records, int field) const;
     // The text of a text item: the first `nochar` characters of a longer value,
     // nothing when `nochar` is 0 or less.
     QString printedText(const QString& value) const;

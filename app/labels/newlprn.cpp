@@ -1,13 +1,7 @@
 #include "newlprn.h"
 
 #include <QApplication>
-#include <QBuffer>
-#include <QFont>
-#include <QFontMetrics>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfWriter>
-#include <cmath>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -23,14 +17,6 @@
 
 namespace labels {
 
-namespace {
-
-int dotsOf(double twips, int dpi) {
-    return int(std::lround(twips * dpi / 1440.0));
-}
-
-}  // namespace
-
 bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
     const QString queue = ui::ProgramPrinter::effectiveName();
     if (queue.isEmpty()) {
@@ -45,90 +31,9 @@ bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
     return false;
 }
 
-std::vector<LabelPagePlan> PlanJobPages(const LabelJob& job, int startRow, int startColumn) {
-    const int count = job.records && job.records->isOpen() ? job.records->recordCount() : 0;
-    std::vector<int> cells(std::max(0, count), job.copies);
-    const int barqty =
-        job.barqty && count > 0 ? job.records->fieldIndex(QStringLiteral("BARQTY")) : -1;
-    if (barqty >= 0)
-        for (int r = 0; r < count; ++r) cells[r] = int(core::ToDbl(job.records->cell(r, barqty)));
-    return PlanLabelPages(job.sheet, cells, startRow, startColumn);
-}
-
-barcode::Symbology BarcodeSymbologyOf(int symb) {
-    switch (symb) {
-        case 3:
-            return barcode::Symbology::Codabar;
-        case 4:
-            return barcode::Symbology::Code93;
-        case 5:
-            return barcode::Symbology::Code128;
-        case 18:
-            return barcode::Symbology::MaxiCode;
-        default:
-            return barcode::Symbology::Code39;
-    }
-}
-
-void DrawLabelPage(QPainter& painter, int dpi, LabelJob& job, const LabelPagePlan& page,
-                   QStringList* problems) {
-    const LabelSheet& sheet = job.sheet;
-    double fontSize = 10;  // the size in use until an item sets one
-    painter.save();
-    painter.setPen(Qt::black);
-    for (const LabelCell& cell : page.cells) {
-        if (cell.record < 0 || !job.records) continue;
-        job.records->setAbsolutePosition(cell.record + 1);
-        const double x = sheet.cellLeft(cell.column) * 1440;
-        const double y = sheet.cellTop(cell.row) * 1440;
-        for (const LabelItem& item : job.items) {
-            const QString value = item.valueFor(*job.records);
-            const int left = dotsOf(x + item.left * 1440, dpi);
-            const int top = dotsOf(y + item.top * 1440, dpi);
-            if (item.isText()) {
-                if (item.fontsize != 0) fontSize = item.fontsize;
-                QFont font(item.fontname.isEmpty() ? QStringLiteral("Arial") : item.fontname);
-                font.setPointSizeF(fontSize);
-                painter.setFont(font);
-                const QString text = item.printedText(value);
-                if (text.isEmpty()) continue;
-                const QFontMetrics metrics(font, painter.device());
-                painter.drawText(QPoint(left, top + metrics.ascent()), text);
-            } else if (item.isBarcode()) {
-                if (value.isEmpty()) continue;
-                // Always 1.5 x 0.3 inches, whatever the item's stored size.
-                const QRect box(left, top, dotsOf(2160, dpi), dotsOf(432, dpi));
-                QString why;
-                if (!barcode::drawInBox(painter, box, value, BarcodeSymbologyOf(item.symb), &why) &&
-                    problems)
-                    *problems << QStringLiteral("Barcode of \"%1\": %2").arg(value, why);
-            }
-        }
-    }
-    painter.restore();
-}
-
 int LabelPrinterDpi() {
     const int dpi = rawprint::queueResolution(ui::ProgramPrinter::effectiveName());
     return dpi > 0 ? dpi : kLabelDotsPerInch;
-}
-
-QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems, int dpi) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(dpi);
-        const double w = job.sheet.pageWidth() > 0 ? job.sheet.pageWidth() : 2;
-        const double h = job.sheet.pageHeight() > 0 ? job.sheet.pageHeight() : 1;
-        writer.setPageSize(QPageSize(QSizeF(w, h), QPageSize::Inch));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setCreator(QStringLiteral("Corvantis"));
-        writer.setTitle(QStringLiteral("Label"));
-        QPainter painter(&writer);
-        DrawLabelPage(painter, dpi, job, page, problems);
-    }
-    return buffer.data();
 }
 
 newlprn::newlprn(QWidget* parent) : QWidget(parent) {
@@ -257,14 +162,18 @@ bool newlprn::formmain() {
         LabelCell last = pages[p].cells.back();
         for (const LabelCell& cell : pages[p].cells)
             if (cell.record >= 0) last = cell;
-        const QString caption =
-            QStringLiteral("Printing row %1 col %2 of page no %3 ")
-                .arg(last.row)
-                .arg(last.column)
-                .arg(p + 1) +
-            (job_.items.empty() ? QString() : job_.items.back().tag.trimmed());
+        const QString caption = QStringLiteral("Printing row %1 col %2 of page no %3 ")
+                                    .arg(last.row)
+                                    .arg(last.column)
+                                    .arg(p + 1) +
+                                (job_.items.empty() ? QString() : job_.items.back().tag.trimmed());
         labelprcap->setText(caption);
-        if (progress) progress->setWindowTitle(caption);
+        if (progress) {
+            progress->setWindowTitle(caption);
+            // The title is the progress: the window is made wide enough to show it.
+            const int wanted = progress->fontMetrics().horizontalAdvance(caption) + 120;
+            if (progress->width() < wanted) progress->resize(wanted, progress->height());
+        }
         QStringList problems;
         const QByteArray pdf = LabelPagePdf(job_, pages[p], &problems, dpi);
         for (const QString& problem : problems) core::LogError(problem, true);

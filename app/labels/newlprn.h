@@ -6,9 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "LabelLayout.h"
-#include "LabelSheet.h"
-#include "platform/barcode/Barcode.h"
+#include "LabelPage.h"
 #include "platform/base/Collection.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -23,47 +21,10 @@ class zvTextBox;
 
 namespace labels {
 
-// Label pages are drawn on the dot grid of the label printer: every position, bar
-// and module lands on a whole dot at its resolution; this one when the printer's
-// queue reports none.
-inline constexpr int kLabelDotsPerInch = 203;
-
-// One label job as the engine runs it and hands it to the preview: the sheet, its
-// items in the order of `top` then `left`, the records, and the copies and start cell.
-struct LabelJob {
-    LabelSheet sheet;
-    std::vector<LabelItem> items;
-    std::shared_ptr<db::Recordset> records;
-    int copies = 0;
-    bool barqty = false;  // the records carry a BARQTY column: their own counts
-    int strow = 0;
-    int stcol = 0;
-};
-
-// Where each label of the job goes, for the printer and the preview alike, from
-// `startRow` and `startColumn`: every record fills `copies` cells, or, when the
-// records carry a BARQTY column, the larger of its BARQTY and 1.
-std::vector<LabelPagePlan> PlanJobPages(const LabelJob& job, int startRow, int startColumn);
-
-// Draws one planned page of the job on a painter whose units are dots at `dpi`
-// (the PDF page of a print, or a picture): text items in their font at their place,
-// barcode items 1.5 x 0.3 inches at theirs. The records are moved to each cell's
-// record. Barcodes a symbology cannot carry are left out and their reasons added
-// to `problems`.
-void DrawLabelPage(QPainter& painter, int dpi, LabelJob& job, const LabelPagePlan& page,
-                   QStringList* problems = nullptr);
-// The page as a one-page PDF document at the label printer's resolution, its page
-// the sheet's extent.
-QByteArray LabelPagePdf(LabelJob& job, const LabelPagePlan& page, QStringList* problems = nullptr,
-                        int dpi = kLabelDotsPerInch);
 // The dots an inch label pages are drawn at for the program's printer: what its
 // queue reports (a 300 dpi label printer gets bars of whole 300 dpi dots), or
 // kLabelDotsPerInch when it reports none (decided: the common thermal printer's).
 int LabelPrinterDpi();
-
-// The symbology of a barcode item's `symb`: 3 Codabar, 4 Code 93, 5 Code 128,
-// 18 MaxiCode; 0 and any other code Code 39, the first of the item dialog's list.
-barcode::Symbology BarcodeSymbologyOf(int symb);
 
 // The label printing engine. The automatic use: set labname, labquery and the
 // others, then Load(): it selects printerName, reads the label and the records and

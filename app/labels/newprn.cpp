@@ -2,15 +2,13 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QLabel>
-#include <QPainter>
-#include <QPixmap>
+#include <QHash>
+#include <QIcon>
 #include <QPushButton>
-#include <QStackedWidget>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
-#include <cmath>
 
 #include "app/core/Logs.h"
 #include "platform/ui/ProgramPrinter.h"
@@ -20,21 +18,21 @@ namespace labels {
 
 namespace {
 
-// The template caption's size, kept by an item whose `fontsize` is 0.
-constexpr double kTemplateFontSize = 10;
-
-int pixelsOf(double twips, const QWidget* w) {
-    return int(std::lround(twips * w->logicalDpiX() / 1440.0));
-}
-
-const char* kCaptionName = "Label2";
-
-void colourCaptions(QWidget* page, const QColor& colour) {
-    for (QLabel* l : page->findChildren<QLabel*>(QLatin1String(kCaptionName))) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, colour);
-        l->setPalette(p);
+// The toolbar's pictures, decoded once for every preview: each window decoding
+// them again costs more than moving through a long job's pages.
+QIcon toolbarIcon(QStyle::StandardPixmap which) {
+    static QHash<int, QIcon>* icons = nullptr;
+    if (!icons) {
+        icons = new QHash<int, QIcon>;
+        qAddPostRoutine([] {
+            delete icons;
+            icons = nullptr;
+        });
     }
+    auto found = icons->find(which);
+    if (found == icons->end())
+        found = icons->insert(which, QApplication::style()->standardIcon(which));
+    return *found;
 }
 
 }  // namespace
@@ -57,7 +55,7 @@ newprn::newprn(LabelJob job, QWidget* parent) : QWidget(parent), job_(std::move(
         auto* b = new QPushButton(Frame1);
         b->setObjectName(QLatin1String(name));
         b->setToolTip(QString::fromLatin1(tip));
-        b->setIcon(style()->standardIcon(icon));
+        b->setIcon(toolbarIcon(icon));
         bar->addWidget(b);
         return b;
     };
@@ -69,9 +67,14 @@ newprn::newprn(LabelJob job, QWidget* parent) : QWidget(parent), job_(std::move(
     Command6 = button("Command6", "Printer", QStyle::SP_ComputerIcon);
     bar->addStretch();
     layout->addWidget(Frame1);
-    pages_ = new QStackedWidget(this);
-    pages_->setObjectName(QStringLiteral("pages"));
-    layout->addWidget(pages_, 1);
+    pageArea = new QScrollArea(this);
+    pageArea->setObjectName(QStringLiteral("pageArea"));
+    pageArea->setFrameShape(QFrame::NoFrame);
+    pageArea->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    pageArea->setBackgroundRole(QPalette::Base);
+    page = new LabelPageView;
+    pageArea->setWidget(page);
+    layout->addWidget(pageArea, 1);
 
     connect(Command4, &QPushButton::clicked, this, &newprn::Command4_Click);
     connect(Command2, &QPushButton::clicked, this, &newprn::Command2_Click);
@@ -79,114 +82,79 @@ newprn::newprn(LabelJob job, QWidget* parent) : QWidget(parent), job_(std::move(
     connect(Command5, &QPushButton::clicked, this, &newprn::Command5_Click);
     connect(Command3, &QPushButton::clicked, this, &newprn::Command3_Click);
     connect(Command6, &QPushButton::clicked, this, &newprn::Command6_Click);
-
-    // The page is the label printer's page: the sheet's extent.
-    const double w = job_.sheet.pageWidth() > 0 ? job_.sheet.pageWidth() : 2;
-    const double h = job_.sheet.pageHeight() > 0 ? job_.sheet.pageHeight() : 1;
-    pages_->setMinimumSize(pixelsOf(w * 1440, this), pixelsOf(h * 1440, this));
-    move(pixelsOf(100, this), pixelsOf(100, this));
+    page->problemsFound = [this](const QStringList& problems) {
+        if (shown_ >= int(told_.size()) || told_[shown_]) return;
+        told_[shown_] = true;
+        for (const QString& problem : problems) core::LogError(problem, true);
+    };
 
     const bool open = job_.records && job_.records->isOpen();
     if (open) plan_ = PlanJobPages(job_, job_.strow, job_.stcol);
-    dpi_ = LabelPrinterDpi();
+    page->printerDpi = [this] { return printerDpi(); };
     buildPage(0);
     showPage(0);
+    fitToScreen();
     if (!open) ui::msgBox(QStringLiteral("Query Not Found"));
 }
 
 newprn::~newprn() = default;
 
+void newprn::fitToScreen() {
+    // The page's size, but never past the screen's free area with the window's frame:
+    // a page taller than the screen would put the title bar out of reach. The page
+    // scrolls instead.
+    const QSize wanted(std::max(page->width(), Frame1->sizeHint().width()),
+                       Frame1->sizeHint().height() + page->height());
+    QScreen* where = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect free = where ? where->availableGeometry() : QRect(QPoint(0, 0), wanted);
+    const int edge = style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 8;
+    const int title = style()->pixelMetric(QStyle::PM_TitleBarHeight) + 8;
+    const QPoint corner = free.topLeft() + QPoint(page->pixelsOf(100), page->pixelsOf(100));
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    QSize size = wanted;
+    const QSize room(free.right() - corner.x() - 2 * edge,
+                     free.bottom() - corner.y() - title - edge);
+    // A side that scrolls takes the other side's scroll bar.
+    if (size.height() > room.height()) size.rwidth() += scrollBar;
+    if (size.width() > room.width()) size.rheight() += scrollBar;
+    resize(std::min(size.width(), std::max(200, room.width())),
+           std::min(size.height(), std::max(150, room.height())));
+    move(corner);
+}
+
+int newprn::printerDpi() {
+    if (dpi_ == 0) dpi_ = LabelPrinterDpi();
+    return dpi_;
+}
+
 int newprn::pageCount() const {
     return std::max<int>(1, int(plan_.size()));
 }
 
-QList<QLabel*> newprn::captions() const {
-    if (shown_ >= int(built_.size())) return {};
-    return built_[shown_]->findChildren<QLabel*>(QLatin1String(kCaptionName),
-                                                 Qt::FindDirectChildrenOnly);
+const std::vector<LabelMark>& newprn::marks() const {
+    return built_[shown_];
+}
+
+std::vector<const LabelMark*> newprn::captions() const {
+    std::vector<const LabelMark*> out;
+    for (const LabelMark& mark : marks())
+        if (!mark.barcode) out.push_back(&mark);
+    return out;
 }
 
 void newprn::buildPage(int index) {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page%1").arg(index + 1));
-    page->setAutoFillBackground(true);
-    QPalette white = page->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    page->setPalette(white);
-    if (index < int(plan_.size())) {
-        const LabelSheet& sheet = job_.sheet;
-        const double H = sheet.height * 1440;
-        const double W = sheet.width * 1440;
-        for (const LabelCell& cell : plan_[index].cells) {
-            if (cell.record < 0) continue;
-            job_.records->setAbsolutePosition(cell.record + 1);
-            const double x = sheet.cellLeft(cell.column) * 1440;
-            const double y = sheet.cellTop(cell.row) * 1440;
-            for (const LabelItem& item : job_.items) {
-                const double dx = item.left * 1440;
-                const double dy = item.top * 1440;
-                if (item.isText()) {
-                    // Cut at the cell's edges; an item starting outside its cell is
-                    // not shown.
-                    if (dy > H || dx > W) continue;
-                    double width = item.width * 1440;
-                    double height = item.height * 1440;
-                    if (dy + height > H) height = std::abs(H - dy);
-                    if (dx + width > W) width = std::abs(W - dx);
-                    auto* label = new QLabel(page);
-                    label->setObjectName(QLatin1String(kCaptionName));
-                    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-                    const QString name = item.fontname.trimmed();
-                    QFont font(name.isEmpty() ? QStringLiteral("Arial") : name);
-                    font.setPointSizeF(item.fontsize != 0 ? item.fontsize : kTemplateFontSize);
-                    label->setFont(font);
-                    label->setTextFormat(Qt::PlainText);
-                    label->setText(item.printedText(item.valueFor(*job_.records)));
-                    label->setGeometry(pixelsOf(x + dx, page), pixelsOf(y + dy, page),
-                                       pixelsOf(width, page), pixelsOf(height, page));
-                    label->setProperty("twips", QRectF(x + dx, y + dy, width, height));
-                } else if (item.isBarcode()) {
-                    const QString value = item.valueFor(*job_.records);
-                    if (value.isEmpty()) continue;
-                    // Drawn at the label printer's dots, as the print draws it, then
-                    // shown at the screen's scale.
-                    const int dpi = dpi_;
-                    QImage image(int(std::lround(1.5 * dpi)), int(std::lround(0.3 * dpi)),
-                                 QImage::Format_RGB32);
-                    image.fill(Qt::white);
-                    QString why;
-                    bool drawn = false;
-                    {
-                        QPainter painter(&image);
-                        drawn = barcode::drawInBox(painter, image.rect(), value,
-                                                   BarcodeSymbologyOf(item.symb), &why);
-                    }
-                    if (!drawn) {
-                        core::LogError(QStringLiteral("Barcode of \"%1\": %2").arg(value, why),
-                                       true);
-                        continue;
-                    }
-                    auto* code = new QLabel(page);
-                    code->setObjectName(QStringLiteral("Barcode"));
-                    const QRect box(pixelsOf(x + dx, page), pixelsOf(y + dy, page),
-                                    pixelsOf(2160, page), pixelsOf(432, page));
-                    code->setPixmap(QPixmap::fromImage(
-                        image.scaled(box.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)));
-                    code->setGeometry(box);
-                    code->setProperty("value", value);
-                }
-            }
-        }
-    }
-    built_.push_back(page);
-    pages_->addWidget(page);
+    if (index < int(plan_.size()))
+        built_.push_back(LabelPageMarks(job_, plan_[index], LabelReader::Preview));
+    else
+        built_.emplace_back();
+    told_.push_back(false);
 }
 
 void newprn::showPage(int index) {
     shown_ = index;
-    pages_->setCurrentWidget(built_[index]);
+    page->setPage(LabelPageInches(job_.sheet), &built_[index]);
+    pageArea->ensureVisible(0, 0);  // every page is shown from its top-left corner
 }
-
 void newprn::Command2_Click() {
     if (shown_ + 1 >= pageCount()) {
         ui::msgBox(QStringLiteral("This is the last page"));
@@ -213,13 +181,16 @@ bool newprn::printerInstalled() {
 
 bool newprn::printPage(int index) {
     // The marks of a search are cleared before the page goes out.
-    if (index < int(built_.size())) colourCaptions(built_[index], Qt::black);
+    if (index < int(built_.size())) {
+        for (LabelMark& mark : built_[index]) mark.found = false;
+        if (index == shown_) page->update();
+    }
     if (index >= int(plan_.size())) return true;  // an empty page: nothing to send
     const Qt::WindowStates state = windowState();
     setWindowState(Qt::WindowNoState);
     Frame1->hide();
     QStringList problems;
-    const QByteArray pdf = LabelPagePdf(job_, plan_[index], &problems, dpi_);
+    const QByteArray pdf = LabelPagePdf(job_, plan_[index], &problems, printerDpi());
     for (const QString& problem : problems) core::LogError(problem, true);
     bool sent = false;
     for (;;) {
@@ -261,20 +232,19 @@ void newprn::Command6_Click() {
     const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
     if (chosen.isEmpty()) return;
     ui::ProgramPrinter::select(chosen);
-    dpi_ = LabelPrinterDpi();
+    dpi_ = 0;  // the new printer's, when next needed
+    page->update();
 }
 
 void newprn::searchText(const QString& text) {
     const QString wanted = text.toUpper();
     for (int i = 0; i < pageCount(); ++i) {
         if (i >= int(built_.size())) buildPage(i);
-        for (QLabel* l : built_[i]->findChildren<QLabel*>(QLatin1String(kCaptionName))) {
-            if (l->text().isEmpty() || !l->text().toUpper().contains(wanted)) continue;
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText, Qt::red);
-            l->setPalette(p);
-        }
+        for (LabelMark& mark : built_[i])
+            if (!mark.barcode && !mark.text.isEmpty() && mark.text.toUpper().contains(wanted))
+                mark.found = true;
     }
+    page->update();
 }
 
 newprn* ShowLabelPreview(const LabelJob& job) {

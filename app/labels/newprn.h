@@ -2,24 +2,26 @@
 #include <QByteArray>
 #include <QString>
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <vector>
 
-#include "LabelLayout.h"
+#include "LabelPageView.h"
 #include "newlprn.h"
 
-class QLabel;
 class QPushButton;
-class QStackedWidget;
+class QScrollArea;
 
 namespace labels {
 
 // The label preview: one window that swaps its pages. The job is laid out by the
-// same plan as the print (PlanLabelPages), so the preview shows the labels the
-// printer gets; a page's controls are built when the page is first reached and kept
-// until the window closes. Text items are cut at their cell's edges, barcodes are
-// drawn as the print draws them. Printing a page sends the same page as the engine's
-// print (LabelPagePdf), one job a page.
+// same plan as the print (PlanJobPages) and its pages' marks by the same routine
+// (LabelPageMarks), so the preview shows the labels the printer gets; a page's marks
+// are made when the page is first reached and kept until the window closes, and the
+// one page widget paints the marks of the page shown. Text items are cut at their
+// cell's edges, barcodes are drawn as the print draws them. Printing a page sends
+// the same page as the engine's print (LabelPagePdf), one job a page. The window is
+// the page's size, within the screen's free area; a larger page scrolls.
 class newprn : public QWidget {
     Q_OBJECT
 public:
@@ -39,12 +41,16 @@ public:
     // The installed printers; the system's list by default.
     std::function<QStringList()> installedPrinters;
 
+    LabelPageView* page;  // the page shown
+    QScrollArea* pageArea;
+
     // 0-based page shown, and pages built so far.
     int pageShown() const { return shown_; }
     int pagesBuilt() const { return int(built_.size()); }
     int pageCount() const;
-    // The text items' labels of the page shown, in the order they were placed.
-    QList<QLabel*> captions() const;
+    // The marks of the page shown, in drawing order, and its texts alone.
+    const std::vector<LabelMark>& marks() const;
+    std::vector<const LabelMark*> captions() const;
 
     void Command2_Click();
     void Command4_Click();
@@ -56,6 +62,7 @@ public:
     void Command6_Click();
     // Marks red every caption holding `text` (without regard to case) on every page,
     // building the pages not yet reached; an empty text marks every caption.
+    // Printing a page turns its captions black again.
     void searchText(const QString& text);
 
 private:
@@ -63,13 +70,18 @@ private:
     void showPage(int index);
     bool printPage(int index);
     bool printerInstalled();
+    void fitToScreen();
+    int printerDpi();
 
     LabelJob job_;
     std::vector<LabelPagePlan> plan_;
-    QStackedWidget* pages_;
-    std::vector<QWidget*> built_;
+    // The marks of each page reached; a deque, so the page widget's pointer to a
+    // page stays good as pages are added.
+    std::deque<std::vector<LabelMark>> built_;
+    std::vector<bool> told_;  // its barcode problems logged
     int shown_ = 0;
-    // The label printer's dots an inch, asked once a printer is known.
+    // The label printer's dots an inch, asked of its queue when first needed (a
+    // page painted or printed) and again after the printer button.
     int dpi_ = 0;
 };
 

@@ -74,6 +74,8 @@ MULSEL::MULSEL(QWidget* parent) : QDialog(parent) {
     grid_ = ui::placeInTwips<QTableView>(this, "MSHFlexGrid1", 120, 120, 10455, 4695);
     QFont gridFont(QStringLiteral("MS Sans Serif"));
     gridFont.setPointSizeF(9.75);
+    // Regular whatever the window's font: only a chosen row is drawn bold.
+    gridFont.setBold(false);
     grid_->setFont(gridFont);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -190,9 +192,7 @@ void MULSEL::load() {
         }
     if (!onDemand() && rs2->recordCount() > 0) rs2->moveFirst();
     model_->setRows(rows_, codeField, EDITCOL != nullptr, gridcols);
-    applyColumnWidths();
-    ui::widenColumnsToCaptions(grid_);
-    ui::widenColumnsToValues(grid_);
+    sizeColumns();
 
     // The current order is one the window offers, and always under its column,
     // so that re-reading the list orders by a column and never by a caption.
@@ -211,6 +211,16 @@ void MULSEL::load() {
     for (int c = 0; c < model_->columnCount(); ++c)
         searchOn_->addItem(model_->headerData(c, Qt::Horizontal).toString());
     if (searchOn_->count() > 0) searchOn_->setCurrentIndex(0);
+}
+
+void MULSEL::sizeColumns() {
+    applyColumnWidths();
+    ui::widenColumnsToCaptions(grid_);
+    // A chosen row is drawn bold: its values are measured so, or ticking a lab
+    // number cuts it.
+    QFont chosen = grid_->font();
+    chosen.setBold(true);
+    ui::widenColumnsToValues(grid_, chosen);
 }
 
 void MULSEL::applyColumnWidths() {
@@ -379,9 +389,7 @@ bool MULSEL::REDRAWGRID() {
     QSet<QString> chosen;
     for (const base::Value& v : *RETCOLL) chosen.insert(core::ToStr(v));
     model_->setRows(rows_, model_->codeField(), EDITCOL != nullptr, gridcols, chosen);
-    applyColumnWidths();
-    ui::widenColumnsToCaptions(grid_);
-    ui::widenColumnsToValues(grid_);
+    sizeColumns();
     grid_->show();
     prkey.clear();
     label1_->clear();

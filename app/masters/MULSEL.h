@@ -84,6 +84,7 @@ private:
     void load();
     void buildOrderButtons();
     void applyColumnWidths();
+    void sizeColumns();
     void choose(int row);
     void ShowSelectedService();
     void preFillCollectionwithSelected();

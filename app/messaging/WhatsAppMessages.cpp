@@ -1,5 +1,6 @@
 #include "app/messaging/WhatsAppMessages.h"
 
+#include <QStringList>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -55,6 +56,22 @@ SoapReply readReply(const QString& response) {
     return reply;
 }
 
+// A child's value as the service's XML reader must read it back. A reader folds
+// a literal CR LF, or a lone CR, into one LF, inside a CDATA section too, so a
+// paragraph result's line ends would reach the service changed; each CR is
+// therefore written as the character reference &#13;, which a reader restores.
+// A CDATA value becomes its sections between the CRs.
+void writeSoapValue(QXmlStreamWriter& xml, const SoapChild& c) {
+    const QStringList pieces = c.value.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) xml.writeEntityReference(QStringLiteral("#13"));
+        if (!c.cdata)
+            xml.writeCharacters(pieces[i]);
+        else if (!pieces[i].isEmpty() || pieces.size() == 1)
+            xml.writeCDATA(pieces[i]);
+    }
+}
+
 }  // namespace
 
 QString WhatsAppServiceUrl() {
@@ -93,10 +110,7 @@ QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
     xml.writeDefaultNamespace(serviceNamespace);
     for (const SoapChild& c : children) {
         xml.writeStartElement(c.name);
-        if (c.cdata)
-            xml.writeCDATA(c.value);
-        else
-            xml.writeCharacters(c.value);
+        writeSoapValue(xml, c);
         xml.writeEndElement();
     }
     xml.writeEndDocument();

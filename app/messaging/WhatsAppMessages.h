@@ -33,7 +33,8 @@ QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
                         const QString& password, const QString& mobile, const QString& message);
 
 // One child of an operation element; a CDATA value is written as a section (the
-// writer splits a "]]>" in it, so no value can end the section early).
+// writer splits a "]]>" in it, so no value can end the section early). A CR of
+// either kind of value is written as "&#13;", so that it reaches the service.
 struct SoapChild {
     QString name;
     QString value;

@@ -210,6 +210,9 @@ QString xmlEscape(const QString& text) {
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    // The portal reads the query list as XML, which folds a literal CR LF of a
+    // value (a paragraph result's line end) into LF; a reference it restores.
+    s.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
     return s;
 }
 

@@ -70,10 +70,11 @@ QStringList TableColumnsOf(const QString& reply);
 // row lacks raises error 1122.
 std::optional<db::Recordset> readRowsResult(const QString& reply);
 
-// &, < and > as entities.
+// &, < and > as entities, and a CR as the reference "&#13;", so that the portal's
+// reading of the query list gives the text back whole.
 QString xmlEscape(const QString& text);
-// A text as a quoted literal of a portal statement: quotes doubled, then &, <, >
-// as entities.
+// A text as a quoted literal of a portal statement: quotes doubled, then escaped
+// by xmlEscape.
 QString PortalText(const QString& text);
 
 // A date literal of the portal's dialect: #dd/MMM/yyyy hh:mm#.

@@ -4,6 +4,8 @@
 #include "BalancePaymentReceipt.h"
 
 #include <QDir>
+#include <cmath>
+#include <map>
 
 #include "app/core/AmountInWords.h"
 #include "app/core/AppState.h"
@@ -88,6 +90,44 @@ MoneyWords moneyWords(db::Connection& c) {
     return out;
 }
 
+// The texts of a run of receipts, each day and amount spelled once: a range of
+// receipts holds few of them.
+class Spelling {
+public:
+    Spelling(MoneyWords money, QString symbol)
+        : money_(std::move(money)), symbol_(std::move(symbol)) {}
+    const QString& date(const base::Value& v) {
+        const double serial = core::ToDate(v).serial();
+        if (serial <= 3) return none_;
+        const auto key = qint64(std::floor(serial));
+        auto it = days_.find(key);
+        if (it == days_.end()) it = days_.emplace(key, day(v)).first;
+        return it->second;
+    }
+    // The amount in words with " Only", and in figures between the symbol and "/-".
+    const std::pair<QString, QString>& amount(double value) {
+        auto it = amounts_.find(value);
+        if (it != amounts_.end()) return it->second;
+        QString cent;
+        return amounts_
+            .emplace(value, std::pair{core::AmountInWordsWith(value, cent, false, money_.lakhStyle,
+                                                              money_.centSetting)
+                                              .trimmed() +
+                                          QStringLiteral(" Only"),
+                                      symbol_ +
+                                          core::FormatAmount(base::Value(value), core::DecimalForm,
+                                                             false, true, 0) +
+                                          QStringLiteral("/-")})
+            .first->second;
+    }
+
+private:
+    MoneyWords money_;
+    QString symbol_, none_;
+    std::map<qint64, QString> days_;
+    std::map<double, std::pair<QString, QString>> amounts_;
+};
+
 }  // namespace
 
 QString BalancePaymentPdfPath(const QString& labNo) {
@@ -111,14 +151,16 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
         }
         out.labNo = core::ToStr(r.value(0));
     }
-    // The payments with their bookings, patients and panels in one read.
+    // The payments with their bookings and patients in one read, in the order of
+    // the receipt numbers' index. The panels' names are looked up apart, once for
+    // each panel met: the few rows of the panel table would have the server join
+    // them by reading them whole and sort the payments afterwards.
     db::Recordset rows = c.query(
         QStringLiteral("select a.rectno, a.amt, a.vdate, a.narr, a.acode, a.chqno, a.chqdt, "
-                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel, "
-                       "pn.name from accounts a left join labm m on m.labno = a.refno left join "
-                       "patient p on p.code = m.pcode left join panel pn on pn.code = p.panel "
-                       "where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? order by "
-                       "a.rectno"),
+                       "a.bank, m.labno, p.code, p.pre, p.name, p.addr1, p.addr2, p.panel from "
+                       "accounts a left join labm m on m.labno = a.refno left join patient p on "
+                       "p.code = m.pcode where a.drcr = 'D' and a.rectno >= ? and a.rectno <= ? "
+                       "order by a.rectno"),
         {base::Value(fromReceipt), base::Value(toReceipt)});
     if (rows.eof()) {
         out.refusal = QStringLiteral(
@@ -133,8 +175,19 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
         return out;
     }
     const QString head = core::ToStr(format.value(0)), foot = core::ToStr(format.value(1));
-    const QString symbol = core::CurrencySymbol();
-    const MoneyWords money = moneyWords(c);
+    Spelling spell(moneyWords(c), core::CurrencySymbol());
+    // A panel without its row, or without a name, shows its code.
+    std::map<QString, QString> panels;
+    const auto panelName = [&](const base::Value& code) -> const QString& {
+        const QString key = core::ToStr(code);
+        auto it = panels.find(key);
+        if (it != panels.end()) return it->second;
+        db::Recordset p = c.query(QStringLiteral("select name from panel where code = ?"), {code});
+        return panels
+            .emplace(key, p.eof() || p.value(0).isNull() ? key.trimmed()
+                                                         : core::ToStr(p.value(0)).trimmed())
+            .first->second;
+    };
     bool first = true;
     for (; !rows.eof(); rows.moveNext()) {
         if (rows.value(9).isNull() || core::ToStr(rows.value(9)).isEmpty()) {
@@ -148,33 +201,22 @@ BalancePaymentRows ReadBalancePayments(const QString& fromReceipt, const QString
             payer += QStringLiteral("\r\n") + core::ToStr(rows.value(12)) + QStringLiteral("\r\n") +
                      core::ToStr(rows.value(13));
         const QString panel = core::ToStr(rows.value(14)).trimmed();
-        if (!panel.isEmpty()) {
-            // A panel without its row shows its code.
-            const QString name = core::ToStr(rows.value(15)).trimmed();
-            payer += QStringLiteral("\r\n") + (rows.value(15).isNull() ? panel : name);
-        }
-        const double amount = core::ToDbl(rows.value(1));
-        QString cent;
-        const QString words =
-            core::AmountInWordsWith(amount, cent, false, money.lakhStyle, money.centSetting)
-                .trimmed() +
-            QStringLiteral(" Only");
+        if (!panel.isEmpty()) payer += QStringLiteral("\r\n") + panelName(rows.value(14));
+        const auto& [words, figures] = spell.amount(core::ToDbl(rows.value(1)));
         const bool cash = core::ToStr(rows.value(4)).trimmed().toUpper() == QLatin1String("CASH");
-        const QString cheque =
-            cash ? QString()
-                 : QStringLiteral("Chq: ") + core::ToStr(rows.value(5)).trimmed() +
-                       QStringLiteral(" Date: ") + day(rows.value(6)) + QStringLiteral("\r\n") +
-                       QStringLiteral("Bank Name: ") + core::ToStr(rows.value(7)).trimmed();
+        const QString cheque = cash ? QString()
+                                    : QStringLiteral("Chq: ") +
+                                          core::ToStr(rows.value(5)).trimmed() +
+                                          QStringLiteral(" Date: ") + spell.date(rows.value(6)) +
+                                          QStringLiteral("\r\n") + QStringLiteral("Bank Name: ") +
+                                          core::ToStr(rows.value(7)).trimmed();
         const QString lab = core::ToStr(rows.value(8));
         if (first) out.labNo = lab;
         first = false;
-        out.rows.addRow(
-            {++out.receipts, core::ToStr(rows.value(0)).trimmed(), day(rows.value(2)),
-             lab.trimmed(), payer, words,
-             cash ? QStringLiteral("Cash") : QStringLiteral("Through Bank"), cheque,
-             symbol + core::FormatAmount(base::Value(amount), core::DecimalForm, false, true, 0) +
-                 QStringLiteral("/-"),
-             core::ToStr(rows.value(3)), head, foot});
+        out.rows.addRow({++out.receipts, core::ToStr(rows.value(0)).trimmed(),
+                         spell.date(rows.value(2)), lab.trimmed(), payer, words,
+                         cash ? QStringLiteral("Cash") : QStringLiteral("Through Bank"), cheque,
+                         figures, core::ToStr(rows.value(3)), head, foot});
     }
     return out;
 }

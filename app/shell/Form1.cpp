@@ -174,17 +174,22 @@ void Form1::build() {
     QFont big = font();
     big.setPointSize(big.pointSize() + 1);
     big.setBold(true);
-    // Every caption whole on one line: the buttons are as wide as the longest.
+    // Every caption whole on one line: the buttons of a column are as wide as its
+    // longest caption, not of all three, so that the screen fits a 1024-pixel
+    // monitor beside its panel.
     const QFontMetrics metrics(big);
-    int width = 190;
-    for (const Button& b : kButtons)
-        width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(b.caption)) + 32);
+    int widths[3] = {150, 150, 150};
     int i = 0;
+    for (const Button& b : kButtons) {
+        int& width = widths[i++ % 3];
+        width = std::max(width, metrics.horizontalAdvance(QString::fromUtf8(b.caption)) + 32);
+    }
+    i = 0;
     for (const Button& b : kButtons) {
         auto* btn = new QPushButton(QString::fromUtf8(b.caption), this);
         btn->setObjectName(QLatin1String(b.name));
         btn->setFont(big);
-        btn->setMinimumSize(width, 64);
+        btn->setMinimumSize(widths[i % 3], 64);
         btn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         btn->installEventFilter(this);
         buttons_.insert(btn, &b);
@@ -192,6 +197,7 @@ void Form1::build() {
         grid->addWidget(btn, i / 3, i % 3);
         ++i;
     }
+    for (int c = 0; c < 3; ++c) grid->setColumnStretch(c, 1);
     left->addLayout(grid, 1);
     Label1 = plainLabel(this, "Label1",
                         QStringLiteral("Right Click on the Buttons for Additional Options"));
@@ -276,7 +282,6 @@ void Form1::build() {
     lblDiskspaceMsg->setPalette(wp);
     lblDiskspaceMsg->setFont(bold);
     info->addWidget(lblDiskspaceMsg);
-    panel->setMinimumWidth(340);
     root->addWidget(panel, 2);
 }
 

@@ -40,6 +40,7 @@
 #include "app/labels/LabelGroups.h"
 #include "app/labels/LabelSheet.h"
 #include "app/messaging/MailSender.h"
+#include "app/messaging/WebSettings.h"
 #include "app/printing/PrinterCodes.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberText.h"
@@ -297,6 +298,7 @@ void InitAfterConnect() {
     core::DefineGeneralSettings();
     core::DefinePrintSettings();
     core::DefineReportSettings();
+    messaging::DefineMessagingSettings();
     core::LoadReportSettings();
     core::EnsureDefaultCounters();
     core::LoadCurrencySettings();

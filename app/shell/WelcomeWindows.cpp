@@ -112,8 +112,12 @@ Form1* ShowWelcome(MDIForm1* w) {
     welcome() = f;
     w->addChild(f, false);
     if (auto* sub = qobject_cast<QMdiSubWindow*>(f->parentWidget())) {
-        sub->resize(sub->sizeHint().expandedTo(QSize(900, 540)));
+        // Roomy on a large monitor, within the frame on a small one.
         const QSize area = w->mdiArea()->viewport()->size();
+        sub->resize(sub->sizeHint()
+                        .expandedTo(QSize(900, 540))
+                        .boundedTo(area)
+                        .expandedTo(sub->minimumSizeHint()));
         sub->move(std::max(0, (area.width() - sub->width()) / 2),
                   std::max(0, (area.height() - sub->height()) / 3));
     }

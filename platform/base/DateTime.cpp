@@ -209,44 +209,71 @@ QString DateTime::toText() const {
     return QString::fromLatin1(buf, n);
 }
 
+namespace {
+
+// A number at least `width` digits long, zeros before it.
+void appendPadded(QString& out, int value, int width) {
+    if (value < 0) {
+        out += QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
+        return;
+    }
+    char digits[12];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    for (int k = n; k < width; ++k) out += QLatin1Char('0');
+    while (n > 0) out += QLatin1Char(digits[--n]);
+}
+
+}  // namespace
+
 QString DateTime::format(const QString& pattern) const {
     // The system's date patterns: d dd ddd dddd, m mm mmm mmmm (M too), yy yyyy,
     // h hh (H too), n nn for minutes, s ss, AM/PM and A/P, and "mm" after an
-    // hour means minutes. Quoted text and backslash escapes are copied.
+    // hour means minutes. Quoted text and backslash escapes are copied. A receipt
+    // run formats thousands of dates: the pattern is read in place, not copied.
     const QDate d = date();
     const QTime t = time();
+    const QStringView p(pattern);
     QString out;
-    const int n = pattern.size();
-    bool twelveHour = pattern.contains(QLatin1String("AM/PM"), Qt::CaseInsensitive) ||
-                      pattern.contains(QLatin1String("A/P"), Qt::CaseInsensitive);
+    out.reserve(pattern.size() + 8);
+    const int n = int(p.size());
+    bool twelveHour = false;
+    for (int i = 0; i < n && !twelveHour; ++i)
+        if (p[i] == QLatin1Char('A') || p[i] == QLatin1Char('a'))
+            twelveHour = p.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0 ||
+                         p.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0;
     bool afterHour = false;
     for (int i = 0; i < n;) {
-        const QChar c = pattern[i];
+        const QChar c = p[i];
         auto run = [&](QChar ch) {
             int j = i;
-            while (j < n && pattern[j].toLower() == ch.toLower()) ++j;
+            while (j < n && p[j].toLower() == ch.toLower()) ++j;
             return j - i;
         };
         if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
             int j = i + 1;
-            while (j < n && pattern[j] != c) out += pattern[j++];
+            while (j < n && p[j] != c) out += p[j++];
             i = j + 1;
             continue;
         }
         if (c == QLatin1Char('\\') && i + 1 < n) {
-            out += pattern[i + 1];
+            out += p[i + 1];
             i += 2;
             continue;
         }
-        if (pattern.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
-            const bool upper = pattern[i].isUpper();
+        const bool a = c == QLatin1Char('A') || c == QLatin1Char('a');
+        if (a && p.mid(i, 5).compare(QLatin1String("AM/PM"), Qt::CaseInsensitive) == 0) {
+            const bool upper = p[i].isUpper();
             QString s = t.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
             out += upper ? s : s.toLower();
             i += 5;
             continue;
         }
-        if (pattern.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
-            const bool upper = pattern[i].isUpper();
+        if (a && p.mid(i, 3).compare(QLatin1String("A/P"), Qt::CaseInsensitive) == 0) {
+            const bool upper = p[i].isUpper();
             QString s = t.hour() < 12 ? QStringLiteral("A") : QStringLiteral("P");
             out += upper ? s : s.toLower();
             i += 3;
@@ -255,30 +282,36 @@ QString DateTime::format(const QString& pattern) const {
         const QChar lc = c.toLower();
         if (lc == QLatin1Char('d')) {
             const int k = run(c);
-            if (k == 1) out += QString::number(d.day());
-            else if (k == 2) out += QStringLiteral("%1").arg(d.day(), 2, 10, QLatin1Char('0'));
-            else if (k == 3) out += weekdayAbbrev(d.dayOfWeek());
-            else out += weekdayName(d.dayOfWeek());
+            if (k <= 2)
+                appendPadded(out, d.day(), k);
+            else if (k == 3)
+                out += weekdayAbbrev(d.dayOfWeek());
+            else
+                out += weekdayName(d.dayOfWeek());
             i += k;
             afterHour = false;
         } else if (lc == QLatin1Char('m')) {
             const int k = run(c);
             // "m"/"mm" right after an hour are minutes, as in "hh:mm".
-            if (k <= 2 && afterHour) {
-                out += k == 1 ? QString::number(t.minute())
-                              : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
-            } else if (k == 1) out += QString::number(d.month());
-            else if (k == 2) out += QStringLiteral("%1").arg(d.month(), 2, 10, QLatin1Char('0'));
-            else if (k == 3) out += monthAbbrev(d.month());
-            else out += monthName(d.month());
+            if (k <= 2 && afterHour)
+                appendPadded(out, t.minute(), k);
+            else if (k <= 2)
+                appendPadded(out, d.month(), k);
+            else if (k == 3)
+                out += monthAbbrev(d.month());
+            else
+                out += monthName(d.month());
             i += k;
             afterHour = false;
         } else if (lc == QLatin1Char('y')) {
             const int k = run(c);
             // A lone "y" is the day of the year.
-            if (k == 1) out += QString::number(d.dayOfYear());
-            else if (k == 2) out += QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
-            else out += QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
+            if (k == 1)
+                appendPadded(out, d.dayOfYear(), 1);
+            else if (k == 2)
+                appendPadded(out, d.year() % 100, 2);
+            else
+                appendPadded(out, d.year(), 4);
             i += k;
             afterHour = false;
         } else if (lc == QLatin1Char('h')) {
@@ -288,19 +321,17 @@ QString DateTime::format(const QString& pattern) const {
                 h %= 12;
                 if (h == 0) h = 12;
             }
-            out += k == 1 ? QString::number(h) : QStringLiteral("%1").arg(h, 2, 10, QLatin1Char('0'));
+            appendPadded(out, h, k == 1 ? 1 : 2);
             i += k;
             afterHour = true;
         } else if (lc == QLatin1Char('n')) {
             const int k = run(c);
-            out += k == 1 ? QString::number(t.minute())
-                          : QStringLiteral("%1").arg(t.minute(), 2, 10, QLatin1Char('0'));
+            appendPadded(out, t.minute(), k == 1 ? 1 : 2);
             i += k;
             afterHour = false;
         } else if (lc == QLatin1Char('s')) {
             const int k = run(c);
-            out += k == 1 ? QString::number(t.second())
-                          : QStringLiteral("%1").arg(t.second(), 2, 10, QLatin1Char('0'));
+            appendPadded(out, t.second(), k == 1 ? 1 : 2);
             i += k;
             afterHour = false;
         } else {

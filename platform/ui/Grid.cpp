@@ -575,6 +575,10 @@ void widenColumnsToCaptions(QTableView* view) {
 }
 
 void widenColumnsToValues(QTableView* view) {
+    if (view) widenColumnsToValues(view, view->font());
+}
+
+void widenColumnsToValues(QTableView* view, const QFont& font) {
     if (!view || !view->model()) return;
     QAbstractItemModel* model = view->model();
     // The first screenful or two is what the user reads first; a long list is not
@@ -582,7 +586,7 @@ void widenColumnsToValues(QTableView* view) {
     constexpr int kRowsMeasured = 50;
     const int rows = qMin(model->rowCount(), kRowsMeasured);
     const int cap = twipsToPixels(4000);
-    const QFontMetrics metrics(view->font());
+    const QFontMetrics metrics(font);
     const int padding =
         2 * view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 6;
     for (int c = 0; c < model->columnCount(); ++c) {

@@ -160,7 +160,9 @@ private:
 void widenColumnsToCaptions(QTableView* view);
 // Widens such a column, too, to the widest of its first rows' values (up to a
 // cap), so that a lab number or code is not shown cut. Reads only the rows the
-// model already holds.
+// model already holds. The values are measured in `font`, the view's own when
+// none is given: a list that draws some rows bold measures in its bold font.
 void widenColumnsToValues(QTableView* view);
+void widenColumnsToValues(QTableView* view, const QFont& font);
 
 }  // namespace ui

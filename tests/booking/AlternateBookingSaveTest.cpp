@@ -42,7 +42,8 @@ public:
         for (const char* sql :
              {"select name, value from counter order by name", "select code, name from patient",
               "select labno, pcode from labm", "select labno, tcode from labtest",
-              "select vcode, tc, acode, amt from accounts", "select labno, icode from labexamt"}) {
+              "select vcode, tc, acode, amt from accounts", "select labno, icode from labexamt",
+              "select rectno, labno, amt from payment"}) {
             db::Recordset rs = db.conn->query(QLatin1String(sql));
             for (; !rs.eof(); rs.moveNext()) {
                 QStringList cells{QLatin1String(sql)};
@@ -129,9 +130,28 @@ TEST_P(AlternateBookingSave, ANewBookingIsStoredOnceAndReadBack) {
     EXPECT_EQ(db.value("select amt from labexamt where labno = 'L00000002' and icode = 'HC'"),
               "100");
     EXPECT_EQ(db.value("select amt from labexamt where labno = 'L00000002' and icode = 'XR'"), "0");
+    // What the counter took is in the register, which the collection report reads.
+    const auto registered = [&] {
+        QStringList out;
+        db::Recordset rs =
+            db.conn->query("select rectno, labno, sno, paymode, amt, pcode, bdate from payment");
+        for (; !rs.eof(); rs.moveNext())
+            out << QStringList{core::ToStr(rs.value(0)).trimmed(),
+                               core::ToStr(rs.value(1)).trimmed(),
+                               base::numberText(core::ToDbl(rs.value(2))),
+                               core::ToStr(rs.value(3)).trimmed(),
+                               base::numberText(core::ToDbl(rs.value(4))),
+                               core::ToStr(rs.value(5)).trimmed(),
+                               core::ToDate(rs.value(6)) == day ? "booking day" : "other day"}
+                       .join('|');
+        return out;
+    };
+    const QStringList row{"R-00000001|L00000002|1|C|400|P00000002|booking day"};
+    EXPECT_EQ(registered(), row);
 
     // Saved again: the same rows, no new numbers; the reload shows it.
     click("SAVE");
+    EXPECT_EQ(registered(), row);
     EXPECT_EQ(db.value("select count(*) from labm"), "1");
     EXPECT_EQ(db.value("select count(*) from patient where code like 'P0000000%'"), "1");
     EXPECT_EQ(db.value("select value from counter where name = 'LNO'"), "L00000002");
@@ -160,9 +180,36 @@ TEST_P(AlternateBookingSave, WithoutHomeCollectionOrAReceiptNothingExtraIsStored
     ASSERT_TRUE(screen->saved());
     EXPECT_EQ(db.value("select count(*) from labexamt"), "0");
     EXPECT_EQ(db.value("select count(*) from accounts"), "0");
+    EXPECT_EQ(db.value("select count(*) from payment"), "0");
     EXPECT_EQ(db.value("select cashval from labm"), "CREDIT");
     EXPECT_EQ(base::numberText(core::ToDbl(db.value("select paid from labm"))), "0");
     EXPECT_EQ(db.value("select pd from labm"), "D");
+}
+
+// The store's items its tests use leave the stock at the save, as at the
+// booking screen's, once however often the booking is saved.
+TEST_P(AlternateBookingSave, TheTestsConsumablesAreIssuedOnceAtTheBookingDate) {
+    db.exec("insert into labitemmast (code, name, balance) values ('TUBE', 'Tube', 10)");
+    db.exec("insert into labitemtest (tcode, icode, qty) values ('CBC', 'TUBE', 1)");
+    db.exec("insert into labitemtest (tcode, icode, qty) values ('GLU', 'TUBE', 0.5)");
+    open();
+    typeBooking();
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    const QString labNo = screen->labNo();
+    EXPECT_EQ(db.value("select balance from labitemmast where code = 'TUBE'"), "8.5");
+    db::Recordset rs = db.conn->query(
+        "select labtestcode, qty, bdate from labbilltr where labno = ? order by labtestcode",
+        {labNo});
+    QStringList issued;
+    for (; !rs.eof(); rs.moveNext())
+        issued << core::ToStr(rs.value(0)).trimmed() + " " +
+                      base::numberText(core::ToDbl(rs.value(1))) + " " +
+                      core::ToDate(rs.value(2)).date().toString("dd/MM/yyyy");
+    const QString day = c<zvDate>("zvDate1")->value().date().toString("dd/MM/yyyy");
+    EXPECT_EQ(issued, (QStringList{"CBC 1 " + day, "GLU 0.5 " + day}));
 }
 
 TEST_P(AlternateBookingSave, NumbersThatRowsHoldArePassedOver) {

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -189,6 +190,41 @@ TEST_P(RegisterScreen, RowsArePaintedByTheirStateAndTheColumnsFollowTheSettings)
     // The widths go under the shared tag when the window closes.
     w->close();
     EXPECT_EQ(lab.number("select tagval from tagmemo where tagname = 'GRSEARCHPAT`7'"), 2100);
+}
+
+// A small laboratory monitor is 1024 x 768: the register stands inside the main
+// window, its lab numbers and its key legend whole.
+TEST_P(RegisterScreen, FitsASmallMonitorWithItsLabNumbersWhole) {
+    addBooking("LB00000123", now, "P1", {{"CBC", "N", "N", ""}});
+    shell::MDIForm1 main;
+    main.resize(1024, 768);
+    main.show();
+    main.runMenu("mnutest");
+    frmSrchpat* w = frmSrchpat::instance();
+    ASSERT_TRUE(w);
+    grid = c<ui::Grid>(w, "Display");
+    QMdiSubWindow* sub = main.mdiArea()->subWindowList().first();
+    QWidget* frame = main.mdiArea()->viewport();
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "as opened");
+        if (maximised) sub->showMaximized();
+        QApplication::processEvents();
+        EXPECT_TRUE(frame->rect().contains(QRect(w->mapTo(frame, QPoint(0, 0)), w->size())));
+        // As the cell draws it: the text between the style's margins.
+        const int margins =
+            2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        EXPECT_GE(ui::twipsToPixels(grid->colWidth(1)),
+                  grid->fontMetrics().horizontalAdvance("LB00000123") + margins);
+        for (QLabel* l : w->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(w) || l->text().isEmpty()) continue;
+            SCOPED_TRACE(l->objectName().toStdString());
+            EXPECT_TRUE(w->rect().contains(QRect(l->mapTo(w, QPoint(0, 0)), l->size())));
+            if (l->wordWrap())
+                EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+            else
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        }
+    }
 }
 
 TEST_P(RegisterScreen, CriteriaOnTheScreen) {

@@ -192,34 +192,53 @@ TEST_P(Save, CounterNumbersAreDrawnInsideTheSaveAndGivenBackWhenItFails) {
     EXPECT_EQ(again.oldPatCounter, "P0000000");
 }
 
-TEST_P(Save, ThePaymentRowFollowsThePayType) {
+// What the counter took is registered, on credit too, so that the collection
+// report (which reads the register) holds the money the payment voucher holds.
+TEST_P(Save, ThePaymentRowFollowsThePayTypeAndTheMoneyTaken) {
     struct Case {
         const char* payType;
         const char* payMode;
+        const char* paid;    // "" for the whole net amount
         const char* stored;  // "" for no row
     };
-    const std::array<Case, 4> cases{{
-        {"CASH", "CASH", "C"},
-        {"CASH", "BANK", "B"},
-        {"CREDIT", "CASH", ""},
-        {"FREE", "CASH", ""},
+    const std::array<Case, 6> cases{{
+        {"CASH", "CASH", "", "C|150"},
+        {"CASH", "BANK", "", "B|150"},
+        {"CASH", "CASH", "0", "C|0"},
+        {"CREDIT", "CASH", "40", "C|40"},
+        {"CREDIT", "CASH", "0", ""},
+        {"FREE", "CASH", "", ""},
     }};
     int n = 0;
     for (const Case& c : cases) {
         BookingEntry e = entry({"CBC"}, QString("LB-000001%1").arg(++n));
         e.pmode = c.payType;
         e.cmbpaymode = c.payMode;
+        if (*c.paid) {
+            e.tamtPAID = c.paid;
+            e.balamt = QString::number(150 - QString(c.paid).toDouble());
+        }
         e.TCHQNO = "CH12";
         e.TBANK = "State Bank";
         ASSERT_TRUE(save(e)) << c.payType;
         const QString stored =
-            lab.text("select paymode from payment where labno = ?", {e.txtlabno});
-        EXPECT_EQ(stored, c.stored) << c.payType << " " << c.payMode;
+            lab.rowsOf("select paymode, amt from payment where labno = ?", {e.txtlabno}).join(';');
+        EXPECT_EQ(stored, c.stored) << c.payType << " " << c.payMode << " " << c.paid;
         if (QString(c.payType) == "FREE") {
             EXPECT_EQ(e.trectno, "");
         }
     }
     EXPECT_EQ(lab.text("select chqno from payment where paymode = 'B'"), "CH12");
+
+    // A credit booking saved again with nothing paid brings its row to nought.
+    BookingEntry again = entry({"CBC"}, "LB-0000014");
+    again.pmode = "CREDIT";
+    again.trectno = lab.text("select rctno from labm where labno = 'LB-0000014'");
+    again.tamtPAID = "0";
+    again.balamt = "150";
+    again.frmstatus = "M";
+    ASSERT_TRUE(save(again));
+    EXPECT_EQ(lab.rowsOf("select amt from payment where labno = 'LB-0000014'"), QStringList{"0"});
 }
 
 TEST_P(Save, AStoredPatientKeepsTheDetailsTheScreenNeverLoaded) {

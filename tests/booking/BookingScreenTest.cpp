@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QGroupBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QToolButton>
 
 #include "ScreenFixture.h"
@@ -11,6 +13,8 @@
 #include "app/core/Counters.h"
 #include "app/core/ReportValues.h"
 #include "app/core/Statements.h"
+#include "app/shell/MDIForm1.h"
+#include "app/shell/ShellWindows.h"
 
 namespace {
 
@@ -510,6 +514,86 @@ TEST_F(BookingScreen, HospitalLinkedBookingTakesItsPatientFromTheHospital) {
 }  // namespace
 
 namespace {
+
+// On a 1024 x 768 monitor the fast test panel stands within the screen: a test
+// name longer than its button shows cut, whole in its tip, and books whole.
+TEST_F(BookingScreen, FastTestPanelFitsASmallMonitorAndBooksTheWholeName) {
+    db.exec("insert into labtest (labno, tcode, bcode, tdate) values ('OLD1', 'CBC', 'CBC', ?)",
+            {base::DateTime::fromParts(2024, 1, 9)});
+    open();
+    screen->resize(1024, 700);
+    settle();
+    startBooking("NEW08");
+    auto* panel = c("frmdet");
+    ASSERT_TRUE(panel->isVisible());
+    EXPECT_TRUE(screen->rect().contains(panel->geometry()));
+    for (QWidget* w : panel->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(panel)) continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(panel->rect().contains(w->geometry()));
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            if (l->wordWrap())
+                EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+            else
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            EXPECT_LT(b->fontMetrics().horizontalAdvance(b->text()), b->width());
+        }
+    }
+    auto* cbc = c<QPushButton>("Command3_0");
+    EXPECT_TRUE(cbc->text().endsWith(QChar(0x2026))) << cbc->text().toStdString();
+    EXPECT_EQ(cbc->toolTip(), "Complete Blood Count");
+    click("Command3_0");
+    EXPECT_EQ(cell(1, colTestId), "CBC");
+    EXPECT_EQ(cell(1, colTestName), "Complete Blood Count");
+}
+
+// The header's first line in the maximised booking screen of a 1024 x 768
+// monitor, with the collection centre shown and without: every caption whole,
+// every box inside the header's border, each beside the one before it, and the
+// fast test panel clear of the header.
+TEST_F(BookingScreen, HeaderFirstLineFitsASmallMonitorWithOrWithoutTheCollectionCentre) {
+    db.exec("insert into collcentre (code, name) values ('NORTHWING1', 'North Wing')");
+    shell::RegisterShellWindows();
+    const char* const line[] = {"lblCollcentre", "combcollcentre", "lblPatientID", "TxtPatientID",
+                                "lblDate",       "zvDate1",        "lbhours",      "zvhours",
+                                "lblColon",      "zvminutes",      "lblLabNo",     "txtlabno"};
+    for (bool centre : {true, false}) {
+        SCOPED_TRACE(centre ? "collection centre shown" : "no collection centre");
+        db.setting("Iscolcentr", centre ? "Y" : "N");
+        shell::MDIForm1 main;
+        main.resize(1024, 768);
+        main.show();
+        main.runMenu("mnuaccpttest");
+        QMdiSubWindow* sub = main.mdiArea()->subWindowList().value(0);
+        ASSERT_TRUE(sub);
+        screen = qobject_cast<booking::frmAcceptTest*>(sub->widget());
+        ASSERT_TRUE(screen);
+        EXPECT_TRUE(sub->isMaximized());
+        settle();
+        startBooking("P0000100");
+        EXPECT_EQ(c("combcollcentre")->isVisibleTo(screen), centre);
+        QWidget* header = c("Picture1");
+        QWidget* frame = main.mdiArea()->viewport();
+        EXPECT_TRUE(
+            frame->rect().contains(QRect(header->mapTo(frame, QPoint(0, 0)), header->size())));
+        EXPECT_FALSE(c("frmdet")->geometry().intersects(header->geometry()));
+        const QRect inside = header->rect().adjusted(1, 1, -1, -1);  // within the border line
+        int rightOfLast = -1;
+        for (const char* name : line) {
+            QWidget* w = c(name);
+            if (!w->isVisibleTo(screen)) continue;
+            SCOPED_TRACE(name);
+            EXPECT_TRUE(inside.contains(w->geometry()));
+            EXPECT_GT(w->x(), rightOfLast);
+            rightOfLast = w->geometry().right();
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+            }
+        }
+        EXPECT_EQ(rightOfLast, c("txtlabno")->geometry().right());
+    }
+}
 
 TEST_F(BookingScreen, PickerAndMostBookedButtonsAddTestsAndF9ListsTheMembers) {
     // Bookings of the past: glucose most often, then CBC.

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <array>
 
 #include "SchemaFixture.h"
 #include "TableShapes.h"
+#include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
@@ -255,12 +257,17 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
     conn().execute(QStringLiteral(
         "create table LabM (labno char(10) not null primary key, canceluser char(8) null)"));
     conn().execute(QStringLiteral("insert into LabM values ('L00000001', 'ANNA')"));
+    conn().execute(
+        QStringLiteral("create table Payment (rectno char(10) not null primary key, "
+                       "pcode char(8) null)"));
+    conn().execute(QStringLiteral("insert into Payment values ('R-00000001', 'P0000001')"));
 
     EnsureSchema();
 
-    const SchemaCatalogue after(conn(), {QStringLiteral("testlib"), QStringLiteral("minilabel"),
-                                         QStringLiteral("Corvantis_LabCounter"),
-                                         QStringLiteral("USERROLE"), QStringLiteral("LabM")});
+    const SchemaCatalogue after(conn(),
+                                {QStringLiteral("testlib"), QStringLiteral("minilabel"),
+                                 QStringLiteral("Corvantis_LabCounter"), QStringLiteral("USERROLE"),
+                                 QStringLiteral("LabM"), QStringLiteral("Payment")});
     for (const char* column : {"PRESAMPLE", "method", "wordFile10"})
         EXPECT_NE(after.column(QStringLiteral("testlib"), QString::fromLatin1(column)), nullptr)
             << column;
@@ -278,6 +285,10 @@ TEST_P(EnsureSchemaTest, OlderDatabaseIsUpgradedInPlaceWithoutLosingARow) {
     EXPECT_EQ(after.column(QStringLiteral("LabM"), QStringLiteral("canceluser"))->size, 10);
     EXPECT_NE(after.column(QStringLiteral("LabM"), QStringLiteral("CMarkdate")), nullptr);
     EXPECT_EQ(rows(QStringLiteral("LabM")), 1);
+    // The register holds a patient code of the width patient codes have.
+    ASSERT_NE(after.column(QStringLiteral("Payment"), QStringLiteral("pcode")), nullptr);
+    EXPECT_EQ(after.column(QStringLiteral("Payment"), QStringLiteral("pcode"))->size, 10);
+    EXPECT_EQ(rows(QStringLiteral("Payment")), 1);
 
     db::Recordset t = conn().query(QStringLiteral("select code, name, method from testlib"));
     ASSERT_EQ(t.recordCount(), 1);
@@ -369,6 +380,61 @@ TEST_P(EnsureSchemaTest, AnExistingPatientViewIsKept) {
 
     db::Recordset rs = conn().query(QStringLiteral("select * from VIEWLABPATIENTS where 1=2"));
     EXPECT_EQ(rs.fieldCount(), 1);
+}
+
+// A booking's labels printed through the view show what a sample label shows: the
+// view carries the columns of printlabel that the automatic label names.
+TEST_P(EnsureSchemaTest, ThePatientViewCarriesTheColumnsOfTheAutomaticLabel) {
+    EnsureSchema();
+    conn().execute(
+        QStringLiteral("insert into patient (code, name, age, sex) values ('P1', 'Asha Rao', 45, "
+                       "'F')"));
+    const base::DateTime booked = base::DateTime::fromParts(2026, 3, 5, 10, 30);
+    conn().execute(QStringLiteral("insert into labm (labno, pcode, tdate, mrdtype, cashval, "
+                                  "testnames) values ('LB1', 'P1', ?, 'i', 'CASH', 'Haemoglobin')"),
+                   {base::Value(booked)});
+    conn().execute(
+        QStringLiteral("insert into labm (labno, pcode, mrdtype, cashval) values "
+                       "('LB2', 'NOBODY', 'O', 'CREDIT')"));
+    conn().execute(
+        QStringLiteral("insert into labm (labno, pcode, mrdtype) values ('LB3', 'P1', "
+                       "'X')"));
+    db::Recordset rs = conn().query(QStringLiteral(
+        "select name, ageSex, ltype, paymentType, lgroup, labdate from VIEWLABPATIENTS order by "
+        "labno"));
+    // name, ageSex, ltype, paymentType, lgroup
+    using Row = std::array<const char*, 5>;
+    const Row expected[] = {{"Asha Rao", "45/F", "IPD", "CASH", "Haemoglobin"},
+                            {"", "/", "OPD", "CREDIT", ""},
+                            {"Asha Rao", "45/F", "", "", ""}};
+    for (const Row& e : expected) {
+        ASSERT_FALSE(rs.eof());
+        for (int f = 0; f < 5; ++f)
+            EXPECT_EQ(core::ToStr(rs.value(f)).trimmed(), QString::fromLatin1(e[size_t(f)]))
+                << rs.field(f).name.toStdString() << " of " << e[2];
+        rs.moveNext();
+    }
+    rs.moveFirst();
+    EXPECT_EQ(core::ToDate(rs.value(5)), booked);
+}
+
+TEST_P(EnsureSchemaTest, TheProgramsFirstPatientViewIsMadeAnewWithTheLabelsColumns) {
+    EnsureSchema();
+    conn().execute(QStringLiteral("drop view VIEWLABPATIENTS"));
+    conn().execute(QStringLiteral(
+        "Create View VIEWLABPATIENTS as  Select Patient.Code as PatientCode,Patient.name as "
+        "PatientName, Patient.age as PatientAge,sex,addr1,addr2,addr3,phone1,mobile,  Labm.tdate "
+        "as LabBookDate,LAbm.Labno,Labm.Amt,ConsName,TestNames from  Labm left outer join patient "
+        "on Labm.pcode=patient.code "));
+
+    EnsureSchema();
+
+    db::Recordset rs = conn().query(QStringLiteral("select * from VIEWLABPATIENTS where 1=2"));
+    QStringList names;
+    for (int f = 0; f < rs.fieldCount(); ++f) names << rs.field(f).name.toLower();
+    EXPECT_EQ(names.mid(0, 2), QStringList({"patientcode", "patientname"}));
+    for (const char* c : {"name", "agesex", "labdate", "lgroup", "ltype", "paymenttype"})
+        EXPECT_TRUE(names.contains(QLatin1String(c))) << c;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EnsureSchemaTest,

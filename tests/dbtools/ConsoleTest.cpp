@@ -27,6 +27,7 @@
 #include "app/shell/frmutil.h"
 #include "controls/printframe/PrintFrame.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/ui/Twips.h"
 #include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
@@ -171,6 +172,23 @@ TEST_P(Console, WhileLockedOnlyTheFirstWordSelectRunsAndNothingWrites) {
     EXPECT_EQ(labm(), before);
 }
 
+TEST_P(Console, ConsoleSecondBoxRunsInsteadOfTheFirstWhileItHoldsText) {
+    dbtools::runcmd console;
+    open(console);
+    EXPECT_FALSE(console.Frame4->isVisible());
+    // F11 places the frame "Command to Run" and shows it, whatever modifier is held.
+    QTest::keyClick(console.Text1, Qt::Key_F11, Qt::ShiftModifier);
+    EXPECT_TRUE(console.Frame4->isVisible());
+    EXPECT_EQ(console.Frame4->pos(), QPoint(ui::twipsToPixels(500), ui::twipsToPixels(200)));
+    console.txtcommand->setPlainText("select patname from labm where labno = 'L2'");
+    QTest::keyClick(console.Text1, Qt::Key_F11);
+    EXPECT_FALSE(console.Frame4->isVisible());
+    // Shown or not, its text runs instead of the first box's until it is emptied.
+    EXPECT_EQ(run(console, "select patname from labm where labno = 'L1'"), QStringList{"RAVI"});
+    console.txtcommand->setPlainText("  ");
+    EXPECT_EQ(run(console, "select patname from labm where labno = 'L1'"), QStringList{"ASHA"});
+}
+
 TEST_P(Console, ASelectThatWouldWriteFailsWhereItRunsWhileLocked) {
     // Past the first-word rule and the console's own checks, the database itself
     // refuses: on MariaDB a write inside the read-only transaction, on the local
@@ -210,6 +228,8 @@ TEST_P(Console, ConsoleUnlockRunsEveryStatementUntilTheConsoleCloses) {
         prompts.expectInput("Please tell this no. to your administrator ", QString("12"));
         prompts.expectMessage("Password not correct ");
         QTest::keyClick(console.Text1, Qt::Key_F3, Qt::ControlModifier);
+        ASSERT_GE(prompts.asked().size(), 2u);
+        EXPECT_EQ(prompts.asked()[prompts.asked().size() - 2].title, "Validating Authority");
         EXPECT_FALSE(console.unlocked());
         EXPECT_FALSE(console.typselupdt->isEnabled());
 

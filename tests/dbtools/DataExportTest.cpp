@@ -13,6 +13,7 @@
 #include "app/core/AppState.h"
 #include "app/dbtools/ExportTables.h"
 #include "app/dbtools/frmexport.h"
+#include "controls/datepicker/zvDate.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "controls/datepicker/zvDate.h"
@@ -66,6 +67,20 @@ TEST_P(DataExport, DataExportMakesItsFileInTheProgramFolderWithTheFourTables) {
     EXPECT_EQ(screen->windowTitle(), "Export Utility");
     EXPECT_EQ(screen->findChild<QLabel*>("Label6")->text(), "F10 :  For Creating New Database");
     EXPECT_FALSE(screen->Frame1->isVisible());
+    // However small the main window lets its window be (no smaller than its
+    // minimum: the window does not grow when F10 shows the panel), the dates show
+    // whole and the panel fits.
+    {
+        dbtools::frmexport smallest;
+        const zvDate drawn;
+        for (zvDate* d : {smallest.fromdte, smallest.todte})
+            EXPECT_GE(d->minimumWidth(), drawn.width());
+        const QSize held = smallest.minimumSize();
+        smallest.Frame1->show();
+        const QSize needed = smallest.layout()->totalMinimumSize();
+        EXPECT_GE(held.width(), needed.width());
+        EXPECT_GE(held.height(), needed.height());
+    }
 
     create(*screen, "week1");
     const QString file = lab.folder.file("week1.mdb");

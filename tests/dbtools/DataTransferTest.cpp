@@ -92,6 +92,17 @@ TEST_P(DataTransfer, DataTransferCopiesATableBothWaysAndAsksAboutMissingColumns)
     EXPECT_EQ(screen->tpassword->echoMode(), QLineEdit::Password);
     if (!openTemp(*screen, dsn)) GTEST_SKIP() << "no MariaDB test server";
     EXPECT_GE(screen->Combo1->findText("consmast", Qt::MatchFixedString), 0);
+    // Opening it again lists the names once more.
+    const int listed = screen->Combo1->count();
+    if (GetParam() == LabBackend::LocalFile) {
+        prompts.expectMessage("DSN opened");
+        QTest::mouseClick(screen->Command3, Qt::LeftButton);
+    } else {
+        prompts.expectFile(testsupport::ScriptedPrompter::Kind::OpenFile,
+                           lab.folder.file("Temp.mdb"));
+        QTest::mouseClick(screen->Command4, Qt::LeftButton);
+    }
+    EXPECT_EQ(screen->Combo1->count(), 2 * listed);
 
     // A target lacking rate and tax: No leaves both tables as they were.
     temp->execute(

@@ -28,7 +28,7 @@ namespace {
 
 using testsupport::LabBackend;
 
-class QueryAnalysis : public testsupport::LabDatabaseTest {
+class QueryTiming : public testsupport::LabDatabaseTest {
 protected:
     void SetUp() override {
         LabDatabaseTest::SetUp();
@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_P(QueryAnalysis, QueryAnalyzeTwiceShowsWhatRanAndTheSettingsReadsOnce) {
+TEST_P(QueryTiming, QueryAnalyzeTwiceShowsWhatRanAndTheSettingsReadsOnce) {
     shell::MDIForm1 main;
     prompts.expectMessage(
         "Query analysis is on: every statement is recorded until you choose Query Analyze again.");
@@ -83,7 +83,7 @@ TEST_P(QueryAnalysis, QueryAnalyzeTwiceShowsWhatRanAndTheSettingsReadsOnce) {
     EXPECT_GT(view->fg1->columnWidth(1), view->fg1->viewport()->width() / 2);
 }
 
-TEST_P(QueryAnalysis, SlowStatementsAreRedNewestFirstAndTheExitClearsTheRecording) {
+TEST_P(QueryTiming, SlowStatementsAreRedNewestFirstAndTheExitClearsTheRecording) {
     record(1, "update a set b = 1", 2.5, 0);
     record(2, "update a set b = 2", 2, 0);
     record(3, "select * from missing", 333333, 0);
@@ -138,7 +138,7 @@ TEST_P(QueryAnalysis, SlowStatementsAreRedNewestFirstAndTheExitClearsTheRecordin
     EXPECT_FALSE(again.isVisible());
 }
 
-TEST_P(QueryAnalysis, TheWorkingDetailPrintsStatementsBeforeSettingsReads) {
+TEST_P(QueryTiming, TheWorkingDetailPrintsStatementsBeforeSettingsReads) {
     if (GetParam() == LabBackend::MariaDb) GTEST_SKIP() << "one text output is enough";
     // Start-up fills the printer codes, so the text carries them as the program prints it.
     printing::InitPrinterControlCodes();
@@ -178,11 +178,11 @@ TEST_P(QueryAnalysis, TheWorkingDetailPrintsStatementsBeforeSettingsReads) {
     EXPECT_EQ(diff.exitCode(), 0) << diff.readAllStandardOutput().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, QueryAnalysis,
+INSTANTIATE_TEST_SUITE_P(Backends, QueryTiming,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
 
-TEST(QueryAnalysisColumn, SqlServerCutsTheLongText) {
+TEST(QueryTimingColumn, SqlServerCutsTheLongText) {
     EXPECT_EQ(dbtools::QueryAnalysisColumn("SQL"), "Rtrim(Cast (qry as varchar(8000) ))  Qry");
     EXPECT_EQ(dbtools::QueryAnalysisColumn("ACCESS"), "qry");
 }

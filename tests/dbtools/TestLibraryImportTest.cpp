@@ -112,6 +112,8 @@ protected:
 
 TEST_P(TestLibraryImport, TestLibraryImportReplacesTheDepartmentsLibraryFromTheOtherDatabase) {
     shell::MDIForm1 main;
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
     main.runMenu("mnuimp");
     auto* screen = main.findChild<dbtools::frmimport*>();
     ASSERT_TRUE(screen);
@@ -121,6 +123,8 @@ TEST_P(TestLibraryImport, TestLibraryImportReplacesTheDepartmentsLibraryFromTheO
     EXPECT_EQ(screen->lbldept->text(), "HAEMATOLOGY");
     choose(*screen, lab.folder.file("Other.mdb"));
     EXPECT_EQ(screen->lbldb->text(), "Connected to Database :  " + lab.folder.file("Other.mdb"));
+    // The window grows to show the whole path.
+    EXPECT_GE(screen->lbldb->width(), screen->lbldb->sizeHint().width());
 
     agree();
     prompts.expectMessage("Data Imported");

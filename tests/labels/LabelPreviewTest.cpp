@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -75,15 +77,44 @@ LabelJob jobOf(int across, int down, int copies, const QStringList& names, int s
 // caption's place by the cell formula.
 QStringList placed(const newprn& preview, const LabelJob& job) {
     QStringList out;
-    for (QLabel* l : preview.captions()) {
-        const QRectF t = l->property("twips").toRectF();
+    for (const labels::LabelMark* m : preview.captions()) {
+        const QRectF t = m->twips;
         const double x = t.left() / 1440 - job.items[0].left - job.sheet.leftmargin;
         const double y = t.top() / 1440 - job.items[0].top - job.sheet.topmargin;
         const int col = int(std::lround(x / (job.sheet.width + job.sheet.horzdiff))) + 1;
         const int row = int(std::lround(y / (job.sheet.height + job.sheet.vertdiff))) + 1;
-        out << QStringLiteral("%1@%2,%3").arg(l->text()).arg(row).arg(col);
+        out << QStringLiteral("%1@%2,%3").arg(m->text).arg(row).arg(col);
     }
     return out;
+}
+
+// The page shown as the screen paints it.
+QImage painted(const newprn& preview) {
+    return preview.page->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The pixels of the image that are not white, as the smallest rectangle holding
+// them (null for a blank image), and whether any of them is red.
+struct Ink {
+    QRect bounds;
+    bool red = false;
+};
+Ink inkOf(const QImage& image) {
+    Ink ink;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p == qRgb(255, 255, 255)) continue;
+            ink.bounds |= QRect(x, y, 1, 1);
+            if (qRed(p) > 150 && qGreen(p) < 100 && qBlue(p) < 100) ink.red = true;
+        }
+    return ink;
+}
+
+// A twips rectangle of the page in the page widget's pixels.
+QRect pixelsOf(const newprn& preview, const QRectF& twips) {
+    return QRect(preview.page->pixelsOf(twips.left()), preview.page->pixelsOf(twips.top()),
+                 preview.page->pixelsOf(twips.width()), preview.page->pixelsOf(twips.height()));
 }
 
 }  // namespace
@@ -95,7 +126,8 @@ TEST(LabelPreview, PagesHoldTheCellsOfThePrintPlanAndAreKeptOnceBuilt) {
         newprn preview(job);
         EXPECT_EQ(placed(preview, job),
                   QStringList({"A@1,1", "A@1,2", "A@1,3", "B@2,1", "B@2,2", "B@2,3"}));
-        const QRectF first = preview.captions().value(0)->property("twips").toRectF();
+        ASSERT_FALSE(preview.captions().empty());
+        const QRectF first = preview.captions()[0]->twips;
         EXPECT_NEAR(first.left(), (0.2 + 0.2) * 1440, 0.01);
         EXPECT_NEAR(first.top(), (0.3 + 0.1) * 1440, 0.01);
         testsupport::ScriptedPrompter prompter;
@@ -116,11 +148,13 @@ TEST(LabelPreview, PagesHoldTheCellsOfThePrintPlanAndAreKeptOnceBuilt) {
         QTest::mouseClick(preview.Command2, Qt::LeftButton);
         EXPECT_EQ(placed(preview, job), QStringList({"H@1,1", "I@1,2", "J@1,3"}));
         EXPECT_EQ(preview.pagesBuilt(), 2);
-        QLabel* kept = preview.captions().value(0);
+        const labels::LabelMark* kept = preview.captions().at(0);
         QTest::mouseClick(preview.Command4, Qt::LeftButton);
         QTest::mouseClick(preview.Command2, Qt::LeftButton);
         EXPECT_EQ(preview.pagesBuilt(), 2);
-        EXPECT_EQ(preview.captions().value(0), kept);  // shown again, not built again
+        EXPECT_EQ(preview.captions().at(0), kept);  // shown again, not built again
+        // The page is painted: moving through the pages builds no control an item.
+        EXPECT_TRUE(preview.page->findChildren<QWidget*>().isEmpty());
     }
     {
         // Copies 3 on 10 cells: the fourth record ends page 1 and starts page 2.
@@ -142,7 +176,8 @@ TEST(LabelPreview, EmptyOrUnopenedRecordsGiveAnEmptyPage) {
     {
         LabelJob job = jobOf(3, 4, 1, {});
         newprn preview(job);
-        EXPECT_TRUE(preview.captions().isEmpty());
+        EXPECT_TRUE(preview.marks().empty());
+        EXPECT_TRUE(inkOf(painted(preview)).bounds.isNull());
         testsupport::ScriptedPrompter prompter;
         prompter.expectMessage("This is the last page");
         preview.Command2_Click();
@@ -153,7 +188,7 @@ TEST(LabelPreview, EmptyOrUnopenedRecordsGiveAnEmptyPage) {
         testsupport::ScriptedPrompter prompter;
         prompter.expectMessage("Query Not Found");
         newprn preview(job);
-        EXPECT_TRUE(preview.captions().isEmpty());
+        EXPECT_TRUE(preview.marks().empty());
         EXPECT_EQ(prompter.messages(), QStringList({"Query Not Found"}));
     }
 }
@@ -177,31 +212,49 @@ TEST(LabelPreview, CaptionsAreCutAtTheirCellAndTakeTheItemsFont) {
         return i;
     };
     const Case cases[] = {
-        {"inside", item(0.1, 0.2, 1, 0.2), true, 1440, 288, "PATIENT NAME", "Arial", 10},
+        // Shown to the cell's right and bottom edges (2 x 1 inches), as the printer
+        // prints the whole text whatever the item's designed size.
+        {"inside", item(0.1, 0.2, 1, 0.2), true, 2592, 1296, "PATIENT NAME", "Arial", 10},
+        {"narrower than its text", item(0.1, 0.2, 0.3, 0.05), true, 2592, 1296, "PATIENT NAME",
+         "Arial", 10},
         {"below the cell", item(1.1, 0.2, 1, 0.2), false, 0, 0, "", "", 0},
         {"beyond its width", item(0.1, 2.1, 1, 0.2), false, 0, 0, "", "", 0},
-        {"past the right edge", item(0.1, 1.5, 1, 0.2), true, 720, 288, "PATIENT NAME", "Arial",
+        {"past the right edge", item(0.1, 1.5, 1, 0.2), true, 720, 1296, "PATIENT NAME", "Arial",
          10},
-        {"past the bottom", item(0.9, 0.2, 1, 0.2), true, 1440, 144, "PATIENT NAME", "Arial", 10},
-        {"nochar 0", item(0.1, 0.2, 1, 0.2, 0), true, 1440, 288, "", "Arial", 10},
-        {"nochar 7", item(0.1, 0.2, 1, 0.2, 7), true, 1440, 288, "PATIENT", "Arial", 10},
-        {"own font", item(0.1, 0.2, 1, 0.2, 30, "Courier New", 14), true, 1440, 288, "PATIENT NAME",
-         "Courier New", 14},
+        {"past the bottom", item(0.9, 0.2, 1, 0.2), true, 2592, 144, "PATIENT NAME", "Arial", 10},
+        {"nochar 0", item(0.1, 0.2, 1, 0.2, 0), true, 2592, 1296, "", "Arial", 10},
+        {"nochar 7", item(0.1, 0.2, 1, 0.2, 7), true, 2592, 1296, "PATIENT", "Arial", 10},
+        {"own font", item(0.1, 0.2, 1, 0.2, 30, "Courier New", 14), true, 2592, 1296,
+         "PATIENT NAME", "Courier New", 14},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         LabelJob job = jobOf(1, 1, 1, {"PATIENT NAME"});
         job.items = {c.item};
         newprn preview(job);
-        const QList<QLabel*> captions = preview.captions();
-        ASSERT_EQ(captions.size(), c.shown ? 1 : 0);
+        const auto captions = preview.captions();
+        ASSERT_EQ(captions.size(), c.shown ? 1u : 0u);
+        // What is painted stays inside the caption's box.
+        const Ink ink = inkOf(painted(preview));
+        EXPECT_EQ(ink.bounds.isNull(), c.text.isEmpty());
         if (!c.shown) continue;
-        const QRectF t = captions[0]->property("twips").toRectF();
+        const QRectF t = captions[0]->twips;
         EXPECT_NEAR(t.width(), c.width, 0.01);
         EXPECT_NEAR(t.height(), c.height, 0.01);
-        EXPECT_EQ(captions[0]->text(), c.text);
-        EXPECT_EQ(captions[0]->font().family(), c.font);
-        EXPECT_EQ(captions[0]->font().pointSizeF(), c.size);
+        EXPECT_EQ(captions[0]->text, c.text);
+        EXPECT_EQ(captions[0]->font, c.font);
+        EXPECT_EQ(captions[0]->size, c.size);
+        if (!ink.bounds.isNull()) {
+            const QRect box = pixelsOf(preview, t);
+            EXPECT_TRUE(box.contains(ink.bounds))
+                << ink.bounds.x() << "," << ink.bounds.y() << " " << ink.bounds.width() << "x"
+                << ink.bounds.height();
+            // The whole text up to the cell's edge: never cut at the designed size.
+            QFont font(c.font);
+            font.setPointSizeF(c.size);
+            const int text = QFontMetrics(font, preview.page).horizontalAdvance(c.text);
+            EXPECT_GE(ink.bounds.width(), std::min(text, box.width()) - 3);
+        }
     }
 }
 
@@ -294,13 +347,15 @@ TEST(LabelPreview, TheSearchMarksMatchesRedUntilThePageIsPrinted) {
     EXPECT_EQ(preview.pagesBuilt(), 2);
     auto colours = [&] {
         QStringList out;
-        for (QLabel* l : preview.captions())
-            out << l->text() + (l->palette().color(QPalette::WindowText) == Qt::red ? "+" : "-");
+        for (const labels::LabelMark* m : preview.captions())
+            out << m->text + (m->found ? "+" : "-");
         return out;
     };
     EXPECT_EQ(colours(), QStringList({"SMITH+", "JONES-"}));
+    EXPECT_TRUE(inkOf(painted(preview)).red);
     preview.command1_Click();
     EXPECT_EQ(colours(), QStringList({"SMITH-", "JONES-"}));
+    EXPECT_FALSE(inkOf(painted(preview)).red);
     preview.Command2_Click();
     EXPECT_EQ(colours(), QStringList({"SMITHSON+"}));
 }
@@ -323,9 +378,19 @@ TEST(LabelPreview, BarcodesAreDrawnOnThePreviewAndOnItsPrintedPage) {
         pdf = bytes;
         return true;
     };
-    const auto shown = preview.findChildren<QLabel*>("Barcode");
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_FALSE(shown[0]->pixmap().isNull());
+    ASSERT_EQ(preview.marks().size(), 2u);
+    const labels::LabelMark& shown = preview.marks()[1];
+    ASSERT_TRUE(shown.barcode);
+    EXPECT_EQ(shown.text, "LB0000001");
+    // The bars are painted in their 1.5 x 0.3 inch box, dark and light across it.
+    const QImage image = painted(preview);
+    const QRect box = pixelsOf(preview, shown.twips);
+    EXPECT_EQ(box.size(), QSize(preview.page->pixelsOf(2160), preview.page->pixelsOf(432)));
+    int dark = 0, light = 0;
+    for (int x = box.left(); x <= box.right(); ++x)
+        (qGray(image.pixel(x, box.center().y())) < 128 ? dark : light)++;
+    EXPECT_GT(dark, box.width() / 4);
+    EXPECT_GT(light, box.width() / 4);
     ASSERT_TRUE(preview.command1_Click());
     QTemporaryDir dir;
     const QString path = dir.filePath("code.pdf");
@@ -369,11 +434,13 @@ TEST_P(LabelPreviewFromEngine, TheEngineHandsItsJobToThePreviewWindow) {
     EXPECT_TRUE(preview->isVisible());
     auto texts = [&] {
         QStringList out;
-        for (QLabel* l : preview->captions()) out << l->text();
+        for (const labels::LabelMark* m : preview->captions()) out << m->text;
         return out.join('|');
     };
     EXPECT_TRUE(texts().contains("FIRST PATIENT"));
-    EXPECT_EQ(preview->findChildren<QLabel*>("Barcode").size(), 1);  // one cell a page
+    int codes = 0;
+    for (const labels::LabelMark& m : preview->marks()) codes += m.barcode;
+    EXPECT_EQ(codes, 1);  // one cell a page
     preview->Command2_Click();
     EXPECT_TRUE(texts().contains("SECOND PATIENT"));
     QTest::mouseClick(preview->Command3, Qt::LeftButton);
@@ -434,6 +501,39 @@ TEST(LabelPlan, EachRecordFillsItsOwnNumberOfCells) {
     for (const auto& p : pages)
         for (const auto& c : p.cells) records.push_back(c.record);
     EXPECT_EQ(records, (std::vector<int>{0, 1, 1, 1, 1, 2, 3, 3, -1, -1, -1, -1}));
+}
+
+TEST(LabelPreview, TheWindowFitsTheScreenAndALargerPageScrolls) {
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* what;
+        int across, down;
+        bool scrolls;
+    };
+    const Case cases[] = {{"one label", 1, 1, false},
+                          {"a sheet taller than the screen", 3, 12, true}};
+    QStringList names;
+    for (int i = 0; i < 40; ++i) names << QStringLiteral("N%1").arg(i);  // two pages of 36
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const LabelJob job = jobOf(c.across, c.down, 1, names);
+        newprn preview(job);
+        preview.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        EXPECT_TRUE(free.contains(preview.frameGeometry()));
+        QScrollBar* down = preview.pageArea->verticalScrollBar();
+        EXPECT_EQ(down->maximum() > 0, c.scrolls);
+        if (!c.scrolls) {
+            EXPECT_TRUE(preview.pageArea->viewport()->rect().contains(
+                QRect(QPoint(0, 0), preview.page->size())));
+            continue;
+        }
+        // The next page is shown from its top.
+        down->setValue(down->maximum());
+        preview.Command2_Click();
+        EXPECT_EQ(preview.pageShown(), 1);
+        EXPECT_EQ(down->value(), 0);
+    }
 }
 
 TEST(LabelPreview, ThePrinterButtonChoosesTheProgramsPrinterThroughThePrompter) {

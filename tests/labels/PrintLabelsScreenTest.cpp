@@ -4,8 +4,19 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QFile>
+#include <QStandardPaths>
+
 #include "SampleDeskFixture.h"
+#include "app/core/schema/PatientView.h"
+#include "app/labels/LabelSheet.h"
 #include "app/labels/frmlabel.h"
+#include "app/labels/frmlabelget.h"
+#include "app/masters/MULSEL.h"
+#include "platform/print/RawPrint.h"
+#include "platform/ui/ProgramPrinter.h"
+#include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 #include "support/ScriptedPrompter.h"
 #include "zvTextBox.h"
 
@@ -73,6 +84,59 @@ TEST_P(PrintLabelsFromMenu, TheMenuEntryShowsTheScreenModallyAndItRemembersItsBo
     labels::frmlabel again;
     EXPECT_EQ(again.strow->text(), "2");
     EXPECT_EQ(again.stcol->text(), "3");
+}
+
+// The automatic label printed from this screen fills every field from the view,
+// as a sample label does: read back from the queue's job by outside tools.
+TEST_P(PrintLabelsFromMenu, TheAutomaticLabelPrintsEveryFieldOfTheBooking) {
+    REQUIRE_PRIVATE_CUPS();
+    for (const char* tool : {"zbarimg", "pdftoppm", "pdftotext"})
+        if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is needed";
+    testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvprintlabels");
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    ui::ProgramPrinter::select(queue);
+    booking("LB0000012", "Anand Krishnamurthy Venkataraman",
+            base::DateTime::fromParts(2024, 3, 5, 10, 30));
+    exec("update labm set testnames = 'Haemoglobin, Sugar' where labno = 'LB0000012'");
+    exec(
+        "insert into patient (code, name, age, sex) values ('P0012', "
+        "'Anand Krishnamurthy Venkataraman', 45, 'M')");
+    core::CreatePatientView();
+    labels::EnsureAutoLabel();
+
+    labels::frmlabel screen;
+    screen.show();
+    screen.deflab->setText("lab2*1");
+    testsupport::whenShown("MULSEL", [](QWidget* w) {
+        auto* list = static_cast<masters::MULSEL*>(w);
+        list->chkkey();
+        list->accept();
+    });
+    screen.Command1->click();
+    testsupport::whenShown(
+        "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
+    screen.Command2->click();
+    ui::ProgramPrinter::followDefault();
+
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    const QString pdf = lab.folder.file("booking.pdf");
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(jobs[0].bytes);
+    out.close();
+    const QString png = lab.folder.file("booking.png");
+    testsupport::pdfPageImage(pdf, 1, 203).save(png);
+    EXPECT_EQ(testsupport::runTool("zbarimg", {"-q", png}).out.trimmed(), "CODE-39:LB0000012");
+    const QString text = testsupport::pdfPageTexts(pdf).value(0);
+    // Name, age/sex, lab number, tests, type, pay mode and date, each cut to its
+    // item's number of characters.
+    for (const char* expected : {"Anand Krishnamurthy Venkataram", "45/M", "LB0000012",
+                                 "Haemoglobi", "OPD", "CASH", "05/03/2024"})
+        EXPECT_TRUE(text.contains(QLatin1String(expected)))
+            << expected << " in " << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintLabelsFromMenu,

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QTest>
 
@@ -341,6 +342,24 @@ TEST_F(MultiSelectTest, AColumnNarrowerThanItsValuesWidensToShowThemWhole) {
     EXPECT_GT(g->columnWidth(0), code);
     // A column whose values fit keeps the width of its rule.
     EXPECT_EQ(g->columnWidth(2), ui::twipsToPixels(1200));
+}
+
+TEST_F(MultiSelectTest, ATickedRowsValuesShowWholeInTheirBoldFont) {
+    auto w = open("select 'LB-0000000' || code as labno, name, rate from patient", "name", "labno");
+    QTableView* g = grid(*w);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      g->visualRect(g->model()->index(0, 1)).center());
+    ASSERT_TRUE(w->model()->isMarked(0));
+    // The font the row is drawn in now, as the view resolves it.
+    const QFont drawn =
+        w->model()->data(w->model()->index(0, 0), Qt::FontRole).value<QFont>().resolve(g->font());
+    ASSERT_TRUE(drawn.bold());
+    const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+    for (int c : {0, 1}) {
+        const QString text = w->model()->cellText(0, c);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_GE(g->columnWidth(c), QFontMetrics(drawn).horizontalAdvance(text) + margins);
+    }
 }
 
 TEST_F(MultiSelectTest, EveryHintShowsItsTextWhole) {

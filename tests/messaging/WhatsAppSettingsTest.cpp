@@ -9,14 +9,17 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QUrl>
 
 #include "MessagingTestTools.h"
 #include "WebPeers.h"
 #include "app/booking/BookingServices.h"
+#include "app/core/AppState.h"
 #include "app/core/Statements.h"
 #include "app/core/schema/EnsureSchema.h"
+#include "app/core/settings/systune.h"
 #include "app/messaging/WebSettings.h"
 #include "app/messaging/WhatsAppMessages.h"
 #include "app/messaging/frmLinkTowhatsApp.h"
@@ -187,6 +190,70 @@ TEST_P(WhatsAppSettings, ClickHereOpensTheSignUpPageOfTheSettings) {
     QTest::mouseClick(child<QLabel>(&w, "lblclickhere"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl("http://signup.example.test/register")});
+}
+
+// The link's service address and namespace have rows of their own from the
+// start-up's settings step, so General Tuning sets them and the messages go there.
+TEST_P(WhatsAppSettings, TheServiceAddressAndNamespaceAreSetInGeneralTuning) {
+    const QStringList codes{QLatin1String(messaging::kWhatsAppUrlSetting),
+                            QLatin1String(messaging::kWhatsAppNamespaceSetting)};
+    for (const QString& code : codes)
+        lab.conn->execute(QStringLiteral("delete from systun where code = ?"), {code});
+    messaging::DefineMessagingSettings();
+    messaging::DefineMessagingSettings();  // once only
+    for (const QString& code : codes)
+        EXPECT_EQ(lab.rowsOf(QStringLiteral("select count(*), max(value) from systun where "
+                                            "code = '%1'")
+                                 .arg(code)),
+                  QStringList{"1|"})
+            << code.toStdString();
+
+    SoapPeer peer(QStringLiteral("http://wa.example.test/"));
+    ASSERT_GT(peer.port(), 0);
+    const QString address = peer.url(QStringLiteral("/wa/service.asmx?op=sendSMS"));
+    core::app().currentUserRole = QStringLiteral("MANAGER");
+    bool set = false;
+    testsupport::whenShown(QStringLiteral("systune"), [&](QWidget* w) {
+        auto* t = static_cast<core::systune*>(w);
+        QTableView* grid = t->grid();
+        const std::pair<QString, QString> values[] = {
+            {codes[0], address}, {codes[1], QStringLiteral("http://wa.example.test/")}};
+        for (const auto& [code, text] : values) {
+            auto* find = child<QLineEdit>(w, "Text1");
+            find->setFocus();
+            find->selectAll();
+            QTest::keyClicks(find, code);
+            QTest::mouseClick(child<QPushButton>(w, "fnd"), Qt::LeftButton);
+            const int row = t->currentRow();
+            ASSERT_EQ(grid->model()->index(row, 0).data().toString().trimmed(), code);
+            const QModelIndex cell = grid->model()->index(row, 2);
+            grid->scrollTo(cell);
+            const QPoint at = grid->visualRect(cell).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QLineEdit* editor = nullptr;
+            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+                if (e->isVisible()) editor = e;
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QTest::keyClicks(editor, text);
+            QTest::mouseClick(find, Qt::LeftButton);
+        }
+        QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
+        set = true;
+    });
+    shell::MDIForm1 main;
+    main.runMenu(QStringLiteral("mnugen"));
+    EXPECT_TRUE(set);
+    EXPECT_EQ(messaging::WhatsAppServiceUrl(), address);
+
+    EXPECT_TRUE(messaging::SendWhatsAppMessage(QString(), QStringLiteral("Hello"),
+                                               QStringLiteral("acct"), QStringLiteral("pw"),
+                                               QString(), QStringLiteral("9800000003")));
+    const auto requests = peer.requests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0]["path"].toString(), "/wa/service.asmx?op=sendSMS");
+    EXPECT_EQ(requests[0]["soap_action"].toString(), "http://wa.example.test/sendSMS");
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, WhatsAppSettings,

@@ -192,11 +192,10 @@ TEST_P(OnlineAccounts, UploadDataSendsTheRangesDocumentAndKeepsACopyWithoutPassw
     EXPECT_TRUE(xml.contains("<passwd>door&apos;key</passwd>"));
     EXPECT_FALSE(xml.contains("settings-secret"));
 
-    // The local copy: the bytes sent, every passwd empty.
-    // (The SOAP stack reads line breaks as XML does: CR LF as LF.)
+    // The local copy: the bytes sent, line ends included, every passwd empty.
     const QString copy = lab.folder.read(QStringLiteral("LabDetails.xml"));
-    EXPECT_EQ(QString(copy).replace("\r\n", "\n"),
-              "<![CDATA[" + QString(xml).replace("door&apos;key", "") + "]]>");
+    EXPECT_TRUE(xml.contains("\r\n"));
+    EXPECT_EQ(copy, "<![CDATA[" + QString(xml).replace("door&apos;key", "") + "]]>");
     EXPECT_FALSE(lab.folder.read(QStringLiteral("Query.txt")).contains("door"));
     EXPECT_FALSE(lab.folder.read(QStringLiteral("Error.txt")).contains("door"));
     for (const QString& m : prompts.messages()) EXPECT_FALSE(m.contains("door"));

@@ -59,6 +59,9 @@ TEST_P(PortalStatements, RowsBecomeStatementsOfThePortalsDialect) {
          " insert into T ( A,B,C ) values ( 'x',100,#30/Dec/1899 00:00#) "},
         {QStringLiteral("x"), 1.0 / 3, null,
          " insert into T ( A,B,C ) values ( 'x',0.333333333333333,#30/Dec/1899 00:00#) "},
+        // A paragraph's line ends: the CR as the reference the portal's reader restores.
+        {QStringLiteral("Fair\r\nno growth"), 1.0, null,
+         " insert into T ( A,B,C ) values ( 'Fair&#13;\nno growth',1,#30/Dec/1899 00:00#) "},
     };
     for (const Case& c : cases) {
         const db::Recordset rs = row(c.a, c.b, c.c);
@@ -185,9 +188,10 @@ TEST_P(PortalCalls, EnvelopesReachARealSoapStackWhateverTheyHold) {
     PortalClient client;
     client.serviceUrl = peer.url(QStringLiteral("/corvantisonline/corvantiswebservice.asmx"));
     QString message;
+    // A statement's CR LF end and a lone CR reach the service as sent.
     const QString list =
         online::QueryList(QStringLiteral("<Query> insert into T ( A ) values ( 'a ]]> b &amp; "
-                                         "&lt;c&gt;') </Query>"));
+                                         "&lt;c&gt;\r') \r\n</Query>"));
     EXPECT_FALSE(client.sendQueries(list, message));  // "stored" is no "true"
     const auto requests = peer.requests(1);
     ASSERT_EQ(requests.size(), 1u);

@@ -39,6 +39,10 @@ TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceT
     const QString late = book({"GLU"});
     lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
                       {base::DateTime::fromParts(2023, 12, 15, 23, 59, 30), late});
+    // A paragraph result of two lines.
+    lab.conn->execute(
+        QStringLiteral("update labtest set tval = ? where labno = ? and tcode = 'ESR'"),
+        {QStringLiteral("Moderately raised.\r\nRepeat after a week."), first});
     const QString nextDay = book({"GLU"});
     lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
                       {base::DateTime::fromParts(2023, 12, 16), nextDay});
@@ -73,9 +77,9 @@ TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceT
               QStringList({"1", "1"}));
     EXPECT_EQ(lab.text(QStringLiteral("select isuploaded from WebReportSettings")), "1");
 
-    // Every row of the new bookings is on the portal.
+    // Every row of the new bookings is on the portal, results with their line ends.
     const QString tests =
-        QStringLiteral("select labno, tcode, rate from labtest order by labno, tcode");
+        QStringLiteral("select labno, tcode, rate, tval from labtest order by labno, tcode");
     EXPECT_EQ(portalRows(tests),
               lab.rowsOf(tests).filter(QRegularExpression("^(" + first + "|" + late + ")\\|")));
     const QString pays = QStringLiteral("select labno, amt from payment order by labno");

@@ -126,6 +126,14 @@ TEST_P(BalancePaymentReceiptTest, OneReceiptAPaymentWithItsBands) {
         receipts::BuildBalancePaymentReceipt("R-00000011", "R-00000011", "");
     EXPECT_FALSE(texts(bare, 0).join('|').contains("CITY LABORATORY"));
     EXPECT_TRUE(texts(bare, 0).join('|').contains("Thank you"));
+    // A panel the panel table lacks shows its code.
+    lab.conn->execute("update patient set panel = 'PN9' where code = 'P0000001'");
+    const receipts::BalancePaymentRows unknown =
+        receipts::ReadBalancePayments("R-00000011", "R-00000011", "");
+    ASSERT_EQ(unknown.rows.rowCount(), 1);
+    const QString payer = core::ToStr(unknown.rows.value(
+        0, int(receipts::BalancePaymentColumns().indexOf(QStringLiteral("payer")))));
+    EXPECT_TRUE(payer.endsWith("Old Town\r\nPN9")) << payer.toStdString();
 }
 
 TEST_P(BalancePaymentReceiptTest, TheAmountInWordsFollowsTheGroupingAndCentWord) {

@@ -38,19 +38,10 @@ namespace {
 
 class ReportPlans : public ReportScreens {
 protected:
-    struct Sent {
-        QString sql;
-        db::Params params;
-    };
+    using Sent = testsupport::SentStatement;
     // The statements a piece of work sends.
     std::vector<Sent> sentBy(const std::function<void()>& work) {
-        std::vector<Sent> sent;
-        lab.conn->setStatementObserver([&sent](const QString& sql, const db::Params& params) {
-            sent.push_back({sql, params});
-        });
-        work();
-        lab.conn->setStatementObserver(nullptr);
-        return sent;
+        return testsupport::StatementsSentBy(*lab.conn, work);
     }
     // Every statement of the sent ones that reads the bookings, their tests, the
     // vouchers, the payments or the cut rows goes through an index; the number of
@@ -78,33 +69,7 @@ protected:
         }
         return read;
     }
-    // The server plans by its statistics: a realistic spread of rows first,
-    // months before the period the reports ask for.
-    void fillForPlans() {
-        if (GetParam() != testsupport::LabBackend::MariaDb) return;
-        for (const char* sql :
-             {"insert into labm (labno, pcode, tdate, rctno, patno, patname, amt, panel, "
-              "refcon) select concat('L', lpad(seq, 8, '0')), concat('P', lpad(seq mod 5000, "
-              "7, '0')), '2023-01-01' + interval (seq * 5) minute, concat('R', lpad(seq, 8, "
-              "'0')), lpad(seq mod 7000, 8, '0'), concat('Patient ', seq), 100, if(seq mod 3 "
-              "= 0, 'P1', ''), concat('DR', seq mod 200) from seq_1_to_20000",
-              "insert into labtest (labno, tcode, bcode, dcode, booksno, isperf, tdate, rate) "
-              "select concat('L', lpad(floor((seq - 1) / 5) + 1, 8, '0')), concat('T', seq mod "
-              "50), concat('T', seq mod 50), 'BIO', seq mod 5, 'Y', '2023-01-01' + interval "
-              "(floor((seq - 1) / 5) * 5) minute, 20 from seq_1_to_100000",
-              "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate) select "
-              "concat('L', lpad(seq, 8, '0')), 'LR', 'PCA', 100, 'D', concat('LR', lpad(seq, "
-              "6, '0')), '2023-01-01' + interval (seq * 5) minute from seq_1_to_20000",
-              "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate, rectno) select "
-              "concat('L', lpad(seq, 8, '0')), 'PP', 'PCA', 10, 'C', concat('PP', lpad(seq, 6, "
-              "'0')), '2023-01-01' + interval (seq * 5) minute, concat('R-', lpad(seq, 8, "
-              "'0')) from seq_1_to_20000",
-              "insert into payment (rectno, labno, sno, paymode, amt, bdate) select "
-              "concat('R-', lpad(seq, 8, '0')), concat('L', lpad(seq, 8, '0')), 1, 'C', 10, "
-              "'2023-01-01' + interval (seq * 5) minute from seq_1_to_20000"})
-            lab.conn->execute(QString::fromLatin1(sql));
-        lab.conn->query("analyze table labm, labtest, accounts, payment");
-    }
+    void fillForPlans() { testsupport::FillServerSpread(*lab.conn); }
     template <typename Screen>
     Screen* openRange(const char* entry) {
         auto* s = open<Screen>(entry);

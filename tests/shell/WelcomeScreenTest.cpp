@@ -462,3 +462,40 @@ TEST_F(Welcome, UtilitiesOpenThePanelWhoseButtonRunsItsEntry) {
 }
 
 }  // namespace
+
+// A small laboratory monitor is 1024 x 768: the screen stands whole inside the
+// frame, as opened and maximised, with every caption readable.
+TEST_F(Welcome, FitsASmallMonitorWithEveryCaptionWhole) {
+    shell::RegisterWelcomeWindows();
+    shell::MDIForm1 w;
+    w.resize(1024, 768);
+    w.show();
+    shell::startupWindows().showWelcome(&w);
+    shell::Form1* f = shell::WelcomeScreen();
+    ASSERT_NE(f, nullptr);
+    QMdiSubWindow* sub = w.mdiArea()->subWindowList().first();
+    for (bool maximised : {false, true}) {
+        SCOPED_TRACE(maximised ? "maximised" : "as opened");
+        if (maximised) sub->showMaximized();
+        QApplication::processEvents();
+        QWidget* frame = w.mdiArea()->viewport();
+        EXPECT_TRUE(frame->rect().contains(sub->geometry()));
+        EXPECT_TRUE(frame->rect().contains(QRect(f->mapTo(frame, QPoint(0, 0)), f->size())));
+        for (QWidget* c : f->findChildren<QWidget*>()) {
+            if (!c->isVisibleTo(f)) continue;
+            const QRect at(c->mapTo(f, QPoint(0, 0)), c->size());
+            EXPECT_TRUE(f->rect().contains(at)) << c->objectName().toStdString();
+        }
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 16)
+                << b->objectName().toStdString();
+        for (QLabel* l : f->findChildren<QLabel*>()) {
+            if (!l->isVisibleTo(f) || l->text().isEmpty()) continue;
+            SCOPED_TRACE(l->objectName().toStdString());
+            if (l->wordWrap())
+                EXPECT_GE(l->height(), l->heightForWidth(l->width()));
+            else
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        }
+    }
+}

@@ -107,4 +107,40 @@ PlanReading ReadPlan(db::Connection& conn, const QString& sql, const db::Params&
     return out;
 }
 
+std::vector<SentStatement> StatementsSentBy(db::Connection& conn, const std::function<void()>& work) {
+    std::vector<SentStatement> sent;
+    conn.setStatementObserver([&sent](const QString& sql, const db::Params& params) {
+        sent.push_back({sql, params});
+    });
+    work();
+    conn.setStatementObserver(nullptr);
+    return sent;
+}
+
+void FillServerSpread(db::Connection& conn) {
+    if (conn.isLocalFile()) return;
+    for (const char* sql :
+         {"insert into labm (labno, pcode, tdate, rctno, patno, patname, amt, panel, "
+          "refcon) select concat('L', lpad(seq, 8, '0')), concat('P', lpad(seq mod 5000, "
+          "7, '0')), '2023-01-01' + interval (seq * 5) minute, concat('R', lpad(seq, 8, "
+          "'0')), lpad(seq mod 7000, 8, '0'), concat('Patient ', seq), 100, if(seq mod 3 "
+          "= 0, 'P1', ''), concat('DR', seq mod 200) from seq_1_to_20000",
+          "insert into labtest (labno, tcode, bcode, dcode, booksno, isperf, tdate, rate) "
+          "select concat('L', lpad(floor((seq - 1) / 5) + 1, 8, '0')), concat('T', seq mod "
+          "50), concat('T', seq mod 50), 'BIO', seq mod 5, 'Y', '2023-01-01' + interval "
+          "(floor((seq - 1) / 5) * 5) minute, 20 from seq_1_to_100000",
+          "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate) select "
+          "concat('L', lpad(seq, 8, '0')), 'LR', 'PCA', 100, 'D', concat('LR', lpad(seq, "
+          "6, '0')), '2023-01-01' + interval (seq * 5) minute from seq_1_to_20000",
+          "insert into accounts (refno, tc, acode, amt, drcr, vcode, vdate, rectno) select "
+          "concat('L', lpad(seq, 8, '0')), 'PP', 'PCA', 10, 'C', concat('PP', lpad(seq, 6, "
+          "'0')), '2023-01-01' + interval (seq * 5) minute, concat('S-', lpad(seq, 8, "
+          "'0')) from seq_1_to_20000",
+          "insert into payment (rectno, labno, sno, paymode, amt, bdate) select "
+          "concat('S-', lpad(seq, 8, '0')), concat('L', lpad(seq, 8, '0')), 1, 'C', 10, "
+          "'2023-01-01' + interval (seq * 5) minute from seq_1_to_20000"})
+        conn.execute(QString::fromLatin1(sql));
+    conn.query(QStringLiteral("analyze table labm, labtest, accounts, payment"));
+}
+
 }  // namespace testsupport

@@ -26,7 +26,8 @@ const QString kSource = QStringLiteral("EnsureSchema");
 // (the cancelling user's name was cut to 8), and a password hash needs far more
 // than the 10 characters of a plain password; the consultant's web password is
 // kept sealed, which needs more than its 8 characters too, as do the mail
-// account's password and the WhatsApp service's.
+// account's password and the WhatsApp service's; the payment register's patient
+// code is as wide as a patient code (the second booking screen's have 9).
 const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("Corvantis_LabCounter"), QStringLiteral("Dcode"), 10,
      QStringLiteral("varchar(10)")},
@@ -36,6 +37,7 @@ const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("MailSend"), QStringLiteral("Password"), 255, QStringLiteral("varchar(255)")},
     {QStringLiteral("whatsappMsgSetting"), QStringLiteral("pass"), 255,
      QStringLiteral("varchar(255)")},
+    {QStringLiteral("Payment"), QStringLiteral("pcode"), 10, QStringLiteral("char(10)")},
 };
 
 // Runs one step of the schema; a failure is logged and shown (a failing

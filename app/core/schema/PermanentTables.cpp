@@ -1393,7 +1393,7 @@ QStringList declarePAYMENT() {
     f << QStringLiteral("paymode,paymode char(1) NOT null  ");
     f << QStringLiteral("chqno,chqno varchar(20)  null  ");
     f << QStringLiteral("bankname,bankname varchar(25)  null  ");
-    f << QStringLiteral("pcode,pcode char(8)  null  ");
+    f << QStringLiteral("pcode,pcode char(10)  null  ");
     f << QStringLiteral("username,username varchar(10) null");
     f << QStringLiteral("cancel,cancel char(1)  null  ");
     f << QStringLiteral("amt,amt float null");

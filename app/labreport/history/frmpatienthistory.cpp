@@ -7,13 +7,13 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 
 #include "app/core/AppState.h"
+#include "app/core/ChildWindowFit.h"
 #include "app/core/Conversions.h"
 #include "app/core/HoverColours.h"
 #include "app/core/ScreenMemory.h"
@@ -247,16 +247,7 @@ void frmpatienthistory::cmdReset_Click() {
 }
 
 void frmpatienthistory::fitWindow() {
-    adjustSize();
-    // Inside the main window the child window around the screen follows, kept
-    // within the main window's area.
-    auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
-    if (!sub) return;
-    sub->adjustSize();
-    if (QWidget* area = sub->parentWidget()) {
-        const int bottom = area->height() - sub->height();
-        if (sub->y() > bottom) sub->move(sub->x(), qMax(0, bottom));
-    }
+    core::FitChildWindow(this);
 }
 
 void frmpatienthistory::cmdsetting_Click() {

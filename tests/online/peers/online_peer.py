@@ -57,6 +57,21 @@ def portal_statement(statement):
     return re.sub(r"^\s*insert\s+into\b", "insert or replace into", s, flags=re.I)
 
 
+def statements(text):
+    # The statements of a Query, one a line (the list's reader has made each CR LF
+    # that ends one a line feed); a line end inside a quoted value, such as a
+    # paragraph result's, belongs to the value.
+    out, start, quoted = [], 0, False
+    for i, ch in enumerate(text):
+        if ch == "'":
+            quoted = not quoted  # a doubled quote turns it back at once
+        elif ch == "\n" and not quoted:
+            out.append(text[start:i])
+            start = i + 1
+    out.append(text[start:])
+    return out
+
+
 def portal_db():
     c = sqlite3.connect(args.db)
     c.isolation_level = None
@@ -87,7 +102,7 @@ class Portal(ServiceBase):
         c.execute("begin")
         try:
             for q in root.findall("Query"):
-                for statement in (q.text or "").split("\r\n"):
+                for statement in statements(q.text or ""):
                     if statement.strip():
                         c.execute(portal_statement(statement))
             c.execute("commit")
