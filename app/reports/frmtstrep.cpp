@@ -124,20 +124,17 @@ void frmtstrep::cmdok_Click() {
         lines_.push_back(std::move(l));
     }
     tests.close();
-    QStringList labNos;
-    labNos.reserve(qsizetype(bookings_.size()));
-    for (const Booking& b : bookings_) labNos << b.labNo;
-    for (qsizetype from = 0; from < labNos.size(); from += 500) {
-        db::Recordset rs = openReport(
-            QStringLiteral("select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, "
-                           "labm.refcon, P.name, C.name from (labm left outer join patient P on "
-                           "P.code = labm.pcode) left outer join consmast C on C.code = "
-                           "labm.refcon where labm.labno in ") +
-                core::SqlInList(labNos.mid(from, 500)),
-            {});
+    // The bookings: those of the period by their own date first (a booking's test
+    // rows carry its date), then by lab number, 500 a statement, any whose test
+    // rows alone lie in the period.
+    const QString bookingsSql = QStringLiteral(
+        "select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, labm.refcon, "
+        "P.name, C.name from (labm left outer join patient P on P.code = labm.pcode) left "
+        "outer join consmast C on C.code = labm.refcon where ");
+    auto readBookings = [&](db::Recordset rs) {
         for (; !rs.eof(); rs.moveNext()) {
             const int at = bookingOf.value(matchKey(core::ToStr(rs.value(0))), -1);
-            if (at < 0) continue;
+            if (at < 0 || bookings_[size_t(at)].read) continue;
             auto named = [&rs](int name, int code) {
                 return rs.value(name).isNull() ? core::ToStr(rs.value(code))
                                                : core::ToStr(rs.value(name));
@@ -150,7 +147,18 @@ void frmtstrep::cmdok_Click() {
             b.pat = named(6, 4);
             b.refr = named(7, 5);
         }
-    }
+    };
+    if (!bookings_.empty())
+        readBookings(openReport(
+            bookingsSql + QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate")),
+            p.params()));
+    QStringList labNos;
+    for (const Booking& b : bookings_)
+        if (!b.read) labNos << b.labNo;
+    for (qsizetype from = 0; from < labNos.size(); from += 500)
+        readBookings(openReport(
+            bookingsSql + QStringLiteral("labm.labno in ") + core::SqlInList(labNos.mid(from, 500)),
+            {}));
     // By lab number, then booked code; test rows without their booking are left out.
     std::vector<int> rank(bookings_.size());
     {
