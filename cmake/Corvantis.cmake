@@ -68,6 +68,13 @@ function(corv_library target)
   if(ARG_OUTPUT_NAME)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME})
   endif()
+  # A library's files compile in batches as the tests' do (see corv_test): names at
+  # file level must differ between a library's files.
+  if(CORV_UNITY_LIBS)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${CORV_UNITY_LIBS_BATCH})
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
 endfunction()
 
 # The tests' own files compile at CORV_TESTS_OPT: they run once a build, and the

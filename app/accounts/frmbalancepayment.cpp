@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "PaymentEntry.h"
+#include "PaymentLabels.h"
 #include "PaymentServices.h"
 #include "ReceiptNumbers.h"
 #include "app/core/Conversions.h"
@@ -41,21 +42,6 @@ QFrame* panel(QWidget* parent, const char* name, int x, int y, int w, int h) {
     return f;
 }
 
-QLabel* caption(QWidget* parent, const QString& text, int x, int y, int w = 100) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 24);
-    return l;
-}
-
-QLabel* shown(QWidget* parent, const char* name, int x, int y, int w) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, 24);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
-
 zvDate* dateBox(QWidget* parent, const char* name, int x, int y) {
     auto* d = new zvDate(parent);
     d->setObjectName(QLatin1String(name));
@@ -70,10 +56,10 @@ frmbalancepayment::frmbalancepayment(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Balance Payment"));
 
     Picture1 = panel(this, "Picture1", 120, 120, 11535, 975);
-    caption(Picture1, QStringLiteral("From"), 10, 20, 40);
+    PaymentCaption(Picture1, QStringLiteral("From"), 10, 20, 40);
     zvDate1 = dateBox(Picture1, "zvDate1", 52, 20);
     const int dateWidth = zvDate1->width();
-    caption(Picture1, QStringLiteral("To"), 52 + dateWidth + 16, 20, 30);
+    PaymentCaption(Picture1, QStringLiteral("To"), 52 + dateWidth + 16, 20, 30);
     zvDate2 = dateBox(Picture1, "zvDate2", 52 + dateWidth + 48, 20);
     cmdShow = testlib::NewButton(Picture1, "cmdShow", QStringLiteral("Show"));
     cmdShow->setGeometry(52 + 2 * dateWidth + 64, 18, 90, 28);
@@ -91,32 +77,32 @@ frmbalancepayment::frmbalancepayment(QWidget* parent) : QWidget(parent) {
     Picture4 = panel(Picture3, "Picture4", 120, 120, 5850, 6975);
     QWidget* p = Picture4;
     const int left = 10, field = 120;
-    caption(p, QStringLiteral("Lab No."), left, 12);
+    PaymentCaption(p, QStringLiteral("Lab No."), left, 12);
     tlabno = testlib::NewTextBox(p, "tlabno");
     tlabno->setGeometry(field, 12, 150, 24);
     tlabno->setMaxLength(10);
     cmdshowlabno = testlib::NewButton(p, "cmdshowlabno", QStringLiteral("Show"));
     cmdshowlabno->setGeometry(field + 160, 10, 80, 28);
-    caption(p, QStringLiteral("Name"), left, 48);
-    LblName = shown(p, "LblName", field, 48, 250);
-    caption(p, QStringLiteral("Date "), left, 80);
-    lblDate = shown(p, "lblDate", field, 80, 120);
-    caption(p, QStringLiteral("Amount"), left, 112);
-    lblbillamt = shown(p, "lblbillamt", field, 112, 120);
-    caption(p, QStringLiteral("Balance"), left, 144);
-    lblBalance = shown(p, "lblBalance", field, 144, 120);
+    PaymentCaption(p, QStringLiteral("Name"), left, 48);
+    LblName = PaymentShown(p, "LblName", field, 48, 250);
+    PaymentCaption(p, QStringLiteral("Date "), left, 80);
+    lblDate = PaymentShown(p, "lblDate", field, 80, 120);
+    PaymentCaption(p, QStringLiteral("Amount"), left, 112);
+    lblbillamt = PaymentShown(p, "lblbillamt", field, 112, 120);
+    PaymentCaption(p, QStringLiteral("Balance"), left, 144);
+    lblBalance = PaymentShown(p, "lblBalance", field, 144, 120);
     for (QLabel* l : {lblbillamt, lblBalance}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(p, QStringLiteral("Date"), left, 184);
+    PaymentCaption(p, QStringLiteral("Date"), left, 184);
     zvDate4 = dateBox(p, "zvDate4", field, 184);
-    caption(p, QStringLiteral("Receipt  No."), left, 216);
+    PaymentCaption(p, QStringLiteral("Receipt  No."), left, 216);
     TRCTNO = testlib::NewTextBox(p, "TRCTNO");
     TRCTNO->setGeometry(field, 216, 150, 24);
     TRCTNO->setMaxLength(10);
-    caption(p, QStringLiteral("Pay Mode"), left, 248);
+    PaymentCaption(p, QStringLiteral("Pay Mode"), left, 248);
     pmode = new QComboBox(p);
     pmode->setObjectName(QStringLiteral("pmode"));
     pmode->setGeometry(field, 248, 150, 26);
-    caption(p, QStringLiteral("Amount"), left, 282);
+    PaymentCaption(p, QStringLiteral("Amount"), left, 282);
     tamt = testlib::NewNumberBox(p, "tamt", 2, QStringLiteral("0.00"));
     tamt->setGeometry(field, 282, 150, 24);
 
@@ -124,15 +110,15 @@ frmbalancepayment::frmbalancepayment(QWidget* parent) : QWidget(parent) {
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setGeometry(left - 4, 314, 370, 108);
-    caption(Frame1, QStringLiteral("Cheque No."), 4, 8);
+    PaymentCaption(Frame1, QStringLiteral("Cheque No."), 4, 8);
     TCHQNO = testlib::NewTextBox(Frame1, "TCHQNO");
     TCHQNO->setGeometry(field - 6, 8, 200, 24);
     TCHQNO->setMaxLength(20);
-    caption(Frame1, QStringLiteral("Bank"), 4, 40);
+    PaymentCaption(Frame1, QStringLiteral("Bank"), 4, 40);
     TBANK = testlib::NewTextBox(Frame1, "TBANK");
     TBANK->setGeometry(field - 6, 40, 200, 24);
     TBANK->setMaxLength(20);
-    caption(Frame1, QStringLiteral("Date"), 4, 72);
+    PaymentCaption(Frame1, QStringLiteral("Date"), 4, 72);
     TDATE = dateBox(Frame1, "TDATE", field - 6, 72);
     Frame1->hide();
 

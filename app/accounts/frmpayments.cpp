@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "PaymentEntry.h"
+#include "PaymentLabels.h"
 #include "PaymentServices.h"
 #include "ReceiptNumbers.h"
 #include "app/core/Formatting.h"
@@ -26,21 +27,6 @@
 namespace accounts {
 
 namespace {
-
-QLabel* caption(QWidget* parent, const QString& text, int x, int y, int w = 100) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(x, y, w, 24);
-    return l;
-}
-
-QLabel* shown(QWidget* parent, const char* name, int x, int y, int w) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QLatin1String(name));
-    l->setGeometry(x, y, w, 24);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    return l;
-}
 
 const QString kSaveNormal = QStringLiteral("background-color: rgb(192, 192, 192);");
 const QString kSaveHighlight = QStringLiteral("background-color: rgb(255, 192, 128);");
@@ -66,7 +52,7 @@ frmpayments::frmpayments(QWidget* parent) : QWidget(parent) {
     cmdsavePreview->setGeometry(308, 6, 130, 30);
 
     const int field = 120;
-    caption(this, QStringLiteral("Lab No."), 12, 48);
+    PaymentCaption(this, QStringLiteral("Lab No."), 12, 48);
     tlabno = testlib::NewTextBox(this, "tlabno");
     tlabno->setGeometry(field, 48, 150, 24);
     tlabno->setMaxLength(10);
@@ -81,28 +67,28 @@ frmpayments::frmpayments(QWidget* parent) : QWidget(parent) {
     Frame1->setFrameShape(QFrame::StyledPanel);
     Frame1->setGeometry(8, 84, 430, 264);
     QWidget* p = Frame1;
-    caption(p, QStringLiteral("Name"), 4, 8);
-    Patname = shown(p, "Patname", field - 4, 8, 300);
-    caption(p, QStringLiteral("Date "), 4, 40);
-    lblDate = shown(p, "lblDate", field - 4, 40, 120);
-    caption(p, QStringLiteral("Amount"), 4, 72);
-    lblamt = shown(p, "lblamt", field - 4, 72, 120);
-    caption(p, QStringLiteral("Balance"), 4, 104);
-    lblBalance = shown(p, "lblBalance", field - 4, 104, 120);
+    PaymentCaption(p, QStringLiteral("Name"), 4, 8);
+    Patname = PaymentShown(p, "Patname", field - 4, 8, 300);
+    PaymentCaption(p, QStringLiteral("Date "), 4, 40);
+    lblDate = PaymentShown(p, "lblDate", field - 4, 40, 120);
+    PaymentCaption(p, QStringLiteral("Amount"), 4, 72);
+    lblamt = PaymentShown(p, "lblamt", field - 4, 72, 120);
+    PaymentCaption(p, QStringLiteral("Balance"), 4, 104);
+    lblBalance = PaymentShown(p, "lblBalance", field - 4, 104, 120);
     for (QLabel* l : {lblamt, lblBalance}) l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    caption(p, QStringLiteral("Date"), 4, 140);
+    PaymentCaption(p, QStringLiteral("Date"), 4, 140);
     zvDate1 = new zvDate(p);
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate1->move(field - 4, 140);
-    caption(p, QStringLiteral("Receipt  No."), 4, 172);
+    PaymentCaption(p, QStringLiteral("Receipt  No."), 4, 172);
     TRCTNO = testlib::NewTextBox(p, "TRCTNO");
     TRCTNO->setGeometry(field - 4, 172, 150, 24);
     TRCTNO->setMaxLength(10);
-    caption(p, QStringLiteral("Pay Mode"), 4, 204);
+    PaymentCaption(p, QStringLiteral("Pay Mode"), 4, 204);
     pmode = new QComboBox(p);
     pmode->setObjectName(QStringLiteral("pmode"));
     pmode->setGeometry(field - 4, 204, 150, 26);
-    caption(p, QStringLiteral("Amount"), 4, 236);
+    PaymentCaption(p, QStringLiteral("Amount"), 4, 236);
     tamt = testlib::NewNumberBox(p, "tamt", 2, QStringLiteral("0.00"));
     tamt->setGeometry(field - 4, 236, 150, 24);
     Frame1->setGeometry(8, 84, 430, 270);
@@ -112,15 +98,15 @@ frmpayments::frmpayments(QWidget* parent) : QWidget(parent) {
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setFrameShape(QFrame::StyledPanel);
     Frame2->setGeometry(8, 360, 430, 106);
-    caption(Frame2, QStringLiteral("Chq No."), 4, 8);
+    PaymentCaption(Frame2, QStringLiteral("Chq No."), 4, 8);
     TCHQNO = testlib::NewTextBox(Frame2, "TCHQNO");
     TCHQNO->setGeometry(field - 4, 8, 200, 24);
     TCHQNO->setMaxLength(20);
-    caption(Frame2, QStringLiteral("Bank"), 4, 40);
+    PaymentCaption(Frame2, QStringLiteral("Bank"), 4, 40);
     TBANK = testlib::NewTextBox(Frame2, "TBANK");
     TBANK->setGeometry(field - 4, 40, 200, 24);
     TBANK->setMaxLength(20);
-    caption(Frame2, QStringLiteral("Date"), 4, 72);
+    PaymentCaption(Frame2, QStringLiteral("Date"), 4, 72);
     TDATE = new zvDate(Frame2);
     TDATE->setObjectName(QStringLiteral("TDATE"));
     TDATE->move(field - 4, 72);

@@ -44,7 +44,6 @@ QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
 zvDate* datePicker(QWidget* parent, const char* name) {
     auto* d = new zvDate(parent);
     d->setObjectName(QLatin1String(name));
-    d->setMinimumSize(130, 24);
     return d;
 }
 

@@ -11,28 +11,21 @@
 #include "app/core/Conversions.h"
 #include "app/masters/LookupOrPick.h"
 #include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/NamedWidgets.h"
 
 namespace booking {
 
-namespace {
-
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 frmadvanceaccepttest::frmadvanceaccepttest(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmadvanceaccepttest"));
     setWindowTitle(QStringLiteral("Advance  Details"));
     auto* g = new QGridLayout(this);
     g->addWidget(new QLabel(QStringLiteral("Diagnosis"), this), 0, 0);
-    txtdiag = box(this, "txtdiag");
+    txtdiag = ui::NamedLineEdit(this, "txtdiag");
     g->addWidget(txtdiag, 0, 1, 1, 3);
     g->addWidget(new QLabel(QStringLiteral("Treating Doctor"), this), 1, 0);
-    txttreatdr = box(this, "txttreatdr");
+    txttreatdr = ui::NamedLineEdit(this, "txttreatdr");
     g->addWidget(txttreatdr, 1, 1);
     cmdsearch = new QPushButton(this);
     cmdsearch->setObjectName(QStringLiteral("cmdsearch"));
@@ -54,12 +47,12 @@ frmadvanceaccepttest::frmadvanceaccepttest(QWidget* parent) : QDialog(parent) {
     int r = 0;
     for (const auto& [caption, field] : rows) {
         s->addWidget(new QLabel(QString::fromLatin1(caption), frmscheme), r, 0);
-        *field = box(frmscheme, names[r]);
+        *field = ui::NamedLineEdit(frmscheme, names[r]);
         s->addWidget(*field, r++, 1);
     }
     g->addWidget(frmscheme, 2, 0, 1, 4);
     g->addWidget(new QLabel(QStringLiteral("Dep No"), this), 3, 0);
-    txtdepno = box(this, "txtdepno");
+    txtdepno = ui::NamedLineEdit(this, "txtdepno");
     g->addWidget(txtdepno, 3, 1);
     cmdhide = new QPushButton(QStringLiteral("Hide"), this);
     cmdhide->setObjectName(QStringLiteral("cmdhide"));

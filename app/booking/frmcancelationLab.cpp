@@ -49,7 +49,6 @@ frmcancelationLab::frmcancelationLab(QWidget* parent) : QDialog(parent) {
     label("Label4", "Date", 2);
     zvtdate = new zvDate(this);
     zvtdate->setObjectName(QStringLiteral("zvtdate"));
-    zvtdate->setMinimumSize(130, 24);
     grid->addWidget(zvtdate, 2, 1);
     label("Label3", "Reason", 3);
     txtreasion = new QLineEdit(this);

@@ -20,23 +20,14 @@
 #include "platform/base/NumberText.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/NamedWidgets.h"
 
 namespace booking {
 
 namespace {
 
-template <class W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QLatin1String(name));
-    return w;
-}
-
-QLineEdit* box(QWidget* parent, const char* name) {
-    return named(new QLineEdit(parent), name);
-}
-
 zvTextBox* numberBox(QWidget* parent, const char* name) {
-    auto* b = named(new zvTextBox(parent), name);
+    auto* b = ui::Named(new zvTextBox(parent), name);
     b->setIsNumeric(true);
     b->setMinimumWidth(48);
     return b;
@@ -58,44 +49,45 @@ frmlabPatient::frmlabPatient(QWidget* parent) : QDialog(parent) {
     auto* outer = new QVBoxLayout(this);
     // The dialog keeps the size of the rows it shows (nationality may be hidden).
     outer->setSizeConstraint(QLayout::SetFixedSize);
-    lblTitle = named(new QLabel(QStringLiteral("Patient Details"), this), "lblTitle");
+    lblTitle = ui::Named(new QLabel(QStringLiteral("Patient Details"), this), "lblTitle");
     outer->addWidget(lblTitle);
 
     auto* top = new QGridLayout;
     outer->addLayout(top);
     top->addWidget(new QLabel(QStringLiteral("Code"), this), 0, 0);
-    txtcode = box(this, "txtcode");
+    txtcode = ui::NamedLineEdit(this, "txtcode");
     top->addWidget(txtcode, 0, 1, 1, 2);
     auto* nameCaption = new QLabel(QStringLiteral("&Name"), this);
     top->addWidget(nameCaption, 1, 0);
-    precombo = named(new QComboBox(this), "precombo");
+    precombo = ui::Named(new QComboBox(this), "precombo");
     precombo->setEditable(true);
     top->addWidget(precombo, 1, 1);
-    txtname = box(this, "txtname");
+    txtname = ui::NamedLineEdit(this, "txtname");
     top->addWidget(txtname, 1, 2);
     nameCaption->setBuddy(txtname);
-    lblgegional = named(new QLabel(QStringLiteral("&Name (Regional Font)"), this), "lblgegional");
+    lblgegional =
+        ui::Named(new QLabel(QStringLiteral("&Name (Regional Font)"), this), "lblgegional");
     top->addWidget(lblgegional, 2, 0);
-    txtregion = box(this, "txtregion");
+    txtregion = ui::NamedLineEdit(this, "txtregion");
     top->addWidget(txtregion, 2, 1, 1, 2);
     lblgegional->setBuddy(txtregion);
 
-    frameDetail = named(new QFrame(this), "frameDetail");
+    frameDetail = ui::Named(new QFrame(this), "frameDetail");
     outer->addWidget(frameDetail);
     auto* g = new QGridLayout(frameDetail);
     int row = 0;
     g->addWidget(new QLabel(QStringLiteral("Guardian Name"), frameDetail), row, 0);
-    txtGname = box(frameDetail, "txtGname");
+    txtGname = ui::NamedLineEdit(frameDetail, "txtGname");
     g->addWidget(txtGname, row++, 1, 1, 7);
     g->addWidget(new QLabel(QStringLiteral("Address"), frameDetail), row, 0);
-    txtaddr1 = box(frameDetail, "txtaddr1");
+    txtaddr1 = ui::NamedLineEdit(frameDetail, "txtaddr1");
     g->addWidget(txtaddr1, row++, 1, 1, 7);
-    txtaddr2 = box(frameDetail, "txtaddr2");
+    txtaddr2 = ui::NamedLineEdit(frameDetail, "txtaddr2");
     g->addWidget(txtaddr2, row++, 1, 1, 7);
-    txtaddr3 = box(frameDetail, "txtaddr3");
+    txtaddr3 = ui::NamedLineEdit(frameDetail, "txtaddr3");
     g->addWidget(txtaddr3, row++, 1, 1, 7);
     g->addWidget(new QLabel(QStringLiteral("Sex"), frameDetail), row, 0);
-    SEXCOMBO = named(new QComboBox(frameDetail), "SEXCOMBO");
+    SEXCOMBO = ui::Named(new QComboBox(frameDetail), "SEXCOMBO");
     SEXCOMBO->setEditable(true);
     g->addWidget(SEXCOMBO, row, 1);
     g->addWidget(new QLabel(QStringLiteral("Age"), frameDetail), row, 2);
@@ -107,27 +99,27 @@ frmlabPatient::frmlabPatient(QWidget* parent) : QDialog(parent) {
     g->addWidget(new QLabel(QStringLiteral("Days"), frameDetail), row, 6);
     txtday = numberBox(frameDetail, "txtday");
     g->addWidget(txtday, row++, 7);
-    lblNation = named(new QLabel(QStringLiteral("Nationality"), frameDetail), "lblNation");
+    lblNation = ui::Named(new QLabel(QStringLiteral("Nationality"), frameDetail), "lblNation");
     g->addWidget(lblNation, row, 0);
-    txtNationality = named(new QComboBox(frameDetail), "txtNationality");
+    txtNationality = ui::Named(new QComboBox(frameDetail), "txtNationality");
     txtNationality->setEditable(true);
     g->addWidget(txtNationality, row++, 1, 1, 7);
-    lblphone = named(new QLabel(QStringLiteral("Phone"), frameDetail), "lblphone");
+    lblphone = ui::Named(new QLabel(QStringLiteral("Phone"), frameDetail), "lblphone");
     g->addWidget(lblphone, row, 0);
-    txtphone = box(frameDetail, "txtphone");
+    txtphone = ui::NamedLineEdit(frameDetail, "txtphone");
     g->addWidget(txtphone, row++, 1, 1, 7);
-    lblMobile = named(new QLabel(QStringLiteral("Mobile"), frameDetail), "lblMobile");
+    lblMobile = ui::Named(new QLabel(QStringLiteral("Mobile"), frameDetail), "lblMobile");
     g->addWidget(lblMobile, row, 0);
-    txtmobile = box(frameDetail, "txtmobile");
+    txtmobile = ui::NamedLineEdit(frameDetail, "txtmobile");
     g->addWidget(txtmobile, row++, 1, 1, 7);
     g->addWidget(new QLabel(QStringLiteral("e-mail"), frameDetail), row, 0);
-    txtemail = box(frameDetail, "txtemail");
+    txtemail = ui::NamedLineEdit(frameDetail, "txtemail");
     g->addWidget(txtemail, row++, 1, 1, 7);
 
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
-    cmdok = named(new QPushButton(QStringLiteral("F5: &Ok"), this), "cmdok");
-    cmdcancel = named(new QPushButton(QStringLiteral("Esc: &Cancel"), this), "cmdcancel");
+    cmdok = ui::Named(new QPushButton(QStringLiteral("F5: &Ok"), this), "cmdok");
+    cmdcancel = ui::Named(new QPushButton(QStringLiteral("Esc: &Cancel"), this), "cmdcancel");
     for (QPushButton* b : {cmdok, cmdcancel}) {
         b->setAutoDefault(false);
         buttons->addWidget(b);

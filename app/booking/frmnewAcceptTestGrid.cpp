@@ -29,13 +29,7 @@
 
 namespace booking {
 
-namespace {
-
-double num(const QString& text) {
-    return core::ToDbl(base::Value(text));
-}
-
-}  // namespace
+namespace {}  // namespace
 
 QString frmnewAcceptTest::GET_GCODE(const QString& code, const TestPicker& picker) const {
     const QString wanted = code.trimmed().toUpper();
@@ -68,7 +62,7 @@ void frmnewAcceptTest::gridfocus() {
     if (col == 2) {
         fg1->setCurrent(row + 1, 0);
     } else if (col == 0) {
-        if (num(fg1->textMatrix(row, 2)) > 0)
+        if (core::TextToDbl(fg1->textMatrix(row, 2)) > 0)
             fg1->setCurrent(row + 1, 0);
         else
             fg1->setCurrent(row, 2);
@@ -105,7 +99,7 @@ void frmnewAcceptTest::txt_Validate() {
     // On to the next code when the test has its rate, else to its rate.
     if (row < fg1->rows() && !fg1->textMatrix(row, 0).trimmed().isEmpty() &&
         !fg1->textMatrix(row, 3).trimmed().isEmpty()) {
-        if (num(fg1->textMatrix(row, 2)) > 0)
+        if (core::TextToDbl(fg1->textMatrix(row, 2)) > 0)
             fg1->setCurrent(qMin(row + 1, fg1->rows() - 1), 0);
         else
             fg1->setCurrent(row, 2);
@@ -155,7 +149,7 @@ void frmnewAcceptTest::pickTests() {
         if (code.trimmed().isEmpty()) continue;
         if (conn.query(QStringLiteral("select code from testlib where code = ?"), {code}).eof())
             continue;
-        picker.preselectBooked(code, fg1->textMatrix(r, 4), num(fg1->textMatrix(r, 2)));
+        picker.preselectBooked(code, fg1->textMatrix(r, 4), core::TextToDbl(fg1->textMatrix(r, 2)));
     }
     picker.exec();
     if (picker.quit) return;
@@ -213,7 +207,7 @@ void frmnewAcceptTest::tests() {
         if (fg1->textMatrix(r, 0).trimmed().isEmpty()) continue;
         BookedItem item;
         item.bookedCode = fg1->textMatrix(r, 0);
-        item.rate = num(fg1->textMatrix(r, 2));
+        item.rate = core::TextToDbl(fg1->textMatrix(r, 2));
         item.department = fg1->textMatrix(r, 3);
         std::vector<clstestbook> listed;
         expandProfileTests(item.bookedCode, members, item, counter, listed);

@@ -34,10 +34,6 @@ namespace {
 // How many numbers a PATIENT or LABM row holds already a draw passes over.
 constexpr int kMaxPassedOver = 100;
 
-double num(const QString& text) {
-    return core::ToDbl(base::Value(text));
-}
-
 bool held(db::Connection& conn, const char* sql, const QString& value) {
     return !conn.query(QLatin1String(sql), {value}).eof();
 }
@@ -95,7 +91,8 @@ void frmnewAcceptTest::saveEntry() {
     bookedTests_.clear();
     for (int r = 1; r < fg1->rows(); ++r) {
         if (fg1->textMatrix(r, 0).trimmed().isEmpty()) continue;
-        bookedTests_ << BookedTestLine(fg1->textMatrix(r, 0), num(fg1->textMatrix(r, 2)),
+        bookedTests_ << BookedTestLine(fg1->textMatrix(r, 0),
+                                       core::TextToDbl(fg1->textMatrix(r, 2)),
                                        fg1->textMatrix(r, 3), fg1->textMatrix(r, 4), 0, 0, 0, 0);
     }
     // What a refused save drew is given back: the screen keeps what was typed.
@@ -136,9 +133,9 @@ bool frmnewAcceptTest::writeBooking() {
                              sex == QLatin1String("MALE")     ? QStringLiteral("M")
                              : sex == QLatin1String("FEMALE") ? QStringLiteral("F")
                                                               : QString());
-        core::AddColumnValue(c, QStringLiteral("AGE"), num(txtage->text()));
-        core::AddColumnValue(c, QStringLiteral("MONS"), num(txtmon->text()));
-        core::AddColumnValue(c, QStringLiteral("DAYS"), num(txtday->text()));
+        core::AddColumnValue(c, QStringLiteral("AGE"), core::TextToDbl(txtage->text()));
+        core::AddColumnValue(c, QStringLiteral("MONS"), core::TextToDbl(txtmon->text()));
+        core::AddColumnValue(c, QStringLiteral("DAYS"), core::TextToDbl(txtday->text()));
         core::AddColumnValue(c, QStringLiteral("PANEL"), tpanel->text());
         if (!held(conn, "select code from patient where code = ?", patientCode_)) {
             core::AddColumnValue(c, QStringLiteral("CODE"), patientCode_);
@@ -163,14 +160,14 @@ bool frmnewAcceptTest::writeBooking() {
         a.bookingDate = zvDate1->value().datePart();
         a.refCon = Text4->text();
         a.samCon = Text5->text();
-        a.rateTotal = num(Testamt->text());
+        a.rateTotal = core::TextToDbl(Testamt->text());
         a.receiptNo = trectno->text();
-        a.netAmount = num(amttot->text());
-        a.amountPaid = num(tamtPAID->text());
-        a.balanceDue = num(balamt->text());
+        a.netAmount = core::TextToDbl(amttot->text());
+        a.amountPaid = core::TextToDbl(tamtPAID->text());
+        a.balanceDue = core::TextToDbl(balamt->text());
         a.concAuth = tconcauth->text();
-        a.concPerc = num(tconcp->text());
-        a.concAmount = num(tconcamt->text());
+        a.concPerc = core::TextToDbl(tconcp->text());
+        a.concAmount = core::TextToDbl(tconcamt->text());
         a.postVouchers = postVouchers_;
         a.department = departmentCode_;
         a.panel = tpanel->text();
@@ -185,7 +182,7 @@ bool frmnewAcceptTest::writeBooking() {
         a.consName2 = LREFF2->text().toUpper();
         a.collCentre = combcollcentre->isVisible() ? combcollcentre->currentText() : QString();
         a.isEnd = chksend->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-        a.homeCollAmount = num(texamt->text());
+        a.homeCollAmount = core::TextToDbl(texamt->text());
         a.withTime = false;
         // Its tests use the store's items as the booking screen's do.
         a.issueConsumables = true;
@@ -215,7 +212,7 @@ bool frmnewAcceptTest::writeBooking() {
                 if (head.trimmed().isEmpty()) continue;
                 conn.execute(
                     QStringLiteral("insert into LabExAmt (labno, icode, amt) values (?, ?, ?)"),
-                    {labNo_, head, num(fg2->textMatrix(r, 2))});
+                    {labNo_, head, core::TextToDbl(fg2->textMatrix(r, 2))});
             }
         }
         conn.commit();

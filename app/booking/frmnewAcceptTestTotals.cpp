@@ -29,17 +29,13 @@ namespace booking {
 
 namespace {
 
-double num(const QString& text) {
-    return core::ToDbl(base::Value(text));
-}
-
 QString amount(double value) {
     return base::numberText(value);
 }
 
 double hcAmount() {
-    return num(core::LookupWhere(QStringLiteral("CODE"), QStringLiteral("HC"),
-                                 QStringLiteral("LABLEDGERS"), QStringLiteral("AMT")));
+    return core::TextToDbl(core::LookupWhere(QStringLiteral("CODE"), QStringLiteral("HC"),
+                                             QStringLiteral("LABLEDGERS"), QStringLiteral("AMT")));
 }
 
 }  // namespace
@@ -91,7 +87,7 @@ void frmnewAcceptTest::Mshflexgridload() {
 }
 
 double frmnewAcceptTest::testAmount() const {
-    return num(Testamt->text());
+    return core::TextToDbl(Testamt->text());
 }
 
 // The paid amount and the balance from the net amount. A credit or free booking
@@ -99,34 +95,34 @@ double frmnewAcceptTest::testAmount() const {
 // caller says so, the whole net amount is paid.
 void frmnewAcceptTest::settle(bool paidFollowsNet) {
     const QString mode = pmode->currentText().trimmed().toUpper();
-    const double net = num(amttot->text());
+    const double net = core::TextToDbl(amttot->text());
     if (mode == QLatin1String("CREDIT") || mode == QLatin1String("FREE"))
         tamtPAID->setText(QStringLiteral("0"));
     else if (paidFollowsNet && !paidTyped_)
         tamtPAID->setText(amttot->text());
-    balamt->setText(amount(net - num(tamtPAID->text())));
+    balamt->setText(amount(net - core::TextToDbl(tamtPAID->text())));
 }
 
 void frmnewAcceptTest::updateamt() {
     double total = 0;
     int count = 0;
     for (int r = 1; r < fg1->rows(); ++r) {
-        total += num(fg1->textMatrix(r, 2));
+        total += core::TextToDbl(fg1->textMatrix(r, 2));
         if (!fg1->textMatrix(r, 0).trimmed().isEmpty()) ++count;
     }
     Testamt->setText(amount(total));
     TOTTEST->setText(QString::number(count));
-    EXAMT->setText(amount(num(texamt->text())));
-    const double extra = num(EXAMT->text());
+    EXAMT->setText(amount(core::TextToDbl(texamt->text())));
+    const double extra = core::TextToDbl(EXAMT->text());
     tconcauth_Validate();
-    const double concession = num(TOTCONC->text());
+    const double concession = core::TextToDbl(TOTCONC->text());
     amttot->setText(amount(total - concession + extra));
     settle(trectno->text().trimmed().isEmpty());
 }
 
 void frmnewAcceptTest::zvTextBox1_Validate() {
     core::ColumnValues c;
-    core::AddColumnValue(c, QStringLiteral("AMT"), num(zvTextBox1->text()));
+    core::AddColumnValue(c, QStringLiteral("AMT"), core::TextToDbl(zvTextBox1->text()));
     QString code = QStringLiteral("HC");
     if (core::IsValueAbsent(QStringLiteral("S"), code, QStringLiteral("code"),
                             QStringLiteral("LABLEDGERS"))) {
@@ -152,18 +148,20 @@ void frmnewAcceptTest::Chome_Click() {
 }
 
 void frmnewAcceptTest::texamt_Validate() {
-    EXAMT->setText(amount(num(texamt->text())));
+    EXAMT->setText(amount(core::TextToDbl(texamt->text())));
     updateamt();
 }
 
 void frmnewAcceptTest::tconcp_Validate() {
-    const double percent = num(tconcp->text());
+    const double percent = core::TextToDbl(tconcp->text());
     const double test = testAmount();
     double value = test * (percent / 100);
     if (core::ToBool(setting(QStringLiteral("lbroconctst"), QStringLiteral("Y"))) && value > 0)
-        value = RoundConcession(value, num(setting(QStringLiteral("lbroconcamt"), QString())));
+        value = RoundConcession(value,
+                                core::TextToDbl(setting(QStringLiteral("lbroconcamt"), QString())));
     tconcamt->setText(test < value ? Testamt->text() : amount(value));
-    amttot->setText(amount(test - num(tconcamt->text()) + num(EXAMT->text())));
+    amttot->setText(
+        amount(test - core::TextToDbl(tconcamt->text()) + core::TextToDbl(EXAMT->text())));
     settle(newEntry_);
     TOTCONC->setText(tconcamt->text());
 }
@@ -172,14 +170,15 @@ void frmnewAcceptTest::tconcamt_Validate() {
     const double test = testAmount();
     if (test > 0) {
         // Never more than the tests cost, as the percent is capped.
-        if (num(tconcamt->text()) > test) tconcamt->setText(Testamt->text());
-        tconcp->setText(amount(num(tconcamt->text()) * 100 / test));
+        if (core::TextToDbl(tconcamt->text()) > test) tconcamt->setText(Testamt->text());
+        tconcp->setText(amount(core::TextToDbl(tconcamt->text()) * 100 / test));
     } else {
         tconcamt->setText(QStringLiteral("0"));
         tconcp->setText(QStringLiteral("0"));
     }
-    TOTCONC->setText(amount(num(tconcamt->text())));
-    amttot->setText(amount(test - num(tconcamt->text()) + num(EXAMT->text())));
+    TOTCONC->setText(amount(core::TextToDbl(tconcamt->text())));
+    amttot->setText(
+        amount(test - core::TextToDbl(tconcamt->text()) + core::TextToDbl(EXAMT->text())));
     settle(newEntry_);
 }
 
@@ -199,13 +198,13 @@ void frmnewAcceptTest::tconcauth_Validate() {
     if (tconcdescr->toPlainText().trimmed().isEmpty())
         tconcdescr->setPlainText(core::LookupByCode(code, QStringLiteral("Concauth"), nullptr,
                                                     nullptr, QStringLiteral("Descr")));
-    if (num(tconcp->text()) == 0)
-        tconcp->setText(amount(num(core::LookupWhere(
+    if (core::TextToDbl(tconcp->text()) == 0)
+        tconcp->setText(amount(core::TextToDbl(core::LookupWhere(
             QStringLiteral("CODE"), code, QStringLiteral("concauth"), QStringLiteral("concp")))));
 }
 
 void frmnewAcceptTest::tamtPAID_Validate() {
-    balamt->setText(amount(num(amttot->text()) - num(tamtPAID->text())));
+    balamt->setText(amount(core::TextToDbl(amttot->text()) - core::TextToDbl(tamtPAID->text())));
 }
 
 void frmnewAcceptTest::wireAmounts() {

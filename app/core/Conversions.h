@@ -14,6 +14,10 @@ namespace core {
 QString ToStr(const base::Value& value, const base::Value& fallback = base::Value(QString()));
 // Null, and a value whose trimmed text is not a number, give 0.
 double ToDbl(const base::Value& value);
+// The number a box's text holds, read as ToDbl reads a value.
+inline double TextToDbl(const QString& text) {
+    return ToDbl(base::Value(text));
+}
 // Null gives False; numbers are True when not 0; the words True and False
 // convert; other text raises error 13.
 bool ToBooleanValue(const base::Value& value);

@@ -178,6 +178,11 @@ void RememberQuery(const QString& sql, const db::Params& values) {
     list.push_back(Remembered{sql, values});
 }
 
+db::Recordset RememberedSelect(const QString& sql, const db::Params& values) {
+    RememberQuery(sql, values);
+    return SharedConnection().query(sql, values);
+}
+
 void ForgetRecentQueries() {
     recent().clear();
 }

@@ -47,6 +47,8 @@ void RememberQuery(const QString& sql);
 // in as literals, is made only when the list is read.
 void RememberQuery(const QString& sql, const db::Params& values);
 const QStringList& RecentQueries();
+// A select on the shared connection with bound values, remembered as above.
+db::Recordset RememberedSelect(const QString& sql, const db::Params& values = {});
 // Empties that list, as a new start of the program finds it.
 void ForgetRecentQueries();
 // A statement with its "?" marks (outside quoted texts) replaced by the values as

@@ -50,6 +50,10 @@ int CountPrinterBoldCodes(const QString& line, const QString& boldOnCode = Defau
 QString NextCode(const QString& code);
 QString JoinWrapped(const QStringList& items);
 QString CompactUpperText(const QString& text);
+// A code or flag as the system compares it: trimmed, in capitals.
+inline QString TrimUpper(const QString& text) {
+    return text.trimmed().toUpper();
+}
 // The plain text of a rich text, with its line breaks.
 QString RtfToText(const QString& richText);
 // "05/Jan/2024 09:07": the date as the program writes it into statements.

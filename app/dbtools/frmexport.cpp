@@ -71,8 +71,6 @@ frmexport::frmexport(QWidget* parent) : QWidget(parent) {
     const base::DateTime today = base::DateTime::fromQDateTime(QDateTime::currentDateTime());
     fromdte->setValue(today);
     todte->setValue(today);
-    // A layout would squeeze the pickers below their drawn width and cut the dates.
-    for (zvDate* d : {fromdte, todte}) d->setMinimumSize(d->size());
     chkmast = new QCheckBox(QStringLiteral("Masters"), this);
     chkmast->setObjectName(QStringLiteral("chkmast"));
     chkother = new QCheckBox(QStringLiteral("Others"), this);

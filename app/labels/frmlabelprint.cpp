@@ -22,18 +22,13 @@
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/SymbolMarks.h"
 
 namespace labels {
 
 namespace {
-
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    return e;
-}
 
 QRadioButton* option(QWidget* parent, const char* name, const char* caption) {
     auto* r = new QRadioButton(QString::fromUtf8(caption), parent);
@@ -81,9 +76,9 @@ void frmlabelprint::buildWindow() {
     auto* outer = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    txtlabnolike = box(this, "txtlabnolike");
-    txtnamelike = box(this, "txtnamelike");
-    txtpatnolike = box(this, "txtpatnolike");
+    txtlabnolike = ui::NamedLineEdit(this, "txtlabnolike");
+    txtnamelike = ui::NamedLineEdit(this, "txtnamelike");
+    txtpatnolike = ui::NamedLineEdit(this, "txtpatnolike");
     top->addWidget(label(this, "Lab No Like"));
     top->addWidget(txtlabnolike);
     top->addWidget(label(this, "Name like"));
@@ -137,9 +132,6 @@ void frmlabelprint::buildWindow() {
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(frmadvance);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
-    // The pickers give the layout no height of their own: kept at their drawn
-    // height, the dates are not cut and the second does not cover Show.
-    for (zvDate* d : {zvDate1, zvDate2}) d->setMinimumSize(140, d->height());
     dates->addWidget(label(frmadvance, "Date"), 0, 0, 1, 2);
     dates->addWidget(label(frmadvance, "From"), 1, 0);
     dates->addWidget(zvDate1, 1, 1);
@@ -180,10 +172,10 @@ void frmlabelprint::buildWindow() {
     frmPatient = new QGroupBox(QStringLiteral("Patient Details"), this);
     frmPatient->setObjectName(QStringLiteral("frmPatient"));
     auto* pat = new QGridLayout(frmPatient);
-    txtlabno = box(frmPatient, "txtlabno");
-    txtname = box(frmPatient, "txtname");
-    txtage = box(frmPatient, "txtage");
-    txtsex = box(frmPatient, "txtsex");
+    txtlabno = ui::NamedLineEdit(frmPatient, "txtlabno");
+    txtname = ui::NamedLineEdit(frmPatient, "txtname");
+    txtage = ui::NamedLineEdit(frmPatient, "txtage");
+    txtsex = ui::NamedLineEdit(frmPatient, "txtsex");
     auto* ids = new QHBoxLayout;
     ids->addWidget(label(frmPatient, "Lab No"));
     ids->addWidget(txtlabno);

@@ -10,11 +10,7 @@
 
 namespace labreport {
 
-namespace {
-QString Key(const QString& s) {
-    return s.trimmed().toUpper();
-}
-}  // namespace
+namespace {}  // namespace
 
 LabReport::LabReport(LabReportRequest request) : report_(std::make_unique<report::Report>()) {
     state.request = std::move(request);
@@ -63,7 +59,7 @@ void LabReport::readRows() {
 }
 
 void LabReport::settleRows() {
-    if (Key(core::GetSetting(QStringLiteral("sylmAllordT"), QStringLiteral("N"))) ==
+    if (core::TrimUpper(core::GetSetting(QStringLiteral("sylmAllordT"), QStringLiteral("N"))) ==
         QLatin1String("N"))
         for (LabReportRow& r : rows) r.set(Col::booksno, 1);
     SortForPrinting(rows);
@@ -72,12 +68,12 @@ void LabReport::settleRows() {
     LabReportRows kept;
     for (size_t i = 0; i < rows.size(); ++i) {
         const LabReportRow& r = rows[i];
-        if (Key(r.text(Col::TYP)) == QLatin1String("S")) {
+        if (core::TrimUpper(r.text(Col::TYP)) == QLatin1String("S")) {
             const LabReportRow* next = nullptr;
             for (size_t j = i + 1; j < rows.size() && !next; ++j)
                 if (!rows[j].isGroupRow()) next = &rows[j];
-            if (!next || Key(next->text(Col::TYP)) == QLatin1String("S") ||
-                Key(next->text(Col::hNAME)) != Key(r.text(Col::hNAME)))
+            if (!next || core::TrimUpper(next->text(Col::TYP)) == QLatin1String("S") ||
+                core::TrimUpper(next->text(Col::hNAME)) != core::TrimUpper(r.text(Col::hNAME)))
                 continue;
         }
         kept.push_back(r);

@@ -11,10 +11,6 @@ namespace labreport {
 
 namespace {
 
-QString Setting(const char* key) {
-    return ReportValue(QLatin1String(key));
-}
-
 // The value styles of the block's pairs.
 struct ValueStyles {
     TextStyle N, H, HB, R, RB, RS;
@@ -43,7 +39,7 @@ public:
 
         const bool name = sw(1);
         if (name)
-            unlessBlank(Setting("lbasname"),
+            unlessBlank(ReportValue("lbasname"),
                         patient("pre").trimmed() + ' ' + patient("name").trimmed(), v.N);
         if (name) ageAndSex(v.H);
         if (sw(3))  // a patient without a date of birth leaves it out
@@ -51,36 +47,38 @@ public:
                         ReportDateText(p_.patient.value(QStringLiteral("DOB"))), v.HB);
         if (sw(4)) referrer(v.R);
         if (sw(5))
-            unlessBlank(Setting("lbasdate"),
+            unlessBlank(ReportValue("lbasdate"),
                         ReportDateText(p_.booking.value(QStringLiteral("TDATE"))), v.H, true);
-        if (sw(6)) unlessBlank(Setting("lbasqvpat"), booking("patno").trimmed(), v.RS);
+        if (sw(6)) unlessBlank(ReportValue("lbasqvpat"), booking("patno").trimmed(), v.RS);
         const QString dno = lab_.state.request.DNO.trimmed();
-        if (!dno.isEmpty() && sw(7)) pair(Setting("lbasdptsno"), dno, v.HB);
+        if (!dno.isEmpty() && sw(7)) pair(ReportValue("lbasdptsno"), dno, v.HB);
         if (sw(8))
-            pair(Setting("lbasregno"), LabNumberWithBalance(lab_.state.request.labno, p_), v.HB);
+            pair(ReportValue("lbasregno"), LabNumberWithBalance(lab_.state.request.labno, p_),
+                 v.HB);
         if (sw(9)) unlessBlank(lab_.state.sampleByCaption, booking("samcon").trimmed(), v.RB);
         const QString centre = booking("collcent").trimmed();
         if (sw(10) && !centre.isEmpty()) pair(QStringLiteral("Collect.Center"), centre, v.RB);
-        if (sw(11)) unlessBlank(Setting("lbasfname"), patient("GName").trimmed(), v.H);
-        if (sw(12)) unlessBlank(Setting("lbasnation"), patient("nation").trimmed(), v.HB);
-        if (sw(13)) unlessBlank(Setting("lbastelno"), patient("phone1").trimmed(), v.H);
+        if (sw(11)) unlessBlank(ReportValue("lbasfname"), patient("GName").trimmed(), v.H);
+        if (sw(12)) unlessBlank(ReportValue("lbasnation"), patient("nation").trimmed(), v.HB);
+        if (sw(13)) unlessBlank(ReportValue("lbastelno"), patient("phone1").trimmed(), v.H);
         if (sw(14)) unlessBlank(booking("MRDTYPE").trimmed(), booking("MRDNO").trimmed(), v.H);
-        if (sw(15)) unlessBlank(Setting("lbaspatno"), patient("code").trimmed(), v.H);
-        if (sw(16)) unlessBlank(Setting("lbasrctno").trimmed(), booking("RCTNO").trimmed(), v.H);
+        if (sw(15)) unlessBlank(ReportValue("lbaspatno"), patient("code").trimmed(), v.H);
+        if (sw(16))
+            unlessBlank(ReportValue("lbasrctno").trimmed(), booking("RCTNO").trimmed(), v.H);
         // Sample type and blood source follow the rule of every other pair: nothing
         // to show, no pair.
         if (sw(17))
-            unlessBlank(Setting("typsampas"),
+            unlessBlank(ReportValue("typsampas"),
                         MasterColumn(QStringLiteral("LAB_Sample_type"), QStringLiteral("name"),
                                      booking("sampletype"), conn),
                         v.HB, true);
         if (sw(18))
-            unlessBlank(Setting("bloodsoras"),
+            unlessBlank(ReportValue("bloodsoras"),
                         MasterColumn(QStringLiteral("LAB_Blood_Source"), QStringLiteral("name"),
                                      booking("Bloodsource"), conn),
                         v.HB, true);
-        if (sw(19)) pair(Setting("pdateas"), PrintDateText(conn), v.HB, true);
-        if (sw(20)) unlessBlank(Setting("LBaspanel"), BookingPanelName(p_, conn), v.H);
+        if (sw(19)) pair(ReportValue("pdateas"), PrintDateText(conn), v.HB, true);
+        if (sw(20)) unlessBlank(ReportValue("LBaspanel"), BookingPanelName(p_, conn), v.H);
         if (sw(21)) unlessBlank(QStringLiteral("Status"), booking("CASHVAL").trimmed(), v.H);
         // Pairs 22 to 26 have no switch of their own.
         unlessBlank(QStringLiteral("Image No."), booking("imageno").trimmed(), v.H);
@@ -90,10 +88,10 @@ public:
                         .trimmed(),
                     v.H);
         unlessBlank(booking("RepoTimeCap"), booking("RepoTiMeVal"), v.H);
-        unlessBlank(Setting("lbassamtme"), booking("sampledate"), v.H);
+        unlessBlank(ReportValue("lbassamtme"), booking("sampledate"), v.H);
         unlessBlank(QStringLiteral("Room No."), booking("Roomno"), v.H);
         if (sw(27))
-            unlessBlank(Setting("lbaspfl"), BookedProfileNames(lab_.state.request.labno, conn),
+            unlessBlank(ReportValue("lbaspfl"), BookedProfileNames(lab_.state.request.labno, conn),
                         v.H);
         FinishPatientBlock(lab_);
     }
@@ -117,17 +115,17 @@ private:
     // Placed even when both come out empty: the pair keeps its two cells.
     void ageAndSex(const TextStyle& style) {
         QString caption, value;
-        if (Setting("lbrqage") == QLatin1String("Y")) {
-            caption = Setting("lbasage").trimmed();
+        if (ReportValue("lbrqage") == QLatin1String("Y")) {
+            caption = ReportValue("lbasage").trimmed();
             value = PatientAgeText(p_);
             if (value.trimmed().isEmpty()) caption.clear();
         }
-        if (Setting("lbrqsex") == QLatin1String("Y")) {
+        if (ReportValue("lbrqsex") == QLatin1String("Y")) {
             if (!value.trimmed().isEmpty()) {
                 caption += QStringLiteral(" / ");
                 value += QStringLiteral(" / ");
             }
-            caption += Setting("lbassex").trimmed();
+            caption += ReportValue("lbassex").trimmed();
             value += patient("sex").trimmed();
         }
         pair(caption, value, style);
@@ -137,7 +135,7 @@ private:
         const QString name = ReferrerName(p_, lab_.connection());
         if (name.isEmpty()) return;
         getlefttopwidth(cursor_, lab_.state);
-        PlaceCell(section_, cursor_, Setting("lbasreffby"), caption_);
+        PlaceCell(section_, cursor_, ReportValue("lbasreffby"), caption_);
         getlefttopwidth(cursor_, lab_.state);
         // A long name wraps only when the laboratory asks for it; then the rows
         // after it move down instead of being covered.
@@ -191,7 +189,8 @@ const std::vector<NameFirstSwitch>& NameFirstSwitches() {
 bool NameFirstPairOn(int pair) {
     for (const NameFirstSwitch& s : NameFirstSwitches()) {
         if (s.pair != pair) continue;
-        const QString value = s.general ? core::GetSetting(QLatin1String(s.key)) : Setting(s.key);
+        const QString value =
+            s.general ? core::GetSetting(QLatin1String(s.key)) : ReportValue(s.key);
         if (!SwitchOn(value, s.test)) return false;
     }
     return true;

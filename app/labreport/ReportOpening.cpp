@@ -12,16 +12,12 @@ namespace labreport {
 
 namespace {
 
-QString Key(const QString& s) {
-    return s.trimmed().toUpper();
-}
-
 void AddApprover(LabReportState& state, const QString& user, const QString& description) {
-    const QString key = Key(user);
+    const QString key = core::TrimUpper(user);
     if (key.isEmpty()) return;
     for (const Approver& a : state.approvers)
         if (a.key == key) return;
-    const QString shown = Key(description);
+    const QString shown = core::TrimUpper(description);
     state.approvers.push_back({key, shown.isEmpty() ? key : shown});
 }
 

@@ -11,10 +11,6 @@ namespace labreport {
 
 namespace {
 
-QString Key(const QString& code) {
-    return code.trimmed().toUpper();
-}
-
 // Half to the even neighbour, as every whole number of the report is taken.
 double RoundEven(double v) {
     return std::nearbyint(v);
@@ -52,16 +48,16 @@ private:
     }
 
     QString nameOf(const QString& code) const {
-        auto it = in_.codeNames.constFind(Key(code));
+        auto it = in_.codeNames.constFind(core::TrimUpper(code));
         return it != in_.codeNames.constEnd() ? *it : code;
     }
 
     bool bookedUnderComposite(const BookedTest& t) const {
-        return !in_.settings.profileHeads && in_.compositeCodes.contains(Key(t.bcode));
+        return !in_.settings.profileHeads && in_.compositeCodes.contains(core::TrimUpper(t.bcode));
     }
 
     void writeTest(const BookedTest& t) {
-        auto lib = in_.library.constFind(Key(t.tcode));
+        auto lib = in_.library.constFind(core::TrimUpper(t.tcode));
         if (lib == in_.library.constEnd()) return;
         const LibraryTest& l = *lib;
         const RowSettings& set = in_.settings;
@@ -72,7 +68,7 @@ private:
         if (l.reqmethod.toUpper() == QLatin1String("Y") && set.methodLines &&
             !l.method.trimmed().isEmpty())
             method = set.methodCaption + l.method;
-        if (Key(l.dcode) != QLatin1String("LAB")) s_.otherDeptFound = true;
+        if (core::TrimUpper(l.dcode) != QLatin1String("LAB")) s_.otherDeptFound = true;
 
         const QString sign =
             !set.userSignatory && l.signatory.contains(QLatin1String("[XUSER]"))
@@ -85,7 +81,7 @@ private:
         QString headName = l.headName;
 
         if (s_.firstDeptCode.trimmed().isEmpty()) s_.firstDeptCode = l.dcode;
-        if (Key(s_.firstDeptCode) != Key(l.dcode)) s_.multiDept = true;
+        if (core::TrimUpper(s_.firstDeptCode) != core::TrimUpper(l.dcode)) s_.multiDept = true;
 
         QString tname = l.name.trimmed();
         if (!set.subHeadUnderline && l.ismain != QLatin1String("Y"))
@@ -110,8 +106,8 @@ private:
         // the sort keys of the test it comes before, with no test code, so it
         // stays right before that test.
         std::optional<size_t> groupRow;
-        if (Key(t.gcode) != previousGroup_) {
-            previousGroup_ = Key(t.gcode);
+        if (core::TrimUpper(t.gcode) != previousGroup_) {
+            previousGroup_ = core::TrimUpper(t.gcode);
             LabReportRow g;
             g.set(Col::grpcode, t.gcode);
             g.set(Col::grpname, nameOf(t.gcode));
@@ -128,7 +124,8 @@ private:
             row.set(Col::hNAME, composite);
             row.set(Col::hcode, t.bcode.trimmed());
             row.set(Col::hcodesno, t.booksno);
-            headKey = SerialSortText(in_.firstBookno.value(Key(t.bcode), 0), 3) + composite;
+            headKey =
+                SerialSortText(in_.firstBookno.value(core::TrimUpper(t.bcode), 0), 3) + composite;
             row.set(Col::sno, set.profileLibraryOrder ? l.sno : t.booksno);
         } else {
             row.set(Col::hcode, l.lcode.trimmed());
@@ -147,7 +144,7 @@ private:
         row.set(Col::INTP, l.details.trimmed());
         row.set(Col::IFINTP, l.details.trimmed().isEmpty() ? "N" : "Y");
 
-        const QString type = Key(l.testtype);
+        const QString type = core::TrimUpper(l.testtype);
         if (type == QLatin1String("CULTURE")) {
             writeCulture(t, l, row);
             return;
@@ -256,7 +253,7 @@ private:
 
         QString headKey = test.text(Col::hcodepos);
         while (!headKey.isEmpty() && headKey.back() == QLatin1Char(' ')) headKey.chop(1);
-        const QString lineKey = headKey + SerialSortText(l.sno, 2) + Key(t.tcode);
+        const QString lineKey = headKey + SerialSortText(l.sno, 2) + core::TrimUpper(t.tcode);
         const QString lineHead = bookedUnderComposite(t) ? nameOf(t.bcode) : l.name;
 
         auto place = [&](LabReportRow row, double cultsno) {
@@ -269,16 +266,17 @@ private:
         std::vector<AntibioticEntry> entries;
         QStringList classes[4];
         bool hasMedicines = false;
-        for (const CultureLine& line : in_.cultureLines.value(Key(t.tcode))) {
-            const QString key = Key(line.cultfld);
+        for (const CultureLine& line : in_.cultureLines.value(core::TrimUpper(t.tcode))) {
+            const QString key = core::TrimUpper(line.cultfld);
             const QString value = line.cultval;
             if (key == QLatin1String("MED")) {
                 hasMedicines = true;
                 const QString result = value.trimmed();
                 if (result.isEmpty()) continue;
                 // An antibiotic whose master row is gone still prints, by its code.
-                const AntibioticMaster m = in_.antibiotics.value(
-                    Key(line.medcode), AntibioticMaster{line.medcode.trimmed(), QString()});
+                const AntibioticMaster m =
+                    in_.antibiotics.value(core::TrimUpper(line.medcode),
+                                          AntibioticMaster{line.medcode.trimmed(), QString()});
                 const int cls = SensitivityClass(result);
                 if (cls >= 0) classes[cls] << m.name;
                 entries.push_back({result, m.groupCode, m.name, false});
@@ -353,7 +351,7 @@ private:
         for (size_t i = 0; i < entries.size(); ++i) {
             if (entries[i].placed) continue;
             const QString group = entries[i].groupCode.trimmed();
-            QString groupName = in_.medicineGroups.value(Key(group)).trimmed();
+            QString groupName = in_.medicineGroups.value(core::TrimUpper(group)).trimmed();
             if (groupName.isEmpty()) groupName = group;
             AntibioticPair pair;
             bool open = false;

@@ -5,25 +5,15 @@
 #include "ReportSettingValues.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/FieldValues.h"
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 
 namespace labreport {
 
 namespace {
-
-QString Key(const QString& code) {
-    return code.trimmed().toUpper();
-}
-
-QString Text(const db::Recordset& rs, const char* field) {
-    return core::ToStr(rs.value(QString::fromLatin1(field)));
-}
-
-double Number(const db::Recordset& rs, const char* field) {
-    return core::ToDbl(rs.value(QString::fromLatin1(field)));
-}
 
 // "?, ?, ?" for a list of bound values.
 QString Marks(qsizetype n) {
@@ -40,7 +30,7 @@ db::Params Values(const QStringList& codes) {
 
 bool Composite(const db::Recordset& rs) {
     for (const char* f : {"ispf", "ispkg", "isgrp"})
-        if (Key(Text(rs, f)) == QLatin1String("Y")) return true;
+        if (core::TrimUpper(core::FieldText(rs, f)) == QLatin1String("Y")) return true;
     return false;
 }
 
@@ -54,10 +44,10 @@ PatientAge ReadPatient(const QString& pcode, db::Connection& conn) {
         rs = link->query(sql, {base::Value(pcode)});
         if (rs.eof()) return p;
     }
-    p.years = Number(rs, "AGE");
-    p.months = Number(rs, "mons");
-    p.days = Number(rs, "days");
-    p.sex = Text(rs, "SEX");
+    p.years = core::FieldNumber(rs, "AGE");
+    p.months = core::FieldNumber(rs, "mons");
+    p.days = core::FieldNumber(rs, "days");
+    p.sex = core::FieldText(rs, "SEX");
     return p;
 }
 
@@ -131,20 +121,21 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
     QString pcode;
     for (; !tests.eof(); tests.moveNext()) {
         BookedTest t;
-        t.labno = Text(tests, "labno");
-        t.tcode = Text(tests, "tcode");
-        t.dno = Text(tests, "dno");
-        t.gcode = Text(tests, "GCODE");
-        t.bcode = Text(tests, "BCODE");
-        t.tval = Text(tests, "tval");
-        t.comments = Text(tests, "comments");
-        t.remarks = Text(tests, "Remarks");
-        t.imageaddress = Text(tests, "imageaddress");
-        t.booksno = Number(tests, "booksno");
-        if (pcode.isEmpty() && in.performed.empty()) pcode = Text(tests, "pcode");
-        if (!codes.contains(Key(t.tcode))) codes << Key(t.tcode);
+        t.labno = core::FieldText(tests, "labno");
+        t.tcode = core::FieldText(tests, "tcode");
+        t.dno = core::FieldText(tests, "dno");
+        t.gcode = core::FieldText(tests, "GCODE");
+        t.bcode = core::FieldText(tests, "BCODE");
+        t.tval = core::FieldText(tests, "tval");
+        t.comments = core::FieldText(tests, "comments");
+        t.remarks = core::FieldText(tests, "Remarks");
+        t.imageaddress = core::FieldText(tests, "imageaddress");
+        t.booksno = core::FieldNumber(tests, "booksno");
+        if (pcode.isEmpty() && in.performed.empty()) pcode = core::FieldText(tests, "pcode");
+        if (!codes.contains(core::TrimUpper(t.tcode))) codes << core::TrimUpper(t.tcode);
         for (const QString& c : {t.gcode, t.bcode})
-            if (!Key(c).isEmpty() && !otherCodes.contains(Key(c))) otherCodes << Key(c);
+            if (!core::TrimUpper(c).isEmpty() && !otherCodes.contains(core::TrimUpper(c)))
+                otherCodes << core::TrimUpper(c);
         in.performed.push_back(std::move(t));
     }
     if (in.performed.empty()) return in;
@@ -154,7 +145,8 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
         QStringLiteral("select bcode, min(booksno) from labtest where labno = ? group by bcode"),
         {base::Value(req.labno)});
     for (; !first.eof(); first.moveNext())
-        in.firstBookno.insert(Key(core::ToStr(first.value(0))), core::ToDbl(first.value(1)));
+        in.firstBookno.insert(core::TrimUpper(core::ToStr(first.value(0))),
+                              core::ToDbl(first.value(1)));
 
     const QString library = QStringLiteral(
         "select testlib.*, dept.eor as depteor, dept.signatory as deptsignatory, "
@@ -166,41 +158,42 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
         "left outer join testlibhead on testlib.lcode = testlibhead.code "
         "where testlib.code in (%1)");
     QStringList selection;
-    for (const QString& c : req.retStr) selection << Key(c);
+    for (const QString& c : req.retStr) selection << core::TrimUpper(c);
     db::Recordset lib = conn.query(library.arg(Marks(codes.size())), Values(codes));
     for (; !lib.eof(); lib.moveNext()) {
-        if (Key(Text(lib, "ISPF")) == QLatin1String("Y")) continue;
+        if (core::TrimUpper(core::FieldText(lib, "ISPF")) == QLatin1String("Y")) continue;
         LibraryTest l;
-        l.code = Text(lib, "code");
-        l.lcode = Text(lib, "lcode");
-        if (!selection.isEmpty() && !selection.contains(Key(req.SelectiveTests ? l.code : l.lcode)))
+        l.code = core::FieldText(lib, "code");
+        l.lcode = core::FieldText(lib, "lcode");
+        if (!selection.isEmpty() &&
+            !selection.contains(core::TrimUpper(req.SelectiveTests ? l.code : l.lcode)))
             continue;
-        l.dcode = Text(lib, "dcode");
-        l.name = Text(lib, "name");
-        l.ismain = Text(lib, "ismain");
-        l.sno = Number(lib, "sno");
-        l.method = Text(lib, "method");
-        l.units = Text(lib, "units");
-        l.details = Text(lib, "details");
-        l.testtype = Text(lib, "testtype");
-        l.definetab = Text(lib, "definetab");
-        l.tablefont = Text(lib, "tablefont");
-        l.tablefontsize = Number(lib, "tablefontsize");
-        l.tablecaptionwidth = Number(lib, "tablecaptionwidth");
-        l.tablecolwidth = Number(lib, "tablecolwidth");
-        l.eor = Text(lib, "depteor");
-        l.signatory = Text(lib, "deptsignatory");
-        l.headRemarks = Text(lib, "testlibremark");
-        l.headName = Text(lib, "testlibheadname");
-        l.unitreq = Text(lib, "headunitreq");
-        l.rangereq = Text(lib, "headrangereq");
-        l.printreq = Text(lib, "headprintreq");
-        l.headreq = Text(lib, "headheadreq");
-        l.reqmethod = Text(lib, "headreqmethod");
-        l.headSno = Number(lib, "testlibheadsno");
+        l.dcode = core::FieldText(lib, "dcode");
+        l.name = core::FieldText(lib, "name");
+        l.ismain = core::FieldText(lib, "ismain");
+        l.sno = core::FieldNumber(lib, "sno");
+        l.method = core::FieldText(lib, "method");
+        l.units = core::FieldText(lib, "units");
+        l.details = core::FieldText(lib, "details");
+        l.testtype = core::FieldText(lib, "testtype");
+        l.definetab = core::FieldText(lib, "definetab");
+        l.tablefont = core::FieldText(lib, "tablefont");
+        l.tablefontsize = core::FieldNumber(lib, "tablefontsize");
+        l.tablecaptionwidth = core::FieldNumber(lib, "tablecaptionwidth");
+        l.tablecolwidth = core::FieldNumber(lib, "tablecolwidth");
+        l.eor = core::FieldText(lib, "depteor");
+        l.signatory = core::FieldText(lib, "deptsignatory");
+        l.headRemarks = core::FieldText(lib, "testlibremark");
+        l.headName = core::FieldText(lib, "testlibheadname");
+        l.unitreq = core::FieldText(lib, "headunitreq");
+        l.rangereq = core::FieldText(lib, "headrangereq");
+        l.printreq = core::FieldText(lib, "headprintreq");
+        l.headreq = core::FieldText(lib, "headheadreq");
+        l.reqmethod = core::FieldText(lib, "headreqmethod");
+        l.headSno = core::FieldNumber(lib, "testlibheadsno");
         for (int f = 0; f < lib.fieldCount(); ++f)
             l.fields.insert(lib.field(f).name.toUpper(), lib.value(f));
-        const QString key = Key(l.code);
+        const QString key = core::TrimUpper(l.code);
         if (!in.library.contains(key)) in.library.insert(key, std::move(l));
     }
 
@@ -210,26 +203,27 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
                 .arg(Marks(otherCodes.size())),
             Values(otherCodes));
         for (; !names.eof(); names.moveNext()) {
-            const QString key = Key(Text(names, "code"));
+            const QString key = core::TrimUpper(core::FieldText(names, "code"));
             if (in.codeNames.contains(key)) continue;
-            in.codeNames.insert(key, Text(names, "name"));
+            in.codeNames.insert(key, core::FieldText(names, "name"));
             if (Composite(names)) in.compositeCodes.insert(key);
         }
     }
 
     QStringList medicines;
     for (const LibraryTest& l : in.library) {
-        if (Key(l.testtype) != QLatin1String("CULTURE")) continue;
-        std::vector<CultureLine>& lines = in.cultureLines[Key(l.code)];
+        if (core::TrimUpper(l.testtype) != QLatin1String("CULTURE")) continue;
+        std::vector<CultureLine>& lines = in.cultureLines[core::TrimUpper(l.code)];
         db::Recordset rs = conn.query(
             QStringLiteral(
                 "select * from labtestcult where tcode = ? and labno = ? order by cultsno"),
             {base::Value(l.code), base::Value(req.labno)});
         for (; !rs.eof(); rs.moveNext()) {
-            CultureLine line{Text(rs, "cultfld"), Text(rs, "cultval"), Text(rs, "medcode"),
-                             Number(rs, "cultsno")};
-            if (Key(line.cultfld) == QLatin1String("MED") && !medicines.contains(Key(line.medcode)))
-                medicines << Key(line.medcode);
+            CultureLine line{core::FieldText(rs, "cultfld"), core::FieldText(rs, "cultval"),
+                             core::FieldText(rs, "medcode"), core::FieldNumber(rs, "cultsno")};
+            if (core::TrimUpper(line.cultfld) == QLatin1String("MED") &&
+                !medicines.contains(core::TrimUpper(line.medcode)))
+                medicines << core::TrimUpper(line.medcode);
             lines.push_back(std::move(line));
         }
     }
@@ -240,11 +234,12 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
                 .arg(Marks(medicines.size())),
             Values(medicines));
         for (; !rs.eof(); rs.moveNext()) {
-            const QString key = Key(Text(rs, "code"));
+            const QString key = core::TrimUpper(core::FieldText(rs, "code"));
             if (in.antibiotics.contains(key)) continue;
-            const AntibioticMaster m{Text(rs, "name"), Text(rs, "groupmed")};
-            if (!Key(m.groupCode).isEmpty() && !groups.contains(Key(m.groupCode)))
-                groups << Key(m.groupCode);
+            const AntibioticMaster m{core::FieldText(rs, "name"), core::FieldText(rs, "groupmed")};
+            if (!core::TrimUpper(m.groupCode).isEmpty() &&
+                !groups.contains(core::TrimUpper(m.groupCode)))
+                groups << core::TrimUpper(m.groupCode);
             in.antibiotics.insert(key, m);
         }
         if (!groups.isEmpty()) {
@@ -253,7 +248,8 @@ RowStageInput ReadRowStageInput(const LabReportState& state, db::Connection& con
                     .arg(Marks(groups.size())),
                 Values(groups));
             for (; !g.eof(); g.moveNext())
-                in.medicineGroups.insert(Key(Text(g, "code")), Text(g, "name"));
+                in.medicineGroups.insert(core::TrimUpper(core::FieldText(g, "code")),
+                                         core::FieldText(g, "name"));
         }
     }
     return in;

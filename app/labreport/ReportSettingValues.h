@@ -17,6 +17,13 @@ bool SwitchOn(const QString& value, SwitchTest test);
 
 QString ReportValue(const QString& code);
 bool ReportSwitch(const QString& code, SwitchTest test);
+inline QString ReportValue(const char* code) {
+    return ReportValue(QString::fromLatin1(code));
+}
+// A report setting that is exactly "Y".
+inline bool ReportIsY(const char* code) {
+    return ReportSwitch(QString::fromLatin1(code), SwitchTest::EqualsY);
+}
 bool SettingSwitch(const QString& code, SwitchTest test, const QString& defaultValue = {});
 // A report setting in inches as twips, not rounded.
 double ReportInches(const QString& code);

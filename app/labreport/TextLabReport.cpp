@@ -8,6 +8,7 @@
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/FieldValues.h"
 #include "app/core/InTransaction.h"
 #include "app/core/Lookups.h"
 #include "app/core/ReportValues.h"
@@ -45,10 +46,6 @@ int Lines(const char* code) {
 QString Code(int slot) {
     return printing::PrinterCode(slot);
 }
-QString Text(const db::Recordset& rs, const char* column) {
-    return core::ToStr(rs.value(QString::fromLatin1(column)));
-}
-
 // The first column of the first row, "" when there is none.
 QString FirstText(const QString& sql, const base::Value& key) {
     db::Recordset rs = core::SharedConnection().query(sql, {key});
@@ -191,13 +188,13 @@ struct TextReportLibrary {
                                        {base::Value(tcode)});
         if (!lib.eof()) {
             t.found = true;
-            t.lcode = Text(lib, "lcode").trimmed();
-            t.name = Text(lib, "name").trimmed().left(40);
-            t.units = Text(lib, "units").trimmed().left(40);
+            t.lcode = core::FieldText(lib, "lcode").trimmed();
+            t.name = core::FieldText(lib, "name").trimmed().left(40);
+            t.units = core::FieldText(lib, "units").trimmed().left(40);
             t.sno = core::ToDbl(lib.value(QStringLiteral("sno")));
-            t.details = core::RtfToText(Text(lib, "details"));
-            t.kind = Text(lib, "testtype").trimmed().toUpper();
-            t.definetab = Text(lib, "definetab");
+            t.details = core::RtfToText(core::FieldText(lib, "details"));
+            t.kind = core::FieldText(lib, "testtype").trimmed().toUpper();
+            t.definetab = core::FieldText(lib, "definetab");
             t.bands = testlib::ReadNormalRangeBands(lib);
         }
         return *tests.insert(tcode, t);
@@ -321,8 +318,8 @@ std::array<QString, 9> PrintTextPatientHeader(const TextBooking& b) {
                    const QString& right) {
         return (leftOn ? left : Spaces(leftWidth)) + gap + right;
     };
-    const QString name = Text(pat, "name"), gname = Text(pat, "gname"), phone = Text(pat, "phone1"),
-                  sex = Text(pat, "sex");
+    const QString name = core::FieldText(pat, "name"), gname = core::FieldText(pat, "gname"),
+                  phone = core::FieldText(pat, "phone1"), sex = core::FieldText(pat, "sex");
     // Line 1: lab number, date.
     const bool labOn = ExactlyY("lbrqregno") && !b.labno.trimmed().isEmpty();
     lines[1] = line(item(Rv("lbASregno"), b.labno, 29), labOn, 44, QStringLiteral(" "),
@@ -330,7 +327,8 @@ std::array<QString, 9> PrintTextPatientHeader(const TextBooking& b) {
     // Line 2: name, age and sex.
     QString nameItem;
     const bool nameOn = ExactlyY("lbrqname") && !name.trimmed().isEmpty();
-    const QString fullName = Text(pat, "pre").trimmed() + QLatin1Char(' ') + name.trimmed();
+    const QString fullName =
+        core::FieldText(pat, "pre").trimmed() + QLatin1Char(' ') + name.trimmed();
     if (core::ToBool(core::GetSetting(QStringLiteral("LBPNAMEENL"), QStringLiteral("N"))))
         nameItem = LeftJustify(base::Value(Rv("lbASname")), 15) +
                    Code(printing::DoubleWidthLineOn) + LeftJustify(base::Value(fullName), 14) +
@@ -532,7 +530,7 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
     std::vector<std::pair<QString, QStringList>> printed;
     TextReportLibrary library;
     for (; !labs.eof(); labs.moveNext()) {
-        QString labno = Text(labs, "labno");
+        QString labno = core::FieldText(labs, "labno");
         if (booking::IsLabCancelled(labno, QString())) {
             ui::msgBox(QStringLiteral("This (") + labno.trimmed() +
                        QStringLiteral(") Lab no has been canceled, so it can't be Print "));
@@ -573,18 +571,18 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             p->setpagefooter(footer);
         }
         TextBooking b;
-        b.patno = Text(labs, "patno");
-        b.pcode = Text(labs, "pcode");
+        b.patno = core::FieldText(labs, "patno");
+        b.pcode = core::FieldText(labs, "pcode");
         b.labno = labno;
         b.tdate = core::ToDate(labs.value(QStringLiteral("tdate")));
-        b.consname = Text(labs, "consname");
-        b.rctno = Text(labs, "rctno");
-        b.panel = Text(labs, "panel");
-        b.mrdno = Text(labs, "mrdno");
-        b.performby = Text(labs, "performby");
-        b.imageno = Text(labs, "imageno");
-        b.sampledate = Text(labs, "sampledate");
-        b.roomno = Text(labs, "roomno");
+        b.consname = core::FieldText(labs, "consname");
+        b.rctno = core::FieldText(labs, "rctno");
+        b.panel = core::FieldText(labs, "panel");
+        b.mrdno = core::FieldText(labs, "mrdno");
+        b.performby = core::FieldText(labs, "performby");
+        b.imageno = core::FieldText(labs, "imageno");
+        b.sampledate = core::FieldText(labs, "sampledate");
+        b.roomno = core::FieldText(labs, "roomno");
         const std::array<QString, 9> block = PrintTextPatientHeader(b);
         printing::ReportHeading h;
         int at = 0;

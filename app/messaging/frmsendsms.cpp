@@ -53,9 +53,6 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     frmdte->setObjectName(QStringLiteral("frmdte"));
     todte = new zvDate(this);
     todte->setObjectName(QStringLiteral("todte"));
-    // A date control has no size of its own in a layout.
-    frmdte->setMinimumSize(130, 24);
-    todte->setMinimumSize(130, 24);
     cmdok = NamedButton(this, "cmdok", "Show");
     cmdsendsms = NamedButton(this, "cmdsendsms", "Send SMS");
     Cmdsettings = NamedButton(this, "Cmdsettings", "SMS Settings");

@@ -23,11 +23,6 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-db::Recordset select(const QString& sql, const db::Params& values = {}) {
-    core::RememberQuery(sql, values);
-    return core::SharedConnection().query(sql, values);
-}
-
 QString encoded(const base::Value& v) {
     return core::HtmlDataText(core::ToStr(v));
 }
@@ -133,7 +128,7 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                                                const base::DateTime& to) {
     const base::DateTime start = from.datePart();
     const base::DateTime end = to.datePart().addDays(1);
-    db::Recordset bookings = select(
+    db::Recordset bookings = core::RememberedSelect(
         QStringLiteral("select labm.labno, labm.pcode, labm.refcon, labm.tdate, labm.consname, "
                        "labm.ramt, labm.patno, labm.sampledate, labm.isuploaded, labm.approvedby, "
                        "labm.approvaldate, labtest.pcode as tpcode, labtest.bcode, labtest.tcode, "
@@ -160,10 +155,10 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
     });
 
     // The bookings' patients in one read, by code.
-    const db::Recordset patients =
-        select(QStringLiteral("select patient.* from labm inner join patient on patient.code = "
-                              "labm.pcode where labm.tdate >= ? and labm.tdate < ?"),
-               {start, end});
+    const db::Recordset patients = core::RememberedSelect(
+        QStringLiteral("select patient.* from labm inner join patient on patient.code = "
+                       "labm.pcode where labm.tdate >= ? and labm.tdate < ?"),
+        {start, end});
     QHash<QString, int> patientRow;
     const int patientCode = patients.fieldIndex(QStringLiteral("code"));
     for (int r = 0; r < patients.recordCount(); ++r)
@@ -243,7 +238,9 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
     doc.add(QStringLiteral("<![CDATA[<LabCompleteData><LabDetails>"));
     doc.request += labs;
     doc.add(QStringLiteral("</LabDetails> <ConsultantDetail>"));
-    rows(doc, select(QStringLiteral("select * from consmast where code in ") + in(consList)),
+    rows(doc,
+         core::RememberedSelect(QStringLiteral("select * from consmast where code in ") +
+                                in(consList)),
          [&](const db::Recordset& rs) {
              doc.add(QStringLiteral("<Consultant>"));
              children(doc, rs,
@@ -263,9 +260,10 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
          });
     doc.add(QStringLiteral(" </ConsultantDetail> <DeptDetail>"));
     rows(doc,
-         select(QStringLiteral("select * from dept where code in (select dcode from testlib "
-                               "where code in ") +
-                in(testList) + QLatin1Char(')')),
+         core::RememberedSelect(
+             QStringLiteral("select * from dept where code in (select dcode from testlib "
+                            "where code in ") +
+             in(testList) + QLatin1Char(')')),
          [&](const db::Recordset& rs) {
              doc.add(QStringLiteral("<Dept>"));
              children(doc, rs,
@@ -282,18 +280,22 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
              doc.add(QStringLiteral("</Dept>"));
          });
     doc.add(QStringLiteral(" </DeptDetail> <ReportSetting>"));
-    rows(doc, select(QStringLiteral("select * from reposettings ")), [&](const db::Recordset& rs) {
-        doc.add(QStringLiteral("<Row>"));
-        children(
-            doc, rs,
-            {{"code", nullptr}, {"descr", nullptr}, {"isuploaded", "IsUpLoaded"}, {"val", "VAL"}});
-        doc.add(QStringLiteral("</Row>"));
-    });
+    rows(doc, core::RememberedSelect(QStringLiteral("select * from reposettings ")),
+         [&](const db::Recordset& rs) {
+             doc.add(QStringLiteral("<Row>"));
+             children(doc, rs,
+                      {{"code", nullptr},
+                       {"descr", nullptr},
+                       {"isuploaded", "IsUpLoaded"},
+                       {"val", "VAL"}});
+             doc.add(QStringLiteral("</Row>"));
+         });
     doc.add(QStringLiteral(" </ReportSetting> <TestHead>"));
     rows(doc,
-         select(QStringLiteral("select * from testlibhead where code in (select lcode from "
-                               "testlib where code in ") +
-                in(testList) + QLatin1Char(')')),
+         core::RememberedSelect(
+             QStringLiteral("select * from testlibhead where code in (select lcode from "
+                            "testlib where code in ") +
+             in(testList) + QLatin1Char(')')),
          [&](const db::Recordset& rs) {
              doc.add(QStringLiteral("<Head>"));
              children(doc, rs,
@@ -313,39 +315,47 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
              doc.add(QStringLiteral("</Head>"));
          });
     doc.add(QStringLiteral(" </TestHead> <TestLibrary>"));
-    rows(doc, select(QStringLiteral("select * from testlib where code in ") + in(testList)),
+    rows(doc,
+         core::RememberedSelect(QStringLiteral("select * from testlib where code in ") +
+                                in(testList)),
          [&](const db::Recordset& rs) {
              wholeRow(doc, rs, QStringLiteral("Tlib"), wordColumn, true);
          });
     doc.add(QStringLiteral(" </TestLibrary> <LabTestCult>"));
-    rows(doc, select(QStringLiteral("select * from labtestcult where labno in ") + in(labList)),
+    rows(doc,
+         core::RememberedSelect(QStringLiteral("select * from labtestcult where labno in ") +
+                                in(labList)),
          [&](const db::Recordset& rs) { wholeRow(doc, rs, QStringLiteral("LabCult")); });
     doc.add(QStringLiteral(" </LabTestCult> <CultureTest>"));
-    rows(doc, select(QStringLiteral("select * from culturetest where tcode in ") + in(testList)),
+    rows(doc,
+         core::RememberedSelect(QStringLiteral("select * from culturetest where tcode in ") +
+                                in(testList)),
          [&](const db::Recordset& rs) { wholeRow(doc, rs, QStringLiteral("CultT")); });
     doc.add(QStringLiteral(" </CultureTest> <WebRS>"));
-    rows(doc, select(QStringLiteral("select * from webreportsettings")),
+    rows(doc, core::RememberedSelect(QStringLiteral("select * from webreportsettings")),
          [&](const db::Recordset& rs) { wholeRow(doc, rs, QStringLiteral("Setting")); });
     doc.add(QStringLiteral(" </WebRS> <Anti>"));
     rows(doc,
-         select(QStringLiteral("select * from AntiBiotics where code in (select abcode from "
-                               "culturetest where tcode in ") +
-                in(testList) + QLatin1Char(')')),
+         core::RememberedSelect(
+             QStringLiteral("select * from AntiBiotics where code in (select abcode from "
+                            "culturetest where tcode in ") +
+             in(testList) + QLatin1Char(')')),
          [&](const db::Recordset& rs) {
              doc.add(QStringLiteral("<Antibiotic>"));
              children(doc, rs, {{"Code", "code"}, {"Name", "Name"}});
              doc.add(QStringLiteral("</Antibiotic>"));
          });
     doc.add(QStringLiteral(" </Anti> <SysTun>"));
-    rows(doc, select(QStringLiteral("select * from systun")), [&](const db::Recordset& rs) {
-        // The settings passwords never leave the workstation.
-        wholeRow(doc, rs, QStringLiteral("Tune"), {}, false,
-                 [](const db::Recordset& r, const QString& column) {
-                     return column.compare(QLatin1String("value"), Qt::CaseInsensitive) == 0 &&
-                            core::IsSecretSetting(
-                                core::ToStr(r.value(QStringLiteral("code"))).trimmed());
-                 });
-    });
+    rows(doc, core::RememberedSelect(QStringLiteral("select * from systun")),
+         [&](const db::Recordset& rs) {
+             // The settings passwords never leave the workstation.
+             wholeRow(doc, rs, QStringLiteral("Tune"), {}, false,
+                      [](const db::Recordset& r, const QString& column) {
+                          return column.compare(QLatin1String("value"), Qt::CaseInsensitive) == 0 &&
+                                 core::IsSecretSetting(
+                                     core::ToStr(r.value(QStringLiteral("code"))).trimmed());
+                      });
+         });
     doc.add(QStringLiteral(" </SysTun> </LabCompleteData>]]>"));
     doc.request.replace(QLatin1Char('\''), QLatin1Char('"'));
     return {doc.request, doc.local()};

@@ -11,11 +11,6 @@ namespace online {
 
 namespace {
 
-db::Recordset select(const QString& sql, const db::Params& values = {}) {
-    core::RememberQuery(sql, values);
-    return core::SharedConnection().query(sql, values);
-}
-
 QStringList firstColumn(db::Recordset rs) {
     QStringList out;
     for (; !rs.eof(); rs.moveNext()) {
@@ -30,37 +25,41 @@ const QString kByLabno = QStringLiteral(" where labno = ?");
 }  // namespace
 
 QString StoredUploadAddress() {
-    const db::Recordset rs = select(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE"));
+    const db::Recordset rs =
+        core::RememberedSelect(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE"));
     return rs.eof() ? QString() : core::ToStr(rs.value(0));
 }
 
 QStringList BookingsToUpload(const base::DateTime& day) {
     const base::DateTime from = day.datePart();
-    return firstColumn(select(
+    return firstColumn(core::RememberedSelect(
         QStringLiteral("select labno from labm where isuploaded=0 and tdate >= ? and tdate < ?"),
         {from, from.addDays(1)}));
 }
 
 QStringList BookingsOfDay(const base::DateTime& day) {
     const base::DateTime from = day.datePart();
-    return firstColumn(
-        select(QStringLiteral("select labno from labm where tdate >= ? and tdate < ?"),
-               {from, from.addDays(1)}));
+    return firstColumn(core::RememberedSelect(
+        QStringLiteral("select labno from labm where tdate >= ? and tdate < ?"),
+        {from, from.addDays(1)}));
 }
 
 QString BookingStatements(const QString& labno, QString* refusal) {
     const db::Params key{labno};
-    const db::Recordset booking = select(QStringLiteral("select * from labm") + kByLabno, key);
+    const db::Recordset booking =
+        core::RememberedSelect(QStringLiteral("select * from labm") + kByLabno, key);
     if (booking.eof()) {
         if (refusal) *refusal = QStringLiteral("The booking is no longer there.");
         return {};
     }
     const base::Value mark = booking.value(QStringLiteral("ismodified"));
     const double m = core::ToDbl(mark);
-    const db::Recordset tests = select(QStringLiteral("select * from labtest") + kByLabno, key);
+    const db::Recordset tests =
+        core::RememberedSelect(QStringLiteral("select * from labtest") + kByLabno, key);
     const db::Recordset cultures =
-        select(QStringLiteral("select * from labtestcult") + kByLabno, key);
-    const db::Recordset payments = select(QStringLiteral("select * from payment") + kByLabno, key);
+        core::RememberedSelect(QStringLiteral("select * from labtestcult") + kByLabno, key);
+    const db::Recordset payments =
+        core::RememberedSelect(QStringLiteral("select * from payment") + kByLabno, key);
     QString out;
     if (m == 0) {
         out += buildInsertQueries(booking, QStringLiteral("labm"));
@@ -70,7 +69,8 @@ QString BookingStatements(const QString& labno, QString* refusal) {
         const QString pcode = core::ToStr(booking.value(QStringLiteral("pcode"))).trimmed();
         if (!pcode.isEmpty())
             out += buildInsertQueries(
-                select(QStringLiteral("select * from patient where code = ?"), {pcode}),
+                core::RememberedSelect(QStringLiteral("select * from patient where code = ?"),
+                                       {pcode}),
                 QStringLiteral("Patient"));
     } else if (m == 1) {
         const QString labnoColumn = QStringLiteral("labno");
@@ -126,22 +126,22 @@ bool isComposite(const QString& table) {
 QStringList MasterKeysToUpload(const QString& table) {
     const QString key = keyColumnOf(table);
     if (key.isEmpty()) {
-        const db::Recordset rs =
-            select(QStringLiteral("select count(*) from %1 where isuploaded=0").arg(table));
+        const db::Recordset rs = core::RememberedSelect(
+            QStringLiteral("select count(*) from %1 where isuploaded=0").arg(table));
         return core::ToDbl(rs.value(0)) > 0 ? QStringList{QString()} : QStringList{};
     }
-    return firstColumn(
-        select(QStringLiteral("select %1 from %2 where isuploaded=0").arg(key, table)));
+    return firstColumn(core::RememberedSelect(
+        QStringLiteral("select %1 from %2 where isuploaded=0").arg(key, table)));
 }
 
 QString MasterStatements(const QString& key, const QString& table, QString* refusal) {
     const QString keyColumn = keyColumnOf(table);
     if (keyColumn.isEmpty()) {
-        const db::Recordset all = select(QStringLiteral("select * from ") + table);
+        const db::Recordset all = core::RememberedSelect(QStringLiteral("select * from ") + table);
         return buildDeleteQuery(all, table, QString(), QString()) + buildInsertQueries(all, table);
     }
-    const db::Recordset rows =
-        select(QStringLiteral("select * from %1 where %2 = ?").arg(table, keyColumn), {key});
+    const db::Recordset rows = core::RememberedSelect(
+        QStringLiteral("select * from %1 where %2 = ?").arg(table, keyColumn), {key});
     if (rows.eof()) {
         if (refusal) *refusal = QStringLiteral("The row is no longer there.");
         return {};
@@ -218,7 +218,8 @@ QStringList StructureStatements(const QString& table, const std::vector<db::Fiel
 
 void syncTableStructure(PortalClient& client, const QString& table) {
     const QStringList portal = client.getTableColumns(table);
-    const db::Recordset local = select(QStringLiteral("select * from %1 where 2=1").arg(table));
+    const db::Recordset local =
+        core::RememberedSelect(QStringLiteral("select * from %1 where 2=1").arg(table));
     const QStringList statements = StructureStatements(table, local.fields(), portal);
     if (!statements.isEmpty()) client.sendStatementList(statements);
 }

@@ -49,7 +49,6 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
     Label1->setObjectName(QStringLiteral("Label1"));
     dtValue = new zvDate(this);
     dtValue->setObjectName(QStringLiteral("dtValue"));
-    dtValue->setMinimumSize(130, 24);
     cmdUpload = NamedButton(this, "cmdUpload", QStringLiteral("Upload"));
     cmdAdvance = NamedButton(this, "cmdAdvance", QStringLiteral("Advance"));
     lblRecordAffect = new QLabel(QStringLiteral("No of Data to be Uploaded"), this);

@@ -75,7 +75,6 @@ frmCorvantisOnlienVerify::frmCorvantisOnlienVerify(QWidget* parent) : QWidget(pa
     Label1->setObjectName(QStringLiteral("Label1"));
     dtValue = new zvDate(this);
     dtValue->setObjectName(QStringLiteral("dtValue"));
-    dtValue->setMinimumSize(130, 24);
     cmdVerify = new QPushButton(QStringLiteral("Verify Data"), this);
     cmdVerify->setObjectName(QStringLiteral("cmdVerify"));
     Label2 = new QLabel(QStringLiteral("No of Records to be uploaded"), this);

@@ -52,7 +52,6 @@ frmCorvantisSyncData::frmCorvantisSyncData(QWidget* parent) : QWidget(parent) {
     lblDate = NamedLabel(this, "lblDate", QStringLiteral("Date"));
     dtupload = new zvDate(this);
     dtupload->setObjectName(QStringLiteral("dtupload"));
-    dtupload->setMinimumSize(130, 24);
     cmdSync = NamedButton(this, "cmdSync", QStringLiteral("Sync Data"));
     cmdcomparestruct = NamedButton(this, "cmdcomparestruct", QStringLiteral("Compare Structure"));
     Label1 = NamedLabel(this, "Label1", QStringLiteral("Get Query"));

@@ -52,11 +52,9 @@ frmCreateOnLineAC::frmCreateOnLineAC(QWidget* parent) : QWidget(parent) {
     lblFrom = NamedLabel(fraUpload, "lblFrom", QStringLiteral("From Date :"));
     txtfromDate = new zvDate(fraUpload);
     txtfromDate->setObjectName(QStringLiteral("txtfromDate"));
-    txtfromDate->setMinimumSize(130, 24);
     lblTo = NamedLabel(fraUpload, "lblTo", QStringLiteral("To Date :"));
     txttoDate = new zvDate(fraUpload);
     txttoDate->setObjectName(QStringLiteral("txttoDate"));
-    txttoDate->setMinimumSize(130, 24);
     cmdUploadData = NamedButton(fraUpload, "cmdUploadData", QStringLiteral("Upload Data "));
     cmdUploadData->setEnabled(false);
     auto* upload = new QGridLayout(fraUpload);

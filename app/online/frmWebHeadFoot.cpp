@@ -174,7 +174,6 @@ frmWebHeadFoot::frmWebHeadFoot(QWidget* parent) : QWidget(parent) {
     zvuptodate = new zvDate(this);
     zvuptodate->setObjectName(QStringLiteral("zvuptodate"));
     zvuptodate->setProperty("Tag", QStringLiteral("Uptodate"));
-    zvuptodate->setMinimumSize(130, 24);
     txtwebreff = NamedBox(this, "txtwebreff");
     auto* login = new QGroupBox(QStringLiteral("Login Based on"), this);
     login->setObjectName(QStringLiteral("fraLogin"));

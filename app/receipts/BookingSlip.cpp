@@ -14,6 +14,7 @@
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
 #include "app/labreport/ReceiptPage.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 
 namespace receipts {
@@ -33,9 +34,6 @@ QString settingText(const char* code) {
 }
 double settingNumber(const char* code) {
     return core::ToDbl(base::Value(core::GetSetting(base::Value(QString::fromLatin1(code)))));
-}
-int reportInches(const char* code, double factory) {
-    return labreport::ReceiptLengthTwips(core::GetReportValue(QString::fromLatin1(code)), factory);
 }
 int inchesToTwips(double inches) {
     return base::roundHalfEven(inches * 1440);
@@ -81,10 +79,10 @@ private:
             fontSize_ = base::roundHalfEven(settingNumber("BSlipsfnts"));
         } else {
             rep_->setPaper(QPageSize::A4);
-            rep_->setLeftMargin(reportInches("lblftmrgn", 1));
-            rep_->setTopMargin(reportInches("lbtopmrgn", 1));
-            width_ = reportInches("lbpgwd", 8) - rep_->leftMargin() - rep_->rightMargin();
-            footerHeight_ = reportInches("lbFtHt", 1);
+            rep_->setLeftMargin(ReceiptSettingTwips("lblftmrgn", 1));
+            rep_->setTopMargin(ReceiptSettingTwips("lbtopmrgn", 1));
+            width_ = ReceiptSettingTwips("lbpgwd", 8) - rep_->leftMargin() - rep_->rightMargin();
+            footerHeight_ = ReceiptSettingTwips("lbFtHt", 1);
         }
         rep_->reportHeader().section(1).setHeight(0);
         rep_->pageFooter().section(1).setHeight(footerHeight_);

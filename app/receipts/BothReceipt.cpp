@@ -9,6 +9,7 @@
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/ui/Prompter.h"
 
 namespace receipts {
@@ -17,17 +18,7 @@ namespace {
 
 using core::Spaces;
 
-QString L(const QString& text, int width) {
-    return core::LeftJustify(base::Value(text), width);
-}
-QString R(const QString& text, int width) {
-    return core::RightJustify(base::Value(text), width);
-}
 // A number as this receipt prints it: only the decimals it has (150, 99.5).
-QString plain(double value) {
-    return base::Value(value).toText();
-}
-
 class BothReceipt {
 public:
     explicit BothReceipt(printing::PagePrinter& p) : p_(p) {
@@ -40,15 +31,16 @@ public:
         const QString labNo = core::ToStr(b.value(QStringLiteral("labno")));
         const QString receiptNo = core::ToStr(b.value(QStringLiteral("rctno")));
         // Every receipt of a run stands under the laboratory's header.
-        for (const QString& h : format.header) both(L(h, 62));
+        for (const QString& h : format.header) both(LeftText(h, 62));
         line(si_ + on_ + core::CentreJustify(base::Value(QStringLiteral("CASH RECIEPT")), 65) +
              core::CentreJustify(base::Value(QStringLiteral("LAB SLIP")), 65) + off_);
         p_.printline(QString());
         patientBlock(b, labNo, receiptNo);
         const QString rule = core::Replicate(QStringLiteral("-"), 62);
         both(rule);
-        both(R(QStringLiteral("S.NO."), 8) + Spaces(2) + L(QStringLiteral("INVESTIGATION"), 30) +
-             Spaces(2) + R(QStringLiteral("RATE"), 20));
+        both(RightText(QStringLiteral("S.NO."), 8) + Spaces(2) +
+             LeftText(QStringLiteral("INVESTIGATION"), 30) + Spaces(2) +
+             RightText(QStringLiteral("RATE"), 20));
         both(rule);
         db::Recordset t = core::SharedConnection().query(
             QStringLiteral("select t.bcode, t.rate, min(l.name), min(t.booksno) "
@@ -60,19 +52,21 @@ public:
         for (; !t.eof(); t.moveNext()) {
             const QString code = core::ToStr(t.value(0));
             const QString name = t.value(2).isNull() ? code : core::ToStr(t.value(2));
-            both(R(QString::number(++serial), 8) + Spaces(2) + L(name, 30) + Spaces(2) +
-                 R(plain(core::ToDbl(t.value(1))), 20));
+            both(RightText(QString::number(++serial), 8) + Spaces(2) + LeftText(name, 30) +
+                 Spaces(2) + RightText(PlainNumber(core::ToDbl(t.value(1))), 20));
         }
         const double total = core::ToDbl(b.value(QStringLiteral("ramt")));
         const double concession = core::ToDbl(b.value(QStringLiteral("conca")));
         both(rule);
-        both(R(QStringLiteral("TOTAL AMOUNT"), 35) + Spaces(7) + R(plain(total), 20));
+        both(RightText(QStringLiteral("TOTAL AMOUNT"), 35) + Spaces(7) +
+             RightText(PlainNumber(total), 20));
         both(rule);
         if (concession > 0) {
-            both(L(QStringLiteral("TOTAL"), 10) + R(plain(total), 10) + Spaces(2) +
-                 L(QStringLiteral("CONC."), 10) + R(plain(concession), 10) + Spaces(2) +
-                 L(QStringLiteral("NET"), 10) +
-                 R(plain(core::ToDbl(b.value(QStringLiteral("amt")))), 10));
+            both(LeftText(QStringLiteral("TOTAL"), 10) + RightText(PlainNumber(total), 10) +
+                 Spaces(2) + LeftText(QStringLiteral("CONC."), 10) +
+                 RightText(PlainNumber(concession), 10) + Spaces(2) +
+                 LeftText(QStringLiteral("NET"), 10) +
+                 RightText(PlainNumber(core::ToDbl(b.value(QStringLiteral("amt")))), 10));
             both(on_ +
                  core::CentreJustify(base::Value(core::ToStr(b.value(QStringLiteral("concdescr")))),
                                      60) +
@@ -80,7 +74,7 @@ public:
         }
         paymentBlock(b, labNo, receiptNo);
         for (const QString& f : format.footer)
-            both(L(WithUserName(f, core::app().currentUserName), 62));
+            both(LeftText(WithUserName(f, core::app().currentUserName), 62));
     }
 
 private:
@@ -93,30 +87,30 @@ private:
         if (pat.eof()) return;
         const QString date =
             core::ToDate(b.value(QStringLiteral("tdate"))).format(QStringLiteral("dd/MMM/yyyy"));
-        both(L(QStringLiteral("RECIEPT NO."), 14) + L(receiptNo, 15) + Spaces(5) +
-             L(QStringLiteral("DATE"), 14) + L(date, 15));
-        const QString lab = L(QStringLiteral("REGN. NO."), 14) + L(labNo, 15) + Spaces(5) +
-                            L(QStringLiteral("REFF. BY"), 14);
-        line(si_ + lab + L(core::ToStr(b.value(QStringLiteral("refcon"))), 15) + Spaces(5) + lab +
-             L(core::ToStr(b.value(QStringLiteral("consname"))), 15));
+        both(LeftText(QStringLiteral("RECIEPT NO."), 14) + LeftText(receiptNo, 15) + Spaces(5) +
+             LeftText(QStringLiteral("DATE"), 14) + LeftText(date, 15));
+        const QString lab = LeftText(QStringLiteral("REGN. NO."), 14) + LeftText(labNo, 15) +
+                            Spaces(5) + LeftText(QStringLiteral("REFF. BY"), 14);
+        line(si_ + lab + LeftText(core::ToStr(b.value(QStringLiteral("refcon"))), 15) + Spaces(5) +
+             lab + LeftText(core::ToStr(b.value(QStringLiteral("consname"))), 15));
         const QString pre = core::ToStr(pat.value(0)).trimmed();
         const QString name = (pre.isEmpty() ? QString() : pre + QLatin1Char(' ')) +
                              core::ToStr(pat.value(1)).trimmed();
-        const QString ageSex = plain(core::ToDbl(pat.value(2))) + QLatin1Char('/') +
+        const QString ageSex = PlainNumber(core::ToDbl(pat.value(2))) + QLatin1Char('/') +
                                core::ToStr(pat.value(3)).toUpper();
-        both(L(QStringLiteral("NAME"), 14) + L(name, 25) + L(QStringLiteral("AGE/SEX"), 14) +
-             L(ageSex, 15));
+        both(LeftText(QStringLiteral("NAME"), 14) + LeftText(name, 25) +
+             LeftText(QStringLiteral("AGE/SEX"), 14) + LeftText(ageSex, 15));
         if (core::ToBool(core::GetSetting(base::Value(QStringLiteral("lbdlabno")), QString())))
-            line(si_ + L(QStringLiteral("DEPT."), 14) +
-                 L(core::LookupByCode(core::ToStr(b.value(QStringLiteral("dcode"))),
-                                      QStringLiteral("dept")),
-                   25));
+            line(si_ + LeftText(QStringLiteral("DEPT."), 14) +
+                 LeftText(core::LookupByCode(core::ToStr(b.value(QStringLiteral("dcode"))),
+                                             QStringLiteral("dept")),
+                          25));
         const QString mobile = core::ToStr(pat.value(4));
         if (core::ToBool(core::GetReportValue(QStringLiteral("ispriMobil"))) &&
             !mobile.trimmed().isEmpty()) {
             QString cap = core::GetReportValue(QStringLiteral("mobileas"));
             if (cap.trimmed().isEmpty()) cap = QStringLiteral("Mobile No");
-            line(si_ + L(cap, 14) + L(mobile, 25));
+            line(si_ + LeftText(cap, 14) + LeftText(mobile, 25));
         }
     }
 
@@ -133,12 +127,14 @@ private:
             details << QStringLiteral("Bank Name ") + core::ToStr(pay.value(3));
         }
         // The money actually received, as the other receipts state it.
-        const QString received =
-            QStringLiteral("Received with Thanks ") + core::CurrencySymbol() + QLatin1Char(' ') +
-            plain(core::ToDbl(b.value(QStringLiteral("paid")))) + QStringLiteral(" only vide");
-        both(L(received, 47) + QLatin1Char(' ') + L(PayModeWord(code), 15));
+        const QString received = QStringLiteral("Received with Thanks ") + core::CurrencySymbol() +
+                                 QLatin1Char(' ') +
+                                 PlainNumber(core::ToDbl(b.value(QStringLiteral("paid")))) +
+                                 QStringLiteral(" only vide");
+        both(LeftText(received, 47) + QLatin1Char(' ') + LeftText(PayModeWord(code), 15));
         for (const QString& d : details)
-            if (!d.trimmed().isEmpty()) line(si_ + Spaces(38) + L(d, 25) + Spaces(44) + L(d, 25));
+            if (!d.trimmed().isEmpty())
+                line(si_ + Spaces(38) + LeftText(d, 25) + Spaces(44) + LeftText(d, 25));
     }
 
     printing::PagePrinter& p_;

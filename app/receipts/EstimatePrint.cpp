@@ -15,6 +15,7 @@
 #include "app/core/Lookups.h"
 #include "app/core/ReportValues.h"
 #include "app/labreport/ReceiptPage.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/Error.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -26,10 +27,6 @@ namespace {
 using report::Alignment;
 using report::ReportObject;
 using report::Section;
-
-int reportInches(const char* code, double factory) {
-    return labreport::ReceiptLengthTwips(core::GetReportValue(QString::fromLatin1(code)), factory);
-}
 
 ReportObject& text(Section& s, double left, double top, double width, const QString& t, bool bold) {
     ReportObject& o = s.addText(t, left, top);
@@ -46,11 +43,11 @@ std::unique_ptr<report::Report> BuildEstimate(const QString& patientName) {
     auto r = std::make_unique<report::Report>();
     r->setPaper(QPageSize::A4);
     r->setOrientation(QPageLayout::Portrait);
-    r->setLeftMargin(reportInches("lblftmrgn", 1));
-    r->setTopMargin(reportInches("lbtopmrgn", 1));
-    const double W = reportInches("lbpgwd", 8) - r->leftMargin() - r->rightMargin();
+    r->setLeftMargin(ReceiptSettingTwips("lblftmrgn", 1));
+    r->setTopMargin(ReceiptSettingTwips("lbtopmrgn", 1));
+    const double W = ReceiptSettingTwips("lbpgwd", 8) - r->leftMargin() - r->rightMargin();
     r->reportHeader().section(1).setHeight(0);
-    r->pageFooter().section(1).setHeight(reportInches("lbFtHt", 1));
+    r->pageFooter().section(1).setHeight(ReceiptSettingTwips("lbFtHt", 1));
     r->reportFooter().section(1).setHeight(0);
     const QString perPage = core::GetReportValue(QStringLiteral("lbchkrcft"));
     const bool footEveryPage = perPage.trimmed().isEmpty() || core::ToBool(QString(perPage));

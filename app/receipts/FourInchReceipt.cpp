@@ -8,6 +8,7 @@
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 constexpr int kWidth = 38;
 
-QString L(const QString& text, int width) {
-    return core::LeftJustify(base::Value(text), width);
-}
-QString R(const QString& text, int width) {
-    return core::RightJustify(base::Value(text), width);
-}
 QString amount(double value, int width) {
     return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, width);
 }
@@ -46,8 +41,8 @@ public:
         patientBlock(b, labNo, receiptNo);
         const QString rule = core::Replicate(QStringLiteral("-"), kWidth);
         line(rule);
-        line(L(QStringLiteral("INVESTIGATION"), 18) + core::Spaces(12) +
-             R(QStringLiteral("RATE"), 8));
+        line(LeftText(QStringLiteral("INVESTIGATION"), 18) + core::Spaces(12) +
+             RightText(QStringLiteral("RATE"), 8));
         line(rule);
         db::Recordset t = core::SharedConnection().query(
             QStringLiteral("select t.bcode, t.rate, l.name, l.rptime, min(t.booksno) "
@@ -56,7 +51,7 @@ public:
                            "order by min(t.booksno), t.bcode, t.rate"),
             {base::Value(labNo)});
         for (; !t.eof(); t.moveNext())
-            line(L(core::ToStr(t.value(2)), 28) + amount(core::ToDbl(t.value(1)), 10));
+            line(LeftText(core::ToStr(t.value(2)), 28) + amount(core::ToDbl(t.value(1)), 10));
         line(rule);
         totals(b);
         line(rule);
@@ -70,36 +65,38 @@ public:
 
 private:
     void line(const QString& text) { p_.printline(text); }
-    QString caption(const QString& text, int width) { return on_ + L(text, width) + off_; }
+    QString caption(const QString& text, int width) { return on_ + LeftText(text, width) + off_; }
 
     void patientBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
         db::Recordset pat = ReceiptPatient(b);
         if (pat.eof()) return;
         QString first;
         if (!receiptNo.trimmed().isEmpty())
-            first =
-                caption(QStringLiteral("RECIEPT NO."), 11) + L(receiptNo, 10) + QLatin1Char(' ');
+            first = caption(QStringLiteral("RECIEPT NO."), 11) + LeftText(receiptNo, 10) +
+                    QLatin1Char(' ');
         line(first + caption(QStringLiteral("DATE"), 5) +
              core::ToDate(b.value(QStringLiteral("tdate"))).format(QStringLiteral("dd/MMM/yyyy")));
         const QString pre = core::ToStr(pat.value(0)).trimmed();
         line(caption(QStringLiteral("NAME"), 11) +
-             L((pre.isEmpty() ? QString() : pre + QLatin1Char(' ')) +
-                   core::ToStr(pat.value(1)).trimmed(),
-               29));
+             LeftText((pre.isEmpty() ? QString() : pre + QLatin1Char(' ')) +
+                          core::ToStr(pat.value(1)).trimmed(),
+                      29));
         const double age = core::ToDbl(pat.value(2));
         const QString sex = core::ToStr(pat.value(3)).toUpper();
         const bool noAge = base::roundHalfEven(age) <= 0;
         line(caption(core::GetReportValue(QStringLiteral("lbasregno")).toUpper(), 11) +
-             L(labNo, 10) + QLatin1Char(' ') +
+             LeftText(labNo, 10) + QLatin1Char(' ') +
              caption(noAge ? QStringLiteral("SEX") : QStringLiteral("AGE/SEX"), 8) +
-             L(noAge ? sex : base::Value(age).toText() + QLatin1Char('/') + sex, 11));
+             LeftText(noAge ? sex : base::Value(age).toText() + QLatin1Char('/') + sex, 11));
         const QString consultant = core::ToStr(b.value(QStringLiteral("consname"))).trimmed();
-        line(consultant.isEmpty() ? QString()
-                                  : caption(QStringLiteral("REFF. BY"), 11) + L(consultant, 11));
+        line(consultant.isEmpty()
+                 ? QString()
+                 : caption(QStringLiteral("REFF. BY"), 11) + LeftText(consultant, 11));
     }
 
     void totalLine(const char* text, double value) {
-        line(on_ + R(QString::fromLatin1(text), 18) + off_ + core::Spaces(12) + amount(value, 8));
+        line(on_ + RightText(QString::fromLatin1(text), 18) + off_ + core::Spaces(12) +
+             amount(value, 8));
     }
 
     void totals(const db::Recordset& b) {

@@ -10,6 +10,7 @@
 #include "app/core/ReportValues.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
@@ -18,13 +19,6 @@ namespace receipts {
 namespace {
 
 using core::Spaces;
-
-QString L(const QString& text, int width) {
-    return core::LeftJustify(base::Value(text), width);
-}
-QString plain(double value) {
-    return base::Value(value).toText();
-}
 
 const QString kPayments = QStringLiteral(
     "select a.rectno, a.amt, a.username, a.acode, a.chqno, a.chqdt, a.bank, m.labno, m.pcode, "
@@ -43,9 +37,9 @@ std::pair<QString, QString> ageTexts(const db::Recordset& pat) {
     if (age > 0 && !noSex) caption += QStringLiteral("/Sex");
     QString value;
     if (age > 0 || months > 0 || days > 0) {
-        if (age > 0) value += plain(age) + QStringLiteral(" Years ");
-        if (months > 0) value += plain(months) + QStringLiteral(" Months ");
-        if (days > 0) value += plain(days) + QStringLiteral(" Days ");
+        if (age > 0) value += PlainNumber(age) + QStringLiteral(" Years ");
+        if (months > 0) value += PlainNumber(months) + QStringLiteral(" Months ");
+        if (days > 0) value += PlainNumber(days) + QStringLiteral(" Days ");
         if (!noSex) value += QStringLiteral("/ ") + sex;
     } else {
         value = sex;
@@ -62,7 +56,7 @@ public:
     }
 
     void print(const db::Recordset& pay, const db::Recordset& pat) {
-        for (const QString& h : format_.header) line(si_ + L(h, 62));
+        for (const QString& h : format_.header) line(si_ + LeftText(h, 62));
         line(on_ + Spaces(35) + QStringLiteral("Receipt ") + off_);
         const base::DateTime now = base::DateTime::now();
         line(Spaces(34) + QStringLiteral("Date : ") + now.format(QStringLiteral("dd/MMM/yyyy")) +
@@ -75,7 +69,7 @@ public:
         const QString name =
             (pre.isEmpty() ? QString() : pre + QLatin1Char(' ')) + core::ToStr(pat.value(1));
         const auto [caption, value] = ageTexts(pat);
-        line(QStringLiteral("Name      : ") + L(name, 25) + Spaces(2) + caption +
+        line(QStringLiteral("Name      : ") + LeftText(name, 25) + Spaces(2) + caption +
              QStringLiteral(": ") + value);
         const QString addr1 = core::ToStr(pat.value(6));
         const QString addr2 = core::ToStr(pat.value(7));
@@ -90,7 +84,8 @@ public:
         bool lakh = false;
         const QString symbol = core::CurrencySymbol();
         line(QStringLiteral("Received with Thanks  ") + symbol + on_ +
-             core::AmountInWords(paid, cent, lakh, true).trimmed() + QStringLiteral(" only ") + off_);
+             core::AmountInWords(paid, cent, lakh, true).trimmed() + QStringLiteral(" only ") +
+             off_);
         line(QString());
         line(QString());
         const QString figures =
@@ -115,21 +110,22 @@ private:
         const base::DateTime date = core::ToDate(pay.value(5));
         const QString bank = core::ToStr(pay.value(6));
         if (code == QLatin1String("CASH")) {
-            line(L(QStringLiteral("Payment Mode"), 20) + QStringLiteral("CASH"));
+            line(LeftText(QStringLiteral("Payment Mode"), 20) + QStringLiteral("CASH"));
         } else if (code == QLatin1String("BANK") || code == QLatin1String("DRAFT")) {
-            line(L(QStringLiteral("Payment Mode"), 15) + QStringLiteral("Through Bank"));
+            line(LeftText(QStringLiteral("Payment Mode"), 15) + QStringLiteral("Through Bank"));
             QString text;
             if (!number.trimmed().isEmpty())
-                text += QStringLiteral("Chq: ") + L(number, 10) + QStringLiteral(" BANK NAME: ") +
-                        bank.left(15).trimmed();
+                text += QStringLiteral("Chq: ") + LeftText(number, 10) +
+                        QStringLiteral(" BANK NAME: ") + bank.left(15).trimmed();
             if (date.serial() > 36524)
                 text += QStringLiteral(" Date: ") + date.format(QStringLiteral("dd/MMM/yy"));
             line(Spaces(10) + text);
         } else if (code == QLatin1String("R")) {
-            line(L(QStringLiteral("Payment Mode"), 15) + QStringLiteral("Through Credit card"));
+            line(LeftText(QStringLiteral("Payment Mode"), 15) +
+                 QStringLiteral("Through Credit card"));
             QString text;
             if (!number.trimmed().isEmpty())
-                text += Spaces(10) + QStringLiteral("Card No: ") + L(number, 18);
+                text += Spaces(10) + QStringLiteral("Card No: ") + LeftText(number, 18);
             if (!bank.trimmed().isEmpty())
                 text += QStringLiteral(" Bank ") + bank.left(18).trimmed() + QLatin1Char(' ');
             if (date.serial() > 36526)

@@ -8,6 +8,7 @@
 #include "app/core/Lookups.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 
 namespace receipts {
@@ -17,16 +18,6 @@ namespace {
 using core::Spaces;
 
 constexpr int kColumn = 60;
-
-QString L(const QString& text, int width) {
-    return core::LeftJustify(base::Value(text), width);
-}
-QString R(const QString& text, int width) {
-    return core::RightJustify(base::Value(text), width);
-}
-QString money(double value) {
-    return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, 0);
-}
 
 // A head or foot text centred in its column without its own blanks; a longer
 // text is cut to the column.
@@ -79,41 +70,45 @@ public:
         const QString rule = core::Replicate(QStringLiteral("-"), kColumn);
         const QString rules = si_ + rule + Spaces(2) + rule;
 
-        twice(L(QStringLiteral("Receipt No: "), 12) + Spaces(2) + L(receiptNo, 10) + Spaces(7) +
-              L(QStringLiteral("Dated: "), 8) + Spaces(2) + L(date, 19));
+        twice(LeftText(QStringLiteral("Receipt No: "), 12) + Spaces(2) + LeftText(receiptNo, 10) +
+              Spaces(7) + LeftText(QStringLiteral("Dated: "), 8) + Spaces(2) + LeftText(date, 19));
         line(rules);
-        twice(L(QStringLiteral("Name     :"), 10) + Spaces(2) + L(name, 19) + Spaces(5) +
-              L(QStringLiteral("Age/Sex :"), 9) + Spaces(2) + L(ageSex, 13));
-        twice(L(QStringLiteral("Refer By :"), 10) + Spaces(2) +
-              L(core::ToStr(b.value(QStringLiteral("consname"))), 19) + Spaces(5) +
-              L(QStringLiteral("Lab No  :"), 9) + Spaces(2) + L(labNo, 13));
+        twice(LeftText(QStringLiteral("Name     :"), 10) + Spaces(2) + LeftText(name, 19) +
+              Spaces(5) + LeftText(QStringLiteral("Age/Sex :"), 9) + Spaces(2) +
+              LeftText(ageSex, 13));
+        twice(LeftText(QStringLiteral("Refer By :"), 10) + Spaces(2) +
+              LeftText(core::ToStr(b.value(QStringLiteral("consname"))), 19) + Spaces(5) +
+              LeftText(QStringLiteral("Lab No  :"), 9) + Spaces(2) + LeftText(labNo, 13));
         line(rules);
-        line(emphasised(L(QStringLiteral("SNo"), 3) + Spaces(2) +
-                        L(QStringLiteral("Investigation"), 40) + Spaces(5) +
-                        L(QStringLiteral("Charges"), 7)));
+        line(emphasised(LeftText(QStringLiteral("SNo"), 3) + Spaces(2) +
+                        LeftText(QStringLiteral("Investigation"), 40) + Spaces(5) +
+                        LeftText(QStringLiteral("Charges"), 7)));
         const double total = investigations(labNo);
         line(rules);
-        const QString totalPart =
-            L(QStringLiteral("Total :   "), 10) + Spaces(2) + R(money(total), 10);
+        const QString totalPart = LeftText(QStringLiteral("Total :   "), 10) + Spaces(2) +
+                                  RightText(ReceiptMoney(total), 10);
         line(si_ + Spaces(35) + totalPart + Spaces(40) + totalPart);
         const double concession = core::ToDbl(b.value(QStringLiteral("conca")));
         if (concession > 0) {
             const QString part =
-                L(QStringLiteral("Adjustment: "), 12) +
-                L(core::LookupByCode(core::ToStr(b.value(QStringLiteral("concauth"))),
-                                     QStringLiteral("concauth")),
-                  18) +
-                Spaces(2) + R(money(core::ToDbl(b.value(QStringLiteral("concp")))), 6) + Spaces(2) +
-                L(QStringLiteral("(-)Rs"), 5) + Spaces(2) + R(money(concession), 10);
+                LeftText(QStringLiteral("Adjustment: "), 12) +
+                LeftText(core::LookupByCode(core::ToStr(b.value(QStringLiteral("concauth"))),
+                                            QStringLiteral("concauth")),
+                         18) +
+                Spaces(2) +
+                RightText(ReceiptMoney(core::ToDbl(b.value(QStringLiteral("concp")))), 6) +
+                Spaces(2) + LeftText(QStringLiteral("(-)Rs"), 5) + Spaces(2) +
+                RightText(ReceiptMoney(concession), 10);
             line(si_ + part + Spaces(5) + part);
         }
         const double net = core::ToDbl(b.value(QStringLiteral("amt")));
         const double paid = core::ToDbl(b.value(QStringLiteral("paid")));
         const QString rs = QStringLiteral("Rs.");
         const QString settlement =
-            L(QStringLiteral("Total: "), 7) + L(rs + money(net), 12) + Spaces(1) +
-            L(QStringLiteral("Recvd: "), 7) + L(rs + money(paid), 12) + Spaces(1) +
-            L(QStringLiteral("Balance: "), 9) + L(rs + money(net - paid), 10);
+            LeftText(QStringLiteral("Total: "), 7) + LeftText(rs + ReceiptMoney(net), 12) +
+            Spaces(1) + LeftText(QStringLiteral("Recvd: "), 7) +
+            LeftText(rs + ReceiptMoney(paid), 12) + Spaces(1) +
+            LeftText(QStringLiteral("Balance: "), 9) + LeftText(rs + ReceiptMoney(net - paid), 10);
         line(emphasised(settlement + Spaces(3) + settlement));
         line(rules);
         const QString user = core::app().currentUserName;
@@ -151,9 +146,10 @@ private:
             any = true;
             last = code;
             const double rate = core::ToDbl(t.value(2));
-            line(si_ + R(QString::number(++serial), 3) + Spaces(2) +
-                 L(core::ToStr(t.value(1)), 40) + Spaces(2) + R(money(rate), 10) + Spaces(10) +
-                 L(core::ToStr(t.value(1)), 55));
+            line(si_ + RightText(QString::number(++serial), 3) + Spaces(2) +
+                 LeftText(core::ToStr(t.value(1)), 40) + Spaces(2) +
+                 RightText(ReceiptMoney(rate), 10) + Spaces(10) +
+                 LeftText(core::ToStr(t.value(1)), 55));
             total += rate;
         }
         return total;

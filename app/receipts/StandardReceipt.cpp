@@ -10,6 +10,7 @@
 #include "app/core/TextUtilities.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/printclass.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
@@ -22,13 +23,6 @@ constexpr int kWidth = 75;
 using core::LeftJustify;
 using core::RightJustify;
 using core::Spaces;
-
-QString L(const QString& text, int width) {
-    return LeftJustify(base::Value(text), width);
-}
-QString R(const QString& text, int width) {
-    return RightJustify(base::Value(text), width);
-}
 
 QString amount(double value) {
     return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, 15);
@@ -63,7 +57,9 @@ public:
 
 private:
     void line(const QString& text) { p_.printline(text); }
-    QString caption(const QString& text, int width = 15) { return bOn_ + L(text, width) + bOff_; }
+    QString caption(const QString& text, int width = 15) {
+        return bOn_ + LeftText(text, width) + bOff_;
+    }
 
     void patientBlock(const db::Recordset& b, const QString& labNo, const QString& receiptNo) {
         db::Recordset pat = ReceiptPatient(b, QStringLiteral("mobile"));
@@ -72,14 +68,14 @@ private:
             core::ToDate(b.value(QStringLiteral("tdate"))).format(QStringLiteral("dd/MMM/yyyy"));
         QString first;
         if (!receiptNo.trimmed().isEmpty())
-            first = caption(QStringLiteral("RECIEPT NO.")) + L(receiptNo, 15) + Spaces(15);
+            first = caption(QStringLiteral("RECIEPT NO.")) + LeftText(receiptNo, 15) + Spaces(15);
         line(first + caption(QStringLiteral("DATE")) + date);
 
-        QString lab =
-            caption(core::GetReportValue(QStringLiteral("lbasregno")).toUpper()) + L(labNo, 15);
+        QString lab = caption(core::GetReportValue(QStringLiteral("lbasregno")).toUpper()) +
+                      LeftText(labNo, 15);
         const QString consultant = core::ToStr(b.value(QStringLiteral("consname")));
         if (!consultant.trimmed().isEmpty())
-            lab += Spaces(15) + caption(QStringLiteral("REFF. BY")) + L(consultant, 15);
+            lab += Spaces(15) + caption(QStringLiteral("REFF. BY")) + LeftText(consultant, 15);
         line(lab);
 
         const QString pre = core::ToStr(pat.value(0)).trimmed();
@@ -88,21 +84,21 @@ private:
         const double age = core::ToDbl(pat.value(2));
         const QString sex = core::ToStr(pat.value(3)).toUpper();
         const bool noAge = base::roundHalfEven(age) <= 0;
-        line(caption(QStringLiteral("NAME")) + L(name, 29) + QLatin1Char(' ') +
+        line(caption(QStringLiteral("NAME")) + LeftText(name, 29) + QLatin1Char(' ') +
              caption(noAge ? QStringLiteral("SEX") : QStringLiteral("AGE/SEX")) +
-             L(noAge ? sex : base::Value(age).toText() + QLatin1Char('/') + sex, 15));
+             LeftText(noAge ? sex : base::Value(age).toText() + QLatin1Char('/') + sex, 15));
 
         if (settingOn("lbdlabno"))
-            line(L(QStringLiteral("DEPT."), 15) +
-                 L(core::LookupByCode(core::ToStr(b.value(QStringLiteral("dcode"))),
-                                      QStringLiteral("dept")),
-                   25));
+            line(LeftText(QStringLiteral("DEPT."), 15) +
+                 LeftText(core::LookupByCode(core::ToStr(b.value(QStringLiteral("dcode"))),
+                                             QStringLiteral("dept")),
+                          25));
         const QString mobile = core::ToStr(pat.value(4));
         if (core::ToBool(core::GetReportValue(QStringLiteral("ispriMobil"))) &&
             !mobile.trimmed().isEmpty()) {
             QString cap = core::GetReportValue(QStringLiteral("mobileas"));
             if (cap.trimmed().isEmpty()) cap = QStringLiteral("Mobile No");
-            line(caption(cap, 14) + L(mobile, 25));
+            line(caption(cap, 14) + LeftText(mobile, 25));
         }
     }
 
@@ -110,10 +106,10 @@ private:
         const QString rule = core::Replicate(QStringLiteral("-"), kWidth);
         line(rule);
         const int nameWidth = reportDate_ ? 30 : 45;
-        QString heads = R(QStringLiteral("S.NO."), 5) + Spaces(2) +
-                        L(QStringLiteral("INVESTIGATION"), nameWidth) + Spaces(2) +
-                        R(QStringLiteral("RATE"), 15);
-        if (reportDate_) heads += Spaces(2) + L(QStringLiteral("REP. TIME"), 15);
+        QString heads = RightText(QStringLiteral("S.NO."), 5) + Spaces(2) +
+                        LeftText(QStringLiteral("INVESTIGATION"), nameWidth) + Spaces(2) +
+                        RightText(QStringLiteral("RATE"), 15);
+        if (reportDate_) heads += Spaces(2) + LeftText(QStringLiteral("REP. TIME"), 15);
         line(heads);
         line(rule);
         // The distinct codes and rates booked, with their names, in the order booked;
@@ -127,13 +123,13 @@ private:
         const base::DateTime booked = core::ToDate(b.value(QStringLiteral("tdate")));
         int serial = 0;
         for (; !t.eof(); t.moveNext()) {
-            QString l = R(QString::number(++serial), 5) + Spaces(2) +
-                        L(core::ToStr(t.value(2)), nameWidth) + Spaces(2) +
-                        R(base::Value(core::ToDbl(t.value(1))).toText(), 15);
+            QString l = RightText(QString::number(++serial), 5) + Spaces(2) +
+                        LeftText(core::ToStr(t.value(2)), nameWidth) + Spaces(2) +
+                        RightText(base::Value(core::ToDbl(t.value(1))).toText(), 15);
             if (reportDate_) {
                 const base::DateTime due =
                     booked.addDays(base::roundHalfEven(core::ToDbl(t.value(3))));
-                l += Spaces(2) + L(due.format(QStringLiteral("dd/MMM/yyyy")), 15);
+                l += Spaces(2) + LeftText(due.format(QStringLiteral("dd/MMM/yyyy")), 15);
             }
             line(l);
         }
@@ -141,7 +137,7 @@ private:
     }
 
     void totalLine(const char* text, double value, bool amountInside = false) {
-        const QString cap = bOn_ + R(QString::fromLatin1(text), 34) + Spaces(5);
+        const QString cap = bOn_ + RightText(QString::fromLatin1(text), 34) + Spaces(5);
         line(amountInside ? cap + amount(value) + bOff_ : cap + bOff_ + amount(value));
     }
 
@@ -181,7 +177,7 @@ private:
             ReceivedText(core::ToDbl(b.value(QStringLiteral("paid"))), code, bOn_, bOff_);
         for (const QString& l : WrapWithCodes(received, kWidth)) line(l);
         for (const QString& d : details)
-            if (!d.trimmed().isEmpty()) line(Spaces(50) + bOn_ + L(d, 25) + bOff_);
+            if (!d.trimmed().isEmpty()) line(Spaces(50) + bOn_ + LeftText(d, 25) + bOff_);
     }
 
     printing::PagePrinter& p_;

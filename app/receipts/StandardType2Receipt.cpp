@@ -14,6 +14,7 @@
 #include "app/core/ReportValues.h"
 #include "app/core/Settings.h"
 #include "app/labreport/ReceiptPage.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 
 namespace receipts {
@@ -29,9 +30,6 @@ QString reportValue(const char* code) {
 }
 int inches(const char* code, double fallback) {
     return labreport::ReceiptLengthTwips(reportValue(code), fallback);
-}
-QString money(double value) {
-    return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, 0);
 }
 QString upper(const db::Recordset& t, const char* column) {
     return core::ToStr(t.value(QString::fromLatin1(column))).trimmed().toUpper();
@@ -352,19 +350,19 @@ private:
         };
         Section& s3 = rf.addSection();
         bold(s3.addText(QStringLiteral("Net Amount :") + symbol, 0, 0)).setWidth(Wa);
-        ReportObject& a = bold(s3.addText(money(net), La, 0));
+        ReportObject& a = bold(s3.addText(ReceiptMoney(net), La, 0));
         a.setWidth(Wm);
         a.setAlignment(Alignment::Left);
         if (balance > 0) {
             bold(s3.addText(QStringLiteral("Amount Balance :") + symbol, Lb, 0)).setWidth(Wb);
-            ReportObject& m = bold(s3.addText(money(balance), Lm, 0));
+            ReportObject& m = bold(s3.addText(ReceiptMoney(balance), Lm, 0));
             m.setWidth(Wm);
             m.setAlignment(Alignment::Left);
         }
         s3.setHeight(235);
         Section& s4 = rf.addSection();
         bold(s4.addText(QStringLiteral("Amount Paid :") + symbol, 0, 0)).setWidth(Wa);
-        ReportObject& p = bold(s4.addText(money(paid), La, 0));
+        ReportObject& p = bold(s4.addText(ReceiptMoney(paid), La, 0));
         p.setWidth(Wm);
         p.setAlignment(Alignment::Left);
         s4.setHeight(235);

@@ -18,6 +18,7 @@
 #include "app/core/TextUtilities.h"
 #include "app/labreport/ReceiptPage.h"
 #include "app/labreport/ReportPictures.h"
+#include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/rtf/Rtf.h"
@@ -45,9 +46,6 @@ QString reportValue(const char* code) {
 // A length of the receipt settings in inches, as twips.
 int inches(const char* code, double fallback) {
     return labreport::ReceiptLengthTwips(reportValue(code), fallback);
-}
-QString money(double value) {
-    return core::FormatAmount(base::Value(value), core::DecimalForm, false, true, 0);
 }
 QString dueText(const base::DateTime& d) {
     return d.serial() > 3 ? d.format(QStringLiteral("dd/MMM/yyyy")) : QString();
@@ -671,15 +669,15 @@ private:
             paid = core::ToDbl(b.value(3));
             balance = net - paid;
             r_.receiptNo = core::ToStr(b.value(4));
-            amountRow("Total Amount", money(total));
-            if (concession != 0) amountRow("Concession", money(concession));
-            if (home != 0) amountRow("Home Collection", money(home));
+            amountRow("Total Amount", ReceiptMoney(total));
+            if (concession != 0) amountRow("Concession", ReceiptMoney(concession));
+            if (home != 0) amountRow("Home Collection", ReceiptMoney(home));
             // The net amount of the booking row, which a receipt without lines has too.
-            if (total != net) amountRow("Net Amount", money(net));
+            if (total != net) amountRow("Net Amount", ReceiptMoney(net));
         }
         if (r_.freeBooking) amountRow("Type", QStringLiteral("Free"));
-        if (paid != 0) amountRow("Amount Paid", money(paid));
-        if (balance != 0 && !r_.billHeading) amountRow("Amount Balance", money(balance));
+        if (paid != 0) amountRow("Amount Paid", ReceiptMoney(paid));
+        if (balance != 0 && !r_.billHeading) amountRow("Amount Balance", ReceiptMoney(balance));
         if (paid != 0) {
             db::Recordset pay = ReceiptPayment(r_.receiptNo, r_.labNo);
             QString details;

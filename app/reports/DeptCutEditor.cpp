@@ -27,7 +27,7 @@ namespace reports {
 
 namespace {
 
-enum { CodeCol, NameCol, CutCol };
+enum { EditorCodeCol, EditorNameCol, EditorCutCol };
 const QString kNotApplicable = QStringLiteral("NA");
 
 QLineEdit* percentBox(QWidget* parent, const char* name) {
@@ -112,11 +112,11 @@ DeptCutEditor::DeptCutEditor(DeptCutKind k, const QString& name, const QString& 
     fg1->setFixedCols(0);
     fg1->setCols(3);
     fg1->setRows(2);
-    fg1->setCurrent(1, CodeCol);
+    fg1->setCurrent(1, EditorCodeCol);
 
     ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int a) { gridKey(a); });
     ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this, [this](int, int c) {
-        if (c == CutCol) gridKey(ui::vbKey::Space);
+        if (c == EditorCutCol) gridKey(ui::vbKey::Space);
     });
     connect(fg1, &QTableWidget::currentCellChanged, this, [this] {
         focusgrid();
@@ -177,9 +177,9 @@ void DeptCutEditor::LoadFLEXGRID() {
     fg1->setRows(std::max<int>(2, int(rows.size()) + 1));
     int r = 1;
     for (const DeptCut& d : rows) {
-        fg1->setTextMatrix(r, CodeCol, d.dept);
-        fg1->setTextMatrix(r, NameCol, d.name);
-        fg1->setTextMatrix(r, CutCol, d.cut);
+        fg1->setTextMatrix(r, EditorCodeCol, d.dept);
+        fg1->setTextMatrix(r, EditorNameCol, d.name);
+        fg1->setTextMatrix(r, EditorCutCol, d.cut);
         ++r;
     }
     const char* captions[] = {"Department Code", "Department Name", "Cut(%)"};
@@ -189,13 +189,13 @@ void DeptCutEditor::LoadFLEXGRID() {
         fg1->setColWidth(c, widths[c]);
     }
     fg1->setRedraw(true);
-    fg1->setCurrent(1, CodeCol);
+    fg1->setCurrent(1, EditorCodeCol);
 }
 
 void DeptCutEditor::gridKey(int ascii) {
     const int row = fg1->row();
     if (row < fg1->fixedRows()) return;
-    if (fg1->col() == CutCol) {
+    if (fg1->col() == EditorCutCol) {
         editRow_ = row;
         core::BeginGridCellEdit(fg1, txtflex, ascii);
         // A department marked not applicable opens as no number.
@@ -218,7 +218,7 @@ void DeptCutEditor::searchcol(int ascii) {
 
 void DeptCutEditor::cmdsearch_Click() {
     UnmarkCurrent(fg1);
-    if (fg1->col() == CutCol) fg1->setCol(CodeCol);
+    if (fg1->col() == EditorCutCol) fg1->setCol(EditorCodeCol);
     const int found = FindRowStarting(fg1, fg1->col(), txtsearch->text(), 1, fg1->row());
     if (found >= 0) MarkFound(fg1, found, fg1->col());
 }
@@ -226,12 +226,12 @@ void DeptCutEditor::cmdsearch_Click() {
 void DeptCutEditor::focusgrid() {
     if (!txtflex->isVisible()) return;
     const QString text = CapPercent(txtflex->text());
-    if (editRow_ >= 0 && editRow_ < fg1->rows()) fg1->setTextMatrix(editRow_, CutCol, text);
+    if (editRow_ >= 0 && editRow_ < fg1->rows()) fg1->setTextMatrix(editRow_, EditorCutCol, text);
     fg1->cancelEditor(txtflex);
 }
 
 void DeptCutEditor::fillCuts(const QString& text) {
-    for (int r = 1; r < fg1->rows(); ++r) fg1->setTextMatrix(r, CutCol, text);
+    for (int r = 1; r < fg1->rows(); ++r) fg1->setTextMatrix(r, EditorCutCol, text);
 }
 
 void DeptCutEditor::toggleReplaceFrame() {
@@ -248,8 +248,8 @@ void DeptCutEditor::cmdsave_Click() {
     focusgrid();
     std::vector<std::pair<QString, QString>> cuts;
     for (int r = 1; r < fg1->rows(); ++r) {
-        if (fg1->textMatrix(r, CodeCol).trimmed().isEmpty()) continue;
-        cuts.emplace_back(fg1->textMatrix(r, CodeCol), fg1->textMatrix(r, CutCol));
+        if (fg1->textMatrix(r, EditorCodeCol).trimmed().isEmpty()) continue;
+        cuts.emplace_back(fg1->textMatrix(r, EditorCodeCol), fg1->textMatrix(r, EditorCutCol));
     }
     {
         Hourglass wait;
@@ -263,7 +263,8 @@ bool DeptCutEditor::eventFilter(QObject* watched, QEvent* event) {
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_F2 &&
         static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
         // Not applicable, whatever column is current.
-        if (fg1->row() >= fg1->fixedRows()) fg1->setTextMatrix(fg1->row(), CutCol, kNotApplicable);
+        if (fg1->row() >= fg1->fixedRows())
+            fg1->setTextMatrix(fg1->row(), EditorCutCol, kNotApplicable);
         return true;
     }
     if (watched == fg1 && event->type() == QEvent::FocusIn) {
@@ -272,9 +273,9 @@ bool DeptCutEditor::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == fg1 && event->type() == QEvent::FocusOut) {
         const int col = fg1->col();
         lblsearch->setText(QStringLiteral("Search For ") +
-                           (col == CodeCol   ? QStringLiteral("Department Code")
-                            : col == NameCol ? QStringLiteral("Department Name")
-                                             : QString()));
+                           (col == EditorCodeCol   ? QStringLiteral("Department Code")
+                            : col == EditorNameCol ? QStringLiteral("Department Name")
+                                                   : QString()));
     } else if (watched == txtflex && event->type() == QEvent::FocusOut) {
         txtflex->setText(CapPercent(txtflex->text()));
     }

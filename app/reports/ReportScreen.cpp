@@ -67,8 +67,6 @@ ReportScreen::ReportScreen(const QString& name, const QString& caption, const QS
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(this);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
-    // The pickers draw at their own size; the layout must not squeeze them.
-    for (zvDate* d : {zvDate1, zvDate2}) d->setMinimumSize(d->size());
     addFilter(QStringLiteral("From Date"), zvDate1);
     addFilter(QStringLiteral("To Date"), zvDate2);
 

@@ -20,7 +20,7 @@ namespace reports {
 
 namespace {
 
-enum { CodeCol, NameCol, AddressCol, ContactCol, ColumnCount };
+enum { ReportCodeCol, ReportNameCol, ReportAddressCol, ReportContactCol, ReportColumnCount };
 
 const std::vector<db::Field>& reportFields() {
     // The contact field holds three full numbers and their separators.
@@ -98,10 +98,10 @@ void frmConsReport::Defaultcolor() {
 }
 
 void frmConsReport::setHeadings() {
-    const char* captions[ColumnCount] = {"Code", "Name", "Address", "Contact No"};
-    const int widths[ColumnCount] = {990, 3700, 5000, 1900};
-    MSHFlexGrid1->setCols(ColumnCount);
-    for (int c = 0; c < ColumnCount; ++c) {
+    const char* captions[ReportColumnCount] = {"Code", "Name", "Address", "Contact No"};
+    const int widths[ReportColumnCount] = {990, 3700, 5000, 1900};
+    MSHFlexGrid1->setCols(ReportColumnCount);
+    for (int c = 0; c < ReportColumnCount; ++c) {
         MSHFlexGrid1->setTextMatrix(0, c, QLatin1String(captions[c]));
         MSHFlexGrid1->setColWidth(c, widths[c]);
     }
@@ -125,8 +125,8 @@ void frmConsReport::cmdok_Click() {
     int row = 1;
     for (; !rs.eof(); rs.moveNext(), ++row) {
         g->setRowHeight(row, normal);
-        g->setTextMatrix(row, CodeCol, core::ToStr(rs.value(0)));
-        g->setTextMatrix(row, NameCol, core::ToStr(rs.value(1)));
+        g->setTextMatrix(row, ReportCodeCol, core::ToStr(rs.value(0)));
+        g->setTextMatrix(row, ReportNameCol, core::ToStr(rs.value(1)));
         QString address = core::ToStr(rs.value(2));
         const QString addr2 = core::ToStr(rs.value(3)), addr3 = core::ToStr(rs.value(4));
         if (!addr2.trimmed().isEmpty()) {
@@ -137,14 +137,14 @@ void frmConsReport::cmdok_Click() {
             address += QStringLiteral("\r\n") + addr3;
             g->setRowHeight(row, std::round(g->rowHeight(row) * 1.5));
         }
-        g->setTextMatrix(row, AddressCol, address);
+        g->setTextMatrix(row, ReportAddressCol, address);
         QString contact = core::ToStr(rs.value(5));
         for (int f : {6, 7}) {
             const QString more = core::ToStr(rs.value(f));
             if (!more.trimmed().isEmpty()) contact += QStringLiteral(", ") + more;
         }
-        g->setTextMatrix(row, ContactCol, contact);
-        for (int c : {CodeCol, AddressCol, ContactCol})
+        g->setTextMatrix(row, ReportContactCol, contact);
+        for (int c : {ReportCodeCol, ReportAddressCol, ReportContactCol})
             g->setCellAlignment(row, c, Qt::AlignLeft | Qt::AlignVCenter);
     }
     rs.close();
@@ -155,7 +155,7 @@ void frmConsReport::cmdok_Click() {
 void frmConsReport::LoadRecordSet() {
     db::Recordset::Builder b(reportFields().size());
     for (int r = 1; r < MSHFlexGrid1->rows(); ++r)
-        for (int c = 0; c < ColumnCount; ++c) b.add(MSHFlexGrid1->textMatrix(r, c));
+        for (int c = 0; c < ReportColumnCount; ++c) b.add(MSHFlexGrid1->textMatrix(r, c));
     rs_ = b.finish(reportFields(), QStringLiteral("consultants"));
     rs_.moveFirst();
 }

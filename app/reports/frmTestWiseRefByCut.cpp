@@ -27,7 +27,7 @@ namespace reports {
 
 namespace {
 
-enum { CodeCol, NameCol, RateCol, PercentCol, AmountCol, ColumnCount };
+enum { TestCodeCol, TestNameCol, TestRateCol, TestPercentCol, TestAmountCol, TestColumnCount };
 // The first row under the header is kept empty and hidden: a double-click on it
 // sorts the tests.
 constexpr int kFirstTest = 2;
@@ -121,9 +121,9 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
     });
     ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int a) { gridKey(a); });
     ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this, [this](int row, int col) {
-        if (row == 1 && (col == CodeCol || col == NameCol)) {
+        if (row == 1 && (col == TestCodeCol || col == TestNameCol)) {
             sortOn(col);
-        } else if (col == PercentCol || col == AmountCol) {
+        } else if (col == TestPercentCol || col == TestAmountCol) {
             gridKey(0);
         }
     });
@@ -144,10 +144,10 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
             key = 0;
             ui::guarded(this, [&] {
                 if (percent)
-                    askReplace(PercentCol,
+                    askReplace(TestPercentCol,
                                QStringLiteral("Do you want to all replace Cut (%) with "), txtCutP);
                 else
-                    askReplace(AmountCol,
+                    askReplace(TestAmountCol,
                                QStringLiteral("Do you want to all replace Cut amount with "),
                                txtCutAmt);
             });
@@ -158,10 +158,11 @@ frmTestWiseRefByCut::frmTestWiseRefByCut(QWidget* parent) : QWidget(parent) {
 }
 
 void frmTestWiseRefByCut::Mshflexgridload() {
-    const char* captions[ColumnCount] = {"Test Code", "Test Name", "Rate", "Cut (%)", "Cut Amount"};
-    const int widths[ColumnCount] = {1500, 5000, 1500, 1500, 1500};
-    fg1->setCols(ColumnCount);
-    for (int c = 0; c < ColumnCount; ++c) {
+    const char* captions[TestColumnCount] = {"Test Code", "Test Name", "Rate", "Cut (%)",
+                                             "Cut Amount"};
+    const int widths[TestColumnCount] = {1500, 5000, 1500, 1500, 1500};
+    fg1->setCols(TestColumnCount);
+    for (int c = 0; c < TestColumnCount; ++c) {
         fg1->setTextMatrix(0, c, QLatin1String(captions[c]));
         fg1->setColWidth(c, widths[c]);
     }
@@ -229,27 +230,27 @@ void frmTestWiseRefByCut::loadData() {
     fg1->setRows(int(lines.size()) + kFirstTest);
     int row = kFirstTest;
     for (const TestCutLine& l : lines) {
-        fg1->setTextMatrix(row, CodeCol, l.code);
-        fg1->setTextMatrix(row, NameCol, l.name);
-        fg1->setTextMatrix(row, RateCol, CutText(l.rate));
-        fg1->setTextMatrix(row, PercentCol, CutText(l.cutp));
-        fg1->setTextMatrix(row, AmountCol, CutText(l.cutamt));
+        fg1->setTextMatrix(row, TestCodeCol, l.code);
+        fg1->setTextMatrix(row, TestNameCol, l.name);
+        fg1->setTextMatrix(row, TestRateCol, CutText(l.rate));
+        fg1->setTextMatrix(row, TestPercentCol, CutText(l.cutp));
+        fg1->setTextMatrix(row, TestAmountCol, CutText(l.cutamt));
         ++row;
     }
     fg1->setRowHeight(1, 0);
     Mshflexgridload();
     fg1->setRedraw(true);
-    fg1->setCurrent(kFirstTest, PercentCol);
+    fg1->setCurrent(kFirstTest, TestPercentCol);
 }
 
 void frmTestWiseRefByCut::gridKey(int ascii) {
     const int row = fg1->row(), col = fg1->col();
     if (row < kFirstTest) return;
-    if (col == PercentCol || col == AmountCol) {
+    if (col == TestPercentCol || col == TestAmountCol) {
         editRow_ = row;
         editCol_ = col;
         core::BeginGridCellEdit(fg1, zvtxt, ascii);
-    } else if (col == CodeCol || col == NameCol) {
+    } else if (col == TestCodeCol || col == TestNameCol) {
         findgridItem(ascii);
     }
 }
@@ -266,7 +267,7 @@ void frmTestWiseRefByCut::findgridItem(int ascii) {
 void frmTestWiseRefByCut::gridfocus() {
     if (!zvtxt->isVisible()) return;
     QString text = zvtxt->text();
-    if (editCol_ == PercentCol) text = CapPercent(text);
+    if (editCol_ == TestPercentCol) text = CapPercent(text);
     if (editRow_ >= kFirstTest && editRow_ < fg1->rows())
         fg1->setTextMatrix(editRow_, editCol_, text);
     fg1->cancelEditor(zvtxt);
@@ -276,7 +277,7 @@ void frmTestWiseRefByCut::sortOn(int col) {
     std::vector<QStringList> rows;
     for (int r = kFirstTest; r < fg1->rows(); ++r) {
         QStringList cells;
-        for (int c = 0; c < ColumnCount; ++c) cells << fg1->textMatrix(r, c);
+        for (int c = 0; c < TestColumnCount; ++c) cells << fg1->textMatrix(r, c);
         rows.push_back(cells);
     }
     std::stable_sort(rows.begin(), rows.end(), [col](const QStringList& a, const QStringList& b) {
@@ -284,20 +285,20 @@ void frmTestWiseRefByCut::sortOn(int col) {
     });
     int r = kFirstTest;
     for (const QStringList& cells : rows) {
-        for (int c = 0; c < ColumnCount; ++c) fg1->setTextMatrix(r, c, cells[c]);
+        for (int c = 0; c < TestColumnCount; ++c) fg1->setTextMatrix(r, c, cells[c]);
         ++r;
     }
 }
 
 void frmTestWiseRefByCut::ReplaceDataWith(int col, const QString& value) {
     for (int r = kFirstTest; r < fg1->rows(); ++r)
-        if (!fg1->textMatrix(r, CodeCol).trimmed().isEmpty()) fg1->setTextMatrix(r, col, value);
+        if (!fg1->textMatrix(r, TestCodeCol).trimmed().isEmpty()) fg1->setTextMatrix(r, col, value);
 }
 
 void frmTestWiseRefByCut::askReplace(int col, const QString& question, const zvTextBox* box) {
     gridfocus();
     QString value = CutText(core::ToDbl(base::Value(box->text())));
-    if (col == PercentCol) value = CapPercent(value);
+    if (col == TestPercentCol) value = CapPercent(value);
     if (ui::msgBox(question + value + QStringLiteral("?"),
                    ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
         return;
@@ -312,10 +313,10 @@ void frmTestWiseRefByCut::savedata() {
     std::vector<TestCutLine> lines;
     for (int r = kFirstTest; r < fg1->rows(); ++r) {
         TestCutLine l;
-        l.code = fg1->textMatrix(r, CodeCol);
+        l.code = fg1->textMatrix(r, TestCodeCol);
         if (l.code.trimmed().isEmpty()) continue;
-        l.cutp = core::ToDbl(base::Value(fg1->textMatrix(r, PercentCol)));
-        l.cutamt = core::ToDbl(base::Value(fg1->textMatrix(r, AmountCol)));
+        l.cutp = core::ToDbl(base::Value(fg1->textMatrix(r, TestPercentCol)));
+        l.cutamt = core::ToDbl(base::Value(fg1->textMatrix(r, TestAmountCol)));
         lines.push_back(l);
     }
     if (!lines.empty() && !loadedCons_.trimmed().isEmpty()) {

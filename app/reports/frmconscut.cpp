@@ -22,7 +22,7 @@
 namespace reports {
 
 namespace {
-enum { CodeCol, NameCol, PercentCol, AmountCol, ColumnCount };
+enum { ConsCodeCol, ConsNameCol, ConsPercentCol, ConsAmountCol, ConsColumnCount };
 }
 
 frmconscut::frmconscut(QWidget* parent) : QWidget(parent) {
@@ -88,10 +88,10 @@ frmconscut::frmconscut(QWidget* parent) : QWidget(parent) {
 }
 
 void frmconscut::Mshflexgridload() {
-    const char* captions[ColumnCount] = {"Cons Code", "Cons Name", "Cut (%)", "Cut Amt"};
-    const int widths[ColumnCount] = {1500, 3000, 1500, 1500};
-    fg1->setCols(ColumnCount);
-    for (int c = 0; c < ColumnCount; ++c) {
+    const char* captions[ConsColumnCount] = {"Cons Code", "Cons Name", "Cut (%)", "Cut Amt"};
+    const int widths[ConsColumnCount] = {1500, 3000, 1500, 1500};
+    fg1->setCols(ConsColumnCount);
+    for (int c = 0; c < ConsColumnCount; ++c) {
         fg1->setTextMatrix(0, c, QLatin1String(captions[c]));
         fg1->setColWidth(c, widths[c]);
     }
@@ -113,20 +113,20 @@ void frmconscut::tdept_Validate() {
     fg1->setRows(int(cuts.size()) + 1);
     int row = 1;
     for (const ConsultantCut& k : cuts) {
-        fg1->setTextMatrix(row, CodeCol, k.cons);
-        fg1->setTextMatrix(row, NameCol, k.name);
-        fg1->setTextMatrix(row, PercentCol, CutText(k.cutp));
-        fg1->setTextMatrix(row, AmountCol, CutText(k.cuta));
+        fg1->setTextMatrix(row, ConsCodeCol, k.cons);
+        fg1->setTextMatrix(row, ConsNameCol, k.name);
+        fg1->setTextMatrix(row, ConsPercentCol, CutText(k.cutp));
+        fg1->setTextMatrix(row, ConsAmountCol, CutText(k.cuta));
         ++row;
     }
     Mshflexgridload();
-    if (fg1->rows() > 1) fg1->setCurrent(1, PercentCol);
+    if (fg1->rows() > 1) fg1->setCurrent(1, ConsPercentCol);
     tdept->setEnabled(false);
 }
 
 void frmconscut::gridKey(int ascii) {
     const int row = fg1->row(), col = fg1->col();
-    if (row < 1 || (col != PercentCol && col != AmountCol)) return;
+    if (row < 1 || (col != ConsPercentCol && col != ConsAmountCol)) return;
     editRow_ = row;
     editCol_ = col;
     core::BeginGridCellEdit(fg1, zvtxt, ascii);
@@ -135,7 +135,7 @@ void frmconscut::gridKey(int ascii) {
 void frmconscut::gridfocus() {
     if (!zvtxt->isVisible()) return;
     QString text = zvtxt->text();
-    if (editCol_ == PercentCol) text = CapPercent(text);
+    if (editCol_ == ConsPercentCol) text = CapPercent(text);
     if (editRow_ >= 1 && editRow_ < fg1->rows()) fg1->setTextMatrix(editRow_, editCol_, text);
     fg1->cancelEditor(zvtxt);
 }
@@ -149,10 +149,10 @@ void frmconscut::SaveBtn_Click() {
     std::vector<ConsultantCut> cuts;
     for (int r = 1; r < fg1->rows(); ++r) {
         ConsultantCut k;
-        k.cons = fg1->textMatrix(r, CodeCol);
+        k.cons = fg1->textMatrix(r, ConsCodeCol);
         if (k.cons.trimmed().isEmpty()) continue;
-        k.cutp = core::ToDbl(base::Value(fg1->textMatrix(r, PercentCol)));
-        k.cuta = core::ToDbl(base::Value(fg1->textMatrix(r, AmountCol)));
+        k.cutp = core::ToDbl(base::Value(fg1->textMatrix(r, ConsPercentCol)));
+        k.cuta = core::ToDbl(base::Value(fg1->textMatrix(r, ConsAmountCol)));
         cuts.push_back(k);
     }
     {

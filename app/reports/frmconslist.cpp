@@ -18,7 +18,7 @@
 namespace reports {
 
 namespace {
-enum { CodeCol, NameCol, CountCol };
+enum { ListCodeCol, ListNameCol, ListCountCol };
 }
 
 frmconslist::frmconslist(const QString& cutFor, const QString& head, QWidget* parent)
@@ -105,26 +105,26 @@ void frmconslist::LoadFLEXGRID() {
         for (int c = 0; c < fg1->cols(); ++c) fg1->setCellBackColor(r, c, QColor(255, 255, 255));
     int r = 1;
     for (const ConsultantCutCount& k : list) {
-        fg1->setTextMatrix(r, CodeCol, k.code);
-        fg1->setTextMatrix(r, NameCol, k.name);
-        fg1->setTextMatrix(r, CountCol, QString::number(k.rows));
+        fg1->setTextMatrix(r, ListCodeCol, k.code);
+        fg1->setTextMatrix(r, ListNameCol, k.name);
+        fg1->setTextMatrix(r, ListCountCol, QString::number(k.rows));
         ++r;
     }
-    fg1->setTextMatrix(0, CodeCol, QStringLiteral("Consultant Code"));
-    fg1->setTextMatrix(0, NameCol, QStringLiteral("Consultant Name"));
-    fg1->setColWidth(CodeCol, 2000);
-    fg1->setColWidth(NameCol, 5000);
-    fg1->setColWidth(CountCol, 0);
+    fg1->setTextMatrix(0, ListCodeCol, QStringLiteral("Consultant Code"));
+    fg1->setTextMatrix(0, ListNameCol, QStringLiteral("Consultant Name"));
+    fg1->setColWidth(ListCodeCol, 2000);
+    fg1->setColWidth(ListNameCol, 5000);
+    fg1->setColWidth(ListCountCol, 0);
     searched_ = false;
-    fg1->setCurrent(1, CodeCol);
+    fg1->setCurrent(1, ListCodeCol);
     HasCuts();
-    fg1->setCurrent(1, CodeCol);
+    fg1->setCurrent(1, ListCodeCol);
     fg1->setRedraw(true);
 }
 
 void frmconslist::HasCuts() {
     for (int r = 1; r < fg1->rows(); ++r)
-        if (fg1->textMatrix(r, CountCol).trimmed().toInt() > 0) HighLightROW(r);
+        if (fg1->textMatrix(r, ListCountCol).trimmed().toInt() > 0) HighLightROW(r);
 }
 
 void frmconslist::HighLightROW(int row) {
@@ -145,9 +145,9 @@ void frmconslist::searchcol(int ascii) {
 void frmconslist::fg1_DblClick() {
     const int row = fg1->row();
     if (row < fg1->fixedRows()) return;
-    const QString code = fg1->textMatrix(row, CodeCol);
+    const QString code = fg1->textMatrix(row, ListCodeCol);
     if (code.trimmed().isEmpty()) return;
-    const QString name = fg1->textMatrix(row, NameCol);
+    const QString name = fg1->textMatrix(row, ListNameCol);
     QWidget* editor = nullptr;
     if (kind() == DeptCutKind::Refer)
         editor = new CONSCUTREFER(code, name);

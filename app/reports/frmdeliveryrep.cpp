@@ -58,7 +58,6 @@ frmdeliveryrep::frmdeliveryrep(QWidget* parent) : QWidget(parent) {
     zvtodate = new zvDate(this);
     zvtodate->setObjectName(QStringLiteral("zvtodate"));
     grid->addWidget(zvtodate, 0, 3);
-    for (zvDate* d : {zvfromdate, zvtodate}) d->setMinimumSize(d->size());
 
     auto* options = new QHBoxLayout;
     optpending = new QRadioButton(QStringLiteral("Pending"), this);

@@ -37,10 +37,7 @@ frmdiffrep::frmdiffrep(QWidget* parent) : QWidget(parent) {
     zvDate1->setObjectName(QStringLiteral("zvDate1"));
     zvDate2 = new zvDate(this);
     zvDate2->setObjectName(QStringLiteral("zvDate2"));
-    for (zvDate* d : {zvDate1, zvDate2}) {
-        d->setMinimumSize(d->size());
-        d->setValue(base::DateTime::now().datePart());
-    }
+    for (zvDate* d : {zvDate1, zvDate2}) d->setValue(base::DateTime::now().datePart());
     grid->addWidget(zvDate1, 1, 1);
     grid->addWidget(zvDate2, 1, 2);
 

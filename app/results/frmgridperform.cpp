@@ -20,6 +20,7 @@
 #include "app/core/ScreenMemory.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -41,10 +42,6 @@ using booking::place;
 constexpr int kDesignWidth = 14400, kDesignHeight = 9600;
 // A key no lab number or test has: the list always opens.
 const QString kNoCode = QStringLiteral("\x01");
-
-QString key(const QString& s) {
-    return s.trimmed().toUpper();
-}
 
 QRadioButton* option(QWidget* parent, const char* name, const QString& text, int left, int top,
                      int width) {
@@ -323,7 +320,7 @@ void frmgridperform::cmdSelecttests_Click() {
 // --- the cell map -------------------------------------------------------------
 
 int frmgridperform::getrowno(const QString& labno, const QString& patname) {
-    const QString k = key(labno);
+    const QString k = core::TrimUpper(labno);
     if (auto it = rowOfLab_.constFind(k); it != rowOfLab_.constEnd()) return *it;
     const int row = usedRows_++;
     if (row >= fg1->rows()) fg1->setRows(row + 1);
@@ -335,7 +332,7 @@ int frmgridperform::getrowno(const QString& labno, const QString& patname) {
 
 int frmgridperform::getcolno(const QString& testCode, const QString& testName,
                              const QString& headName) {
-    const QString k = key(testCode);
+    const QString k = core::TrimUpper(testCode);
     if (auto it = colOfCode_.constFind(k); it != colOfCode_.constEnd()) return *it;
     const int col = usedCols_++;
     if (col >= fg1->cols()) fg1->setCols(col + 1);
@@ -351,7 +348,7 @@ int frmgridperform::getcolno(const QString& testCode, const QString& testName,
 }
 
 int frmgridperform::getrownoPatient(const QString& labno, const QString& patname) {
-    const QString k = key(labno);
+    const QString k = core::TrimUpper(labno);
     for (int row : rowsOfLab_.value(k))
         for (int c = firstPairCol_; c < patientCols_; c += 2)
             if (fg1->textMatrix(row, c).trimmed().isEmpty()) return row;
@@ -487,8 +484,8 @@ void frmgridperform::buildGrid(const std::vector<WorksheetEntry>& entries, bool 
     QHash<QString, int> testsOfLab;
     QSet<QString> codes;
     for (const WorksheetEntry& e : entries) {
-        ++testsOfLab[key(e.field->labno)];
-        codes.insert(key(e.field->FLDNAME));
+        ++testsOfLab[core::TrimUpper(e.field->labno)];
+        codes.insert(core::TrimUpper(e.field->FLDNAME));
     }
     int rows = 0;
     for (int n : testsOfLab) rows += patientWise ? (pairs > 0 ? (n + pairs - 1) / pairs : 0) : 1;

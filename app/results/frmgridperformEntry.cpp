@@ -20,6 +20,7 @@
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
 #include "app/core/ScreenMemory.h"
+#include "app/core/TextUtilities.h"
 #include "controls/datepicker/zvDate.h"
 #include "frmCulturetest.h"
 #include "frmgridperform.h"
@@ -37,10 +38,6 @@ namespace {
 constexpr const char* kUnsavedQuestion =
     "The results changed on this screen are not saved. Close it without saving them?";
 constexpr const char* kCancelledLab = "This Lab no has been canceled, so it can't be edit";
-
-QString key(const QString& s) {
-    return s.trimmed().toUpper();
-}
 
 }  // namespace
 
@@ -110,9 +107,10 @@ void frmgridperform::fg1_EnterCell() {
 }
 
 void frmgridperform::markSubheadasperformed(const QString& labno, int col) {
-    const QString k = key(labno);
+    const QString k = core::TrimUpper(labno);
     for (const TestcapsPtr& f : COllTest)
-        if (key(f->labno) == k && f->inWorksheetViewColno < col) f->inWorksheetViewisUpdated = true;
+        if (core::TrimUpper(f->labno) == k && f->inWorksheetViewColno < col)
+            f->inWorksheetViewisUpdated = true;
 }
 
 void frmgridperform::markcolor(const TESTCAPS& f, const QString& value) {
@@ -132,7 +130,7 @@ void frmgridperform::fg1_DblClick() {
     if (!f) return;
     if (refuseCancelled()) return;
     f->ISPERF = QStringLiteral("Y");
-    const QString marker = key(fg1->text());
+    const QString marker = core::TrimUpper(fg1->text());
     const QString labno = f->labno;
     if (marker == QLatin1String("TABLE")) {
         QString values = f->CURRVAL;
@@ -217,9 +215,9 @@ bool frmgridperform::savedata() {
     }
     // What is written now counts as unchanged; a lab number left stays changed.
     QSet<QString> left;
-    for (const WorksheetSkip& s : skipped) left.insert(key(s.labno));
+    for (const WorksheetSkip& s : skipped) left.insert(core::TrimUpper(s.labno));
     for (const TestcapsPtr& f : COllTest)
-        if (!left.contains(key(f->labno))) f->inWorksheetViewisUpdated = false;
+        if (!left.contains(core::TrimUpper(f->labno))) f->inWorksheetViewisUpdated = false;
     ui::msgBox(QStringLiteral("Data Saved"), ui::OkOnly);
     return true;
 }

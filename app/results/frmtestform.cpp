@@ -10,6 +10,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Grid.h"
@@ -22,10 +23,6 @@ namespace {
 using booking::button;
 using booking::caption;
 using booking::place;
-
-QString key(const QString& s) {
-    return s.trimmed().toUpper();
-}
 
 // The result rows of the bookings of the days (both whole), with the patient and
 // the test's ranges, optionally of one test or one test type.
@@ -73,9 +70,9 @@ ResultClass classOfRow(const db::Recordset& rs) {
 }  // namespace
 
 ResultClass ClassOfResult(const QString& value, const QString& lower, const QString& upper) {
-    const QString v = key(value);
+    const QString v = core::TrimUpper(value);
     if (v.isEmpty()) return ResultClass::Undefined;
-    if (v == key(lower) || v == key(upper)) return ResultClass::Normal;
+    if (v == core::TrimUpper(lower) || v == core::TrimUpper(upper)) return ResultClass::Normal;
     const double lo = core::ToDbl(base::Value(lower)), hi = core::ToDbl(base::Value(upper));
     if (lo == 0 && hi == 0) return ResultClass::NotCounted;
     const double n = core::ToDbl(base::Value(value));
@@ -138,7 +135,8 @@ void frmtestform::ShowTestCounts() {
     while (!rs.eof()) {
         const QString code = text(rs, "tcode"), name = text(rs, "tname");
         int counts[3] = {0, 0, 0};
-        for (; !rs.eof() && key(text(rs, "tcode")) == key(code); rs.moveNext()) {
+        for (; !rs.eof() && core::TrimUpper(text(rs, "tcode")) == core::TrimUpper(code);
+             rs.moveNext()) {
             const ResultClass c = classOfRow(rs);
             if (c != ResultClass::NotCounted) ++counts[int(c)];
         }
@@ -160,7 +158,7 @@ void frmtestform::ShowAgeBandCounts(const QString& testCode) {
     mg2->setColWidth(0, 1500);
     db::Recordset rs = resultRows(zvDate1->value(), zvDate2->value(), testCode, QString(), true);
     for (; !rs.eof(); rs.moveNext()) {
-        if (key(text(rs, "tcode")) != key(testCode)) continue;
+        if (core::TrimUpper(text(rs, "tcode")) != core::TrimUpper(testCode)) continue;
         const int band = AgeBandOf(rs.value(QStringLiteral("age")));
         if (band == 0) continue;
         const ResultClass c = classOfRow(rs);

@@ -33,8 +33,8 @@ namespace {
 const QColor kButtonRest{192, 192, 192};
 const QColor kButtonHot{249, 187, 119};
 
-QLabel* caption(QWidget* parent, const char* name, const char* text, int left, int top,
-                int width = 1700) {
+QLabel* uptoCaption(QWidget* parent, const char* name, const char* text, int left, int top,
+                    int width = 1700) {
     auto* l = ui::placeInTwips<QLabel>(parent, name, left, top, width, 285);
     l->setText(QString::fromUtf8(text));
     return l;
@@ -48,27 +48,27 @@ frmtestsupto::frmtestsupto(QWidget* parent) : QWidget(parent) {
     // At least that size: a maximised window keeps the controls in its top-left corner
     // rather than in the middle of its height.
     setMinimumSize(ui::twipsToPixels(7440), ui::twipsToPixels(3960));
-    Label1 = caption(this, "Label1", "Perform Test", 120, 120, 6360);
+    Label1 = uptoCaption(this, "Label1", "Perform Test", 120, 120, 6360);
     QFont big = Label1->font();
     big.setPointSizeF(14);
     big.setBold(true);
     Label1->setFont(big);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->resize(Label1->width(), ui::twipsToPixels(420));
-    caption(this, "Label2", "Department Code", 120, 720);
+    uptoCaption(this, "Label2", "Department Code", 120, 720);
     COMBDEPT = ui::placeInTwips<QComboBox>(this, "COMBDEPT", 1920, 690, 2400, 330);
     COMBDEPT->setEditable(true);
     COMBDEPT->setInsertPolicy(QComboBox::NoInsert);
     tdept = ui::placeInTwips<QLineEdit>(this, "tdept", 1920, 690, 1200, 330);
     deptname = ui::placeInTwips<QLabel>(this, "deptname", 4440, 720, 2040, 285);
-    caption(this, "Label3", "From Date", 120, 1200);
+    uptoCaption(this, "Label3", "From Date", 120, 1200);
     zvDate1 = ui::placeInTwips<zvDate>(this, "zvDate1", 1920, 1170, 2250, 330);
-    caption(this, "Label4", "To Date", 4260, 1200, 840);
+    uptoCaption(this, "Label4", "To Date", 4260, 1200, 840);
     zvDate2 = ui::placeInTwips<zvDate>(this, "zvDate2", 5100, 1170, 2250, 330);
-    caption(this, "Label5", "Lab No. From", 120, 1680);
+    uptoCaption(this, "Label5", "Lab No. From", 120, 1680);
     Text1 = ui::placeInTwips<QLineEdit>(this, "Text1", 1920, 1650, 1800, 330);
     p1 = ui::placeInTwips<QLabel>(this, "p1", 3840, 1680, 2640, 285);
-    caption(this, "Label6", "Lab No. To", 120, 2160);
+    uptoCaption(this, "Label6", "Lab No. To", 120, 2160);
     Text2 = ui::placeInTwips<QLineEdit>(this, "Text2", 1920, 2130, 1800, 330);
     p2 = ui::placeInTwips<QLabel>(this, "p2", 3840, 2160, 2640, 285);
     Command1 = ui::placeInTwips<QPushButton>(this, "Command1", 1920, 2880, 1500, 450);

@@ -21,6 +21,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -37,12 +38,6 @@ QPushButton* button(QWidget* parent, const char* name, const char* caption, cons
     return b;
 }
 
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-
 // A handler's failure: logged and shown, the screen stays as it was.
 void report(const base::Error& e) {
     core::LogError(QString(), false, 1, &e, QStringLiteral("frmuserroletrans"));
@@ -55,22 +50,22 @@ frmuserroletrans::frmuserroletrans(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmuserroletrans"));
     setWindowTitle(QStringLiteral("Define Users and Roles"));
 
-    txtcode = box(this, "txtcode");
+    txtcode = ui::NamedLineEdit(this, "txtcode");
     txtRole = new QComboBox(this);
     txtRole->setObjectName(QStringLiteral("txtRole"));
     txtRole->setEditable(false);
     txtRole->addItems({QStringLiteral("User"), QStringLiteral("Manager"), QStringLiteral("Admin")});
-    txtpass = box(this, "txtpass");
+    txtpass = ui::NamedLineEdit(this, "txtpass");
     txtpass->setEchoMode(QLineEdit::Password);
-    txtretypepass = box(this, "txtretypepass");
+    txtretypepass = ui::NamedLineEdit(this, "txtretypepass");
     txtretypepass->setEchoMode(QLineEdit::Password);
     chkallowedit = new QCheckBox(QStringLiteral("Allow Edit After Print "), this);
     chkallowedit->setObjectName(QStringLiteral("chkallowedit"));
     chknotinuse = new QCheckBox(QStringLiteral("Not in Use"), this);
     chknotinuse->setObjectName(QStringLiteral("chknotinuse"));
-    txtemail = box(this, "txtemail");
-    txtmobileno = box(this, "txtmobileno");
-    Txtdescription = box(this, "Txtdescription");
+    txtemail = ui::NamedLineEdit(this, "txtemail");
+    txtmobileno = ui::NamedLineEdit(this, "txtmobileno");
+    Txtdescription = ui::NamedLineEdit(this, "Txtdescription");
 
     auto* fields = new QGridLayout;
     int row = 0;
@@ -239,7 +234,8 @@ void frmuserroletrans::backrec() {
 
 void frmuserroletrans::stepTo(const QString& neighbourSql, const QString& atTheEnd) {
     try {
-        db::Recordset rs = core::SharedConnection().query(neighbourSql, {base::Value(txtcode->text())});
+        db::Recordset rs =
+            core::SharedConnection().query(neighbourSql, {base::Value(txtcode->text())});
         const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0));
         if (name.isEmpty()) {
             ui::msgBox(atTheEnd, ui::OkOnly);

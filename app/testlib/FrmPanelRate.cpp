@@ -25,6 +25,7 @@
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/NamedWidgets.h"
 #include "platform/ui/Prompter.h"
 
 namespace testlib {
@@ -46,12 +47,6 @@ const QString kColours = kPlainColour + QStringLiteral(
                                             " QPushButton:hover, QPushButton:focus { "
                                             "background-color: rgb(249, 187, 119); }");
 
-QLineEdit* box(QWidget* parent, const char* name) {
-    auto* t = new QLineEdit(parent);
-    t->setObjectName(QLatin1String(name));
-    return t;
-}
-
 // The value a search compares in the column the list is ordered by.
 QString searchValue(const PanelRateLine& l, const QString& column) {
     const QString c = column.toLower();
@@ -67,9 +62,9 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("FrmPanelRate"));
     setWindowTitle(QStringLiteral("Panel Wise Service Rates"));
 
-    Text1_ = box(this, "Text1");
-    tdept_ = box(this, "tdept");
-    Text2_ = box(this, "Text2");
+    Text1_ = ui::NamedLineEdit(this, "Text1");
+    tdept_ = ui::NamedLineEdit(this, "tdept");
+    Text2_ = ui::NamedLineEdit(this, "Text2");
     HeadName_ = new QLabel(this);
     HeadName_->setObjectName(QStringLiteral("HeadName"));
     chkshowpf_ = new QCheckBox(QStringLiteral("Show Profiles"), this);
@@ -78,7 +73,7 @@ FrmPanelRate::FrmPanelRate(QWidget* parent) : QWidget(parent) {
     Command2_ = detail::NamedButton(this, "Command2", "Save");
     Command5_ = detail::NamedButton(this, "Command5", "Search");
     Command6_ = detail::NamedButton(this, "Command6", "Import Rates");
-    FndTxt_ = box(this, "FndTxt");
+    FndTxt_ = ui::NamedLineEdit(this, "FndTxt");
     order_ = new QLabel(QStringLiteral("Order By"), this);
     order_->setObjectName(QStringLiteral("order"));
     auto* hint = new QLabel(QStringLiteral("Double Click The column to sort Acc. to you"), this);

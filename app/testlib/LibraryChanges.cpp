@@ -7,6 +7,7 @@
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/TextUtilities.h"
 
 namespace testlib {
 
@@ -15,10 +16,6 @@ namespace {
 double count(db::Connection& c, const QString& sql, const db::Params& values) {
     db::Recordset rs = c.query(sql, values);
     return rs.eof() ? 0 : core::ToDbl(rs.value(0));
-}
-
-QString key(const QString& code) {
-    return code.trimmed().toUpper();
 }
 
 void exchangeRowSerials(const QString& table, const QString& codeA, double snoA,
@@ -35,15 +32,17 @@ void exchangeRowSerials(const QString& table, const QString& codeA, double snoA,
 // Depth-first through the membership rows, a main test's own row left out.
 bool reaches(db::Connection& c, const QString& from, const QString& target, QSet<QString>& seen,
              QStringList& path) {
-    if (seen.contains(key(from))) return false;
-    seen.insert(key(from));
+    if (seen.contains(core::TrimUpper(from))) return false;
+    seen.insert(core::TrimUpper(from));
     db::Recordset rs =
         c.query(QStringLiteral("select scode from testlibtr where mcode = ?"), {from});
     for (; !rs.eof(); rs.moveNext()) {
         const QString member = core::ToStr(rs.value(0)).trimmed();
-        if (member.isEmpty() || key(member) == key(from)) continue;
+        if (member.isEmpty() || core::TrimUpper(member) == core::TrimUpper(from)) continue;
         path << member;
-        if (key(member) == key(target) || reaches(c, member, target, seen, path)) return true;
+        if (core::TrimUpper(member) == core::TrimUpper(target) ||
+            reaches(c, member, target, seen, path))
+            return true;
         path.removeLast();
     }
     return false;
@@ -144,8 +143,9 @@ QString CompositeCycle(const QString& composite, const QStringList& members, db:
         const QString member = m.trimmed();
         if (member.isEmpty()) continue;
         QStringList path{composite.trimmed(), member};
-        QSet<QString> seen{key(composite)};
-        if (key(member) == key(composite) || reaches(c, member, composite, seen, path))
+        QSet<QString> seen{core::TrimUpper(composite)};
+        if (core::TrimUpper(member) == core::TrimUpper(composite) ||
+            reaches(c, member, composite, seen, path))
             return path.join(QStringLiteral(" > "));
     }
     return {};
@@ -174,8 +174,8 @@ double SaveCompositeMembers(const QString& composite, const QStringList& members
     double total = 0;
     for (int i = 0; i < members.size(); ++i) {
         const QString member = members[i].trimmed();
-        if (member.isEmpty() || kept.contains(key(member))) continue;
-        kept.insert(key(member));
+        if (member.isEmpty() || kept.contains(core::TrimUpper(member))) continue;
+        kept.insert(core::TrimUpper(member));
         keptCodes << member;
         db::Recordset m =
             c.query(QStringLiteral("select rate from testlib where code = ?"), {member});
@@ -196,7 +196,7 @@ double SaveCompositeMembers(const QString& composite, const QStringList& members
         c.query(QStringLiteral("select scode from testlibtr where mcode = ?"), {composite});
     for (; !stored.eof(); stored.moveNext()) {
         const QString member = core::ToStr(stored.value(0));
-        if (!kept.contains(key(member)))
+        if (!kept.contains(core::TrimUpper(member)))
             c.execute(QStringLiteral("delete from testlibtr where mcode = ? and scode = ?"),
                       {composite, member});
     }

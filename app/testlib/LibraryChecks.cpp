@@ -16,6 +16,7 @@
 #include "app/core/MachineInfo.h"
 #include "app/core/Statements.h"
 #include "app/core/TableDeclarations.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/ui/Prompter.h"
@@ -29,10 +30,6 @@ struct WaitCursor {
     WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
     ~WaitCursor() { QApplication::restoreOverrideCursor(); }
 };
-
-QString key(const QString& code) {
-    return code.trimmed().toUpper();
-}
 
 }  // namespace
 
@@ -155,7 +152,9 @@ QString UpdateBookingSerials(db::Connection* conn) {
             missing << groupCode;
         else if (core::ToStr(owner.value(1)).trimmed().toUpper() == QLatin1String("N"))
             subsAsMain << core::ToStr(owner.value(0));
-        for (; !rows.eof() && key(core::ToStr(rows.value(0))) == key(groupCode); rows.moveNext()) {
+        for (; !rows.eof() &&
+               core::TrimUpper(core::ToStr(rows.value(0))) == core::TrimUpper(groupCode);
+             rows.moveNext()) {
             const QString member = core::ToStr(rows.value(1));
             db::Recordset m =
                 c.query(QStringLiteral("select sno, ismain from testlib where code = ?"), {member});
@@ -163,7 +162,7 @@ QString UpdateBookingSerials(db::Connection* conn) {
             if (isComposite) continue;
             const double sno = m.eof() ? 0 : core::ToDbl(m.value(0));
             const bool main = !m.eof() && FlagSet(core::ToStr(m.value(1)));
-            if (key(member) != key(groupCode) && main)
+            if (core::TrimUpper(member) != core::TrimUpper(groupCode) && main)
                 misplaced << qMakePair(groupCode, member);
             else
                 c.execute(

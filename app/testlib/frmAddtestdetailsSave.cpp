@@ -21,8 +21,8 @@ namespace testlib {
 
 namespace {
 
-const char* const kTestTypes[] = {"NORMAL", "SUB HEADING", "PARAGRAPH", "TABLE",
-                                  "DATE",   "TIME",        "IMAGE"};
+const char* const kStoredTestTypes[] = {"NORMAL", "SUB HEADING", "PARAGRAPH", "TABLE",
+                                        "DATE",   "TIME",        "IMAGE"};
 
 // Refuses a formula or condition that result entry would compute into nonsense;
 // true when the text is blank or sound.
@@ -56,9 +56,9 @@ bool frmAddtestdetails::checkBeforeSave() {
         return false;
     }
     const QString type = typtest->currentText().trimmed().toUpper();
-    if (std::find_if(std::begin(kTestTypes), std::end(kTestTypes), [&type](const char* t) {
-            return type == QLatin1String(t);
-        }) == std::end(kTestTypes)) {
+    if (std::find_if(std::begin(kStoredTestTypes), std::end(kStoredTestTypes),
+                     [&type](const char* t) { return type == QLatin1String(t); }) ==
+        std::end(kStoredTestTypes)) {
         ui::msgBox(QStringLiteral("Please Choose type of Test from the List"));
         return false;
     }

@@ -42,7 +42,7 @@ namespace testlib {
 
 namespace {
 
-enum FormatColumn { ColName = 0, ColText = 1, ColMark = 2, ColFile = 3 };
+enum FormatColumn { FmtName = 0, FmtText = 1, FmtMark = 2, FmtFile = 3 };
 
 }  // namespace
 
@@ -176,7 +176,7 @@ void frmothertestdetail::closeAtOnce() {
 
 void frmothertestdetail::removeTemporaryFiles() {
     for (int row = 1; row < fg1->rows(); ++row) {
-        const QString path = fg1->textMatrix(row, ColFile);
+        const QString path = fg1->textMatrix(row, FmtFile);
         if (!path.trimmed().isEmpty() && QFileInfo::exists(path)) QFile::remove(path);
     }
 }
@@ -213,7 +213,7 @@ void frmothertestdetail::Form_Load() {
     entry_.take(this, [this] {
         QStringList files;
         for (int row = 1; row < fg1->rows(); ++row) {
-            const QFileInfo f(fg1->textMatrix(row, ColFile));
+            const QFileInfo f(fg1->textMatrix(row, FmtFile));
             files << (f.exists()
                           ? f.lastModified().toString(Qt::ISODateWithMs) + QString::number(f.size())
                           : QString());
@@ -236,24 +236,24 @@ bool frmothertestdetail::loadTest() {
     treporttime->setText(base::numberText(core::ToDbl(rs.value(QStringLiteral("rptime")))));
     tgroup->setText(text(QStringLiteral("GRP")));
     for (int n = 1; n <= 10; ++n) {
-        fg1->setTextMatrix(n, ColName, text(QStringLiteral("name%1").arg(n)));
+        fg1->setTextMatrix(n, FmtName, text(QStringLiteral("name%1").arg(n)));
         RefreshEditMark(fg1, n);
-        fg1->setTextMatrix(n, ColText, text(QStringLiteral("int%1").arg(n)));
+        fg1->setTextMatrix(n, FmtText, text(QStringLiteral("int%1").arg(n)));
     }
     if (core::ToDbl(rs.value(QStringLiteral("isWord"))) == 1) {
         chkuseWord->setChecked(true);
         for (int n = 1; n <= 10; ++n) {
-            if (fg1->textMatrix(n, ColName).trimmed().isEmpty()) continue;
+            if (fg1->textMatrix(n, FmtName).trimmed().isEmpty()) continue;
             const QString path = printing::NewTempWordFileName();
             if (path.isEmpty()) continue;
-            fg1->setTextMatrix(n, ColFile, printing::WriteTestWordTemplate(path, tcode->text(), n));
+            fg1->setTextMatrix(n, FmtFile, printing::WriteTestWordTemplate(path, tcode->text(), n));
         }
     }
     return true;
 }
 
 void frmothertestdetail::fg1edit(int keyCode) {
-    if (fg1->col() != ColName || fg1->row() < 1) return;
+    if (fg1->col() != FmtName || fg1->row() < 1) return;
     core::BeginGridCellEdit(fg1, txt, keyCode);
 }
 
@@ -264,30 +264,30 @@ void frmothertestdetail::gridfocus() {
 void frmothertestdetail::openCurrentFormat() {
     const int row = fg1->row();
     if (row < 1) return;
-    const QString name = fg1->textMatrix(row, ColName);
-    if (name.trimmed().isEmpty() || fg1->col() != ColMark) {
+    const QString name = fg1->textMatrix(row, FmtName);
+    if (name.trimmed().isEmpty() || fg1->col() != FmtMark) {
         fg1edit(ui::vbKey::Space);
         return;
     }
     if (chkuseWord->isChecked()) {
-        if (fg1->textMatrix(row, ColFile).trimmed().isEmpty()) {
+        if (fg1->textMatrix(row, FmtFile).trimmed().isEmpty()) {
             const QString path = printing::NewTempWordFileName();
             if (path.isEmpty()) {
                 ui::msgBox(printing::NoTempWordNameText(), ui::Exclamation);
                 return;
             }
-            fg1->setTextMatrix(row, ColFile, path);
+            fg1->setTextMatrix(row, FmtFile, path);
         }
         // A new document takes the extension of its kind: keep the name it got.
-        fg1->setTextMatrix(row, ColFile,
-                           printing::OpenWordDocumentEditor(fg1->textMatrix(row, ColFile),
+        fg1->setTextMatrix(row, FmtFile,
+                           printing::OpenWordDocumentEditor(fg1->textMatrix(row, FmtFile),
                                                             QStringLiteral("Format ") + name, {},
                                                             false, {}, {}, this));
         ReturnToScreen(this);
         return;
     }
-    fg1->setTextMatrix(row, ColText,
-                       EditRichText(this, fg1->textMatrix(row, ColText), name.toUpper()));
+    fg1->setTextMatrix(row, FmtText,
+                       EditRichText(this, fg1->textMatrix(row, FmtText), name.toUpper()));
 }
 
 bool frmothertestdetail::tcode_Validate() {
@@ -340,8 +340,8 @@ void frmothertestdetail::save() {
     add(QStringLiteral("ISPF"), QStringLiteral("N"));
     add(QStringLiteral("RATE"), trate->text());
     add(QStringLiteral("shortname"), txtshortname->text());
-    for (int n = 1; n <= 10; ++n) add(QStringLiteral("int%1").arg(n), fg1->textMatrix(n, ColText));
-    for (int n = 1; n <= 10; ++n) add(QStringLiteral("name%1").arg(n), fg1->textMatrix(n, ColName));
+    for (int n = 1; n <= 10; ++n) add(QStringLiteral("int%1").arg(n), fg1->textMatrix(n, FmtText));
+    for (int n = 1; n <= 10; ++n) add(QStringLiteral("name%1").arg(n), fg1->textMatrix(n, FmtName));
     add(QStringLiteral("ISMAIN"), grp == testCode ? QStringLiteral("Y") : QStringLiteral("N"));
     add(QStringLiteral("rptime"), treporttime->text());
     add(QStringLiteral("isWord"), chkuseWord->isChecked() ? 1 : 0);
@@ -352,7 +352,7 @@ void frmothertestdetail::save() {
 
     if (chkuseWord->isChecked()) {
         for (int n = 1; n <= 10; ++n) {
-            const QString path = fg1->textMatrix(n, ColFile);
+            const QString path = fg1->textMatrix(n, FmtFile);
             if (path.trimmed().isEmpty() || !QFileInfo::exists(path)) continue;
             QFile in(path);
             if (!in.open(QIODevice::ReadOnly))

@@ -1,6 +1,7 @@
 #include "zvDate.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/base/NumberText.h"
@@ -22,6 +24,14 @@ namespace {
 constexpr int kClosedWidth = 1575;  // twips
 constexpr int kClosedHeight = 285;
 constexpr int kOpenSize = 2500;
+// The closed row from left to right: day or month box, slash, month or day box,
+// slash, year box (left and width in twips, at the drawn font).
+struct RowPiece {
+    int left, width;
+};
+constexpr std::array<RowPiece, 5> kRow{
+    {{120, 195}, {360, 135}, {480, 195}, {720, 135}, {840, 375}}};
+constexpr int kRowTop = 45, kRowHeight = 195;
 const QColor kMarkColour(255, 255, 0);  // yellow
 
 std::optional<QString>& patternOverride() {
@@ -44,6 +54,21 @@ int numberOf(const QString& t) {
     return int(base::leadingNumber(t));
 }
 
+// The pixels a row piece needs at its font. A box keeps 2 pixels clear on either
+// side of its text and one for the caret; its widest text is its widest digit
+// repeated to its length, so no date it can hold scrolls out of sight.
+int neededWidth(const QWidget* piece) {
+    const QFontMetrics fm(piece->font());
+    if (auto* b = qobject_cast<const QLineEdit*>(piece)) {
+        int widest = 0;
+        for (char d = '0'; d <= '9'; ++d)
+            widest =
+                std::max(widest, fm.horizontalAdvance(QString(b->maxLength(), QLatin1Char(d))));
+        return widest + 2 * 2 + 1;
+    }
+    return fm.horizontalAdvance(static_cast<const QLabel*>(piece)->text());
+}
+
 QString twoDigits(int n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
@@ -64,7 +89,6 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
 
     QFont small = font();
     small.setPixelSize(11);
-    const int lefts[4] = {0, 120, 480, 840};
     for (int pos = 1; pos <= 3; ++pos) {
         auto* b = new QLineEdit(this);
         b->setObjectName(QStringLiteral("txtDate"));
@@ -77,10 +101,10 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
         b->setText(pos == 3 ? QStringLiteral("2000") : QStringLiteral("01"));
         b->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), b));
-        b->setGeometry(px(lefts[pos]), px(45), px(pos == 3 ? 375 : 195), px(195));
         b->installEventFilter(this);
         connect(b, &QLineEdit::textEdited, this, [this] { edited_ = true; });
         boxes_[size_t(pos)] = b;
+        row_[size_t(2 * (pos - 1))] = b;
     }
     for (int i = 1; i <= 2; ++i) {
         auto* slash = new QLabel(QStringLiteral("/"), this);
@@ -89,7 +113,7 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
         slash->setAutoFillBackground(true);
         slash->setPalette(white);
         slash->setAlignment(Qt::AlignCenter);
-        slash->setGeometry(px(i == 1 ? 360 : 720), px(45), px(135), px(195));
+        row_[size_t(2 * i - 1)] = slash;
     }
     setTabOrder(boxes_[1], boxes_[2]);
     setTabOrder(boxes_[2], boxes_[3]);
@@ -120,6 +144,9 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
     rightYear->setText(QStringLiteral(">>"));
     connect(rightYear, &QToolButton::clicked, this, &zvDate::showNextYear);
 
+    placeRow();
+    border_->resize(wholeWidth_, border_->height());
+    cmdOpen_->move(wholeWidth_ - cmdOpen_->width() - px(30), cmdOpen_->y());
     resizing_ = true;
     resize(closedSize());
     resizing_ = false;
@@ -338,8 +365,23 @@ QSize zvDate::closedSize() const {
     return border_->size();
 }
 
+void zvDate::placeRow() {
+    int grown = 0;  // what the pieces to the left took beyond their drawn width
+    for (size_t i = 0; i < row_.size(); ++i) {
+        const int drawn = px(kRow[i].width);
+        const int width = std::max(drawn, neededWidth(row_[i]));
+        row_[i]->setGeometry(px(kRow[i].left) + grown, px(kRowTop), width, px(kRowHeight));
+        grown += width - drawn;
+    }
+    wholeWidth_ = px(kClosedWidth) + grown;
+}
+
+QSize zvDate::sizeHint() const {
+    return {wholeWidth_, closedSize().height()};
+}
+
 QSize zvDate::minimumSizeHint() const {
-    return {0, closedSize().height()};
+    return sizeHint();
 }
 
 void zvDate::dropDown() {
@@ -526,4 +568,8 @@ void zvDate::showEvent(QShowEvent* event) {
 void zvDate::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::EnabledChange) closeUp();
+    if (event->type() == QEvent::FontChange) {
+        placeRow();
+        updateGeometry();
+    }
 }

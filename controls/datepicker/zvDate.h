@@ -25,8 +25,10 @@ public:
 
     explicit zvDate(QWidget* parent = nullptr);
 
-    // The width stays the host's; the height is the closed picker's, so a layout
-    // never squeezes the date boxes or lays the next control over them.
+    // Both the width that shows the whole date (the boxes, slashes and drop
+    // button, wider than drawn when the control's font needs it) and the closed
+    // height: a layout neither cuts the date nor lays the next control over it.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
     base::DateTime value() const;
@@ -91,9 +93,15 @@ private:
     void closeCalendar();
     void moveShown(int months);
     QSize closedSize() const;
+    // Places the boxes and slashes at their drawn places, widened where the font
+    // needs it, and sets the width the whole date takes.
+    void placeRow();
 
     QLabel* border_;
     std::array<QLineEdit*, 4> boxes_{};  // 1 to 3 by position
+    // The closed row's boxes and slashes, left to right.
+    std::array<QWidget*, 5> row_{};
+    int wholeWidth_ = 0;
     QToolButton* cmdOpen_;
     base::DateTime value_;
     int shownDay_ = 1, shownMonth_ = 1, shownYear_ = 2000;

@@ -66,7 +66,7 @@ QString withUtf8(const QString& connectionString) {
     return cs + QStringLiteral("CHARSET=utf8mb4;");
 }
 
-QString textOf(const Value& v) {
+QString catalogText(const Value& v) {
     return v.isText() ? v.asText() : v.isNull() ? QString() : v.toText();
 }
 std::int64_t integerOf(const Value& v) {
@@ -320,12 +320,12 @@ QStringList OdbcBackend::tablesOfType(const QString& type) {
     QStringList names;
     for (int r = 0; r < rs.recordCount(); ++r) {
         // SQL Server lists its own catalogue views with the user's.
-        const QString owner = textOf(rs.cell(r, 1));
+        const QString owner = catalogText(rs.cell(r, 1));
         if (dialect_ == Dialect::SqlServer &&
             (owner.compare(QLatin1String("INFORMATION_SCHEMA"), Qt::CaseInsensitive) == 0 ||
              owner.compare(QLatin1String("sys"), Qt::CaseInsensitive) == 0))
             continue;
-        names << textOf(rs.cell(r, 2));
+        names << catalogText(rs.cell(r, 2));
     }
     return names;
 }
@@ -380,22 +380,22 @@ std::vector<ColumnInfo> OdbcBackend::columnsOf(const QString& name) {
 
     const Recordset pk = primaryKey(name);
     QStringList keyColumns;
-    for (int r = 0; r < pk.recordCount(); ++r) keyColumns << textOf(pk.cell(r, 3));
+    for (int r = 0; r < pk.recordCount(); ++r) keyColumns << catalogText(pk.cell(r, 3));
 
     std::vector<ColumnInfo> out;
     for (int r = 0; r < rs.recordCount(); ++r) {
         // The name is a search pattern, where "_" stands for any character.
-        if (textOf(rs.cell(r, 2)).compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (catalogText(rs.cell(r, 2)).compare(name, Qt::CaseInsensitive) != 0) continue;
         ColumnInfo c;
-        c.name = textOf(rs.cell(r, 3));
-        const QString typeName = textOf(rs.cell(r, 5));
+        c.name = catalogText(rs.cell(r, 3));
+        const QString typeName = catalogText(rs.cell(r, 5));
         c.type = adoTypeOfSqlType(int(integerOf(rs.cell(r, 4))), typeName);
         const std::int64_t size = integerOf(rs.cell(r, 6));
         c.size = definedSizeOf(c.type, std::min<std::int64_t>(size, INT32_MAX));
         c.declaredType = declaredTypeOf(typeName, c.type, size, int(integerOf(rs.cell(r, 8))));
         c.nullable = integerOf(rs.cell(r, 10)) != SQL_NO_NULLS;
         // The default as an SQL expression ('text', 0, CURRENT_TIMESTAMP); none is "".
-        c.defaultValue = textOf(rs.cell(r, 12));
+        c.defaultValue = catalogText(rs.cell(r, 12));
         if (c.defaultValue.compare(QLatin1String("NULL"), Qt::CaseInsensitive) == 0)
             c.defaultValue.clear();
         c.position = int(integerOf(rs.cell(r, 16)));
@@ -421,8 +421,8 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
     QString keyName;
     QStringList keyColumns;
     for (int r = 0; r < pk.recordCount(); ++r) {
-        keyColumns << textOf(pk.cell(r, 3));
-        keyName = textOf(pk.cell(r, 5));
+        keyColumns << catalogText(pk.cell(r, 3));
+        keyName = catalogText(pk.cell(r, 5));
     }
 
     struct Part {
@@ -433,7 +433,7 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
     std::map<QString, std::vector<Part>> parts;
     for (int r = 0; r < rs.recordCount(); ++r) {
         if (integerOf(rs.cell(r, 6)) == SQL_TABLE_STAT) continue;
-        const QString index = textOf(rs.cell(r, 5));
+        const QString index = catalogText(rs.cell(r, 5));
         auto it = std::find_if(out.begin(), out.end(),
                                [&](const IndexInfo& i) { return i.name == index; });
         if (it == out.end()) {
@@ -443,7 +443,7 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
             info.unique = integerOf(rs.cell(r, 3)) == 0;
             out.push_back(info);
         }
-        parts[index].push_back({int(integerOf(rs.cell(r, 7))), textOf(rs.cell(r, 8))});
+        parts[index].push_back({int(integerOf(rs.cell(r, 7))), catalogText(rs.cell(r, 8))});
     }
     for (IndexInfo& info : out) {
         auto& p = parts[info.name];

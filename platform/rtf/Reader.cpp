@@ -21,9 +21,6 @@ namespace rtf {
 
 namespace {
 
-// Twips (1/1440 inch) to the document's units, pixels at 96 to the inch.
-constexpr double kTwipsPerPixel = 15.0;
-
 enum class Dest { Text, FontTable, ColorTable, Picture, Numbering };
 
 struct CharState {

@@ -9,6 +9,9 @@
 //   rtf::toPlainText            the plain text of an RTF text, as the box gives it
 namespace rtf {
 
+// Twips (1/1440 inch) to the document's units, pixels at 96 to the inch.
+inline constexpr double kTwipsPerPixel = 15.0;
+
 // The resource kind under which the reader keeps a picture's original bytes, so
 // that the writer stores them again as they came (a JPEG is not recompressed).
 // The displayable image is kept as QTextDocument::ImageResource under the same name.

@@ -19,8 +19,6 @@ namespace rtf {
 
 namespace {
 
-constexpr double kTwipsPerPixel = 15.0;
-
 bool isSymbolFont(const QString& family) {
     static const QStringList symbols = {QStringLiteral("Symbol"), QStringLiteral("Wingdings"),
                                         QStringLiteral("Wingdings 2"),

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -266,6 +268,88 @@ TEST(zvDate, ALayoutKeepsTheClosedHeightAndPutsTheNextControlBelowIt) {
     const int closed = date->findChild<QLabel*>("lblBorder")->height();
     EXPECT_EQ(date->height(), closed);
     EXPECT_GE(show->y(), date->y() + closed);
+}
+
+// A box shows its text whole when moving the caret from the first digit to the
+// last does not scroll it (the caret itself is drawn only in the focused box).
+bool showsWholeText(QLineEdit* b) {
+    b->setCursorPosition(0);
+    const QImage first = b->grab().toImage();
+    b->setCursorPosition(int(b->text().size()));
+    return b->grab().toImage() == first;
+}
+
+QRect inWindow(const QWidget* w) {
+    return QRect(w->mapTo(w->window(), QPoint(0, 0)), w->size());
+}
+
+// A screen's row of captions, two pickers and a button, its window made as small
+// as its layout lets it: each date shows whole, clear of its neighbours.
+TEST(zvDate, ASqueezingLayoutShowsEveryBoxWholeAtTheControlsFont) {
+    enum class WideFont { None, BeforeShowing, AfterShowing };
+    struct Case {
+        const char* name;
+        const char* pattern;
+        WideFont wide;
+    };
+    const Case cases[] = {
+        {"drawn font", "dd/MM/yyyy", WideFont::None},
+        {"month first", "MM/dd/yyyy", WideFont::None},
+        {"wide font before showing", "dd/MM/yyyy", WideFont::BeforeShowing},
+        {"wide font after showing", "MM/dd/yyyy", WideFont::AfterShowing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        zvDate::setShortDatePattern(c.pattern);
+        QWidget page;
+        auto* row = new QHBoxLayout(&page);
+        row->setSpacing(0);
+        row->addWidget(new QLabel("From", &page));
+        auto* from = new zvDate(&page);
+        from->setValue(base::DateTime::fromParts(2024, 12, 28));
+        row->addWidget(from);
+        row->addWidget(new QLabel("To", &page));
+        auto* to = new zvDate(&page);
+        to->setValue(base::DateTime::fromParts(2008, 8, 8));
+        row->addWidget(to);
+        auto* show = new QPushButton("Show", &page);
+        row->addWidget(show);
+        QFont wide = page.font();
+        wide.setLetterSpacing(QFont::AbsoluteSpacing, 5);
+        if (c.wide == WideFont::BeforeShowing) page.setFont(wide);
+        page.show();
+        QApplication::processEvents();
+        if (c.wide == WideFont::AfterShowing) {
+            page.setFont(wide);
+            QApplication::processEvents();
+        }
+        page.resize(1, 1);
+        show->setFocus();
+        QApplication::processEvents();
+
+        const QList<QWidget*> order{from, row->itemAt(2)->widget(), to, show};
+        for (int i = 1; i < order.size(); ++i)
+            EXPECT_LE(inWindow(order[i - 1]).right(), inWindow(order[i]).left()) << i;
+        for (zvDate* d : {from, to}) {
+            EXPECT_EQ(d->height(), d->findChild<QLabel*>("lblBorder")->height());
+            const QRect open = inWindow(d->findChild<QToolButton*>("cmdOpen"));
+            QRect last;
+            for (QWidget* piece :
+                 {static_cast<QWidget*>(d->box(1)), d->findChild<QWidget*>("lblSlash1"),
+                  static_cast<QWidget*>(d->box(2)), d->findChild<QWidget*>("lblSlash2"),
+                  static_cast<QWidget*>(d->box(3))}) {
+                const QRect r = inWindow(piece);
+                EXPECT_TRUE(inWindow(d).contains(r)) << piece->objectName().toStdString();
+                EXPECT_LT(r.right(), open.left()) << piece->objectName().toStdString();
+                EXPECT_GT(r.right(), last.right()) << piece->objectName().toStdString();
+                last = r;
+            }
+            EXPECT_TRUE(inWindow(d).contains(open));
+            for (int pos = 1; pos <= 3; ++pos)
+                EXPECT_TRUE(showsWholeText(d->box(pos))) << d->box(pos)->text().toStdString();
+        }
+    }
+    zvDate::setShortDatePattern("dd/MM/yyyy");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -13,7 +14,6 @@
 #include "app/core/AppState.h"
 #include "app/dbtools/ExportTables.h"
 #include "app/dbtools/frmexport.h"
-#include "controls/datepicker/zvDate.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "controls/datepicker/zvDate.h"
@@ -73,8 +73,9 @@ TEST_P(DataExport, DataExportMakesItsFileInTheProgramFolderWithTheFourTables) {
     {
         dbtools::frmexport smallest;
         const zvDate drawn;
+        // What the window's layout lets it squeeze each picker to.
         for (zvDate* d : {smallest.fromdte, smallest.todte})
-            EXPECT_GE(d->minimumWidth(), drawn.width());
+            EXPECT_GE(QWidgetItem(d).minimumSize().width(), drawn.width());
         const QSize held = smallest.minimumSize();
         smallest.Frame1->show();
         const QSize needed = smallest.layout()->totalMinimumSize();

@@ -32,19 +32,12 @@ void central(LabReport& lab) {
 
 namespace body {
 
-namespace {
-QString Setting(const char* code) {
-    return ReportValue(QString::fromLatin1(code));
-}
-bool IsY(const char* code) {
-    return ReportSwitch(QString::fromLatin1(code), SwitchTest::EqualsY);
-}
-}  // namespace
+namespace {}  // namespace
 
 void BuildFrame(BodyBuilder& b) {
     report::Report& r = b.r;
-    b.detailFont = Setting("lbfntdt");
-    const QString sizeText = Setting("lbszedt");
+    b.detailFont = ReportValue("lbfntdt");
+    const QString sizeText = ReportValue("lbszedt");
     if (const auto size = base::parseNumber(sizeText.trimmed())) {
         b.detailSize = *size;
     } else {
@@ -67,11 +60,11 @@ void BuildFrame(BodyBuilder& b) {
         head.addField(QString::fromLatin1(f), 0, 0).setSuppress(true);
     b.GROUP1SECT = &head;
     report::ReportObject& name = head.addField(QStringLiteral("{ADO.HNAME}"), 0, 0);
-    name.setBold(IsY("lbrqbltst"));
-    name.setFontName(Setting("lbfnttname"));
+    name.setBold(ReportIsY("lbrqbltst"));
+    name.setFontName(ReportValue("lbfnttname"));
     name.setFontSize(getFontsizeforRepoTun(QStringLiteral("lbszetname")));
     name.setTextColourRgb(ReportColour(QStringLiteral("lbclthname")));
-    name.setUnderline(IsY("luhname"));
+    name.setUnderline(ReportIsY("luhname"));
     name.setTop(b.headNameTop);
     name.setHeight(400);
     name.setWidth(b.W);
@@ -94,7 +87,7 @@ void BuildFrame(BodyBuilder& b) {
     remarks.setWidth(b.W);
     report::Section& after = gf.addSection();
     after.setHeight(0);
-    report::ReportObject& line = after.addText(Setting("lbprnthd"), 0, 0);
+    report::ReportObject& line = after.addText(ReportValue("lbprnthd"), 0, 0);
     line.setCanGrow(true);
     line.setWidth(b.W);
     for (int i = 1; i <= gf.count(); ++i) gf.section(i).setSuppressIfBlank(true);

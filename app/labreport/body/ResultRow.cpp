@@ -5,16 +5,9 @@
 namespace labreport::body {
 
 namespace {
-QString Setting(const char* code) {
-    return ReportValue(QString::fromLatin1(code));
-}
-bool IsY(const char* code) {
-    return ReportSwitch(QString::fromLatin1(code), SwitchTest::EqualsY);
-}
-
 report::ReportObject& Caption(BodyBuilder& b, report::Section& s, const char* textCode,
                               const char* name, double width) {
-    report::ReportObject& o = s.addText(Setting(textCode), 0, 0);
+    report::ReportObject& o = s.addText(ReportValue(textCode), 0, 0);
     o.setName(QString::fromLatin1(name));
     o.setLeft(b.columnCursor);
     o.setTop(100);
@@ -32,7 +25,7 @@ void SuppressIf(report::SectionInstance& i, const char* name, bool hidden) {
 }  // namespace
 
 void BuildCaptionRow(BodyBuilder& b) {
-    if (!IsY("lbrqinvest")) return;
+    if (!ReportIsY("lbrqinvest")) return;
     report::Area& gh = b.headGroup->header();
     gh.addSection().setHeight(0);
     report::Section& captions = gh.section(3);
@@ -40,17 +33,17 @@ void BuildCaptionRow(BodyBuilder& b) {
     report::ReportObject& flags = captions.addField(QStringLiteral("{ADO.HEADVAL}"), 0, 0);
     flags.setName(QStringLiteral("HEADVALTEXT"));
     flags.setSuppress(true);
-    if (IsY("lbbdpname")) captions.addBox(0, 0, b.W, 0).setExtendToBottom(true);
-    if (IsY("lbrqtname")) Caption(b, captions, "lbastname", "TESTNAME", b.s.testNameWidth);
+    if (ReportIsY("lbbdpname")) captions.addBox(0, 0, b.W, 0).setExtendToBottom(true);
+    if (ReportIsY("lbrqtname")) Caption(b, captions, "lbastname", "TESTNAME", b.s.testNameWidth);
     b.columnCursor += b.s.testNameWidth + 100;
-    if (IsY("lbrqresult")) Caption(b, captions, "lbasresult", "RESULT", b.s.resultWidth);
+    if (ReportIsY("lbrqresult")) Caption(b, captions, "lbasresult", "RESULT", b.s.resultWidth);
     b.columnCursor += b.s.resultWidth + 100;
-    if (IsY("lbrqunits")) Caption(b, captions, "lbasunits", "UNITS", b.s.unitsWidth);
+    if (ReportIsY("lbrqunits")) Caption(b, captions, "lbasunits", "UNITS", b.s.unitsWidth);
     b.columnCursor += b.s.unitsWidth + 100;
-    if (IsY("lbrqnorng") && b.s.rangeWidth != 0)
+    if (ReportIsY("lbrqnorng") && b.s.rangeWidth != 0)
         Caption(b, captions, "lbasnorng", "NORNG", b.s.rangeWidth);
     b.columnCursor += b.s.rangeWidth + 100;
-    if (IsY("headrepete")) gh.setRepeatGroupHeader(true);
+    if (ReportIsY("headrepete")) gh.setRepeatGroupHeader(true);
 
     // Each head shows the captions of the columns its own flags print.
     captions.setFormatHandler([](report::SectionInstance& i) {
@@ -80,36 +73,36 @@ void BuildResultRow(BodyBuilder& b) {
         o.setCanGrow(true);
         return o;
     };
-    if (IsY("lbrqtname")) {
+    if (ReportIsY("lbrqtname")) {
         b.sensitivityLeft = report::toTwips(b.columnCursor);
         b.sensitivityWidth = report::toTwips(s.testNameWidth);
         report::ReportObject& o = field("{ADO.TNAME}", "DETTNAME", s.testNameWidth);
         o.setTextColourRgb(ReportColour(QStringLiteral("lbcltname")));
-        o.setBold(IsY("lbrqbltst"));
-        o.setUnderline(IsY("luhname"));
+        o.setBold(ReportIsY("lbrqbltst"));
+        o.setUnderline(ReportIsY("luhname"));
     }
     b.columnCursor += s.testNameWidth + 100;
-    if (IsY("lbrqresult"))
+    if (ReportIsY("lbrqresult"))
         field("{ADO.TVAL}", "DETRESULT", s.resultWidth).setTextFormat(report::TextFormat::Rtf);
     b.columnCursor += s.resultWidth + 100;
-    if (IsY("lbrqunits")) {
+    if (ReportIsY("lbrqunits")) {
         report::ReportObject& o = field("{ADO.UNITS}", "DETUNITS", s.unitsWidth);
         o.setTextColourRgb(ReportColour(QStringLiteral("lbclunits")));
-        o.setBold(IsY("lbrqblunt"));
+        o.setBold(ReportIsY("lbrqblunt"));
     }
     b.columnCursor += s.unitsWidth + 100;
-    if (IsY("lbrqnorng")) {
+    if (ReportIsY("lbrqnorng")) {
         report::ReportObject& o = field("{ADO.NORANGE}", "DETRANGE", s.rangeWidth);
         o.setTextColourRgb(ReportColour(QStringLiteral("lbclnorng")));
-        o.setBold(IsY("lbrqblnrg"));
+        o.setBold(ReportIsY("lbrqblnrg"));
     }
     b.columnCursor += s.rangeWidth + 100;
     if (s.sensitivitySameColumn) {
         report::ReportObject& o = row.addField(QStringLiteral("{ADO.SENST}"), 0, 0);
         o.setLeft(b.sensitivityLeft);
         o.setWidth(b.sensitivityWidth);
-        o.setFontName(Setting("lculsenfnt"));
-        o.setFontSize(core::ToDbl(base::Value(Setting("lculsensiz"))));
+        o.setFontName(ReportValue("lculsenfnt"));
+        o.setFontSize(core::ToDbl(base::Value(ReportValue("lculsensiz"))));
         o.setTextColourRgb(ReportColour(QStringLiteral("lculsencol")));
         o.setCanGrow(true);
     }
@@ -121,7 +114,7 @@ void BuildResultRow(BodyBuilder& b) {
         o.setCanGrow(true);
         o.setLeft(100);
         o.setWidth(b.W - 100);
-        o.setFontName(Setting("lbmthdfn"));
+        o.setFontName(ReportValue("lbmthdfn"));
         o.setFontSize(getFontsizeforRepoTun(QStringLiteral("lbmthdfsz")));
         o.setBold(ReportSwitch(QStringLiteral("lbmthdftyp"), SwitchTest::ReadsTrue));
         o.setTextColourRgb(ReportColour(QStringLiteral("lbmthdfcol")));

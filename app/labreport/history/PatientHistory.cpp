@@ -7,14 +7,11 @@
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 
 namespace labreport {
 
 namespace {
-
-QString Key(const QString& text) {
-    return text.trimmed().toUpper();
-}
 
 db::Recordset Read(db::Connection& conn, const QString& sql, const db::Params& params) {
     core::RememberQuery(sql, params);
@@ -46,8 +43,8 @@ PatientHistoryData ReadPatientHistory(const HistoryPatient& patient, const base:
     for (; !labs.eof(); labs.moveNext()) {
         HistoryLab l{core::ToStr(labs.value(0)).trimmed(), core::ToDate(labs.value(1))};
         // A lab number booked twice would be one column: its results meet there.
-        if (column.contains(Key(l.labno))) continue;
-        column.insert(Key(l.labno), int(h.labs.size()));
+        if (column.contains(core::TrimUpper(l.labno))) continue;
+        column.insert(core::TrimUpper(l.labno), int(h.labs.size()));
         h.labs.push_back(l);
     }
     if (h.labs.empty()) return h;
@@ -66,14 +63,14 @@ PatientHistoryData ReadPatientHistory(const HistoryPatient& patient, const base:
     QHash<QString, int> row;  // by the test code
     const int width = int(h.labs.size());
     for (; !rs.eof(); rs.moveNext()) {
-        const QString type = Key(core::ToStr(rs.value(1)));
+        const QString type = core::TrimUpper(core::ToStr(rs.value(1)));
         if (type == QLatin1String("PARAGRAPH") || type == QLatin1String("X") ||
             type == QLatin1String("TABLE"))
             continue;
-        const auto col = column.constFind(Key(core::ToStr(rs.value(0))));
+        const auto col = column.constFind(core::TrimUpper(core::ToStr(rs.value(0))));
         if (col == column.constEnd()) continue;
         const QString tcode = core::ToStr(rs.value(3));
-        auto at = row.constFind(Key(tcode));
+        auto at = row.constFind(core::TrimUpper(tcode));
         if (at == row.constEnd()) {
             HistoryTest t;
             t.tcode = tcode.trimmed();
@@ -82,19 +79,19 @@ PatientHistoryData ReadPatientHistory(const HistoryPatient& patient, const base:
             t.sno = core::ToDbl(rs.value(6));
             t.headPlace = core::ToDbl(rs.value(7));
             for (int i = 0; i < width; ++i) t.values << QString();
-            at = row.insert(Key(tcode), int(h.tests.size()));
+            at = row.insert(core::TrimUpper(tcode), int(h.tests.size()));
             h.tests.push_back(t);
         }
         h.tests[*at].values[*col] = core::ToStr(rs.value(2)).trimmed();
     }
-    std::stable_sort(h.tests.begin(), h.tests.end(),
-                     [](const HistoryTest& a, const HistoryTest& b) {
-                         if (a.headPlace != b.headPlace) return a.headPlace < b.headPlace;
-                         const int head = Key(a.lcode).compare(Key(b.lcode));
-                         if (head != 0) return head < 0;
-                         if (a.sno != b.sno) return a.sno < b.sno;
-                         return Key(a.tcode) < Key(b.tcode);
-                     });
+    std::stable_sort(
+        h.tests.begin(), h.tests.end(), [](const HistoryTest& a, const HistoryTest& b) {
+            if (a.headPlace != b.headPlace) return a.headPlace < b.headPlace;
+            const int head = core::TrimUpper(a.lcode).compare(core::TrimUpper(b.lcode));
+            if (head != 0) return head < 0;
+            if (a.sno != b.sno) return a.sno < b.sno;
+            return core::TrimUpper(a.tcode) < core::TrimUpper(b.tcode);
+        });
     return h;
 }
 

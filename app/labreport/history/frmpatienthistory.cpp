@@ -78,10 +78,7 @@ frmpatienthistory::frmpatienthistory(QWidget* parent) : QWidget(parent) {
     to->setObjectName(QStringLiteral("Label4"));
     todte = new zvDate(this);
     todte->setObjectName(QStringLiteral("todte"));
-    for (zvDate* d : {fromdte, todte}) {
-        d->setMinimumSize(d->size());
-        d->setValue(base::DateTime::now().datePart());
-    }
+    for (zvDate* d : {fromdte, todte}) d->setValue(base::DateTime::now().datePart());
     Command1 = new QPushButton(this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));

@@ -41,6 +41,10 @@
 
 namespace printing {
 
+// Angles: the writer's own pi, in single precision, so that a quarter turn gives
+// exactly 0 and 1 once rounded.
+inline const float kDegree = static_cast<float>(3.141592 / 180.0);
+
 // Units of the caller's lengths (ScaleMode).
 enum PdfScaleMode : int {
     ScalePoints = 0,

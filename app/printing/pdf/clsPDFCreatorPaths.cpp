@@ -10,8 +10,6 @@ namespace printing {
 
 namespace {
 
-const float kDegree = static_cast<float>(3.141592 / 180.0);
-
 // A quarter circle as one Bézier segment with its control points at 0.55 of the
 // radius from the end points.
 float controlDistance(float radius) {

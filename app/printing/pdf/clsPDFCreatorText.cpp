@@ -11,10 +11,6 @@ namespace printing {
 
 namespace {
 
-// Angles: the writer's own pi, in single precision, so that a quarter turn gives
-// exactly 0 and 1 once rounded.
-const float kDegree = static_cast<float>(3.141592 / 180.0);
-
 // The standard colours of the system colours (&H800000nn: the element nn), as a
 // desktop shows them by default; a report drawn with them prints what the screen
 // showed.

@@ -30,12 +30,6 @@ using namespace previewtext;
 const QColor kRuleColour(200, 200, 200);
 const QColor kBandColour(224, 224, 224);
 
-report::Alignment alignmentOf(int a) {
-    if (a == 1) return report::Alignment::Right;
-    if (a == 2) return report::Alignment::Centre;
-    return report::Alignment::Left;
-}
-
 }  // namespace
 
 qint64 PreviewReportWidth(const ReportColumns& columns, int wdthmul) {
@@ -125,7 +119,7 @@ void PreviewPageBuilder::relay(PreviewLabel& l) {
     it.rect = QRect(int(even(l.left)), int(even(l.top)), int(even(l.width)), int(even(l.height)));
     // A label shows "&" where its caption holds "&&".
     it.plainText = QString(l.caption).replace(QStringLiteral("&&"), QStringLiteral("&"));
-    report::relayLabel(it, alignmentOf(l.alignment));
+    report::relayLabel(it, PreviewAlignment(l.alignment));
 }
 
 void PreviewPageBuilder::setLabel(PreviewLabel& l, double left, double top, double width,

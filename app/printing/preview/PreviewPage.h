@@ -31,6 +31,13 @@ struct PreviewLabel {
     int item = -1;        // in the page's items
 };
 
+// The drawing alignment of a label's alignment number.
+inline report::Alignment PreviewAlignment(int a) {
+    if (a == 1) return report::Alignment::Right;
+    if (a == 2) return report::Alignment::Centre;
+    return report::Alignment::Left;
+}
+
 // One page of a preview: retained drawing items, held as the placed items of one
 // page of the preview's report::Layout, and the labels by their index.
 struct PreviewPage {

@@ -27,12 +27,6 @@ namespace printing {
 
 namespace {
 
-report::Alignment alignmentOf(int a) {
-    if (a == 1) return report::Alignment::Right;
-    if (a == 2) return report::Alignment::Centre;
-    return report::Alignment::Left;
-}
-
 QPushButton* button(QWidget* parent, QLayout* layout, const char* name, const QString& caption) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -316,7 +310,7 @@ void testform::relayPage(int p) {
     for (auto& [index, l] : pg.labels) {
         report::PlacedItem& it = items[size_t(l.item)];
         it.rect.setWidth(int(std::nearbyint(l.width)));
-        report::relayLabel(it, alignmentOf(l.alignment));
+        report::relayLabel(it, PreviewAlignment(l.alignment));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "clsReportWriter.h"
 
 #include "TabularReportServices.h"
+#include "TotalRules.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/ProgramValues.h"
@@ -16,20 +17,10 @@ namespace printing {
 namespace {
 
 constexpr double charWidth = 0.18;
-enum TotalLevel { SubGroupTotal, GroupTotal, GrandTotal };
-
-QString norm(const QString& t) {
-    return t.trimmed().toUpper();
-}
-
 // A group caption's template over the current row, with functions of its own.
 QString evalCaption(const QString& text, const db::Recordset& rs) {
     DYNFUNC fn;
     return EvalReportExpression(text, &rs, fn);
-}
-
-bool totalled(const prnclass& c) {
-    return c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y");
 }
 
 }  // namespace
@@ -103,9 +94,9 @@ PdfRow clsReportWriter::dataRow() {
 bool clsReportWriter::chkGrpCondition() {
     if (!hasGroup_) return true;
     db::Recordset& rs = *r_.job.rs;
-    if (norm(core::ToStr(rs.value(groupField_))) != norm(dbfld_)) return false;
+    if (normalised(core::ToStr(rs.value(groupField_))) != normalised(dbfld_)) return false;
     if (r_.job.group.trimmed().isEmpty()) return true;
-    return norm(core::ToStr(rs.value(r_.job.group))) == norm(subValue_);
+    return normalised(core::ToStr(rs.value(r_.job.group))) == normalised(subValue_);
 }
 
 void clsReportWriter::printGrp() {
@@ -131,7 +122,7 @@ void clsReportWriter::PrintGroupHeader() {
         return;
     }
     db::Recordset& rs = *r_.job.rs;
-    if (norm(core::ToStr(rs.value(groupField_))) != norm(dbfld_)) printGrp();
+    if (normalised(core::ToStr(rs.value(groupField_))) != normalised(dbfld_)) printGrp();
     printSubGrp();
 }
 
@@ -177,7 +168,8 @@ void clsReportWriter::PrintGroupFooter() {
     db::Recordset& rs = *r_.job.rs;
     const bool subGrouped = !r_.job.group.trimmed().isEmpty();
     if (subGrouped) totalRow(SubGroupTotal);
-    if (!subGrouped || rs.eof() || norm(core::ToStr(rs.value(groupField_))) != norm(dbfld_))
+    if (!subGrouped || rs.eof() ||
+        normalised(core::ToStr(rs.value(groupField_))) != normalised(dbfld_))
         totalRow(GroupTotal);
 }
 

@@ -1,6 +1,7 @@
 #include "printdos.h"
 
 #include "ReportRenderers.h"
+#include "TotalRules.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -17,13 +18,7 @@ namespace printing {
 
 namespace {
 
-enum TotalLevel { SubGroupTotal, GroupTotal, GrandTotal };
-
 const QString formFeed(QChar(12));
-
-QString norm(const QString& t) {
-    return t.trimmed().toUpper();
-}
 
 QString blanks(int n) {
     return QString(qMax(0, n), QLatin1Char(' '));
@@ -326,7 +321,7 @@ void printdos::showreport(printclass& prc) {
     subField_ = hasSub ? job.group : QString();
     auto value = [&](const QString& f) { return core::ToStr(rs.value(f)); };
     QString curGroup = grouped && !rs.eof() ? value(groupField_) : QString();
-    subValue_ = hasSub && !rs.eof() ? norm(value(subField_)) : QString();
+    subValue_ = hasSub && !rs.eof() ? normalised(value(subField_)) : QString();
     bool headingPrinted = false;
     bool subPending = hasSub;
     bool firstGroup = true;
@@ -334,14 +329,14 @@ void printdos::showreport(printclass& prc) {
     while (!rs.eof()) {
         bool same = true;
         if (grouped) {
-            same = norm(value(groupField_)) == norm(curGroup);
-            if (same && hasSub) same = norm(value(subField_)) == norm(subValue_);
+            same = normalised(value(groupField_)) == normalised(curGroup);
+            if (same && hasSub) same = normalised(value(subField_)) == normalised(subValue_);
         }
         if (same) {
             ++serial_;
             if (!headingPrinted && grouped) {
                 if (hasSub) {
-                    subValue_ = norm(value(subField_));
+                    subValue_ = normalised(value(subField_));
                     subPending = true;
                 }
                 const QString title = titleValue();
@@ -385,7 +380,7 @@ void printdos::showreport(printclass& prc) {
                 subValue_ = value(subField_);
                 subPending = true;
             }
-            if (!hasSub || norm(value(groupField_)) != norm(curGroup)) {
+            if (!hasSub || normalised(value(groupField_)) != normalised(curGroup)) {
                 headingPrinted = false;
                 if (anySub) prc.printline(pitch_ + rule_, true);
                 printTotal(prc, GroupTotal);

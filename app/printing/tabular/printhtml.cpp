@@ -1,6 +1,7 @@
 #include "printhtml.h"
 
 #include "ReportDispatch.h"
+#include "TotalRules.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/ProgramValues.h"
@@ -17,16 +18,10 @@ namespace printing {
 
 namespace {
 
-enum TotalLevel { SubGroupTotal, GroupTotal, GrandTotal };
-
 const QString shade = QStringLiteral("bgcolor=E9E9E9");
 
 QString bold(const QString& text) {
     return PrinterCode(14) + text + PrinterCode(15);
-}
-
-QString norm(const QString& text) {
-    return text.trimmed().toUpper();
 }
 
 // A cell text as typed, its line breaks (CR LF, or LF alone as Linux stores them)
@@ -36,10 +31,6 @@ QString cellText(const QString& text) {
     t.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
     t.replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
     return t;
-}
-
-bool totalled(const prnclass& c) {
-    return c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y");
 }
 
 }  // namespace
@@ -226,7 +217,7 @@ void printhtml::write(htmlprint& w, int kind) {
     QString prevSub;
     bool subPending = false;
     if (subGrouped) {
-        prevSub = norm(value(job.group));
+        prevSub = normalised(value(job.group));
         subPending = true;
     }
     bool headerPrinted = false;
@@ -235,8 +226,9 @@ void printhtml::write(htmlprint& w, int kind) {
     while (!rs.eof()) {
         bool current = true;
         if (grouped) {
-            current = norm(value(groupField)) == norm(prevGroup);
-            if (current && subGrouped) current = norm(value(job.group)) == norm(prevSub);
+            current = normalised(value(groupField)) == normalised(prevGroup);
+            if (current && subGrouped)
+                current = normalised(value(job.group)) == normalised(prevSub);
         }
         if (current) {
             ++serial_;
@@ -280,7 +272,8 @@ void printhtml::write(htmlprint& w, int kind) {
                     if (labelTot* t = r_.labelcoll.find(c.varname)) t->SUBTOT1 = t->cntsubtot1 = 0;
             prevSub = value(job.group);
         }
-        if (!groupField.isEmpty() && (!subGrouped || norm(value(groupField)) != norm(prevGroup))) {
+        if (!groupField.isEmpty() &&
+            (!subGrouped || normalised(value(groupField)) != normalised(prevGroup))) {
             headerPrinted = false;
             totalRow(w, GroupTotal);
             for (const prnclass& c : r_.Coll)

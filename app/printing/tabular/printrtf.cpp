@@ -1,6 +1,7 @@
 #include "printrtf.h"
 
 #include <QFileDevice>
+#include "TotalRules.h"
 
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -31,10 +32,6 @@ QByteArray escaped(const QString& text) {
         out += rtf::escapedText(lines[i]);
     }
     return out;
-}
-
-bool totalled(const prnclass& c) {
-    return c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y");
 }
 
 }  // namespace
