@@ -44,6 +44,15 @@ bool isUploadFlag(const QString& column) {
            column.compare(QLatin1String("ismodified"), Qt::CaseInsensitive) == 0;
 }
 
+void ShowVerifyHeadings(ui::Grid* grid) {
+    grid->setTextMatrix(0, 0, QStringLiteral("Lab No."));
+    grid->setTextMatrix(0, 1, QStringLiteral("Check Status"));
+    grid->setColWidth(0, 1500);
+    grid->setColWidth(1, 1000);
+    // The drawn widths cut "Check Status" at this system's fonts.
+    core::WidenColumnsToTexts(grid);
+}
+
 }  // namespace
 
 bool SameAsPortal(const db::Recordset& local, const db::Recordset& portal) {
@@ -85,10 +94,7 @@ frmCorvantisOnlienVerify::frmCorvantisOnlienVerify(QWidget* parent) : QWidget(pa
     grd_Show->setRows(2);
     grd_Show->setFixedRows(1);
     grd_Show->setFixedCols(0);
-    grd_Show->setTextMatrix(0, 0, QStringLiteral("Lab No."));
-    grd_Show->setTextMatrix(0, 1, QStringLiteral("Check Status"));
-    grd_Show->setColWidth(0, 1500);
-    grd_Show->setColWidth(1, 1000);
+    ShowVerifyHeadings(grd_Show);
 
     auto* top = new QHBoxLayout;
     top->addWidget(Label1);
@@ -126,10 +132,7 @@ void frmCorvantisOnlienVerify::verify(const base::DateTime& day) {
     grd_Show->clearCells();
     grd_Show->setRows(2);
     grd_Show->setCols(2);
-    grd_Show->setTextMatrix(0, 0, QStringLiteral("Lab No."));
-    grd_Show->setTextMatrix(0, 1, QStringLiteral("Check Status"));
-    grd_Show->setColWidth(0, 1500);
-    grd_Show->setColWidth(1, 1000);
+    ShowVerifyHeadings(grd_Show);
     try {
         int row = 1;
         for (const QString& labno : BookingsOfDay(day)) {
@@ -141,6 +144,7 @@ void frmCorvantisOnlienVerify::verify(const base::DateTime& day) {
             grd_Show->repaint();
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         }
+        core::WidenColumnsToTexts(grd_Show);
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("Portal verification: ") + e.description(), false, 1, &e);
         ui::msgBox(QStringLiteral("Error :") + e.description());

@@ -6,12 +6,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPainter>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <cmath>
+
+#include "zvDateCalendar.h"
 
 #include "platform/base/NumberText.h"
 #include "platform/ui/FieldValidator.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr int kClosedWidth = 1575;  // twips
-constexpr int kClosedHeight = 285;
-constexpr int kOpenSize = 2500;
 // The closed row from left to right: day or month box, slash, month or day box,
 // slash, year box (left and width in twips, at the drawn font).
 struct RowPiece {
@@ -32,7 +31,6 @@ struct RowPiece {
 constexpr std::array<RowPiece, 5> kRow{
     {{120, 195}, {360, 135}, {480, 195}, {720, 135}, {840, 375}}};
 constexpr int kRowTop = 45, kRowHeight = 195;
-const QColor kMarkColour(255, 255, 0);  // yellow
 
 std::optional<QString>& patternOverride() {
     static std::optional<QString> p;
@@ -41,13 +39,6 @@ std::optional<QString>& patternOverride() {
 
 int px(double twips) {
     return ui::controlPixels(twips);
-}
-double pxf(double twips) {
-    return twips * ui::kControlScale / ui::kTwipsPerPixel;
-}
-// Twips of the control's own layout at a pixel position.
-double layoutTwips(double pixels) {
-    return pixels * ui::kTwipsPerPixel / ui::kControlScale;
 }
 
 int numberOf(const QString& t) {
@@ -85,7 +76,7 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
     white.setColor(QPalette::Window, Qt::white);
     white.setColor(QPalette::Base, Qt::white);
     border_->setPalette(white);
-    border_->setGeometry(0, 0, px(kClosedWidth), px(kClosedHeight));
+    border_->setGeometry(0, 0, px(kClosedWidth), px(zvDate::kClosedHeight));
 
     QFont small = font();
     small.setPixelSize(11);
@@ -103,6 +94,10 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), b));
         b->installEventFilter(this);
         connect(b, &QLineEdit::textEdited, this, [this] { edited_ = true; });
+        // The open calendar marks the day of the boxes' month and year.
+        connect(b, &QLineEdit::textChanged, this, [this] {
+            if (droppedDown_) calendar_->update();
+        });
         boxes_[size_t(pos)] = b;
         row_[size_t(2 * (pos - 1))] = b;
     }
@@ -120,29 +115,14 @@ zvDate::zvDate(QWidget* parent) : QWidget(parent) {
     setFocusProxy(boxes_[1]);
     setFocusPolicy(Qt::StrongFocus);
 
-    auto makeButton = [this](const char* name, int left, int top, int width, int height) {
-        auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setAutoRaise(true);
-        b->setGeometry(px(left), px(top), px(width), px(height));
-        return b;
-    };
-    cmdOpen_ = makeButton("cmdOpen", 1320, 30, 225, 225);
+    cmdOpen_ = new QToolButton(this);
+    cmdOpen_->setObjectName(QStringLiteral("cmdOpen"));
+    cmdOpen_->setFocusPolicy(Qt::NoFocus);
+    cmdOpen_->setAutoRaise(true);
+    cmdOpen_->setGeometry(px(1320), px(30), px(225), px(225));
     cmdOpen_->setArrowType(Qt::DownArrow);
     connect(cmdOpen_, &QToolButton::clicked, this, &zvDate::dropDown);
-    auto* leftYear = makeButton("cmdLeftYear", 45, 360, 225, 195);
-    leftYear->setText(QStringLiteral("<<"));
-    connect(leftYear, &QToolButton::clicked, this, &zvDate::showPreviousYear);
-    auto* leftMonth = makeButton("cmdLeftMonth", 255, 360, 225, 195);
-    leftMonth->setArrowType(Qt::LeftArrow);
-    connect(leftMonth, &QToolButton::clicked, this, &zvDate::showPreviousMonth);
-    auto* rightMonth = makeButton("cmdRightMonth", 2010, 360, 225, 195);
-    rightMonth->setArrowType(Qt::RightArrow);
-    connect(rightMonth, &QToolButton::clicked, this, &zvDate::showNextMonth);
-    auto* rightYear = makeButton("cmdRightYear", 2235, 360, 225, 195);
-    rightYear->setText(QStringLiteral(">>"));
-    connect(rightYear, &QToolButton::clicked, this, &zvDate::showNextYear);
+    calendar_ = new zvDateCalendar(this);
 
     placeRow();
     border_->resize(wholeWidth_, border_->height());
@@ -200,7 +180,7 @@ void zvDate::setValue(const base::DateTime& v) {
     edited_ = false;
     if (droppedDown_) {
         fillCalendar();
-        update();
+        calendar_->update();
     }
 }
 
@@ -255,7 +235,14 @@ void zvDate::normaliseBox(QLineEdit* b) {
 
 bool zvDate::leaveControl(bool strict) {
     for (int pos = 1; pos <= 3; ++pos) normaliseBox(boxes_[size_t(pos)]);
-    closeUp();
+    // The focus is on its way out: a pop-up that closes now would hand it back to
+    // where the window had it last, here, so the calendar goes once the move is over.
+    if (droppedDown_) {
+        droppedDown_ = false;
+        QTimer::singleShot(0, calendar_, [this] {
+            if (!droppedDown_) calendar_->hide();
+        });
+    }
     if (auto d = dateFromBoxes()) {
         setValue(*d);
         return true;
@@ -395,22 +382,55 @@ void zvDate::closeUp() {
     if (droppedDown_) closeCalendar();
 }
 
+QWidget* zvDate::calendar() const {
+    return calendar_;
+}
+
 void zvDate::openCalendar() {
-    resizing_ = true;
-    resize(px(kOpenSize), px(kOpenSize));
-    raise();
+    focusInside();
+    // The field that had the focus refused to let it go: it keeps the user there.
+    if (ui::FieldValidator::returning()) return;
     droppedDown_ = true;
     fillCalendar();
-    update();
-    resizing_ = false;
+    calendar_->popUp();
 }
 
 void zvDate::closeCalendar() {
-    resizing_ = true;
-    resize(closedSize());
     droppedDown_ = false;
-    resizing_ = false;
-    update();
+    calendar_->hide();
+}
+
+void zvDate::calendarHidden() {
+    droppedDown_ = false;
+}
+
+int zvDate::markedDay() const {
+    const bool marked =
+        numberOf(monthBox()->text()) == shownMonth_ && numberOf(yearBox()->text()) == shownYear_;
+    return marked ? shownDay_ : -1;
+}
+
+void zvDate::focusInside() {
+    QWidget* f = QApplication::focusWidget();
+    if (f && isAncestorOf(f)) return;
+    boxes_[1]->setFocus(Qt::OtherFocusReason);
+}
+
+void zvDate::takeBoxesDate() {
+    closeCalendar();
+    focusInside();
+    leaveControl(true);
+}
+
+void zvDate::typeIntoBoxes(QKeyEvent* event) {
+    // The focus is in the control but for the moment a leave takes to close the
+    // calendar.
+    QWidget* target = QApplication::focusWidget();
+    if (!target) target = boxes_[1];
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text(),
+                   event->isAutoRepeat(), ushort(event->count()));
+    QApplication::sendEvent(target, &copy);
+    event->setAccepted(copy.isAccepted());
 }
 
 void zvDate::fillCalendar() {
@@ -434,7 +454,7 @@ void zvDate::moveShown(int months) {
     shownMonth_ = m + 1;
     shownYear_ = y;
     fillCalendar();
-    update();
+    calendar_->update();
 }
 
 void zvDate::showPreviousMonth() {
@@ -459,87 +479,15 @@ void zvDate::pressCalendarAt(double x, double y) {
         const int day = grid_[size_t(row)][size_t(column)];
         if (day < 0) return;
         showDate(day, shownMonth_, shownYear_);
-        edited_ = true;
-        closeUp();
     } else if (y >= 2240) {
         const QDate today = QDate::currentDate();
         showDate(today.day(), today.month(), today.year());
-        edited_ = true;
-        closeUp();
-    }
-}
-
-void zvDate::mousePressEvent(QMouseEvent* event) {
-    if (droppedDown_) {
-        const QPointF p = event->position();
-        pressCalendarAt(layoutTwips(p.x()), layoutTwips(p.y()));
-        event->accept();
+    } else {
         return;
     }
-    QWidget::mousePressEvent(event);
-}
-
-void zvDate::paintEvent(QPaintEvent*) {
-    if (!droppedDown_) return;
-    QPainter p(this);
-    const double h = kClosedHeight;
-    auto rect = [](double x1, double y1, double x2, double y2) {
-        return QRectF(pxf(x1), pxf(y1), pxf(x2 - x1), pxf(y2 - y1));
-    };
-    const QColor face = palette().color(QPalette::Button);
-    p.fillRect(rect(0, h, 2470, 800), face);
-    p.fillRect(rect(0, 800, 2500, 2500), Qt::white);
-    p.fillRect(rect(0, 2240, 2470, 2500), face);
-    p.setPen(Qt::black);
-    p.drawRect(rect(0, h, 2470, 2470));
-    p.drawLine(QPointF(pxf(15), pxf(2485)), QPointF(pxf(2485), pxf(2485)));
-    p.drawLine(QPointF(pxf(2485), pxf(h + 15)), QPointF(pxf(2485), pxf(2485)));
-    p.drawLine(QPointF(0, pxf(800)), QPointF(pxf(2485), pxf(800)));
-    p.drawLine(QPointF(0, pxf(2240)), QPointF(pxf(2485), pxf(2240)));
-
-    QFont f = font();
-    f.setPixelSize(11);
-    const double textH = layoutTwips(QFontMetricsF(f).height());
-    QFont bold = f;
-    bold.setBold(true);
-    p.setFont(bold);
-    p.drawText(rect(0, 350, 2500, 350 + textH), Qt::AlignHCenter | Qt::AlignTop,
-               base::monthName(shownMonth_) + QLatin1Char(' ') + QString::number(shownYear_));
-    p.setFont(f);
-    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    for (int i = 1; i <= 7; ++i) {
-        const double x = (i - 1) * 350 + 25;
-        p.drawText(rect(x, 600, x + 350, 600 + textH), Qt::AlignHCenter | Qt::AlignTop,
-                   QString::fromLatin1(days[i - 1]));
-    }
-    const QDate today = QDate::currentDate();
-    p.drawText(rect(0, 2240 + (240 - textH) / 2, 2500, 2240 + (240 + textH) / 2),
-               Qt::AlignHCenter | Qt::AlignTop,
-               QStringLiteral("%1 %2 %3")
-                   .arg(today.day())
-                   .arg(base::monthName(today.month()))
-                   .arg(today.year(), 4, 10, QLatin1Char('0')));
-
-    const bool marked =
-        numberOf(monthBox()->text()) == shownMonth_ && numberOf(yearBox()->text()) == shownYear_;
-    for (int r = 1; r <= 6; ++r) {
-        const double y = (r - 1) * 240 + 800 + (240 - textH) / 2;
-        for (int c = 1; c <= 7; ++c) {
-            const int day = grid_[size_t(r)][size_t(c)];
-            if (day < 0) continue;
-            if (marked && day == shownDay_) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(kMarkColour);
-                p.drawEllipse(QPointF(pxf((c - 1) * 350 + 200), pxf((r - 1) * 240 + 920)), pxf(120),
-                              pxf(120));
-                p.setPen(Qt::black);
-                p.setBrush(Qt::NoBrush);
-            }
-            const double x = (c - 1) * 350 + 25;
-            p.drawText(rect(x, y, x + 350, y + textH), Qt::AlignHCenter | Qt::AlignTop,
-                       QString::number(day));
-        }
-    }
+    edited_ = true;
+    closeUp();
+    focusInside();
 }
 
 // ---- size ----
@@ -558,11 +506,17 @@ void zvDate::resizeEvent(QResizeEvent* event) {
 
 void zvDate::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!resizing_ && !droppedDown_) {
+    if (!resizing_) {
         resizing_ = true;
         resize(closedSize());
         resizing_ = false;
     }
+}
+
+void zvDate::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The calendar is a window of its own: it would stay behind a hidden control.
+    closeUp();
 }
 
 void zvDate::changeEvent(QEvent* event) {

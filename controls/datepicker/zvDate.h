@@ -8,10 +8,12 @@
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class zvDateCalendar;
 
 // One date typed as day, month and year boxes (in the order of the short-date
 // pattern: month first when it begins with M, else day first; the year is always
-// last), with a month calendar that drops down over the screen.
+// last), with a month calendar that drops down in a pop-up window of its own, over
+// whatever frame or window edge holds the control.
 //
 // Value is the date the boxes show: read while the focus is still in the control
 // it already gives what was typed or picked. When the focus leaves, the boxes are
@@ -36,9 +38,12 @@ public:
     void setValue(const base::DateTime& value);
 
     bool droppedDown() const { return droppedDown_; }
-    // Opens the calendar, or closes it when open.
+    // Opens the calendar, or closes it when open. Opening brings the focus into the
+    // control, as a click on the drop button does.
     void dropDown();
     void closeUp();
+    // The calendar's pop-up window (hidden while closed).
+    QWidget* calendar() const;
 
     // The short-date pattern that decides the order of the boxes for every date
     // control; by default the system's. Controls made afterwards, and those that
@@ -59,7 +64,9 @@ public:
     int shownYear() const { return shownYear_; }
     // The day in a calendar cell (row 1-6, column 1-7 Sunday to Saturday), -1 for none.
     int calendarDay(int row, int column) const { return grid_[size_t(row)][size_t(column)]; }
-    // A press on the open calendar at a point in twips from the control's top-left.
+    // A press on the open calendar at a point in twips of its square: the square
+    // hangs from the control's top-left, and the pop-up shows all of it below the
+    // closed row (kClosedHeight twips).
     void pressCalendarAt(double xTwips, double yTwips);
     void showPreviousMonth();
     void showNextMonth();
@@ -72,13 +79,18 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class zvDateCalendar;
+    // The control's own layout, in twips: the closed height and the side of the
+    // calendar's square.
+    static constexpr int kClosedHeight = 285;
+    static constexpr int kOpenSize = 2500;
+
     void showDate(int day, int month, int year);
     int positionOf(const QObject* box) const;
     void focusBox(int position);
@@ -91,6 +103,19 @@ private:
     void fillCalendar();
     void openCalendar();
     void closeCalendar();
+    // The calendar was hidden, by the control or by a press outside it.
+    void calendarHidden();
+    // The day the calendar marks: the boxes' day when it shows their month and
+    // year, else -1.
+    int markedDay() const;
+    // Puts the focus in the first box unless it is in the control already.
+    void focusInside();
+    // Enter on the open calendar: closes it and takes the date the boxes show, the
+    // focus staying in the control; a date that does not exist is reported as on
+    // leaving the control.
+    void takeBoxesDate();
+    // A key pressed while the calendar is open, given to the box that has the focus.
+    void typeIntoBoxes(QKeyEvent* event);
     void moveShown(int months);
     QSize closedSize() const;
     // Places the boxes and slashes at their drawn places, widened where the font
@@ -103,6 +128,7 @@ private:
     std::array<QWidget*, 5> row_{};
     int wholeWidth_ = 0;
     QToolButton* cmdOpen_;
+    zvDateCalendar* calendar_;
     base::DateTime value_;
     int shownDay_ = 1, shownMonth_ = 1, shownYear_ = 2000;
     int dayPos_ = 1, monthPos_ = 2;

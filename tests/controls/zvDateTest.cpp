@@ -6,7 +6,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -205,7 +208,8 @@ TEST(zvDate, CalendarLaysOutTheMonthAndPicksADay) {
     h.date->setValue(base::DateTime::fromParts(2015, 2, 10));
     QTest::mouseClick(h.date->findChild<QToolButton*>("cmdOpen"), Qt::LeftButton);
     ASSERT_TRUE(h.date->droppedDown());
-    EXPECT_GT(h.date->height(), 150);
+    EXPECT_TRUE(h.date->calendar()->isVisible());
+    EXPECT_GT(h.date->calendar()->height(), 150);
     for (int c = 1; c <= 7; ++c)
         EXPECT_EQ(h.date->calendarDay(1, c), -1) << "February 2015 begins on a Sunday";
     EXPECT_EQ(h.date->calendarDay(2, 1), 1);
@@ -215,9 +219,11 @@ TEST(zvDate, CalendarLaysOutTheMonthAndPicksADay) {
     h.date->pressCalendarAt(10, 1000);
     EXPECT_TRUE(h.date->droppedDown());
     // Row 3 (y 1280 .. 1520), column 4 (x 1075 .. 1425): Wednesday the 11th; clicked as
-    // pixels of the control's layout (10 of its twips to a pixel).
-    QTest::mouseClick(h.date, Qt::LeftButton, {}, QPoint(1200 / 10, 1400 / 10));
+    // pixels of the control's layout (10 of its twips to a pixel) on the calendar,
+    // which shows the square below the closed row (285 twips).
+    QTest::mouseClick(h.date->calendar(), Qt::LeftButton, {}, QPoint(1200 / 10, (1400 - 285) / 10));
     EXPECT_FALSE(h.date->droppedDown());
+    EXPECT_FALSE(h.date->calendar()->isVisible());
     EXPECT_EQ(h.boxes(), "11|02|2015");
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2015, 2, 11));
     EXPECT_EQ(h.date->height(), h.date->findChild<QLabel*>("lblBorder")->height());
@@ -242,6 +248,154 @@ TEST(zvDate, MonthButtonsMoveOnlyTheShownMonth) {
     h.date->dropDown();
     h.date->setEnabled(false);
     EXPECT_FALSE(h.date->droppedDown());
+}
+
+QRect onScreen(const QWidget* w) {
+    return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+}
+
+// A picker in the bottom-right corner of a small window, the window at either end
+// of the screen: the calendar is a window of its own, whole on the screen and
+// clear of the picker, and it hands over what the keys and the mouse pick to the
+// boxes, the focus staying with the control (or going where a click outside went).
+TEST(zvDate, TheCalendarPopsUpWholeOnTheScreenFromACornerOfASmallWindow) {
+    enum class Place { TopLeft, BottomRight };
+    for (Place place : {Place::TopLeft, Place::BottomRight}) {
+        SCOPED_TRACE(place == Place::TopLeft ? "window at the screen's top-left"
+                                             : "window at the screen's bottom-right");
+        zvDate::setShortDatePattern("dd/MM/yyyy");
+        QWidget w;
+        w.resize(300, 70);
+        auto* date = new zvDate(&w);
+        date->move(w.width() - date->width() - 4, w.height() - date->height() - 4);
+        // Beside the picker: clear of the calendar above it or below it.
+        auto* other = new QLineEdit(&w);
+        other->setGeometry(4, date->y(), 80, date->height());
+        w.show();
+        const QRect room = w.screen()->availableGeometry();
+        if (place == Place::TopLeft)
+            w.move(room.topLeft());
+        else
+            w.move(room.right() + 1 - w.frameGeometry().width(),
+                   room.bottom() + 1 - w.frameGeometry().height());
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QApplication::processEvents();
+        other->setFocus(Qt::TabFocusReason);
+        date->setValue(base::DateTime::fromParts(2024, 3, 15));
+        auto* drop = date->findChild<QToolButton*>("cmdOpen");
+        QWidget* calendar = date->calendar();
+        const auto boxes = [date] {
+            return date->box(1)->text() + "|" + date->box(2)->text() + "|" + date->box(3)->text();
+        };
+
+        QTest::mouseClick(drop, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(date->droppedDown());
+        const QRect picker = onScreen(date);
+        const QRect shown = onScreen(calendar);
+        EXPECT_TRUE(calendar->isWindow());
+        EXPECT_EQ(calendar->windowType(), Qt::Popup);
+        EXPECT_TRUE(room.contains(shown)) << shown.x() << "," << shown.y();
+        EXPECT_FALSE(w.geometry().contains(shown));
+        EXPECT_FALSE(shown.intersects(picker));
+        if (place == Place::TopLeft) {
+            EXPECT_EQ(shown.topLeft(), picker.bottomLeft() + QPoint(0, 1)) << "under the control";
+        } else {
+            EXPECT_EQ(shown.bottom(), picker.top() - 1) << "above: no room below";
+            EXPECT_LT(shown.left(), picker.left()) << "moved left: no room to the right";
+        }
+        EXPECT_EQ(QApplication::focusWidget(), date->box(1)) << "opening brings the focus in";
+
+        // Keys reach the boxes as the window system delivers them, to the window
+        // that has the focus, while the calendar is open.
+        const auto typeIntoWindow = [&w](const char* keys) {
+            for (const char* k = keys; *k; ++k) QTest::keyClick(w.windowHandle(), *k);
+        };
+        typeIntoWindow("05062024");
+        EXPECT_EQ(boxes(), "05|06|2024");
+        EXPECT_TRUE(date->droppedDown());
+        QTest::keyClick(w.windowHandle(), Qt::Key_Left);
+        EXPECT_EQ(QApplication::focusWidget(), date->box(3));
+        typeIntoWindow("25");
+        QTest::keyClick(w.windowHandle(), Qt::Key_Escape);
+        EXPECT_FALSE(date->droppedDown());
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), date->box(3));
+        EXPECT_EQ(boxes(), "05|06|25");
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        EXPECT_EQ(date->value(), base::DateTime::fromParts(2025, 6, 5));
+
+        // A click on a day of the calendar's own window.
+        QTest::mouseClick(drop, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(date->droppedDown());
+        EXPECT_EQ(date->shownMonth(), 6);
+        QPoint day18;
+        for (int r = 1; r <= 6; ++r)
+            for (int c = 1; c <= 7; ++c)
+                if (date->calendarDay(r, c) == 18)
+                    day18 = QPoint((25 + 350 * (c - 1) + 175) / 10,
+                                   (800 + 240 * (r - 1) + 120 - 285) / 10);
+        QTest::mouseClick(calendar->windowHandle(), Qt::LeftButton, {}, day18);
+        EXPECT_FALSE(date->droppedDown());
+        EXPECT_EQ(boxes(), "18|06|2025");
+        EXPECT_EQ(QApplication::focusWidget(), date->box(1));
+        EXPECT_EQ(date->value(), base::DateTime::fromParts(2025, 6, 18));
+
+        // A click outside, on the drop button or on another control, closes the
+        // calendar, picks nothing and leaves the focus with the control; a click
+        // on the drop button does not open the calendar again.
+        const auto inWindow = [&w](QWidget* x) { return x->mapTo(&w, x->rect().center()); };
+        for (QWidget* target : {static_cast<QWidget*>(drop), static_cast<QWidget*>(other)}) {
+            QTest::mouseClick(drop, Qt::LeftButton);
+            QApplication::processEvents();
+            ASSERT_TRUE(date->droppedDown());
+            QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, inWindow(target));
+            QApplication::processEvents();
+            EXPECT_FALSE(date->droppedDown());
+            EXPECT_FALSE(calendar->isVisible());
+            EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()));
+        }
+        EXPECT_EQ(boxes(), "18|06|2025");
+    }
+}
+
+// Enter on the open calendar takes the date typed into the boxes and closes it,
+// the focus staying in the control, on a screen that takes Enter as Tab as well;
+// a date that does not exist is reported, as on leaving, and the date is kept.
+TEST(zvDate, EnterOnTheOpenCalendarTakesTheTypedDate) {
+    for (bool enterAsTab : {false, true}) {
+        SCOPED_TRACE(enterAsTab ? "Enter as Tab" : "plain Enter");
+        Host h;
+        if (enterAsTab) ui::FocusKeyLayer::install(&h.w)->setEnterAsTab(true);
+        testsupport::ScriptedPrompter prompts;
+        const auto typeIntoWindow = [&h](const char* keys) {
+            for (const char* k = keys; *k; ++k) QTest::keyClick(h.w.windowHandle(), *k);
+        };
+        h.startTyping();
+        h.date->dropDown();
+        ASSERT_TRUE(h.date->droppedDown());
+        typeIntoWindow("0706");
+        QTest::keyClick(h.w.windowHandle(), Qt::Key_Return);
+        EXPECT_FALSE(h.date->droppedDown());
+        EXPECT_FALSE(h.date->calendar()->isVisible());
+        EXPECT_EQ(h.focused(), h.date->box(3));
+        EXPECT_EQ(h.boxes(), "07|06|2024");
+        EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 6, 7));
+
+        prompts.expectMessage("The date 31/02/2024 does not exist. Please enter a valid date.");
+        h.startTyping();
+        h.date->dropDown();
+        typeIntoWindow("3102");
+        QTest::keyClick(h.w.windowHandle(), Qt::Key_Enter, Qt::KeypadModifier);
+        EXPECT_FALSE(prompts.pending());
+        EXPECT_FALSE(h.date->droppedDown());
+        EXPECT_EQ(h.focused(), h.date->dayBox()) << "the focus stays to mend the day";
+        EXPECT_EQ(h.boxes(), "31|02|2024");
+        EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 6, 7));
+    }
 }
 
 TEST(zvDate, TakesEnterAsTabAndKeepsItsClosedHeight) {
@@ -368,6 +522,39 @@ TEST(zvDate, EnterMovesThroughTheBoxesOnAScreenThatTakesEnterAsTab) {
     EXPECT_EQ(QApplication::focusWidget(), h.next);
     EXPECT_EQ(h.boxes(), "09|03|2024");
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 9));
+}
+
+}  // namespace
+
+namespace {
+
+// On a screen of the main window, a Tab out of the last box with the calendar open
+// goes on to the screen's next control, as it does with the calendar closed.
+TEST(zvDate, TabOutOfTheControlWithTheCalendarOpenGoesOnToTheNextControl) {
+    QMdiArea area;
+    auto* page = new QWidget;
+    auto* first = new QLineEdit(page);
+    first->setGeometry(5, 5, 100, 22);
+    auto* date = new zvDate(page);
+    date->move(5, 40);
+    area.addSubWindow(page)->show();
+    area.resize(600, 400);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    for (bool open : {false, true}) {
+        SCOPED_TRACE(open ? "calendar open" : "calendar closed");
+        date->box(3)->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        if (open) date->dropDown();
+        QApplication::processEvents();
+        EXPECT_EQ(date->droppedDown(), open);
+        QTest::keyClick(area.windowHandle(), Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), first);
+        EXPECT_FALSE(date->droppedDown());
+        EXPECT_FALSE(date->calendar()->isVisible());
+    }
 }
 
 }  // namespace

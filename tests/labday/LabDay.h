@@ -148,6 +148,7 @@ inline int rowOf(const ui::Grid* g, int col, const QString& text) {
 }
 
 using testsupport::chooseInList;
+using testsupport::chooseInListIfOpened;
 
 class LabDayTest : public testing::TestWithParam<Backend> {
 protected:

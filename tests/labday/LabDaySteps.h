@@ -43,6 +43,7 @@
 #include "app/testlib/frmtestType.h"
 #include "app/testlib/frmtestlibrary.h"
 #include "support/PdfTools.h"
+#include "support/app/GeneralTuning.h"
 
 namespace labday {
 
@@ -304,35 +305,7 @@ protected:
     void tune(const std::vector<std::pair<QString, QString>>& values) {
         bool done = false;
         whenShown(QStringLiteral("systune"), [values, &done](QWidget* w) {
-            auto* t = static_cast<core::systune*>(w);
-            QTableView* grid = t->grid();
-            for (const auto& [code, text] : values) {
-                auto* find = child<QLineEdit>(w, "Text1");
-                find->setFocus();
-                find->selectAll();
-                QTest::keyClicks(find, code);
-                QTest::mouseClick(child<QPushButton>(w, "fnd"), Qt::LeftButton);
-                const int row = t->currentRow();
-                ASSERT_EQ(grid->model()->index(row, 0).data().toString().trimmed(), code);
-                // A double click on the value opens its editor.
-                const QModelIndex cell = grid->model()->index(row, 2);
-                grid->scrollTo(cell);
-                const QPoint at = grid->visualRect(cell).center();
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-                settle();
-                QLineEdit* editor = nullptr;
-                for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-                    if (e->isVisible()) editor = e;
-                ASSERT_NE(editor, nullptr) << code.toStdString();
-                editor->selectAll();
-                QTest::keyClicks(editor, text);
-                // Leaving the cell hands the text over.
-                QTest::mouseClick(find, Qt::LeftButton);
-                settle();
-                EXPECT_EQ(grid->model()->index(row, 2).data().toString(), text)
-                    << code.toStdString();
-            }
+            testsupport::typeInGeneralTuning(static_cast<core::systune*>(w), values);
             QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
             done = true;
         });
@@ -366,22 +339,7 @@ protected:
     void givePanelRate() {
         addMasterRow("mnupanel", {{"code", "P1"}, {"Name", "Alpha Insurance"}});
         EXPECT_EQ(rows("select code, name from Panel"), QStringList{"P1|Alpha Insurance"});
-        // On the offscreen platform the focus passes through the empty panel box as
-        // the window opens in the frame, and the box's check offers the list of
-        // panels; a desktop leaves the focus in the box. Either way the panel is P1.
-        auto* pickPanel = new QTimer;
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(pickPanel, &QTimer::timeout, pickPanel, [pickPanel, tries] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m->objectName() == QLatin1String("lISTfORM")) {
-                chooseInList(m, QStringLiteral("P1"));
-            } else if (++*tries < 100) {
-                return;
-            }
-            pickPanel->deleteLater();
-            pickPanel->stop();
-        });
-        pickPanel->start(20);
+        chooseInListIfOpened(QStringLiteral("P1"));
         auto* s = menu<testlib::FrmPanelRate>("mnupwr");
         ASSERT_NE(s, nullptr);
         type(child(s, "Text1"), "P1");

@@ -20,17 +20,10 @@ protected:
         ASSERT_NE(s, nullptr);
         QTest::mouseClick(s->alldates, Qt::LeftButton);
         click(s, "cmdShow");
-        int row = -1;
-        for (int r = 1; r < s->Display->rows(); ++r)
-            if (s->Display->textMatrix(r, 0).trimmed() == man.saved.labno) row = r;
-        ASSERT_GT(row, 0) << man.saved.labno.toStdString() << " is not listed";
-        s->Display->setCurrent(row, 0);
-        s->Display->scrollToItem(s->Display->item(row, 0));
-        settle();
-        const QPoint at = s->Display->cellGeometry(row, 0, s->Display->viewport()).center();
-        QTest::mouseClick(s->Display->viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(s->Display->viewport(), Qt::LeftButton, {}, at);
-        settle();
+        collection = s;
+        chooseOnCollectionDesk(man.saved.labno);
+        collection = nullptr;
+        if (HasFatalFailure()) return;
         whenShown(QStringLiteral("frmSelectPrinter"), [queue](QWidget* d) {
             auto* list = d->findChild<QComboBox*>("cboPrinter");
             list->setCurrentIndex(list->findText(queue));

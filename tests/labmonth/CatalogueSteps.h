@@ -210,19 +210,7 @@ protected:
 
     // The panel's own rate of a test, on Panel Wise Rates.
     void panelRate(const QString& code, const QString& rate) {
-        auto* pickPanel = new QTimer;
-        auto tries = std::make_shared<int>(0);
-        QObject::connect(pickPanel, &QTimer::timeout, pickPanel, [pickPanel, tries] {
-            QWidget* m = QApplication::activeModalWidget();
-            if (m && m->objectName() == QLatin1String("lISTfORM")) {
-                chooseInList(m, QStringLiteral("P1"));
-            } else if (++*tries < 100) {
-                return;
-            }
-            pickPanel->deleteLater();
-            pickPanel->stop();
-        });
-        pickPanel->start(20);
+        chooseInListIfOpened(QStringLiteral("P1"));
         auto* s = menu<testlib::FrmPanelRate>("mnupwr");
         ASSERT_NE(s, nullptr);
         type(child(s, "Text1"), "P1");

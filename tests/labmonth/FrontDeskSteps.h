@@ -19,29 +19,10 @@ protected:
         QString receiptPdf, slipPdf;
     };
 
-    // Prints the booking's receipt in the Windows style: the save, the receipt's
-    // window and its PDF; then its booking slip, printed to a file.
+    // Prints the booking's receipt in the Windows style, then its booking slip,
+    // printed to a file.
     Booked printReceiptAndSlip() {
-        Booked b;
-        b.saved.labno = shown("txtlabno");
-        bool receiptShown = false;
-        whenShown(QStringLiteral("WINRCT"), [&](QWidget* w) {
-            receiptShown = true;
-            b.receiptPdf = QStringLiteral("<none>");
-            prompts.expectMessageContaining(QStringLiteral("Report Exported to file "));
-            click(w, "cmdPDF");
-            const QStringList said = prompts.messages();
-            if (!said.isEmpty())
-                b.receiptPdf =
-                    said.last().mid(QStringLiteral("Report Exported to file ").size()).trimmed();
-            click(w, "Command2");
-        });
-        click(desk, "Cmdprint");
-        deskSettle();
-        EXPECT_TRUE(receiptShown) << prompts.messages().join(QLatin1Char('|')).toStdString();
-        b.saved.labno = shown("txtlabno");
-        b.saved.receipt = value("select rctno from labm where labno = ?", {b.saved.labno});
-        b.saved.patient = value("select pcode from labm where labno = ?", {b.saved.labno});
+        Booked b = printWindowsReceipt();
 
         // The slip opens in a window of its own beside the booking screen, which
         // shows again empty behind it.

@@ -28,6 +28,7 @@
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
 #include "support/LabDatabase.h"
+#include "support/app/GeneralTuning.h"
 
 using namespace testsupport;
 using namespace messagingtest;
@@ -214,31 +215,9 @@ TEST_P(WhatsAppSettings, TheServiceAddressAndNamespaceAreSetInGeneralTuning) {
     core::app().currentUserRole = QStringLiteral("MANAGER");
     bool set = false;
     testsupport::whenShown(QStringLiteral("systune"), [&](QWidget* w) {
-        auto* t = static_cast<core::systune*>(w);
-        QTableView* grid = t->grid();
-        const std::pair<QString, QString> values[] = {
-            {codes[0], address}, {codes[1], QStringLiteral("http://wa.example.test/")}};
-        for (const auto& [code, text] : values) {
-            auto* find = child<QLineEdit>(w, "Text1");
-            find->setFocus();
-            find->selectAll();
-            QTest::keyClicks(find, code);
-            QTest::mouseClick(child<QPushButton>(w, "fnd"), Qt::LeftButton);
-            const int row = t->currentRow();
-            ASSERT_EQ(grid->model()->index(row, 0).data().toString().trimmed(), code);
-            const QModelIndex cell = grid->model()->index(row, 2);
-            grid->scrollTo(cell);
-            const QPoint at = grid->visualRect(cell).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QLineEdit* editor = nullptr;
-            for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
-                if (e->isVisible()) editor = e;
-            ASSERT_NE(editor, nullptr);
-            editor->selectAll();
-            QTest::keyClicks(editor, text);
-            QTest::mouseClick(find, Qt::LeftButton);
-        }
+        testsupport::typeInGeneralTuning(
+            static_cast<core::systune*>(w),
+            {{codes[0], address}, {codes[1], QStringLiteral("http://wa.example.test/")}});
         QTest::mouseClick(child<QPushButton>(w, "OK"), Qt::LeftButton);
         set = true;
     });

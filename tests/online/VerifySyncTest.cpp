@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QStyle>
 
 #include "UploadFixture.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
 #include "app/online/frmCorvantisOnlienVerify.h"
 #include "app/online/frmCorvantisSyncData.h"
+#include "platform/ui/Twips.h"
 #include "support/WhenShown.h"
 
 using namespace testsupport;
@@ -78,14 +80,27 @@ TEST_P(VerifyAndSync, EachBookingOfTheDayIsComparedWithThePortalsCopy) {
     auto* grid = child<ui::Grid>(v, "grd_Show");
     EXPECT_EQ(grid->textMatrix(0, 0), "Lab No.");
     EXPECT_EQ(grid->textMatrix(0, 1), "Check Status");
-    EXPECT_EQ(grid->colWidth(0), 1500);
-    EXPECT_EQ(grid->colWidth(1), 1000);
+    // Each heading and status shows whole: its text between the cell's margins.
+    const auto expectWhole = [grid](int col, const QString& text) {
+        const int margins =
+            2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        EXPECT_GE(ui::twipsToPixels(grid->colWidth(col)),
+                  grid->fontMetrics().horizontalAdvance(text) + margins)
+            << text.toStdString();
+    };
+    EXPECT_GE(grid->colWidth(0), 1500);
+    EXPECT_GE(grid->colWidth(1), 1000);
+    expectWhole(0, "Lab No.");
+    expectWhole(1, "Check Status");
     child<zvDate>(v, "dtValue")->setValue(day().datePart());
     peer->clearRequests();
     click(child<QPushButton>(v, "cmdVerify"));
     EXPECT_EQ(statusRows(grid),
               QStringList({same + "|vALUE sAME", cased + "|vALUE sAME", renamed + "|vALUE not sAME",
                            late + "|vALUE sAME", missing + "|Not on portal"}));
+    expectWhole(1, "Check Status");
+    expectWhole(1, "vALUE not sAME");
+    expectWhole(0, missing);
     for (const QJsonObject& r : peer->requests())
         ExpectSoapRequest(r, kPortalNamespace, QStringLiteral("getData"));
     EXPECT_EQ(peer->received(), 5);

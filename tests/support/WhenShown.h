@@ -89,6 +89,26 @@ inline void chooseInList(QWidget* list, const QString& code) {
     QTest::keyClick(grid, Qt::Key_Escape);
 }
 
+// Takes the code in a pick list if one opens within two seconds, and does nothing
+// otherwise: on the offscreen platform the focus passes through an empty code box
+// as its window opens, and the box's check may offer its list where a desktop
+// leaves the focus in the box. Either way the box ends with the code.
+inline void chooseInListIfOpened(const QString& code) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, tries, code] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m->objectName() == QLatin1String("lISTfORM")) {
+            chooseInList(m, code);
+        } else if (++*tries < 100) {
+            return;
+        }
+        timer->deleteLater();
+        timer->stop();
+    });
+    timer->start(20);
+}
+
 // The child control of that object name; a missing one fails the test.
 template <class T>
 T* child(QWidget* w, const char* name) {

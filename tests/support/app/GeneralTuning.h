@@ -1,0 +1,52 @@
+#pragma once
+// Typing values into General Tuning the way its users do: find the code, double
+// click its value, type, leave the cell.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <utility>
+#include <vector>
+
+#include "app/core/settings/systune.h"
+#include "support/WhenShown.h"
+
+namespace testsupport {
+
+// Types each value into its code's row of the open General Tuning window and
+// checks the grid took it; the caller presses OK.
+inline void typeInGeneralTuning(core::systune* t,
+                                const std::vector<std::pair<QString, QString>>& values) {
+    QTableView* grid = t->grid();
+    for (const auto& [code, text] : values) {
+        auto* find = child<QLineEdit>(t, "Text1");
+        find->setFocus();
+        find->selectAll();
+        QTest::keyClicks(find, code);
+        QTest::mouseClick(child<QPushButton>(t, "fnd"), Qt::LeftButton);
+        const int row = t->currentRow();
+        ASSERT_EQ(grid->model()->index(row, 0).data().toString().trimmed(), code);
+        // A double click on the value opens its editor.
+        const QModelIndex cell = grid->model()->index(row, 2);
+        grid->scrollTo(cell);
+        const QPoint at = grid->visualRect(cell).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+        QApplication::processEvents();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr) << code.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        // Leaving the cell hands the text over.
+        QTest::mouseClick(find, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->model()->index(row, 2).data().toString(), text) << code.toStdString();
+    }
+}
+
+}  // namespace testsupport
