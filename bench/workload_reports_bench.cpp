@@ -20,6 +20,7 @@
 //                beside the 200 bare updates in one transaction.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
+#include <QPointer>
 
 #include "BenchRatio.h"
 #include "QuietPrompter.h"
@@ -124,8 +125,12 @@ void patientList(benchmark::State& state, bool server, int size, bool layer) {
         },
         [](reports::frmworkload& s) {
             s.fg1_DblClick();
+            // Picked out before any is deleted: deleting a list deletes its own
+            // windows too (a picker's calendar), which are in the same list.
+            std::vector<QPointer<QWidget>> lists;
             for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<reports::pdisplay*>(w)) delete w;
+                if (qobject_cast<reports::pdisplay*>(w)) lists.emplace_back(w);
+            for (const QPointer<QWidget>& w : lists) delete w.data();
         },
         {kBookings, QStringLiteral("select labno, tcode, tval from labtest where tdate >= ? and "
                                    "tdate < ? and tcode = 'T1'")});
