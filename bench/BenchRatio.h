@@ -35,6 +35,7 @@ public:
             const auto slash = name.find("/layer");
             if (slash == std::string::npos) continue;
             const std::string direct = name.substr(0, slash) + "/direct" + name.substr(slash + 6);
+            const std::string plainName = withoutLibraryParts(name);
             auto it = times_.find(direct);
             if (it == times_.end() || it->second <= 0) continue;
             const bool plain = aggregates_.at(name).empty();
@@ -45,7 +46,7 @@ public:
             const std::string& aggregate = aggregates_.at(name);
             if (aggregate == "stddev" || aggregate == "cv") continue;
             // A size after the pair's name ("X/layer/300000") stays in its label.
-            std::string size = name.substr(slash + 6);
+            std::string size = plainName.substr(slash + 6);
             if (size.size() < 2 || size.find_first_not_of("0123456789", 1) != std::string::npos)
                 size.clear();
             const std::string label =
@@ -61,11 +62,13 @@ public:
         std::map<std::string, std::map<long, double>> bySize;
         for (const auto& [name, t] : times_) {
             if (!aggregates_.at(name).empty()) continue;
-            const auto slash = name.rfind('/');
-            if (slash == std::string::npos || name.find("/layer/") == std::string::npos) continue;
-            const std::string size = name.substr(slash + 1);
+            const std::string plainName = withoutLibraryParts(name);
+            const auto slash = plainName.rfind('/');
+            if (slash == std::string::npos || plainName.find("/layer/") == std::string::npos)
+                continue;
+            const std::string size = plainName.substr(slash + 1);
             if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) continue;
-            bySize[name.substr(0, slash)][std::stol(size)] = steadyTime(name);
+            bySize[plainName.substr(0, slash)][std::stol(size)] = steadyTime(name);
         }
         for (const auto& [name, times] : bySize) {
             if (times.size() < 2 || times.begin()->second <= 0) continue;
@@ -75,6 +78,20 @@ public:
     }
 
 private:
+    // A run's name without what the library adds to it ("/iterations:100" and the
+    // like), so that its size is the last part.
+    static std::string withoutLibraryParts(const std::string& name) {
+        std::string plain;
+        size_t from = 0;
+        while (from <= name.size()) {
+            const size_t to = std::min(name.find('/', from), name.size());
+            const std::string part = name.substr(from, to - from);
+            if (part.find(':') == std::string::npos) plain += (plain.empty() ? "" : "/") + part;
+            from = to + 1;
+        }
+        return plain;
+    }
+
     std::map<std::string, double> times_;
     std::map<std::string, std::string> aggregates_;
 };

@@ -11,7 +11,17 @@
 // connection's statements a save (Questions, Com_*); CORV_BENCH_TRACE=order every
 // statement of the last save in its order.
 //
-// Measured (shared machine at load 5-30, wall times noisy; CPU is this process's):
+// Measured (shared machine at load 7-11, medians of 7 runs of 100 saves each, wall
+// times; CPU is this process's):
+// - local file: 2.81 ms beside 1.10 ms of bare inserts at 10,000 (ratio 2.55),
+//   2.50 ms beside 1.51 ms at 300,000 (1.66), 3.26 ms beside 1.67 ms at 1,000,000
+//   (1.95); growth 1.16 by wall, 1.20 by CPU (1.77 to 2.13 ms). With department
+//   numbers 2.53, 3.24 and 3.93 ms (ratios 2.46, 2.40, 2.91), growth 1.55. At
+//   1,000,000 the fixture's six-digit bill and payment series are full, so those
+//   saves draw their voucher codes from the common series.
+// - MariaDB, 300,000: 11.5 ms beside 6.1 ms (ratio 1.89), with department numbers
+//   13.0 ms beside 4.0 ms (3.24); thirteen statements a new booking.
+// Earlier (load 5-30):
 // - local file, 10,000: 2.0 ms (1.55 ms CPU) beside 0.9 ms of bare inserts, ratio
 //   2.2; with department numbers 2.3 ms. 1,000,000: 3.1 ms (2.15 ms CPU) beside
 //   1.07 ms, growth 1.5 by wall, 1.4 by CPU; with department numbers 2.65 ms. (At a
@@ -132,6 +142,27 @@ public:
     }
 };
 
+// What the session's profiling counted of each statement since it was switched on
+// (CORV_BENCH_PROFILE=n: the stages of its statement n too).
+void printServerTimes(db::Connection& c) {
+    c.execute(QStringLiteral("set profiling = 0"));
+    db::Recordset rs = c.query(QStringLiteral("show profiles"));
+    double total = 0;
+    for (; !rs.eof(); rs.moveNext()) {
+        const double ms = rs.value(1).toDouble() * 1000;
+        total += ms;
+        std::fprintf(stderr, "%8.3f ms server  %s\n", ms,
+                     qPrintable(rs.value(2).toText().left(120)));
+    }
+    std::fprintf(stderr, "%8.3f ms server in all\n", total);
+    if (!qEnvironmentVariableIsSet("CORV_BENCH_PROFILE")) return;
+    db::Recordset p = c.query(QStringLiteral("show profile for query ") +
+                              qEnvironmentVariable("CORV_BENCH_PROFILE"));
+    for (; !p.eof(); p.moveNext())
+        std::fprintf(stderr, "   %-30s %8.3f ms\n", qPrintable(p.value(0).toText()),
+                     p.value(1).toDouble() * 1000);
+}
+
 void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     History& h = history(size, server);
     if (!h.db->conn) {
@@ -171,9 +202,18 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
         }
         return counts;
     };
+    // CORV_BENCH_TRACE=server: how long the server took for each statement of the
+    // last save, as its session's profiling counts them.
+    const bool serverTimes =
+        server && qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("server");
     const std::map<QString, qint64> before = serverCounts();
+    int left = int(state.max_iterations);
     for (auto _ : state) {
         sequence.clear();
+        if (serverTimes && --left == 0) {
+            h.db->conn->execute(QStringLiteral("set profiling_history_size = 100"));
+            h.db->conn->execute(QStringLiteral("set profiling = 1"));
+        }
         booking::BookingEntry e = entry(++n);
         booking::SaveBtn(e, host);
         if (!e.entrySaved) {
@@ -183,6 +223,7 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     }
     if (!trace) return;
     h.db->conn->setStatementObserver(nullptr);
+    if (serverTimes) printServerTimes(*h.db->conn);
     const std::map<QString, qint64> after = serverCounts();
     for (const auto& [name, count] : after) {
         const auto was = before.find(name);
@@ -229,7 +270,14 @@ void saveDirect(benchmark::State& state, int size, bool server) {
         "insert into payment (rectno, labno, sno, paymode, pcode, amt, drcr, bdate, cancel, "
         "isuploaded) values (?, ?, 1, 'C', ?, 1000, 'C', ?, 'N', 0)"));
     const base::DateTime when = base::DateTime::now();
+    const bool serverTimes =
+        server && qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("server");
+    int left = int(state.max_iterations);
     for (auto _ : state) {
+        if (serverTimes && --left == 0) {
+            c.execute(QStringLiteral("set profiling_history_size = 100"));
+            c.execute(QStringLiteral("set profiling = 1"));
+        }
         const int n = ++h.direct;
         const QString labNo = QStringLiteral("LD-%1").arg(n, 7, 10, QLatin1Char('0'));
         const QString code = QStringLiteral("D%1").arg(n, 7, 10, QLatin1Char('0'));
@@ -255,6 +303,7 @@ void saveDirect(benchmark::State& state, int size, bool server) {
         payment.execute({receipt, labNo, code, when});
         c.commit();
     }
+    if (serverTimes) printServerTimes(c);
 }
 
 void add(const std::string& name, int size, std::function<void(benchmark::State&)> run) {

@@ -65,6 +65,7 @@ QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
     core::Notices drawn;
     core::SaveLock lock(conn);
     core::InTransaction(conn, [&] {
+        lock.take();
         if (conn.query(QStringLiteral("select labno from labm where labno = ?"), {p.labNo}).eof())
             throw refused(QStringLiteral("There is no booking with Lab No. ") + p.labNo.trimmed());
         vcode = correctedVoucher(conn, p);

@@ -25,11 +25,32 @@ void AddToItemBalance(db::Connection& conn, const QString& icode, double amount)
         {amount, icode});
 }
 
-void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,
-                         const QString& labNo, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
-    db::Recordset issued =
-        conn.query(QStringLiteral("select icode, qty, ri from labbilltr where labno = ?"), {labNo});
+ConsumablesIssue::ConsumablesIssue(const QString& labNo, core::ReadsTogether& reads)
+    : labNo_(labNo), issuedIn_(&reads) {
+    issued_ = reads.add(QStringLiteral("icode, qty, ri"), "tnt",
+                        QStringLiteral(" from labbilltr where labno = ?"), {labNo});
+}
+
+void ConsumablesIssue::addConsumablesRead(const std::vector<qvlabbbook>& records,
+                                          core::ReadsTogether& reads) {
+    // A test booked twice is issued twice; its consumables are read once, for
+    // all the tests in one statement where their codes tell the rows apart.
+    codes_.clear();
+    for (const qvlabbbook& r : records)
+        if (!codes_.contains(r.labtestcode)) codes_ << r.labtestcode;
+    const auto places = core::CodePlaces::of(codes_);
+    consumablesIn_ = &reads;
+    consumables_ = places && !codes_.isEmpty()
+                       ? reads.add(QStringLiteral("tcode, icode, qty"), "ttn",
+                                   QStringLiteral(" from labitemtest where tcode in (") +
+                                       places->marks() + QLatin1Char(')'),
+                                   places->values())
+                       : -1;
+}
+
+void ConsumablesIssue::issue(const std::vector<qvlabbbook>& records, bool deleteOnly,
+                             db::Connection& conn) {
+    db::Recordset& issued = issuedIn_->rows(issued_);
     // The rows read are the ones taken back; a booking that had none (every new one)
     // has nothing to delete, and a server is spared the round trip.
     const bool hadRows = !issued.eof();
@@ -38,30 +59,23 @@ void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly
         const bool issue = core::ToStr(issued.value(2)) == QLatin1String("I");
         AddToItemBalance(conn, core::ToStr(issued.value(0)), issue ? qty : -qty);
     }
-    if (hadRows) conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo});
+    if (hadRows) conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo_});
     if (deleteOnly) return;
 
-    // A test booked twice is issued twice; its consumables are read once, for
-    // all the tests in one statement where their codes tell the rows apart.
     QHash<QString, std::vector<Consumable>> perTest;
-    QStringList codes;
-    for (const qvlabbbook& r : records)
-        if (!codes.contains(r.labtestcode)) codes << r.labtestcode;
-    if (const auto places = core::CodePlaces::of(codes); places && !codes.isEmpty()) {
-        std::vector<std::vector<Consumable>> items(size_t(codes.size()));
-        db::Recordset rs = conn.query(
-            QStringLiteral("select tcode, icode, qty from labitemtest where tcode in (") +
-                places->marks() + QLatin1Char(')'),
-            places->values());
+    if (consumables_ >= 0) {
+        const auto places = core::CodePlaces::of(codes_);
+        std::vector<std::vector<Consumable>> items(size_t(codes_.size()));
         bool apart = true;
-        for (; !rs.eof() && apart; rs.moveNext()) {
+        for (db::Recordset& rs = consumablesIn_->rows(consumables_); !rs.eof() && apart;
+             rs.moveNext()) {
             const int at = places->placeOf(rs.value(0));
             apart = at >= 0;
             if (apart)
                 items[size_t(at)].push_back({core::ToStr(rs.value(1)), core::ToDbl(rs.value(2))});
         }
         if (apart)
-            for (int i = 0; i < codes.size(); ++i) perTest.insert(codes[i], items[size_t(i)]);
+            for (int i = 0; i < codes_.size(); ++i) perTest.insert(codes_[i], items[size_t(i)]);
     }
     for (const qvlabbbook& r : records) {
         auto it = perTest.find(r.labtestcode);
@@ -88,6 +102,17 @@ void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly
             core::SaveRecord(QStringLiteral("labbilltr"), QStringLiteral("I"), cols, {}, &conn);
         }
     }
+}
+
+void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,
+                         const QString& labNo, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // Both reads come before any write: they read other tables than it writes.
+    core::ReadsTogether reads;
+    ConsumablesIssue issue(labNo, reads);
+    if (!deleteOnly) issue.addConsumablesRead(records, reads);
+    reads.run(conn);
+    issue.issue(records, deleteOnly, conn);
 }
 
 }  // namespace accounts

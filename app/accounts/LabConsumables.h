@@ -2,6 +2,7 @@
 #include <QString>
 #include <vector>
 
+#include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -31,5 +32,23 @@ void AddToItemBalance(db::Connection& conn, const QString& icode, double amount)
 // when conn has one open.
 void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,
                          const QString& labNo, db::Connection* conn = nullptr);
+
+// issueLabConsumables in steps, for a caller that sends its reads with others of
+// its own (the booking save): the reads of the lab number's issued lines and of
+// the records' consumables are added to the caller's reads (which outlive this),
+// and issue() writes once the caller has run them.
+class ConsumablesIssue {
+public:
+    ConsumablesIssue(const QString& labNo, core::ReadsTogether& reads);
+    void addConsumablesRead(const std::vector<qvlabbbook>& records, core::ReadsTogether& reads);
+    void issue(const std::vector<qvlabbbook>& records, bool deleteOnly, db::Connection& conn);
+
+private:
+    QString labNo_;
+    core::ReadsTogether* issuedIn_ = nullptr;
+    core::ReadsTogether* consumablesIn_ = nullptr;
+    int issued_ = -1, consumables_ = -1;
+    QStringList codes_;
+};
 
 }  // namespace accounts

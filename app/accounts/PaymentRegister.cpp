@@ -32,12 +32,16 @@ bool CounterPaymentRegistered(const QString& payType, double paid, const QString
 bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     try {
-        int serial = p.serial;
-        if (serial == 0) {
-            db::Recordset rs = conn.query(
-                QStringLiteral("select max(sno) from payment where labno = ?"), {p.labNo});
-            serial = rs.eof() || rs.value(0).isNull() ? 1 : int(core::ToDbl(rs.value(0))) + 1;
+        PaymentEntry read = p;
+        {
+            core::ReadsTogether reads;
+            const PaymentRecordReads r =
+                AddPaymentRecordReads(p.labNo, reads, p.serial == 0,
+                                      p.narration.trimmed().isEmpty() && !p.storedPatientName);
+            reads.run(conn);
+            TakePaymentRecordReads(reads, r, read);
         }
+        const int serial = read.serial;
         core::ColumnValues cols;
         core::AddColumnValue(cols, QStringLiteral("rectno"), p.receiptNo);
         core::AddColumnValue(cols, QStringLiteral("labno"), p.labNo);
@@ -51,15 +55,10 @@ bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
         core::AddColumnValue(cols, QStringLiteral("chqdt"), p.chequeDate);
         core::AddColumnValue(cols, QStringLiteral("Bdate"), p.date);
         QString narration = p.narration;
-        if (narration.trimmed().isEmpty()) {
-            db::Recordset rs =
-                conn.query(QStringLiteral("select patient.name from labm inner join patient on "
-                                          "labm.pcode = patient.code where labm.labno = ?"),
-                           {p.labNo});
-            const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-            narration = QStringLiteral("Payment for ") + name + QLatin1Char('(') + p.labNo +
+        if (narration.trimmed().isEmpty())
+            narration = QStringLiteral("Payment for ") +
+                        read.storedPatientName.value_or(QString()) + QLatin1Char('(') + p.labNo +
                         QLatin1Char(')');
-        }
         core::AddColumnValue(cols, QStringLiteral("narr"), narration);
         core::AddColumnValue(cols, QStringLiteral("isUploaded"), 0);
         // A row always inserted needs no look for the receipt's row.
@@ -88,6 +87,32 @@ bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
                           QStringLiteral("Error in Saving Accounts entry\r\n") +
                               QString::number(e.number()) + QLatin1Char(' ') + e.description(),
                           QStringLiteral("SavePaymentRecord"));
+    }
+}
+
+PaymentRecordReads AddPaymentRecordReads(const QString& labNo, core::ReadsTogether& reads,
+                                         bool serial, bool name) {
+    PaymentRecordReads r;
+    if (serial)
+        r.serial = reads.add(QStringLiteral("max(sno)"), "n",
+                             QStringLiteral(" from payment where labno = ?"), {labNo});
+    if (name)
+        r.name = reads.add(QStringLiteral("patient.name"), "t",
+                           QStringLiteral(" from labm inner join patient on labm.pcode = "
+                                          "patient.code where labm.labno = ?"),
+                           {labNo});
+    return r;
+}
+
+void TakePaymentRecordReads(core::ReadsTogether& reads, const PaymentRecordReads& read,
+                            PaymentEntry& entry) {
+    if (read.serial >= 0) {
+        db::Recordset& rs = reads.rows(read.serial);
+        entry.serial = rs.eof() || rs.value(0).isNull() ? 1 : int(core::ToDbl(rs.value(0))) + 1;
+    }
+    if (read.name >= 0) {
+        db::Recordset& rs = reads.rows(read.name);
+        entry.storedPatientName = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <optional>
 
+#include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -23,7 +25,22 @@ struct PaymentEntry {
     QString narration;  // blank: "Payment for " + the patient's name + "(" + lab number + ")"
     QString userName;
     bool alwaysInsert = false;  // insert even when the receipt is registered already
+    // The patient's name as stored for the booking, read by the caller
+    // (TakePaymentRecordReads): the narration's name is not read again.
+    std::optional<QString> storedPatientName;
 };
+
+// The two reads SavePaymentRecord makes of a lab number (its largest serial, the
+// booking's patient name for the narration) where the entry lacks them, for a caller that sends
+// them with others of its own in its transaction once the booking row is written, and hands the
+// answers over in the entry.
+struct PaymentRecordReads {
+    int serial = -1, name = -1;
+};
+PaymentRecordReads AddPaymentRecordReads(const QString& labNo, core::ReadsTogether& reads,
+                                         bool serial = true, bool name = true);
+void TakePaymentRecordReads(core::ReadsTogether& reads, const PaymentRecordReads& read,
+                            PaymentEntry& entry);
 
 // Writes the register row of a receipt: inserted when the receipt is new (or
 // alwaysInsert), else the row of that receipt is updated, keeping its serial and

@@ -77,10 +77,11 @@ QString sideOf(const voucher& v) {
 
 }  // namespace
 
-void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
-                     const QString& balanceTable, db::Connection* connArg, bool newCode,
-                     bool endsCallersTransaction) {
-    db::Connection& conn = core::ConnOr(connArg);
+namespace {
+
+// The checks of a voucher before anything is read or written: its code, or the
+// refusal (logged where the totals differ).
+QString checkedVoucher(const VoucherRows& rows) {
     QString vcode;
     qint64 debit = 0, credit = 0;
     const QString reference = rows.empty() ? QString() : rows.front().active.toUpper();
@@ -93,7 +94,6 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
                 QStringLiteral("Voucher not saved (ALL ENTRIES DONT HAVE SAME ACTIVE STATUS) "),
                 QStringLiteral("PostLabVouchers"));
     }
-    const QString table = CheckedIdentifier(balanceTable);
     if (debit != credit) {
         QString message = QStringLiteral("Voucher not saved (Debit <> Credit) \r\n");
         for (const voucher& v : rows)
@@ -106,75 +106,149 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
                        QStringLiteral("PostLabVouchers"));
         throw refused;
     }
+    return vcode;
+}
 
+// A failure of the posting of voucher vcode, logged, as the caller receives it.
+base::Error postingFailure(const base::Error& e, const QString& vcode) {
+    core::LogError(QStringLiteral("Error in voucher "), false, 1, &e,
+                   QStringLiteral("PostLabVouchers"));
+    return base::Error(e.number(),
+                       QStringLiteral("Error in voucher posting ") + vcode +
+                           QString::number(e.number()) + QStringLiteral("  ") + e.description() +
+                           QStringLiteral("  ") +
+                           (e.source().isEmpty() ? QStringLiteral("PostLabVouchers") : e.source()) +
+                           QStringLiteral(" View Error Log file for more details"),
+                       QStringLiteral("PostLabVouchers"));
+}
+
+// Takes the voucher's earlier rows back from the balance table and deletes them.
+void replaceEarlierRows(db::Connection& conn, const QString& table, const QString& where,
+                        const db::Params& key) {
+    db::Recordset old =
+        conn.query(QStringLiteral("select acode, amt, drcr from accounts") + where, key);
+    std::vector<BalanceMove> back;
+    for (; !old.eof(); old.moveNext())
+        back.push_back(balanceMove(core::ToStr(old.value(0)), core::ToDbl(old.value(1)),
+                                   core::ToStr(old.value(2)), true));
+    moveBalances(conn, table, back);
+    conn.execute(QStringLiteral("delete from accounts") + where, key);
+}
+
+// What the voucher's rows move in the balance table, in their order.
+void addMoves(const VoucherRows& rows, std::vector<BalanceMove>& moves) {
+    for (const voucher& v : rows)
+        if (v.amt != 0) moves.push_back(balanceMove(v.acode, v.amt, sideOf(v), false));
+}
+
+// The voucher's rows as written (rows of amount 0 are not).
+void addWritten(const VoucherRows& rows, std::vector<core::ColumnValues>& written) {
+    for (const voucher& v : rows) {
+        if (v.amt == 0) continue;
+        const QString side = sideOf(v);
+        core::ColumnValues cols;
+        core::AddColumnValue(cols, QStringLiteral("vcode"), v.vcode);
+        core::AddColumnValue(cols, QStringLiteral("drcr"), side);
+        core::AddColumnValue(cols, QStringLiteral("acode"), v.acode);
+        core::AddColumnValue(cols, QStringLiteral("amt"), v.amt);
+        core::AddColumnValue(cols, QStringLiteral("vdate"), core::ToDate(v.vdate));
+        core::AddColumnValue(cols, QStringLiteral("narr"), v.desc);
+        core::AddColumnValue(cols, QStringLiteral("tc"), v.tc);
+        core::AddColumnValue(cols, QStringLiteral("active"), v.active);
+        core::AddColumnValue(cols, QStringLiteral("billno"), v.billno);
+        core::AddColumnValue(cols, QStringLiteral("RECTNO"), v.rectno);
+        core::AddColumnValue(cols, QStringLiteral("chqno"), v.chqno);
+        core::AddColumnValue(cols, QStringLiteral("chqdt"), v.chqdt);
+        core::AddColumnValue(cols, QStringLiteral("bank"), v.bankname);
+        core::AddColumnValue(cols, QStringLiteral("username"), core::app().currentUserName);
+        core::AddColumnValue(cols, QStringLiteral("REFNO"), v.refno);
+        written.push_back(cols);
+    }
+}
+
+// The moves and the new rows of one voucher.
+void writeVoucher(db::Connection& conn, const QString& table, const VoucherRows& rows) {
+    std::vector<BalanceMove> moves;
+    addMoves(rows, moves);
+    moveBalances(conn, table, moves);
+    // The voucher's rows are written together (one statement on a server).
+    std::vector<core::ColumnValues> written;
+    addWritten(rows, written);
+    core::SaveRecords(QStringLiteral("accounts"), written, &conn);
+}
+
+}  // namespace
+
+void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QString& tc,
+                     const QString& balanceTable, db::Connection* connArg, bool newCode,
+                     bool endsCallersTransaction) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QString vcode = checkedVoucher(rows);
+    const QString table = CheckedIdentifier(balanceTable);
     try {
         const auto post = [&] {
             // The voucher's earlier rows; a blank voucher code names no earlier
             // voucher, so the rows of other blank-coded postings are never taken
             // for its own.
-            QString where;
-            db::Params key;
-            if (!billNo.trimmed().isEmpty()) {
-                where = QStringLiteral(" where billno = ? and tc = ?");
-                key = {billNo, tc};
-            } else if (!vcode.trimmed().isEmpty() && !newCode) {
-                where = QStringLiteral(" where vcode = ?");
-                key = {vcode};
-            }
-            if (!where.isEmpty()) {
-                db::Recordset old = conn.query(
-                    QStringLiteral("select acode, amt, drcr from accounts") + where, key);
-                std::vector<BalanceMove> back;
-                for (; !old.eof(); old.moveNext())
-                    back.push_back(balanceMove(core::ToStr(old.value(0)), core::ToDbl(old.value(1)),
-                                               core::ToStr(old.value(2)), true));
-                moveBalances(conn, table, back);
-                conn.execute(QStringLiteral("delete from accounts") + where, key);
-            }
-
-            std::vector<BalanceMove> moves;
-            for (const voucher& v : rows)
-                if (v.amt != 0) moves.push_back(balanceMove(v.acode, v.amt, sideOf(v), false));
-            moveBalances(conn, table, moves);
-            // The voucher's rows are written together (one statement on a server).
-            std::vector<core::ColumnValues> written;
-            for (const voucher& v : rows) {
-                if (v.amt == 0) continue;
-                const QString side = sideOf(v);
-                core::ColumnValues cols;
-                core::AddColumnValue(cols, QStringLiteral("vcode"), v.vcode);
-                core::AddColumnValue(cols, QStringLiteral("drcr"), side);
-                core::AddColumnValue(cols, QStringLiteral("acode"), v.acode);
-                core::AddColumnValue(cols, QStringLiteral("amt"), v.amt);
-                core::AddColumnValue(cols, QStringLiteral("vdate"), core::ToDate(v.vdate));
-                core::AddColumnValue(cols, QStringLiteral("narr"), v.desc);
-                core::AddColumnValue(cols, QStringLiteral("tc"), v.tc);
-                core::AddColumnValue(cols, QStringLiteral("active"), v.active);
-                core::AddColumnValue(cols, QStringLiteral("billno"), v.billno);
-                core::AddColumnValue(cols, QStringLiteral("RECTNO"), v.rectno);
-                core::AddColumnValue(cols, QStringLiteral("chqno"), v.chqno);
-                core::AddColumnValue(cols, QStringLiteral("chqdt"), v.chqdt);
-                core::AddColumnValue(cols, QStringLiteral("bank"), v.bankname);
-                core::AddColumnValue(cols, QStringLiteral("username"), core::app().currentUserName);
-                core::AddColumnValue(cols, QStringLiteral("REFNO"), v.refno);
-                written.push_back(cols);
-            }
-            core::SaveRecords(QStringLiteral("accounts"), written, &conn);
+            if (!billNo.trimmed().isEmpty())
+                replaceEarlierRows(conn, table, QStringLiteral(" where billno = ? and tc = ?"),
+                                   {billNo, tc});
+            else if (!vcode.trimmed().isEmpty() && !newCode)
+                replaceEarlierRows(conn, table, QStringLiteral(" where vcode = ?"), {vcode});
+            writeVoucher(conn, table, rows);
         };
         if (endsCallersTransaction && conn.transactionLevel() > 0)
             post();
         else
             core::InTransaction(conn, post);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Error in voucher "), false, 1, &e,
-                       QStringLiteral("PostLabVouchers"));
-        throw base::Error(
-            e.number(),
-            QStringLiteral("Error in voucher posting ") + vcode + QString::number(e.number()) +
-                QStringLiteral("  ") + e.description() + QStringLiteral("  ") +
-                (e.source().isEmpty() ? QStringLiteral("PostLabVouchers") : e.source()) +
-                QStringLiteral(" View Error Log file for more details"),
-            QStringLiteral("PostLabVouchers"));
+        throw postingFailure(e, vcode);
+    }
+}
+
+void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString& balanceTable,
+                        db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    QStringList codes;
+    for (const VoucherRows& rows : vouchers) codes << checkedVoucher(rows);
+    const QString table = CheckedIdentifier(balanceTable);
+    // A statement that fails has changed nothing: the vouchers are then written one
+    // by one as PostLabVouchers would, so that the failure names its voucher.
+    const auto oneByOne = [&](bool moved) {
+        for (size_t i = 0; i < vouchers.size(); ++i) {
+            try {
+                if (moved) {
+                    std::vector<core::ColumnValues> written;
+                    addWritten(vouchers[i], written);
+                    core::SaveRecords(QStringLiteral("accounts"), written, &conn);
+                } else {
+                    writeVoucher(conn, table, vouchers[i]);
+                }
+            } catch (const base::Error& e) {
+                throw postingFailure(e, codes[qsizetype(i)]);
+            }
+        }
+    };
+    std::vector<BalanceMove> moves;
+    for (const VoucherRows& rows : vouchers) addMoves(rows, moves);
+    try {
+        moveBalances(conn, table, moves);
+    } catch (const base::Error&) {
+        oneByOne(false);
+        return;
+    }
+    // Only a server writes the rows of several vouchers in one statement, which
+    // either writes them all or none.
+    if (conn.dialect() != db::Dialect::MySql) {
+        oneByOne(true);
+        return;
+    }
+    std::vector<core::ColumnValues> written;
+    for (const VoucherRows& rows : vouchers) addWritten(rows, written);
+    try {
+        core::SaveRecords(QStringLiteral("accounts"), written, &conn);
+    } catch (const base::Error&) {
+        oneByOne(true);
     }
 }
 

@@ -27,6 +27,15 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
                      const QString& balanceTable, db::Connection* conn = nullptr,
                      bool newCode = false, bool endsCallersTransaction = false);
 
+// Posts vouchers whose codes were drawn in the caller's transaction and are found
+// on no row (PostLabVouchers with newCode), in their order, inside the caller's
+// transaction, which the caller ends on any failure: the balance moves of all of
+// them in one statement and, on a server, their rows in one insert, as a server
+// answers each statement in a round trip. The checks, refusals and failures are
+// PostLabVouchers' own, each naming its voucher.
+void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString& balanceTable,
+                        db::Connection* conn = nullptr);
+
 // The SQL list of the voucher types whose rows make up a booking's balance: the
 // bill, the payment at booking and the later payments.
 QString LabBalanceVoucherTypes();

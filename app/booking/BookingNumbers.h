@@ -1,28 +1,31 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "app/core/Counters.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/db/Connection.h"
 
 // The numbers the booking save draws inside its transaction, so that a save that
-// fails gives them back and two workstations never draw the same one.
+// fails gives them back and two workstations never draw the same one. The named
+// counters (PAT, RCP, LAB) of one save are drawn together (core::CounterDraws):
+// a server answers each statement in a round trip.
 namespace booking {
 
-// The lab number of the counter scheme (setting UseCounter): the department's own
-// counter (NextDeptLabNo) when every booked code belongs to one department and
-// DptCounter is on, else counter LAB, passing over numbers a booking holds.
-// "" when none can be drawn. `checkedFree`, when given, is told whether the number
-// drawn was looked up and found free by the draw itself, in the caller's transaction.
-QString DrawCounterLabNo(const QStringList& bookedCodes, db::Connection& conn,
-                         bool* checkedFree = nullptr);
+// The columns whose rows hold patient codes, receipt numbers and lab numbers: a
+// number drawn from its counter is passed over while one of them holds it.
+std::vector<core::CounterDraws::HeldIn> PatientCodesHeldIn();
+std::vector<core::CounterDraws::HeldIn> ReceiptNumbersHeldIn();
+std::vector<core::CounterDraws::HeldIn> LabNumbersHeldIn();
 
-// A receipt number: counter RCP with UseCounter on (passing over numbers in use),
-// else the receipt series (NextSeriesReceiptNo). `checkedFree` as for the lab number.
-QString DrawReceiptNo(db::Connection& conn, bool* checkedFree = nullptr);
-
-// A patient code from counter PAT that no patient holds; previous receives the
-// counter's value before the draw. "" when the counter has no row. A code drawn
-// is one no patient row holds.
-QString DrawPatientCode(db::Connection& conn, QString& previous);
+// The lab number of the counter scheme (setting UseCounter) comes from the
+// department's own counter (NextDeptLabNo) when every booked code belongs to one
+// department and DptCounter is on, else from counter LAB. This adds the read of
+// the booked codes' departments to `reads` (-1 when the department counter cannot
+// apply); DepartmentCounterOf tells from its rows the department whose counter
+// draws, or nothing for counter LAB.
+int AddBookedDepartmentsRead(const QStringList& bookedCodes, core::ReadsTogether& reads);
+std::optional<QString> DepartmentCounterOf(core::ReadsTogether& reads, int read);
 
 }  // namespace booking

@@ -22,6 +22,9 @@
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
+#include <memory>
+#include <optional>
+
 namespace booking {
 
 namespace {
@@ -63,11 +66,11 @@ public:
 private:
     bool checkEntry();
     Outcome attempt();
-    Outcome drawNumbers();
+    Outcome drawNumbers(core::SaveLock& lock);
     void writePatient();
     void writeMasters();
     LabTestUpdateArgs engineArgs() const;
-    void writePayment();
+    accounts::PaymentEntry paymentEntry() const;
     QStringList bookingRows() const;
     void afterLostCommit(const db::DbError& lost, const QStringList& written);
     void fail(const base::Error& error);
@@ -90,7 +93,21 @@ private:
     // each table apart.
     mutable QString rowsStatement_;
     mutable bool rowsApart_ = false;
+    // What one try reads before it writes, kept until its engine call: the engine's
+    // reads (before it writes the booking's rows) go with the look at the numbers.
+    std::unique_ptr<core::ReadsTogether> firstReads_, checkReads_;
+    std::optional<LabTestUpdateReads> engineReads_;
+    accounts::PaymentEntry payment_;            // the payment row the counter took
+    mutable std::optional<QStringList> lines_;  // the booked test lines
+    void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
 };
+
+void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
+    LabTestUpdateArgs a = engineArgs();
+    a.labNo = labNo;
+    a.payment = &payment_;
+    engineReads_.emplace(a, reads, conn_);
+}
 
 // The source of the error raised when a lost commit could not be looked up: the
 // user is told that, not that the booking is not saved.
@@ -135,34 +152,90 @@ bool SaveRun::checkEntry() {
     return true;
 }
 
-Outcome SaveRun::drawNumbers() {
+Outcome SaveRun::drawNumbers(core::SaveLock& lock) {
     patientCodeFree_ = false;
+    const bool counters = settingIs(QStringLiteral("UseCounter"));
+    const bool typedReceipt = adding_ && !e_.trectno.trimmed().isEmpty();
+    const bool drawReceipt =
+        !typedReceipt && e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE");
+    // The code drawn for this new patient, which another patient may have been given
+    // meanwhile: a new patient never takes over a stored patient's row.
+    const bool recheckPatient = !drawPatient_ && adding_ && !e_.drawnPatCode.trimmed().isEmpty() &&
+                                e_.TxtPatientID == e_.drawnPatCode;
+
+    // What this try reads before it draws, in one statement on a server: the save
+    // lock's row and the counter rows (locked, in one order for every save, so that
+    // two saves never wait for each other's). Nothing else: a plain read would make
+    // the transaction's snapshot before the lock is held.
+    firstReads_ = std::make_unique<core::ReadsTogether>();
+    checkReads_ = std::make_unique<core::ReadsTogether>();
+    engineReads_.reset();
+    core::ReadsTogether& reads = *firstReads_;
+    core::CounterDraws draws;
+    const int patient = drawPatient_ || recheckPatient
+                            ? draws.add(QStringLiteral("PAT"), PatientCodesHeldIn())
+                            : -1;
+    const int receipt =
+        drawReceipt && counters ? draws.add(QStringLiteral("RCP"), ReceiptNumbersHeldIn()) : -1;
+    const int lab = drawLabNo_ ? draws.add(QStringLiteral("LAB"), LabNumbersHeldIn()) : -1;
+    lock.addTo(reads);
+    draws.addReads(reads);
+    lock.run(reads);
+    draws.begin(reads, conn_);
+
+    // Then, in one statement: whether the values drawn are free, the booked codes'
+    // departments, the numbers typed, and the engine's reads for the lab number.
+    core::ReadsTogether& checks = *checkReads_;
+    draws.addChecks(checks);
+    const int departments = drawLabNo_ ? AddBookedDepartmentsRead(bookedCodes_, checks) : -1;
+    const int patientHeld = recheckPatient
+                                ? checks.add(QStringLiteral("code"), "t",
+                                             QStringLiteral(" from patient where code = ?"),
+                                             {e_.TxtPatientID}, {}, true)
+                                : -1;
+    int receiptInBookings = -1, receiptInPayments = -1;
+    if (typedReceipt) {
+        receiptInBookings = checks.add(QStringLiteral("labno"), "t",
+                                       QStringLiteral(" from labm where rctno = ?"), {e_.trectno});
+        receiptInPayments =
+            checks.add(QStringLiteral("rectno"), "t",
+                       QStringLiteral(" from payment where rectno = ?"), {e_.trectno});
+    }
+    const int typedLabNo =
+        adding_ && !drawLabNo_
+            ? checks.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where labno = ?"),
+                         {e_.txtlabno}, {}, true)
+            : -1;
+    if (!drawLabNo_)
+        addEngineReads(e_.txtlabno, checks);
+    else if (!draws.candidate(lab).trimmed().isEmpty())
+        addEngineReads(draws.candidate(lab), checks);
+    checks.run(conn_);
+    // What those reads showed is not drawn after all: the department's own counter
+    // gives the lab number, or the patient code drawn before is still free.
+    const std::optional<QString> department = DepartmentCounterOf(checks, departments);
+    if (department) draws.skip(lab);
+    if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
+    draws.finish(checks, conn_);
+
     if (drawPatient_) {
-        e_.TxtPatientID = DrawPatientCode(conn_, e_.oldPatCounter);
+        const core::CounterDraws::Draw& d = draws.take(patient);
+        e_.TxtPatientID = d.value;
+        e_.oldPatCounter = d.previous;
         patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
         if (e_.TxtPatientID.trimmed().isEmpty()) {
             stop_ = {QStringLiteral("PLEASE ENTER THE PATIENT ID Or Press Esc To Exit"),
                      ui::Information};
             return Outcome::Stopped;
         }
-    } else if (adding_ && !e_.drawnPatCode.trimmed().isEmpty() &&
-               e_.TxtPatientID == e_.drawnPatCode &&
-               rowExists(conn_, QStringLiteral("select code from patient where code = ?"),
-                         e_.TxtPatientID)) {
-        // The code drawn for this new patient was given to another one meanwhile:
-        // a new patient never takes over a stored patient's row.
-        QString previous;
-        e_.TxtPatientID = DrawPatientCode(conn_, previous);
+    } else if (recheckPatient && !draws.take(patient).skipped) {
+        e_.TxtPatientID = draws.take(patient).value;
         e_.drawnPatCode = e_.TxtPatientID;
         patientCodeFree_ = !e_.TxtPatientID.trimmed().isEmpty();
     }
-    // Counters are drawn in one order by every save (patient, receipt, lab), so
-    // that two saves never wait for each other's counter rows.
-    if (adding_ && !e_.trectno.trimmed().isEmpty()) {
-        const bool inBookings =
-            rowExists(conn_, QStringLiteral("select labno from labm where rctno = ?"), e_.trectno);
-        const bool inPayments = rowExists(
-            conn_, QStringLiteral("select rectno from payment where rectno = ?"), e_.trectno);
+    if (typedReceipt) {
+        const bool inBookings = !checks.rows(receiptInBookings).eof();
+        const bool inPayments = !checks.rows(receiptInPayments).eof();
         if (inBookings || inPayments) {
             if (!receiptTyped_) return Outcome::ReceiptInUse;
             throw base::Error(
@@ -174,23 +247,37 @@ Outcome SaveRun::drawNumbers() {
                                " is not unique (Payment) , Hence cannot save the entry")),
                 QStringLiteral("SaveBtn"));
         }
-    } else if (e_.trectno.trimmed().isEmpty() && payType_ != QLatin1String("FREE")) {
+    } else if (drawReceipt) {
         // A number the draw found free in this transaction is not looked up again.
         bool free = false;
-        e_.trectno = DrawReceiptNo(conn_, &free);
+        if (receipt >= 0) {
+            const core::CounterDraws::Draw& d = draws.take(receipt);
+            e_.trectno = d.value;
+            free = d.checkedFree;
+        } else {
+            e_.trectno = accounts::NextSeriesReceiptNo(&conn_);
+        }
         if (adding_ && !free && accounts::ReceiptNoUsed(e_.trectno, &conn_))
             return Outcome::ReceiptInUse;
     }
     bool labNoFree = false;
     if (drawLabNo_) {
-        e_.txtlabno = DrawCounterLabNo(bookedCodes_, conn_, &labNoFree);
+        if (department) {
+            e_.txtlabno = NextDeptLabNo(*department, &conn_);
+        } else {
+            const core::CounterDraws::Draw& d = draws.take(lab);
+            e_.txtlabno = d.value;
+            labNoFree = d.checkedFree;
+        }
         trace(QStringLiteral("After GenerateLabNo function call"));
     }
     if (e_.txtlabno.trimmed().isEmpty()) {
         stop_ = {QStringLiteral("Please first enter the lab no."), ui::OkOnly};
         return Outcome::Stopped;
     }
-    if (adding_ && !labNoFree && LabNoExists(e_.txtlabno, &conn_)) return Outcome::LabNoInUse;
+    if (adding_ && !labNoFree &&
+        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
+        return Outcome::LabNoInUse;
 
     return Outcome::Saved;
 }
@@ -246,12 +333,17 @@ void SaveRun::writeMasters() {
 LabTestUpdateArgs SaveRun::engineArgs() const {
     LabTestUpdateArgs a;
     a.labNo = e_.txtlabno;
-    for (const BookingGridRow& row : e_.fg1) {
-        if (row.testId.trimmed().isEmpty()) continue;
-        a.lines << BookedTestLine(row.testId, core::ToDbl(row.rate), row.dept, QString(),
-                                  core::ToDbl(row.discPerc), core::ToDbl(row.discAmt),
-                                  core::ToDbl(row.taxPerc), core::ToDbl(row.taxAmt));
+    // The grid stays as it is for the whole save: its lines are made once.
+    if (!lines_) {
+        lines_.emplace();
+        for (const BookingGridRow& row : e_.fg1) {
+            if (row.testId.trimmed().isEmpty()) continue;
+            *lines_ << BookedTestLine(row.testId, core::ToDbl(row.rate), row.dept, QString(),
+                                      core::ToDbl(row.discPerc), core::ToDbl(row.discAmt),
+                                      core::ToDbl(row.taxPerc), core::ToDbl(row.taxAmt));
+        }
     }
+    a.lines = *lines_;
     a.patientCode = e_.TxtPatientID;
     a.bookingDate = BookingDateTime(e_);
     a.refCon = e_.Text4;
@@ -296,7 +388,7 @@ LabTestUpdateArgs SaveRun::engineArgs() const {
     return a;
 }
 
-void SaveRun::writePayment() {
+accounts::PaymentEntry SaveRun::paymentEntry() const {
     accounts::PaymentEntry p;
     p.labNo = e_.txtlabno;
     p.date = e_.zvDate1.datePart();
@@ -310,15 +402,16 @@ void SaveRun::writePayment() {
     p.bankName = e_.TBANK;
     p.userName = core::app().currentUserName;
     p.alwaysInsert = adding_;
-    accounts::SavePaymentRecord(p, &conn_);
+    return p;
 }
 
 Outcome SaveRun::attempt() {
     notices_.clear();
+    payment_ = {};
     core::SaveLock lock(conn_);
     conn_.beginTransaction();
     try {
-        const Outcome numbers = drawNumbers();
+        const Outcome numbers = drawNumbers(lock);
         if (numbers != Outcome::Saved) {
             conn_.rollback();
             return numbers;
@@ -330,6 +423,10 @@ Outcome SaveRun::attempt() {
             core::app().currentUserRole != QLatin1String("MANAGER"))
             e_.zvDate1 = KeptBookingDay(e_.txtlabno, conn_);
         LabTestUpdateArgs args = engineArgs();
+        if (engineReads_) args.before = &*engineReads_;
+        // The engine reads what the payment row needs with its own reads.
+        payment_ = paymentEntry();
+        args.payment = &payment_;
         trace(QStringLiteral("Before LabTestUpdate function call"));
         LabTestUpdate(args, &conn_);
         trace(QStringLiteral("After LabTestUpdate function call"));
@@ -339,7 +436,7 @@ Outcome SaveRun::attempt() {
         e_.pmode = args.payMode;
         if (accounts::CounterPaymentRegistered(args.payMode, core::ToDbl(e_.tamtPAID), e_.trectno,
                                                &conn_))
-            writePayment();
+            accounts::SavePaymentRecord(payment_, &conn_);
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:

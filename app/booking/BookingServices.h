@@ -29,8 +29,7 @@ struct BookingServices {
         printWindowsReceiptRange;
     // The Print Receipt dialog, not shown, driven for a range in its "CASH
     // RECIEPT" mode, previewed or printed.
-    std::function<void(const QString& first, const QString& last, bool preview)>
-        printReceiptDialog;
+    std::function<void(const QString& first, const QString& last, bool preview)> printReceiptDialog;
     // The booking slip of a lab number.
     std::function<void(const QString& labNo, bool preview)> printBookingSlip;
     // The department chooser shown before the booking screen; the chosen code, or

@@ -72,39 +72,57 @@ void expand(const QString& code, const MemberRows& rows, std::vector<clstestbook
 
 }  // namespace
 
-std::optional<std::vector<MemberRows>> ReadMemberRows(const QStringList& codes,
-                                                      db::Connection& conn) {
-    const auto places = core::CodePlaces::of(codes);
-    if (!places) return std::nullopt;
-    std::vector<MemberRows> rows(size_t(codes.size()));
-    if (codes.isEmpty()) return rows;
-    db::Recordset rs = conn.query(
-        QStringLiteral("select t.mcode, t.scode, l.ismain from testlibtr t left join testlib l "
-                       "on l.code = t.scode where t.mcode in (") +
-            places->marks() + QStringLiteral(") order by t.sno"),
-        places->values());
-    for (; !rs.eof(); rs.moveNext()) {
-        const int at = places->placeOf(rs.value(0));
+ItemRowsRead::ItemRowsRead(const QStringList& codes, core::ReadsTogether& reads)
+    : codes_(codes), places_(core::CodePlaces::of(codes)) {
+    if (!places_ || codes.isEmpty()) return;
+    members_ = reads.add(QStringLiteral("t.mcode, t.scode, l.ismain"), "ttt",
+                         QStringLiteral(" from testlibtr t left join testlib l on l.code = "
+                                        "t.scode where t.mcode in (") +
+                             places_->marks() + QLatin1Char(')'),
+                         places_->values(), QStringLiteral("t.sno"));
+    names_ = reads.add(
+        QStringLiteral("code, name"), "tt",
+        QStringLiteral(" from testlib where code in (") + places_->marks() + QLatin1Char(')'),
+        places_->values());
+}
+
+std::optional<std::vector<MemberRows>> ItemRowsRead::members(core::ReadsTogether& reads) const {
+    if (!places_) return std::nullopt;
+    std::vector<MemberRows> rows(size_t(codes_.size()));
+    if (members_ < 0) return rows;
+    for (db::Recordset& rs = reads.rows(members_); !rs.eof(); rs.moveNext()) {
+        const int at = places_->placeOf(rs.value(0));
         if (at < 0) return std::nullopt;
         rows[size_t(at)].emplace_back(core::ToStr(rs.value(1)), core::ToStr(rs.value(2)));
     }
     return rows;
 }
 
-std::optional<QStringList> ReadTestNames(const QStringList& codes, db::Connection& conn) {
-    const auto places = core::CodePlaces::of(codes);
-    if (!places) return std::nullopt;
-    QStringList names = codes;
-    if (codes.isEmpty()) return names;
-    db::Recordset rs = conn.query(QStringLiteral("select code, name from testlib where code in (") +
-                                      places->marks() + QLatin1Char(')'),
-                                  places->values());
-    for (; !rs.eof(); rs.moveNext()) {
-        const int at = places->placeOf(rs.value(0));
+std::optional<QStringList> ItemRowsRead::names(core::ReadsTogether& reads) const {
+    if (!places_) return std::nullopt;
+    QStringList names = codes_;
+    if (names_ < 0) return names;
+    for (db::Recordset& rs = reads.rows(names_); !rs.eof(); rs.moveNext()) {
+        const int at = places_->placeOf(rs.value(0));
         if (at < 0) return std::nullopt;
         names[at] = core::ToStr(rs.value(1));
     }
     return names;
+}
+
+std::optional<std::vector<MemberRows>> ReadMemberRows(const QStringList& codes,
+                                                      db::Connection& conn) {
+    core::ReadsTogether reads;
+    const ItemRowsRead read(codes, reads);
+    reads.run(conn);
+    return read.members(reads);
+}
+
+std::optional<QStringList> ReadTestNames(const QStringList& codes, db::Connection& conn) {
+    core::ReadsTogether reads;
+    const ItemRowsRead read(codes, reads);
+    reads.run(conn);
+    return read.names(reads);
 }
 
 QString CompositeCycleMessage(const QStringList& chain) {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "BookingRecords.h"
+#include "app/core/Lookups.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/db/Connection.h"
 
 namespace booking {
@@ -54,6 +56,20 @@ void expandProfileTests(const QString& code, const MemberRows& rows,
 std::optional<std::vector<MemberRows>> ReadMemberRows(const QStringList& codes,
                                                       db::Connection& conn);
 std::optional<QStringList> ReadTestNames(const QStringList& codes, db::Connection& conn);
+
+// The same two reads sent with a caller's others (the booking save's): the reads
+// are added when made, their answers taken once the caller has run them.
+class ItemRowsRead {
+public:
+    ItemRowsRead(const QStringList& codes, core::ReadsTogether& reads);
+    std::optional<std::vector<MemberRows>> members(core::ReadsTogether& reads) const;
+    std::optional<QStringList> names(core::ReadsTogether& reads) const;
+
+private:
+    QStringList codes_;
+    std::optional<core::CodePlaces> places_;
+    int members_ = -1, names_ = -1;
+};
 
 // The message of a refused cycle, for the chain of codes that leads back to its start.
 QString CompositeCycleMessage(const QStringList& chain);

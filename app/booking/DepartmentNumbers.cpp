@@ -4,6 +4,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/ReadsTogether.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/TextUtilities.h"
@@ -13,17 +14,11 @@ namespace booking {
 QString getCentreSerialNo(const QString& department, const QString& centre,
                           const base::DateTime& date, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
-    db::Recordset sett = conn.query(
-        QStringLiteral("select stno, reset, maxno from collcentresett where dcode = ? and "
-                       "coalesce(ccentre, '') = ?"),
-        {department, centre});
-    QString start, highest;
-    bool daily = false;
-    if (!sett.eof()) {
-        start = core::ToStr(sett.value(0));
-        daily = core::ToBool(core::ToStr(sett.value(1)));
-        highest = core::ToStr(sett.value(2));
-    }
+    core::ReadsTogether reads;
+    const int settings = reads.add(QStringLiteral("stno, reset, maxno"), "ttt",
+                                   QStringLiteral(" from collcentresett where dcode = ? and "
+                                                  "coalesce(ccentre, '') = ?"),
+                                   {department, centre});
     // Without a daily restart, the largest number is the first of the department's
     // numbered rows in descending order: an index walk from its end, where a max()
     // over the join reads every test row of the department (the server does not
@@ -33,22 +28,41 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
     const QString from = QStringLiteral(
         " from labtest t inner join labm m on m.labno = t.labno where coalesce(m.collcent, '') "
         "= ? and t.dcode = ?");
-    db::Params params{centre, department};
-    QString sql;
-    if (daily) {
+    int plain = -1, daily = -1;
+    const auto addPlain = [&] {
+        plain = reads.add(QStringLiteral("t.dno"), "t",
+                          from + (core::IsOracle() ? QStringLiteral(" and t.dno is not null")
+                                                   : QStringLiteral(" and t.dno > ''")),
+                          {centre, department}, QStringLiteral("t.dno desc"), true);
+    };
+    const auto addDaily = [&] {
         const base::DateTime day = date.datePart();
-        sql = QStringLiteral("select max(t.dno)") + from +
-              QStringLiteral(" and t.tdate >= ? and t.tdate <= ?");
-        params.push_back(day);
-        params.push_back(base::DateTime(day.serial() + (23 * 60 + 59) / 1440.0));
-    } else {
-        sql = core::SqlFirstRows(QStringLiteral("select t.dno") + from +
-                                     (core::IsOracle() ? QStringLiteral(" and t.dno is not null")
-                                                       : QStringLiteral(" and t.dno > ''")) +
-                                     QStringLiteral(" order by t.dno desc"),
-                                 1);
+        daily = reads.add(
+            QStringLiteral("max(t.dno)"), "t",
+            from + QStringLiteral(" and t.tdate >= ? and t.tdate <= ?"),
+            {centre, department, day, base::DateTime(day.serial() + (23 * 60 + 59) / 1440.0)});
+    };
+    // A server is sent the plain read of the largest number (an index walk of a
+    // few rows) with the settings' read, which then tells whether it counts or
+    // the day's read is wanted; elsewhere the settings are read first. The day's
+    // read reads the day's rows, so it is sent only when it counts.
+    const bool together = conn.dialect() == db::Dialect::MySql;
+    if (together) addPlain();
+    reads.run(conn);
+    db::Recordset& sett = reads.rows(settings);
+    QString start, highest;
+    bool restarts = false;
+    if (!sett.eof()) {
+        start = core::ToStr(sett.value(0));
+        restarts = core::ToBool(core::ToStr(sett.value(1)));
+        highest = core::ToStr(sett.value(2));
     }
-    db::Recordset rs = conn.query(sql, params);
+    if (restarts)
+        addDaily();
+    else if (!together)
+        addPlain();
+    reads.run(conn);
+    db::Recordset& rs = reads.rows(restarts ? daily : plain);
     const QString largest = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     QString next = largest.isEmpty() ? start : core::NextCode(largest);
     if (!highest.trimmed().isEmpty() && next > highest) next = start;
@@ -56,11 +70,13 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
 }
 
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,
-                          Notices& notices, db::Connection* connArg) {
+                          Notices& notices, db::Connection* connArg,
+                          const std::optional<QString>& lbdno) {
     db::Connection& conn = core::ConnOr(connArg);
-    if (!core::ToBool(
-            core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N"), nullptr, &conn)))
-        return;
+    QString on =
+        lbdno ? *lbdno
+              : core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N"), nullptr, &conn);
+    if (!core::ToBool(on)) return;
     const QString head = QStringLiteral(
         "select h.dcode from testlib l inner join testlibhead h on h.code = l.lcode where "
         "l.code = labtest.tcode");

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "BookingNotices.h"
 #include "platform/base/DateTime.h"
@@ -19,8 +20,10 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
 // a number gets one. A department that has a number already keeps it, and its
 // newly booked tests take the same number, so that slips and labels printed
 // earlier stay right. The warnings (a blank department, no number to give) are
-// added to notices; the rows concerned keep a blank DNo.
+// added to notices; the rows concerned keep a blank DNo. A caller that read lbdno
+// from systun on conn already in its transaction passes the value it read.
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,
-                          Notices& notices, db::Connection* conn = nullptr);
+                          Notices& notices, db::Connection* conn = nullptr,
+                          const std::optional<QString>& lbdno = std::nullopt);
 
 }  // namespace booking

@@ -1,18 +1,23 @@
 #include "LabTestUpdate.h"
 
 #include <QSet>
+#include <memory>
+#include <optional>
 
 #include "CompositeExpansion.h"
 #include "DepartmentNumbers.h"
 #include "LabNumberSeries.h"
 #include "app/accounts/LabConsumables.h"
+#include "app/accounts/PaymentRegister.h"
 #include "app/accounts/VoucherCodes.h"
 #include "app/accounts/VoucherPosting.h"
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
+#include "app/core/ReadsTogether.h"
 #include "app/core/RowSave.h"
+#include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/NumberText.h"
@@ -48,17 +53,14 @@ base::Error labNoInUse(const QString& labNo) {
                        QStringLiteral("LabTestUpdate"));
 }
 
-// Reserves the booking row by inserting the lab number alone. In an add the
-// insert is the test: the row's key refuses a number another booking holds.
-bool reserve(db::Connection& conn, const QString& labNo, bool mustBeNew) {
-    if (!mustBeNew && labmHas(conn, labNo)) return false;
+// Reserves the row of an edit's booking that is missing (another workstation
+// deleted it) by inserting the lab number alone; false when the row is there.
+bool reserve(db::Connection& conn, const QString& labNo) {
+    if (labmHas(conn, labNo)) return false;
     try {
         conn.execute(QStringLiteral("insert into labm (labno) values (?)"), {labNo});
     } catch (const db::DbError& e) {
-        if (e.kind() == db::ErrorKind::DuplicateKey) {
-            if (mustBeNew) throw labNoInUse(labNo);
-            return false;
-        }
+        if (e.kind() == db::ErrorKind::DuplicateKey) return false;
         throw;
     }
     return true;
@@ -68,49 +70,168 @@ base::DateTime toMinute(const base::DateTime& d) {
     return base::DateTime::fromParts(d.year(), d.month(), d.day(), d.hour(), d.minute());
 }
 
-// The booking's voucher of the type, or a code drawn for it (drawn set): a drawn
-// code is one no voucher row holds.
-QString voucherCodeOf(db::Connection& conn, const QString& labNo, const QString& tc,
-                      Notices& notices, bool& drawn) {
-    db::Recordset rs = conn.query(
-        QStringLiteral("select vcode from accounts where refno = ? and tc = ?"), {labNo, tc});
-    const QString found = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-    drawn = found.isEmpty();
-    if (!found.isEmpty()) return found;
+// The booking's two vouchers, the bill (LR) and its payment at booking (LP): each
+// keeps the code its rows hold, or gets a new one drawn for it.
+// A code for a voucher the booking's rows do not hold yet (the date 1 January 1900
+// meaning today).
+std::unique_ptr<accounts::VoucherCodeDraw> codeDraw(const QString& tc) {
     base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
-    return accounts::NextVoucherCode(tc, today, &conn, false, &notices);
+    return std::make_unique<accounts::VoucherCodeDraw>(tc, today);
 }
 
-void postPair(db::Connection& conn, LabTestUpdateArgs& a, const QString& tc, double amount,
-              const QString& patientSide, const QString& otherAccount, const QString& otherSide,
-              const QString& receipt) {
-    bool drawn = false;
-    const QString vcode = voucherCodeOf(conn, a.labNo, tc, a.notices, drawn);
-    accounts::VoucherRows rows(2);
-    for (accounts::voucher& v : rows) {
-        v.tc = tc;
-        v.vcode = vcode;
-        v.refno = a.labNo;
-        v.vdate = a.bookingDate.format(QStringLiteral("dd/MMM/yyyy HH:nn:ss"));
-        v.amt = amount;
-        v.rectno = receipt;
-    }
-    rows[0].acode = QStringLiteral("PCA");
-    rows[0].drcr = patientSide;
-    rows[1].acode = otherAccount;
-    rows[1].drcr = otherSide;
-    // Both callers of the engine roll their transaction back on any failure.
-    try {
-        accounts::PostLabVouchers(rows, QString(), QString(), QStringLiteral("labm"), &conn, drawn,
-                                  true);
-    } catch (const base::Error& e) {
-        // The posting's own message, shown by the save once it has rolled back.
-        throw base::Error(saveerr::VouchersRefused, e.description(),
-                          QStringLiteral("LabTestUpdate"));
-    }
+// The pay mode the booking is stored with: a free panel makes a free booking.
+QString payModeOf(const LabTestUpdateArgs& a) {
+    return a.panel.trimmed() == QLatin1String("FREE") ? QStringLiteral("FREE") : a.payMode;
+}
+
+// Whether the caller may write a payment row after the call: a cash booking always,
+// a credit booking when it took money or its receipt is registered
+// (accounts::CounterPaymentRegistered). Its reads go with the engine's either way.
+bool writesPayment(const LabTestUpdateArgs& a) {
+    const QString mode = payModeOf(a).trimmed().toUpper();
+    return a.payment && (mode == QLatin1String("CASH") || mode == QLatin1String("CREDIT"));
 }
 
 }  // namespace
+
+// The booking's two vouchers, the bill (LR) and its payment at booking (LP): each
+// keeps the code its rows hold, or gets a new one drawn for it. Neither the codes a
+// booking's rows hold nor the largest codes of the series depend on what the save
+// writes before its vouchers, so they are read with the reads before the booking's
+// rows are written.
+struct LabTestUpdateReads::Vouchers {
+    struct Voucher {
+        QString tc;
+        // Its amount and receipt are the booking's when it is posted.
+        bool bill = false;
+        QString patientSide, otherAccount, otherSide;
+        bool found = false;  // a row of the booking holds its code
+        std::unique_ptr<accounts::VoucherCodeDraw> draw;
+        QString vcode;
+        bool drawn = false;
+    };
+    std::vector<Voucher> list;
+    std::optional<core::CodePlaces> places;
+    core::ReadsTogether* reads = nullptr;
+    int codesRead = -1;
+
+    // The read of the codes the booking's vouchers hold, in one read where their
+    // transaction codes tell the rows apart; with `largest` the read of their
+    // series' largest codes too (a new booking holds none).
+    Vouchers(const LabTestUpdateArgs& a, core::ReadsTogether& r, bool largest) : reads(&r) {
+        list.resize(2);
+        list[0].tc = QStringLiteral("LR");
+        list[0].bill = true;
+        list[0].patientSide = QStringLiteral("D");
+        list[0].otherAccount = QStringLiteral("SALE");
+        list[0].otherSide = QStringLiteral("C");
+        list[1].tc = QStringLiteral("LP");
+        list[1].patientSide = QStringLiteral("C");
+        list[1].otherAccount = QStringLiteral("CASH");
+        list[1].otherSide = QStringLiteral("D");
+        QStringList tcs;
+        for (const Voucher& v : list) tcs << v.tc;
+        places = core::CodePlaces::of(tcs);
+        db::Params p{a.labNo};
+        const db::Params tcValues = places->values();
+        p.insert(p.end(), tcValues.begin(), tcValues.end());
+        codesRead = r.add(QStringLiteral("tc, vcode"), "tt",
+                          QStringLiteral(" from accounts where refno = ? and tc in (") +
+                              places->marks() + QLatin1Char(')'),
+                          p);
+        if (largest)
+            for (Voucher& v : list) {
+                v.draw = codeDraw(v.tc);
+                v.draw->addLargestRead(r);
+            }
+    }
+
+    // Each voucher's code from the rows read: the first row it holds.
+    void takeCodes(db::Connection& conn, const QString& labNo) {
+        bool apart = true;
+        for (db::Recordset& rs = reads->rows(codesRead); !rs.eof(); rs.moveNext()) {
+            const int at = places->placeOf(rs.value(0));
+            apart = apart && at >= 0;
+            if (at >= 0 && !list[size_t(at)].found) {
+                list[size_t(at)].found = true;
+                list[size_t(at)].vcode = core::ToStr(rs.value(1)).trimmed();
+            }
+        }
+        // A row only the database's comparison tells apart: each voucher's read alone.
+        for (Voucher& v : list) {
+            if (apart) break;
+            db::Recordset rs =
+                conn.query(QStringLiteral("select vcode from accounts where refno = ? and tc = ?"),
+                           {labNo, v.tc});
+            v.vcode = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+        }
+        for (Voucher& v : list) v.drawn = v.vcode.isEmpty();
+    }
+
+    // The draws of the codes still to draw whose series' largest code is read.
+    std::vector<accounts::VoucherCodeDraw*> readyDraws() const {
+        std::vector<accounts::VoucherCodeDraw*> draws;
+        for (const Voucher& v : list)
+            if (v.drawn && v.draw) draws.push_back(v.draw.get());
+        return draws;
+    }
+    // Adds the largest reads of the codes to draw that have none yet; false when
+    // there were none to add.
+    bool addMissingLargest(core::ReadsTogether& r) {
+        bool added = false;
+        for (Voucher& v : list)
+            if (v.drawn && !v.draw) {
+                v.draw = codeDraw(v.tc);
+                v.draw->addLargestRead(r);
+                added = true;
+            }
+        return added;
+    }
+
+    accounts::VoucherRows rowsOf(const LabTestUpdateArgs& a, const Voucher& v) const {
+        accounts::VoucherRows rows(2);
+        for (accounts::voucher& r : rows) {
+            r.tc = v.tc;
+            r.vcode = v.vcode;
+            r.refno = a.labNo;
+            r.vdate = a.bookingDate.format(QStringLiteral("dd/MMM/yyyy HH:nn:ss"));
+            r.amt = v.bill ? a.netAmount : a.amountPaid;
+            r.rectno = v.bill ? QString() : a.receiptNo;
+        }
+        rows[0].acode = QStringLiteral("PCA");
+        rows[0].drcr = v.patientSide;
+        rows[1].acode = v.otherAccount;
+        rows[1].drcr = v.otherSide;
+        return rows;
+    }
+
+    // Posts them, the bill first, once their codes are known: the vouchers of a
+    // new booking together.
+    void post(db::Connection& conn, const LabTestUpdateArgs& a) const {
+        bool allDrawn = true;
+        for (const Voucher& v : list) allDrawn = allDrawn && v.drawn;
+        // Both callers of the engine roll their transaction back on any failure.
+        try {
+            if (allDrawn) {
+                std::vector<accounts::VoucherRows> all;
+                for (const Voucher& v : list) all.push_back(rowsOf(a, v));
+                accounts::PostNewLabVouchers(all, QStringLiteral("labm"), &conn);
+            } else {
+                for (const Voucher& v : list)
+                    accounts::PostLabVouchers(rowsOf(a, v), QString(), QString(),
+                                              QStringLiteral("labm"), &conn, v.drawn, true);
+            }
+        } catch (const base::Error& e) {
+            // The posting's own message, shown by the save once it has rolled back.
+            throw base::Error(saveerr::VouchersRefused, e.description(),
+                              QStringLiteral("LabTestUpdate"));
+        }
+    }
+};
+
+LabTestUpdateReads::~LabTestUpdateReads() = default;
+
+namespace {}  // namespace
 
 QString BookedTestLine(const QString& code, double rate, const QString& department,
                        const QString& group, double discPerc, double discAmt, double taxPerc,
@@ -119,6 +240,36 @@ QString BookedTestLine(const QString& code, double rate, const QString& departme
     return code + sep + base::numberText(rate) + sep + department + sep + group + sep +
            base::numberText(discPerc) + sep + base::numberText(discAmt) + sep +
            base::numberText(taxPerc) + sep + base::numberText(taxAmt);
+}
+
+namespace {
+
+QStringList lineCodesOf(const QStringList& lines) {
+    QStringList codes;
+    for (const QString& line : lines) codes << core::Token(1, line, separator);
+    return codes;
+}
+
+}  // namespace
+
+LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTogether& reads,
+                                       db::Connection& conn)
+    : labNo_(a.labNo),
+      lines_(a.lines),
+      codes_(lineCodesOf(a.lines)),
+      reads_(&reads),
+      items_(codes_, reads) {
+    existing_ = reads.add(QStringLiteral("tcode, bcode"), "tt",
+                          QStringLiteral(" from labtest where labno = ?"), {labNo_});
+    // An add stores a new row: only an edit reads the flag the booking holds.
+    if (!a.created && !a.mustBeNew)
+        uploaded_ = reads.add(QStringLiteral("isuploaded"), "n",
+                              QStringLiteral(" from labm where labno = ?"), {labNo_});
+    if (a.issueConsumables) consumables_.emplace(labNo_, reads);
+    departmentNumbers_ = core::AddSettingRead(QStringLiteral("lbdno"), reads, conn);
+    if (a.postVouchers) vouchers_ = std::make_unique<Vouchers>(a, reads, a.created || a.mustBeNew);
+    if (writesPayment(a) && a.payment->serial == 0)
+        payment_ = accounts::AddPaymentRecordReads(labNo_, reads, true, false);
 }
 
 QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
@@ -142,17 +293,36 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
                               QStringLiteral("LabTestUpdate"));
     }
     const QString& labNo = a.labNo;
-    a.created = reserve(conn, labNo, a.mustBeNew);
+    // An add writes its booking row whole, once, where an edit's row is reserved
+    // first when it is missing (and then written like any other): the key of LABM
+    // refuses a number another booking holds either way.
+    a.created = a.mustBeNew || reserve(conn, labNo);
 
     // The booked items, expanded into their tests in booking order.
     std::vector<clstestbook> expanded;
     QStringList bookedCodes, testCodes, testNames;
     int counter = 0;
-    QStringList lineCodes;
-    for (const QString& line : a.lines) lineCodes << core::Token(1, line, separator);
-    // The items' members and names, each read for all the items at once.
-    const auto members = ReadMemberRows(lineCodes, conn);
-    const auto names = ReadTestNames(lineCodes, conn);
+    const QStringList lineCodes = lineCodesOf(a.lines);
+    // What the engine reads before it writes the booking's rows, in one statement
+    // on a server, unless the caller sent them already.
+    core::ReadsTogether own;
+    std::optional<LabTestUpdateReads> ownReads;
+    LabTestUpdateReads* read = a.before;
+    if (!read || read->labNo_ != labNo || read->lines_ != a.lines ||
+        read->consumables_.has_value() != a.issueConsumables ||
+        (!a.created && read->uploaded_ < 0) || (read->vouchers_ != nullptr) != a.postVouchers ||
+        (read->payment_.serial >= 0) != (writesPayment(a) && a.payment->serial == 0)) {
+        read = &ownReads.emplace(a, own, conn);
+        own.run(conn);
+    }
+    core::ReadsTogether& before = *read->reads_;
+    const ItemRowsRead& items = read->items_;
+    const int existingRead = read->existing_;
+    const int uploadedRead = read->uploaded_;
+    std::optional<accounts::ConsumablesIssue>& consumables = read->consumables_;
+    const int departmentNumbersRead = read->departmentNumbers_;
+    const auto members = items.members(before);
+    const auto names = items.names(before);
     for (int i = 0; i < a.lines.size(); ++i) {
         const QString& line = a.lines[i];
         BookedItem item;
@@ -187,14 +357,11 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     auto rowKey = [](const QString& tcode, const QString& bcode) {
         return tcode.trimmed().toUpper() + QLatin1Char('\n') + bcode.trimmed().toUpper();
     };
-    {
-        db::Recordset rs =
-            conn.query(QStringLiteral("select tcode, bcode from labtest where labno = ?"), {labNo});
-        for (; !rs.eof(); rs.moveNext()) {
-            existingCodes << core::ToStr(rs.value(0));
-            existingKeys.insert(rowKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))));
-        }
+    for (db::Recordset& rs = before.rows(existingRead); !rs.eof(); rs.moveNext()) {
+        existingCodes << core::ToStr(rs.value(0));
+        existingKeys.insert(rowKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))));
     }
+    const bool hadRows = !existingCodes.isEmpty();
 
     // The booking row.
     core::ColumnValues m;
@@ -248,8 +415,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     if (a.created) {
         core::AddColumnValue(m, QStringLiteral("ismodified"), 0);
     } else {
-        db::Recordset rs =
-            conn.query(QStringLiteral("select isuploaded from labm where labno = ?"), {labNo});
+        db::Recordset& rs = before.rows(uploadedRead);
         if (rs.eof() || core::ToDbl(rs.value(0)) != 0)
             core::AddColumnValue(m, QStringLiteral("ismodified"), 1);
     }
@@ -257,8 +423,19 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     core::AddColumnValue(m, QStringLiteral("PatMons"), a.ageMonths);
     core::AddColumnValue(m, QStringLiteral("Patdays"), a.ageDays);
     core::AddColumnValue(m, QStringLiteral("PatSex"), a.sex);
-    core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("U"), m,
-                     QStringLiteral("labno = ") + conn.quote(labNo), &conn);
+    if (a.mustBeNew) {
+        core::AddColumnValue(m, QStringLiteral("labno"), labNo);
+        try {
+            core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("I"), m, {}, &conn);
+        } catch (const base::Error&) {
+            // Another booking holds the number, or the row could not be written.
+            if (labmHas(conn, labNo)) throw labNoInUse(labNo);
+            throw;
+        }
+    } else {
+        core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("U"), m,
+                         QStringLiteral("labno = ") + conn.quote(labNo), &conn);
+    }
 
     // The test rows.
     std::vector<accounts::qvlabbbook> issues;
@@ -267,8 +444,10 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // New test rows are written together, in their order, before anything else
     // is written to the booking's test rows.
     std::vector<core::ColumnValues> newRows;
+    size_t inserted = 0;
     auto writeNewRows = [&] {
         core::SaveRecords(QStringLiteral("LABTEST"), newRows, &conn);
+        inserted += newRows.size();
         newRows.clear();
     };
     for (const clstestbook& rec : expanded) {
@@ -334,25 +513,71 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         if (!expandedTests.contains(code.trimmed()))
             conn.execute(QStringLiteral("delete from labtest where labno = ? and tcode = ?"),
                          {labNo, code});
-    conn.execute(QStringLiteral("delete from labtest where labno = ? and (bcode is null or bcode "
-                                "not in ") +
-                     core::SqlInList(bookedCodes) + QLatin1Char(')'),
-                 {labNo});
+    // The booking's rows are the ones this call wrote when it had none: each holds a
+    // booked code, unless the code was cut to the column's width when stored.
+    bool wroteOnlyBooked = !hadRows;
+    const int bcodeWidth =
+        core::StoredTextLength(QStringLiteral("LABTEST"), QStringLiteral("bcode"), &conn);
+    for (const QString& code : bookedCodes)
+        wroteOnlyBooked = wroteOnlyBooked && (bcodeWidth <= 0 || code.size() <= bcodeWidth);
+    if (!wroteOnlyBooked)
+        conn.execute(QStringLiteral("delete from labtest where labno = ? and (bcode is null or "
+                                    "bcode not in ") +
+                         core::SqlInList(bookedCodes) + QLatin1Char(')'),
+                     {labNo});
 
-    if (a.issueConsumables) accounts::issueLabConsumables(issues, false, labNo, &conn);
-    SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn);
+    // What the engine reads once the booking's rows are written, in one statement on
+    // a server: the consumables of its tests, how many test rows it holds, the codes
+    // of its vouchers (a new booking's series' largest codes too) and what its
+    // payment row needs.
+    core::ReadsTogether after;
+    if (consumables) consumables->addConsumablesRead(issues, after);
+    // A booking that had no test rows holds the ones this call inserted and nothing
+    // deleted: then it needs no count.
+    const int rowsRead = !wroteOnlyBooked || inserted == 0
+                             ? after.add(QStringLiteral("count(*)"), "n",
+                                         QStringLiteral(" from labtest where labno = ?"), {labNo})
+                             : -1;
+    // The codes the booking's vouchers hold were read before: the look whether the
+    // new codes are free goes with these reads, unless a series' largest code is
+    // still to read (an edit whose voucher was never posted).
+    LabTestUpdateReads::Vouchers* vouchers = read->vouchers_.get();
+    std::optional<accounts::VoucherFreeRead> freeLook;
+    bool codesToLook = false;
+    if (vouchers) {
+        vouchers->takeCodes(conn, labNo);
+        codesToLook = vouchers->addMissingLargest(after);
+        if (!codesToLook) freeLook.emplace(vouchers->readyDraws(), after, conn);
+    }
+    accounts::PaymentRecordReads paymentReads;
+    if (writesPayment(a) && a.payment->narration.trimmed().isEmpty())
+        paymentReads = accounts::AddPaymentRecordReads(labNo, after, false, true);
+    after.run(conn);
 
-    db::Recordset rows =
-        conn.query(QStringLiteral("select count(*) from labtest where labno = ?"), {labNo});
-    if (rows.eof() || core::ToDbl(rows.value(0)) <= 0)
+    if (consumables) consumables->issue(issues, false, conn);
+    SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn,
+                         core::SettingReadValue(before, departmentNumbersRead,
+                                                QStringLiteral("lbdno"), QStringLiteral("N")));
+
+    if (rowsRead >= 0 &&
+        (after.rows(rowsRead).eof() || core::ToDbl(after.rows(rowsRead).value(0)) <= 0))
         throw base::Error(saveerr::NoTestsBooked, QStringLiteral("Lab Test Booking not done"),
                           QStringLiteral("LabTestUpdate"));
 
-    if (a.postVouchers) {
-        postPair(conn, a, QStringLiteral("LR"), a.netAmount, QStringLiteral("D"),
-                 QStringLiteral("SALE"), QStringLiteral("C"), QString());
-        postPair(conn, a, QStringLiteral("LP"), a.amountPaid, QStringLiteral("C"),
-                 QStringLiteral("CASH"), QStringLiteral("D"), a.receiptNo);
+    if (vouchers) {
+        core::ReadsTogether looks;
+        if (codesToLook) {
+            freeLook.emplace(vouchers->readyDraws(), looks, conn);
+            looks.run(conn);
+        }
+        const QStringList drawn = freeLook->codes(conn, &a.notices);
+        for (qsizetype i = 0; auto& v : vouchers->list)
+            if (v.drawn) v.vcode = drawn[i++];
+        vouchers->post(conn, a);
+    }
+    if (writesPayment(a)) {
+        accounts::TakePaymentRecordReads(before, read->payment_, *a.payment);
+        accounts::TakePaymentRecordReads(after, paymentReads, *a.payment);
     }
     return labNo;
 }

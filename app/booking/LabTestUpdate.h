@@ -2,7 +2,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+#include <optional>
+
 #include "BookingNotices.h"
+#include "CompositeExpansion.h"
+#include "app/accounts/LabConsumables.h"
+#include "app/accounts/PaymentRegister.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Value.h"
 #include "platform/db/Connection.h"
@@ -23,6 +30,8 @@ constexpr int VouchersRefused = 1125;
 QString BookedTestLine(const QString& code, double rate, const QString& department,
                        const QString& group, double discPerc, double discAmt, double taxPerc,
                        double taxAmt);
+
+class LabTestUpdateReads;
 
 // Everything one call of the save engine writes, by meaning.
 struct LabTestUpdateArgs {
@@ -70,6 +79,15 @@ struct LabTestUpdateArgs {
     // never taken for an edit of the booking stored under it.
     bool mustBeNew = false;
 
+    // The reads the call makes before it writes the booking's rows, when the caller
+    // sent them already (LabTestUpdateReads); taken only when made for this lab
+    // number and these lines.
+    LabTestUpdateReads* before = nullptr;
+    // The payment row of a cash or credit booking, when the caller may write one after
+    // the call (SavePaymentRecord): the engine reads what that row needs of the booking (its
+    // serial, the patient's name) with its own reads and fills them in.
+    accounts::PaymentEntry* payment = nullptr;
+
     // Out: true when the call created the booking row.
     bool created = false;
     // Out: the messages that do not stop the save, for the caller to show.
@@ -85,5 +103,35 @@ struct LabTestUpdateArgs {
 // no handler: every failure (a refused voucher included) reaches the caller,
 // which rolls back. Returns the lab number.
 QString LabTestUpdate(LabTestUpdateArgs& args, db::Connection* conn = nullptr);
+
+// What LabTestUpdate reads before it writes a booking's rows: the booked items'
+// members and names, the test rows the booking has, the stored upload flag of an
+// edit, the consumables it had issued and setting lbdno. None depends on what the
+// call or its caller writes before them (the patient, the booking row's
+// reservation), so a caller that knows the lab number adds them to reads of its
+// own in the same transaction (the booking save sends them with its look at the
+// numbers it drew) and hands them over in LabTestUpdateArgs::before; the reads
+// (which outlive this) must have run before the call.
+class LabTestUpdateReads {
+public:
+    LabTestUpdateReads(const LabTestUpdateArgs& args, core::ReadsTogether& reads,
+                       db::Connection& conn);
+    ~LabTestUpdateReads();
+    LabTestUpdateReads(const LabTestUpdateReads&) = delete;
+    LabTestUpdateReads& operator=(const LabTestUpdateReads&) = delete;
+
+    struct Vouchers;  // the booking's vouchers, of the engine's own
+
+private:
+    friend QString LabTestUpdate(LabTestUpdateArgs&, db::Connection*);
+    QString labNo_;
+    QStringList lines_, codes_;
+    core::ReadsTogether* reads_;
+    ItemRowsRead items_;
+    int existing_ = -1, uploaded_ = -1, departmentNumbers_ = -1;
+    std::optional<accounts::ConsumablesIssue> consumables_;
+    std::unique_ptr<Vouchers> vouchers_;
+    accounts::PaymentRecordReads payment_;
+};
 
 }  // namespace booking

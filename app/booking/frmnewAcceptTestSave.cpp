@@ -117,6 +117,7 @@ bool frmnewAcceptTest::writeBooking() {
     core::SaveLock lock(conn);
     conn.beginTransaction();
     try {
+        lock.take();
         const bool adding = newEntry_;
         if (adding) {
             patientCode_ =

@@ -1,6 +1,7 @@
 #include "CodeSeries.h"
 
 #include "Conversions.h"
+#include "ReadsTogether.h"
 #include "SqlDialect.h"
 
 namespace core {
@@ -44,40 +45,56 @@ QString NextSeriesCode(const QString& prefix, const QString& code) {
     return prefix + d;
 }
 
+SeriesWidthRead::SeriesWidthRead(const QString& table, const QString& column, const QString& prefix,
+                                 int width, const QString& condition, const db::Params& params,
+                                 ReadsTogether& reads)
+    : column_(column), prefix_(prefix), width_(width) {
+    // The range keeps the read on the column's index; the pattern keeps codes
+    // of other widths (which sort inside the range) out of it.
+    rest_ = QStringLiteral(" from ") + table + QStringLiteral(" where ");
+    if (!condition.isEmpty()) rest_ += condition + QStringLiteral(" and ");
+    // The pattern stands in the statement itself: the local file plans a pattern's
+    // statement anew each time its bound value changes, and a series' pattern
+    // never does.
+    rest_ += column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" <= ? and ") +
+             column + QStringLiteral(" like ") +
+             db::Connection::quoteLiteral(likePrefix(prefix) + QString(width, QLatin1Char('_'))) +
+             kEscape;
+    params_ = params;
+    params_.push_back(base::Value(prefix + QString(width, QLatin1Char('0'))));
+    params_.push_back(base::Value(prefix + QString(width, QLatin1Char('9'))));
+    // The first code from the range's end, where a max() reads the whole range
+    // on the server (the pattern keeps it from walking the index backwards
+    // for a max()) and so grows with every code of the series.
+    read_ = reads.add(column, "t", rest_, params_, column + QStringLiteral(" desc"), true);
+}
+
+QString SeriesWidthRead::largest(ReadsTogether& reads, db::Connection& conn) const {
+    db::Recordset& max = reads.rows(read_);
+    QString found = max.eof() ? QString() : ToStr(max.value(0)).trimmed();
+    if (!found.isEmpty() && !AllDigits(found.mid(prefix_.size()))) {
+        // A code typed by hand in another form: only the numeric ones count.
+        found.clear();
+        db::Recordset all = conn.query(QStringLiteral("select ") + column_ + rest_, params_);
+        for (; !all.eof(); all.moveNext()) {
+            const QString v = ToStr(all.value(0)).trimmed();
+            if (AllDigits(v.mid(prefix_.size())) && v.size() == prefix_.size() + width_ &&
+                v > found)
+                found = v;
+        }
+    }
+    return found;
+}
+
 QString LargestSeriesCode(const QString& table, const QString& column, const QString& prefix,
                           int minWidth, int maxWidth, const QString& condition,
                           const db::Params& params, db::Connection& conn) {
     QString best;
     for (int w = minWidth; w <= maxWidth; ++w) {
-        // The range keeps the read on the column's index; the pattern keeps codes
-        // of other widths (which sort inside the range) out of it.
-        QString where = QStringLiteral(" from ") + table + QStringLiteral(" where ");
-        if (!condition.isEmpty()) where += condition + QStringLiteral(" and ");
-        where += column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" <= ? and ") +
-                 column + QStringLiteral(" like ?") + kEscape;
-        db::Params p = params;
-        p.push_back(base::Value(prefix + QString(w, QLatin1Char('0'))));
-        p.push_back(base::Value(prefix + QString(w, QLatin1Char('9'))));
-        p.push_back(base::Value(likePrefix(prefix) + QString(w, QLatin1Char('_'))));
-        // The first code from the range's end, where a max() reads the whole range
-        // on the server (the pattern keeps it from walking the index backwards
-        // for a max()) and so grows with every code of the series.
-        db::Recordset max = conn.query(
-            SqlFirstRows(QStringLiteral("select ") + column + where + QStringLiteral(" order by ") +
-                             column + QStringLiteral(" desc"),
-                         1),
-            p);
-        QString found = max.eof() ? QString() : ToStr(max.value(0)).trimmed();
-        if (!found.isEmpty() && !AllDigits(found.mid(prefix.size()))) {
-            // A code typed by hand in another form: only the numeric ones count.
-            found.clear();
-            db::Recordset all = conn.query(QStringLiteral("select ") + column + where, p);
-            for (; !all.eof(); all.moveNext()) {
-                const QString v = ToStr(all.value(0)).trimmed();
-                if (AllDigits(v.mid(prefix.size())) && v.size() == prefix.size() + w && v > found)
-                    found = v;
-            }
-        }
+        ReadsTogether reads;
+        const SeriesWidthRead read(table, column, prefix, w, condition, params, reads);
+        reads.run(conn);
+        const QString found = read.largest(reads, conn);
         if (found.isEmpty()) break;
         best = found;
         if (found.mid(prefix.size()) != QString(w, QLatin1Char('9'))) break;

@@ -20,6 +20,25 @@ QString LargestSeriesCode(const QString& table, const QString& column, const QSt
                           int minWidth, int maxWidth, const QString& condition,
                           const db::Params& params, db::Connection& conn);
 
+class ReadsTogether;
+
+// One width of LargestSeriesCode in two steps, for a caller that sends the read
+// with others of its own: the read is added when made, and largest() gives the
+// largest code of exactly that width ("" for none) once the caller has run them,
+// reading the range once more by itself where a code typed by hand stood first.
+class SeriesWidthRead {
+public:
+    SeriesWidthRead(const QString& table, const QString& column, const QString& prefix, int width,
+                    const QString& condition, const db::Params& params, ReadsTogether& reads);
+    QString largest(ReadsTogether& reads, db::Connection& conn) const;
+
+private:
+    QString column_, prefix_, rest_;
+    int width_ = 0;
+    db::Params params_;
+    int read_ = -1;
+};
+
 // The code after `code` in its series: its trailing digits increased by one,
 // growing by a digit instead of wrapping to zeros (LB-9999999 gives LB-10000000).
 QString NextSeriesCode(const QString& prefix, const QString& code);

@@ -14,10 +14,14 @@ base::Value clsrepoValue::member(const QString& name) const {
 
 void clsrepoValue::setMember(const QString& name, const base::Value& value) {
     const QString text = value.isNullOrEmpty() ? QString() : value.toText();
-    if (name.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0) code = text;
-    else if (name.compare(QLatin1String("tooltiptext"), Qt::CaseInsensitive) == 0) tooltiptext = text;
-    else if (name.compare(QLatin1String("codevalue"), Qt::CaseInsensitive) == 0) codevalue = text;
-    else Object::setMember(name, value);
+    if (name.compare(QLatin1String("code"), Qt::CaseInsensitive) == 0)
+        code = text;
+    else if (name.compare(QLatin1String("tooltiptext"), Qt::CaseInsensitive) == 0)
+        tooltiptext = text;
+    else if (name.compare(QLatin1String("codevalue"), Qt::CaseInsensitive) == 0)
+        codevalue = text;
+    else
+        Object::setMember(name, value);
 }
 
 base::CollectionPtr& ReportSettingsCache() {
@@ -29,7 +33,8 @@ QString GetReportValue(const QString& code, QString* tooltip) {
     const base::CollectionPtr& cache = ReportSettingsCache();
     if (!cache || !CollHasObjectKey(*cache, code)) return QString();
     auto item = cache->object<clsrepoValue>(code);
-    if (!item) throw base::Error::standard(base::err::TypeMismatch, QStringLiteral("GetReportValue"));
+    if (!item)
+        throw base::Error::standard(base::err::TypeMismatch, QStringLiteral("GetReportValue"));
     if (tooltip) *tooltip = item->tooltiptext;
     return item->codevalue;
 }
@@ -39,6 +44,8 @@ QString CurrencyName() {
     return name.trimmed().isEmpty() ? QStringLiteral("   ") : name + QLatin1Char(' ');
 }
 
-QString CurrencySymbol() { return GetSetting(QStringLiteral("sycurrsymb")).trimmed(); }
+QString CurrencySymbol() {
+    return GetSetting(QStringLiteral("sycurrsymb")).trimmed();
+}
 
 }  // namespace core

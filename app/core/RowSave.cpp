@@ -194,33 +194,6 @@ bool bindWhere(const QString& where, QString& shape, db::Params& values) {
     return true;
 }
 
-// The statement head of the last save, by collection, columns, table and mode.
-struct ShapeMemo {
-    const void* cols = nullptr;
-    std::vector<const updateData*> entries;
-    QStringList colnames;  // a collection made again at the same place has other columns
-    QString table, mode, head;
-    bool matches(const ColumnValues& c, const std::vector<std::shared_ptr<updateData>>& e,
-                 const QString& t, const QString& m) const {
-        if (cols != &c || entries.size() != e.size() || table != t || mode != m) return false;
-        for (size_t i = 0; i < e.size(); ++i)
-            if (entries[i] != e[i].get() || colnames[qsizetype(i)] != e[i]->colname) return false;
-        return true;
-    }
-    void remember(const ColumnValues& c, const std::vector<std::shared_ptr<updateData>>& e,
-                  const QString& t, const QString& m) {
-        cols = &c;
-        entries.clear();
-        colnames.clear();
-        for (const auto& x : e) {
-            entries.push_back(x.get());
-            colnames << x->colname;
-        }
-        table = t;
-        mode = m;
-    }
-};
-
 // Prepared statements of the local file, by connection, layout generation and
 // statement.
 struct PreparedCache {
@@ -304,12 +277,17 @@ QString probeOf(const QString& table, const QString& columnList) {
 void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
     EnsureCommonFunctions();
     const QString key = keyOf(name);
-    if (cols.contains(key))
-        ui::msgBox(QStringLiteral("Error: Following code is duplicatd in updation ") + name,
-                   ui::OkOnly);
     // The name is stored trimmed, so "code " beside "code" is the same column and
-    // the collection refuses it (457) rather than naming the column twice.
-    cols.add(std::make_shared<updateData>(key, v), key);
+    // the collection refuses it (457) rather than naming the column twice, once
+    // the message has told it.
+    try {
+        cols.add(std::make_shared<updateData>(key, v), key);
+    } catch (const base::Error& e) {
+        if (e.number() == base::err::KeyInUse)
+            ui::msgBox(QStringLiteral("Error: Following code is duplicatd in updation ") + name,
+                       ui::OkOnly);
+        throw;
+    }
 }
 
 void SetColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
@@ -443,25 +421,30 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             db::Params bound;
             bound.reserve(entries.size() + 2);
             for (const auto& e : entries) bound.push_back(boundValue(*e));
-            // A caller saving the same collection again gets the statement it had.
-            static ShapeMemo memo;
-            if (!memo.matches(cols, entries, table, mode)) {
+            // The statement of each shape of save (table, mode and columns) is made
+            // once: a save of the same shape gets the text it had.
+            static QHash<QString, QString> heads;
+            QString shape = table + QLatin1Char('\n') + mode;
+            for (const auto& e : entries) shape += QLatin1Char('\n') + e->colname;
+            auto head = heads.constFind(shape);
+            if (head == heads.constEnd()) {
                 needNames();
-                memo.remember(cols, entries, table, mode);
+                QString text;
                 if (mode == QLatin1String("U")) {
                     QStringList sets;
                     for (const QString& name : names) sets << name + QStringLiteral(" = ?");
-                    memo.head = QStringLiteral("update ") + table + QStringLiteral(" set ") +
-                                sets.join(QLatin1Char(',')) + QStringLiteral(" where ");
+                    text = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                           sets.join(QLatin1Char(',')) + QStringLiteral(" where ");
                 } else {
                     QStringList marks;
                     for (size_t i = 0; i < entries.size(); ++i) marks << QStringLiteral("?");
-                    memo.head = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
-                                columnList + QStringLiteral(") values ( ") +
-                                marks.join(QLatin1Char(',')) + QStringLiteral(" )");
+                    text = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                           columnList + QStringLiteral(") values ( ") +
+                           marks.join(QLatin1Char(',')) + QStringLiteral(" )");
                 }
+                head = heads.insert(shape, text);
             }
-            QString sql = memo.head;
+            QString sql = *head;
             if (mode == QLatin1String("U")) {
                 QString whereShape;
                 sql += bindWhere(where, whereShape, bound) ? whereShape : where;
@@ -508,10 +491,15 @@ void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Conn
             SizedEntries head = sizedEntries(c, table, rows[first], probe);
             head.needNames();
             QStringList values{valuesText(head)};
+            const auto sameColumns = [&head](const SizedEntries& row) {
+                if (row.entries.size() != head.entries.size()) return false;
+                for (size_t i = 0; i < row.entries.size(); ++i)
+                    if (row.entries[i]->colname != head.entries[i]->colname) return false;
+                return true;
+            };
             for (next = first + 1; next < rows.size() && next - first < kRowsAStatement; ++next) {
                 SizedEntries row = sizedEntries(c, table, rows[next], probe);
-                row.needNames();
-                if (row.columnList != head.columnList) break;
+                if (!sameColumns(row)) break;
                 values << valuesText(row);
             }
             statement = QStringLiteral("insert into ") + table + QStringLiteral(" (") +

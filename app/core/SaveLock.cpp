@@ -1,39 +1,82 @@
 #include "SaveLock.h"
 
-#include "Conversions.h"
-#include "Logs.h"
+#include <QSet>
+
+#include "ReadsTogether.h"
+#include "platform/db/DbError.h"
 
 namespace core {
 
 namespace {
 
-// One lock per database, not per server: two laboratories' databases on one
-// server do not wait for each other.
-const QString lockName = QStringLiteral("concat(database(), '.booking save')");
+const QString kTable = QStringLiteral("Corvantis_savelock");
+constexpr int kLockWaitTimeout = 1205;  // the server's "Lock wait timeout exceeded"
+
+// The databases whose lock row is known to be there in this run.
+QSet<QString>& ensured() {
+    static QSet<QString> databases;
+    return databases;
+}
+
+QString databaseOf(db::Connection& conn) {
+    return conn.connectionString() + QLatin1Char('\n') + conn.defaultDatabase();
+}
+
+base::Error anotherSaveFirst() {
+    return base::Error(base::err::QueryFailed,
+                       QStringLiteral("Another workstation is saving a booking and did not "
+                                      "finish within a minute; please save again"),
+                       QStringLiteral("SaveLock"));
+}
 
 }  // namespace
 
 SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
-    if (conn_.dialect() != db::Dialect::MySql || conn_.transactionLevel() > 0) return;
-    db::Recordset rs =
-        conn_.query(QStringLiteral("select get_lock(") + lockName + QStringLiteral(", ") +
-                    QString::number(waitSeconds) + QLatin1Char(')'));
-    if (rs.eof() || core::ToDbl(rs.value(0)) != 1)
-        throw base::Error(base::err::QueryFailed,
-                          QStringLiteral("Another workstation is saving a booking and did not "
-                                         "finish within a minute; please save again"),
-                          QStringLiteral("SaveLock"));
-    held_ = true;
+    needed_ = conn_.dialect() == db::Dialect::MySql && conn_.transactionLevel() == 0;
+    if (!needed_ || ensured().contains(databaseOf(conn_))) return;
+    conn_.execute(QStringLiteral("create table if not exists ") + kTable +
+                  QStringLiteral(" (id integer not null primary key)"));
+    conn_.execute(QStringLiteral("insert ignore into ") + kTable +
+                  QStringLiteral(" (id) values (1)"));
+    ensured().insert(databaseOf(conn_));
 }
 
-SaveLock::~SaveLock() {
-    if (!held_) return;
+void SaveLock::addTo(ReadsTogether& reads) {
+    if (!needed_) return;
+    read_ = reads.addLocking(kTable, QStringLiteral("id"), "n", QStringLiteral("id = 1"), {},
+                             waitSeconds);
+}
+
+void SaveLock::run(ReadsTogether& reads) {
     try {
-        conn_.query(QStringLiteral("select release_lock(") + lockName + QLatin1Char(')'));
-    } catch (const base::Error& e) {
-        // The server frees the lock with the connection in any case.
-        core::LogError(QStringLiteral("Releasing the booking save lock"), false, 1, &e);
+        reads.run(conn_);
+    } catch (const db::DbError& e) {
+        if (read_ >= 0 && e.nativeCode() == kLockWaitTimeout) throw anotherSaveFirst();
+        // A table dropped meanwhile is made again by the next save.
+        if (read_ >= 0 && e.kind() == db::ErrorKind::MissingTable)
+            ensured().remove(databaseOf(conn_));
+        throw;
     }
+    taken(reads);
+}
+
+void SaveLock::take() {
+    if (!needed_) return;
+    ReadsTogether reads;
+    addTo(reads);
+    run(reads);
+}
+
+void SaveLock::taken(ReadsTogether& reads) {
+    if (read_ < 0 || !reads.rows(read_).eof()) return;
+    // The row was deleted: a read of a missing row locks nothing, so it is put back
+    // (another save doing the same waits for this one) and locked.
+    conn_.execute(QStringLiteral("insert ignore into ") + kTable +
+                  QStringLiteral(" (id) values (1)"));
+    ReadsTogether again;
+    read_ = -1;
+    addTo(again);
+    run(again);
 }
 
 }  // namespace core

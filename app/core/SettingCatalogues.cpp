@@ -263,7 +263,8 @@ QStringList LabSettingDefinitions() {
         QStringLiteral("syprordbook`Order of Perform Tests as in Booking`N`C`10"),
         QStringLiteral("syuseWord`Use Word for Xray/Ultrasound etc`N`C`10"),
         QStringLiteral("syfrmlhelp`Address of the Help on Formulas``C`10"),
-        QStringLiteral("lbcalcprog`Calculator Program for F5 (full path)`/usr/bin/gnome-calculator`C`10"),
+        QStringLiteral(
+            "lbcalcprog`Calculator Program for F5 (full path)`/usr/bin/gnome-calculator`C`10"),
         QStringLiteral("lbimgdir`Folder of Result Images``C`10"),
         QStringLiteral("DptCounter`Use Deaprtment Wise Lab Counter`Y`C`10"),
         QStringLiteral("UseCounter`Use Counter System`N`C`10"),

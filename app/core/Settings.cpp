@@ -10,6 +10,7 @@
 #include "Formatting.h"
 #include "Logs.h"
 #include "ProgramValues.h"
+#include "ReadsTogether.h"
 #include "SettingDefinition.h"
 #include "SqlDialect.h"
 #include "platform/base/ProgramFolder.h"
@@ -195,11 +196,25 @@ QString GetSetting(const base::Value& code, const QString& defaultValue,
     if (!conn) {
         result = EnsureCommonFunctions().gettunvar(name, defaultValue, shownCodes);
     } else {
-        db::Recordset rs = conn->query(
-            QStringLiteral("Select value from systun where ") + codeWhere(*conn), {name});
-        result = rs.eof() ? defaultValue : ToStr(rs.value(0));
+        ReadsTogether reads;
+        const int read = AddSettingRead(name, reads, *conn);
+        reads.run(*conn);
+        return SettingReadValue(reads, read, name, defaultValue);
     }
     if (QueryAnalysisOn()) noteSettingRead(name, result);
+    return result;
+}
+
+int AddSettingRead(const QString& code, ReadsTogether& reads, db::Connection& conn) {
+    return reads.add(QStringLiteral("value"), "t",
+                     QStringLiteral(" from systun where ") + codeWhere(conn), {code});
+}
+
+QString SettingReadValue(ReadsTogether& reads, int read, const QString& code,
+                         const QString& defaultValue) {
+    db::Recordset& rs = reads.rows(read);
+    const QString result = rs.eof() ? defaultValue : ToStr(rs.value(0));
+    if (QueryAnalysisOn()) noteSettingRead(code, result);
     return result;
 }
 

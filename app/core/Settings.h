@@ -27,6 +27,13 @@ void LoadSettings();
 QString GetSetting(const base::Value& code, const QString& defaultValue = {},
                    base::Collection* shownCodes = nullptr, db::Connection* conn = nullptr);
 
+class ReadsTogether;
+// GetSetting from the table, in two steps for a caller that sends the read with
+// others of its own: the read is added, its value taken once they ran.
+int AddSettingRead(const QString& code, ReadsTogether& reads, db::Connection& conn);
+QString SettingReadValue(ReadsTogether& reads, int read, const QString& code,
+                         const QString& defaultValue = {});
+
 // Writes a new value to the table and then to the cache, so that the two stay
 // equal when the statement fails. Error 5 when the code is not cached. Passwords
 // are stored as salted hashes.

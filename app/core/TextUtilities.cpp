@@ -251,14 +251,48 @@ QString DateTimeText(const base::DateTime& date) {
 }
 
 QString HtmlDataText(const QString& text) {
-    QString s = text.trimmed();
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('\''), QLatin1String("&apos;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    s.replace(QLatin1Char('"'), QLatin1Char(' '));
-    s.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    QString s;
+    AppendHtmlDataText(s, text);
     return s;
+}
+
+void AppendHtmlDataText(QString& out, QStringView text) {
+    // One pass: no replacement brings in a character another one replaces.
+    text = text.trimmed();
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView with;
+        switch (text[i].unicode()) {
+            case '&':
+                with = QLatin1StringView("&amp;");
+                break;
+            case '\'':
+                with = QLatin1StringView("&apos;");
+                break;
+            case '<':
+                with = QLatin1StringView("&lt;");
+                break;
+            case '>':
+                with = QLatin1StringView("&gt;");
+                break;
+            case '"':
+                with = QLatin1StringView(" ");
+                break;
+            case '\r':
+                if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+                    out += text.mid(from, i - from);
+                    out += QLatin1Char(' ');
+                    from = ++i + 1;
+                }
+                continue;
+            default:
+                continue;
+        }
+        out += text.mid(from, i - from);
+        out += with;
+        from = i + 1;
+    }
+    out += text.mid(from);
 }
 
 }  // namespace core

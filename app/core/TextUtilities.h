@@ -62,5 +62,8 @@ QString DateTimeText(const base::DateTime& date);
 // The value encoding of the documents built as text: trimmed, "&", "'", "<" and
 // ">" as entities, a double quote and each CR LF as one blank.
 QString HtmlDataText(const QString& text);
+// The same, appended to `out`: a document of many values is written without a text
+// of its own for each.
+void AppendHtmlDataText(QString& out, QStringView text);
 
 }  // namespace core

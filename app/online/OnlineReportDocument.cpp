@@ -1,7 +1,8 @@
 #include "app/online/OnlineReportDocument.h"
 
 #include <algorithm>
-#include <numeric>
+#include <bit>
+#include <charconv>
 
 #include <QHash>
 #include <QSet>
@@ -15,6 +16,7 @@
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/Error.h"
+#include "platform/base/NumberText.h"
 #include "platform/crypto/SecretBox.h"
 
 namespace online {
@@ -23,22 +25,62 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QString encoded(const base::Value& v) {
-    return core::HtmlDataText(core::ToStr(v));
+// The value encoded, appended: a month's document holds some million values.
+void appendEncoded(QString& out, const base::Value& v) {
+    switch (v.kind()) {
+        case base::Value::Kind::Null:
+            return;
+        case base::Value::Kind::Text:
+            core::AppendHtmlDataText(out, v.asText());
+            return;
+        // A number's text holds nothing to encode.
+        case base::Value::Kind::Integer: {
+            char digits[24];
+            const auto end = std::to_chars(digits, digits + sizeof digits, v.asInteger()).ptr;
+            out += QLatin1StringView(digits, end - digits);
+            return;
+        }
+        case base::Value::Kind::Double:
+            out += base::numberText(v.asDouble());
+            return;
+        default:
+            core::AppendHtmlDataText(out, core::ToStr(v));
+    }
 }
 
-QString dateText(const base::Value& v) {
-    return core::ToDate(v, base::DateTime::zero()).format(QStringLiteral("dd/MMM/yyyy"));
-}
+// The dates and amounts of a document repeat: each distinct one is written once.
+class Texts {
+public:
+    const QString& date(const base::Value& v) {
+        const base::DateTime d = core::ToDate(v, base::DateTime::zero()).datePart();
+        auto it = dates_.constFind(key(d.serial()));
+        if (it == dates_.constEnd())
+            it = dates_.insert(key(d.serial()), d.format(QStringLiteral("dd/MMM/yyyy")));
+        return *it;
+    }
+    const QString& amount(const base::Value& v) {
+        const double x = core::ToDbl(v);
+        auto it = amounts_.constFind(key(x));
+        if (it == amounts_.constEnd())
+            it = amounts_.insert(key(x), core::FormatAmount(x, core::DecimalForm, false, true, 0,
+                                                            false, std::nullopt, -1, true));
+        return *it;
+    }
 
-QString amount(const base::Value& v) {
-    return core::FormatAmount(core::ToDbl(v), core::DecimalForm, false, true, 0, false,
-                              std::nullopt, -1, true);
-}
+private:
+    // By the number's bits: 0 and -0 stay apart.
+    static qint64 key(double x) { return std::bit_cast<qint64>(x); }
+    QHash<qint64, QString> dates_, amounts_;
+};
 
-QString element(const QString& name, const QString& value) {
-    return QLatin1Char('<') + name + QLatin1Char('>') + value + QStringLiteral("</") + name +
-           QLatin1Char('>');
+void appendElement(QString& out, QLatin1StringView name, const base::Value& value) {
+    out += QLatin1Char('<');
+    out += name;
+    out += QLatin1Char('>');
+    appendEncoded(out, value);
+    out += QLatin1String("</");
+    out += name;
+    out += QLatin1Char('>');
 }
 
 // Both texts at once: they differ only where a secret stands.
@@ -91,22 +133,33 @@ void rows(TwoTexts& out, db::Recordset rs, WriteRow write) {
 void children(TwoTexts& out, const db::Recordset& rs,
               std::initializer_list<std::pair<const char*, const char*>> columns) {
     for (const auto& [name, column] : columns)
-        out.add(
-            element(QLatin1String(name), encoded(rs.value(QLatin1String(column ? column : name)))));
+        appendElement(out.request, QLatin1StringView(name),
+                      rs.value(QLatin1String(column ? column : name)));
 }
 
 // Every column of the row, by the database's column name.
 void wholeRow(TwoTexts& out, const db::Recordset& rs, const QString& tag,
               const std::function<bool(const QString&)>& leaveOut = {}, bool lineAfter = false,
               const std::function<bool(const db::Recordset&, const QString&)>& secret = {}) {
-    out.add(QLatin1Char('<') + tag + QLatin1Char('>'));
+    QString& text = out.request;
+    text += QLatin1Char('<');
+    text += tag;
+    text += QLatin1Char('>');
     for (int i = 0; i < rs.fieldCount(); ++i) {
-        const QString name = rs.field(i).name;
+        const QString& name = rs.field(i).name;
         if (leaveOut && leaveOut(name)) continue;
-        out.add(element(name, secret && secret(rs, name) ? QString() : encoded(rs.value(i))));
-        if (lineAfter) out.add(kCrLf);
+        text += QLatin1Char('<');
+        text += name;
+        text += QLatin1Char('>');
+        if (!secret || !secret(rs, name)) appendEncoded(text, rs.value(i));
+        text += QLatin1String("</");
+        text += name;
+        text += QLatin1Char('>');
+        if (lineAfter) text += kCrLf;
     }
-    out.add(QStringLiteral("</") + tag + QLatin1Char('>'));
+    text += QLatin1String("</");
+    text += tag;
+    text += QLatin1Char('>');
 }
 
 // The word-processor columns of the test library, which the service has no use for.
@@ -146,13 +199,28 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
             it = bookingFields.insert(column, bookings.fieldIndex(QLatin1String(column)));
         return *it;
     };
-    std::vector<int> order(size_t(bookings.recordCount()));
-    std::iota(order.begin(), order.end(), 0);
+    // The rows come a booking at a time: the runs of rows of one lab number are
+    // sorted, which puts the rows in the order a sort of every row would.
     const int labnoField = bookings.fieldIndex(QStringLiteral("labno"));
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return core::ToStr(bookings.cell(a, labnoField))
-                   .compare(core::ToStr(bookings.cell(b, labnoField)), Qt::CaseInsensitive) < 0;
+    struct Run {
+        QString labno;
+        int first, end;
+    };
+    std::vector<Run> runs;
+    for (int r = 0; r < bookings.recordCount(); ++r) {
+        QString labno = core::ToStr(bookings.cell(r, labnoField));
+        if (!runs.empty() && runs.back().labno.compare(labno, Qt::CaseInsensitive) == 0)
+            runs.back().end = r + 1;
+        else
+            runs.push_back({std::move(labno), r, r + 1});
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) {
+        return a.labno.compare(b.labno, Qt::CaseInsensitive) < 0;
     });
+    std::vector<int> order;
+    order.reserve(size_t(bookings.recordCount()));
+    for (const Run& run : runs)
+        for (int r = run.first; r < run.end; ++r) order.push_back(r);
 
     // The bookings' patients in one read, by code.
     const db::Recordset patients = core::RememberedSelect(
@@ -163,14 +231,23 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
     const int patientCode = patients.fieldIndex(QStringLiteral("code"));
     for (int r = 0; r < patients.recordCount(); ++r)
         patientRow.insert(core::ToStr(patients.cell(r, patientCode)).trimmed(), r);
+    QHash<const char*, int> patientFields;
     const auto pv = [&](int r, const char* column) -> const base::Value& {
-        return patients.cell(r, patients.fieldIndex(QLatin1String(column)));
+        auto it = patientFields.constFind(column);
+        if (it == patientFields.constEnd())
+            it = patientFields.insert(column, patients.fieldIndex(QLatin1String(column)));
+        return patients.cell(r, *it);
     };
 
     QString labs;
     labs.reserve(qsizetype(bookings.recordCount()) * 400);
     Once labnos, consultants, tests;
-    const auto once = [](Once& list, const QString& v) { list.add(v); };
+    Texts texts;
+    // Pieces of the document appended in place: plain text, an encoded value, a
+    // date and an amount.
+    const auto put = [&](QLatin1StringView text) { labs += text; };
+    const auto enc = [&](const base::Value& v) { appendEncoded(labs, v); };
+    const auto closeLab = [&] { put(QLatin1StringView("</Tests>\r\n</Lab>")); };
     QString current;
     bool open = false;
     for (const int row : order) {
@@ -179,21 +256,32 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
         };
         const QString labno = core::ToStr(v("labno"));
         if (!open || labno.compare(current, Qt::CaseInsensitive) != 0) {
-            if (open) labs.append(QStringLiteral("</Tests>") + kCrLf + QStringLiteral("</Lab>"));
+            if (open) closeLab();
             open = true;
             current = labno;
-            once(labnos, labno.trimmed());
-            once(consultants, core::ToStr(v("refcon")).trimmed());
-            labs.append(
-                kCrLf + QStringLiteral("<Lab LabNo='") + encoded(labno) +
-                QStringLiteral("' Patno='") + encoded(v("patno")) + QStringLiteral("' PCode='") +
-                encoded(v("pcode")) + QStringLiteral("' TDATE='") + dateText(v("tdate")) +
-                QStringLiteral("' consname='") + encoded(v("consname")) +
-                QStringLiteral("' RAmt='") + amount(v("ramt")) + QStringLiteral("' SampleDate='") +
-                dateText(v("sampledate")) + QStringLiteral("' isUploaded='") +
-                encoded(v("isuploaded")) + QStringLiteral("' approvedby='") +
-                encoded(v("approvedby")) + QStringLiteral("' approvaldate='") +
-                dateText(v("approvaldate")) + QStringLiteral("'>"));
+            labnos.add(labno.trimmed());
+            consultants.add(core::ToStr(v("refcon")).trimmed());
+            put(QLatin1StringView("\r\n<Lab LabNo='"));
+            core::AppendHtmlDataText(labs, labno);
+            put(QLatin1StringView("' Patno='"));
+            enc(v("patno"));
+            put(QLatin1StringView("' PCode='"));
+            enc(v("pcode"));
+            put(QLatin1StringView("' TDATE='"));
+            labs += texts.date(v("tdate"));
+            put(QLatin1StringView("' consname='"));
+            enc(v("consname"));
+            put(QLatin1StringView("' RAmt='"));
+            labs += texts.amount(v("ramt"));
+            put(QLatin1StringView("' SampleDate='"));
+            labs += texts.date(v("sampledate"));
+            put(QLatin1StringView("' isUploaded='"));
+            enc(v("isuploaded"));
+            put(QLatin1StringView("' approvedby='"));
+            enc(v("approvedby"));
+            put(QLatin1StringView("' approvaldate='"));
+            labs += texts.date(v("approvaldate"));
+            put(QLatin1StringView("'>"));
             const QString pcode = core::ToStr(v("pcode"));
             const auto found = patientRow.constFind(pcode.trimmed());
             if (found == patientRow.constEnd())
@@ -201,31 +289,49 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                                                        "in the patient table.")
                                             .arg(pcode.trimmed(), labno.trimmed()));
             const int p = *found;
-            labs += QStringLiteral("<Patient Code='") + encoded(pv(p, "code")) +
-                    QStringLiteral("' Age='") + encoded(pv(p, "age")) + QStringLiteral("' Sex='") +
-                    encoded(pv(p, "sex")) + QStringLiteral("' Nation='") +
-                    encoded(pv(p, "nation")) + QStringLiteral("' DOB='") + dateText(pv(p, "dob")) +
-                    QStringLiteral("'>") + element(QStringLiteral("Name"), encoded(pv(p, "Name"))) +
-                    element(QStringLiteral("Addr1"), encoded(pv(p, "addr1"))) +
-                    element(QStringLiteral("Addr2"), encoded(pv(p, "addr2"))) +
-                    QStringLiteral("</Patient><Tests>");
+            put(QLatin1StringView("<Patient Code='"));
+            enc(pv(p, "code"));
+            put(QLatin1StringView("' Age='"));
+            enc(pv(p, "age"));
+            put(QLatin1StringView("' Sex='"));
+            enc(pv(p, "sex"));
+            put(QLatin1StringView("' Nation='"));
+            enc(pv(p, "nation"));
+            put(QLatin1StringView("' DOB='"));
+            labs += texts.date(pv(p, "dob"));
+            put(QLatin1StringView("'>"));
+            appendElement(labs, QLatin1StringView("Name"), pv(p, "Name"));
+            appendElement(labs, QLatin1StringView("Addr1"), pv(p, "addr1"));
+            appendElement(labs, QLatin1StringView("Addr2"), pv(p, "addr2"));
+            put(QLatin1StringView("</Patient><Tests>"));
         }
-        const QString tcode = core::ToStr(v("tcode")).trimmed();
-        once(tests, tcode);
-        labs.append(QStringLiteral("<Test labno ='") + encoded(labno) +
-                    QStringLiteral("' tcode='") + encoded(v("tcode")) +
-                    QStringLiteral("' Bcode='") + encoded(v("bcode")) + QStringLiteral("' rate='") +
-                    amount(v("rate")) + QStringLiteral("' IsPrnt='") + encoded(v("isprnt")) +
-                    QStringLiteral("' Remarks='") + encoded(v("remarks")) +
-                    QStringLiteral("' Comments='") + encoded(v("comments")) +
-                    QStringLiteral("' ImageAddress='") + encoded(v("imageaddress")) +
-                    QStringLiteral("' Booksno='") + encoded(v("booksno")) + QStringLiteral("' >") +
-                    QStringLiteral("<tval> ") + encoded(v("tval")) + QStringLiteral("</tval>") +
-                    element(QStringLiteral("pcode"), encoded(v("tpcode"))) +
-                    element(QStringLiteral("isperf"), encoded(v("isperf"))) +
-                    QStringLiteral("</Test>") + kCrLf);
+        tests.add(core::ToStr(v("tcode")).trimmed());
+        put(QLatin1StringView("<Test labno ='"));
+        core::AppendHtmlDataText(labs, labno);
+        put(QLatin1StringView("' tcode='"));
+        enc(v("tcode"));
+        put(QLatin1StringView("' Bcode='"));
+        enc(v("bcode"));
+        put(QLatin1StringView("' rate='"));
+        labs += texts.amount(v("rate"));
+        put(QLatin1StringView("' IsPrnt='"));
+        enc(v("isprnt"));
+        put(QLatin1StringView("' Remarks='"));
+        enc(v("remarks"));
+        put(QLatin1StringView("' Comments='"));
+        enc(v("comments"));
+        put(QLatin1StringView("' ImageAddress='"));
+        enc(v("imageaddress"));
+        put(QLatin1StringView("' Booksno='"));
+        enc(v("booksno"));
+        put(QLatin1StringView("' ><tval> "));
+        enc(v("tval"));
+        put(QLatin1StringView("</tval>"));
+        appendElement(labs, QLatin1StringView("pcode"), v("tpcode"));
+        appendElement(labs, QLatin1StringView("isperf"), v("isperf"));
+        put(QLatin1StringView("</Test>\r\n"));
     }
-    if (open) labs.append(QStringLiteral("</Tests>") + kCrLf + QStringLiteral("</Lab>"));
+    if (open) closeLab();
 
     const QString labList = core::SqlInList(labnos.values);
     const QString consList = core::SqlInList(consultants.values);

@@ -1,14 +1,19 @@
 #include "app/online/PortalClient.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numeric>
 
 #include "app/core/Conversions.h"
-#include "app/core/TextUtilities.h"
 #include "app/core/ValueTests.h"
 #include "app/messaging/WebSettings.h"
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
+#include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
 
 namespace online {
@@ -24,18 +29,100 @@ QString between(const QString& text, qsizetype from, const QString& closing) {
     return end < 0 ? text.mid(from) : text.mid(from, end - from);
 }
 
-// The portal's form of one value of a row, or "" for a text column to leave out.
-QString portalValue(const db::Field& field, const base::Value& v) {
-    if (core::IsNumericType(field.type)) return base::numberText(core::ToDbl(v));
-    if (core::IsDateType(field.type)) return PortalDate(core::ToDate(v));
-    const QString text = core::ToStr(v).trimmed();
-    return text.isEmpty() ? QString() : PortalText(text);
+}  // namespace
+
+namespace {
+
+char* twoDigits(char* at, int n) {
+    *at++ = char('0' + n / 10 % 10);
+    *at++ = char('0' + n % 10);
+    return at;
+}
+
+// #dd/MMM/yyyy hh:nn#, written straight: every date of every row sent is one.
+void appendPortalDate(QString& out, const base::DateTime& when) {
+    const QDate d = when.date();
+    const QTime t = when.time();
+    const int year = d.year();
+    if (year < 0 || year > 9999 || d.month() < 1) {
+        out +=
+            QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+        return;
+    }
+    static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    char text[20];
+    char* at = text;
+    *at++ = '#';
+    at = twoDigits(at, d.day());
+    *at++ = '/';
+    std::memcpy(at, kMonths + (d.month() - 1) * 3, 3);
+    at += 3;
+    *at++ = '/';
+    at = twoDigits(twoDigits(at, year / 100), year % 100);
+    *at++ = ' ';
+    at = twoDigits(at, t.hour());
+    *at++ = ':';
+    at = twoDigits(at, t.minute());
+    *at++ = '#';
+    out += QLatin1StringView(text, at - text);
+}
+
+// A text between quotes: quotes doubled, then escaped as xmlEscape escapes (&, <
+// and > as entities, a CR as its reference), in one pass that copies the runs
+// between them whole.
+void appendPortalText(QString& out, QStringView text) {
+    out += QLatin1Char('\'');
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QLatin1StringView entity;
+        switch (text[i].unicode()) {
+            case 0:
+                base::refuseNul(text.toString());
+                continue;
+            case '\'':
+                entity = QLatin1StringView("''");
+                break;
+            case '&':
+                entity = QLatin1StringView("&amp;");
+                break;
+            case '<':
+                entity = QLatin1StringView("&lt;");
+                break;
+            case '>':
+                entity = QLatin1StringView("&gt;");
+                break;
+            case '\r':
+                entity = QLatin1StringView("&#13;");
+                break;
+            default:
+                continue;
+        }
+        out += text.mid(from, i - from);
+        out += entity;
+        from = i + 1;
+    }
+    out += text.mid(from);
+    out += QLatin1Char('\'');
+}
+
+// A number as numberText writes it, whole numbers without a text of their own.
+void appendNumber(QString& out, double d) {
+    if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+        char text[24];
+        const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(d)).ptr;
+        out += QLatin1StringView(text, end - text);
+        return;
+    }
+    out += base::numberText(d);
 }
 
 }  // namespace
 
 QString PortalDate(const base::DateTime& when) {
-    return QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+    QString out;
+    out.reserve(19);
+    appendPortalDate(out, when);
+    return out;
 }
 
 QStringList OnlineSettingDefinitions() {
@@ -93,16 +180,38 @@ std::optional<QString> FaultText(const QString& reply) {
     return between(reply, at + open.size(), QStringLiteral("</faultstring>"));
 }
 
+namespace {
+
+// The opening and closing tags of a result element, compiled once for each name:
+// a run reads one reply a call.
+struct ResultTags {
+    QRegularExpression open, close;
+};
+
+const ResultTags& resultTags(const QString& name, bool anyCase) {
+    thread_local QHash<QString, ResultTags> known;
+    const QString key = (anyCase ? QLatin1Char('i') : QLatin1Char('s')) + name;
+    auto it = known.constFind(key);
+    if (it == known.constEnd()) {
+        const QString escaped = QRegularExpression::escape(name);
+        it = known.insert(
+            key, ResultTags{QRegularExpression(QStringLiteral("<([A-Za-z_][\\w.-]*:)?") + escaped +
+                                                   QLatin1Char('>'),
+                                               anyCase ? QRegularExpression::CaseInsensitiveOption
+                                                       : QRegularExpression::NoPatternOption),
+                            QRegularExpression(QStringLiteral("</([A-Za-z_][\\w.-]*:)?") + escaped +
+                                               QLatin1Char('>'))});
+    }
+    return *it;
+}
+
+}  // namespace
+
 std::optional<QString> ResultText(const QString& reply, const QString& name, bool anyCase) {
-    QRegularExpression open(
-        QStringLiteral("<([A-Za-z_][\\w.-]*:)?") + QRegularExpression::escape(name) +
-            QLatin1Char('>'),
-        anyCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption);
-    const QRegularExpressionMatch m = open.match(reply);
+    const ResultTags& tags = resultTags(name, anyCase);
+    const QRegularExpressionMatch m = tags.open.match(reply);
     if (!m.hasMatch()) return std::nullopt;
-    const QRegularExpression close(QStringLiteral("</([A-Za-z_][\\w.-]*:)?") +
-                                   QRegularExpression::escape(name) + QLatin1Char('>'));
-    const QRegularExpressionMatch c = close.match(reply, m.capturedEnd());
+    const QRegularExpressionMatch c = tags.close.match(reply, m.capturedEnd());
     return c.hasMatch() ? reply.mid(m.capturedEnd(), c.capturedStart() - m.capturedEnd())
                         : reply.mid(m.capturedEnd());
 }
@@ -217,51 +326,137 @@ QString xmlEscape(const QString& text) {
 }
 
 QString PortalText(const QString& text) {
-    return QLatin1Char('\'') + xmlEscape(core::EscapeQuotes(text)) + QLatin1Char('\'');
+    QString out;
+    out.reserve(text.size() + 2);
+    appendPortalText(out, text);
+    return out;
 }
 
 namespace {
 
-// The columns of one row that the portal receives, with their values.
-std::vector<std::pair<QString, QString>> rowValues(const db::Recordset& rows, int row) {
-    std::vector<std::pair<QString, QString>> out;
+using Column = PortalRows::Column;
+
+std::vector<Column> portalColumns(const db::Recordset& rows) {
+    std::vector<Column> out;
+    out.reserve(size_t(rows.fieldCount()));
     for (int f = 0; f < rows.fieldCount(); ++f) {
-        const QString value = portalValue(rows.field(f), rows.cell(row, f));
-        if (!value.isEmpty()) out.emplace_back(rows.field(f).name.trimmed(), value);
+        const db::Field& field = rows.field(f);
+        out.push_back({field.name.trimmed(), core::IsNumericType(field.type) ? Column::Number
+                                             : core::IsDateType(field.type)  ? Column::Date
+                                                                             : Column::Text});
     }
     return out;
 }
 
+// Appends the portal's form of one value; false, with nothing appended, for a
+// blank text, which the statements leave out.
+// The values a column mostly holds are taken as they are; the others are converted
+// as everywhere else.
+bool appendPortalValue(QString& out, Column::Kind kind, const base::Value& v) {
+    switch (kind) {
+        case Column::Number:
+            appendNumber(out, v.isInteger() ? double(v.asInteger()) : core::ToDbl(v));
+            return true;
+        case Column::Date:
+            appendPortalDate(out, v.isDate() ? v.asDate() : core::ToDate(v));
+            return true;
+        case Column::Text:
+            break;
+    }
+    if (v.isNull()) return false;
+    const QString text = v.isText() ? v.asText() : core::ToStr(v);
+    const QStringView trimmed = QStringView(text).trimmed();
+    if (trimmed.isEmpty()) return false;
+    appendPortalText(out, trimmed);
+    return true;
+}
+
 const QString kStatementEnd = QStringLiteral("\r\n");
+
+QString insertsOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
+                  const std::vector<int>& rows) {
+    QString out, names, values;
+    out.reserve(qsizetype(rows.size()) * qsizetype(columns.size()) * 24);
+    for (const int r : rows) {
+        // Emptied, their room kept for the next row.
+        names.truncate(0);
+        values.truncate(0);
+        for (size_t f = 0; f < columns.size(); ++f) {
+            const qsizetype at = values.size();
+            if (!values.isEmpty()) values += QLatin1Char(',');
+            if (!appendPortalValue(values, columns[f].kind, rs.cell(r, int(f)))) {
+                values.truncate(at);
+                continue;
+            }
+            if (!names.isEmpty()) names += QLatin1Char(',');
+            names += columns[f].name;
+        }
+        out += QLatin1String("<Query> insert into ");
+        out += table;
+        out += QLatin1String(" ( ");
+        out += names;
+        out += QLatin1String(" ) values ( ");
+        out += values;
+        out += QLatin1String(") ");
+        out += kStatementEnd;
+        out += QLatin1String("</Query>");
+    }
+    return out;
+}
+
+QString updateOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
+                 const QString& keyColumn, const QString& key, int row) {
+    QString out = QStringLiteral("<Query> update ") + table + QStringLiteral(" set ");
+    bool first = true;
+    for (size_t f = 0; f < columns.size(); ++f) {
+        const qsizetype at = out.size();
+        if (!first) out += QLatin1String(", ");
+        out += columns[f].name;
+        out += QLatin1Char('=');
+        if (!appendPortalValue(out, columns[f].kind, rs.cell(row, int(f)))) {
+            out.truncate(at);
+            continue;
+        }
+        first = false;
+    }
+    out += QLatin1String(" where ");
+    out += keyColumn;
+    out += QLatin1Char('=');
+    appendPortalText(out, key);
+    return out + kStatementEnd + QStringLiteral("</Query>");
+}
+
+std::vector<int> everyRow(const db::Recordset& rs) {
+    std::vector<int> rows(size_t(std::max(rs.recordCount(), 0)));
+    std::iota(rows.begin(), rows.end(), 0);
+    return rows;
+}
 
 }  // namespace
 
+PortalRows::PortalRows(db::Recordset rows)
+    : rows_(std::move(rows)), columns_(portalColumns(rows_)) {}
+
+QString PortalRows::inserts(const QString& table, const std::vector<int>& rows) const {
+    if (!rows_.isOpen()) return {};
+    return insertsOf(rows_, columns_, table, rows);
+}
+
+QString PortalRows::update(const QString& table, const QString& keyColumn, const QString& key,
+                           int row) const {
+    if (!rows_.isOpen() || row < 0 || row >= rows_.recordCount()) return {};
+    return updateOf(rows_, columns_, table, keyColumn, key, row);
+}
+
 QString buildInsertQueries(const db::Recordset& rows, const QString& table) {
     if (!rows.isOpen()) return {};
-    QString out;
-    for (int r = 0; r < rows.recordCount(); ++r) {
-        QStringList names, values;
-        for (const auto& [name, value] : rowValues(rows, r)) {
-            names << name;
-            values << value;
-        }
-        out += QStringLiteral("<Query> insert into ") + table + QStringLiteral(" ( ") +
-               names.join(QLatin1Char(',')) + QStringLiteral(" ) values ( ") +
-               values.join(QLatin1Char(',')) + QStringLiteral(") ") + kStatementEnd +
-               QStringLiteral("</Query>");
-    }
-    return out;
+    return insertsOf(rows, portalColumns(rows), table, everyRow(rows));
 }
 
 QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
                          const QString& key) {
     if (!rows.isOpen() || rows.recordCount() == 0) return {};
-    QStringList assignments;
-    for (const auto& [name, value] : rowValues(rows, 0))
-        assignments << name + QLatin1Char('=') + value;
-    return QStringLiteral("<Query> update ") + table + QStringLiteral(" set ") +
-           assignments.join(QStringLiteral(", ")) + QStringLiteral(" where ") + keyColumn +
-           QLatin1Char('=') + PortalText(key) + kStatementEnd + QStringLiteral("</Query>");
+    return updateOf(rows, portalColumns(rows), table, keyColumn, key, 0);
 }
 
 QString buildDeleteQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
@@ -282,9 +477,15 @@ QString PortalClient::call(const QString& operation, const std::vector<SoapChild
     if (serviceUrl.trimmed().isEmpty())
         raise(QStringLiteral("The setting %1 holds no address, so nothing was sent.")
                   .arg(addressSetting));
-    const QString ns = RequiredOnlineSetting(kPortalNamespaceSetting);
+    const QString ns = serviceNamespace();
     return postSoapRequest(serviceUrl, ns + operation, SoapEnvelope(ns, operation, children),
                            addressSetting);
+}
+
+QString PortalClient::serviceNamespace() {
+    if (!holdNamespace_) return RequiredOnlineSetting(kPortalNamespaceSetting);
+    if (heldNamespace_.isEmpty()) heldNamespace_ = RequiredOnlineSetting(kPortalNamespaceSetting);
+    return heldNamespace_;
 }
 
 QString PortalClient::callShowingFault(const QString& operation,

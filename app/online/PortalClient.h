@@ -91,6 +91,29 @@ QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const 
 // selection has rows; always when `always` is set.
 QString buildDeleteQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
                          const QString& key, bool always = false);
+
+// A selection as the portal receives it, the form of each column settled once: the
+// statements of many bookings read together come from one selection of each table.
+class PortalRows {
+public:
+    explicit PortalRows(db::Recordset rows = {});
+    const db::Recordset& recordset() const { return rows_; }
+    // As buildInsertQueries, of the rows given by their index, in that order.
+    QString inserts(const QString& table, const std::vector<int>& rows) const;
+    // As buildUpdateQuery, of the row given.
+    QString update(const QString& table, const QString& keyColumn, const QString& key,
+                   int row) const;
+
+    struct Column {
+        QString name;  // trimmed
+        enum Kind { Number, Date, Text } kind;
+    };
+
+private:
+    db::Recordset rows_;
+    std::vector<Column> columns_;
+};
+
 // A query list: the declaration, "<Queries>", the elements, "</Queries>".
 QString QueryList(const QString& elements);
 
@@ -110,7 +133,31 @@ public:
     void sendStatementList(const QStringList& statements);
     std::optional<db::Recordset> getWebData(const QString& select);
 
+    // For its life, the service namespace is read once, at the first call, and not
+    // again for every call of a run.
+    class RunNamespace {
+    public:
+        explicit RunNamespace(PortalClient& client)
+            : client_(client), held_(client.holdNamespace_) {
+            client.holdNamespace_ = true;
+        }
+        ~RunNamespace() {
+            if (held_) return;
+            client_.holdNamespace_ = false;
+            client_.heldNamespace_.clear();
+        }
+        RunNamespace(const RunNamespace&) = delete;
+        RunNamespace& operator=(const RunNamespace&) = delete;
+
+    private:
+        PortalClient& client_;
+        bool held_;
+    };
+
 private:
+    QString serviceNamespace();
+    bool holdNamespace_ = false;
+    QString heldNamespace_;
     QString call(const QString& operation, const std::vector<SoapChild>& children);
     QString callShowingFault(const QString& operation, const std::vector<SoapChild>& children);
 };

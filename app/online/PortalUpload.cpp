@@ -2,10 +2,14 @@
 
 #include "app/online/ScreenParts.h"
 
+#include <algorithm>
+
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
+#include "platform/base/Error.h"
 
 namespace online {
 
@@ -19,8 +23,6 @@ QStringList firstColumn(db::Recordset rs) {
     }
     return out;
 }
-
-const QString kByLabno = QStringLiteral(" where labno = ?");
 
 }  // namespace
 
@@ -44,44 +46,135 @@ QStringList BookingsOfDay(const base::DateTime& day) {
         {from, from.addDays(1)}));
 }
 
-QString BookingStatements(const QString& labno, QString* refusal) {
-    const db::Params key{labno};
-    const db::Recordset booking =
-        core::RememberedSelect(QStringLiteral("select * from labm") + kByLabno, key);
-    if (booking.eof()) {
+namespace {
+
+// A key as the databases compare lab numbers and codes: without regard to case or
+// trailing blanks.
+QString keyOf(const base::Value& v) {
+    QString key = core::ToStr(v).toCaseFolded();
+    qsizetype end = key.size();
+    while (end > 0 && key.at(end - 1).isSpace()) --end;
+    key.truncate(end);
+    return key;
+}
+
+// "?, ?, ?" for n values.
+QString marks(qsizetype n) {
+    QString out;
+    out.reserve(n * 3);
+    for (qsizetype i = 0; i < n; ++i) out += i ? QLatin1String(", ?") : QLatin1String("?");
+    return out;
+}
+
+// The rows of the table whose key column is one of the keys, in the order of the
+// key's index (`order`), grouped by key.
+BookingRows::Table readTable(const QString& table, const QString& keyColumn,
+                             const QStringList& keys, const QString& order, bool locked) {
+    BookingRows::Table out;
+    if (keys.isEmpty()) return out;
+    const db::Params values(keys.begin(), keys.end());
+    QString where = keyColumn + QStringLiteral(" in (") + marks(keys.size()) + QLatin1Char(')');
+    if (!order.isEmpty()) where += QStringLiteral(" order by ") + order;
+    db::Connection& conn = core::SharedConnection();
+    const QString sql = db::Connection::lockingSelectSql(
+        locked ? conn.dialect() : db::Dialect::Access, table, QStringLiteral("*"), where);
+    out.rows = PortalRows(core::RememberedSelect(sql, values));
+    const db::Recordset& rs = out.rows.recordset();
+    const int key = rs.fieldIndex(keyColumn);
+    for (int r = 0; key >= 0 && r < rs.recordCount(); ++r)
+        out.byKey[keyOf(rs.cell(r, key))].push_back(r);
+    return out;
+}
+
+bool sameRows(const BookingRows::Table& a, const BookingRows::Table& b, const QString& key) {
+    const std::vector<int>& x = a.of(key);
+    const std::vector<int>& y = b.of(key);
+    if (x.size() != y.size()) return false;
+    const db::Recordset& p = a.rows.recordset();
+    const db::Recordset& q = b.rows.recordset();
+    if (x.empty()) return true;
+    if (p.fieldCount() != q.fieldCount()) return false;
+    for (int f = 0; f < p.fieldCount(); ++f)
+        if (p.field(f).name != q.field(f).name || p.field(f).type != q.field(f).type) return false;
+    for (size_t i = 0; i < x.size(); ++i)
+        for (int f = 0; f < p.fieldCount(); ++f)
+            if (!(p.cell(x[i], f) == q.cell(y[i], f))) return false;
+    return true;
+}
+
+}  // namespace
+
+const std::vector<int>& BookingRows::Table::of(const QString& key) const {
+    static const std::vector<int> none;
+    const auto it = byKey.constFind(key);
+    return it == byKey.constEnd() ? none : *it;
+}
+
+BookingRows::BookingRows(const QStringList& labnos, bool locked)
+    : readAt_(core::SharedConnection().changeMark()) {
+    const QString labno = QStringLiteral("labno");
+    bookings_ = readTable(QStringLiteral("labm"), labno, labnos, QString(), locked);
+    tests_ =
+        readTable(QStringLiteral("labtest"), labno, labnos, QStringLiteral("labno, tcode"), locked);
+    cultures_ = readTable(QStringLiteral("labtestcult"), labno, labnos, labno, locked);
+    payments_ =
+        readTable(QStringLiteral("payment"), labno, labnos, QStringLiteral("labno, sno"), locked);
+    const db::Recordset& rs = bookings_.rows.recordset();
+    const int pcode = rs.fieldIndex(QStringLiteral("pcode"));
+    QStringList codes;
+    for (const QString& l : labnos) {
+        const std::vector<int>& rows = bookings_.of(keyOf(l));
+        if (rows.empty() || pcode < 0) continue;
+        const QString code = core::ToStr(rs.cell(rows.front(), pcode)).trimmed();
+        patientCodes_.insert(keyOf(l), code);
+        if (!code.isEmpty() && !codes.contains(code)) codes << code;
+    }
+    patients_ =
+        readTable(QStringLiteral("patient"), QStringLiteral("code"), codes, QString(), locked);
+}
+
+const QString& BookingRows::patientOf(const QString& labno) const {
+    static const QString none;
+    const auto it = patientCodes_.constFind(keyOf(labno));
+    return it == patientCodes_.constEnd() ? none : *it;
+}
+
+QString BookingRows::statements(const QString& labno, QString* refusal) const {
+    const QString key = keyOf(labno);
+    const std::vector<int>& booking = bookings_.of(key);
+    if (booking.empty()) {
         if (refusal) *refusal = QStringLiteral("The booking is no longer there.");
         return {};
     }
-    const base::Value mark = booking.value(QStringLiteral("ismodified"));
+    const db::Recordset& labm = bookings_.rows.recordset();
+    const int markField = labm.fieldIndex(QStringLiteral("ismodified"));
+    if (markField < 0)
+        throw base::Error::standard(base::err::ItemNotFound, QStringLiteral("ismodified"));
+    const base::Value& mark = labm.cell(booking.front(), markField);
     const double m = core::ToDbl(mark);
-    const db::Recordset tests =
-        core::RememberedSelect(QStringLiteral("select * from labtest") + kByLabno, key);
-    const db::Recordset cultures =
-        core::RememberedSelect(QStringLiteral("select * from labtestcult") + kByLabno, key);
-    const db::Recordset payments =
-        core::RememberedSelect(QStringLiteral("select * from payment") + kByLabno, key);
+    const std::vector<int>& tests = tests_.of(key);
+    const std::vector<int>& cultures = cultures_.of(key);
+    const std::vector<int>& payments = payments_.of(key);
     QString out;
     if (m == 0) {
-        out += buildInsertQueries(booking, QStringLiteral("labm"));
-        out += buildInsertQueries(tests, QStringLiteral("labtest"));
-        out += buildInsertQueries(cultures, QStringLiteral("labtestcult"));
-        out += buildInsertQueries(payments, QStringLiteral("Payment"));
-        const QString pcode = core::ToStr(booking.value(QStringLiteral("pcode"))).trimmed();
+        out += bookings_.rows.inserts(QStringLiteral("labm"), booking);
+        out += tests_.rows.inserts(QStringLiteral("labtest"), tests);
+        out += cultures_.rows.inserts(QStringLiteral("labtestcult"), cultures);
+        out += payments_.rows.inserts(QStringLiteral("Payment"), payments);
+        const QString& pcode = patientOf(labno);
         if (!pcode.isEmpty())
-            out += buildInsertQueries(
-                core::RememberedSelect(QStringLiteral("select * from patient where code = ?"),
-                                       {pcode}),
-                QStringLiteral("Patient"));
+            out += patients_.rows.inserts(QStringLiteral("Patient"), patients_.of(keyOf(pcode)));
     } else if (m == 1) {
         const QString labnoColumn = QStringLiteral("labno");
-        out += buildUpdateQuery(booking, QStringLiteral("labm"), labnoColumn, labno);
+        out += bookings_.rows.update(QStringLiteral("labm"), labnoColumn, labno, booking.front());
         // Always: rows deleted here must go from the portal too.
-        out += buildDeleteQuery(tests, QStringLiteral("labtest"), labnoColumn, labno, true);
-        out += buildDeleteQuery(cultures, QStringLiteral("labtestcult"), labnoColumn, labno, true);
-        out += buildDeleteQuery(payments, QStringLiteral("Payment"), labnoColumn, labno, true);
-        out += buildInsertQueries(tests, QStringLiteral("labtest"));
-        out += buildInsertQueries(cultures, QStringLiteral("labtestcult"));
-        out += buildInsertQueries(payments, QStringLiteral("Payment"));
+        const db::Recordset none;
+        out += buildDeleteQuery(none, QStringLiteral("labtest"), labnoColumn, labno, true);
+        out += buildDeleteQuery(none, QStringLiteral("labtestcult"), labnoColumn, labno, true);
+        out += buildDeleteQuery(none, QStringLiteral("Payment"), labnoColumn, labno, true);
+        out += tests_.rows.inserts(QStringLiteral("labtest"), tests);
+        out += cultures_.rows.inserts(QStringLiteral("labtestcult"), cultures);
+        out += payments_.rows.inserts(QStringLiteral("Payment"), payments);
     } else if (refusal) {
         *refusal = QStringLiteral("The booking's edit mark is %1, neither 0 nor 1; it is not sent.")
                        .arg(core::ToStr(mark));
@@ -89,14 +182,79 @@ QString BookingStatements(const QString& labno, QString* refusal) {
     return out;
 }
 
-bool uploadBooking(PortalClient& client, const QString& labno, QString& message) {
-    QString refusal;
-    const QString statements = BookingStatements(labno, &refusal);
-    if (!refusal.isEmpty()) {
-        message = refusal;
-        return false;
+bool BookingRows::sameAs(const BookingRows& other, const QString& labno) const {
+    const QString key = keyOf(labno);
+    if (patientOf(labno).compare(other.patientOf(labno), Qt::CaseInsensitive) != 0) return false;
+    return sameRows(bookings_, other.bookings_, key) && sameRows(tests_, other.tests_, key) &&
+           sameRows(cultures_, other.cultures_, key) && sameRows(payments_, other.payments_, key) &&
+           sameRows(patients_, other.patients_, keyOf(patientOf(labno)));
+}
+
+QString BookingStatements(const QString& labno, QString* refusal) {
+    return BookingRows({labno}).statements(labno, refusal);
+}
+
+namespace {
+
+// Marks the accepted bookings of a group whose rows are as they were sent; the others
+// stay not uploaded, and one the portal holds now (it was new) becomes edited.
+void markAccepted(const BookingRows& sent, const QStringList& accepted) {
+    if (accepted.isEmpty()) return;
+    db::Connection& conn = core::SharedConnection();
+    core::InTransaction(conn, [&] {
+        // Where the database tells that nothing changed since the group's rows were
+        // read, they need no second reading.
+        const bool unchanged = sent.readAt() && conn.changeMark() == sent.readAt();
+        std::optional<BookingRows> now;
+        if (!unchanged) now.emplace(accepted, true);
+        QStringList same;
+        for (const QString& labno : accepted) {
+            if (unchanged || now->sameAs(sent, labno))
+                same << labno;
+            else
+                core::ExecuteSqlWith(QStringLiteral("update labm set ismodified=1 where labno = ? "
+                                                    "and (ismodified=0 or ismodified is null)"),
+                                     {labno}, &conn, true);
+        }
+        if (same.isEmpty()) return;
+        const db::Params values(same.begin(), same.end());
+        core::ExecuteSqlWith(QStringLiteral("update labm set isuploaded=1, ismodified=0 where "
+                                            "labno in (") +
+                                 marks(same.size()) + QLatin1Char(')'),
+                             values, &conn, true);
+    });
+}
+
+}  // namespace
+
+void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
+                    const BookingRunTold& told, int groupSize) {
+    const PortalClient::RunNamespace once(client);
+    const qsizetype step = std::max(groupSize, 1);
+    for (qsizetype start = 0; start < labnos.size(); start += step) {
+        const QStringList group = labnos.mid(start, step);
+        const BookingRows rows(group);
+        QStringList accepted;
+        try {
+            for (qsizetype i = 0; i < group.size(); ++i) {
+                const QString& labno = group[i];
+                if (told.before) told.before(int(start + i));
+                QString refusal, message;
+                const QString statements = rows.statements(labno, &refusal);
+                bool ok = false;
+                if (refusal.isEmpty())
+                    ok = client.sendQueries(QueryList(statements), message);
+                else
+                    message = refusal;
+                if (ok) accepted << labno;
+                if (told.after) told.after(labno, ok, message);
+            }
+        } catch (...) {
+            if (mark) markAccepted(rows, accepted);
+            throw;
+        }
+        if (mark) markAccepted(rows, accepted);
     }
-    return client.sendQueries(QueryList(statements), message);
 }
 
 const std::vector<MasterTable>& MasterTables() {
@@ -172,11 +330,6 @@ bool uploadMasterTable(PortalClient& client, const QString& key, const QString& 
         return false;
     }
     return client.sendQueries(QueryList(statements), message);
-}
-
-void MarkBookingUploaded(const QString& labno) {
-    core::ExecuteSqlWith(
-        QStringLiteral("update labm set isuploaded=1, ismodified=0 where labno = ?"), {labno});
 }
 
 void MarkMasterUploaded(const QString& key, const QString& table) {

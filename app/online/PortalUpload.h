@@ -1,8 +1,12 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 #include "app/online/PortalClient.h"
+#include "platform/db/Connection.h"
 #include "platform/base/DateTime.h"
 
 namespace online {
@@ -15,14 +19,62 @@ QStringList BookingsToUpload(const base::DateTime& day);
 // Every booking of the day, sent or not.
 QStringList BookingsOfDay(const base::DateTime& day);
 
-// The statements of one booking: a new one (ismodified 0 or Null) as inserts of
-// its booking, tests, cultures, payments and patient; an edited one (1) as an
-// update of the booking and a delete and insert of its tests, cultures and
-// payments. Any other mark gives no statements and `refusal` says why.
+// The rows of some bookings read together: five statements for all of them (the
+// booking, its tests, cultures and payments, and the patients), where each booking
+// alone takes five of its own.
+class BookingRows {
+public:
+    // `locked`: read as they stand now and kept from other connections' writes until
+    // the caller's transaction ends.
+    explicit BookingRows(const QStringList& labnos, bool locked = false);
+
+    // The statements of one of the bookings: a new one (ismodified 0 or Null) as
+    // inserts of its booking, tests, cultures, payments and patient; an edited one
+    // (1) as an update of the booking and a delete and insert of its tests, cultures
+    // and payments. Any other mark gives no statements and `refusal` says why.
+    QString statements(const QString& labno, QString* refusal = nullptr) const;
+    // Whether the booking's rows are the same here and in `other`, value for value.
+    bool sameAs(const BookingRows& other, const QString& labno) const;
+    // The database's change mark taken before the rows were read, where it has one.
+    const std::optional<db::Connection::ChangeMark>& readAt() const { return readAt_; }
+
+    // The rows of one table, and which of them belong to each key.
+    struct Table {
+        PortalRows rows;
+        QHash<QString, std::vector<int>> byKey;
+        const std::vector<int>& of(const QString& key) const;
+    };
+
+private:
+    const QString& patientOf(const QString& labno) const;
+
+    std::optional<db::Connection::ChangeMark> readAt_;
+    Table bookings_, tests_, cultures_, payments_, patients_;
+    QHash<QString, QString> patientCodes_;
+};
+
+// The statements of one booking, as BookingRows gives them.
 QString BookingStatements(const QString& labno, QString* refusal = nullptr);
-// Sends a booking; true when the portal accepted it. The message holds "Done" or
-// the reason.
-bool uploadBooking(PortalClient& client, const QString& labno, QString& message);
+
+// How many bookings a run reads at once: each group's rows are read just before its
+// posts, so that what is sent is at most a group's posts old.
+constexpr int kBookingGroup = 25;
+
+// What a run tells as it goes: before each booking (its index in the list), and its
+// outcome: accepted or not, with "Done" or the reason.
+struct BookingRunTold {
+    std::function<void(int index)> before;
+    std::function<void(const QString& labno, bool accepted, const QString& message)> after;
+};
+
+// Sends the bookings in order, each in one call. With `mark`, the bookings the portal
+// accepted are marked uploaded when their group is through (and when a failure stops
+// the run), in one transaction that reads their rows again: a booking changed since
+// its rows were read is not marked uploaded, but edited, so that the next run sends
+// its rows again and they replace what the portal holds. A transport failure or
+// error 1122 stops the run and is raised.
+void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
+                    const BookingRunTold& told = {}, int group = kBookingGroup);
 
 // The master tables of the upload in their order, with the column of their key
 // ("" for the table sent whole).
@@ -37,9 +89,8 @@ QStringList MasterKeysToUpload(const QString& table);
 QString MasterStatements(const QString& key, const QString& table, QString* refusal = nullptr);
 bool uploadMasterTable(PortalClient& client, const QString& key, const QString& table,
                        QString& message);
-// Marks what the portal accepted: isuploaded 1 and ismodified 0 on the booking or
-// the master rows of the key (only isuploaded on the table sent whole).
-void MarkBookingUploaded(const QString& labno);
+// Marks what the portal accepted: isuploaded 1 and ismodified 0 on the master rows
+// of the key (only isuploaded on the table sent whole).
 void MarkMasterUploaded(const QString& key, const QString& table);
 
 // The tables the structure alignment goes through, in order.

@@ -212,18 +212,20 @@ void frmCorvantisOnlienUpdload::SyncdataforDateforcibleThisForm(const base::Date
     grd_Show->setTextMatrix(0, 1, QStringLiteral("Upload Status"));
     grd_Show->setTextMatrix(0, 2, QStringLiteral("Detail"));
     try {
+        const PortalClient::RunNamespace once(client_);
         const QStringList bookings = BookingsToUpload(day);
         const int n = int(bookings.size());
         showProgress(QStringLiteral("Total No of Bookings to be uploaded %1").arg(n));
-        for (int i = 1; i <= n; ++i) {
-            const QString& labno = bookings[i - 1];
-            showProgress(
-                QStringLiteral("Total No of Bookings to be uploaded %1 Left %2").arg(n).arg(n - i));
-            QString message;
-            const bool ok = uploadBooking(client_, labno, message);
-            if (ok) MarkBookingUploaded(labno);
+        BookingRunTold told;
+        told.before = [&](int i) {
+            showProgress(QStringLiteral("Total No of Bookings to be uploaded %1 Left %2")
+                             .arg(n)
+                             .arg(n - i - 1));
+        };
+        told.after = [&](const QString& labno, bool ok, const QString& message) {
             addResult(labno, ok && message == QLatin1String("Done"), message);
-        }
+        };
+        UploadBookings(client_, bookings, true, told);
         const std::pair<const char*, const char*> phases[] = {
             {"Phase I Completed", "Test Lib Code"},
             {"Phase II Completed", "Test Lib Tr Code"},

@@ -37,10 +37,7 @@ void showRows(ui::Grid* grid, const db::Recordset& rows) {
 }  // namespace
 
 void syncBookingsOfDay(PortalClient& client, const base::DateTime& day) {
-    for (const QString& labno : BookingsOfDay(day)) {
-        QString message;
-        uploadBooking(client, labno, message);
-    }
+    UploadBookings(client, BookingsOfDay(day), false);
 }
 
 frmCorvantisSyncData::frmCorvantisSyncData(QWidget* parent) : QWidget(parent) {

@@ -78,6 +78,7 @@ QString SaveStockBill(StockBillHeader h, StockBillLines lines, bool isNew,
     db::Connection& conn = core::ConnOr(connArg);
     core::SaveLock lock(conn);
     core::InTransaction(conn, [&] {
+        lock.take();
         if (isNew && billStored(conn, h.billno)) h.billno = NextStockBillNo(&conn);
         if (!isNew && !billStored(conn, h.billno))
             throw base::Error(base::err::InvalidCall,

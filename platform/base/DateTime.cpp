@@ -1,5 +1,7 @@
 #include "DateTime.h"
 
+#include <ctime>
+
 #include <QRegularExpression>
 #include <QTime>
 #include <cmath>
@@ -8,9 +10,10 @@
 namespace base {
 
 namespace {
-const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
-const char* const kDays[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+const char* const kMonths[] = {"January",   "February", "March",    "April",
+                               "May",       "June",     "July",     "August",
+                               "September", "October",  "November", "December"};
+const char* const kDays[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                              "Friday", "Saturday", "Sunday"};
 const qint64 kMsPerDay = 86400000;
 
@@ -62,8 +65,21 @@ DateTime DateTime::fromQDate(const QDate& d) {
     return DateTime(double(d.toJulianDay() - zeroJulian()));
 }
 
-DateTime DateTime::now() { return fromQDateTime(QDateTime::currentDateTime()); }
-DateTime DateTime::today() { return fromQDate(QDate::currentDate()); }
+DateTime DateTime::now() {
+    return fromQDateTime(QDateTime::currentDateTime());
+}
+DateTime DateTime::today() {
+    // Asking the clock for the local date costs a time-zone conversion; within one
+    // second of the clock the date is the one asked for last.
+    thread_local std::time_t second = -1;
+    thread_local QDate date;
+    const std::time_t now = std::time(nullptr);
+    if (now != second) {
+        date = QDate::currentDate();
+        second = now;
+    }
+    return fromQDate(date);
+}
 
 DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, double second) {
     // Months and days out of range roll over, as DateSerial does.
@@ -108,9 +124,15 @@ QTime DateTime::time() const {
     return QTime::fromMSecsSinceStartOfDay(int(ms));
 }
 
-int DateTime::hour() const { return time().hour(); }
-int DateTime::minute() const { return time().minute(); }
-int DateTime::second() const { return time().second(); }
+int DateTime::hour() const {
+    return time().hour();
+}
+int DateTime::minute() const {
+    return time().minute();
+}
+int DateTime::second() const {
+    return time().second();
+}
 
 DateTime DateTime::datePart() const {
     qint64 d, ms;
@@ -118,7 +140,9 @@ DateTime DateTime::datePart() const {
     return DateTime(double(d));
 }
 
-DateTime DateTime::addDays(double days) const { return DateTime(serial_ + days); }
+DateTime DateTime::addDays(double days) const {
+    return DateTime(serial_ + days);
+}
 
 DateTime DateTime::wholeSeconds() const {
     const QTime t = time();
@@ -158,8 +182,8 @@ QString DateTime::toIso() const {
     civilFromDays(days + kZeroFromEpoch, y, m, d);
     const int secs = int(ms / 1000);
     char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d, secs / 3600,
-                                secs / 60 % 60, secs % 60);
+    const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d,
+                                secs / 3600, secs / 60 % 60, secs % 60);
     return QString::fromLatin1(buf, n);
 }
 
@@ -174,9 +198,10 @@ std::optional<DateTime> DateTime::fromIso(const char* p, int n) {
     };
     int y, mo, d, h = 0, mi = 0, s = 0;
     if (n != 10 && n != 19) return std::nullopt;
-    if (!digits(0, 4, y) || p[4] != '-' || !digits(5, 2, mo) || p[7] != '-' || !digits(8, 2, d)) return std::nullopt;
-    if (n == 19 && (p[10] != ' ' || !digits(11, 2, h) || p[13] != ':' || !digits(14, 2, mi) || p[16] != ':' ||
-                    !digits(17, 2, s)))
+    if (!digits(0, 4, y) || p[4] != '-' || !digits(5, 2, mo) || p[7] != '-' || !digits(8, 2, d))
+        return std::nullopt;
+    if (n == 19 && (p[10] != ' ' || !digits(11, 2, h) || p[13] != ':' || !digits(14, 2, mi) ||
+                    p[16] != ':' || !digits(17, 2, s)))
         return std::nullopt;
     if (mo < 1 || mo > 12 || d < 1 || h > 23 || mi > 59 || s > 59) return std::nullopt;
     // 31 February is no stored date; read as one it would shift to March.
@@ -348,8 +373,8 @@ std::optional<DateTime> DateTime::parse(const QString& input) {
     if (s.isEmpty()) return std::nullopt;
 
     // Split off a time part: the first token holding a colon, with an optional AM/PM.
-    static const QRegularExpression timeRe(
-        QStringLiteral("(?:^|[\\sT])(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d+))?)?\\s*([AaPp][Mm]?)?\\s*$"));
+    static const QRegularExpression timeRe(QStringLiteral(
+        "(?:^|[\\sT])(\\d{1,2}):(\\d{1,2})(?::(\\d{1,2})(?:\\.(\\d+))?)?\\s*([AaPp][Mm]?)?\\s*$"));
     int hour = 0, minute = 0;
     double second = 0;
     bool hasTime = false;
@@ -358,7 +383,8 @@ std::optional<DateTime> DateTime::parse(const QString& input) {
         hour = tm.captured(1).toInt();
         minute = tm.captured(2).toInt();
         second = tm.captured(3).toInt();
-        if (!tm.captured(4).isEmpty()) second += QStringLiteral("0.%1").arg(tm.captured(4)).toDouble();
+        if (!tm.captured(4).isEmpty())
+            second += QStringLiteral("0.%1").arg(tm.captured(4)).toDouble();
         const QString ap = tm.captured(5).toUpper();
         if (!ap.isEmpty()) {
             if (hour < 1 || hour > 12) return std::nullopt;

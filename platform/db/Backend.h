@@ -1,6 +1,8 @@
 #pragma once
 // The interface each database backend implements; private to the data layer.
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "Connection.h"
 
@@ -43,6 +45,11 @@ public:
     virtual std::vector<IndexInfo> indexes(const QString& table) = 0;
     virtual QString defaultDatabase() const = 0;
     virtual QString localFilePath() const { return {}; }
+    // Counters of committed changes by other connections and of rows this one
+    // changed; nothing where the database cannot tell.
+    virtual std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() {
+        return std::nullopt;
+    }
     virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
     virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }

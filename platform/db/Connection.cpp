@@ -247,6 +247,13 @@ QString Connection::localFilePath() const {
     return backend_ ? backend_->localFilePath() : QString();
 }
 
+std::optional<Connection::ChangeMark> Connection::changeMark() {
+    requireUsable();
+    const auto counters = backend_->changeCounters();
+    if (!counters) return std::nullopt;
+    return ChangeMark{counters->first, counters->second, schemaGeneration_};
+}
+
 QString Connection::defaultDatabase() const {
     return backend_ ? backend_->defaultDatabase() : QString();
 }

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "DbError.h"
@@ -166,6 +167,17 @@ public:
     // a table, so that callers can cache what they read from the catalogue. Values
     // are never shared by two connections.
     std::uint64_t schemaGeneration() const { return schemaGeneration_; }
+
+    // What a caller read is still what the database holds as long as this mark stays
+    // the same: it changes with every change of a row or a layout, by this
+    // connection or another. Only the local file can tell (nothing elsewhere).
+    struct ChangeMark {
+        std::int64_t others = 0;  // changes other connections committed
+        std::int64_t own = 0;     // rows this connection changed
+        std::uint64_t layout = 0;
+        bool operator==(const ChangeMark&) const = default;
+    };
+    std::optional<ChangeMark> changeMark();
 
     // A text as an SQL literal for this connection: quotes doubled, between quotes.
     // A text holding NUL is refused (error 5); bind it instead.

@@ -1,10 +1,13 @@
 #include "Field.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace db {
 
-TypeCode typeOfDeclaration(const QString& declared) {
+namespace {
+
+TypeCode readDeclaration(const QString& declared) {
     static const QRegularExpression re(
         QStringLiteral("^\\s*([A-Za-z_ ]*?[A-Za-z_0-9]*)\\s*(?:\\(\\s*(\\d+)\\s*(?:,\\s*(\\d+)\\s*)?\\))?"));
     const auto m = re.match(declared);
@@ -40,6 +43,20 @@ TypeCode typeOfDeclaration(const QString& declared) {
             "VARBINARY", "BINARY", "BYTEA", "RAW", "LONG RAW"}))
         return {ado::LongVarBinary, size > 0 ? size : 2147483647};
     return {ado::VarWChar, size > 0 ? size : 255};
+}
+
+}  // namespace
+
+TypeCode typeOfDeclaration(const QString& declared) {
+    // A database declares few types, and every read of a statement's columns asks
+    // for them again: each is read once.
+    thread_local QHash<QString, TypeCode> known;
+    auto it = known.constFind(declared);
+    if (it == known.constEnd()) {
+        if (known.size() >= 512) known.clear();
+        it = known.insert(declared, readDeclaration(declared));
+    }
+    return *it;
 }
 
 int FieldIndexIn(const std::vector<Field>& fields, const QString& name) {

@@ -121,10 +121,10 @@ bool startsWith(const QString& sql, std::initializer_list<const char*> words) {
     return false;
 }
 
-// A single read or write.
+// A single read or write; a read may be a union of parenthesized reads.
 bool plainStatement(const QString& sql) {
     return !sql.contains(QLatin1Char(';')) &&
-           startsWith(sql, {"select ", "insert ", "update ", "delete "});
+           startsWith(sql, {"select ", "(select ", "insert ", "update ", "delete "});
 }
 
 // The start of a transaction and the savepoints of nested ones change no layout.

@@ -1,6 +1,7 @@
 #include "OdbcStatement.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "OdbcTypes.h"
 
@@ -10,8 +11,7 @@ using base::Value;
 
 namespace {
 
-// How a column's values are read.
-enum class Reader { Integer, Double, Bit, Date, Time, Timestamp, Text, Bytes };
+using Reader = OdbcStatement::Reader;
 
 Reader readerOf(int adoType) {
     switch (adoType) {
@@ -45,6 +45,20 @@ Reader readerOf(int adoType) {
 Value dateValue(int year, int month, int day, int hour, int minute, double second) {
     if (year <= 0 || month <= 0 || day <= 0) return Value::null();
     return Value(base::DateTime::fromParts(year, month, day, hour, minute, second));
+}
+
+Value dateOf(const SQL_DATE_STRUCT& d) {
+    return dateValue(d.year, d.month, d.day, 0, 0, 0);
+}
+
+Value timeOf(const SQL_TIME_STRUCT& t) {
+    return Value(base::DateTime::fromParts(1899, 12, 30, t.hour, t.minute, t.second));
+}
+
+Value timestampOf(const SQL_TIMESTAMP_STRUCT& t) {
+    // Milliseconds are as fine as a date of the system counts.
+    const double second = t.second + std::round(t.fraction / 1e6) / 1000.0;
+    return dateValue(t.year, t.month, t.day, t.hour, t.minute, second);
 }
 
 QString columnText(SQLHSTMT stmt, SQLUSMALLINT column, SQLUSMALLINT field, bool utf8) {
@@ -272,11 +286,257 @@ Value OdbcStatement::readUtf8(SQLUSMALLINT column, std::vector<char>& buffer) {
     return Value(QString::fromUtf8(bytes));
 }
 
+Value OdbcStatement::readCell(SQLUSMALLINT c, Reader kind, CellBuffers& buffers) {
+    SQLLEN ind = 0;
+    switch (kind) {
+        case Reader::Integer: {
+            SQLBIGINT n = 0;
+            check(SQLGetData(stmt_, c, SQL_C_SBIGINT, &n, 0, &ind));
+            return ind == SQL_NULL_DATA ? Value::null() : Value(qint64(n));
+        }
+        case Reader::Double: {
+            double d = 0;
+            check(SQLGetData(stmt_, c, SQL_C_DOUBLE, &d, 0, &ind));
+            return ind == SQL_NULL_DATA ? Value::null() : Value(d);
+        }
+        case Reader::Bit: {
+            unsigned char bit = 0;
+            check(SQLGetData(stmt_, c, SQL_C_BIT, &bit, 0, &ind));
+            return ind == SQL_NULL_DATA ? Value::null() : Value(bit != 0);
+        }
+        case Reader::Date: {
+            SQL_DATE_STRUCT d{};
+            check(SQLGetData(stmt_, c, SQL_C_TYPE_DATE, &d, sizeof d, &ind));
+            return ind == SQL_NULL_DATA ? Value::null() : dateOf(d);
+        }
+        case Reader::Time: {
+            SQL_TIME_STRUCT t{};
+            check(SQLGetData(stmt_, c, SQL_C_TYPE_TIME, &t, sizeof t, &ind));
+            return ind == SQL_NULL_DATA ? Value::null() : timeOf(t);
+        }
+        case Reader::Timestamp: {
+            SQL_TIMESTAMP_STRUCT t{};
+            check(SQLGetData(stmt_, c, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &ind));
+            return ind == SQL_NULL_DATA ? Value::null() : timestampOf(t);
+        }
+        case Reader::Text: {
+            if (utf8Text()) return readUtf8(c, buffers.bytes);
+            // Long texts come in pieces: each call returns what fits and the
+            // rest is there for the next one.
+            std::vector<SQLWCHAR>& wbuf = buffers.wide;
+            QString text;
+            const SQLLEN bytes = SQLLEN(wbuf.size() * sizeof(SQLWCHAR));
+            for (;;) {
+                const SQLRETURN r = SQLGetData(stmt_, c, SQL_C_WCHAR, wbuf.data(), bytes, &ind);
+                if (r == SQL_NO_DATA) break;
+                check(r);
+                if (ind == SQL_NULL_DATA) return Value::null();
+                const bool more =
+                    r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bytes);
+                if (more) {
+                    text += OdbcLink::fromWide(wbuf.data(), qsizetype(wbuf.size()) - 1);
+                    continue;
+                }
+                text += ind == SQL_NO_TOTAL
+                            ? OdbcLink::fromWide(wbuf.data())
+                            : OdbcLink::fromWide(wbuf.data(),
+                                                 qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))));
+                break;
+            }
+            return Value(std::move(text));
+        }
+        case Reader::Bytes: {
+            std::vector<char>& bbuf = buffers.bytes;
+            QByteArray data;
+            const SQLLEN bytes = SQLLEN(bbuf.size());
+            for (;;) {
+                const SQLRETURN r = SQLGetData(stmt_, c, SQL_C_BINARY, bbuf.data(), bytes, &ind);
+                if (r == SQL_NO_DATA) break;
+                check(r);
+                if (ind == SQL_NULL_DATA) return Value::null();
+                if (r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > bytes)) {
+                    data.append(bbuf.data(), bytes);
+                    continue;
+                }
+                data.append(bbuf.data(), qsizetype(ind));
+                break;
+            }
+            return Value(data);
+        }
+    }
+    return Value::null();
+}
+
+namespace {
+
+// A column fetched into a buffer of its own. Texts and bytes get room for their
+// column's size; a long one gets room for what it mostly holds, and a value longer
+// than that is read again whole after the fetch.
+struct BoundColumn {
+    Reader reader;
+    SQLSMALLINT cType = SQL_C_DEFAULT;
+    std::vector<char> buffer;
+    SQLLEN indicator = 0;
+    bool bound = false;
+};
+
+// The largest room of a text or binary column, in bytes, and the room of a long one.
+constexpr SQLULEN kBoundBytes = 16384;
+constexpr size_t kLongBytes = 2048;
+
+template <typename T>
+T fromBuffer(const BoundColumn& c) {
+    T v{};
+    std::memcpy(&v, c.buffer.data(), sizeof v);
+    return v;
+}
+
+}  // namespace
+
+void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
+                                  const std::vector<SQLULEN>& sizes, std::vector<Value>& cells) {
+    // MariaDB's driver resets every other column of the row on each SQLGetData, so a
+    // row read cell by cell costs the square of its width; a fetch into bound
+    // buffers costs its width once. A value longer than its room is read whole after
+    // the fetch, where the driver reads a bound column so; else long columns stay
+    // unbound and are read after the fetch, where the driver reads any unbound
+    // column; else only the columns before the first long one are bound.
+    SQLUSMALLINT extensions = 0;
+    SQLUINTEGER gets = 0;
+    if (SQL_SUCCEEDED(
+            SQLGetInfo(link_->dbc(), SQL_GETDATA_EXTENSIONS, &gets, sizeof gets, nullptr)))
+        extensions = SQLUSMALLINT(gets & (SQL_GD_ANY_COLUMN | SQL_GD_BOUND));
+    const bool anyColumn = (extensions & SQL_GD_ANY_COLUMN) != 0;
+    std::vector<BoundColumn> columns(readers.size());
+    bool binding = true;
+    struct Unbind {
+        SQLHSTMT stmt;
+        ~Unbind() { SQLFreeStmt(stmt, SQL_UNBIND); }
+    } unbind{stmt_};
+    for (size_t i = 0; i < readers.size(); ++i) {
+        BoundColumn& col = columns[i];
+        col.reader = readers[i];
+        size_t bytes = 0;
+        switch (col.reader) {
+            case Reader::Integer:
+                col.cType = SQL_C_SBIGINT;
+                bytes = sizeof(SQLBIGINT);
+                break;
+            case Reader::Double:
+                col.cType = SQL_C_DOUBLE;
+                bytes = sizeof(double);
+                break;
+            case Reader::Bit:
+                col.cType = SQL_C_BIT;
+                bytes = 1;
+                break;
+            case Reader::Date:
+                col.cType = SQL_C_TYPE_DATE;
+                bytes = sizeof(SQL_DATE_STRUCT);
+                break;
+            case Reader::Time:
+                col.cType = SQL_C_TYPE_TIME;
+                bytes = sizeof(SQL_TIME_STRUCT);
+                break;
+            case Reader::Timestamp:
+                col.cType = SQL_C_TYPE_TIMESTAMP;
+                bytes = sizeof(SQL_TIMESTAMP_STRUCT);
+                break;
+            case Reader::Text:
+                // A character is four bytes at most, and the driver ends the text with a NUL.
+                col.cType = SQL_C_CHAR;
+                if (sizes[i] > 0 && sizes[i] <= (kBoundBytes - 1) / 4)
+                    bytes = sizes[i] * 4 + 1;
+                else if (extensions & SQL_GD_BOUND)
+                    bytes = kLongBytes;
+                break;
+            case Reader::Bytes:
+                col.cType = SQL_C_BINARY;
+                if (sizes[i] > 0 && sizes[i] <= kBoundBytes)
+                    bytes = sizes[i];
+                else if (extensions & SQL_GD_BOUND)
+                    bytes = kLongBytes;
+                break;
+        }
+        if (bytes == 0) {
+            if (!anyColumn) binding = false;
+            continue;
+        }
+        if (!binding) continue;
+        col.buffer.resize(bytes);
+        check(SQLBindCol(stmt_, SQLUSMALLINT(i + 1), col.cType, col.buffer.data(),
+                         SQLLEN(col.buffer.size()), &col.indicator));
+        col.bound = true;
+    }
+    CellBuffers buffers;
+    for (;;) {
+        const SQLRETURN rc = SQLFetch(stmt_);
+        if (rc == SQL_NO_DATA) break;
+        check(rc);
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const BoundColumn& col = columns[i];
+            const auto number = SQLUSMALLINT(i + 1);
+            if (!col.bound) {
+                cells.push_back(readCell(number, col.reader, buffers));
+                continue;
+            }
+            if (col.indicator == SQL_NULL_DATA) {
+                cells.push_back(Value::null());
+                continue;
+            }
+            switch (col.reader) {
+                case Reader::Integer:
+                    cells.emplace_back(qint64(fromBuffer<SQLBIGINT>(col)));
+                    break;
+                case Reader::Double:
+                    cells.emplace_back(fromBuffer<double>(col));
+                    break;
+                case Reader::Bit:
+                    cells.emplace_back(col.buffer[0] != 0);
+                    break;
+                case Reader::Date:
+                    cells.push_back(dateOf(fromBuffer<SQL_DATE_STRUCT>(col)));
+                    break;
+                case Reader::Time:
+                    cells.push_back(timeOf(fromBuffer<SQL_TIME_STRUCT>(col)));
+                    break;
+                case Reader::Timestamp:
+                    cells.push_back(timestampOf(fromBuffer<SQL_TIMESTAMP_STRUCT>(col)));
+                    break;
+                case Reader::Text:
+                case Reader::Bytes: {
+                    const SQLLEN room =
+                        SQLLEN(col.buffer.size()) - (col.cType == SQL_C_CHAR ? 1 : 0);
+                    if (col.indicator == SQL_NO_TOTAL || col.indicator > room) {
+                        // Longer than its room: read whole, where the driver
+                        // allows it for a bound column.
+                        if (!(extensions & SQL_GD_BOUND))
+                            throw DbError(ErrorKind::Other,
+                                          QStringLiteral("A value of column %1 is longer than "
+                                                         "its column's size")
+                                              .arg(number),
+                                          sql_);
+                        cells.push_back(readCell(number, col.reader, buffers));
+                        break;
+                    }
+                    if (col.reader == Reader::Text)
+                        cells.emplace_back(
+                            QString::fromUtf8(col.buffer.data(), qsizetype(col.indicator)));
+                    else
+                        cells.emplace_back(QByteArray(col.buffer.data(), qsizetype(col.indicator)));
+                    break;
+                }
+            }
+        }
+    }
+}
+
 Recordset OdbcStatement::readResult() {
     SQLSMALLINT columnCount = 0;
     check(SQLNumResultCols(stmt_, &columnCount));
     std::vector<Field> fields;
     std::vector<Reader> readers;
+    std::vector<SQLULEN> sizes;
     fields.reserve(size_t(columnCount));
     const bool utf8 = utf8Text();
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
@@ -301,6 +561,7 @@ Recordset OdbcStatement::readResult() {
         // the layout changed meanwhile: what the column's type name tells (three more
         // calls, each converting its text) is taken from that time.
         const Described now{f.name, sqlType, columnSize, digits, {}};
+        sizes.push_back(columnSize);
         if (c <= described_.size() && described_[c - 1].same(now)) {
             readers.push_back(readerOf(described_[c - 1].field.type));
             fields.push_back(described_[c - 1].field);
@@ -330,118 +591,16 @@ Recordset OdbcStatement::readResult() {
         return Recordset({}, {}, sql_);
     }
 
-    std::vector<SQLWCHAR> wbuf(4096);
-    std::vector<char> bbuf(16384);
-    for (;;) {
-        const SQLRETURN rc = SQLFetch(stmt_);
-        if (rc == SQL_NO_DATA) break;
-        check(rc);
-        for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
-            SQLLEN ind = 0;
-            switch (readers[c - 1]) {
-                case Reader::Integer: {
-                    SQLBIGINT n = 0;
-                    check(SQLGetData(stmt_, c, SQL_C_SBIGINT, &n, 0, &ind));
-                    cells.push_back(ind == SQL_NULL_DATA ? Value::null() : Value(qint64(n)));
-                    break;
-                }
-                case Reader::Double: {
-                    double d = 0;
-                    check(SQLGetData(stmt_, c, SQL_C_DOUBLE, &d, 0, &ind));
-                    cells.push_back(ind == SQL_NULL_DATA ? Value::null() : Value(d));
-                    break;
-                }
-                case Reader::Bit: {
-                    unsigned char bit = 0;
-                    check(SQLGetData(stmt_, c, SQL_C_BIT, &bit, 0, &ind));
-                    cells.push_back(ind == SQL_NULL_DATA ? Value::null() : Value(bit != 0));
-                    break;
-                }
-                case Reader::Date: {
-                    SQL_DATE_STRUCT d{};
-                    check(SQLGetData(stmt_, c, SQL_C_TYPE_DATE, &d, sizeof d, &ind));
-                    cells.push_back(ind == SQL_NULL_DATA
-                                        ? Value::null()
-                                        : dateValue(d.year, d.month, d.day, 0, 0, 0));
-                    break;
-                }
-                case Reader::Time: {
-                    SQL_TIME_STRUCT t{};
-                    check(SQLGetData(stmt_, c, SQL_C_TYPE_TIME, &t, sizeof t, &ind));
-                    cells.push_back(ind == SQL_NULL_DATA
-                                        ? Value::null()
-                                        : Value(base::DateTime::fromParts(1899, 12, 30, t.hour,
-                                                                          t.minute, t.second)));
-                    break;
-                }
-                case Reader::Timestamp: {
-                    SQL_TIMESTAMP_STRUCT t{};
-                    check(SQLGetData(stmt_, c, SQL_C_TYPE_TIMESTAMP, &t, sizeof t, &ind));
-                    // Milliseconds are as fine as a date of the system counts.
-                    const double second = t.second + std::round(t.fraction / 1e6) / 1000.0;
-                    cells.push_back(ind == SQL_NULL_DATA ? Value::null()
-                                                         : dateValue(t.year, t.month, t.day, t.hour,
-                                                                     t.minute, second));
-                    break;
-                }
-                case Reader::Text: {
-                    if (utf8Text()) {
-                        cells.push_back(readUtf8(c, bbuf));
-                        break;
-                    }
-                    // Long texts come in pieces: each call returns what fits and the
-                    // rest is there for the next one.
-                    QString text;
-                    bool isNull = false;
-                    const SQLLEN bytes = SQLLEN(wbuf.size() * sizeof(SQLWCHAR));
-                    for (;;) {
-                        const SQLRETURN r =
-                            SQLGetData(stmt_, c, SQL_C_WCHAR, wbuf.data(), bytes, &ind);
-                        if (r == SQL_NO_DATA) break;
-                        check(r);
-                        if (ind == SQL_NULL_DATA) {
-                            isNull = true;
-                            break;
-                        }
-                        const bool more =
-                            r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= bytes);
-                        if (more) {
-                            text += OdbcLink::fromWide(wbuf.data(), qsizetype(wbuf.size()) - 1);
-                            continue;
-                        }
-                        text += ind == SQL_NO_TOTAL
-                                    ? OdbcLink::fromWide(wbuf.data())
-                                    : OdbcLink::fromWide(wbuf.data(),
-                                                         qsizetype(ind / SQLLEN(sizeof(SQLWCHAR))));
-                        break;
-                    }
-                    cells.push_back(isNull ? Value::null() : Value(std::move(text)));
-                    break;
-                }
-                case Reader::Bytes: {
-                    QByteArray data;
-                    bool isNull = false;
-                    const SQLLEN bytes = SQLLEN(bbuf.size());
-                    for (;;) {
-                        const SQLRETURN r =
-                            SQLGetData(stmt_, c, SQL_C_BINARY, bbuf.data(), bytes, &ind);
-                        if (r == SQL_NO_DATA) break;
-                        check(r);
-                        if (ind == SQL_NULL_DATA) {
-                            isNull = true;
-                            break;
-                        }
-                        if (r == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind > bytes)) {
-                            data.append(bbuf.data(), bytes);
-                            continue;
-                        }
-                        data.append(bbuf.data(), qsizetype(ind));
-                        break;
-                    }
-                    cells.push_back(isNull ? Value::null() : Value(data));
-                    break;
-                }
-            }
+    if (utf8) {
+        readBoundRows(readers, sizes, cells);
+    } else {
+        CellBuffers buffers;
+        for (;;) {
+            const SQLRETURN rc = SQLFetch(stmt_);
+            if (rc == SQL_NO_DATA) break;
+            check(rc);
+            for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c)
+                cells.push_back(readCell(c, readers[c - 1], buffers));
         }
     }
     finishResults();

@@ -23,6 +23,9 @@ public:
     std::int64_t execute(const Params& params) override;
     Recordset query(const Params& params) override;
 
+    // How a column's values are read.
+    enum class Reader { Integer, Double, Bit, Date, Time, Timestamp, Text, Bytes };
+
     // For the catalogue functions, which fill the handle's result themselves.
     SQLHSTMT handle() const { return stmt_; }
     // Reads the current result of the handle, then finishes the handle's batch.
@@ -44,6 +47,16 @@ private:
     // MYSQL connections carry texts as UTF-8 both ways.
     bool utf8Text() const;
     base::Value readUtf8(SQLUSMALLINT column, std::vector<char>& buffer);
+    // The buffers a cell is read through, kept for a whole result.
+    struct CellBuffers {
+        std::vector<SQLWCHAR> wide = std::vector<SQLWCHAR>(4096);
+        std::vector<char> bytes = std::vector<char>(16384);
+    };
+    // One cell of the fetched row, read by SQLGetData as its column's reader says.
+    base::Value readCell(SQLUSMALLINT column, Reader reader, CellBuffers& buffers);
+    // Every row of the result, fetched into bound buffers (the MariaDB way).
+    void readBoundRows(const std::vector<Reader>& readers, const std::vector<SQLULEN>& sizes,
+                       std::vector<base::Value>& cells);
     void run(const Params& params);
     void bind(const Params& params);
     void closeCursor();

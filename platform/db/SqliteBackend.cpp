@@ -255,12 +255,33 @@ std::vector<Field> fieldsOf(const std::vector<ColumnKind>& kinds) {
     return fields;
 }
 
+// The column kinds of a statement kept compiled, read once for each time SQLite
+// compiled it: it compiles a statement again, at its next step, when a layout it
+// reads has changed (on any connection), and counts each time.
+class KnownKinds {
+public:
+    std::vector<ColumnKind> of(sqlite3_stmt* st) {
+        const int compiled = sqlite3_stmt_status(st, SQLITE_STMTSTATUS_REPREPARE, 0);
+        if (!known_ || compiled != compiled_) {
+            kinds_ = columnKinds(st);
+            compiled_ = compiled;
+            known_ = true;
+        }
+        return kinds_;
+    }
+
+private:
+    std::vector<ColumnKind> kinds_;
+    int compiled_ = 0;
+    bool known_ = false;
+};
+
 // Steps a prepared statement through and keeps every row.
-Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql) {
+Recordset collect(sqlite3* db, sqlite3_stmt* st, const QString& sql, KnownKinds* known = nullptr) {
     // The columns are read after the first step: a statement kept compiled is
     // compiled again there when the layout has changed, and may have other columns.
     int rc = sqlite3_step(st);
-    std::vector<ColumnKind> kinds = columnKinds(st);
+    std::vector<ColumnKind> kinds = known ? known->of(st) : columnKinds(st);
     const int n = int(kinds.size());
     Recordset::Builder rows(kinds.size());
     for (; rc == SQLITE_ROW; rc = sqlite3_step(st)) {
@@ -320,7 +341,7 @@ public:
         refuseReleased();
         sqlite3_reset(st_);
         bindParams(db_, st_, params, sql_, buffer_);
-        Recordset rs = collect(db_, st_, sql_);
+        Recordset rs = collect(db_, st_, sql_, &kinds_);
         sqlite3_reset(st_);
         return rs;
     }
@@ -336,6 +357,7 @@ private:
     sqlite3_stmt* st_ = nullptr;
     QString sql_;
     std::string buffer_;  // the bound texts
+    KnownKinds kinds_;
 };
 
 // The prepared statements a connection has handed out and not yet seen destroyed.
@@ -753,6 +775,18 @@ public:
     void vacuum() override {
         if (level_ > 0) throw DbError(ErrorKind::Other, QStringLiteral("Cannot compact inside a transaction."));
         run(QStringLiteral("VACUUM"));
+    }
+
+    std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() override {
+        // data_version grows when another connection commits a change to the file.
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db_, "PRAGMA data_version", -1, &st, nullptr) != SQLITE_OK)
+            fail(db_, QStringLiteral("PRAGMA data_version"));
+        const int rc = sqlite3_step(st);
+        const std::int64_t others = rc == SQLITE_ROW ? sqlite3_column_int64(st, 0) : -1;
+        sqlite3_finalize(st);
+        if (rc != SQLITE_ROW) fail(db_, QStringLiteral("PRAGMA data_version"), rc);
+        return std::pair{others, std::int64_t(sqlite3_total_changes64(db_))};
     }
 
     QString integrityCheck() override {

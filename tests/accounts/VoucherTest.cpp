@@ -108,6 +108,37 @@ TEST_P(Vouchers, APostingThatFailsHalfWayLeavesTheVoucherAsItWas) {
     EXPECT_EQ(sum("LR000001"), 1000);
 }
 
+// Vouchers posted together (a new booking's bill and payment) are checked and
+// written as each would be alone: a refused one refuses the lot before anything is
+// written, and a row that cannot be stored fails under its own voucher's code.
+TEST_P(Vouchers, VouchersPostedTogetherFailUnderTheirOwnCode) {
+    VoucherRows paid = pair("LP000001", 200, 200);
+    for (voucher& v : paid) v.tc = "LP";
+    lab.conn->beginTransaction();
+    EXPECT_THROW(
+        PostNewLabVouchers({pair("LR000001", 300, 300), pair("LP000001", 200, 150)}, "labm"),
+        base::Error);
+    EXPECT_EQ(lab.rows("accounts"), 0);
+    lab.conn->rollback();
+
+    lab.failOn("accounts", "insert", "new.tc = 'LP'");
+    lab.conn->beginTransaction();
+    try {
+        PostNewLabVouchers({pair("LR000001", 300, 300), paid}, "labm");
+        ADD_FAILURE() << "the payment's rows were stored";
+    } catch (const base::Error& e) {
+        EXPECT_TRUE(e.description().startsWith("Error in voucher posting LP000001"))
+            << e.description().toStdString();
+    }
+    lab.conn->rollback();
+    EXPECT_EQ(lab.rows("accounts"), 0);
+
+    lab.conn->beginTransaction();
+    PostNewLabVouchers({pair("LR000002", 300, 300)}, "labm");
+    lab.conn->commit();
+    EXPECT_EQ(sum("LR000002"), 600);
+}
+
 TEST_P(Vouchers, VoucherCodesFollowTheirSeries) {
     base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
     EXPECT_EQ(NextVoucherCode("LR", today), "LR000001");

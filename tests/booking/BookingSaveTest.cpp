@@ -57,6 +57,9 @@ TEST_P(Save, ASaveStoresTheWholeBookingAndHandsOnItsMessageAfterwards) {
     EXPECT_EQ(lab.text("select dno from labtest where tcode = 'CBC'"), "001");
     EXPECT_EQ(lab.number("select balance from labitemmast"), 9);
     EXPECT_EQ(lab.rows("accounts"), 4);
+    // The payment at booking's voucher carries the receipt the save drew.
+    EXPECT_EQ(
+        lab.number("select count(*) from accounts where tc = 'LP' and rectno = ?", {e.trectno}), 2);
     EXPECT_EQ(lab.text("select paymode from payment where rectno = 'R-00000001'"), "C");
     EXPECT_EQ(lab.number("select amt from payment"), 150);
     EXPECT_EQ(lab.rows("lab_approval_request"), 2);
@@ -77,12 +80,13 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         const char* operation;
         const char* condition;
     };
-    const std::array<Step, 12> steps{{
+    // A new booking's row is written whole by its insert; an edit's update is
+    // AnEditThatFailsKeepsTheBookingAsItWasStored's.
+    const std::array<Step, 11> steps{{
         {"patient", "insert", ""},
         {"labemail", "insert", ""},
         {"nationmast", "insert", ""},
         {"labm", "insert", ""},
-        {"labm", "update", ""},
         {"labtest", "insert", "new.tcode = 'AST'"},
         {"labbilltr", "insert", ""},
         {"labtest", "update", ""},
@@ -107,6 +111,70 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         nothingStored();
         EXPECT_TRUE(messages.isEmpty());
     }
+}
+
+// An edit that fails at any of its writes leaves the booking as its last save
+// stored it: its row, test rows, vouchers and payment row.
+TEST_P(Save, AnEditThatFailsKeepsTheBookingAsItWasStored) {
+    const auto stored = [&] {
+        QStringList rows;
+        for (const char* t : {"labm", "labtest", "accounts", "payment"}) {
+            db::Recordset rs = lab.conn->query(QStringLiteral("select * from ") + t);
+            for (; !rs.eof(); rs.moveNext()) {
+                QStringList cells{t};
+                for (int f = 0; f < rs.fieldCount(); ++f) cells << core::ToStr(rs.value(f));
+                rows << cells.join('|');
+            }
+        }
+        rows.sort();
+        return rows;
+    };
+    struct Step {
+        const char* table;
+        const char* operation;
+    };
+    const std::array<Step, 5> steps{{{"labm", "update"},
+                                     {"labtest", "update"},
+                                     {"labtest", "insert"},
+                                     {"accounts", "delete"},
+                                     {"payment", "update"}}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(std::string(step.table) + " " + step.operation);
+        reopen();
+        BookingEntry first = entry({"CBC"});
+        ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+        const QStringList before = stored();
+        // The booking shown again, with a profile added and paid for.
+        BookingEntry e = entry({"CBC", "LFT"});
+        e.frmstatus = "M";
+        e.bookingLoaded = true;
+        e.trectno = first.trectno;
+        lab.failOn(step.table, step.operation);
+        host.errors.clear();
+        prompts.allowAnyMessage();
+        EXPECT_FALSE(save(e));
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
+        EXPECT_EQ(stored(), before);
+    }
+}
+
+// A booking whose bill and payment series are both full takes two codes of the
+// common series, drawn together yet never the same.
+TEST_P(Save, TheBillAndPaymentOfFullSeriesTakeTwoCommonCodes) {
+    lab.conn->execute(
+        "insert into accounts (vcode, tc, acode, drcr, amt, refno) values ('LR999999', 'LR', "
+        "'PCA', 'D', 1, 'OLD'), ('LP999999', 'LP', 'PCA', 'C', 1, 'OLD')");
+    prompts.expectMessage("No new number can be generated in series so using XX series")
+        .expectMessage("No new number can be generated in series so using XX series");
+    BookingEntry e = entry({"CBC"});
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    EXPECT_EQ(
+        lab.text("select distinct vcode from accounts where tc = 'LR' and refno = ?", {e.txtlabno}),
+        "XX0000001");
+    EXPECT_EQ(
+        lab.text("select distinct vcode from accounts where tc = 'LP' and refno = ?", {e.txtlabno}),
+        "XX0000002");
 }
 
 TEST_P(Save, TheChecksBeforeTheSaveStopItWithTheirMessages) {
@@ -190,6 +258,12 @@ TEST_P(Save, CounterNumbersAreDrawnInsideTheSaveAndGivenBackWhenItFails) {
     EXPECT_EQ(again.txtlabno, "LB0000001");
     EXPECT_EQ(again.trectno, "R0000001");
     EXPECT_EQ(again.oldPatCounter, "P0000000");
+    EXPECT_EQ(
+        lab.number("select count(*) from accounts where tc = 'LP' and rectno = ?", {again.trectno}),
+        2);
+    EXPECT_EQ(lab.number("select count(*) from payment where rectno = ? and labno = ?",
+                         {again.trectno, again.txtlabno}),
+              1);
 }
 
 // What the counter took is registered, on credit too, so that the collection

@@ -9,6 +9,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
 #include "app/core/NumberedSeries.h"
+#include "app/core/ReadsTogether.h"
 #include "app/core/TableDeclarations.h"
 #include "support/MariaDb.h"
 #include "support/ScriptedPrompter.h"
@@ -202,6 +203,52 @@ TEST_F(Counters, SetCounterValueOnlyReplacesTheExpectedValue) {
     EXPECT_EQ(stored(QStringLiteral("PAT")), QStringLiteral("P0000102"));
 }
 
+// Counters drawn together hand out and store what each drawn alone would: a value
+// another table holds is passed over (at most maxPassedOver times, then nothing),
+// a counter without a row gives nothing and stores nothing, a blank one gives and
+// stores "", and one at its end raises its error for itself alone.
+TEST_F(Counters, CountersDrawnTogetherHandOutWhatEachDrawnAloneWould) {
+    conn->execute(QStringLiteral("create table heldcodes (code varchar(10))"));
+    conn->execute(QStringLiteral("insert into heldcodes values ('P0000002'), ('P0000003')"));
+    const std::vector<core::CounterDraws::HeldIn> held{
+        {QStringLiteral("heldcodes"), QStringLiteral("code")}};
+    put(QStringLiteral("PAT"), QStringLiteral("P0000001"));
+    put(QStringLiteral("RCP"), QStringLiteral(" "));
+    put(QStringLiteral("BAR"), QStringLiteral("B99"));
+    put(QStringLiteral("SMS"), QStringLiteral("P0000001"));
+    conn->beginTransaction();
+    core::ReadsTogether reads;
+    core::CounterDraws draws;
+    const int patient = draws.add(QStringLiteral("PAT"), held);
+    const int receipt = draws.add(QStringLiteral("RCP"), held);
+    const int lab = draws.add(QStringLiteral("LAB"), held);
+    const int barcode = draws.add(QStringLiteral("BAR"));
+    const int few = draws.add(QStringLiteral("SMS"), held, 2);
+    draws.addReads(reads);
+    reads.run(*conn);
+    draws.draw(reads, *conn);
+    conn->commit();
+
+    EXPECT_EQ(draws.take(patient).value, QStringLiteral("P0000004"));
+    EXPECT_EQ(draws.take(patient).previous, QStringLiteral("P0000001"));
+    EXPECT_TRUE(draws.take(patient).checkedFree);
+    EXPECT_EQ(stored(QStringLiteral("PAT")), QStringLiteral("P0000004"));
+    EXPECT_EQ(draws.take(receipt).value, QString());
+    EXPECT_EQ(stored(QStringLiteral("RCP")), QString());
+    EXPECT_FALSE(draws.take(lab).found);
+    EXPECT_EQ(draws.take(lab).value, QString());
+    EXPECT_EQ(stored(QStringLiteral("LAB")), QStringLiteral("<none>"));
+    EXPECT_EQ(draws.take(few).value, QString());
+    EXPECT_EQ(stored(QStringLiteral("SMS")), QStringLiteral("P0000003"));
+    try {
+        draws.take(barcode);
+        ADD_FAILURE() << "no error";
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), 6);
+    }
+    EXPECT_EQ(stored(QStringLiteral("BAR")), QStringLiteral("B99"));
+}
+
 TEST_F(Counters, TwoConnectionsToTheLocalFileNeverGetTheSameValue) {
     core::EnsureDefaultCounters();
     db::ConnectionPtr a = std::make_shared<db::Connection>();
@@ -225,9 +272,28 @@ TEST(CountersOnMariaDb, TwoConnectionsNeverGetTheSameValue) {
 
 namespace {
 
+// A patient code and a lab number drawn one after the other, or together.
+QString drawPatientAndLab(db::Connection* c) {
+    QString prev;
+    const QString patient = core::NextCounterValue(QStringLiteral("PAT"), prev, {}, c);
+    return patient + QLatin1Char('|') + core::NextCounterValue(QStringLiteral("LAB"), prev, {}, c);
+}
+
+QString drawPatientAndLabTogether(db::Connection* c) {
+    core::ReadsTogether reads;
+    core::CounterDraws draws;
+    const int patient = draws.add(QStringLiteral("PAT"));
+    const int lab = draws.add(QStringLiteral("LAB"));
+    draws.addReads(reads);
+    reads.run(*c);
+    draws.draw(reads, *c);
+    return draws.take(patient).value + QLatin1Char('|') + draws.take(lab).value;
+}
+
 // Four workstations, each drawing a patient code and a lab number inside its own
 // transaction, then (in a second run) a number of series LNO.
-void drawInsideTransactions(const std::vector<db::ConnectionPtr>& conns) {
+void drawInsideTransactions(const std::vector<db::ConnectionPtr>& conns,
+                            const Draw& pair = drawPatientAndLab) {
     db::Connection& first = *conns.front();
     coretest::createCounterTables(first);
     core::EnsureDefaultCounters(&first);
@@ -238,14 +304,9 @@ void drawInsideTransactions(const std::vector<db::ConnectionPtr>& conns) {
 
     // A rolled-back transaction gives back both of its numbers.
     QStringList patients, labs;
-    for (const QString& pair : drawFrom(conns, each, true, [](db::Connection* c) {
-             QString prev;
-             const QString patient = core::NextCounterValue(QStringLiteral("PAT"), prev, {}, c);
-             return patient + QLatin1Char('|') +
-                    core::NextCounterValue(QStringLiteral("LAB"), prev, {}, c);
-         })) {
-        patients << pair.section(QLatin1Char('|'), 0, 0);
-        labs << pair.section(QLatin1Char('|'), 1, 1);
+    for (const QString& drawn : drawFrom(conns, each, true, pair)) {
+        patients << drawn.section(QLatin1Char('|'), 0, 0);
+        labs << drawn.section(QLatin1Char('|'), 1, 1);
     }
     expectUnbrokenRun(patients, QStringLiteral("P"), 7, 0, kept);
     expectUnbrokenRun(labs, QStringLiteral("LB"), 7, 0, kept);
@@ -278,6 +339,21 @@ TEST(CountersInTransactions, EveryDrawOnMariaDbLandsOnceWithoutGaps) {
     std::vector<db::ConnectionPtr> conns{maria.connection()};
     for (int i = 1; i < 4; ++i) conns.push_back(maria.openAnother());
     drawInsideTransactions(conns);
+}
+
+TEST(CountersInTransactions, CountersDrawnTogetherOnEachDatabaseLandOnceWithoutGaps) {
+    testsupport::TempProgramFolder folder;
+    std::vector<db::ConnectionPtr> local{folder.openLocalDatabase()};
+    for (int i = 1; i < 4; ++i) {
+        local.push_back(std::make_shared<db::Connection>());
+        local.back()->openLocalFile(local.front()->localFilePath(), false);
+    }
+    drawInsideTransactions(local, drawPatientAndLabTogether);
+    testsupport::MariaDbDatabase maria;
+    REQUIRE_MARIADB(maria);
+    std::vector<db::ConnectionPtr> server{maria.connection()};
+    for (int i = 1; i < 4; ++i) server.push_back(maria.openAnother());
+    drawInsideTransactions(server, drawPatientAndLabTogether);
 }
 
 TEST(CountersInTransactions, TheLockingReadOfEachDatabase) {

@@ -111,6 +111,54 @@ TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceT
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
 }
 
+// The rows of a group of bookings are read before its posts, and the marks come
+// after them: a booking changed meanwhile, by another workstation or by this one, is
+// not marked uploaded with what the portal got, and one the portal accepted before a
+// failure stays marked.
+TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
+    startPortal();
+    const QStringList labnos{book({"CBC"}), book({"ESR"}), book({"GLU"}), book({"CBC"})};
+    db::ConnectionPtr elsewhere = std::make_shared<db::Connection>();
+    if (GetParam() == LabBackend::MariaDb)
+        elsewhere = lab.maria->openAnother();
+    else
+        elsewhere->openLocalFile(lab.conn->localFilePath(), false);
+    online::PortalClient client;
+    client.serviceUrl = portalUrl();
+    online::BookingRunTold told;
+    // A result saved on a new booking leaves its flags as they are.
+    const QString result = QStringLiteral("update labtest set tval = '12.5' where labno = ?");
+    told.after = [&](const QString& labno, bool accepted, const QString&) {
+        if (!accepted) return;
+        if (labno == labnos[0]) elsewhere->execute(result, {labno});
+        if (labno == labnos[2]) lab.conn->execute(result, {labno});
+    };
+    online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 2);
+    EXPECT_EQ(QStringList({flags(labnos[0]), flags(labnos[1]), flags(labnos[2]), flags(labnos[3])}),
+              QStringList({"0|1", "1|0", "0|1", "1|0"}));
+    const QString values = QStringLiteral("select labno, tval from labtest order by labno");
+    EXPECT_EQ(portalRows(values),
+              QStringList({labnos[0] + "|", labnos[1] + "|", labnos[2] + "|", labnos[3] + "|"}));
+
+    // The next run replaces the portal's rows of the changed bookings.
+    online::UploadBookings(client, online::BookingsToUpload(day()), true);
+    EXPECT_EQ(flags(labnos[0]), "1|0");
+    EXPECT_EQ(flags(labnos[2]), "1|0");
+    EXPECT_EQ(portalRows(values), lab.rowsOf(values).filter(QRegularExpression(
+                                      "^(" + labnos.join(QLatin1Char('|')) + ")\\|")));
+
+    // The portal goes away in the middle of a group: what it accepted is marked.
+    const QString d = book({"CBC"});
+    const QString e = book({"ESR"});
+    told.after = [&](const QString& labno, bool, const QString&) {
+        if (labno == d) peer->stop();
+    };
+    EXPECT_THROW(online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 5),
+                 base::Error);
+    EXPECT_EQ(flags(d), "1|0");
+    EXPECT_EQ(flags(e), "0|0");
+}
+
 TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
     const QString refused = book({"CBC"});
     const QString odd = book({"GLU"});

@@ -697,6 +697,26 @@ TEST(LocalDatabaseFile, TheDamageCheckKeepsTheLocksOfTheOpenFile) {
 
 }  // namespace
 
+// A caller that read rows can tell whether the file still holds them: the mark
+// stays while only reads run, and moves with a change by another connection, by
+// this one, and with a changed layout.
+TEST_F(LocalDatabase, TheChangeMarkMovesWithEveryChangeOfTheFile) {
+    const auto before = conn->changeMark();
+    ASSERT_TRUE(before);
+    conn->query("select * from labm where labno = ?", {"LB1"});
+    EXPECT_EQ(conn->changeMark(), before);
+
+    db::ConnectionPtr other = folder.openLocalDatabase();
+    other->execute("update labm set pname = 'Neha' where labno = 'LB1'");
+    const auto afterOther = conn->changeMark();
+    EXPECT_NE(afterOther, before);
+    conn->execute("update labm set pname = 'Ravi' where labno = 'LB1'");
+    const auto afterOwn = conn->changeMark();
+    EXPECT_NE(afterOwn, afterOther);
+    conn->execute("create index labm_pname on labm (pname)");
+    EXPECT_NE(conn->changeMark(), afterOwn);
+}
+
 // A statement sent again is run as it reads now: after another connection changed
 // the table's layout, after a failed run, and with other values each time.
 TEST_F(LocalDatabase, AStatementSentAgainReadsTheTableAsItIsNow) {
@@ -713,6 +733,12 @@ TEST_F(LocalDatabase, AStatementSentAgainReadsTheTableAsItIsNow) {
     EXPECT_EQ(rs.fieldCount(), 10);
     EXPECT_EQ(rs.value("ward").toText(), "W2");
     EXPECT_EQ(rs.value("pname").toText(), "Neha");
+    // ... and then changes the type of a column: the statement kept here tells it.
+    other->execute("alter table labm alter column ward integer null");
+    other->execute("alter table labm alter column pname varchar(80) null");
+    rs = conn->query(all, {"LB9"});
+    EXPECT_EQ(rs.field(rs.fieldIndex("pname")).definedSize, 80);
+    EXPECT_EQ(rs.field(rs.fieldIndex("ward")).type, db::ado::Integer);
 
     // A failed run leaves nothing held: the other connection writes at once after it.
     const QString insert = "insert into labm (labno, qty) values (?, ?)";

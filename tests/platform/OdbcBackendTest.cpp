@@ -91,6 +91,35 @@ TEST_F(OdbcBackendTest, EveryValueKindSurvivesPastedSqlAndBoundParameters) {
                      .toInteger());
 }
 
+// Each kind of date and time column, the server's zero date among them, and a
+// row whose long columns stand between the others, read by a kept statement too.
+TEST_F(OdbcBackendTest, DatesTimesAndRowsOfEveryWidthComeBackAsWritten) {
+    conn->execute(
+        QStringLiteral("CREATE TABLE Times (id int, memo longtext, d date, t time, at datetime(3), "
+                       "code char(4), pic blob, n int)"));
+    conn->execute(QStringLiteral(
+        "INSERT INTO Times VALUES (1, 'long', '2024-02-29', '13:45:30', "
+        "'2024-02-29 23:59:30.250', 'AB', 'xy', 7), (2, NULL, '0000-00-00', NULL, NULL, NULL, "
+        "NULL, NULL)"));
+    for (const char* sql : {"SELECT * FROM Times ORDER BY id",
+                            "SELECT * FROM Times WHERE id > ? "
+                            "ORDER BY id"}) {
+        SCOPED_TRACE(sql);
+        const db::Params values = QByteArray(sql).contains('?') ? db::Params{0} : db::Params{};
+        db::Recordset rs = conn->query(QString::fromLatin1(sql), values);
+        ASSERT_EQ(rs.recordCount(), 2);
+        EXPECT_EQ(rs["memo"], Value(QStringLiteral("long")));
+        EXPECT_EQ(rs["d"], Value(DateTime::fromParts(2024, 2, 29)));
+        EXPECT_EQ(rs["t"], Value(DateTime::fromParts(1899, 12, 30, 13, 45, 30)));
+        EXPECT_EQ(rs["at"], Value(DateTime::fromParts(2024, 2, 29, 23, 59, 30.25)));
+        EXPECT_EQ(rs["code"], Value(QStringLiteral("AB")));
+        EXPECT_EQ(rs["pic"], Value(QByteArray("xy")));
+        EXPECT_EQ(rs["n"], Value(7));
+        rs.moveNext();
+        for (int f = 1; f < rs.fieldCount(); ++f) EXPECT_TRUE(rs.value(f).isNull()) << f;
+    }
+}
+
 TEST_F(OdbcBackendTest, FieldsReportTypeSizeAndDeclaration) {
     conn->execute(
         QStringLiteral("CREATE TABLE Shapes (code varchar(12), note text, "

@@ -17,8 +17,9 @@ bool HasPlan(const QString& sql) {
     const QString s = sql.trimmed().toLower();
     // A select of no row, sent only to learn the columns.
     if (s.contains(QLatin1String("where 1=2"))) return false;
-    if (s.startsWith(QLatin1String("select")) || s.startsWith(QLatin1String("update")) ||
-        s.startsWith(QLatin1String("delete")))
+    // A union of parenthesized reads reads too.
+    if (s.startsWith(QLatin1String("select")) || s.startsWith(QLatin1String("(select")) ||
+        s.startsWith(QLatin1String("update")) || s.startsWith(QLatin1String("delete")))
         return true;
     // An insert of rows read from other tables reads them.
     return s.startsWith(QLatin1String("insert")) && s.contains(QLatin1String(" select "));

@@ -1,0 +1,160 @@
+#include "ReadsTogether.h"
+
+#include "SqlDialect.h"
+#include "platform/db/DbError.h"
+
+namespace core {
+
+namespace {
+
+// MariaDB keeps the order of a part of a union only when the part has a limit.
+const QString kAllRows = QStringLiteral(" limit 18446744073709551615");
+
+// The server's "Lock wait timeout exceeded" and "Deadlock found": the read met
+// another transaction's lock, which reading apart would meet as well.
+constexpr int kLockWaitTimeout = 1205;
+constexpr int kDeadlock = 1213;
+
+// The expressions of a select list, split at its commas outside parentheses and quotes.
+QStringList expressionsOf(const QString& columns) {
+    QStringList out;
+    QString current;
+    int depth = 0;
+    bool quoted = false;
+    for (const QChar c : columns) {
+        if (c == QLatin1Char('\'')) quoted = !quoted;
+        if (!quoted && c == QLatin1Char('(')) ++depth;
+        if (!quoted && c == QLatin1Char(')')) --depth;
+        if (!quoted && depth == 0 && c == QLatin1Char(',')) {
+            out << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    out << current.trimmed();
+    return out;
+}
+
+}  // namespace
+
+int ReadsTogether::add(const QString& columns, const char* kinds, const QString& rest,
+                       db::Params params, const QString& orderBy, bool firstRow) {
+    Read r;
+    r.columns = columns;
+    r.kinds = QLatin1String(kinds);
+    r.rest = rest;
+    r.params = std::move(params);
+    r.orderBy = orderBy;
+    r.firstRow = firstRow;
+    reads_.push_back(std::move(r));
+    return int(reads_.size()) - 1;
+}
+
+int ReadsTogether::addLocking(const QString& table, const QString& columns, const char* kinds,
+                              const QString& where, db::Params params, int waitSeconds) {
+    Read r;
+    r.columns = columns;
+    r.kinds = QLatin1String(kinds);
+    r.table = table;
+    r.where = where;
+    r.rest = QStringLiteral(" from ") + table + QStringLiteral(" where ") + where;
+    r.params = std::move(params);
+    r.locking = true;
+    r.wait = waitSeconds;
+    reads_.push_back(std::move(r));
+    return int(reads_.size()) - 1;
+}
+
+QString ReadsTogether::alone(const Read& r) const {
+    QString sql = QStringLiteral("select ") + r.columns + r.rest;
+    if (!r.orderBy.isEmpty()) sql += QStringLiteral(" order by ") + r.orderBy;
+    return r.firstRow ? SqlFirstRows(sql, 1) : sql;
+}
+
+void ReadsTogether::runAlone(db::Connection& conn, size_t first) {
+    for (size_t i = first; i < reads_.size(); ++i) {
+        const Read& r = reads_[i];
+        rows_[i] = r.locking ? conn.queryForUpdate(r.table, r.columns, r.where, r.params)
+                             : conn.query(alone(r), r.params);
+    }
+}
+
+void ReadsTogether::run(db::Connection& conn) {
+    const size_t first = ran_;
+    ran_ = reads_.size();
+    rows_.resize(reads_.size());
+    if (first == reads_.size()) return;
+    const bool server = conn.dialect() == db::Dialect::MySql;
+    if (!server || (reads_.size() - first == 1 && reads_[first].wait == 0))
+        return runAlone(conn, first);
+
+    // After a first column that names the read, the columns of the union: as many
+    // texts as the read of most texts has, then as many numbers, each read's columns
+    // in the places of their kind (nulls in the others).
+    int texts = 0, numbers = 0;
+    std::vector<QStringList> expressions(reads_.size());
+    for (size_t i = first; i < reads_.size(); ++i) {
+        const Read& r = reads_[i];
+        expressions[i] = expressionsOf(r.columns);
+        if (expressions[i].size() != r.kinds.size())
+            throw base::Error(
+                base::err::InvalidCall,
+                QStringLiteral("A read's kinds do not match its columns: ") + r.columns,
+                QStringLiteral("ReadsTogether"));
+        texts = std::max(texts, int(r.kinds.count(QLatin1Char('t'))));
+        numbers = std::max(numbers, int(r.kinds.count(QLatin1Char('n'))));
+    }
+    std::vector<std::vector<int>> places(reads_.size());
+    QStringList parts;
+    db::Params params;
+    for (size_t i = first; i < reads_.size(); ++i) {
+        const Read& r = reads_[i];
+        QStringList list(1 + texts + numbers, QStringLiteral("null"));
+        list[0] = QString::number(i);
+        int text = 0, number = 0;
+        for (qsizetype c = 0; c < r.kinds.size(); ++c) {
+            const int place = r.kinds.at(c) == QLatin1Char('t') ? 1 + text++ : 1 + texts + number++;
+            list[place] = expressions[i][c];
+            places[i].push_back(place);
+        }
+        QString part = QStringLiteral("(select ") + list.join(QStringLiteral(", ")) + r.rest;
+        if (!r.orderBy.isEmpty()) part += QStringLiteral(" order by ") + r.orderBy;
+        if (r.firstRow)
+            part += QStringLiteral(" limit 1");
+        else if (!r.orderBy.isEmpty())
+            part += kAllRows;
+        if (r.locking) part += QStringLiteral(" for update");
+        if (r.locking && r.wait > 0) part += QStringLiteral(" wait %1").arg(r.wait);
+        parts << part + QLatin1Char(')');
+        params.insert(params.end(), r.params.begin(), r.params.end());
+    }
+    db::Recordset all;
+    try {
+        all = conn.query(parts.join(QStringLiteral(" union all ")), params);
+    } catch (const db::DbError& e) {
+        // Columns the server cannot put in one column of a union (texts of
+        // differing collations in an older database) are read apart.
+        if (e.kind() == db::ErrorKind::ConnectionLost || e.kind() == db::ErrorKind::CommitUnknown ||
+            e.nativeCode() == kLockWaitTimeout || e.nativeCode() == kDeadlock)
+            throw;
+        return runAlone(conn, first);
+    }
+    std::vector<std::vector<base::Value>> cells(reads_.size());
+    for (; !all.eof(); all.moveNext()) {
+        const auto i = size_t(all.value(0).toInteger());
+        if (i < first || i >= reads_.size()) continue;
+        for (const int place : places[i]) cells[i].push_back(all.value(place));
+    }
+    for (size_t i = first; i < reads_.size(); ++i) {
+        std::vector<db::Field> fields;
+        for (const int place : places[i]) fields.push_back(all.field(place));
+        rows_[i] = db::Recordset(std::move(fields), std::move(cells[i]));
+    }
+}
+
+db::Recordset& ReadsTogether::rows(int read) {
+    return rows_.at(size_t(read));
+}
+
+}  // namespace core
