@@ -33,6 +33,7 @@
 #include "app/reports/frmworkload.h"
 #include "app/reports/pdisplay.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/ui/DeleteWindows.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -125,12 +126,8 @@ void patientList(benchmark::State& state, bool server, int size, bool layer) {
         },
         [](reports::frmworkload& s) {
             s.fg1_DblClick();
-            // Picked out before any is deleted: deleting a list deletes its own
-            // windows too (a picker's calendar), which are in the same list.
-            std::vector<QPointer<QWidget>> lists;
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<reports::pdisplay*>(w)) lists.emplace_back(w);
-            for (const QPointer<QWidget>& w : lists) delete w.data();
+            ui::DeleteWindowsWhere(
+                [](QWidget* w) { return qobject_cast<reports::pdisplay*>(w) != nullptr; });
         },
         {kBookings, QStringLiteral("select labno, tcode, tval from labtest where tdate >= ? and "
                                    "tdate < ? and tcode = 'T1'")});
