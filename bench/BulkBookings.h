@@ -217,6 +217,8 @@ public:
     }
 
     int count() const { return count_; }
+    // The number of bookings a fill of the bench's own made.
+    void setCount(int count) { count_ = count; }
     // The folder of the local file (Corvantis.mdb).
     QString folder() const { return dir_.path(); }
 
@@ -242,20 +244,27 @@ inline size_t textCells(db::Recordset& rs) {
 // filled with size bookings on the first call, then given `prepare` (which adds
 // what the bench reads), and on every call made the one in use. nullptr when there
 // is no server. Each bench's own prepare keeps its own databases.
-template <class Prepare>
-BulkBookings* FilledOnce(bool server, int size, Prepare&& prepare) {
+// `fill` (BulkBookings&, size) fills it in a bench's own way.
+template <class Prepare, class Fill>
+BulkBookings* FilledOnce(bool server, int size, Prepare&& prepare, Fill&& fill) {
     static std::map<std::pair<bool, int>, std::unique_ptr<BulkBookings>> made;
     auto& slot = made[{server, size}];
     if (!slot) {
         slot = std::make_unique<BulkBookings>(server);
         if (slot->conn) {
-            slot->fill(size);
+            fill(*slot, size);
             prepare(*slot);
         }
     }
     if (!slot->conn) return nullptr;
     slot->use();
     return slot.get();
+}
+
+template <class Prepare>
+BulkBookings* FilledOnce(bool server, int size, Prepare&& prepare) {
+    return FilledOnce(server, size, std::forward<Prepare>(prepare),
+                      [](BulkBookings& b, int n) { b.fill(n); });
 }
 
 }  // namespace benchsupport

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "BulkBookings.h"
+#include "SavedBookings.h"
 #include "app/core/Conversions.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/schema/PermanentTables.h"
@@ -15,15 +16,27 @@
 
 namespace benchsupport {
 
-// Made once per backend and size; `extra` adds what a bench's screens read, once.
+// Made once per backend and size, its bookings as the booking save writes them
+// (SavedBookings.h); `extra` adds what a bench's screens read, once.
 inline BulkBookings* reportDatabase(bool server, int size,
                                     const std::function<void(BulkBookings&)>& extra = {}) {
-    return FilledOnce(server, size, [&extra](BulkBookings& made) {
-        // The masters and the remembered values the screens read.
-        for (const core::TableDeclaration& t : core::PermanentTables())
-            core::EnsureTable(t.fields, t.name);
-        if (extra) extra(made);
-    });
+    return FilledOnce(
+        server, size,
+        [&extra](BulkBookings& made) {
+            if (extra) extra(made);
+        },
+        [](BulkBookings& made, int count) {
+            // The masters and the remembered values the screens read.
+            for (const core::TableDeclaration& t : core::PermanentTables())
+                core::EnsureTable(t.fields, t.name);
+            // With the indexes of the tables made just now.
+            core::EnsureListIndexes();
+            AddReportMasters(*made.conn);
+            SavedFill fill;
+            fill.count = count;
+            FillSavedBookings(*made.conn, fill);
+            made.setCount(count);
+        });
 }
 
 // The renderer's stand-in: every field of every row read once.

@@ -1,7 +1,16 @@
 // The management reports at a laboratory's realistic sizes (10,000 and 300,000
-// bookings at 275 a day, from BulkBookings), each over the last 30 days (about
-// the same 8,250 bookings at both sizes), on the local file and on MariaDB when
-// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
+// bookings at 275 a day, as the booking save writes them, from SavedBookings: 200
+// consultants, 20 panels, 10 PROs, concessions, profiles, later payments and
+// cancellations), each over the last 30 days (about the same 8,250 bookings at
+// both sizes), on the local file and on MariaDB when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server:
+//   consultants "Reffering Consultant Report" of two consultants from its output
+//               button to the job, the job walked once by a sink, beside the bare
+//               select of their bookings;
+//   panel       "Panel Report" of every panel, beside the bare select of the
+//               bookings with a panel;
+//   pro         "PRO Report" of one PRO (20 consultants), beside the bare select
+//               of their bookings;
 //   revenue     "Total Revenue Report" from its output button to the job, the job
 //               walked once by a sink, beside the bare selects of those bookings
 //               and of the vouchers of the range;
@@ -12,15 +21,25 @@
 //   balance     "Balance Amount Report" (None), beside the bare selects of those
 //               bookings and of the vouchers of the range;
 //   deptrevenue "Department  Revenue Summary" (All), beside the bare selects of
-//               those bookings and of their test rows;
+//               those bookings, of the vouchers of the range and of their test rows;
 //   patienttests the fill of "Patient Test Report", beside the bare select of the
 //               test rows of the range;
-//   balancedetail "Balance Detail" of one lab number, beside the bare selects of
-//               its postings.
+//   balancedetail "Balance Detail" of one lab number (its growth only);
+//   exporttext, exporthtml, exportpdf  "Total Revenue Report" of the last 364 days
+//               (about 100,000 bookings; the small database whole in the tests'
+//               quick run) through the text preview, the HTML export and the PDF,
+//               each output checked once to hold every row, beside the bare
+//               selects of those bookings and their vouchers.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QTemporaryDir>
+#include <algorithm>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -29,14 +48,24 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Statements.h"
+#include "app/printing/PrinterCodes.h"
+#include "app/printing/WordDocuments.h"
+#include "app/printing/printclass.h"
+#include "app/printing/tabular/ReportDispatch.h"
+#include "app/printing/tabular/htmlprint.h"
+#include "app/printing/tabular/printhtml.h"
 #include "app/reports/FRMDEPBKRP.h"
 #include "app/reports/FrmreceiptBalanceReport.h"
 #include "app/reports/ReportScreen.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
+#include "app/reports/frmpanelrep.h"
+#include "app/reports/frmproreport.h"
+#include "app/reports/frmreffby.h"
 #include "app/reports/frmtotcollect.h"
 #include "app/reports/frmtstrep.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/base/ProgramFolder.h"
 
 namespace {
 
@@ -84,8 +113,42 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
 const QString kBookings = QStringLiteral(
     "select labno, tdate, patname, consname, testcodes, ramt, amt, conca, rctno, panel, "
     "CancelLab, OriginalAmt, hcollamt from labm where tdate >= ? and tdate < ?");
-const QString kVouchers =
-    QStringLiteral("select refno, tc, drcr, amt from accounts where vdate >= ? and vdate < ?");
+// The bookings' vouchers of the range, through accounts(tc, vdate).
+const QString kVouchers = QStringLiteral(
+    "select refno, tc, drcr, amt from accounts where tc in ('LR', 'LP', 'PP') and vdate >= ? and "
+    "vdate < ?");
+
+void consultants(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmreffby>(
+        state, server, size, layer,
+        [](reports::frmreffby& s) {
+            s.chooseConsultants({"Dr C007", "Dr C100"});
+        },
+        {QStringLiteral("select labno, tdate, patname, amt, consname, testcodes, paid from labm "
+                        "where tdate >= ? and tdate < ? and consname in ('Dr C007', 'Dr C100')")});
+}
+
+void panel(benchmark::State& state, bool server, int size, bool layer) {
+    screenFamily<reports::frmpanelrep>(
+        state, server, size, layer, {},
+        {QStringLiteral("select labno, tdate, patname, testcodes, amt, panel from labm where "
+                        "tdate >= ? and tdate < ? and panel > ' '")});
+}
+
+void pro(benchmark::State& state, bool server, int size, bool layer) {
+    QStringList linked;  // the consultants linked to PRO01
+    for (int i = 0; i < benchsupport::kConsultants; i += benchsupport::kPros)
+        linked << benchsupport::consultantCode(i);
+    screenFamily<reports::frmproreport>(
+        state, server, size, layer,
+        [](reports::frmproreport& s) {
+            s.ProCode->setText(QStringLiteral("PRO01"));
+            s.proname->setText(QStringLiteral("PRO 1"));
+        },
+        {QStringLiteral("select tdate, labno, patname, consname, amt, panel from labm where "
+                        "tdate >= ? and tdate < ? and refcon in ") +
+         core::SqlInList(linked)});
+}
 
 void revenue(benchmark::State& state, bool server, int size, bool layer) {
     screenFamily<reports::frmtotcollect>(state, server, size, layer, {}, {kBookings, kVouchers});
@@ -103,32 +166,26 @@ void collectionDept(benchmark::State& state, bool server, int size, bool layer) 
         state, server, size, layer,
         [](reports::frmCollectionReport& s) {
             s.OptSel->setChecked(true);
-            s.chooseDepartments({QStringLiteral("D"), QStringLiteral("X1"), QStringLiteral("X2")});
+            s.chooseDepartments(
+                {QStringLiteral("D01"), QStringLiteral("D02"), QStringLiteral("D03")});
         },
         {QStringLiteral("select R.Labno, R.RECTNO, R.AMT, R.BDATE, R.PAYMODE, R.Username, "
                         "R.PCODE from Payment R where R.BDATE >= ? and R.BDATE < ?"),
          QStringLiteral("select labno, tcode from labtest where tdate >= ? and tdate < ?")});
 }
 
-// One lab number's postings: the newest booking, whose bill lies in the range.
-void balanceDetail(benchmark::State& state, bool server, int size, bool layer) {
+// One lab number's postings: the newest booking, whose bill lies in the range. Only
+// its growth is printed: the detail of one booking is asked of the database by its
+// key, whatever the size.
+void balanceDetail(benchmark::State& state, bool server, int size, bool) {
     auto* db = database(server, size);
     if (!db) return state.SkipWithError("no MariaDB server");
     benchsupport::QuietPrompter prompter;
     const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
     const QString labNo = QStringLiteral("LB-%1").arg(size, 7, 10, QLatin1Char('0'));
     for (auto _ : state) {
-        if (layer) {
-            reports::FrmreceiptBalanceReport detail(labNo, from, to);
-            benchmark::DoNotOptimize(detail.fg1);
-        } else {
-            readAll(db->conn->query(
-                QStringLiteral("select rectno, refno, amt, vdate, acode, tc from accounts where "
-                               "refno = ? and drcr = 'D' and vdate >= ? and vdate < ?"),
-                {labNo, core::DayStart(from), core::DayStart(to).addDays(1)}));
-            readAll(db->conn->query(
-                QStringLiteral("select amt, drcr, tc from accounts where refno = ?"), {labNo}));
-        }
+        reports::FrmreceiptBalanceReport detail(labNo, from, to);
+        benchmark::DoNotOptimize(detail.fg1);
     }
     if (prompter.asked > 0) state.SkipWithError("the detail asked something");
 }
@@ -143,13 +200,126 @@ const QString kTests = QStringLiteral(
     "select labno, tcode, bcode, rate, dcode from labtest where tdate >= ? and tdate < ?");
 
 void deptRevenue(benchmark::State& state, bool server, int size, bool layer) {
-    screenFamily<reports::FRMDEPBKRP>(state, server, size, layer, {}, {kBookings, kTests});
+    screenFamily<reports::FRMDEPBKRP>(state, server, size, layer, {},
+                                      {kBookings, kVouchers, kTests});
 }
 
 // The fill of the grid, which the output then prints from.
 void patientTests(benchmark::State& state, bool server, int size, bool layer) {
     screenFamily<reports::frmtstrep>(state, server, size, layer, {}, {kTests},
                                      [](reports::frmtstrep& s) { s.cmdok_Click(); });
+}
+
+// Every row of a long period out through the real renderers: "Total Revenue
+// Report" over the last 364 days (about 100,000 bookings at 275 a day; the whole
+// small database in the tests' quick run) into the text preview's work file, the
+// HTML page and Report.pdf, beside the bare selects of those bookings and their
+// vouchers. Each output is checked once to hold every row.
+enum class Output { Text, Html, Pdf };
+
+QTemporaryDir& outputFolder() {
+    static QTemporaryDir dir;
+    return dir;
+}
+
+// The lab numbers an output holds: each row prints its own once.
+int rowsIn(const QString& file, Output out) {
+    QByteArray text;
+    if (out == Output::Pdf) {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"),
+                {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        p.waitForFinished(-1);
+        text = p.readAllStandardOutput();
+    } else {
+        QFile f(file);
+        if (f.open(QIODevice::ReadOnly)) text = f.readAll();
+    }
+    return int(text.count("LB-"));
+}
+
+void exported(benchmark::State& state, Output out, bool server, int size, bool layer) {
+    auto* db = database(server, size);
+    if (!db) return state.SkipWithError("no MariaDB server");
+    benchsupport::QuietPrompter prompter;
+    const base::DateTime to = base::DateTime::today(), from = to.addDays(-363);
+    QString written;  // the file the renderer wrote last
+    printing::textPreviewShower() = [&written](const QString& file) { written = file; };
+    printing::documentOpener() = [&written](const QString& file) {
+        written = file;
+        return true;
+    };
+    const QString html = outputFolder().filePath(QStringLiteral("report.html"));
+    reports::reportServices().runJob = [&](int, const printing::ReportColumns& cols,
+                                           const printing::ReportJob& job) {
+        if (out == Output::Text) {
+            printing::RunDraftReport(cols, job, true);
+        } else if (out == Output::Pdf) {
+            printing::RunPdfReport(cols, job, false);
+        } else {
+            printing::RenderJob r{job, cols, printing::BuildTotals(cols)};
+            printing::printhtml renderer(std::move(r));
+            renderer.openViewer = false;
+            printing::htmlprint writer;
+            writer.preset(printing::ExportHtml, html);
+            renderer.showreport(&writer);
+            written = html;
+        }
+    };
+    reports::frmtotcollect screen;
+    screen.zvDate1->setValue(from);
+    screen.zvDate2->setValue(to);
+    const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
+    const int expected = int(core::ToDbl(
+        db->conn
+            ->query(QStringLiteral("select count(*) from labm where tdate >= ? and tdate < ?"),
+                    range)
+            .value(0)));
+    bool checked = false;
+    try {
+        for (auto _ : state) {
+            if (layer) {
+                screen.printReport(kPreview);
+                if (!checked) {
+                    state.PauseTiming();
+                    checked = true;
+                    const int rows = rowsIn(written, out);
+                    if (rows != expected)
+                        state.SkipWithError(
+                            qPrintable(QStringLiteral("the output holds %1 of %2 rows")
+                                           .arg(rows)
+                                           .arg(expected)));
+                    state.ResumeTiming();
+                }
+            } else {
+                readAll(db->conn->query(kBookings, range));
+                readAll(db->conn->query(kVouchers, range));
+            }
+        }
+    } catch (const base::Error& e) {
+        state.SkipWithError(qPrintable(e.description()));
+    }
+    if (prompter.asked > 0) state.SkipWithError("the report asked something");
+    reports::reportServices() = reports::ReportServices{};
+    printing::textPreviewShower() = [](const QString&) {};
+    printing::documentOpener() = [](const QString&) { return true; };
+}
+
+// The exports run on the largest database only, labelled by the rows they hold.
+void registerExports(const std::vector<int>& sizes) {
+    const int size = *std::max_element(sizes.begin(), sizes.end());
+    const int rows = size >= kLarge ? 100000 : size;
+    const std::pair<Output, const char*> outputs[] = {
+        {Output::Text, "exporttext"}, {Output::Html, "exporthtml"}, {Output::Pdf, "exportpdf"}};
+    for (const auto& [out, name] : outputs)
+        for (bool server : {false, true})
+            for (bool layer : {true, false}) {
+                const std::string label = benchsupport::familyLabel(name, server, rows, layer);
+                const Output o = out;
+                benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                    exported(s, o, server, size, layer);
+                })->Unit(benchmark::kMillisecond);
+            }
 }
 
 using benchsupport::registerFamily;
@@ -159,13 +329,28 @@ using benchsupport::registerFamily;
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::steadyByDefault(argc, argv);
+    // The renderers write into a folder of the bench's own.
+    base::ProgramFolder::setPath(outputFolder().path());
+    printing::InitPrinterControlCodes();
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
+    registerFamily("consultants", consultants, sizes);
+    registerFamily("panel", panel, sizes);
+    registerFamily("pro", pro, sizes);
     registerFamily("revenue", revenue, sizes);
     registerFamily("collection", collection, sizes);
     registerFamily("collectiondept", collectionDept, sizes);
     registerFamily("balance", balance, sizes);
     registerFamily("deptrevenue", deptRevenue, sizes);
     registerFamily("patienttests", patientTests, sizes);
-    registerFamily("balancedetail", balanceDetail, sizes);
+    for (bool server : {false, true})
+        for (int size : sizes) {
+            const std::string label =
+                benchsupport::familyLabel("balancedetail", server, size, true);
+            benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
+                balanceDetail(s, server, size, true);
+            })->Unit(benchmark::kMillisecond);
+        }
+    registerExports(sizes);
     return benchsupport::runWithGrowth(argc, argv, sizes);
 }

@@ -1,10 +1,11 @@
 // The consultant cut screens at a laboratory's realistic sizes (10,000 and 300,000
-// bookings at 275 a day, from BulkBookings, with 200 referring consultants, 300
-// tests in 12 departments, sample collectors on a tenth of the bookings and every
-// fifth booking at a concession of 10 %), on the local file and on MariaDB when
-// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server. The cut rows: a
-// department cut and a referred-by and a performed-by percent for every
-// consultant and department, test cuts for 50 consultants on 60 tests each.
+// bookings at 275 a day, as the booking save writes them, from SavedBookings: 200
+// referring consultants, 300 tests in 12 departments, every fifth booking at a
+// concession of 10 %), with sample collectors on a tenth of the bookings, on the
+// local file and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name
+// a server. The cut rows: a department cut and a referred-by and a performed-by
+// percent for every consultant and department, test cuts for 50 consultants on 60
+// tests each.
 //   referredby   "Consultant Wise Cuts Report" for 20 consultants over the last 30
 //                days (about 825 bookings at both sizes), from the output button
 //                to the job walked once by a sink, beside the bare selects of
@@ -35,34 +36,24 @@ namespace {
 
 constexpr int kSmall = 10000, kLarge = 300000;
 constexpr int kPreview = 2;  // any output: the sink takes the job before a renderer
-constexpr int kConsultants = 200, kDepartments = 12, kTests = 300;
+using benchsupport::consultantCode;
+using benchsupport::departmentCode;
+using benchsupport::kConsultants;
+using benchsupport::kDepartments;
+constexpr int kTests = benchsupport::kLibraryTests;
 
 QString consultant(int i) {
-    return QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0'));
+    return consultantCode(i);
 }
 QString department(int i) {
-    return QStringLiteral("D%1").arg(i, 2, 10, QLatin1Char('0'));
+    return departmentCode(i);
 }
 
-// The consultants, departments, tests and cut rows, and the bookings' consultants.
+// The cut rows, and the sample collectors of the bookings.
 void addCuts(benchsupport::BulkBookings& b) {
     db::Connection& c = *b.conn;
     const bool server = c.dialect() == db::Dialect::MySql;
     core::InTransaction(c, [&] {
-        db::Statement cons = c.prepare("insert into consmast (code, name) values (?, ?)");
-        for (int i = 0; i < kConsultants; ++i) cons.execute({consultant(i), "Dr " + consultant(i)});
-        db::Statement dept = c.prepare("insert into dept (code, name) values (?, ?)");
-        for (int d = 1; d <= kDepartments; ++d)
-            dept.execute({department(d), "Dept " + department(d)});
-        // The five booked tests spread over five departments; the others listed.
-        db::Statement move = c.prepare("update testlib set dcode = ? where code = ?");
-        for (int t = 1; t <= 5; ++t) move.execute({department(t), QStringLiteral("T%1").arg(t)});
-        db::Statement test = c.prepare(
-            "insert into testlib (code, name, lcode, dcode, ismain, rate, ispf, isgrp, ispkg) "
-            "values (?, ?, 'H', ?, 'Y', 100, 'N', 'N', 'N')");
-        for (int t = 6; t <= kTests; ++t)
-            test.execute({QStringLiteral("T%1").arg(t), QStringLiteral("Test %1").arg(t),
-                          department(t % kDepartments + 1)});
         db::Statement cut =
             c.prepare("insert into conscut (cons, dcode, cutp, cuta) values (?, ?, ?, ?)");
         db::Statement refer = c.prepare("insert into refbycut (ccode, dept, cut) values (?, ?, ?)");
@@ -82,17 +73,10 @@ void addCuts(benchsupport::BulkBookings& b) {
                     {consultant(i), QStringLiteral("T%1").arg(t), t % 2 ? 5 : 0, t % 2 ? 0 : 30});
         const QString number =
             server ? "cast(substr(labno, 4) as unsigned)" : "cast(substr(labno, 4) as integer)";
-        const QString code = server ? "concat('C', lpad(" + number + " mod 200, 3, '0'))"
-                                    : "'C' || printf('%03d', " + number + " % 200)";
-        c.execute("update labm set refcon = " + code +
-                  ", consname = " + (server ? "concat('Dr ', " + code + ")" : "'Dr ' || " + code) +
-                  ", samcon = case when " + number + (server ? " mod 10" : " % 10") +
-                  " = 0 then 'SC1' else null end, concp = case when " + number +
-                  (server ? " mod 5" : " % 5") + " = 0 then 10 else 0 end");
+        c.execute("update labm set samcon = 'SC1' where " + number +
+                  (server ? " mod 10" : " % 10") + " = 1");
     });
-    if (server)
-        c.query(
-            "analyze table consmast, dept, testlib, conscut, testcut, refbycut, perfbycut, labm");
+    if (server) c.query("analyze table conscut, testcut, refbycut, perfbycut, labm");
 }
 
 benchsupport::BulkBookings* database(bool server, int size) {
@@ -219,6 +203,7 @@ void registerSave(const char* name, void (*f)(benchmark::State&, bool, bool)) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::steadyByDefault(argc, argv);
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("referredby", referredBy, sizes);
     benchsupport::registerFamily("performedby", performedBy, sizes);

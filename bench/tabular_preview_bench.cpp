@@ -31,6 +31,7 @@
 #include "app/printing/viewers/frmQorReportingGrid.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/report/PageItems.h"
+#include "platform/ui/DeleteWindows.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -58,10 +59,10 @@ benchsupport::BulkBookings* database(bool server, int size) {
 }
 
 void closeWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->objectName() == QLatin1String("testform") ||
-            qobject_cast<printing::frmQorReportingGrid*>(w))
-            delete w;
+    ui::DeleteWindowsWhere([](QWidget* w) {
+        return w->objectName() == QLatin1String("testform") ||
+               qobject_cast<printing::frmQorReportingGrid*>(w) != nullptr;
+    });
     QApplication::processEvents();
 }
 

@@ -1,11 +1,11 @@
 // The bench screens of the management reports at a laboratory's realistic sizes
-// (10,000 and 300,000 bookings at 275 a day, from BulkBookings), each over the
-// last 30 days (about the same 8,250 bookings at both sizes), on the local file
-// and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server.
-// Test rows older than three days are performed, printed and checked, those of
-// the last three days not; a tenth of the last 30 days' rows is unprinted; two of
-// the five library tests carry a report time; bookings older than a week are
-// marked complete, their messages sent.
+// (10,000 and 300,000 bookings at 275 a day, as the booking save writes them, from
+// SavedBookings), each over the last 30 days (about the same 8,250 bookings at
+// both sizes), on the local file and on MariaDB when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server. Test rows older than three days are
+// performed, printed and checked, those of the last three days not; a tenth of the
+// last 30 days' rows is unprinted; T1 and T2 carry a report time; bookings older
+// than a week are marked complete, their messages sent.
 //   workload     "Refresh Report" of the test workload to the filled result set and
 //                grid, beside the bare selects of the bookings and their test rows;
 //   patientlist  the double-click on the most booked test to the filled patient
@@ -20,6 +20,7 @@
 //                beside the 200 bare updates in one transaction.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 #include <QApplication>
+#include <QPointer>
 
 #include "BenchRatio.h"
 #include "QuietPrompter.h"
@@ -32,6 +33,7 @@
 #include "app/reports/frmworkload.h"
 #include "app/reports/pdisplay.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/ui/DeleteWindows.h"
 #include "platform/ui/Grid.h"
 
 namespace {
@@ -45,9 +47,9 @@ void addBenchState(benchsupport::BulkBookings& db) {
                              "tdate < ?"),
               {today.addDays(-2)});
     // A tenth of the month's rows: the first test of every second booking.
-    c.execute(QStringLiteral("update labtest set isprnt = 'N' where tdate >= ? and booksno = 1 "
-                             "and (dno like '%0' or dno like '%2' or dno like '%4' or dno like "
-                             "'%6' or dno like '%8')"),
+    c.execute(QStringLiteral("update labtest set isprnt = 'N' where tdate >= ? and booksno = 2 "
+                             "and (labno like '%0' or labno like '%2' or labno like '%4' or "
+                             "labno like '%6' or labno like '%8')"),
               {today.addDays(-29)});
     c.execute(QStringLiteral("update testlib set rptime = 24 where code in ('T1', 'T2')"));
     // Their messages went out when they were marked.
@@ -124,8 +126,8 @@ void patientList(benchmark::State& state, bool server, int size, bool layer) {
         },
         [](reports::frmworkload& s) {
             s.fg1_DblClick();
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (qobject_cast<reports::pdisplay*>(w)) delete w;
+            ui::DeleteWindowsWhere(
+                [](QWidget* w) { return qobject_cast<reports::pdisplay*>(w) != nullptr; });
         },
         {kBookings, QStringLiteral("select labno, tcode, tval from labtest where tdate >= ? and "
                                    "tdate < ? and tcode = 'T1'")});
@@ -202,6 +204,7 @@ void deliverySave(benchmark::State& state, bool server, int, bool layer) {
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    benchsupport::steadyByDefault(argc, argv);
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("workload", workload, sizes);
     benchsupport::registerFamily("patientlist", patientList, sizes);

@@ -1,7 +1,6 @@
 #include "CutStatements.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -22,9 +21,6 @@ namespace {
 QString key(const QString& code) {
     return code.trimmed().toUpper();
 }
-QString pairKey(const QString& a, const QString& b) {
-    return key(a) + QLatin1Char('\x1f') + key(b);
-}
 
 bool setting(const char* code) {
     return core::ToBool(core::GetSetting(QLatin1String(code), QString()));
@@ -42,33 +38,32 @@ Query departmentsQuery(const CutStatementRequest& r) {
     return {sql + QStringLiteral(" order by code"), {}};
 }
 
-Query bookingsQuery(CutStatementKind kind, const CutStatementRequest& r) {
-    QString sql = QStringLiteral(
-        "select labm.labno, labm.tdate, labm.patname, labm.consname, labm.dcode, dept.name, "
-        "labm.testcodes, labm.testnames, labm.ramt, labm.conca, labm.amt, labm.concp, "
-        "labm.refcon, labm.samcon, labm.CancelLab");
-    if (kind == CutStatementKind::ReferredBy)
-        sql += QStringLiteral(", ") + LabBalanceSql(QStringLiteral("labm.labno"));
-    sql += QStringLiteral(
-               " from labm left outer join dept on dept.code = labm.dcode where labm.refcon in ") +
-           core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
+Query bookingsQuery(const CutStatementRequest& r) {
+    const QString sql =
+        QStringLiteral(
+            "select labm.labno, labm.tdate, labm.patname, labm.consname, labm.dcode, dept.name, "
+            "labm.testcodes, labm.testnames, labm.ramt, labm.conca, labm.amt, labm.concp, "
+            "labm.refcon, labm.samcon, labm.CancelLab from labm left outer join dept on "
+            "dept.code = labm.dcode where labm.refcon in ") +
+        core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
     // The lines are put in their order in memory.
     return {sql, r.period.params()};
 }
 
-// The booked rows of those bookings with their booked code's department: the
-// member rows of a composite carry the whole item's rate under its booked code,
-// and an item's department is the booked code's own.
-Query itemsQuery(const CutStatementRequest& r) {
-    QString sql =
-        QStringLiteral(
-            "select labtest.labno, testlib.dcode, labtest.bcode, labtest.rate, testlib.ispf from "
-            "(labtest inner join labm on labm.labno = labtest.labno) left outer join testlib on "
-            "testlib.code = labtest.bcode where labm.refcon in ") +
-        core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
+// The booked rows of some of the bookings with their booked code's department:
+// the member rows of a composite carry the whole item's rate under its booked
+// code, and an item's department is the booked code's own. Asked by lab number
+// (through labtest(LABNO, tcode)) once the bookings are read, so the period's
+// bookings are not walked a second time.
+Query itemsQuery(const CutStatementRequest& r, const QStringList& labNos) {
+    QString sql = QStringLiteral(
+                      "select labtest.labno, testlib.dcode, labtest.bcode, labtest.rate, "
+                      "testlib.ispf from labtest left outer join testlib on testlib.code = "
+                      "labtest.bcode where labtest.labno in ") +
+                  core::SqlInList(labNos);
     if (!r.departments.isEmpty())
         sql += QStringLiteral(" and testlib.dcode in ") + core::SqlInList(r.departments);
-    return {sql, r.period.params()};
+    return {sql, {}};
 }
 
 std::vector<Query> cutQueries(CutStatementKind kind, const CutStatementRequest& r) {
@@ -76,18 +71,17 @@ std::vector<Query> cutQueries(CutStatementKind kind, const CutStatementRequest& 
     if (kind == CutStatementKind::PerformedBy)
         return {
             {QStringLiteral("select ccode, dept, cut from perfbycut where ccode in ") + cons, {}}};
+    // Several rows of a consultant and code count by their largest percent and
+    // amount, taken in memory.
     return {
-        {QStringLiteral("select ccode, tcode, max(cutp), max(cutamt) from testcut where ccode "
-                        "in ") +
-             cons + QStringLiteral(" group by ccode, tcode"),
+        {QStringLiteral("select ccode, tcode, cutp, cutamt from testcut where ccode in ") + cons,
          {}},
-        {QStringLiteral("select cons, dcode, max(cutp), max(cuta) from conscut where cons in ") +
-             cons + QStringLiteral(" group by cons, dcode"),
-         {}}};
+        {QStringLiteral("select cons, dcode, cutp, cuta from conscut where cons in ") + cons, {}}};
 }
 
 struct Item {
     QString dept, code;
+    QString deptKey, codeKey;  // as the cut rows are matched
     double rate = 0;
     bool profile = false;
 };
@@ -96,23 +90,45 @@ struct PercentAndAmount {
     double percent = 0, amount = 0;
 };
 
-using CutRows = QHash<QString, PercentAndAmount>;
+// A consultant's cut rows by test or department code (key()), per consultant.
+using CutRows = QHash<QString, QHash<QString, PercentAndAmount>>;
 
-CutRows readCuts(db::Connection& c, const Query& q, bool withAmount) {
-    CutRows out;
+// `largest`: several rows of a consultant and code give their largest percent and
+// amount (a blank counting for nothing), as the referred-by cuts are read; else the
+// first row counts.
+CutRows readCuts(db::Connection& c, const Query& q, bool withAmount, bool largest) {
+    struct Kept {
+        std::optional<double> percent, amount;
+    };
+    QHash<QString, QHash<QString, Kept>> kept;
+    auto take = [](std::optional<double>& into, const base::Value& v) {
+        if (v.isNull()) return;
+        const double d = core::ToDbl(v);
+        if (!into || d > *into) into = d;
+    };
     db::Recordset rs = c.query(q.sql, q.params);
     for (; !rs.eof(); rs.moveNext()) {
-        const QString k = pairKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1)));
-        // The first row of a consultant and department counts.
-        if (out.contains(k)) continue;
-        out.insert(k, {core::ToDbl(rs.value(2)), withAmount ? core::ToDbl(rs.value(3)) : 0.0});
+        QHash<QString, Kept>& ofConsultant = kept[key(core::ToStr(rs.value(0)))];
+        const QString k = key(core::ToStr(rs.value(1)));
+        if (!largest && ofConsultant.contains(k)) continue;
+        Kept& one = ofConsultant[k];
+        take(one.percent, rs.value(2));
+        if (withAmount) take(one.amount, rs.value(3));
     }
+    CutRows out;
+    for (auto cons = kept.cbegin(); cons != kept.cend(); ++cons)
+        for (auto code = cons->cbegin(); code != cons->cend(); ++code)
+            out[cons.key()][code.key()] = {code->percent.value_or(0), code->amount.value_or(0)};
     return out;
 }
 
 struct Line {
     QString consname, labno, deptName;
     std::vector<base::Value> cells;
+    // What the cut is worked out from.
+    double concp = 0;
+    QString refcon, collector;
+    bool cancelled = false;
 };
 
 }  // namespace
@@ -121,13 +137,6 @@ double RoundCutTotal(double cut) {
     // Sums of percents carry binary noise (0.1 x 3 is not 0.3): a half is judged
     // on the paise.
     return base::roundHalfEven(base::roundHalfAway(cut, 6));
-}
-
-QStringList CutStatementQueries(CutStatementKind kind, const CutStatementRequest& request) {
-    QStringList out{departmentsQuery(request).sql, bookingsQuery(kind, request).sql,
-                    itemsQuery(request).sql};
-    for (const Query& q : cutQueries(kind, request)) out << q.sql;
-    return out;
 }
 
 CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementRequest& request,
@@ -156,30 +165,8 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
     const bool noCutWithCollector = referred && setting("sysrefcut");
 
     const std::vector<Query> cq = cutQueries(kind, request);
-    const CutRows testCuts = referred ? readCuts(c, cq[0], true) : CutRows{};
-    const CutRows deptCuts = readCuts(c, cq[referred ? 1 : 0], referred);
-
-    QHash<QString, std::vector<Item>> items;
-    {
-        const Query q = itemsQuery(request);
-        db::Recordset rs = c.query(q.sql, q.params);
-        // One item per booking, booked code and rate, however many member rows
-        // it has: the rows of one booking come together in no promised order.
-        QSet<QString> seen;
-        for (; !rs.eof(); rs.moveNext()) {
-            Item it;
-            const QString labNo = key(core::ToStr(rs.value(0)));
-            it.dept = core::ToStr(rs.value(1));
-            it.code = core::ToStr(rs.value(2));
-            it.rate = core::ToDbl(rs.value(3));
-            const QString once = labNo + QLatin1Char('\x1f') + key(it.code) + QLatin1Char('\x1f') +
-                                 base::numberText(it.rate);
-            if (seen.contains(once)) continue;
-            seen.insert(once);
-            it.profile = key(core::ToStr(rs.value(4))) == QLatin1String("Y");
-            items[labNo].push_back(it);
-        }
-    }
+    const CutRows testCuts = referred ? readCuts(c, cq[0], true, true) : CutRows{};
+    const CutRows deptCuts = readCuts(c, cq[referred ? 1 : 0], referred, referred);
 
     // Fields: the common ones, the referred-by ones, then the departments.
     auto text = [](const char* n, int size) {
@@ -207,8 +194,15 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
     const int firstDept = int(fields.size());
     for (const CutStatementColumn& col : out.columns) fields.push_back(amount(col.field));
 
+    // The balances of those bookings, once each.
+    const LabMoneyByLab balances = referred ? ReadLabMoney(request.period,
+                                                           QStringLiteral(" and labm.refcon in ") +
+                                                               core::SqlInList(request.consultants),
+                                                           {}, &c)
+                                            : LabMoneyByLab{};
     std::vector<Line> lines;
-    const Query bq = bookingsQuery(kind, request);
+    QStringList owed;
+    const Query bq = bookingsQuery(request);
     db::Recordset rs = c.query(bq.sql, bq.params);
     for (; !rs.eof(); rs.moveNext()) {
         Line line;
@@ -229,23 +223,62 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
         line.cells[7] = RoundAmount(core::ToDbl(rs.value(8)));
         line.cells[8] = RoundAmount(core::ToDbl(rs.value(9)));
         line.cells[9] = RoundAmount(core::ToDbl(rs.value(10)));
-        const double concp = core::ToDbl(rs.value(11));
-        const QString refcon = core::ToStr(rs.value(12));
-        const QString collector = core::ToStr(rs.value(13));
+        line.concp = core::ToDbl(rs.value(11));
+        line.refcon = core::ToStr(rs.value(12));
+        line.collector = core::ToStr(rs.value(13));
         if (referred) {
-            line.cells[size_t(balanceField)] = RoundAmount(core::ToDbl(rs.value(15)));
-            line.cells[size_t(balanceField) + 1] = collector;
+            line.cells[size_t(balanceField)] =
+                RoundAmount(balances.value(LabKey(line.labno)).balance);
+            line.cells[size_t(balanceField) + 1] = line.collector;
         }
-
         // A cancelled booking keeps its rows' rates, but nothing is owed on it.
-        const bool cancelled = core::ToDbl(rs.value(14)) == 1;
+        line.cancelled = core::ToDbl(rs.value(14)) == 1;
+        if (!line.cancelled) owed << line.labno;
+        lines.push_back(std::move(line));
+    }
+    rs.close();
+
+    // The booked items of the bookings something is owed on, a few hundred
+    // bookings a statement.
+    QHash<QString, std::vector<Item>> items;
+    for (qsizetype from = 0; from < owed.size(); from += 500) {
+        const Query q = itemsQuery(request, owed.mid(from, 500));
+        db::Recordset rs = c.query(q.sql, q.params);
+        for (; !rs.eof(); rs.moveNext()) {
+            Item it;
+            it.dept = core::ToStr(rs.value(1));
+            it.code = core::ToStr(rs.value(2));
+            it.rate = core::ToDbl(rs.value(3));
+            it.codeKey = key(it.code);
+            std::vector<Item>& booked = items[key(core::ToStr(rs.value(0)))];
+            // One item per booking, booked code and rate, however many member rows
+            // it has: the rows of one booking come together in no promised order.
+            if (std::any_of(booked.begin(), booked.end(), [&](const Item& other) {
+                    return other.codeKey == it.codeKey &&
+                           base::numberText(other.rate) == base::numberText(it.rate);
+                }))
+                continue;
+            it.deptKey = key(it.dept);
+            it.profile = key(core::ToStr(rs.value(4))) == QLatin1String("Y");
+            booked.push_back(std::move(it));
+        }
+    }
+
+    for (Line& line : lines) {
         double cut = 0, profileTotal = 0;
         std::vector<std::optional<double>> deptTotals(out.columns.size());
         std::optional<double> misc;
-        if (!cancelled) {
-            for (const Item& it : items.value(key(line.labno))) {
-                const double share = concp / 100 * it.rate;
-                auto column = columnOf.find(key(it.dept));
+        const auto booked = items.constFind(key(line.labno));
+        if (!line.cancelled && booked != items.cend()) {
+            const QString consultant = key(line.refcon);
+            const auto noCuts = QHash<QString, PercentAndAmount>();
+            const auto testRows = testCuts.constFind(consultant);
+            const auto& testCutsOf = testRows == testCuts.cend() ? noCuts : *testRows;
+            const auto deptRows = deptCuts.constFind(consultant);
+            const auto& deptCutsOf = deptRows == deptCuts.cend() ? noCuts : *deptRows;
+            for (const Item& it : *booked) {
+                const double share = line.concp / 100 * it.rate;
+                auto column = columnOf.find(it.deptKey);
                 std::optional<double>& total =
                     column == columnOf.end() ? misc : deptTotals[size_t(column.value())];
                 if (!total) total = 0.0;
@@ -257,31 +290,28 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
                 }
                 if (column == columnOf.end()) out.miscUsed = true;
                 if (referred) {
-                    PercentAndAmount p = testCuts.value(pairKey(refcon, it.code));
-                    if (p.percent == 0 && p.amount == 0)
-                        p = deptCuts.value(pairKey(refcon, it.dept));
+                    PercentAndAmount p = testCutsOf.value(it.codeKey);
+                    if (p.percent == 0 && p.amount == 0) p = deptCutsOf.value(it.deptKey);
                     if (p.percent != 0)
                         cut += afterConcession ? p.percent / 100 * (it.rate - share)
                                                : p.percent / 100 * it.rate - share;
                     else
                         cut += p.amount;
                 } else {
-                    const double percent = deptCuts.value(pairKey(refcon, it.dept)).percent;
+                    const double percent = deptCutsOf.value(it.deptKey).percent;
                     const double one = afterConcession ? percent / 100 * (it.rate - share)
                                                        : percent / 100 * it.rate - share;
                     cut += std::max(0.0, one);
                 }
             }
-            if (noCutWithCollector && !collector.trimmed().isEmpty()) cut = 0;
+            if (noCutWithCollector && !line.collector.trimmed().isEmpty()) cut = 0;
         }
         line.cells[cutField] = RoundCutTotal(cut);
         if (misc) line.cells[miscField] = *misc;
         if (referred) line.cells[size_t(profileField)] = profileTotal;
         for (size_t d = 0; d < deptTotals.size(); ++d)
             if (deptTotals[d]) line.cells[size_t(firstDept) + d] = *deptTotals[d];
-        lines.push_back(std::move(line));
     }
-    rs.close();
 
     std::stable_sort(lines.begin(), lines.end(), [](const Line& a, const Line& b) {
         if (a.consname != b.consname) return a.consname < b.consname;

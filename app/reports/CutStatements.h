@@ -15,9 +15,9 @@ namespace reports {
 // The referred-by and performed-by cut statements: one line per booking of the
 // chosen referring consultants in a period, its amounts, the rates of its booked
 // items by department and the consultant's cut on it. Both are computed in
-// memory from three reads (the bookings with their balance, their booked items,
-// the consultants' cut rows), so two workstations printing at once each get
-// their own bookings.
+// memory from a few reads (the bookings, their balances, their booked items, the
+// consultants' cut rows), so two workstations printing at once each get their
+// own bookings.
 enum class CutStatementKind { ReferredBy, PerformedBy };
 
 struct CutStatementRequest {
@@ -49,8 +49,5 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
 // A booking's cut as the statements print it: a whole number, a half going to the
 // even neighbour (12.5 gives 12, 13.5 gives 14).
 double RoundCutTotal(double cut);
-
-// The statements the computation sends, for the index plan check.
-QStringList CutStatementQueries(CutStatementKind kind, const CutStatementRequest& request);
 
 }  // namespace reports

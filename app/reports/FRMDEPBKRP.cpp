@@ -1,9 +1,11 @@
 #include "FRMDEPBKRP.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <exception>
 #include <map>
 
@@ -112,72 +114,96 @@ void FRMDEPBKRP::runReport(int outputKind) {
     for (; !depts.eof(); depts.moveNext()) AddDepartmentColumn(core::ToStr(depts.value(0)));
 
     const ReportPeriod p = period();
-    // The balance and the paid amount once per booking, in the inner select; the
-    // booked item's own department from its library row.
-    const QString sql =
-        QStringLiteral(
-            "select B.*, labtest.bcode, labtest.tcode, labtest.dcode, labtest.rate as TAMT, "
-            "item.dcode as itemdept from ((select labm.conca, labm.testcodes, labm.refcon, "
-            "labm.labno, labm.pcode, labm.tdate, labm.ramt, ") +
-        LabBalanceSql(QStringLiteral("labm.labno")) + QStringLiteral(" as labBalance, ") +
-        LabPaidSql(QStringLiteral("labm.labno")) +
-        QStringLiteral(" as LabPaid from labm where 1=1") +
-        p.condition(QStringLiteral("labm.tdate")) +
-        QStringLiteral(
-            ") B inner join labtest on labtest.labno = B.labno) left outer join testlib item on "
-            "item.code = labtest.bcode order by B.labno, labtest.bcode, labtest.tcode");
-    db::Recordset rs = openReport(sql, p.params());
-
-    std::vector<RevenueRow> rows;
-    RevenueRow current;
-    bool open = false, counted = false;
-    QString runCode, runDept;
-    double runRate = 0;
-    bool inRun = false;
-    auto endRun = [&] {
-        if (!inRun) return;
-        inRun = false;
-        QString dept = runDept.trimmed().isEmpty() ? QStringLiteral("MISC") : runDept;
-        if (selected && !chosen_.contains(dept)) return;
-        QString column = Getcodeforstr(dept);
-        if (column.isEmpty()) column = AddDepartmentColumn(dept);
-        current.departments[column] += runRate;
-        counted = true;
-    };
-    auto endBooking = [&] {
-        endRun();
-        if (open && counted) rows.push_back(current);
-        open = counted = false;
-    };
-    for (; !rs.eof(); rs.moveNext()) {
-        const QString labno = core::ToStr(rs.value(QStringLiteral("labno")));
-        if (!open || labno != current.labno) {
-            endBooking();
-            current = RevenueRow{};
-            current.labno = labno;
-            current.pcode = core::ToStr(rs.value(QStringLiteral("pcode")));
-            current.cons = core::ToStr(rs.value(QStringLiteral("refcon")));
-            current.tests = core::ToStr(rs.value(QStringLiteral("testcodes")));
-            current.amt = RoundAmount(core::ToDbl(rs.value(QStringLiteral("ramt"))));
-            current.conc = RoundAmount(core::ToDbl(rs.value(QStringLiteral("conca"))));
-            current.paid = RoundAmount(core::ToDbl(rs.value(QStringLiteral("LabPaid"))));
-            current.bal = RoundAmount(core::ToDbl(rs.value(QStringLiteral("labBalance"))));
-            current.bdate = core::DayStart(core::ToDate(rs.value(QStringLiteral("tdate"))));
-            open = true;
-        }
-        const QString code = core::ToStr(rs.value(QStringLiteral("bcode")));
-        if (inRun && code != runCode) endRun();
-        // Each booked item counts once: a profile's member rows carry its whole rate.
-        // Its department is the item's own; without a library row, that of its last
-        // member in test-code order.
-        const base::Value& itemDept = rs.value(QStringLiteral("itemdept"));
-        runDept = itemDept.isNull() ? core::ToStr(rs.value(QStringLiteral("dcode")))
-                                    : core::ToStr(itemDept);
-        runCode = code;
-        runRate = core::ToDbl(rs.value(QStringLiteral("TAMT")));
-        inRun = true;
+    // The bookings, their balances and paid amounts, and their test rows, each read
+    // once and put together here: joined in the database, a booking's balance would
+    // be worked out for each of its test rows. The bookings and their test rows come
+    // in the order of labm(tdate, labno), a booking's rows together.
+    const QString inOrder = QStringLiteral(" order by labm.tdate, labm.labno");
+    db::Recordset bookings = openReport(
+        QStringLiteral("select labm.labno, labm.pcode, labm.refcon, labm.testcodes, labm.ramt, "
+                       "labm.conca, labm.tdate from labm where 1=1") +
+            p.condition(QStringLiteral("labm.tdate")) + inOrder,
+        p.params());
+    db::Recordset tests = openReport(
+        QStringLiteral("select labm.labno, labtest.bcode, labtest.tcode, labtest.dcode, "
+                       "labtest.rate from labtest inner join labm on labm.labno = labtest.labno "
+                       "where 1=1") +
+            p.condition(QStringLiteral("labm.tdate")) + inOrder,
+        p.params());
+    const LabMoneyByLab balances = ReadLabMoney(p);
+    // Codes as the database compares and orders them: without trailing blanks or
+    // regard to case.
+    auto key = [](const QString& code) { return code.trimmed().toUpper(); };
+    QHash<QString, QString> itemDepartment;  // the library's code -> its department
+    {
+        db::Recordset rs = openReport(QStringLiteral("select code, dcode from testlib"), {});
+        for (; !rs.eof(); rs.moveNext())
+            if (!rs.value(1).isNull())
+                itemDepartment.insert(key(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
     }
-    endBooking();
+
+    struct Booked {  // one test row of a booking
+        QString bcode, bkey, tkey;
+        int row;
+    };
+    struct Line {
+        RevenueRow revenue;
+        QString key;
+        std::vector<std::pair<QString, double>> items;  // department, rate
+    };
+    std::vector<Line> lines;
+    std::vector<Booked> booked;
+    for (; !bookings.eof(); bookings.moveNext()) {
+        const QString labNo = core::ToStr(bookings.value(0));
+        // This booking's test rows: those the test rows' walk is at, if its own.
+        booked.clear();
+        for (; !tests.eof() && core::ToStr(tests.value(0)) == labNo; tests.moveNext()) {
+            const QString code = core::ToStr(tests.value(1));
+            booked.push_back(
+                {code, key(code), key(core::ToStr(tests.value(2))), tests.absolutePosition() - 1});
+        }
+        if (booked.empty()) continue;  // a booking without test rows
+        std::sort(booked.begin(), booked.end(), [](const Booked& a, const Booked& b) {
+            if (a.bkey != b.bkey) return a.bkey < b.bkey;
+            return a.tkey < b.tkey;
+        });
+        Line line;
+        // Each booked item counts once: a profile's member rows carry its whole
+        // rate. Its department is the item's own; without a library row, that of
+        // its last member in test-code order.
+        for (size_t t = 0; t < booked.size(); ++t) {
+            if (t + 1 < booked.size() && booked[t + 1].bcode == booked[t].bcode) continue;
+            const auto item = itemDepartment.constFind(booked[t].bkey);
+            const QString runDept =
+                item == itemDepartment.cend() ? core::ToStr(tests.cell(booked[t].row, 3)) : *item;
+            const QString dept = runDept.trimmed().isEmpty() ? QStringLiteral("MISC") : runDept;
+            if (selected && !chosen_.contains(dept)) continue;
+            line.items.emplace_back(dept, core::ToDbl(tests.cell(booked[t].row, 4)));
+        }
+        if (line.items.empty()) continue;
+        RevenueRow& r = line.revenue;
+        r.labno = labNo;
+        r.pcode = core::ToStr(bookings.value(1));
+        r.cons = core::ToStr(bookings.value(2));
+        r.tests = core::ToStr(bookings.value(3));
+        r.amt = RoundAmount(core::ToDbl(bookings.value(4)));
+        r.conc = RoundAmount(core::ToDbl(bookings.value(5)));
+        r.bdate = core::DayStart(core::ToDate(bookings.value(6)));
+        const LabMoney m = balances.value(LabKey(labNo));
+        r.bal = RoundAmount(m.balance);
+        r.paid = RoundAmount(m.paid);
+        line.key = key(labNo);
+        lines.push_back(std::move(line));
+    }
+    // By lab number; a department without a column gets one as the lines meet it.
+    std::sort(lines.begin(), lines.end(),
+              [](const Line& a, const Line& b) { return a.key < b.key; });
+    for (Line& line : lines)
+        for (const auto& [dept, rate] : line.items) {
+            QString column = Getcodeforstr(dept);
+            if (column.isEmpty()) column = AddDepartmentColumn(dept);
+            line.revenue.departments[column] += rate;
+        }
 
     std::vector<db::Field> fields{{QStringLiteral("Labno"), db::ado::VarWChar, 10, {}},
                                   {QStringLiteral("Pcode"), db::ado::VarWChar, 10, {}},
@@ -190,7 +216,8 @@ void FRMDEPBKRP::runReport(int outputKind) {
                                   {QStringLiteral("bdate"), db::ado::Date, 8, {}}};
     for (const auto& entry : map_) fields.push_back({entry.second, db::ado::Double, 8, {}});
     db::Recordset::Builder b(fields.size());
-    for (const RevenueRow& r : rows) {
+    for (const Line& line : lines) {
+        const RevenueRow& r = line.revenue;
         b.add(r.labno);
         b.add(r.pcode);
         b.add(r.cons);

@@ -1,6 +1,8 @@
 #include "ReportPeriod.h"
 
 #include "app/accounts/VoucherPosting.h"
+#include "app/core/AppState.h"
+#include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
 
 #include <cmath>
@@ -35,10 +37,18 @@ QString TitleDateTime(const base::DateTime& when) {
 
 namespace {
 
+// The rows of a booking's balance, its bill (debit) and payments (credit) on the
+// patient's account. A booking's rows are found by its lab number alone: the unary
+// plus keeps the local file from seeking each voucher type apart through
+// accounts(refno, tc), which costs more than reading the booking's few rows.
+QString balanceVouchers() {
+    return QStringLiteral("accounts.acode = 'PCA' and +accounts.tc in ") +
+           accounts::LabBalanceVoucherTypes();
+}
+
 QString balanceRows(const QString& labno) {
     return QStringLiteral(" from accounts where accounts.refno = ") + labno +
-           QStringLiteral(" and accounts.acode = 'PCA' and accounts.tc in ") +
-           accounts::LabBalanceVoucherTypes() + QStringLiteral(")");
+           QStringLiteral(" and ") + balanceVouchers() + QStringLiteral(")");
 }
 
 }  // namespace
@@ -55,6 +65,36 @@ QString LabPaidSql(const QString& labno) {
            core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
                         QStringLiteral("0")) +
            QStringLiteral(")") + balanceRows(labno);
+}
+
+QString LabKey(const QString& labNo) {
+    return labNo.trimmed().toUpper();
+}
+
+LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondition,
+                           const db::Params& params, db::Connection* conn) {
+    db::Params all = period.params();
+    all.insert(all.end(), params.begin(), params.end());
+    // Summed as the sub-selects sum, booking by booking as labm(tdate, labno) gives
+    // them, so the database sorts nothing.
+    db::Recordset rs = core::ConnOr(conn).query(
+        QStringLiteral("select labm.labno, sum(") +
+            core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
+                         QStringLiteral("accounts.amt")) +
+            QStringLiteral("), sum(") +
+            core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
+                         QStringLiteral("0")) +
+            QStringLiteral(
+                ") from labm inner join accounts on accounts.refno = labm.labno where ") +
+            balanceVouchers() + period.condition(QStringLiteral("labm.tdate")) + labmCondition +
+            QStringLiteral(" group by labm.tdate, labm.labno"),
+        all);
+    LabMoneyByLab out;
+    out.reserve(rs.recordCount());
+    for (; !rs.eof(); rs.moveNext())
+        out.insert(LabKey(core::ToStr(rs.value(0))),
+                   {core::ToDbl(rs.value(1)), core::ToDbl(rs.value(2))});
+    return out;
 }
 
 }  // namespace reports

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 
 #include "platform/base/DateTime.h"
@@ -40,5 +41,20 @@ double RoundAmount(double value);
 // booking has no such row.
 QString LabBalanceSql(const QString& labno);
 QString LabPaidSql(const QString& labno);
+
+// A booking's balance and paid amount, as LabBalanceSql and LabPaidSql work them out.
+struct LabMoney {
+    double balance = 0, paid = 0;
+};
+// By lab number as the database matches them (LabKey).
+using LabMoneyByLab = QHash<QString, LabMoney>;
+QString LabKey(const QString& labNo);
+// The balance and paid amount of each booking of the period (by labm.tdate) that
+// the further condition on labm keeps (" and ...", its values in `params`): one
+// statement summing their voucher rows, so that a report listing many bookings
+// works each out once without two sub-selects per booking. A booking without such
+// a row is not in the answer.
+LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondition = {},
+                           const db::Params& params = {}, db::Connection* conn = nullptr);
 
 }  // namespace reports

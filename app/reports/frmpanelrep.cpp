@@ -32,8 +32,10 @@ frmpanelrep::frmpanelrep(QWidget* parent)
 void frmpanelrep::report(int outputKind) {
     const ReportPeriod p = period();
     db::Params params = p.params();
+    // The columns the report prints, not the booking's every column.
     QString sql =
-        QStringLiteral("Select * from labm where 1=1") + p.condition(QStringLiteral("tdate"));
+        QStringLiteral("Select labno, tdate, patname, testcodes, amt, panel from labm where 1=1") +
+        p.condition(QStringLiteral("tdate"));
     if (!tpanel->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" and panel = ?");
         params.push_back(tpanel->text());

@@ -15,6 +15,8 @@ public:
     void Command1_Click();  // "&Select Consultant"
     void printpending(int outputKind);
     const QStringList& chosenConsultants() const { return chosen_; }
+    // The choice as the list would leave it: consultants' names.
+    void chooseConsultants(const QStringList& names) { chosen_ = names; }
 
     QPushButton* Command1;
     zvTextBox *tlabno, *txtdate, *tname, *ttests;

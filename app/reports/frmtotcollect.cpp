@@ -174,11 +174,8 @@ void frmtotcollect::GenReport(int outputKind) {
         QStringLiteral(
             "select labm.OriginalAmt, panel.name as panelname, labm.CancelLab, labm.tdate, "
             "labm.labno, labm.rctno, labm.hcollamt, labm.patname, labm.consname, "
-            "labm.testcodes, labm.amt, labm.ramt, labm.conca, ") +
-        LabPaidSql(QStringLiteral("labm.labno")) + QStringLiteral(" as PaidAmt, ") +
-        LabBalanceSql(QStringLiteral("labm.labno")) +
-        QStringLiteral(
-            " as Balamt from labm left outer join panel on labm.panel = panel.code where 1=1") +
+            "labm.testcodes, labm.amt, labm.ramt, labm.conca from labm left outer join panel on "
+            "labm.panel = panel.code where 1=1") +
         p.condition(QStringLiteral("labm.tdate"));
     db::Params params = p.params();
     if (chkpnl->isChecked()) {
@@ -203,6 +200,8 @@ void frmtotcollect::GenReport(int outputKind) {
     }
     sql += QStringLiteral(" order by labm.tdate, labm.labno");
     db::Recordset rs = openReport(sql, params);
+    // The paid amount and balance of every booking of the period, once each.
+    const LabMoneyByLab money = ReadLabMoney(p);
 
     const std::vector<db::Field> fields = revenueFields();
     db::Recordset::Builder rows(fields.size());
@@ -227,8 +226,10 @@ void frmtotcollect::GenReport(int outputKind) {
         for (const char* f : {"ramt", "conca"})
             rows.add(RoundAmount(core::ToDbl(rs.value(QLatin1String(f)))));
         rows.add(core::ToStr(rs.value(QStringLiteral("rctno"))));
-        for (const char* f : {"amt", "PaidAmt", "Balamt"})
-            rows.add(RoundAmount(core::ToDbl(rs.value(QLatin1String(f)))));
+        const LabMoney m = money.value(LabKey(labno));
+        rows.add(RoundAmount(core::ToDbl(rs.value(QStringLiteral("amt")))));
+        rows.add(RoundAmount(m.paid));
+        rows.add(RoundAmount(m.balance));
         rows.add(base::Value(cancelled));
         rows.add(original);
         rows.add(when.datePart());

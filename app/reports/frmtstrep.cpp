@@ -2,10 +2,12 @@
 
 #include <QEvent>
 #include <QGroupBox>
+#include <QHash>
 #include <QPushButton>
+#include <QTableView>
+#include <algorithm>
 
 #include "app/core/Conversions.h"
-#include "app/core/GridServices.h"
 #include "app/core/HoverColours.h"
 #include "app/core/SqlDialect.h"
 #include "app/printing/tabular/prnclass.h"
@@ -13,6 +15,7 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/RowsModel.h"
 
 namespace reports {
 
@@ -26,22 +29,15 @@ frmtstrep::frmtstrep(QWidget* parent)
     cmdok = addButton(QStringLiteral("cmdok"), QStringLiteral("Refresh Report"));
     cmdok->setToolTip(QStringLiteral("Refresh Report"));
     hover_ = new core::HoverColours(this, {cmdok});
-    MSHFlexGrid1 = new ui::Grid(this);
+    model_ = new ui::RowsModel({"Date", "Test Name", "Amount", "Patient Name", "Lab No.",
+                                "Recipt No.", "Patient No.", "Referal Consultant Name"},
+                               this);
+    MSHFlexGrid1 = ui::RowsView(this, model_, {990, 3700, 900, 1900, 1500, 1500, 1500, 2500});
     MSHFlexGrid1->setObjectName(QStringLiteral("MSHFlexGrid1"));
     MSHFlexGrid1->setMinimumSize(700, 220);
     addFilter(QString(), MSHFlexGrid1);
-    static const char* captions[] = {
-        "Date",    "Test Name",  "Amount",      "Patient Name",
-        "Lab No.", "Recipt No.", "Patient No.", "Referal Consultant Name"};
-    static const int widths[] = {990, 3700, 900, 1900, 1500, 1500, 1500, 2500};
-    MSHFlexGrid1->setCols(8);
-    MSHFlexGrid1->setRows(2);
-    MSHFlexGrid1->setFixedRows(1);
-    MSHFlexGrid1->setFixedCols(0);
-    for (int c = 0; c < 8; ++c) {
-        MSHFlexGrid1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
-        MSHFlexGrid1->setColWidth(c, widths[c]);
-    }
+    // One empty row before any fill, as after each.
+    model_->setRows(1, [](int, int) { return QString(); });
     zvTextBox1 = addWidthBox(QStringLiteral("zvTextBox1"), QStringLiteral("Patient Name"), {});
     zvTextBox2 = addWidthBox(QStringLiteral("zvTextBox2"), QStringLiteral("Test Name"), {});
     zvTextBox3 = addWidthBox(QStringLiteral("zvTextBox3"), QStringLiteral("Amount"), {});
@@ -58,61 +54,160 @@ void frmtstrep::Defaultcolor() {
     hover_->Defaultcolor();
 }
 
+namespace {
+
+// Codes and lab numbers as the database matches, groups and orders them: without
+// trailing blanks or regard to case.
+QString matchKey(const QString& text) {
+    return text.trimmed().toUpper();
+}
+
+}  // namespace
+
 void frmtstrep::cmdok_Click() {
     const ReportPeriod p = period();
-    // One statement with the names joined; a booked profile, group or package is
-    // one line at its rate, however many member rows carry it.
-    const QString sql =
-        QStringLiteral(
-            "select T.labno as LABN, T.bcode, max(T.rate) as AMOUNT, labm.tdate as testdate, "
-            "labm.rctno as rct, labm.patno as pat, labm.pcode as PATN, labm.refcon as REF, "
-            "B.name as testname, P.name as patname, C.name as consname from ((((labtest T "
-            "inner join testlib TL on TL.code = T.tcode) inner join labm on labm.labno = "
-            "T.labno) left outer join testlib B on B.code = T.bcode) left outer join patient P "
-            "on P.code = labm.pcode) left outer join consmast C on C.code = labm.refcon where "
-            "1=1") +
-        p.condition(QStringLiteral("T.tdate")) +
-        QStringLiteral(
-            " group by T.labno, T.bcode, labm.tdate, labm.rctno, labm.patno, labm.pcode, "
-            "labm.refcon, B.name, P.name, C.name order by T.labno, T.bcode");
-    db::Recordset rs = openReport(sql, p.params());
+    // Three reads: the test rows of the period, the library, then the bookings of
+    // those rows with their patient's and consultant's names, each once. A row
+    // whose test the library lacks is left out; the rows of a booked profile,
+    // group or package, each carrying the item's rate, are one line at that rate.
+    db::Recordset tests = openReport(
+        QStringLiteral("select T.labno, T.tcode, T.bcode, T.rate from labtest T where 1=1") +
+            p.condition(QStringLiteral("T.tdate")),
+        p.params());
+    QHash<QString, QString> library;  // code -> name
+    {
+        db::Recordset rs = openReport(QStringLiteral("select code, name from testlib"), {});
+        for (; !rs.eof(); rs.moveNext())
+            library.insert(matchKey(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
+    }
     lines_.clear();
-    // A name its master lacks shows as its code.
-    auto named = [&rs](const char* name, const char* code) {
-        const base::Value& v = rs.value(QLatin1String(name));
-        return v.isNull() ? core::ToStr(rs.value(QLatin1String(code))) : core::ToStr(v);
-    };
-    for (; !rs.eof(); rs.moveNext()) {
+    bookings_.clear();
+    std::vector<std::vector<size_t>> linesOf;  // per booking
+    QHash<QString, int> bookingOf;
+    bookingOf.reserve(tests.recordCount() / 4);
+    int last = -1;
+    QString lastLabNo;
+    for (; !tests.eof(); tests.moveNext()) {
+        if (!library.contains(matchKey(core::ToStr(tests.value(1))))) continue;
+        const QString labNo = core::ToStr(tests.value(0));
+        // A booking's rows mostly come one after the other.
+        if (last < 0 || labNo != lastLabNo) {
+            const QString k = matchKey(labNo);
+            auto found = bookingOf.constFind(k);
+            if (found == bookingOf.cend()) {
+                found = bookingOf.insert(k, int(bookings_.size()));
+                bookings_.push_back({});
+                bookings_.back().labNo = labNo;
+                linesOf.emplace_back();
+            }
+            last = *found;
+            lastLabNo = labNo;
+        }
+        const QString code = core::ToStr(tests.value(2));
+        const QString codeKey = matchKey(code);
+        const double amount = core::ToDbl(tests.value(3));
+        std::vector<size_t>& own = linesOf[size_t(last)];
+        const auto same = std::find_if(own.begin(), own.end(),
+                                       [&](size_t l) { return lines_[l].code == codeKey; });
+        if (same != own.end()) {
+            lines_[*same].amt = std::max(lines_[*same].amt, amount);
+            continue;
+        }
         Line l;
-        l.dat = core::ToDate(rs.value(QStringLiteral("testdate")));
-        l.test = named("testname", "bcode");
-        l.amt = core::ToDbl(rs.value(QStringLiteral("AMOUNT")));
-        l.pat = named("patname", "PATN");
-        l.labn = core::ToStr(rs.value(QStringLiteral("LABN")));
-        l.rct = core::ToStr(rs.value(QStringLiteral("rct")));
-        l.patn = core::ToStr(rs.value(QStringLiteral("pat")));
-        l.refr = named("consname", "REF");
-        lines_.push_back(l);
+        l.code = codeKey;
+        // A name its master lacks shows as its code.
+        const auto name = library.constFind(codeKey);
+        l.test = name == library.cend() || name->isNull() ? code : *name;
+        l.amt = amount;
+        l.booking = last;
+        own.push_back(lines_.size());
+        lines_.push_back(std::move(l));
     }
-    MSHFlexGrid1->setRedraw(false);
-    MSHFlexGrid1->setRows(int(lines_.size()) + 2);
-    int r = 1;
-    for (const Line& l : lines_) {
-        const QStringList cells{l.dat.format(QStringLiteral("dd/mm/yyyy")),
-                                l.test,
-                                QString::number(l.amt, 'g', 15),
-                                l.pat,
-                                l.labn,
-                                l.rct,
-                                l.patn,
-                                l.refr};
-        for (int c = 0; c < 8; ++c) MSHFlexGrid1->setTextMatrix(r, c, cells[c]);
-        ++r;
+    tests.close();
+    // The bookings: those of the period by their own date first (a booking's test
+    // rows carry its date), then by lab number, 500 a statement, any whose test
+    // rows alone lie in the period.
+    const QString bookingsSql = QStringLiteral(
+        "select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, labm.refcon, "
+        "P.name, C.name from (labm left outer join patient P on P.code = labm.pcode) left "
+        "outer join consmast C on C.code = labm.refcon where ");
+    auto readBookings = [&](db::Recordset rs) {
+        for (; !rs.eof(); rs.moveNext()) {
+            const int at = bookingOf.value(matchKey(core::ToStr(rs.value(0))), -1);
+            if (at < 0 || bookings_[size_t(at)].read) continue;
+            auto named = [&rs](int name, int code) {
+                return rs.value(name).isNull() ? core::ToStr(rs.value(code))
+                                               : core::ToStr(rs.value(name));
+            };
+            Booking& b = bookings_[size_t(at)];
+            b.read = true;
+            b.dat = core::ToDate(rs.value(1));
+            b.rct = core::ToStr(rs.value(2));
+            b.patn = core::ToStr(rs.value(3));
+            b.pat = named(6, 4);
+            b.refr = named(7, 5);
+        }
+    };
+    if (!bookings_.empty())
+        readBookings(openReport(
+            bookingsSql + QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate")),
+            p.params()));
+    QStringList labNos;
+    for (const Booking& b : bookings_)
+        if (!b.read) labNos << b.labNo;
+    for (qsizetype from = 0; from < labNos.size(); from += 500)
+        readBookings(openReport(
+            bookingsSql + QStringLiteral("labm.labno in ") + core::SqlInList(labNos.mid(from, 500)),
+            {}));
+    // By lab number, then booked code; test rows without their booking are left out.
+    std::vector<int> rank(bookings_.size());
+    {
+        std::vector<int> byLabNo(bookings_.size());
+        std::vector<QString> keys(bookings_.size());
+        for (size_t b = 0; b < bookings_.size(); ++b) {
+            byLabNo[b] = int(b);
+            keys[b] = matchKey(bookings_[b].labNo);
+        }
+        std::sort(byLabNo.begin(), byLabNo.end(),
+                  [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        for (size_t r = 0; r < byLabNo.size(); ++r) rank[size_t(byLabNo[r])] = int(r);
     }
-    for (int c = 0; c < 8; ++c) MSHFlexGrid1->setTextMatrix(r, c, QString());
-    MSHFlexGrid1->setRedraw(true);
+    lines_.erase(std::remove_if(lines_.begin(), lines_.end(),
+                                [&](const Line& l) { return !bookings_[size_t(l.booking)].read; }),
+                 lines_.end());
+    std::sort(lines_.begin(), lines_.end(), [&](const Line& a, const Line& b) {
+        if (a.booking != b.booking) return rank[size_t(a.booking)] < rank[size_t(b.booking)];
+        return a.code < b.code;
+    });
+    // The lines, then an empty row; the texts are made as rows come into view, the
+    // first 400 rows striped.
+    model_->setRows(int(lines_.size()) + 1, [this](int row, int col) {
+        if (row >= int(lines_.size())) return QString();
+        const Line& l = lines_[size_t(row)];
+        const Booking& b = bookings_[size_t(l.booking)];
+        switch (col) {
+            case 0:
+                return b.dat.format(QStringLiteral("dd/mm/yyyy"));
+            case 1:
+                return l.test;
+            case 2:
+                return QString::number(l.amt, 'g', 15);
+            case 3:
+                return b.pat;
+            case 4:
+                return b.labNo;
+            case 5:
+                return b.rct;
+            case 6:
+                return b.patn;
+            default:
+                return b.refr;
+        }
+    });
+    model_->setStripes(QColor(240, 240, 240), 400);
+    // Dates and lab numbers whole at the screen's font.
+    ui::widenColumnsToValues(MSHFlexGrid1);
     MSHFlexGrid1->show();
-    core::StripeGridRows(MSHFlexGrid1, false);
 }
 
 void frmtstrep::report(int outputKind) {
@@ -128,14 +223,15 @@ void frmtstrep::report(int outputKind) {
                                   {QStringLiteral("patn"), db::ado::VarWChar, 20, {}}};
     db::Recordset::Builder b(fields.size());
     for (const Line& l : lines_) {
-        b.add(l.pat);
+        const Booking& booking = bookings_[size_t(l.booking)];
+        b.add(booking.pat);
         b.add(l.test);
         b.add(l.amt);
-        b.add(l.refr);
-        b.add(l.dat);
-        b.add(l.labn);
-        b.add(l.rct);
-        b.add(l.patn);
+        b.add(booking.refr);
+        b.add(booking.dat);
+        b.add(booking.labNo);
+        b.add(booking.rct);
+        b.add(booking.patn);
     }
     db::Recordset rs = b.finish(fields, QStringLiteral("patienttests"));
     printing::ReportColumns cols;

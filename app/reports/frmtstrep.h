@@ -3,8 +3,10 @@
 
 #include "ReportScreen.h"
 
+class QTableView;
+
 namespace ui {
-class Grid;
+class RowsModel;
 }
 
 namespace core {
@@ -25,7 +27,7 @@ public:
     void Defaultcolor();
 
     QPushButton* cmdok;
-    ui::Grid* MSHFlexGrid1;
+    QTableView* MSHFlexGrid1;
     zvTextBox *zvTextBox1, *zvTextBox2, *zvTextBox3, *zvTextBox4, *zvTextBox5, *zvTextBox6,
         *zvTextBox7;
 
@@ -34,12 +36,23 @@ protected:
 
 private:
     core::HoverColours* hover_;
-    struct Line {
+    ui::RowsModel* model_;
+    // The last fill, as the grid shows it: the bookings of its test rows, and its
+    // lines, each a booked item of one of them.
+    struct Booking {
+        QString labNo;
         base::DateTime dat;
-        QString test, pat, labn, rct, patn, refr;
-        double amt = 0;
+        QString pat, rct, patn, refr;
+        bool read = false;  // found among the bookings
     };
-    std::vector<Line> lines_;  // the last fill, as the grid shows it
+    struct Line {
+        QString code;  // the booked code, as the lines are ordered
+        QString test;
+        double amt = 0;
+        int booking = -1;
+    };
+    std::vector<Booking> bookings_;
+    std::vector<Line> lines_;
 };
 
 }  // namespace reports

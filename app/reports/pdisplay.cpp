@@ -2,16 +2,36 @@
 
 #include <QGroupBox>
 #include <QLabel>
+#include <QTableView>
 #include <algorithm>
 
 #include "app/core/Conversions.h"
-#include "app/core/GridServices.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
+#include "platform/ui/RowsModel.h"
 
 namespace reports {
+
+namespace {
+constexpr int kColumns = 6;
+
+// A value of the opened rows as the list shows it and the print takes it.
+base::Value cellValue(const db::Recordset& list, int row, int col) {
+    const base::Value& v = list.cell(row, col);
+    if (col == 0) return v.isNull() ? base::Value() : base::Value(core::ToDate(v));
+    if (col == 5) return core::ToStr(v).left(8000);
+    return core::ToStr(v);
+}
+
+QString cellText(const db::Recordset& list, int row, int col) {
+    // The day only: the booking's time is not shown.
+    if (col == 0) return core::ToDate(list.cell(row, 0)).format(QStringLiteral("dd/mmm/yyyy"));
+    return core::ToStr(cellValue(list, row, col));
+}
+
+}  // namespace
 
 pdisplay::pdisplay(QWidget* parent)
     : ReportScreen(QStringLiteral("pdisplay"), QStringLiteral(" Testwise  Patient  List"),
@@ -24,13 +44,11 @@ pdisplay::pdisplay(QWidget* parent)
     lblcap2 = new QLabel(QStringLiteral("For Test"), this);
     lblcap2->setObjectName(QStringLiteral("lblcap2"));
     addFilter(QString(), lblcap2);
-    ydisplay = new ui::Grid(this);
+    model_ = new ui::RowsModel({"Date", "Lab No.", "Patient Name", "Age", "Sex", "Result"}, this);
+    ydisplay = ui::RowsView(this, model_, {1100, 1100, 2800, 500, 500, 1000});
     ydisplay->setObjectName(QStringLiteral("ydisplay"));
     ydisplay->setMinimumSize(520, 260);
-    ydisplay->setEditTriggers(QAbstractItemView::NoEditTriggers);
     addFilter(QString(), ydisplay);
-    LoadFg();
-    ydisplay->setRows(1);
     zvdate = addWidthBox(QStringLiteral("zvdate"), QStringLiteral("Date"), QStringLiteral("11"));
     zvLabno = addWidthBox(QStringLiteral("zvLabno"), QStringLiteral("Labno"), QStringLiteral("10"));
     zvtname = addWidthBox(QStringLiteral("zvtname"), QStringLiteral("Name"), QStringLiteral("20"));
@@ -41,53 +59,30 @@ pdisplay::pdisplay(QWidget* parent)
     finishLoad();
 }
 
-void pdisplay::LoadFg() {
-    ydisplay->setCols(6);
-    ydisplay->setFixedRows(1);
-    ydisplay->setFixedCols(0);
-    static const char* captions[] = {"Date", "Lab No.", "Patient Name", "Age", "Sex", "Result"};
-    static const int widths[] = {1100, 1100, 2800, 500, 500, 1000};
-    for (int c = 0; c < 6; ++c) {
-        ydisplay->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
-        ydisplay->setColWidth(c, widths[c]);
-    }
-}
-
 void pdisplay::Form_Load(db::Recordset& rs) {
     setWindowTitle(formCAPTION);
-    rows_.clear();
-    for (; !rs.eof(); rs.moveNext()) {
-        Row r;
-        r.bdate = core::ToDate(rs.value(0));
-        r.labno = core::ToStr(rs.value(1));
-        r.name = core::ToStr(rs.value(2));
-        r.age = core::ToStr(rs.value(3));
-        r.sex = core::ToStr(rs.value(4));
-        r.result = core::ToStr(rs.value(5)).left(8000);
-        rows_.push_back(r);
-    }
-    rs.close();
+    list_ = std::move(rs);
+    rs = db::Recordset();
+    const int n = list_.recordCount();
     // By day, then lab number.
-    std::stable_sort(rows_.begin(), rows_.end(), [](const Row& a, const Row& b) {
-        if (a.bdate.datePart() != b.bdate.datePart()) return a.bdate < b.bdate;
-        return a.labno < b.labno;
+    std::vector<double> days(static_cast<size_t>(n));
+    std::vector<QString> labNos(static_cast<size_t>(n));
+    for (int r = 0; r < n; ++r) {
+        days[size_t(r)] = core::ToDate(list_.cell(r, 0)).datePart().serial();
+        labNos[size_t(r)] = core::ToStr(list_.cell(r, 1));
+    }
+    order_.resize(size_t(n));
+    for (int r = 0; r < n; ++r) order_[size_t(r)] = r;
+    std::stable_sort(order_.begin(), order_.end(), [&](int a, int b) {
+        if (days[size_t(a)] != days[size_t(b)]) return days[size_t(a)] < days[size_t(b)];
+        return labNos[size_t(a)] < labNos[size_t(b)];
     });
     Label1->setText(testcap);
     lblcap2->setText(testcap2);
-    ydisplay->setRedraw(false);
-    ydisplay->setRows(int(rows_.size()) + 1);
-    LoadFg();
-    int row = 1;
-    for (const Row& r : rows_) {
-        // The day only: the booking's time is not shown.
-        const QStringList cells{
-            r.bdate.format(QStringLiteral("dd/mmm/yyyy")), r.labno, r.name, r.age, r.sex, r.result};
-        for (int c = 0; c < 6; ++c) ydisplay->setTextMatrix(row, c, cells[c]);
-        ++row;
-    }
+    model_->setRows(int(order_.size()),
+                    [this](int row, int col) { return cellText(list_, order_[size_t(row)], col); });
     // Dates and lab numbers whole at the screen's font.
-    core::WidenColumnsToTexts(ydisplay);
-    ydisplay->setRedraw(true);
+    ui::widenColumnsToValues(ydisplay);
 }
 
 void pdisplay::report(int outputKind) {
@@ -97,19 +92,13 @@ void pdisplay::report(int outputKind) {
                                   {QStringLiteral("age"), db::ado::VarWChar, 20, {}},
                                   {QStringLiteral("sex"), db::ado::VarWChar, 6, {}},
                                   {QStringLiteral("Result"), db::ado::LongVarWChar, 8000, {}}};
-    if (rows_.empty()) {
+    if (order_.empty()) {
         ui::msgBox(QStringLiteral("No data found"), ui::OkOnly);
         return;
     }
     db::Recordset::Builder b(fields.size());
-    for (const Row& r : rows_) {
-        b.add(r.bdate);
-        b.add(r.labno);
-        b.add(r.name);
-        b.add(r.age);
-        b.add(r.sex);
-        b.add(r.result);
-    }
+    for (int r : order_)
+        for (int c = 0; c < kColumns; ++c) b.add(cellValue(list_, r, c));
     db::Recordset rs = b.finish(fields, QStringLiteral("patientlist"));
     printing::ReportColumns cols;
     printing::ColumnOptions o;

@@ -2,9 +2,12 @@
 #include <vector>
 
 #include "ReportScreen.h"
+#include "platform/db/Recordset.h"
+
+class QTableView;
 
 namespace ui {
-class Grid;
+class RowsModel;
 }
 
 namespace reports {
@@ -20,9 +23,10 @@ public:
     // Takes the rows of the opened list (date, lab number, name, age, sex, result)
     // and the three texts set before.
     void Form_Load(db::Recordset& rs);
-    void LoadFg();
 
-    ui::Grid* ydisplay;
+    // The list: its texts are made as rows come into view, so a list of thousands
+    // of bookings opens at once.
+    QTableView* ydisplay;
     QLabel *Label1, *lblcap2;
     zvTextBox *zvdate, *zvLabno, *zvtname, *zvage, *zvsex, *zvresult;
 
@@ -30,13 +34,12 @@ protected:
     void report(int outputKind) override;
 
 private:
-    struct Row {
-        base::DateTime bdate;
-        QString labno, name, age, sex, result;
-    };
-    // What the grid was filled with; the print is built from it, never from the
-    // grid's display texts.
-    std::vector<Row> rows_;
+    // The opened rows as they came (date, lab number, name, age, sex, result), and
+    // the order the list shows them in. The print is built from them, never from
+    // the list's display texts.
+    db::Recordset list_;
+    std::vector<int> order_;
+    ui::RowsModel* model_;
 };
 
 }  // namespace reports

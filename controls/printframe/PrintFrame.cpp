@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyle>
 #include <exception>
+#include <map>
 
 #include "platform/base/Error.h"
 #include "platform/ui/Prompter.h"
@@ -16,6 +17,15 @@ namespace {
 QRect twipsRect(int left, int top, int width, int height) {
     return QRect(ui::controlPixels(left), ui::controlPixels(top), ui::controlPixels(width),
                  ui::controlPixels(height));
+}
+
+// The style's picture, read from its file once per style: every report screen
+// shows the frame, and some open a new window at each choice.
+QIcon buttonIcon(const QStyle* style, QStyle::StandardPixmap picture) {
+    static std::map<std::pair<QString, int>, QIcon> made;
+    QIcon& icon = made[{style->name(), int(picture)}];
+    if (icon.isNull()) icon = style->standardIcon(picture);
+    return icon;
 }
 
 }  // namespace
@@ -64,7 +74,7 @@ PrintFrame::PrintFrame(QWidget* parent) : QWidget(parent) {
         b->setToolTip(QString::fromLatin1(s.tip));
         b->setGeometry(twipsRect(s.left, 360, 855, 495));
         if (s.picture != QStyle::SP_CustomBase) {
-            b->setIcon(style()->standardIcon(s.picture));
+            b->setIcon(buttonIcon(style(), s.picture));
             b->setIconSize(QSize(16, 15));
         }
         if (s.kind < 0)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "platform/base/DateTime.h"
 #include "platform/base/NumberText.h"
@@ -18,40 +19,54 @@ using base::DateTime;
 
 QString textOf(sqlite3_value* v) {
     const unsigned char* t = sqlite3_value_text(v);
-    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v))
+             : QString();
 }
 
-bool isNull(sqlite3_value* v) { return sqlite3_value_type(v) == SQLITE_NULL; }
+bool isNull(sqlite3_value* v) {
+    return sqlite3_value_type(v) == SQLITE_NULL;
+}
 
 void resultText(sqlite3_context* ctx, const QString& s) {
     const QByteArray b = s.toUtf8();
     sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
 }
 
-void resultDate(sqlite3_context* ctx, const DateTime& d) { resultText(ctx, d.toIso()); }
+void resultDate(sqlite3_context* ctx, const DateTime& d) {
+    resultText(ctx, d.toIso());
+}
 
 // A date from a stored ISO text, a date text in the program's forms, or a serial number.
 std::optional<DateTime> dateOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-        case SQLITE_FLOAT: return DateTime(sqlite3_value_double(v));
-        case SQLITE_TEXT: return DateTime::parse(textOf(v));
-        default: return std::nullopt;
+        case SQLITE_FLOAT:
+            return DateTime(sqlite3_value_double(v));
+        case SQLITE_TEXT:
+            return DateTime::parse(textOf(v));
+        default:
+            return std::nullopt;
     }
 }
 
 double numberOf(sqlite3_value* v) {
     switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER: return double(sqlite3_value_int64(v));
-        case SQLITE_FLOAT: return sqlite3_value_double(v);
-        case SQLITE_TEXT: return base::parseNumber(textOf(v)).value_or(base::leadingNumber(textOf(v)));
-        default: return 0;
+        case SQLITE_INTEGER:
+            return double(sqlite3_value_int64(v));
+        case SQLITE_FLOAT:
+            return sqlite3_value_double(v);
+        case SQLITE_TEXT:
+            return base::parseNumber(textOf(v)).value_or(base::leadingNumber(textOf(v)));
+        default:
+            return 0;
     }
 }
 
 void resultNumber(sqlite3_context* ctx, double d) {
-    if (d == std::trunc(d) && std::fabs(d) < 9e15) sqlite3_result_int64(ctx, sqlite3_int64(d));
-    else sqlite3_result_double(ctx, d);
+    if (d == std::trunc(d) && std::fabs(d) < 9e15)
+        sqlite3_result_int64(ctx, sqlite3_int64(d));
+    else
+        sqlite3_result_double(ctx, d);
 }
 
 #define FN(name) void name(sqlite3_context* ctx, int argc, sqlite3_value** argv)
@@ -59,14 +74,19 @@ void resultNumber(sqlite3_context* ctx, double d) {
 
 FN(fnIif2) {
     UNUSED_ARGC;
-    if (numberOf(argv[0]) != 0) sqlite3_result_value(ctx, argv[1]);
-    else sqlite3_result_null(ctx);
+    if (numberOf(argv[0]) != 0)
+        sqlite3_result_value(ctx, argv[1]);
+    else
+        sqlite3_result_null(ctx);
 }
 
 FN(fnNz) {
-    if (!isNull(argv[0])) sqlite3_result_value(ctx, argv[0]);
-    else if (argc > 1) sqlite3_result_value(ctx, argv[1]);
-    else sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    if (!isNull(argv[0]))
+        sqlite3_result_value(ctx, argv[0]);
+    else if (argc > 1)
+        sqlite3_result_value(ctx, argv[1]);
+    else
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
 }
 
 FN(fnIsNull) {
@@ -79,8 +99,10 @@ FN(fnMid) {
     const QString s = textOf(argv[0]);
     const int start = int(numberOf(argv[1]));
     if (start < 1) return sqlite3_result_error(ctx, "Invalid procedure call or argument", -1);
-    if (argc > 2) resultText(ctx, s.mid(start - 1, std::max(0, int(numberOf(argv[2])))));
-    else resultText(ctx, s.mid(start - 1));
+    if (argc > 2)
+        resultText(ctx, s.mid(start - 1, std::max(0, int(numberOf(argv[2])))));
+    else
+        resultText(ctx, s.mid(start - 1));
 }
 
 FN(fnLeft) {
@@ -116,8 +138,10 @@ FN(fnLcase) {
 FN(fnVal) {
     UNUSED_ARGC;
     if (isNull(argv[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT) resultNumber(ctx, base::leadingNumber(textOf(argv[0])));
-    else resultNumber(ctx, numberOf(argv[0]));
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT)
+        resultNumber(ctx, base::leadingNumber(textOf(argv[0])));
+    else
+        resultNumber(ctx, numberOf(argv[0]));
 }
 
 FN(fnCdbl) {
@@ -143,9 +167,12 @@ FN(fnCstr) {
     UNUSED_ARGC;
     if (isNull(argv[0])) return sqlite3_result_error(ctx, "Invalid use of Null", -1);
     switch (sqlite3_value_type(argv[0])) {
-        case SQLITE_INTEGER: return resultText(ctx, QString::number(sqlite3_value_int64(argv[0])));
-        case SQLITE_FLOAT: return resultText(ctx, base::numberText(sqlite3_value_double(argv[0])));
-        default: return resultText(ctx, textOf(argv[0]));
+        case SQLITE_INTEGER:
+            return resultText(ctx, QString::number(sqlite3_value_int64(argv[0])));
+        case SQLITE_FLOAT:
+            return resultText(ctx, base::numberText(sqlite3_value_double(argv[0])));
+        default:
+            return resultText(ctx, textOf(argv[0]));
     }
 }
 
@@ -165,8 +192,10 @@ FN(fnRound) {
     if (isNull(argv[0])) return sqlite3_result_null(ctx);
     const int digits = argc > 1 ? int(numberOf(argv[1])) : 0;
     const double r = base::roundHalfEven(numberOf(argv[0]), digits);
-    if (digits <= 0) resultNumber(ctx, r);
-    else sqlite3_result_double(ctx, r);
+    if (digits <= 0)
+        resultNumber(ctx, r);
+    else
+        sqlite3_result_double(ctx, r);
 }
 
 FN(fnSgn) {
@@ -184,7 +213,8 @@ FN(fnSpace) {
 FN(fnString) {
     UNUSED_ARGC;
     const QString c = textOf(argv[1]);
-    resultText(ctx, QString(std::max(0, int(numberOf(argv[0]))), c.isEmpty() ? QLatin1Char(' ') : c[0]));
+    resultText(ctx,
+               QString(std::max(0, int(numberOf(argv[0]))), c.isEmpty() ? QLatin1Char(' ') : c[0]));
 }
 
 FN(fnInstr3) {
@@ -210,7 +240,8 @@ FN(fnAsc) {
 FN(fnIsNumeric) {
     UNUSED_ARGC;
     const int t = sqlite3_value_type(argv[0]);
-    bool ok = t == SQLITE_INTEGER || t == SQLITE_FLOAT || (t == SQLITE_TEXT && base::parseNumber(textOf(argv[0])));
+    bool ok = t == SQLITE_INTEGER || t == SQLITE_FLOAT ||
+              (t == SQLITE_TEXT && base::parseNumber(textOf(argv[0])));
     sqlite3_result_int(ctx, ok ? 1 : 0);
 }
 
@@ -264,14 +295,28 @@ FN(fnDatePartOf) {
     if (!d) return sqlite3_result_null(ctx);
     sqlite3_result_int(ctx, Part(*d));
 }
-int yearOf(const DateTime& d) { return d.year(); }
-int monthOf(const DateTime& d) { return d.month(); }
-int dayOf(const DateTime& d) { return d.day(); }
-int hourOf(const DateTime& d) { return d.hour(); }
-int minuteOf(const DateTime& d) { return d.minute(); }
-int secondOf(const DateTime& d) { return d.second(); }
+int yearOf(const DateTime& d) {
+    return d.year();
+}
+int monthOf(const DateTime& d) {
+    return d.month();
+}
+int dayOf(const DateTime& d) {
+    return d.day();
+}
+int hourOf(const DateTime& d) {
+    return d.hour();
+}
+int minuteOf(const DateTime& d) {
+    return d.minute();
+}
+int secondOf(const DateTime& d) {
+    return d.second();
+}
 // Sunday is 1, as Jet counts by default.
-int weekdayOf(const DateTime& d) { return d.date().dayOfWeek() % 7 + 1; }
+int weekdayOf(const DateTime& d) {
+    return d.date().dayOfWeek() % 7 + 1;
+}
 
 DateTime addInterval(const QString& interval, double n, const DateTime& d) {
     const QString iv = interval.toLower();
@@ -306,15 +351,20 @@ FN(fnDateDiff) {
     const QString iv = textOf(argv[0]).toLower();
     // Jet counts the boundaries crossed, not whole intervals elapsed.
     sqlite3_int64 r;
-    if (iv == QLatin1String("yyyy")) r = b->year() - a->year();
-    else if (iv == QLatin1String("q")) r = (b->year() * 4 + (b->month() - 1) / 3) - (a->year() * 4 + (a->month() - 1) / 3);
-    else if (iv == QLatin1String("m")) r = (b->year() * 12 + b->month()) - (a->year() * 12 + a->month());
+    if (iv == QLatin1String("yyyy"))
+        r = b->year() - a->year();
+    else if (iv == QLatin1String("q"))
+        r = (b->year() * 4 + (b->month() - 1) / 3) - (a->year() * 4 + (a->month() - 1) / 3);
+    else if (iv == QLatin1String("m"))
+        r = (b->year() * 12 + b->month()) - (a->year() * 12 + a->month());
     else if (iv == QLatin1String("ww") || iv == QLatin1String("w"))
         r = sqlite3_int64(std::floor((b->datePart().serial() - a->datePart().serial()) / 7.0));
     else if (iv == QLatin1String("h"))
-        r = sqlite3_int64(std::floor(b->serial() * 24 + 1e-9) - std::floor(a->serial() * 24 + 1e-9));
+        r = sqlite3_int64(std::floor(b->serial() * 24 + 1e-9) -
+                          std::floor(a->serial() * 24 + 1e-9));
     else if (iv == QLatin1String("n"))
-        r = sqlite3_int64(std::floor(b->serial() * 1440 + 1e-9) - std::floor(a->serial() * 1440 + 1e-9));
+        r = sqlite3_int64(std::floor(b->serial() * 1440 + 1e-9) -
+                          std::floor(a->serial() * 1440 + 1e-9));
     else if (iv == QLatin1String("s"))
         r = sqlite3_int64(std::llround(b->serial() * 86400) - std::llround(a->serial() * 86400));
     else
@@ -328,16 +378,26 @@ FN(fnDatePart) {
     if (!d) return sqlite3_result_null(ctx);
     const QString iv = textOf(argv[0]).toLower();
     int r = 0;
-    if (iv == QLatin1String("yyyy")) r = d->year();
-    else if (iv == QLatin1String("q")) r = (d->month() - 1) / 3 + 1;
-    else if (iv == QLatin1String("m")) r = d->month();
-    else if (iv == QLatin1String("y")) r = d->date().dayOfYear();
-    else if (iv == QLatin1String("d")) r = d->day();
-    else if (iv == QLatin1String("w")) r = weekdayOf(*d);
-    else if (iv == QLatin1String("ww")) r = d->date().weekNumber();
-    else if (iv == QLatin1String("h")) r = d->hour();
-    else if (iv == QLatin1String("n")) r = d->minute();
-    else if (iv == QLatin1String("s")) r = d->second();
+    if (iv == QLatin1String("yyyy"))
+        r = d->year();
+    else if (iv == QLatin1String("q"))
+        r = (d->month() - 1) / 3 + 1;
+    else if (iv == QLatin1String("m"))
+        r = d->month();
+    else if (iv == QLatin1String("y"))
+        r = d->date().dayOfYear();
+    else if (iv == QLatin1String("d"))
+        r = d->day();
+    else if (iv == QLatin1String("w"))
+        r = weekdayOf(*d);
+    else if (iv == QLatin1String("ww"))
+        r = d->date().weekNumber();
+    else if (iv == QLatin1String("h"))
+        r = d->hour();
+    else if (iv == QLatin1String("n"))
+        r = d->minute();
+    else if (iv == QLatin1String("s"))
+        r = d->second();
     sqlite3_result_int(ctx, r);
 }
 
@@ -345,40 +405,90 @@ bool isDatePattern(const QString& p) {
     for (QChar c : p) {
         const QChar l = c.toLower();
         if (l == QLatin1Char('d') || l == QLatin1Char('y') || l == QLatin1Char('h') ||
-            l == QLatin1Char('n') || l == QLatin1Char('s') || l == QLatin1Char('m') || l == QLatin1Char('q'))
+            l == QLatin1Char('n') || l == QLatin1Char('s') || l == QLatin1Char('m') ||
+            l == QLatin1Char('q'))
             return true;
     }
     return false;
 }
 
+// Format's text of a value (not Null) in a pattern.
+QString formatted(sqlite3_value* value, sqlite3_value* patternValue) {
+    QString pattern = textOf(patternValue);
+    const QString named = pattern.toLower();
+    if (named == QLatin1String("short date"))
+        pattern = QStringLiteral("dd/mm/yyyy");
+    else if (named == QLatin1String("medium date"))
+        pattern = QStringLiteral("dd-mmm-yy");
+    else if (named == QLatin1String("long date"))
+        pattern = QStringLiteral("dddd, mmmm dd, yyyy");
+    else if (named == QLatin1String("short time"))
+        pattern = QStringLiteral("hh:nn");
+    else if (named == QLatin1String("long time"))
+        pattern = QStringLiteral("hh:nn:ss AM/PM");
+    else if (named == QLatin1String("general date")) {
+        auto d = dateOf(value);
+        return d ? d->toText() : textOf(value);
+    } else if (named == QLatin1String("fixed"))
+        pattern = QStringLiteral("0.00");
+    else if (named == QLatin1String("standard"))
+        pattern = QStringLiteral("#,##0.00");
+    else if (named == QLatin1String("percent"))
+        pattern = QStringLiteral("0.00%");
+    else if (named == QLatin1String("general number"))
+        return base::numberText(numberOf(value));
+
+    const int type = sqlite3_value_type(value);
+    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT ||
+                         (type == SQLITE_TEXT && base::parseNumber(textOf(value)));
+    if (isDatePattern(pattern)) {
+        auto d = numeric ? std::optional<DateTime>(DateTime(numberOf(value))) : dateOf(value);
+        if (!d) return textOf(value);
+        return d->format(pattern);
+    }
+    if (numeric) return base::formatNumber(numberOf(value), pattern);
+    return textOf(value);
+}
+
+// The bytes a value is told apart by: its text, or the bits of its number.
+std::string valueKey(sqlite3_value* v, int type) {
+    if (type == SQLITE_INTEGER) {
+        const sqlite3_int64 i = sqlite3_value_int64(v);
+        return std::string("i") + std::string(reinterpret_cast<const char*>(&i), sizeof i);
+    }
+    if (type == SQLITE_FLOAT) {
+        const double d = sqlite3_value_double(v);
+        return std::string("f") + std::string(reinterpret_cast<const char*>(&d), sizeof d);
+    }
+    const unsigned char* t = sqlite3_value_text(v);
+    return std::string("t") +
+           (t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(v)))
+              : std::string());
+}
+
 FN(fnFormat) {
     UNUSED_ARGC;
-    if (isNull(argv[0])) return sqlite3_result_null(ctx);
-    QString pattern = textOf(argv[1]);
-    const QString named = pattern.toLower();
-    if (named == QLatin1String("short date")) pattern = QStringLiteral("dd/mm/yyyy");
-    else if (named == QLatin1String("medium date")) pattern = QStringLiteral("dd-mmm-yy");
-    else if (named == QLatin1String("long date")) pattern = QStringLiteral("dddd, mmmm dd, yyyy");
-    else if (named == QLatin1String("short time")) pattern = QStringLiteral("hh:nn");
-    else if (named == QLatin1String("long time")) pattern = QStringLiteral("hh:nn:ss AM/PM");
-    else if (named == QLatin1String("general date")) {
-        auto d = dateOf(argv[0]);
-        return d ? resultText(ctx, d->toText()) : resultText(ctx, textOf(argv[0]));
-    } else if (named == QLatin1String("fixed")) pattern = QStringLiteral("0.00");
-    else if (named == QLatin1String("standard")) pattern = QStringLiteral("#,##0.00");
-    else if (named == QLatin1String("percent")) pattern = QStringLiteral("0.00%");
-    else if (named == QLatin1String("general number")) return resultText(ctx, base::numberText(numberOf(argv[0])));
-
     const int type = sqlite3_value_type(argv[0]);
-    const bool numeric = type == SQLITE_INTEGER || type == SQLITE_FLOAT ||
-                         (type == SQLITE_TEXT && base::parseNumber(textOf(argv[0])));
-    if (isDatePattern(pattern)) {
-        auto d = numeric ? std::optional<DateTime>(DateTime(numberOf(argv[0]))) : dateOf(argv[0]);
-        if (!d) return resultText(ctx, textOf(argv[0]));
-        return resultText(ctx, d->format(pattern));
+    if (type == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const int patternType = sqlite3_value_type(argv[1]);
+    // A report formats the same few dates row after row: the last answer is kept,
+    // by the value and the pattern as they are stored.
+    struct Last {
+        std::string value, pattern, result;
+        bool set = false;
+    };
+    static thread_local Last last;
+    const bool keyed = type != SQLITE_BLOB && patternType == SQLITE_TEXT;
+    if (!keyed) return resultText(ctx, formatted(argv[0], argv[1]));
+    std::string value = valueKey(argv[0], type), pattern = valueKey(argv[1], patternType);
+    if (!last.set || value != last.value || pattern != last.pattern) {
+        const QByteArray b = formatted(argv[0], argv[1]).toUtf8();
+        last.result.assign(b.constData(), size_t(b.size()));
+        last.value = std::move(value);
+        last.pattern = std::move(pattern);
+        last.set = true;
     }
-    if (numeric) return resultText(ctx, base::formatNumber(numberOf(argv[0]), pattern));
-    resultText(ctx, textOf(argv[0]));
+    sqlite3_result_text(ctx, last.result.data(), int(last.result.size()), SQLITE_TRANSIENT);
 }
 
 // Jet's +: two texts are joined, numbers added, and a Null on either side gives
@@ -499,11 +609,12 @@ void registerFunctions(sqlite3* db) {
         {"format", 2, fnFormat},
     };
     for (const Fn& f : fns) {
-        const bool deterministic = std::strcmp(f.name, "now") != 0 && std::strcmp(f.name, "date") != 0 &&
+        const bool deterministic = std::strcmp(f.name, "now") != 0 &&
+                                   std::strcmp(f.name, "date") != 0 &&
                                    std::strcmp(f.name, "time") != 0;
         sqlite3_create_function_v2(db, f.name, f.args,
-                                   SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0), nullptr,
-                                   f.fn, nullptr, nullptr, nullptr);
+                                   SQLITE_UTF8 | (deterministic ? SQLITE_DETERMINISTIC : 0),
+                                   nullptr, f.fn, nullptr, nullptr, nullptr);
     }
     sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, jetCompare, nullptr);
 }

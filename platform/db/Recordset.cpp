@@ -136,7 +136,16 @@ const Field& Recordset::field(int index) const {
     return fields_[size_t(index)];
 }
 
-int Recordset::fieldIndex(const QString& name) const { return FieldIndexIn(fields_, name); }
+int Recordset::fieldIndex(const QString& name) const {
+    // The same text where it was: the same name, answered without comparing it.
+    for (const NameAsked& a : asked_)
+        if (!a.name.isNull() && a.name.constData() == name.constData() &&
+            a.name.size() == name.size())
+            return a.index;
+    const int i = FieldIndexIn(fields_, name);
+    if (!name.isNull()) asked_[nextAsked_++ % asked_.size()] = {name, i};
+    return i;
+}
 
 int Recordset::fieldIndexOrThrow(const QString& name) const {
     const int i = fieldIndex(name);
@@ -165,7 +174,9 @@ const Value& Recordset::value(int field) const {
     return cell(pos_, field);
 }
 
-const Value& Recordset::value(const QString& field) const { return value(fieldIndexOrThrow(field)); }
+const Value& Recordset::value(const QString& field) const {
+    return value(fieldIndexOrThrow(field));
+}
 
 void Recordset::setValue(const QString& field, const Value& v) {
     const int f = fieldIndexOrThrow(field);
@@ -194,7 +205,8 @@ int compareValues(const Value& a, const Value& b) {
     if (numeric(a, x) && b.isText()) {
         if (auto d = base::parseNumber(b.asText())) return x < *d ? -1 : (x > *d ? 1 : 0);
         if (a.isDate()) {
-            if (auto d = base::DateTime::parse(b.asText())) return x < d->serial() ? -1 : (x > d->serial() ? 1 : 0);
+            if (auto d = base::DateTime::parse(b.asText()))
+                return x < d->serial() ? -1 : (x > d->serial() ? 1 : 0);
         }
     }
     if (numeric(b, y) && a.isText()) return -compareValues(b, a);
@@ -204,13 +216,16 @@ int compareValues(const Value& a, const Value& b) {
 bool likeMatch(const QString& text, const QString& pattern) {
     QString re;
     for (QChar c : pattern) {
-        if (c == QLatin1Char('*') || c == QLatin1Char('%')) re += QLatin1String(".*");
-        else if (c == QLatin1Char('?') || c == QLatin1Char('_')) re += QLatin1Char('.');
-        else re += QRegularExpression::escape(QString(c));
+        if (c == QLatin1Char('*') || c == QLatin1Char('%'))
+            re += QLatin1String(".*");
+        else if (c == QLatin1Char('?') || c == QLatin1Char('_'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(c));
     }
-    QRegularExpression rx(QStringLiteral("^") + re + QStringLiteral("$"),
-                          QRegularExpression::CaseInsensitiveOption |
-                              QRegularExpression::DotMatchesEverythingOption);
+    QRegularExpression rx(
+        QStringLiteral("^") + re + QStringLiteral("$"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     return rx.match(text).hasMatch();
 }
 
@@ -218,16 +233,20 @@ bool likeMatch(const QString& text, const QString& pattern) {
 
 bool Recordset::find(const QString& criterion, int skipRows, bool forward) {
     static const QRegularExpression re(
-        QStringLiteral("^\\s*\\[?([^\\]<>=!\\s]+)\\]?\\s*(<>|<=|>=|=|<|>|\\blike\\b)\\s*(.*?)\\s*$"),
+        QStringLiteral(
+            "^\\s*\\[?([^\\]<>=!\\s]+)\\]?\\s*(<>|<=|>=|=|<|>|\\blike\\b)\\s*(.*?)\\s*$"),
         QRegularExpression::CaseInsensitiveOption);
     const auto m = re.match(criterion);
     if (!m.hasMatch())
-        throw base::Error(3001, QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another."));
+        throw base::Error(3001,
+                          QStringLiteral("Arguments are of the wrong type, are out of acceptable "
+                                         "range, or are in conflict with one another."));
     const int f = fieldIndexOrThrow(m.captured(1));
     const QString op = m.captured(2).toLower();
     QString lit = m.captured(3);
     Value target;
-    if (lit.size() >= 2 && (lit.startsWith(QLatin1Char('\'')) || lit.startsWith(QLatin1Char('"')))) {
+    if (lit.size() >= 2 &&
+        (lit.startsWith(QLatin1Char('\'')) || lit.startsWith(QLatin1Char('"')))) {
         lit = lit.mid(1, lit.size() - 2);
         lit.replace(QLatin1String("''"), QLatin1String("'"));
         target = Value(lit);
@@ -249,15 +268,22 @@ bool Recordset::find(const QString& criterion, int skipRows, bool forward) {
     for (int r = start; forward ? r < rows_ : r >= 0; r += forward ? 1 : -1) {
         const Value& v = cell(r, f);
         bool ok;
-        if (op == QLatin1String("like")) ok = !v.isNullOrEmpty() && likeMatch(v.toText(), target.toText());
+        if (op == QLatin1String("like"))
+            ok = !v.isNullOrEmpty() && likeMatch(v.toText(), target.toText());
         else {
             const int c = compareValues(v, target);
-            if (op == QLatin1String("=")) ok = c == 0;
-            else if (op == QLatin1String("<>")) ok = c != 0;
-            else if (op == QLatin1String("<")) ok = c < 0;
-            else if (op == QLatin1String(">")) ok = c > 0;
-            else if (op == QLatin1String("<=")) ok = c <= 0;
-            else ok = c >= 0;
+            if (op == QLatin1String("="))
+                ok = c == 0;
+            else if (op == QLatin1String("<>"))
+                ok = c != 0;
+            else if (op == QLatin1String("<"))
+                ok = c < 0;
+            else if (op == QLatin1String(">"))
+                ok = c > 0;
+            else if (op == QLatin1String("<="))
+                ok = c <= 0;
+            else
+                ok = c >= 0;
         }
         if (ok) {
             pos_ = r;
@@ -276,8 +302,10 @@ void Recordset::sort(const QString& order) {
     std::vector<Key> keys;
     for (const QString& part : order.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         QStringList words = part.simplified().split(QLatin1Char(' '));
-        bool desc = words.size() > 1 && words.last().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
-        if (words.size() > 1 && (desc || words.last().compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0))
+        bool desc = words.size() > 1 &&
+                    words.last().compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        if (words.size() > 1 &&
+            (desc || words.last().compare(QLatin1String("asc"), Qt::CaseInsensitive) == 0))
             words.removeLast();
         QString name = words.join(QLatin1Char(' '));
         name.remove(QLatin1Char('[')).remove(QLatin1Char(']'));

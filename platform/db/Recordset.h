@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -93,6 +94,14 @@ private:
     int fieldIndexOrThrow(const QString& name) const;
 
     std::vector<Field> fields_;
+    // The last names fields were asked by, held (so their text stays where it is)
+    // with the answer: a report asks by the same few names row after row.
+    struct NameAsked {
+        QString name;
+        int index = -1;
+    };
+    mutable std::array<NameAsked, 8> asked_;
+    mutable unsigned nextAsked_ = 0;
     // Reading a cell turns it into a held Value: that changes how it is kept, never
     // what it holds, hence mutable. A deque, because a held Value never moves.
     mutable std::vector<Cell> cells_;

@@ -28,6 +28,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "masters/PickListTesting.h"
+#include "platform/ui/DeleteWindows.h"
 #include "platform/ui/Grid.h"
 
 namespace bookingtest {
@@ -56,8 +57,8 @@ public:
     }
     void TearDown() override {
         main.reset();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<booking::frmnewAcceptTest*>(w)) delete w;
+        ui::DeleteWindowsWhere(
+            [](QWidget* w) { return qobject_cast<booking::frmnewAcceptTest*>(w) != nullptr; });
     }
 
     void follow(booking::frmnewAcceptTest* s) {

@@ -20,6 +20,7 @@
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "controls/printframe/PrintFrame.h"
+#include "platform/ui/DeleteWindows.h"
 #include "platform/ui/Grid.h"
 #include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
@@ -37,8 +38,7 @@ protected:
         core::EnsureTable(core::QueryAnalysisDeclarations(), "qorQueryAnalyse");
     }
     void TearDown() override {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == "frmQryAnalyse") delete w;
+        ui::DeleteWindowsWhere([](QWidget* w) { return w->objectName() == "frmQryAnalyse"; });
         LabDatabaseTest::TearDown();
     }
     void record(int id, const QString& text, double seconds, int kind) {

@@ -20,6 +20,7 @@
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "controls/datepicker/zvDate.h"
+#include "platform/ui/DeleteWindows.h"
 #include "platform/ui/Grid.h"
 #include "support/ScriptedPrompter.h"
 #include "support/WhenShown.h"
@@ -75,12 +76,10 @@ protected:
         QApplication::setActiveWindow(frame.get());
     }
     void TearDown() override {
-        QList<QPointer<QWidget>> windows;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("frmViewHistory") ||
-                w->objectName() == QLatin1String("frmsetting"))
-                windows << w;
-        for (const QPointer<QWidget>& w : windows) delete w.data();
+        ui::DeleteWindowsWhere([](QWidget* w) {
+            return w->objectName() == QLatin1String("frmViewHistory") ||
+                   w->objectName() == QLatin1String("frmsetting");
+        });
         frame.reset();
         db.reset();
         lab.close();

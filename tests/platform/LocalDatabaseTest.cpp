@@ -385,6 +385,46 @@ TEST_F(LocalDatabase, RecordsetWalksFindsAndSorts) {
     }
 }
 
+// format keeps its last answer for the rows that repeat a value: each row must still
+// get its own value's text in its own pattern, whatever the row before it asked.
+TEST_F(LocalDatabase, FormatAnswersEachRowWhateverTheRowBeforeAsked) {
+    db::Recordset rs = conn->query(
+        "select format(d, p) from (select 1 as n, tdate as d, 'dd/MMM/yyyy' as p from labm where "
+        "labno = 'LB1' union all select 2, tdate, 'dd/MMM/yyyy' from labm where labno = 'LB1' "
+        "union all select 3, tdate, 'yyyy' from labm where labno = 'LB1' union all select 4, "
+        "tdate, 'dd/MMM/yyyy' from labm where labno = 'LB2' union all select 5, 45000, 'yyyy' "
+        "union all select 6, '45000', '0.0' union all select 7, 45000, '0.0' union all select "
+        "8, null, '0.0') order by n");
+    QStringList texts;
+    for (; !rs.eof(); rs.moveNext())
+        texts << (rs.value(0).isNull() ? QString("<null>") : rs.value(0).toText());
+    EXPECT_EQ(texts, (QStringList{"05/Jan/2024", "05/Jan/2024", "2024", "31/Jan/2024", "2023",
+                                  "45000.0", "45000.0", "<null>"}));
+}
+
+// A field asked by name is found by the name's text, not by where the text lies:
+// names asked row after row, names built anew, a name changed after it was asked.
+TEST_F(LocalDatabase, FieldsAreFoundByTheirNamesHoweverTheNameIsHeld) {
+    db::Recordset rs = conn->query("select labno, pname, amount from labm order by labno");
+    const QString pname = QStringLiteral("pname");
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(rs.fieldIndex(pname), 1);
+        EXPECT_EQ(rs.fieldIndex(QString("AMOUNT")), 2);
+        EXPECT_EQ(rs.fieldIndex(QString("labm.labno")), 0);
+        EXPECT_EQ(rs.fieldIndex(QString("nosuch")), -1);
+    }
+    QString name = QStringLiteral("labno");
+    name.detach();
+    EXPECT_EQ(rs.fieldIndex(name), 0);
+    name[0] = QLatin1Char('x');  // the same string, now another name
+    EXPECT_EQ(rs.fieldIndex(name), -1);
+    // More names than are kept, then the first again.
+    for (const char* n : {"labno", "pname", "amount", "a", "b", "c", "d", "e", "f", "g"})
+        (void)rs.fieldIndex(QString::fromLatin1(n));
+    EXPECT_EQ(rs.fieldIndex(pname), 1);
+    EXPECT_EQ(rs["pname"].toText(), "Asha");
+}
+
 // Rows are kept compact and a cell becomes a Value when first read: what a caller
 // holds must stay what it read while the recordset moves, sorts, is copied or edited.
 TEST_F(LocalDatabase, RecordsetValuesStayWhatTheyReadWhileItMovesSortsAndChanges) {

@@ -4,6 +4,7 @@
 #include "app/reports/frmpanelrep.h"
 #include "app/reports/frmproreport.h"
 #include "app/reports/frmreffby.h"
+#include "support/TabularOutputs.h"
 
 using namespace reportstest;
 using testsupport::whenShown;
@@ -114,6 +115,32 @@ TEST_P(BookingLists, ProReportListsTheLinkedConsultantsBookings) {
     leave(s->ProCode);
     prompts.expectMessage("Sorry No data found");
     press(s, "cmdPreview");
+}
+
+// The text output byte for byte: the consultants' groups with the sums of the
+// amount and the paid amount, the PRO's consultants with the sums of the amount,
+// and the grand totals.
+TEST_P(BookingLists, ConsultantsAndProReportsPrintTheirTextByteForByte) {
+    lab.setSetting("sypg12inch", "N");
+    lab.setSetting("syreprundat", "N");
+    lab.setSetting("syleft", "0");
+    record(true);
+    auto* s = open<reports::frmreffby>("Mnureffconsrep");
+    setRange(s);
+    tick({"Dr One", "O'Brien"});
+    s->Command1->click();
+    testsupport::expectGolden(QStringLiteral(CORV_REPORTS_GOLDEN), "consultants.txt",
+                              testsupport::draftPreviewOf([&] { press(s, "cmdFile"); }),
+                              lab.folder.file("."));
+
+    auto* pro = open<reports::frmproreport>("proreport");
+    setRange(pro);
+    whenShown("lISTfORM", [](QWidget* list) { testsupport::chooseInList(list, "PRO1"); });
+    type(pro->ProCode, "");
+    leave(pro->ProCode);
+    testsupport::expectGolden(QStringLiteral(CORV_REPORTS_GOLDEN), "pro.txt",
+                              testsupport::draftPreviewOf([&] { press(pro, "cmdFile"); }),
+                              lab.folder.file("."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BookingLists,

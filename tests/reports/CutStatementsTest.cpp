@@ -124,7 +124,7 @@ protected:
 
 TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
     QStringList all;
-    for (int n = 1; n <= 13; ++n) {
+    for (int n = 1; n <= 14; ++n) {
         consultant(QStringLiteral("DR%1").arg(n));
         all << QStringLiteral("DR%1").arg(n);
     }
@@ -165,6 +165,10 @@ TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
     ASSERT_TRUE(booking::CancelLabBooking(cancelled, "wrong patient"));
     const QString balance = bookFor("DR13", {{"GLU", 1000}}, 0, {}, 400);
     payLater(balance, 100, at(12));
+    // Two cut rows of one department: the larger percent counts.
+    deptCut("DR14", "BIO", 5);
+    deptCut("DR14", "BIO", 15);
+    const QString twoRows = bookFor("DR14", {{"GLU", 200}});
 
     auto* s = statement<reports::FRMCONSULTANCUTS>("mnuconscutrep");
     ASSERT_TRUE(s);
@@ -186,7 +190,7 @@ TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
         {halfUp, {"38", "38", "38"}},        {halfDown, {"36", "36", "36"}},
         {negative, {"10", "-30", "-30"}},    {gone, {"20", "20", "20"}},
         {profile, {"68", "68", "68"}},       {cancelled, {"0", "0", "0"}},
-        {balance, {"0", "0", "0"}}};
+        {balance, {"0", "0", "0"}},          {twoRows, {"30", "30", "30"}}};
     for (int k = 0; k < 3; ++k) {
         SCOPED_TRACE(std::string(settings[k].afterConcession) + "/" + settings[k].collectorNoCut);
         lab.setSetting("lbcutaftconc", settings[k].afterConcession);

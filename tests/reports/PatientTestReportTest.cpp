@@ -2,7 +2,6 @@
 // line per lab number and booked item, and printed as it was filled.
 #include "ReportsFixture.h"
 #include "app/reports/frmtstrep.h"
-#include "platform/ui/Grid.h"
 
 using namespace reportstest;
 using reports::frmtstrep;
@@ -33,7 +32,8 @@ protected:
     }
     static QStringList gridColumn(frmtstrep* s, int c) {
         QStringList out;
-        for (int r = 1; r < s->MSHFlexGrid1->rows(); ++r) out << s->MSHFlexGrid1->textMatrix(r, c);
+        const QAbstractItemModel* m = s->MSHFlexGrid1->model();
+        for (int r = 0; r < m->rowCount(); ++r) out << m->index(r, c).data().toString();
         return out;
     }
     QString a, b, c;
@@ -48,6 +48,9 @@ TEST_P(PatientTests, TheFillListsEachBookedItemOnceAtItsRate) {
     EXPECT_EQ(s->cmdok->styleSheet(), "background-color: rgb(192, 192, 192);");
     s->zvDate1->setValue(at(5, 0));
     s->zvDate2->setValue(at(6, 0));
+    // A booking dated outside the period whose test rows lie inside it is listed
+    // with its own details.
+    setTime(b, at(1, 9));
     s->cmdok->click();
     // The removed test is left out; the profile is one line at 600; the last row is empty.
     EXPECT_EQ(gridColumn(s, 4), (QStringList{a, a, b, ""}));
@@ -55,7 +58,13 @@ TEST_P(PatientTests, TheFillListsEachBookedItemOnceAtItsRate) {
     EXPECT_EQ(gridColumn(s, 2), (QStringList{"80", "600", "80", ""}));
     EXPECT_EQ(gridColumn(s, 3).first(), "Asha Rao");
     EXPECT_EQ(gridColumn(s, 7).first(), "Dr One");
-    EXPECT_EQ(gridColumn(s, 0).first(), "05/12/2023");
+    EXPECT_EQ(gridColumn(s, 0), (QStringList{"05/12/2023", "05/12/2023", "01/12/2023", ""}));
+    EXPECT_EQ(gridColumn(s, 3)[2], "Asha Rao");
+    // Every other row striped from the first.
+    const QAbstractItemModel* m = s->MSHFlexGrid1->model();
+    EXPECT_EQ(m->index(0, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
+    EXPECT_FALSE(m->index(1, 3).data(Qt::BackgroundRole).isValid());
+    EXPECT_EQ(m->index(2, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
 }
 
 TEST_P(PatientTests, ThePrintShowsTheLastFillAndOnlyTheDateWithoutWidths) {

@@ -169,6 +169,17 @@ protected:
         }
         return out;
     }
+    // The rows of a list shown through a model, cell by cell.
+    static std::vector<QStringList> gridRows(const QTableView* v) {
+        std::vector<QStringList> out;
+        const QAbstractItemModel* m = v->model();
+        for (int r = 0; r < m->rowCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < m->columnCount(); ++c) cells << m->index(r, c).data().toString();
+            out.push_back(cells);
+        }
+        return out;
+    }
     void setTime(const QString& labNo, const base::DateTime& when) {
         lab.conn->execute(QStringLiteral("update labm set tdate = ? where labno = ?"),
                           {when, labNo});

@@ -84,6 +84,10 @@ TEST_P(Workload, CountsTheTestsBookedByThemselvesInThePeriod) {
     EXPECT_EQ(list->windowTitle(), "Patients For The Test : Test ALT");
     EXPECT_EQ(list->Label1->text(), "Test WorkLoad Report from 05/Dec/2023 to 06/Dec/2023");
     EXPECT_EQ(list->lblcap2->text(), "for Test Test ALT");
+    QStringList captions;
+    for (int c = 0; c < list->ydisplay->model()->columnCount(); ++c)
+        captions << list->ydisplay->model()->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(captions, (QStringList{"Date", "Lab No.", "Patient Name", "Age", "Sex", "Result"}));
     EXPECT_EQ(gridRows(list->ydisplay),
               (std::vector<QStringList>{{"05/Dec/2023", a, "Asha Rao", "34", "F", ""},
                                         {"06/Dec/2023", b, "Asha Rao", "34", "F", ""}}));
@@ -156,7 +160,7 @@ TEST_P(Workload, ThePatientListPrintsTheRowsItWasFilledWith) {
     emit s->fg1->cellDoubleClicked(1, 0);
     list = lastList();
     ASSERT_TRUE(list);
-    EXPECT_EQ(list->ydisplay->rows(), 1);
+    EXPECT_EQ(list->ydisplay->model()->rowCount(), 0);
     prompts.expectMessage("No data found");
     press(list, "cmdPreview");
     EXPECT_EQ(jobs.size(), 1u);

@@ -55,6 +55,10 @@ private:
     void row(bool grouped);
     void textCell(PreviewLabel& first, const prnclass& c, const base::Value& v, bool grouped,
                   double& rowBottom);
+    // The totals of the group that ended, where the walk of the records left the
+    // lines: its sub-group's, when the report has sub-groups, and the main group's
+    // when it ended too; each row's caption once.
+    void groupTotals(bool mainEnded, double captionWidth);
     bool groupFooters();
     bool lastFooters();
     void totalPair(const prnclass& c, double y, double captionWidth, const QString& caption,

@@ -351,27 +351,22 @@ void PreviewPageBuilder::endTotalsRow() {
     totalsDrop_ = 0;
 }
 
-bool PreviewPageBuilder::groupFooters() {
+void PreviewPageBuilder::groupTotals(bool mainEnded, double captionWidth) {
     const double ht = job_.htmultfactor;
-    const bool subGroups = !r_.job.group.trimmed().isEmpty();
-    // Every total row is drawn where the page still has room for it; otherwise the
-    // page ends and the next page opens with the totals of the group that ended.
-    const double need = (subGroups ? 1 : 0) + 2 + (r_.job.extraspaceingrp ? 4 : 0) +
-                        (summary_ ? 3 : 0) + (totalsMayDrop() ? 2 : 0);
-    if (!firstRow_ && !roomFor(curline_ + need)) return false;
-    mainHeader_ = true;
-    if (summary_) curline_ += 1;
     auto y = [&] { return (curline_ + extralines_) * 250 + job_.reptop; };
-    if (subGroups) {
-        mainHeader_ = false;
-        job_.TMPGRP = subGroupValue();
+    if (summary_) curline_ += 1;
+    if (!r_.job.group.trimmed().isEmpty()) {
+        bool first = true;
         for (const prnclass& c : r_.Coll) {
             if (!flagY(c.subtotal)) continue;
             labelTot* lt = r_.labelcoll.find(c.varname);
             if (!lt) continue;
             ruleAt(y() + 10);
-            totalPair(c, y(), 2000, QStringLiteral("Sub Total (") + countText(lt->cntsubtot1) + ")",
-                      true, lt->SUBTOT1, c.showdrcr, false);
+            // The caption once, beside the first column's total.
+            totalPair(c, y(), captionWidth,
+                      QStringLiteral("Sub Total (") + countText(lt->cntsubtot1) + ")", first,
+                      lt->SUBTOT1, c.showdrcr, false);
+            first = false;
             ruleAt(lastBottom_ + 10);
             lt->SUBTOT1 = 0;
             lt->cntsubtot1 = 0;
@@ -382,27 +377,44 @@ bool PreviewPageBuilder::groupFooters() {
         curline_ += 1;
     }
     if (summary_) curline_ += 1;
-    headerFlag_ = true;
-    if (!subGroups || mainGroupValue() != job_.dbfld.trimmed().toUpper()) {
-        mainHeader_ = true;
-        bool first = true;
-        for (const prnclass& c : r_.Coll) {
-            if (!flagY(c.subtotal)) continue;
-            labelTot* lt = r_.labelcoll.find(c.varname);
-            if (!lt) continue;
-            if (first) {
-                curline_ += 1;
-                ruleAt(y() + 10);
-            }
-            totalPair(c, y(), 2000, QStringLiteral("Total (") + countText(lt->cntSUBTOT) + ")",
-                      first, lt->subtot, c.showdrcr, false);
-            first = false;
-            ruleAt(lastBottom_ + 10);
-            lt->subtot = 0;
-            lt->cntSUBTOT = 0;
+    if (!mainEnded) return;
+    bool first = true;
+    for (const prnclass& c : r_.Coll) {
+        if (!flagY(c.subtotal)) continue;
+        labelTot* lt = r_.labelcoll.find(c.varname);
+        if (!lt) continue;
+        if (first) {
+            curline_ += 1;
+            ruleAt(y() + 10);
         }
-        endTotalsRow();
-        if (summary_) curline_ += 1;
+        totalPair(c, y(), captionWidth, QStringLiteral("Total (") + countText(lt->cntSUBTOT) + ")",
+                  first, lt->subtot, c.showdrcr, false);
+        first = false;
+        ruleAt(lastBottom_ + 10);
+        lt->subtot = 0;
+        lt->cntSUBTOT = 0;
+    }
+    endTotalsRow();
+    if (summary_) curline_ += 1;
+}
+
+bool PreviewPageBuilder::groupFooters() {
+    const bool subGroups = !r_.job.group.trimmed().isEmpty();
+    // Every total row is drawn where the page still has room for it; otherwise the
+    // page ends and the next page opens with the totals of the group that ended.
+    const double need = (subGroups ? 1 : 0) + 2 + (r_.job.extraspaceingrp ? 4 : 0) +
+                        (summary_ ? 3 : 0) + (totalsMayDrop() ? 2 : 0);
+    if (!firstRow_ && !roomFor(curline_ + need)) return false;
+    mainHeader_ = true;
+    if (subGroups) {
+        mainHeader_ = false;
+        job_.TMPGRP = subGroupValue();
+    }
+    const bool mainEnded = !subGroups || mainGroupValue() != job_.dbfld.trimmed().toUpper();
+    groupTotals(mainEnded, 2000);
+    headerFlag_ = true;
+    if (mainEnded) {
+        mainHeader_ = true;
         job_.dbfld = mainGroupValue();
         newGroup_ = true;
         if (r_.job.extraspaceingrp) curline_ += 4;
@@ -416,44 +428,22 @@ bool PreviewPageBuilder::lastFooters() {
     const double ht = job_.htmultfactor;
     const prnclass& g = r_.Coll.back();
     if (!job_.isPAgeBreakfromFooter) {
+        const bool subGroups = !j.group.trimmed().isEmpty(), grouped = !g.grpfl.trimmed().isEmpty();
         // The closing totals stay together, where the page has room for them.
-        const double need = (j.group.trimmed().isEmpty() ? 0 : 2.04) + 3.04 + 1.25 +
-                            (ht / 250) * maxextralines_ * 3 + (totalsMayDrop() ? 3 : 0);
+        const double need = (subGroups ? 2.04 : 0) + 4.08 + 1.25 + (ht / 250) * maxextralines_ * 3 +
+                            (summary_ ? 3 : 0) + (totalsMayDrop() ? 3 : 0);
         if (!firstRow_ && !roomFor(curline_ + need)) return false;
-        extralines_ = maxextralines_;
-        curline_ += 1;
-        auto y = [&] { return (curline_ + extralines_) * 250 + job_.reptop; };
-        ruleAt(y() - 10);
-        if (!j.group.trimmed().isEmpty()) {
-            for (const prnclass& c : r_.Coll) {
-                if (!flagY(c.subtotal)) continue;
-                labelTot* lt = r_.labelcoll.find(c.varname);
-                if (!lt) continue;
-                ruleAt(y() + 10);
-                // With its Dr/Cr as every other total of the column.
-                totalPair(c, y(), 3000,
-                          QStringLiteral("Sub Total (") + countText(lt->cntsubtot1) + ")", true,
-                          lt->SUBTOT1, c.showdrcr, false);
-                ruleAt(lastBottom_ + 10);
-                lt->SUBTOT1 = 0;
-                lt->cntsubtot1 = 0;
-            }
-            endTotalsRow();
-            curline_ += (ht / 250) * extralines_ + 0.04 + 1;
-        }
-        if (!g.grpfl.trimmed().isEmpty()) {
-            for (const prnclass& c : r_.Coll) {
-                if (!flagY(c.subtotal)) continue;
-                labelTot* lt = r_.labelcoll.find(c.varname);
-                if (!lt) continue;
-                totalPair(c, y(), 3000, QStringLiteral("Total (") + countText(lt->cntSUBTOT) + ")",
-                          true, lt->subtot, c.showdrcr, false);
-                lt->subtot = 0;
-                lt->cntSUBTOT = 0;
-            }
-            endTotalsRow();
-        }
-        curline_ += (ht / 250) * extralines_ + 0.04 + 2;
+        // The last group's totals stand where every other group's do: past the
+        // lines of its last row, as the walk of the records moves on before a
+        // group's totals.
+        if (maxextralines_ != 0) extralines_ = maxextralines_;
+        if (!summary_) curline_ += (ht / 250) * extralines_ + 0.04 + 1;
+        extralines_ = 0;
+        if (subGroups || grouped)
+            groupTotals(grouped, 3000);
+        else
+            ruleAt(curline_ * 250 + job_.reptop - 10);  // the rows' closing rule
+        curline_ += 0.04 + 2;
         if (j.showgt) {
             const double gy = curline_ * 250 + job_.reptop;
             bool drawn = false;
@@ -466,7 +456,7 @@ bool PreviewPageBuilder::lastFooters() {
                               core::FormatAmount(lt->cntGtot, core::WholeNumberForm, false, true, 0,
                                                  false, std::nullopt, -1) +
                               "): ->",
-                          true, lt->gtot, c.showdrcr, true);
+                          !drawn, lt->gtot, c.showdrcr, true);
                 drawn = true;
             }
             // The band shades the grand total row: none without one.

@@ -362,6 +362,49 @@ TEST_P(PreviewWindow, WrappedTextsGroupsTotalsAndTheClosingLines) {
     EXPECT_TRUE(w->isReportCompleted());
 }
 
+// Every group's totals stand alike below its last row, the last group's too, and
+// each total row carries its caption once, however many columns it totals.
+TEST_P(PreviewWindow, EveryGroupsTotalsStandAlikeWithTheirCaptionOnce) {
+    booking(QStringLiteral("L1"), QStringLiteral("01/Mar/2026"), QStringLiteral("P1"), 10,
+            QStringLiteral("C1"));
+    booking(QStringLiteral("L2"), QStringLiteral("01/Mar/2026"), QStringLiteral("P2"), 20,
+            QStringLiteral("C1"));
+    booking(QStringLiteral("L3"), QStringLiteral("02/Mar/2026"), QStringLiteral("P3"), 30,
+            QStringLiteral("C2"));
+    booking(QStringLiteral("L4"), QStringLiteral("03/Mar/2026"), QStringLiteral("P4"), 40,
+            QStringLiteral("C3"));
+    printing::ReportColumns cols;
+    ColumnOptions byConsultant;
+    byConsultant.group = QStringLiteral("refcon");
+    AddReportColumn(cols, QStringLiteral("Name"), QStringLiteral("patname"), 10, byConsultant);
+    ColumnOptions money = byConsultant;
+    money.totals = true;
+    AddReportColumn(cols, QStringLiteral("Amount"), QStringLiteral("amt"), 12, money);
+    AddReportColumn(cols, QStringLiteral("Twice"), QStringLiteral("twice"), 12, money);
+    printing::ReportJob job;
+    job.titles[0] = QStringLiteral("Bookings by consultant");
+    testform* w = run(cols, job,
+                      QStringLiteral("select labm.*, amt * 2 as twice from labm order by refcon, "
+                                     "labno"));
+    ASSERT_NE(w, nullptr);
+    const auto items = itemsOf(*w);
+    auto tops = [&](const QString& text) {
+        std::vector<int> out;
+        for (const Item& i : items)
+            if (i.kind == QLatin1String("text") && i.text.trimmed() == text) out.push_back(i.top);
+        return out;
+    };
+    const std::vector<int> two = tops(QStringLiteral("Total (2)")),
+                           one = tops(QStringLiteral("Total (1)"));
+    ASSERT_EQ(two.size(), 1u);
+    ASSERT_EQ(one.size(), 2u);  // C2's and C3's
+    EXPECT_EQ(tops(QStringLiteral("Grand Total (4): ->")).size(), 1u);
+    const int below = two[0] - tops(QStringLiteral("P2")).at(0);
+    EXPECT_GT(below, 0);
+    EXPECT_EQ(one[0] - tops(QStringLiteral("P3")).at(0), below);
+    EXPECT_EQ(one[1] - tops(QStringLiteral("P4")).at(0), below) << "the last group's totals";
+}
+
 TEST_P(PreviewWindow, PagesAreBuiltOnceAndEveryCommandActsOnTheWholeChain) {
     bookings(150);
     printing::ReportColumns cols;
