@@ -336,6 +336,17 @@ protected:
 
     // ---- the panel's own rate for the profile ----
 
+    // Takes away the four rights (view, add, change, delete) of one area's row on
+    // the rights screen, N typed in each cell as its users do.
+    static void takeAwayRights(shell::FRMSECROLE* rights, int row) {
+        for (int col = 2; col <= 5; ++col) {
+            rights->fg1->setFocus();
+            rights->fg1->setCurrent(row, col);
+            QTest::keyClick(rights->fg1, 'N');
+            QTest::keyClick(rights->Text1, Qt::Key_Return);
+        }
+    }
+
     void givePanelRate() {
         addMasterRow("mnupanel", {{"code", "P1"}, {"Name", "Alpha Insurance"}});
         EXPECT_EQ(rows("select code, name from Panel"), QStringList{"P1|Alpha Insurance"});
@@ -451,13 +462,7 @@ protected:
         QTest::mouseClick(rights->cmgo, Qt::LeftButton);
         settle();
         // Every area but the booking's (the first row) taken away.
-        for (int row = 2; row <= 7; ++row)
-            for (int col = 2; col <= 5; ++col) {
-                rights->fg1->setFocus();
-                rights->fg1->setCurrent(row, col);
-                QTest::keyClick(rights->fg1, 'N');
-                QTest::keyClick(rights->Text1, Qt::Key_Return);
-            }
+        for (int row = 2; row <= 7; ++row) takeAwayRights(rights, row);
         prompts.expectMessage(QStringLiteral("Data Saved"));
         click(rights, "cmdsave");
         EXPECT_EQ(rows("select actcode, allowview, allowadd, allowmod, allowdel from userperm "

@@ -330,12 +330,7 @@ protected:
             const QString area = rights->fg1->textMatrix(row, 1).trimmed();
             if (area.isEmpty() || area == QLatin1String("PT") || area == QLatin1String("PR"))
                 continue;
-            for (int col = 2; col <= 5; ++col) {
-                rights->fg1->setFocus();
-                rights->fg1->setCurrent(row, col);
-                QTest::keyClick(rights->fg1, 'N');
-                QTest::keyClick(rights->Text1, Qt::Key_Return);
-            }
+            takeAwayRights(rights, row);
         }
         prompts.expectMessage(QStringLiteral("Data Saved"));
         click(rights, "cmdsave");
