@@ -67,19 +67,20 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
     out += QLatin1StringView(text, at - text);
 }
 
-// A text between quotes: quotes doubled, then escaped as xmlEscape escapes (&, <
-// and > as entities, a CR as its reference), in one pass that copies the runs
-// between them whole.
-void appendPortalText(QString& out, QStringView text) {
-    out += QLatin1Char('\'');
+// Appends the text escaped as the portal reads its query list (&, < and > as
+// entities, a CR as its reference), in one pass that copies the runs between
+// them whole. As a quoted literal's body its quotes are doubled too and a NUL is
+// refused.
+void appendPortalEscaped(QString& out, QStringView text, bool literal) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QLatin1StringView entity;
         switch (text[i].unicode()) {
             case 0:
-                base::refuseNul(text.toString());
+                if (literal) base::refuseNul(text.toString());
                 continue;
             case '\'':
+                if (!literal) continue;
                 entity = QLatin1StringView("''");
                 break;
             case '&':
@@ -102,6 +103,12 @@ void appendPortalText(QString& out, QStringView text) {
         from = i + 1;
     }
     out += text.mid(from);
+}
+
+// A text between quotes, its body escaped as a literal.
+void appendPortalText(QString& out, QStringView text) {
+    out += QLatin1Char('\'');
+    appendPortalEscaped(out, text, true);
     out += QLatin1Char('\'');
 }
 
@@ -315,13 +322,11 @@ std::optional<db::Recordset> readRowsResult(const QString& reply) {
 }
 
 QString xmlEscape(const QString& text) {
-    QString s = text;
-    s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
-    s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
-    s.replace(QLatin1Char('>'), QLatin1String("&gt;"));
     // The portal reads the query list as XML, which folds a literal CR LF of a
     // value (a paragraph result's line end) into LF; a reference it restores.
-    s.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    QString s;
+    s.reserve(text.size());
+    appendPortalEscaped(s, text, false);
     return s;
 }
 
