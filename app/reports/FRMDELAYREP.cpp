@@ -1,9 +1,11 @@
 #include "FRMDELAYREP.h"
 
+#include <QHash>
 #include <QPushButton>
 
 #include "app/core/Conversions.h"
 #include "app/core/HoverColours.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/printframe/PrintFrame.h"
@@ -54,21 +56,38 @@ void FRMDELAYREP::Defaultcolor() {
 
 void FRMDELAYREP::cmdok_Click() {
     const ReportPeriod p = period();
+    // The tests that carry a report time, a few of the library, read once with
+    // their cells as the grid shows them; each booked row then only names its test.
+    QHash<QString, std::vector<QStringList>> tests;
+    {
+        db::Recordset rs = openReport(
+            QStringLiteral("select code, name, rptime, rate from testlib where rptime > 0"), {});
+        for (; !rs.eof(); rs.moveNext()) {
+            const QString code = core::ToStr(rs.value(0));
+            tests[core::TrimUpper(code)].push_back({code, core::ToStr(rs.value(1)),
+                                                    core::ToStr(rs.value(2)),
+                                                    core::ToStr(rs.value(3))});
+        }
+    }
     // Every test row of the period through labtest(tdate), composite members and
-    // cancelled bookings as well.
-    const QString sql =
-        QStringLiteral(
-            "select TL.code as Test_Code, TL.name as Test_Name, TL.rptime as Report_Time, "
-            "TL.rate as Test_Rate from labtest T inner join testlib TL on T.tcode = TL.code "
-            "where TL.rptime > 0") +
-        p.condition(QStringLiteral("T.tdate")) + QStringLiteral(" order by T.tdate");
-    db::Recordset rs = openReport(sql, p.params());
-    std::vector<QStringList> rows;
+    // cancelled bookings as well. A booked code finds its test as the database
+    // matches codes (without case and trailing blanks), worked out once per code.
+    std::vector<const QStringList*> rows;
+    db::Recordset rs =
+        openReport(QStringLiteral("select T.tcode from labtest T where 1 = 1") +
+                       p.condition(QStringLiteral("T.tdate")) + QStringLiteral(" order by T.tdate"),
+                   p.params());
+    QHash<QString, const std::vector<QStringList>*> ofCode;
+    rows.reserve(size_t(rs.recordCount()));
     for (; !rs.eof(); rs.moveNext()) {
-        QStringList cells;
-        for (const char* f : {"Test_Code", "Test_Name", "Report_Time", "Test_Rate"})
-            cells << core::ToStr(rs.value(QString::fromLatin1(f)));
-        rows.push_back(cells);
+        const QString code = core::ToStr(rs.value(0));
+        auto known = ofCode.constFind(code);
+        if (known == ofCode.cend()) {
+            const auto test = tests.constFind(core::TrimUpper(code));
+            known = ofCode.insert(code, test == tests.cend() ? nullptr : &*test);
+        }
+        if (*known)
+            for (const QStringList& cells : **known) rows.push_back(&cells);
     }
     rs.close();
     MSHFlexGrid1->setRedraw(false);
@@ -78,8 +97,8 @@ void FRMDELAYREP::cmdok_Click() {
     static const char* captions[] = {"Test_Code", "Test_Name", "Report_Time", "Test_Rate"};
     for (int c = 0; c < 4; ++c) MSHFlexGrid1->setTextMatrix(0, c, QString::fromLatin1(captions[c]));
     int r = 1;
-    for (const QStringList& cells : rows) {
-        for (int c = 0; c < 4; ++c) MSHFlexGrid1->setTextMatrix(r, c, cells[c]);
+    for (const QStringList* cells : rows) {
+        for (int c = 0; c < 4; ++c) MSHFlexGrid1->setTextMatrix(r, c, (*cells)[c]);
         ++r;
     }
     MSHFlexGrid1->setRedraw(true);
