@@ -2,6 +2,7 @@
 // screens hand them to the report, hand-computed, on both databases.
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QRegularExpression>
 
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
@@ -23,6 +24,33 @@ struct Item {
     const char* code;
     double rate;
 };
+
+// The cells of every row of a page's tables, without their tags, trimmed.
+std::vector<QStringList> htmlTableRows(const QByteArray& page) {
+    const auto options =
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    static const QRegularExpression row("<tr[^>]*>(.*?)</tr>", options),
+        cell("<td[^>]*>(.*?)</td>", options), tag("<[^>]*>");
+    std::vector<QStringList> rows;
+    for (auto r = row.globalMatch(QString::fromUtf8(page)); r.hasNext();) {
+        QStringList cells;
+        const QString inner = r.next().captured(1);
+        for (auto c = cell.globalMatch(inner); c.hasNext();)
+            cells << c.next().captured(1).remove(tag).trimmed();
+        rows.push_back(cells);
+    }
+    return rows;
+}
+
+// The lines of pdftotext's layout with their runs of blanks made one, empty ones left out.
+QStringList layoutLines(const QString& pages) {
+    QStringList out;
+    for (const QString& line : pages.split('\n')) {
+        const QString l = line.simplified();
+        if (!l.isEmpty()) out << l;
+    }
+    return out;
+}
 
 class CutStatements : public ReportScreens {
 protected:
@@ -413,13 +441,28 @@ TEST_P(CutStatements, ReferredByStatementOutputs) {
                               testsupport::draftPreviewOf([&] { press(s, "cmdFile"); }),
                               lab.folder.file("."));
 
-    // HTML, well formed; "Summary Only" leaves the totals alone.
+    // HTML, well formed; "Summary Only" leaves the group captions and the totals
+    // alone. By hand: DR1 10 % of GLU's 375 (37.5, to the even 38) and of LFT's
+    // 600 less its 10 % concession (54), nothing on CBC in HAEM; DR2 20 % of CBC.
     s->Check1->setChecked(true);
     const QByteArray page =
         testsupport::htmlOutputOf([&] { press(s, "cmdHTML"); }, lab.folder.file("."));
     EXPECT_TRUE(page.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023"));
-    EXPECT_TRUE(page.contains("DR DR1 (01/Dec/23 to 31/Dec/23)"));
-    EXPECT_FALSE(page.contains("LB-0000001"));
+    for (const char* labNo : {"LB-0000001", "LB-0000002", "LB-0000003"})
+        EXPECT_FALSE(page.contains(labNo)) << labNo;
+    std::vector<QStringList> table = htmlTableRows(page);
+    ASSERT_EQ(table.size(), 6u) << page.toStdString();
+    EXPECT_EQ(table[0].mid(4), (QStringList{"Total Amt", "Conc.", "Net Amt", "CUT", "Profile Test",
+                                            "ALG", "BIO", "HAEM"}));
+    const std::vector<QStringList> figures{
+        {"DR DR1 (01/Dec/23 to 31/Dec/23)"},
+        {"Total (2)", "", "", "", "1,125.00", "75.00", "1,050.00", "92.00", "600.00", "0", "375.00",
+         "150.00"},
+        {"DR DR2 (01/Dec/23 to 31/Dec/23)"},
+        {"Total (1)", "", "", "", "150.00", "0", "150.00", "30.00", "0", "0", "0", "150.00"},
+        {"Grand total (3)", "", "", "", "1,275.00", "75.00", "1,200.00", "122.00", "600.00", "0",
+         "375.00", "300.00"}};
+    EXPECT_EQ(std::vector<QStringList>(table.begin() + 1, table.end()), figures);
 
     // The PDF from the preview.
     s->Check1->setChecked(false);
@@ -428,8 +471,18 @@ TEST_P(CutStatements, ReferredByStatementOutputs) {
         testsupport::previewPdfOf([&] { press(s, "cmdPreview"); }, lab.folder.file("."));
     EXPECT_TRUE(testsupport::qpdfCheck(pdf));
     const QString pages = testsupport::pdfPageTexts(pdf).join("\n");
-    EXPECT_TRUE(pages.contains("STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023")) << pages.toStdString();
-    EXPECT_TRUE(pages.contains("LB-0000003")) << pages.toStdString();
+    EXPECT_EQ(
+        layoutLines(pages),
+        (QStringList{"Page No. 1", "STATEMENT FROM 01/Dec/2023 TO 31/Dec/2023",
+                     "Lab No. Date Name Test Codes Total Amt Conc. Net Amt CUT Profile Test "
+                     "ALG BIO HAEM",
+                     "DR DR1 (01/Dec/23 to 31/Dec/23)",
+                     "LB-0000001 10/12/23 Asha Rao GLU 375 375 38 375",
+                     "LB-0000002 10/12/23 Asha Rao LFT,CBC 750 75 675 54 600 150",
+                     "Total (2) 1125 75 1050 92 600 375 150", "DR DR2 (01/Dec/23 to 31/Dec/23)",
+                     "LB-0000003 10/12/23 Asha Rao CBC 150 150 30 150", "Total (1) 150 150 30 150",
+                     "G. Total (3) 1275 75 1200 122 600 375 300"}))
+        << pages.toStdString();
 }
 
 // A month of 30,000 bookings of 20 consultants: every consultant's cut, amount
