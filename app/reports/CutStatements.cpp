@@ -38,13 +38,18 @@ Query departmentsQuery(const CutStatementRequest& r) {
     return {sql + QStringLiteral(" order by code"), {}};
 }
 
-Query bookingsQuery(const CutStatementRequest& r) {
+// With `balance`, each booking's balance as the lab balance routine works it out,
+// from the booking's own voucher rows (accounts(refno, tc)).
+Query bookingsQuery(const CutStatementRequest& r, bool balance) {
     const QString sql =
         QStringLiteral(
             "select labm.labno, labm.tdate, labm.patname, labm.consname, labm.dcode, dept.name, "
             "labm.testcodes, labm.testnames, labm.ramt, labm.conca, labm.amt, labm.concp, "
-            "labm.refcon, labm.samcon, labm.CancelLab from labm left outer join dept on "
-            "dept.code = labm.dcode where labm.refcon in ") +
+            "labm.refcon, labm.samcon, labm.CancelLab") +
+        (balance ? QStringLiteral(", ") + LabBalanceSql(QStringLiteral("labm.labno")) : QString()) +
+        QStringLiteral(
+            " from labm left outer join dept on dept.code = labm.dcode where "
+            "labm.refcon in ") +
         core::SqlInList(r.consultants) + r.period.condition(QStringLiteral("labm.tdate"));
     // The lines are put in their order in memory.
     return {sql, r.period.params()};
@@ -83,6 +88,7 @@ struct Item {
     QString dept, code;
     QString deptKey, codeKey;  // as the cut rows are matched
     double rate = 0;
+    QString rateText;  // as two rows' rates are compared
     bool profile = false;
 };
 
@@ -194,15 +200,9 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
     const int firstDept = int(fields.size());
     for (const CutStatementColumn& col : out.columns) fields.push_back(amount(col.field));
 
-    // The balances of those bookings, once each.
-    const LabMoneyByLab balances = referred ? ReadLabMoney(request.period,
-                                                           QStringLiteral(" and labm.refcon in ") +
-                                                               core::SqlInList(request.consultants),
-                                                           {}, &c)
-                                            : LabMoneyByLab{};
     std::vector<Line> lines;
     QStringList owed;
-    const Query bq = bookingsQuery(request);
+    const Query bq = bookingsQuery(request, referred);
     db::Recordset rs = c.query(bq.sql, bq.params);
     for (; !rs.eof(); rs.moveNext()) {
         Line line;
@@ -227,8 +227,7 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
         line.refcon = core::ToStr(rs.value(12));
         line.collector = core::ToStr(rs.value(13));
         if (referred) {
-            line.cells[size_t(balanceField)] =
-                RoundAmount(balances.value(LabKey(line.labno)).balance);
+            line.cells[size_t(balanceField)] = RoundAmount(core::ToDbl(rs.value(15)));
             line.cells[size_t(balanceField) + 1] = line.collector;
         }
         // A cancelled booking keeps its rows' rates, but nothing is owed on it.
@@ -249,13 +248,13 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
             it.dept = core::ToStr(rs.value(1));
             it.code = core::ToStr(rs.value(2));
             it.rate = core::ToDbl(rs.value(3));
+            it.rateText = base::numberText(it.rate);
             it.codeKey = key(it.code);
             std::vector<Item>& booked = items[key(core::ToStr(rs.value(0)))];
             // One item per booking, booked code and rate, however many member rows
             // it has: the rows of one booking come together in no promised order.
             if (std::any_of(booked.begin(), booked.end(), [&](const Item& other) {
-                    return other.codeKey == it.codeKey &&
-                           base::numberText(other.rate) == base::numberText(it.rate);
+                    return other.codeKey == it.codeKey && other.rateText == it.rateText;
                 }))
                 continue;
             it.deptKey = key(it.dept);
