@@ -1,6 +1,7 @@
 #include "CutStatements.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -55,20 +56,34 @@ Query bookingsQuery(const CutStatementRequest& r, bool balance) {
     return {sql, r.period.params()};
 }
 
-// The booked rows of some of the bookings with their booked code's department:
-// the member rows of a composite carry the whole item's rate under its booked
-// code, and an item's department is the booked code's own. Asked by lab number
-// (through labtest(LABNO, tcode)) once the bookings are read, so the period's
-// bookings are not walked a second time.
-Query itemsQuery(const CutStatementRequest& r, const QStringList& labNos) {
-    QString sql = QStringLiteral(
-                      "select labtest.labno, testlib.dcode, labtest.bcode, labtest.rate, "
-                      "testlib.ispf from labtest left outer join testlib on testlib.code = "
-                      "labtest.bcode where labtest.labno in ") +
-                  core::SqlInList(labNos);
-    if (!r.departments.isEmpty())
-        sql += QStringLiteral(" and testlib.dcode in ") + core::SqlInList(r.departments);
-    return {sql, {}};
+// The booked rows of some of the bookings: the member rows of a composite carry
+// the whole item's rate under its booked code. Asked by lab number (through
+// labtest(LABNO, tcode)) once the bookings are read, so the period's bookings are
+// not walked a second time.
+Query itemsQuery(const QStringList& labNos) {
+    return {QStringLiteral("select labno, bcode, rate from labtest where labno in ") +
+                core::SqlInList(labNos),
+            {}};
+}
+
+// An item's department is its booked code's own, from the library read once.
+struct LibraryEntry {
+    QString dept, deptKey;
+    bool profile = false;
+};
+QHash<QString, LibraryEntry> readLibrary(db::Connection& c) {
+    QHash<QString, LibraryEntry> out;
+    db::Recordset rs = c.query(QStringLiteral("select code, dcode, ispf from testlib"));
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString code = key(core::ToStr(rs.value(0)));
+        if (out.contains(code)) continue;
+        LibraryEntry e;
+        e.dept = core::ToStr(rs.value(1));
+        e.deptKey = key(e.dept);
+        e.profile = key(core::ToStr(rs.value(2))) == QLatin1String("Y");
+        out.insert(code, e);
+    }
+    return out;
 }
 
 std::vector<Query> cutQueries(CutStatementKind kind, const CutStatementRequest& r) {
@@ -88,7 +103,6 @@ struct Item {
     QString dept, code;
     QString deptKey, codeKey;  // as the cut rows are matched
     double rate = 0;
-    QString rateText;  // as two rows' rates are compared
     bool profile = false;
 };
 
@@ -240,25 +254,39 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
     // The booked items of the bookings something is owed on, a few hundred
     // bookings a statement.
     QHash<QString, std::vector<Item>> items;
+    const QHash<QString, LibraryEntry> library =
+        owed.isEmpty() ? QHash<QString, LibraryEntry>{} : readLibrary(c);
+    // With chosen departments only their items count (a code without a library
+    // row has no department to be chosen).
+    QSet<QString> chosenDepts;
+    for (const QString& d : request.departments) chosenDepts.insert(key(d));
     for (qsizetype from = 0; from < owed.size(); from += 500) {
-        const Query q = itemsQuery(request, owed.mid(from, 500));
+        const Query q = itemsQuery(owed.mid(from, 500));
         db::Recordset rs = c.query(q.sql, q.params);
         for (; !rs.eof(); rs.moveNext()) {
             Item it;
-            it.dept = core::ToStr(rs.value(1));
-            it.code = core::ToStr(rs.value(2));
-            it.rate = core::ToDbl(rs.value(3));
-            it.rateText = base::numberText(it.rate);
+            it.code = core::ToStr(rs.value(1));
             it.codeKey = key(it.code);
+            const auto entry = library.constFind(it.codeKey);
+            if (!chosenDepts.isEmpty() &&
+                (entry == library.cend() || !chosenDepts.contains(entry->deptKey)))
+                continue;
+            it.rate = core::ToDbl(rs.value(2));
             std::vector<Item>& booked = items[key(core::ToStr(rs.value(0)))];
             // One item per booking, booked code and rate, however many member rows
             // it has: the rows of one booking come together in no promised order.
             if (std::any_of(booked.begin(), booked.end(), [&](const Item& other) {
-                    return other.codeKey == it.codeKey && other.rateText == it.rateText;
+                    // Rates count as one by their texts; equal numbers need no text.
+                    return other.codeKey == it.codeKey &&
+                           (other.rate == it.rate ||
+                            base::numberText(other.rate) == base::numberText(it.rate));
                 }))
                 continue;
-            it.deptKey = key(it.dept);
-            it.profile = key(core::ToStr(rs.value(4))) == QLatin1String("Y");
+            if (entry != library.cend()) {
+                it.dept = entry->dept;
+                it.deptKey = entry->deptKey;
+                it.profile = entry->profile;
+            }
             booked.push_back(std::move(it));
         }
     }
