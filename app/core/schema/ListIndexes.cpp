@@ -115,7 +115,8 @@ const std::vector<ListIndex>& ListIndexes() {
     // number draw reads the largest number of a department through an index of
     // only the numbered rows, which a statement takes only when it asks for those
     // rows (dno > ''), so every other statement leaves it alone. The daily draw
-    // reads the day's test rows by their date.
+    // reads the day's test rows by their date; the test delay report reads a
+    // month of them for their codes alone, which the date index then holds too.
     static const std::vector<ListIndex> list = [] {
         const char* rows[][4] = {
             {"patient", "code", ""},
@@ -132,7 +133,7 @@ const std::vector<ListIndex>& ListIndexes() {
             {"labm", "patno", ""},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
-            {"labtest", "tdate", ""},
+            {"labtest", "tdate", "tcode"},
             {"PanelRate", "PANEL", "TCODE"},
             {"Conscut", "CONS", "DCODE"},
             {"Testcut", "ccode", "tcode"},
