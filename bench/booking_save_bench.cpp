@@ -9,7 +9,13 @@
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes. CORV_BENCH_TRACE prints
 // the statements that took longest, and on MariaDB what the server counted of the
 // connection's statements a save (Questions, Com_*); CORV_BENCH_TRACE=order every
-// statement of the last save in its order.
+// statement of the last save in its order; CORV_BENCH_TRACE=server what the server
+// took for each statement of the last save (CORV_BENCH_SQLWIDTH characters of each, 120 at least);
+// CORV_BENCH_TRACE=plans the plan of each statement of the last save. A statement's
+// time runs to the next statement the connection is sent: the commit and the rows
+// written through statements prepared before (the local file's inserts) are not
+// sent as statements, so their time falls to the statement before them, and the
+// time after the save's last statement is shown apart as "the commit and the rest".
 //
 // Measured (shared machine at load 7-11, medians of 7 runs of 100 saves each, wall
 // times; CPU is this process's):
@@ -56,6 +62,7 @@
 #include "BulkBookings.h"
 #include "QuietPrompter.h"
 #include "app/booking/BookingSave.h"
+#include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 
 namespace {
@@ -147,12 +154,13 @@ public:
 void printServerTimes(db::Connection& c) {
     c.execute(QStringLiteral("set profiling = 0"));
     db::Recordset rs = c.query(QStringLiteral("show profiles"));
+    const int width = std::max(qEnvironmentVariableIntValue("CORV_BENCH_SQLWIDTH"), 120);
     double total = 0;
     for (; !rs.eof(); rs.moveNext()) {
         const double ms = rs.value(1).toDouble() * 1000;
         total += ms;
         std::fprintf(stderr, "%8.3f ms server  %s\n", ms,
-                     qPrintable(rs.value(2).toText().left(120)));
+                     qPrintable(rs.value(2).toText().left(width)));
     }
     std::fprintf(stderr, "%8.3f ms server in all\n", total);
     if (!qEnvironmentVariableIsSet("CORV_BENCH_PROFILE")) return;
@@ -161,6 +169,43 @@ void printServerTimes(db::Connection& c) {
     for (; !p.eof(); p.moveNext())
         std::fprintf(stderr, "   %-30s %8.3f ms\n", qPrintable(p.value(0).toText()),
                      p.value(1).toDouble() * 1000);
+}
+
+// The plan of each reading or writing statement sent, as the database gives it:
+// every step on the local file, and on the server the table, access, index and
+// rows counted of each step.
+void printPlans(db::Connection& c, const std::vector<std::pair<QString, db::Params>>& sent) {
+    for (const auto& [sql, params] : sent) {
+        const QString head = sql.trimmed().left(7).toLower();
+        if (!head.startsWith(QLatin1String("select")) &&
+            !head.startsWith(QLatin1String("(select")) &&
+            !head.startsWith(QLatin1String("update")) && !head.startsWith(QLatin1String("delete")))
+            continue;
+        std::fprintf(stderr, "%s\n", qPrintable(sql.left(200)));
+        QString text = sql;
+        // The local file's statements are written in the program's own dialect.
+        if (c.isLocalFile()) text.replace(QLatin1String("select top 1 "), QLatin1String("select "));
+        try {
+            db::Recordset plan = c.query((c.isLocalFile() ? QStringLiteral("explain query plan ")
+                                                          : QStringLiteral("explain ")) +
+                                             text,
+                                         params);
+            for (; !plan.eof(); plan.moveNext()) {
+                if (c.isLocalFile()) {
+                    std::fprintf(stderr, "    %s\n", qPrintable(core::ToStr(plan.value(3))));
+                    continue;
+                }
+                std::fprintf(stderr, "    %-12s %-8s %-28s rows %-8s %s\n",
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("table")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("type")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("key")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("rows")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("Extra")))));
+            }
+        } catch (const base::Error& e) {
+            std::fprintf(stderr, "    (no plan: %s)\n", qPrintable(e.description().left(120)));
+        }
+    }
 }
 
 void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
@@ -181,8 +226,12 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     // CORV_BENCH_TRACE=order: every statement of the last save, in its order.
     const bool inOrder = qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("order");
     std::vector<std::pair<double, QString>> sequence;
+    // CORV_BENCH_TRACE=plans: the plan of each statement of the last save.
+    const bool plans = qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("plans");
+    std::vector<std::pair<QString, db::Params>> sent;
     if (trace)
-        h.db->conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        h.db->conn->setStatementObserver([&](const QString& sql, const db::Params& params) {
+            if (plans) sent.emplace_back(sql, params);
             if (!last.isEmpty()) {
                 spent[last] += clock.nsecsElapsed() / 1e6;
                 if (inOrder) sequence.emplace_back(clock.nsecsElapsed() / 1e6, last);
@@ -210,12 +259,21 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     int left = int(state.max_iterations);
     for (auto _ : state) {
         sequence.clear();
+        sent.clear();
         if (serverTimes && --left == 0) {
             h.db->conn->execute(QStringLiteral("set profiling_history_size = 100"));
             h.db->conn->execute(QStringLiteral("set profiling = 1"));
         }
         booking::BookingEntry e = entry(++n);
         booking::SaveBtn(e, host);
+        // What the save did after its last statement seen, its commit among it.
+        if (trace && !last.isEmpty()) {
+            const double ms = clock.nsecsElapsed() / 1e6;
+            const QString rest = QStringLiteral("(the commit and the rest after) ") + last;
+            spent[rest] += ms;
+            if (inOrder) sequence.emplace_back(ms, rest);
+            last.clear();
+        }
         if (!e.entrySaved) {
             state.SkipWithError("a save failed");
             break;
@@ -223,6 +281,7 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     }
     if (!trace) return;
     h.db->conn->setStatementObserver(nullptr);
+    if (plans) printPlans(*h.db->conn, sent);
     if (serverTimes) printServerTimes(*h.db->conn);
     const std::map<QString, qint64> after = serverCounts();
     for (const auto& [name, count] : after) {
