@@ -69,6 +69,48 @@ QString getCentreSerialNo(const QString& department, const QString& centre,
     return next;
 }
 
+QMap<QString, QString> DepartmentNumbersFor(const BookingDepartments& departments,
+                                            bool blankDepartment, const QString& centre,
+                                            const base::DateTime& date, Notices& notices,
+                                            db::Connection& conn) {
+    if (blankDepartment)
+        notices.push_back(
+            {QStringLiteral("Cannot reset DNO counter because Department code is blank"),
+             ui::Exclamation});
+    QMap<QString, QString> numbers;
+    for (auto it = departments.begin(); it != departments.end(); ++it) {
+        if (!it->rowWithout) continue;
+        QString number = it->number;
+        if (number.isEmpty()) number = getCentreSerialNo(it.key(), centre, date, &conn);
+        if (number.trimmed().isEmpty()) {
+            notices.push_back({QStringLiteral("Cannot increment DNO counter"), ui::Exclamation});
+            continue;
+        }
+        numbers.insert(it.key(), number);
+    }
+    return numbers;
+}
+
+TestHeadDepartments::TestHeadDepartments(const QStringList& testCodes, core::ReadsTogether& reads)
+    : reads_(&reads) {
+    // Each code alone, so that the database matches it as it matches a stored row's.
+    for (const QString& code : testCodes) {
+        if (readOf_.contains(code)) continue;
+        readOf_.insert(code, reads.add(QStringLiteral("count(*), max(h.dcode)"), "nt",
+                                       QStringLiteral(" from testlib l inner join testlibhead h "
+                                                      "on h.code = l.lcode where l.code = ?"),
+                                       {code}));
+    }
+}
+
+std::optional<base::Value> TestHeadDepartments::of(const QString& testCode) const {
+    const auto it = readOf_.constFind(testCode);
+    if (it == readOf_.constEnd()) return std::nullopt;
+    db::Recordset& rs = reads_->rows(*it);
+    if (rs.eof() || core::ToDbl(rs.value(0)) <= 0) return std::nullopt;
+    return rs.value(1);
+}
+
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,
                           Notices& notices, db::Connection* connArg,
                           const std::optional<QString>& lbdno) {
@@ -84,12 +126,7 @@ void SetDepartmentNumbers(const QString& labNo, const QString& centre, const bas
                      QStringLiteral(") where labno = ? and exists (") + head + QLatin1Char(')'),
                  {labNo});
 
-    // Per department: the number its rows carry already, and whether a row lacks one.
-    struct Department {
-        QString number;
-        bool rowWithout = false;
-    };
-    QMap<QString, Department> departments;
+    BookingDepartments departments;
     bool blankDepartment = false;
     db::Recordset rs = conn.query(
         QStringLiteral("select distinct dcode, dno from labtest where labno = ?"), {labNo});
@@ -100,28 +137,18 @@ void SetDepartmentNumbers(const QString& labNo, const QString& centre, const bas
             blankDepartment = true;
             continue;
         }
-        Department& d = departments[dcode];
+        RowDepartment& d = departments[dcode];
         if (dno.isEmpty())
             d.rowWithout = true;
         else if (dno > d.number)
             d.number = dno;
     }
-    if (blankDepartment)
-        notices.push_back(
-            {QStringLiteral("Cannot reset DNO counter because Department code is blank"),
-             ui::Exclamation});
-    for (auto it = departments.begin(); it != departments.end(); ++it) {
-        if (!it->rowWithout) continue;
-        QString number = it->number;
-        if (number.isEmpty()) number = getCentreSerialNo(it.key(), centre, date, &conn);
-        if (number.trimmed().isEmpty()) {
-            notices.push_back({QStringLiteral("Cannot increment DNO counter"), ui::Exclamation});
-            continue;
-        }
+    const QMap<QString, QString> numbers =
+        DepartmentNumbersFor(departments, blankDepartment, centre, date, notices, conn);
+    for (auto it = numbers.begin(); it != numbers.end(); ++it)
         conn.execute(QStringLiteral("update labtest set dno = ? where labno = ? and dcode = ? and "
                                     "(dno is null or dno = '')"),
-                     {number, labNo, it.key()});
-    }
+                     {it.value(), labNo, it.key()});
 }
 
 }  // namespace booking
