@@ -2,6 +2,8 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "BookingNotices.h"
@@ -19,6 +21,26 @@ namespace booking {
 QString getCentreSerialNo(const QString& department, const QString& centre,
                           const base::DateTime& date, db::Connection* conn = nullptr);
 
+// The same draw with its first reads added to reads, which the caller runs (with
+// reads of its own) before next() gives the number; next() runs reads again when
+// the day's rows are to be read.
+class CentreNumberDraw {
+public:
+    CentreNumberDraw(const QString& department, const QString& centre, const base::DateTime& date,
+                     core::ReadsTogether& reads, db::Connection& conn);
+    QString next(db::Connection& conn);
+
+private:
+    static QString from();
+    void addPlain();
+    QString department_, centre_;
+    base::DateTime date_;
+    core::ReadsTogether* reads_;
+    int settings_ = -1, plain_ = -1;
+    bool together_ = false;
+};
+using CentreNumberDraws = std::map<QString, std::unique_ptr<CentreNumberDraw>>;
+
 // Per department of a booking's test rows: the largest number its rows carry, and
 // whether a row of it lacks one.
 struct RowDepartment {
@@ -31,10 +53,12 @@ using BookingDepartments = QMap<QString, RowDepartment>;
 // its rows carry, or the next of its centre (getCentreSerialNo), in the order of
 // the departments. A department without a number to give has none; the warnings
 // (a blank department among the rows, no number to give) are added to notices.
+// A department's draw in sent, whose reads ran, gives its next number.
 QMap<QString, QString> DepartmentNumbersFor(const BookingDepartments& departments,
                                             bool blankDepartment, const QString& centre,
                                             const base::DateTime& date, Notices& notices,
-                                            db::Connection& conn);
+                                            db::Connection& conn,
+                                            CentreNumberDraws* sent = nullptr);
 
 // The department of each test's head (testlibhead through testlib's lcode), read
 // with reads: of(code), once the reads ran, is the head's dcode (null when it has

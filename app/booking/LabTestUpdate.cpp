@@ -457,13 +457,22 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         numbersAtInsert = size_t(keys.size()) == expanded.size();
     }
     std::optional<TestHeadDepartments> heads;
+    core::ReadsTogether headReads;
+    CentreNumberDraws draws;
     std::vector<base::Value> rowDepartments;
     QMap<QString, QString> rowNumbers;
     if (numbersAtInsert) {
         QStringList codes;
         for (const clstestbook& rec : expanded) codes << rec.scode;
-        core::ReadsTogether headReads;
+        // The draws of the lines' own departments go with the heads' reads: a head
+        // mostly gives its tests the department their lines name.
         heads.emplace(codes, headReads);
+        for (const clstestbook& rec : expanded) {
+            const QString dcode = rec.DEPCODE.trimmed();
+            if (!dcode.isEmpty() && !draws.count(dcode))
+                draws.emplace(dcode, std::make_unique<CentreNumberDraw>(
+                                         dcode, a.collCentre, a.bookingDate, headReads, conn));
+        }
         headReads.run(conn);
         for (const clstestbook& rec : expanded) {
             const std::optional<base::Value> head = heads->of(rec.scode);
@@ -484,7 +493,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
                 departments[dcode].rowWithout = true;
         }
         rowNumbers = DepartmentNumbersFor(departments, blankDepartment, a.collCentre, a.bookingDate,
-                                          a.notices, conn);
+                                          a.notices, conn, &draws);
     }
 
     // The test rows.
