@@ -1,25 +1,34 @@
 // The online services' two heavy paths, on the local file and on MariaDB when
 // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
 //   upload    one day's 500 bookings (ten tests, a culture row and a payment each)
-//             sent to a portal inside this process that answers at once, the marks
-//             of what it accepted included, beside as many bare posts of envelopes
-//             of the same size. Goal 1.5x: reading the rows and building the
-//             statements cost little beside the calls.
+//             sent to a portal inside this process that answers at once and keeps
+//             its connection open, the marks of what it accepted included, beside
+//             as many bare posts: each an envelope as large as that booking's query
+//             list, through a request made once. Goal 1.5x: reading the rows and
+//             building the statements cost little beside the calls.
 //   document  the online report document of the last 30 days (300 bookings a day,
-//             ten tests each), beside the bare selects of its rows, as the database
-//             grows from 30,000 to 300,000 bookings. Goal 2x, and flat.
+//             ten tests each), beside the bare selects of its rows (the columns it
+//             writes), as the database grows from 30,000 to 300,000 bookings. Goal
+//             2x, and flat.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
 // (--benchmark_enable_random_interleaving=true), machine at load 6-10 on 15 cores:
-//   upload    local 2.8-3.2x, MariaDB 4.0-4.5x with five selects a booking and
-//             without the marks; 1.5-1.75x and 1.75-2.2x with the rows of 25
-//             bookings read together (the marks included: a second, locked reading
-//             of the rows, skipped on the local file when its change mark stands),
-//             MariaDB results fetched into bound buffers, value texts written in
-//             place and column kinds read once a compilation.
+//   upload    local 2.8-3.2x, MariaDB 4.0-4.5x with five selects a booking; then
+//             1.1-2.0x and 1.3-2.2x with 25 bookings read together, against a
+//             peer that closed every connection and bare posts that read the web
+//             settings from the database each time. That spread was the bench: a
+//             post's wait for the peer's thread (and, a connection a post, the
+//             search for a free port among tens of thousands left waiting) is
+//             most of its time and swings with the machine's load, so the ratio
+//             went down as the load went up. With one kept connection, the web
+//             settings read once a run and 100 bookings read together: local
+//             1.8-2.3x, MariaDB 3.5-4.3x: the rows read twice (the marks' locked
+//             reading) and the statements built are what remain.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.
+//             Beside selects of the document's 22 columns of its bookings and
+//             tests (the bench had selected 7): local 1.03-1.32x, growth 0.93-1.08.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -241,11 +250,16 @@ void document(benchmark::State& state, bool server, int size, bool layer) {
             length = size_t(online::BuildOnlineReportDocument(from, to).request.size());
         } else {
             const db::Params range{from, to.addDays(1)};
+            // The document's own columns of its bookings and tests.
             length = cells(c.query(
-                QStringLiteral("select labm.labno, labm.pcode, labm.tdate, labm.ramt, "
-                               "labtest.tcode, labtest.tval, labtest.rate from labm left outer "
-                               "join labtest on labm.labno = labtest.labno where labm.tdate >= ? "
-                               "and labm.tdate < ?"),
+                QStringLiteral(
+                    "select labm.labno, labm.pcode, labm.refcon, labm.tdate, labm.consname, "
+                    "labm.ramt, labm.patno, labm.sampledate, labm.isuploaded, labm.approvedby, "
+                    "labm.approvaldate, labtest.pcode as tpcode, labtest.bcode, labtest.tcode, "
+                    "labtest.tval, labtest.rate, labtest.isperf, labtest.isprnt, "
+                    "labtest.booksno, labtest.imageaddress, labtest.remarks, labtest.comments "
+                    "from labm left outer join labtest on labm.labno = labtest.labno "
+                    "where labm.tdate >= ? and labm.tdate < ?"),
                 range));
             length += cells(c.query(
                 QStringLiteral("select patient.* from patient inner join labm on patient.code = "
