@@ -118,7 +118,9 @@ void frmbalpayrep::report(int outputKind) {
     }
     QString sql = QStringLiteral("select * from (") + inner +
                   QStringLiteral(") B where B.balamt <> 0 order by ");
-    if (grouping == ByPanel) sql += QStringLiteral("B.panelsort, ");
+    // Bookings whose panel has no name (none, or a code the master lacks) share one
+    // sort name: their label keeps each group together.
+    if (grouping == ByPanel) sql += QStringLiteral("B.panelsort, B.PanelName, ");
     if (grouping == ByReferrer) sql += QStringLiteral("B.consname, ");
     sql += QStringLiteral("B.tdate, B.labno");
     db::Recordset rs = openReport(sql, params);
