@@ -247,6 +247,9 @@ private:
     QString lastFont_;
     std::string lastFontName_;
     mutable std::string textBytes_;  // a text's 1252 bytes, reused from call to call
+    // The font last measured, as named and as found: a name once loaded keeps its font.
+    mutable QString measuredName_;
+    mutable int measuredFont_ = -1;
     struct FormObject {
         std::string Name;
         int Options = 0;

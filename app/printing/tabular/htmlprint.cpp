@@ -31,7 +31,9 @@ QString alignText(int align) {
 bool takeBoldCodes(QString& text) {
     bool found = false;
     for (int entry : {14, 15, 17}) {
-        const QString code = PrinterCode(entry);
+        const QString& code = PrinterCode(entry);
+        // A code is looked for only where its first character is.
+        if (!code.isEmpty() && !text.contains(code.front())) continue;
         if (text.contains(code)) {
             found = true;
             text.remove(code);
@@ -47,6 +49,15 @@ QString widthText(double w) {
 }  // namespace
 
 QString HtmlText(const QString& text) {
+    // Most texts hold nothing to escape: they go out as they are.
+    bool plain = true;
+    for (QChar c : text)
+        if (c == QLatin1Char('<') || c == QLatin1Char('&') || c == QLatin1Char('>') ||
+            c == QLatin1Char('"')) {
+            plain = false;
+            break;
+        }
+    if (plain) return text;
     QString out;
     out.reserve(text.size() + 8);
     static const QString dosFont = QStringLiteral("<DOSFONT>");
