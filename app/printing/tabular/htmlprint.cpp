@@ -14,14 +14,14 @@ namespace printing {
 
 namespace {
 
-QString alignText(int align) {
+QLatin1StringView alignText(int align) {
     switch (align) {
         case 0:
-            return QStringLiteral(" Align=left ");
+            return QLatin1StringView(" Align=left ");
         case 1:
-            return QStringLiteral(" Align=RIGHT ");
+            return QLatin1StringView(" Align=RIGHT ");
         case 2:
-            return QStringLiteral(" Align=Center ");
+            return QLatin1StringView(" Align=Center ");
         default:
             return {};
     }
@@ -29,11 +29,18 @@ QString alignText(int align) {
 
 // Removes the bold and enlarged codes; true when there was one.
 bool takeBoldCodes(QString& text) {
+    static constexpr int entries[] = {14, 15, 17};
+    // A text holding no code's first character holds no code: one look decides.
+    bool possible = false;
+    for (int entry : entries)
+        if (PrinterCode(entry).isEmpty()) possible = true;
+    for (qsizetype i = 0; !possible && i < text.size(); ++i)
+        for (int entry : entries)
+            if (text[i] == PrinterCode(entry).front()) possible = true;
+    if (!possible) return false;
     bool found = false;
-    for (int entry : {14, 15, 17}) {
+    for (int entry : entries) {
         const QString& code = PrinterCode(entry);
-        // A code is looked for only where its first character is.
-        if (!code.isEmpty() && !text.contains(code.front())) continue;
         if (text.contains(code)) {
             found = true;
             text.remove(code);
@@ -125,6 +132,11 @@ void htmlprint::put(QStringView text) {
     base::CodePage::appendEncoded1252(text, pending_);
 }
 
+void htmlprint::put(QLatin1StringView ascii) {
+    if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
+    pending_.append(ascii.data(), size_t(ascii.size()));
+}
+
 void htmlprint::endLine() {
     if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
     pending_ += "\r\n";
@@ -139,7 +151,7 @@ void htmlprint::flush() {
 }
 
 void htmlprint::parastart(int align) {
-    write(QStringLiteral("<P ") + alignText(align) + QLatin1Char('>'));
+    write(QStringLiteral("<P ") + QString(alignText(align)) + QLatin1Char('>'));
 }
 
 void htmlprint::endpara() {
@@ -182,39 +194,39 @@ void htmlprint::Tablecolprint(QString line, double perc, int align, const QStrin
     const QString span =
         colspan != -1 ? QStringLiteral(" colspan=\"%1\" ").arg(colspan) : QString();
     // The cell goes to the file piece by piece, as one line.
-    put(u"<TD ");
+    put(QLatin1StringView("<TD "));
     put(alignText(align));
-    if (MarkinStringFormat) put(u" class=xl34 ");
+    if (MarkinStringFormat) put(QLatin1StringView(" class=xl34 "));
     if (perc == -1) {
-        put(u" ");
+        put(QLatin1StringView(" "));
         put(backcol);
         put(span);
-        put(u" >");
+        put(QLatin1StringView(" >"));
     } else {
         const QString width = widthText(perc);
         put(span);
-        put(u" ");
+        put(QLatin1StringView(" "));
         put(backcol);
         put(u" style=\"WIDTH: ");
         put(width);
-        put(colinperc ? QStringView(u"%\" width=\"") : QStringView(u"px\" width=\""));
+        put(colinperc ? QLatin1StringView("%\" width=\"") : QLatin1StringView("px\" width=\""));
         put(width);
-        put(colinperc ? QStringView(u"%\" >") : QStringView(u"\" >"));
+        put(colinperc ? QLatin1StringView("%\" >") : QLatin1StringView("\" >"));
     }
-    if (bold) put(u"<B>");
+    if (bold) put(QLatin1StringView("<B>"));
     if (!repfontname.trimmed().isEmpty()) {
         put(u"<font face=\"");
         put(repfontname);
         put(u"\"> ");
         put(line);
-        put(u" </font>");
+        put(QLatin1StringView(" </font>"));
     } else {
-        put(u" ");
+        put(QLatin1StringView(" "));
         put(line);
-        put(u" ");
+        put(QLatin1StringView(" "));
     }
-    if (bold) put(u" </B>");
-    put(u"</TD>");
+    if (bold) put(QLatin1StringView(" </B>"));
+    put(QLatin1StringView("</TD>"));
     endLine();
 }
 

@@ -129,7 +129,16 @@ void printdos::placeText(RowLines& row, size_t column, const QString& text, int 
             row.at(next, column) =
                 QLatin1Char(' ') + pre + core::WrappedLine(text, p, width, true) + post;
     } else {
-        row.at(next, column) = QLatin1Char(' ') + pre + left(text, width) + post;
+        // Written into the line's own text, which keeps its room from row to row.
+        QString& cell = row.at(next, column);
+        cell.resize(0);
+        cell += QLatin1Char(' ');
+        cell += pre;
+        if (width > 0) {
+            cell += text;
+            cell.resize(cell.size() + (width - text.size()), QLatin1Char(' '));
+        }
+        cell += post;
         ++next;
     }
 }
@@ -167,7 +176,8 @@ void printdos::renderRow(printclass& prc) {
                 shown ? cellTexts_[i].text(d.serial(), dated) : QLatin1Char(' ') + blanks(w);
         } else if (p.kind == ColumnKind::Number || p.kind == ColumnKind::Float) {
             // The text depends on the value only through its number.
-            row.at(1, i) = cellTexts_[i].text(core::ToDbl(v), [&] {
+            amounts_[i] = core::ToDbl(v);
+            row.at(1, i) = cellTexts_[i].text(amounts_[i], [&] {
                 return QLatin1Char(' ') +
                        right(core::FormatAmount(v, numberForm(c), c.showdrcr, c.showzero, w,
                                                 c.showunit, std::nullopt,
@@ -213,7 +223,10 @@ void printdos::renderRow(printclass& prc) {
         labelTot* t = totals_[i];
         if (!t) continue;
         const ColumnPlan& p = plans_[i];
-        const double v = p.serial ? 0 : core::ToDbl(CellValue(rs, p, r_.Coll[i]));
+        const double v = p.serial ? 0
+                         : p.kind == ColumnKind::Number || p.kind == ColumnKind::Float
+                             ? amounts_[i]
+                             : core::ToDbl(CellValue(rs, p, r_.Coll[i]));
         t->cntGtot += 1;
         t->cntSUBTOT += 1;
         t->cntsubtot1 += 1;
@@ -230,8 +243,7 @@ void printdos::renderRow(printclass& prc) {
             if (row.has(l, i)) {
                 line_ += row.at(l, i);
             } else if (l == 1 || padsLines_[i]) {
-                line_ += QLatin1Char(' ');
-                line_.append(QString(qMax(0, r_.Coll[i].length), QLatin1Char(' ')));
+                line_.resize(line_.size() + 1 + qMax(0, r_.Coll[i].length), QLatin1Char(' '));
             }
         }
         if (!IsBlankText(QStringView(line_).mid(pitch_.size())) && !summary_)
@@ -334,6 +346,7 @@ void printdos::showreport(printclass& prc) {
     codeStarts_.clear();
     for (const QString& c : strippedCodes_) codeStarts_ += c.front();
     cellTexts_.assign(r_.Coll.size(), CellTextCache());
+    amounts_.assign(r_.Coll.size(), 0);
     looksUp_.clear();
     for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
     margin_ = blanks(prc.syleft);

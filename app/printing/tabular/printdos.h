@@ -75,6 +75,7 @@ private:
     QString boldOn_, boldOff_;
     std::vector<CellTextCache> cellTexts_;  // per column of numbers or dates
     std::vector<bool> looksUp_;             // per column: shows a master's value
+    std::vector<double> amounts_;           // per column of numbers: the row's number
     RowLines row_;
     QString line_;
     int totalWidth_ = 0;
