@@ -51,6 +51,15 @@ inline bool IsBlankText(QStringView text) {
     return true;
 }
 
+// Whether the text holds any of the characters (a few: the first ones of the
+// printer codes), looked at in one pass.
+inline bool HoldsAnyOf(QStringView text, QStringView chars) {
+    for (QChar ch : text)
+        for (QChar c : chars)
+            if (ch == c) return true;
+    return false;
+}
+
 // The texts one column prints for its numbers or dates, each made once for each
 // distinct value (the number, or the date's serial): a report repeats its amounts
 // and days row after row, and formatting them again is most of a row's cost. Only

@@ -87,13 +87,7 @@ PdfRow clsReportWriter::dataRow() {
             } else if (!v.isNull()) {
                 text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
                 // The codes are looked for only in a text holding one's first character.
-                bool marked = false;
-                for (QChar ch : text)
-                    if (codeStarts_.contains(ch)) {
-                        marked = true;
-                        break;
-                    }
-                if (marked || !allCodes_) {
+                if (!allCodes_ || HoldsAnyOf(text, codeStarts_)) {
                     bold = text.contains(PrinterCode(14)) || text.contains(PrinterCode(17));
                     for (int entry : {14, 15, 17, 18, 16}) text.remove(PrinterCode(entry));
                 }

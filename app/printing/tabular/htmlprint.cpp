@@ -3,6 +3,7 @@
 #include <QFileDevice>
 #include <utility>
 
+#include "ReportCells.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/ReportTemplate.h"
 #include "frmhtmlfile.h"
@@ -29,21 +30,24 @@ QLatin1StringView alignText(int align) {
 
 // Removes the bold and enlarged codes; true when there was one.
 bool takeBoldCodes(QString& text) {
-    static constexpr int entries[] = {14, 15, 17};
-    // A text holding no code's first character holds no code: one look decides.
+    const QString* codes[] = {&PrinterCode(14), &PrinterCode(15), &PrinterCode(17)};
+    // A text holding no code's first character holds no code: one look decides. (An
+    // empty code is found in every text.)
+    QChar starts[3];
+    qsizetype count = 0;
     bool possible = false;
-    for (int entry : entries)
-        if (PrinterCode(entry).isEmpty()) possible = true;
-    for (qsizetype i = 0; !possible && i < text.size(); ++i)
-        for (int entry : entries)
-            if (text[i] == PrinterCode(entry).front()) possible = true;
-    if (!possible) return false;
+    for (const QString* code : codes) {
+        if (code->isEmpty())
+            possible = true;
+        else
+            starts[count++] = code->front();
+    }
+    if (!possible && !HoldsAnyOf(text, QStringView(starts, count))) return false;
     bool found = false;
-    for (int entry : entries) {
-        const QString& code = PrinterCode(entry);
-        if (text.contains(code)) {
+    for (const QString* code : codes) {
+        if (text.contains(*code)) {
             found = true;
-            text.remove(code);
+            text.remove(*code);
         }
     }
     return found;

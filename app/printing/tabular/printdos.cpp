@@ -188,11 +188,8 @@ void printdos::renderRow(printclass& prc) {
             QString text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
             // One look for the characters a printer code or a line end starts with;
             // a text without any needs none of the searches below.
-            bool marked = false, broken = false;
-            for (QChar ch : text) {
-                if (ch == QLatin1Char('\n') || ch == QLatin1Char('\r')) broken = true;
-                if (codeStarts_.contains(ch)) marked = true;
-            }
+            const bool marked = HoldsAnyOf(text, codeStarts_);
+            const bool broken = HoldsAnyOf(text, u"\r\n");
             QString pre, post;
             if (boldOn_.isEmpty() || (marked && text.contains(boldOn_))) {
                 pre = boldOn_;
