@@ -9,18 +9,47 @@
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes. CORV_BENCH_TRACE prints
 // the statements that took longest, and on MariaDB what the server counted of the
 // connection's statements a save (Questions, Com_*); CORV_BENCH_TRACE=order every
-// statement of the last save in its order.
+// statement of the last save in its order; CORV_BENCH_TRACE=server what the server
+// took for each statement of the last save (CORV_BENCH_SQLWIDTH characters of each, 120 at least);
+// CORV_BENCH_TRACE=plans the plan of each statement of the last save. A statement's
+// time runs to the next statement the connection is sent: the commit and the rows
+// written through statements prepared before (the local file's inserts) are not
+// sent as statements, so their time falls to the statement before them, and the
+// time after the save's last statement is shown apart as "the commit and the rest".
 //
-// Measured (shared machine at load 7-11, medians of 7 runs of 100 saves each, wall
-// times; CPU is this process's):
-// - local file: 2.81 ms beside 1.10 ms of bare inserts at 10,000 (ratio 2.55),
-//   2.50 ms beside 1.51 ms at 300,000 (1.66), 3.26 ms beside 1.67 ms at 1,000,000
-//   (1.95); growth 1.16 by wall, 1.20 by CPU (1.77 to 2.13 ms). With department
-//   numbers 2.53, 3.24 and 3.93 ms (ratios 2.46, 2.40, 2.91), growth 1.55. At
-//   1,000,000 the fixture's six-digit bill and payment series are full, so those
-//   saves draw their voucher codes from the common series.
-// - MariaDB, 300,000: 11.5 ms beside 6.1 ms (ratio 1.89), with department numbers
-//   13.0 ms beside 4.0 ms (3.24); thirteen statements a new booking.
+// Measured (shared machine at load 5-8, three runs, each the medians of 7 runs of
+// 100 saves; ratios to the bare inserts at 10,000 / 300,000 / 1,000,000, growth of
+// the save from 10,000 to 1,000,000):
+// - local file: 1.84 / 2.36 / 2.13 (growth 0.93), 1.99 / 2.13 / 2.04 (1.07),
+//   1.66 / 1.84 / 1.86 (0.88): 1.53 ms (1.23-1.29 ms CPU) beside 0.77-0.93 ms at
+//   10,000 in a quiet run. With department numbers 3.08 / 2.11 / 2.19 (0.87),
+//   1.88 / 2.21 / 2.72 (1.34), 2.60 / 2.05 / 1.66 (0.66). In the first run the
+//   machine's disk was busy: every time was three times as long, the bare
+//   inserts' too.
+// - MariaDB, 300,000: 2.03, 1.84, 2.05 (4.7-5.4 ms beside 2.6 ms); with department
+//   numbers 3.19, 3.18, 3.07 (8.2 ms beside 2.6 ms): their four statements (the
+//   departments from the heads, the booking's numbers, the settings with the
+//   largest number, the numbers written) take 1.8 ms of the server's time.
+// - Every statement of a save reads through an index on both databases (the
+//   settings' small collcentresett and the test masters aside); the balance move
+//   ("update labm set bal ...") is a search by the key that finds no row (its
+//   keys are the account codes), 0.01-0.03 ms. The time the trace gave it was the
+//   commit's and that of the voucher and payment rows written after it. The
+//   save's commit and the bare inserts' write alike (about 40 pages, 178 KB, and
+//   one sync): what the save adds is the work of the process (1.2 ms of CPU
+//   beside 0.5 ms), spread over the row layer, the reads and the engine.
+// - At 1,000,000 the fixture's six-digit bill and payment series are full, so
+//   those saves draw their voucher codes from the common series, whose look for
+//   a row of the group read every common-series row the group had (0.1 ms a save
+//   after 300 saves, growing with each); it now reads one.
+// Before that (same session, load 5-11): local file 2.25 / 2.21 / 2.39,
+//   2.60 / 2.97 / 2.89, 2.24 / 1.78 / 2.06; with department numbers
+//   2.31 / 2.26 / 3.62, 2.96 / 2.25 / 4.56, 2.77 / 2.79 / 3.70; MariaDB 1.84, 1.65,
+//   1.53, with department numbers 2.11, 2.33, 3.57 (the last two runs beside
+//   other benches of this session).
+// Earlier session (load 7-11): local file 2.55 / 1.66 / 1.95 (growth 1.16), with
+//   department numbers 2.46 / 2.40 / 2.91 (1.55); MariaDB 1.89, with department
+//   numbers 3.24; thirteen statements a new booking.
 // Earlier (load 5-30):
 // - local file, 10,000: 2.0 ms (1.55 ms CPU) beside 0.9 ms of bare inserts, ratio
 //   2.2; with department numbers 2.3 ms. 1,000,000: 3.1 ms (2.15 ms CPU) beside
@@ -56,6 +85,7 @@
 #include "BulkBookings.h"
 #include "QuietPrompter.h"
 #include "app/booking/BookingSave.h"
+#include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 
 namespace {
@@ -147,12 +177,13 @@ public:
 void printServerTimes(db::Connection& c) {
     c.execute(QStringLiteral("set profiling = 0"));
     db::Recordset rs = c.query(QStringLiteral("show profiles"));
+    const int width = std::max(qEnvironmentVariableIntValue("CORV_BENCH_SQLWIDTH"), 120);
     double total = 0;
     for (; !rs.eof(); rs.moveNext()) {
         const double ms = rs.value(1).toDouble() * 1000;
         total += ms;
         std::fprintf(stderr, "%8.3f ms server  %s\n", ms,
-                     qPrintable(rs.value(2).toText().left(120)));
+                     qPrintable(rs.value(2).toText().left(width)));
     }
     std::fprintf(stderr, "%8.3f ms server in all\n", total);
     if (!qEnvironmentVariableIsSet("CORV_BENCH_PROFILE")) return;
@@ -161,6 +192,43 @@ void printServerTimes(db::Connection& c) {
     for (; !p.eof(); p.moveNext())
         std::fprintf(stderr, "   %-30s %8.3f ms\n", qPrintable(p.value(0).toText()),
                      p.value(1).toDouble() * 1000);
+}
+
+// The plan of each reading or writing statement sent, as the database gives it:
+// every step on the local file, and on the server the table, access, index and
+// rows counted of each step.
+void printPlans(db::Connection& c, const std::vector<std::pair<QString, db::Params>>& sent) {
+    for (const auto& [sql, params] : sent) {
+        const QString head = sql.trimmed().left(7).toLower();
+        if (!head.startsWith(QLatin1String("select")) &&
+            !head.startsWith(QLatin1String("(select")) &&
+            !head.startsWith(QLatin1String("update")) && !head.startsWith(QLatin1String("delete")))
+            continue;
+        std::fprintf(stderr, "%s\n", qPrintable(sql.left(200)));
+        QString text = sql;
+        // The local file's statements are written in the program's own dialect.
+        if (c.isLocalFile()) text.replace(QLatin1String("select top 1 "), QLatin1String("select "));
+        try {
+            db::Recordset plan = c.query((c.isLocalFile() ? QStringLiteral("explain query plan ")
+                                                          : QStringLiteral("explain ")) +
+                                             text,
+                                         params);
+            for (; !plan.eof(); plan.moveNext()) {
+                if (c.isLocalFile()) {
+                    std::fprintf(stderr, "    %s\n", qPrintable(core::ToStr(plan.value(3))));
+                    continue;
+                }
+                std::fprintf(stderr, "    %-12s %-8s %-28s rows %-8s %s\n",
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("table")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("type")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("key")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("rows")))),
+                             qPrintable(core::ToStr(plan.value(QStringLiteral("Extra")))));
+            }
+        } catch (const base::Error& e) {
+            std::fprintf(stderr, "    (no plan: %s)\n", qPrintable(e.description().left(120)));
+        }
+    }
 }
 
 void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
@@ -181,8 +249,12 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     // CORV_BENCH_TRACE=order: every statement of the last save, in its order.
     const bool inOrder = qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("order");
     std::vector<std::pair<double, QString>> sequence;
+    // CORV_BENCH_TRACE=plans: the plan of each statement of the last save.
+    const bool plans = qEnvironmentVariable("CORV_BENCH_TRACE") == QLatin1String("plans");
+    std::vector<std::pair<QString, db::Params>> sent;
     if (trace)
-        h.db->conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        h.db->conn->setStatementObserver([&](const QString& sql, const db::Params& params) {
+            if (plans) sent.emplace_back(sql, params);
             if (!last.isEmpty()) {
                 spent[last] += clock.nsecsElapsed() / 1e6;
                 if (inOrder) sequence.emplace_back(clock.nsecsElapsed() / 1e6, last);
@@ -210,12 +282,21 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     int left = int(state.max_iterations);
     for (auto _ : state) {
         sequence.clear();
+        sent.clear();
         if (serverTimes && --left == 0) {
             h.db->conn->execute(QStringLiteral("set profiling_history_size = 100"));
             h.db->conn->execute(QStringLiteral("set profiling = 1"));
         }
         booking::BookingEntry e = entry(++n);
         booking::SaveBtn(e, host);
+        // What the save did after its last statement seen, its commit among it.
+        if (trace && !last.isEmpty()) {
+            const double ms = clock.nsecsElapsed() / 1e6;
+            const QString rest = QStringLiteral("(the commit and the rest after) ") + last;
+            spent[rest] += ms;
+            if (inOrder) sequence.emplace_back(ms, rest);
+            last.clear();
+        }
         if (!e.entrySaved) {
             state.SkipWithError("a save failed");
             break;
@@ -223,6 +304,7 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
     }
     if (!trace) return;
     h.db->conn->setStatementObserver(nullptr);
+    if (plans) printPlans(*h.db->conn, sent);
     if (serverTimes) printServerTimes(*h.db->conn);
     const std::map<QString, qint64> after = serverCounts();
     for (const auto& [name, count] : after) {

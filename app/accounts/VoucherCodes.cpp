@@ -7,6 +7,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/Settings.h"
+#include "app/core/SqlDialect.h"
 #include "platform/ui/Prompter.h"
 
 namespace accounts {
@@ -127,8 +128,13 @@ QString VoucherCodeDraw::code(std::optional<bool> candidateFree, db::Connection&
         moved += QStringLiteral(" and vdate >= ?");
         movedParams.push_back(date_.datePart());
     }
+    // One row tells it: the group's common-series rows grow with every voucher
+    // drawn after the series filled up.
     const bool announced =
-        !conn.query(QStringLiteral("select vcode from accounts where ") + moved, movedParams).eof();
+        !conn.query(
+                 core::SqlFirstRows(QStringLiteral("select vcode from accounts where ") + moved, 1),
+                 movedParams)
+             .eof();
     if (!announced) {
         const core::Notice notice{
             QStringLiteral("No new number can be generated in series so using XX series"),

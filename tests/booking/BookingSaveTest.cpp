@@ -382,6 +382,12 @@ TEST_P(Save, EveryStatementOfTheSaveReachesItsRowsThroughAnIndex) {
     everyStepOn();
     lab.conn->execute(
         "insert into collcentresett (dcode, ccentre, stno, reset) values ('BIO', '', '01', 'Y')");
+    // The bill and payment series full, so that the common series' reads are sent too,
+    // after a common code drawn before.
+    lab.conn->execute(
+        "insert into accounts (vcode, tc, acode, drcr, amt, refno) values ('LR999999', 'LR', "
+        "'PCA', 'D', 1, 'OLD'), ('LP999999', 'LP', 'PCA', 'C', 1, 'OLD'), ('XX0000001', 'LR', "
+        "'PCA', 'D', 1, 'OLD')");
     if (!lab.conn->isLocalFile()) {
         // The server plans by its statistics: a history first. The local file keeps
         // none, so its plans do not depend on the rows.
@@ -424,16 +430,17 @@ TEST_P(Save, EveryStatementOfTheSaveReachesItsRowsThroughAnIndex) {
     const bool saved = save(e);
     lab.conn->setStatementObserver(nullptr);
     ASSERT_TRUE(saved) << host.errors.join("\n").toStdString();
-    bool drewDaily = false, drewPlain = false;
+    bool drewDaily = false, drewPlain = false, drewCommon = false;
     for (const Sent& s : sent) {
         if (!testsupport::HasPlan(s.sql)) continue;
         drewDaily |= s.sql.contains("max(t.dno)");
         drewPlain |= s.sql.contains("order by t.dno desc");
+        drewCommon |= s.sql.contains("vcode >= 'XX'");
         const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
         EXPECT_TRUE(plan.fullReads.isEmpty())
             << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
     }
-    EXPECT_TRUE(drewDaily && drewPlain);
+    EXPECT_TRUE(drewDaily && drewPlain && drewCommon);
 }
 
 // A text longer than its master's column is looked up as it was stored: the edit
