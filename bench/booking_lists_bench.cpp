@@ -10,8 +10,10 @@
 //                  first), opened by the lab number box's check;
 // each timed from the button, the key or the box's check to the first paint of
 // the list's rows, beside a plain select of the rows that first screen shows,
-// painted in the same list window. Prints the ratio of each pair and, per
-// family, the growth from the smallest size to the largest.
+// painted in the same list window. Each run is repeated five times, the
+// repetitions of all runs and sizes interleaved in random order (the histories of
+// every size stay made); prints the ratio of each pair and, per family, the
+// growth from the smallest size to the largest, from the medians.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of both databases.
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -43,26 +45,19 @@ constexpr int kMonthDays = 30;
 const QString kBookingColumns =
     QStringLiteral("select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm");
 
-// One filled history at a time (a million bookings fill a large file), with
-// every table of the program, so that the screens find what they read.
+// The history of a size, with every table of the program, so that the screens
+// find what they read; each size is kept, as the runs of all sizes interleave.
 benchsupport::BulkBookings* history(bool server, int size) {
-    static std::unique_ptr<benchsupport::BulkBookings> made;
-    static std::pair<bool, int> of;
-    if (made && of == std::make_pair(server, size)) {
-        if (!made->conn) return nullptr;
-        made->use();
-        return made.get();
-    }
-    made.reset();
-    of = {server, size};
-    made = std::make_unique<benchsupport::BulkBookings>(server);
-    if (!made->conn) return nullptr;
-    made->fill(size, (size + kDays - 1) / kDays);
-    for (const core::TableDeclaration& t : core::PermanentTables())
-        core::EnsureTable(t.fields, t.name);
-    core::EnsureListIndexes();
-    made->conn->execute(QStringLiteral("insert into dept (code, name) values ('D', 'Dept D')"));
-    return made.get();
+    return benchsupport::FilledOnce(
+        server, size,
+        [](benchsupport::BulkBookings& made) {
+            for (const core::TableDeclaration& t : core::PermanentTables())
+                core::EnsureTable(t.fields, t.name);
+            core::EnsureListIndexes();
+            made.conn->execute(
+                QStringLiteral("insert into dept (code, name) values ('D', 'Dept D')"));
+        },
+        [](benchsupport::BulkBookings& made, int n) { made.fill(n, (n + kDays - 1) / kDays); });
 }
 
 // Times a list window from an action that opens it (modal) to the first paint of
@@ -258,7 +253,6 @@ void add(const char* name, benchsupport::Family f, bool server, int size) {
         benchmark::RegisterBenchmark(benchsupport::familyLabel(name, server, size, layer).c_str(),
                                      [=](benchmark::State& s) { f(s, server, size, layer); })
             ->Iterations(benchsupport::quick() ? 2 : 7)
-            ->Repetitions(benchsupport::quick() ? 1 : 3)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond);
 }
@@ -266,6 +260,7 @@ void add(const char* name, benchsupport::Family f, bool server, int size) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::steadyByDefault(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
