@@ -15,6 +15,17 @@
 // every size stay made); prints the ratio of each pair and, per family, the
 // growth from the smallest size to the largest, from the medians.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of both databases.
+//
+// Measured (shared machine, three runs, medians of five interleaved repetitions
+// of 7; the list at 10,000 / 1,000,000, growth, and its ratio to the plain select):
+// - List: 4.9 / 5.1 ms (1.05), 5.7 / 5.8 (1.01), 6.8 / 6.4 (0.93); ratio 1.9-3.3.
+// - F3 patients: 4.0 / 4.5 ms (1.11), 4.1 / 4.7 (1.16), 5.0 / 4.4 (0.87).
+// - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
+//   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
+//   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 11.7-11.8
+//   ms beside 3.1-4.1 ms, ratio 3.49, 3.81, 2.88: the period's lowest and highest
+//   lab numbers are read first (every entry of the month in the date index), then
+//   the list's shape, the first keys and rows, each a round trip.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>
