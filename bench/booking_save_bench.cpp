@@ -17,7 +17,26 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
-// Measured (shared machine at load 5-8, three runs, each the medians of 7 runs of
+// Measured with a new booking's department numbers written by its test rows'
+// inserts (drawn before them, with the read of the tests' heads; load 6-8, three
+// runs of 100 saves each): MariaDB, 300,000: 2.14, 3.77, 1.63 (7.9-9.1 ms beside
+// bare inserts of 2.3-4.8 ms, which varied most); with department numbers 1.84,
+// 5.10, 2.87 (6.8-8.3 ms beside 1.3-4.5 ms). In every run the save with department
+// numbers now takes no longer than the save without (6.8-8.3 ms beside 7.9-9.1 ms;
+// before, 8.1-9.4 ms beside 6.0-8.1 ms): the two updates and the read of the
+// booking's departments are gone, one read of the heads and draws is left. Before,
+// the same session: 2.53, 1.94, 2.37; with department numbers 3.41, 2.90, 3.18.
+// Local file 10,000 / 300,000 / 1,000,000: 1.93 / 2.03 / 1.79, 1.50 / 2.16 / 2.07,
+// 1.97 / 1.73 / 1.95; with department numbers 2.31 / 2.34 / 2.30,
+// 2.65 / 2.43 / 2.42, 1.37 / 2.75 / 2.34 (before: 1.50 / 2.22 / 2.29,
+// 2.88 / 2.29 / 2.10, 2.10 / 2.26 / 2.16; with department numbers
+// 1.95 / 2.33 / 2.02, 2.15 / 2.07 / 2.76, 1.77 / 2.14 / 2.34). The local file's
+// save is CPU in the process: a profile of the save at 10,000 gives the commit
+// 28% (the same write and sync as the bare inserts'), the row layer's writes
+// SaveRecord 22% and SaveRecords 16% (the statements' own work within), of which
+// AddColumnValue 11% (the names' upper and folded copies, the collection's
+// growth), the reads 13%.
+// Earlier (shared machine at load 5-8, three runs, each the medians of 7 runs of
 // 100 saves; ratios to the bare inserts at 10,000 / 300,000 / 1,000,000, growth of
 // the save from 10,000 to 1,000,000):
 // - local file: 1.84 / 2.36 / 2.13 (growth 0.93), 1.99 / 2.13 / 2.04 (1.07),

@@ -93,15 +93,21 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
     screen.zvDate2->setValue(to);
     if (prepare) prepare(screen);
     const db::Params range{core::DayStart(from), core::DayStart(to).addDays(1)};
+    const auto once = [&] {
+        if (layer && press)
+            press(screen);
+        else if (layer)
+            screen.printReport(kPreview);
+        else
+            for (const QString& sql : direct) readAll(db->conn->query(sql, range));
+    };
     try {
-        for (auto _ : state) {
-            if (layer && press)
-                press(screen);
-            else if (layer)
-                screen.printReport(kPreview);
-            else
-                for (const QString& sql : direct) readAll(db->conn->query(sql, range));
-        }
+        // Both sides measured warm: the runs of the other families, interleaved with
+        // these, leave other pages in the server's buffer pool (256 MB on the test
+        // server), so a run's first pass reads the period back; it is left out of
+        // the timing, alike for the report and for its bare select.
+        once();
+        for (auto _ : state) once();
     } catch (const base::Error& e) {
         // The other families still run; the run as a whole is marked failed.
         state.SkipWithError(qPrintable(e.description()));
@@ -204,9 +210,13 @@ void deptRevenue(benchmark::State& state, bool server, int size, bool layer) {
                                       {kBookings, kVouchers, kTests});
 }
 
-// The fill of the grid, which the output then prints from.
+// The fill of the grid, which the output then prints from: the test rows of the
+// period and their bookings.
 void patientTests(benchmark::State& state, bool server, int size, bool layer) {
-    screenFamily<reports::frmtstrep>(state, server, size, layer, {}, {kTests},
+    screenFamily<reports::frmtstrep>(state, server, size, layer, {},
+                                     {kTests, QStringLiteral("select labno, tdate, rctno, patno, "
+                                                             "pcode, refcon from labm where "
+                                                             "tdate >= ? and tdate < ?")},
                                      [](reports::frmtstrep& s) { s.cmdok_Click(); });
 }
 

@@ -1,27 +1,37 @@
 // The online services' two heavy paths, on the local file and on MariaDB when
 // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
 //   upload    one day's 500 bookings (ten tests, a culture row and a payment each)
-//             sent to a portal inside this process that answers at once, the marks
-//             of what it accepted included, beside as many bare posts of envelopes
-//             of the same size. Goal 1.5x: reading the rows and building the
-//             statements cost little beside the calls.
+//             sent to a portal inside this process that answers at once and keeps
+//             its connection open, the marks of what it accepted included, beside
+//             as many bare posts: each an envelope as large as that booking's query
+//             list, through a request made once. Goal 1.5x: reading the rows and
+//             building the statements cost little beside the calls.
 //   document  the online report document of the last 30 days (300 bookings a day,
-//             ten tests each), beside the bare selects of its rows, as the database
-//             grows from 30,000 to 300,000 bookings. Goal 2x, and flat.
+//             ten tests each), beside the bare selects of its rows (the columns it
+//             writes), as the database grows from 30,000 to 300,000 bookings. Goal
+//             2x, and flat.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
 // (--benchmark_enable_random_interleaving=true), machine at load 6-10 on 15 cores:
-//   upload    local 2.8-3.2x, MariaDB 4.0-4.5x with five selects a booking and
-//             without the marks; 1.5-1.75x and 1.75-2.2x with the rows of 25
-//             bookings read together (the marks included: a second, locked reading
-//             of the rows, skipped on the local file when its change mark stands),
-//             MariaDB results fetched into bound buffers, value texts written in
-//             place and column kinds read once a compilation.
+//   upload    local 2.8-3.2x, MariaDB 4.0-4.5x with five selects a booking; then
+//             1.1-2.0x and 1.3-2.2x with 25 bookings read together, against a
+//             peer that closed every connection and bare posts that read the web
+//             settings from the database each time. That spread was the bench: a
+//             post's wait for the peer's thread (and, a connection a post, the
+//             search for a free port among tens of thousands left waiting) is
+//             most of its time and swings with the machine's load, so the ratio
+//             went down as the load went up. With one kept connection, the web
+//             settings read once a run and 100 bookings read together: local
+//             1.8-2.3x, MariaDB 3.5-4.3x: the rows read twice (the marks' locked
+//             reading) and the statements built are what remain.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.
+//             Beside selects of the document's 22 columns of its bookings and
+//             tests (the bench had selected 7): local 1.03-1.32x, growth 0.93-1.08.
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -34,6 +44,8 @@
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
+#include "app/messaging/WebSettings.h"
+#include "app/messaging/WhatsAppMessages.h"
 #include "app/online/OnlineReportDocument.h"
 #include "app/online/PortalClient.h"
 #include "app/online/PortalUpload.h"
@@ -43,7 +55,8 @@ namespace {
 constexpr int kPerDay = 300;
 constexpr int kUploadDay = 500;
 
-// A portal on loopback that answers every post at once with "true".
+// A portal on loopback that answers every post at once with "true", keeping each
+// connection open for the next post as a web server does.
 class InstantPortal {
 public:
     InstantPortal() {
@@ -73,27 +86,44 @@ private:
             "<updateDataonWebResponse><updateDataonWebResult>true</updateDataonWebResult>"
             "</updateDataonWebResponse></soap:Body></soap:Envelope>";
         static const QByteArray reply =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: "
-            "close\r\nContent-Length: " +
+            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
             QByteArray::number(body.size()) + "\r\n\r\n" + body;
         while (!stop_) {
             const int c = ::accept(fd_, nullptr, nullptr);
             if (c < 0) return;
+            const int on = 1;
+            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            // The client posts one request at a time; each is read whole, by its
+            // Content-Length, before the reply goes.
             QByteArray in;
             char buf[65536];
-            qsizetype need = -1;
-            while (need < 0 || in.size() < need) {
+            for (;;) {
+                const qsizetype end = in.indexOf("\r\n\r\n");
+                if (end >= 0) {
+                    const QByteArray head = in.left(end).toLower();
+                    const qsizetype at = head.indexOf("content-length:");
+                    const qsizetype eol = head.indexOf("\r\n", at);
+                    const qsizetype need = end + 4 +
+                                           (at < 0 ? 0
+                                                   : head.mid(at + 15, eol < 0 ? -1 : eol - at - 15)
+                                                         .trimmed()
+                                                         .toLongLong());
+                    if (in.size() >= need) {
+                        static const bool closing = qEnvironmentVariableIsSet("XCLOSE");
+                        static const QByteArray closeReply = QByteArray(reply).replace(
+                            "Content-Type: text/xml\r\n",
+                            "Content-Type: text/xml\r\nConnection: close\r\n");
+                        const QByteArray& r = closing ? closeReply : reply;
+                        ::send(c, r.constData(), size_t(r.size()), MSG_NOSIGNAL);
+                        in.remove(0, need);
+                        if (closing) break;
+                        continue;
+                    }
+                }
                 const ssize_t n = ::recv(c, buf, sizeof buf, 0);
                 if (n <= 0) break;
                 in.append(buf, n);
-                const qsizetype end = in.indexOf("\r\n\r\n");
-                if (need < 0 && end >= 0) {
-                    const qsizetype at = in.toLower().indexOf("content-length:");
-                    const qsizetype eol = in.indexOf("\r\n", at);
-                    need = end + 4 + in.mid(at + 15, eol - at - 15).trimmed().toLongLong();
-                }
             }
-            ::send(c, reply.constData(), size_t(reply.size()), MSG_NOSIGNAL);
             ::close(c);
         }
     }
@@ -156,14 +186,24 @@ benchsupport::BulkBookings* database(bool server, int size, int perDay) {
     return slot.get();
 }
 
+// The size of each booking's query list, as the run sends it, read once for each
+// database: the bare posts send as many characters for each booking.
+const std::vector<qsizetype>& querySizes(bool server, const QStringList& day) {
+    static std::map<bool, std::vector<qsizetype>> made;
+    std::vector<qsizetype>& sizes = made[server];
+    if (sizes.empty())
+        for (const QString& labno : day)
+            sizes.push_back(online::QueryList(online::BookingStatements(labno)).size());
+    return sizes;
+}
+
 void upload(benchmark::State& state, bool server, int, bool layer) {
     auto* db = database(server, kUploadDay, kUploadDay);
     if (!db) return state.SkipWithError("no MariaDB server");
     online::PortalClient client;
     client.serviceUrl = portal().url();
     const QStringList day = online::BookingsOfDay(base::DateTime::today());
-    // The bare way posts envelopes as large as the layer's.
-    const QString filler(online::BookingStatements(day.value(0)).size(), QLatin1Char('x'));
+    const std::vector<qsizetype>& sizes = querySizes(server, day);
     const QString ns = QStringLiteral("http://portal.bench.test/");
     for (auto _ : state) {
         int accepted = 0;
@@ -173,13 +213,16 @@ void upload(benchmark::State& state, bool server, int, bool layer) {
             told.after = [&](const QString&, bool ok, const QString&) { accepted += ok ? 1 : 0; };
             online::UploadBookings(client, day, true, told);
         } else {
-            for (qsizetype i = 0; i < day.size(); ++i) {
-                const QString reply = online::postSoapRequest(
-                    client.serviceUrl, ns + QStringLiteral("updateDataonWeb"),
-                    online::SoapEnvelope(ns, QStringLiteral("updateDataonWeb"),
-                                         {{QStringLiteral("ipXML"), filler, true},
-                                          {QStringLiteral("stDataName"), QStringLiteral("aa")}}),
-                    QStringLiteral("URLUPLOAD"));
+            // Bare posts: the request made once, as a run makes it, then for each
+            // booking an envelope of its size posted and its reply read.
+            const net::HttpRequest request = messaging::WebRequest(client.serviceUrl, "POST");
+            for (const qsizetype size : sizes) {
+                const QString reply = messaging::PostSoapEnvelope(
+                    request, ns + QStringLiteral("updateDataonWeb"),
+                    online::SoapEnvelope(
+                        ns, QStringLiteral("updateDataonWeb"),
+                        {{QStringLiteral("ipXML"), QString(size, QLatin1Char('x')), true},
+                         {QStringLiteral("stDataName"), QStringLiteral("aa")}}));
                 accepted += reply.contains(QLatin1String(">true<")) ? 1 : 0;
             }
         }
@@ -207,11 +250,16 @@ void document(benchmark::State& state, bool server, int size, bool layer) {
             length = size_t(online::BuildOnlineReportDocument(from, to).request.size());
         } else {
             const db::Params range{from, to.addDays(1)};
+            // The document's own columns of its bookings and tests.
             length = cells(c.query(
-                QStringLiteral("select labm.labno, labm.pcode, labm.tdate, labm.ramt, "
-                               "labtest.tcode, labtest.tval, labtest.rate from labm left outer "
-                               "join labtest on labm.labno = labtest.labno where labm.tdate >= ? "
-                               "and labm.tdate < ?"),
+                QStringLiteral(
+                    "select labm.labno, labm.pcode, labm.refcon, labm.tdate, labm.consname, "
+                    "labm.ramt, labm.patno, labm.sampledate, labm.isuploaded, labm.approvedby, "
+                    "labm.approvaldate, labtest.pcode as tpcode, labtest.bcode, labtest.tcode, "
+                    "labtest.tval, labtest.rate, labtest.isperf, labtest.isprnt, "
+                    "labtest.booksno, labtest.imageaddress, labtest.remarks, labtest.comments "
+                    "from labm left outer join labtest on labm.labno = labtest.labno "
+                    "where labm.tdate >= ? and labm.tdate < ?"),
                 range));
             length += cells(c.query(
                 QStringLiteral("select patient.* from patient inner join labm on patient.code = "
@@ -231,7 +279,15 @@ void document(benchmark::State& state, bool server, int size, bool layer) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchsupport::registerFamily("upload", upload, {kUploadDay});
+    // The upload's pairs warm up first: the first posts of a run meet cold caches on
+    // both sides of the loopback.
+    for (bool server : {false, true})
+        for (bool layer : {true, false})
+            benchmark::RegisterBenchmark(
+                benchsupport::familyLabel("upload", server, kUploadDay, layer).c_str(),
+                [=](benchmark::State& s) { upload(s, server, kUploadDay, layer); })
+                ->Unit(benchmark::kMillisecond)
+                ->MinWarmUpTime(benchsupport::quick() ? 0 : 0.2);
     const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
     benchsupport::registerFamily("document", document, sizes);
     return benchsupport::runWithGrowth(argc, argv, sizes);

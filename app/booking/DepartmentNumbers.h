@@ -1,9 +1,15 @@
 #pragma once
+#include <QMap>
 #include <QString>
+#include <QStringList>
+#include <map>
+#include <memory>
 #include <optional>
 
 #include "BookingNotices.h"
+#include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Value.h"
 #include "platform/db/Connection.h"
 
 namespace booking {
@@ -14,6 +20,58 @@ namespace booking {
 // past its highest number. "" when none can be given.
 QString getCentreSerialNo(const QString& department, const QString& centre,
                           const base::DateTime& date, db::Connection* conn = nullptr);
+
+// The same draw with its first reads added to reads, which the caller runs (with
+// reads of its own) before next() gives the number; next() runs reads again when
+// the day's rows are to be read.
+class CentreNumberDraw {
+public:
+    CentreNumberDraw(const QString& department, const QString& centre, const base::DateTime& date,
+                     core::ReadsTogether& reads, db::Connection& conn);
+    QString next(db::Connection& conn);
+
+private:
+    static QString from();
+    void addPlain();
+    QString department_, centre_;
+    base::DateTime date_;
+    core::ReadsTogether* reads_;
+    int settings_ = -1, plain_ = -1;
+    bool together_ = false;
+};
+using CentreNumberDraws = std::map<QString, std::unique_ptr<CentreNumberDraw>>;
+
+// Per department of a booking's test rows: the largest number its rows carry, and
+// whether a row of it lacks one.
+struct RowDepartment {
+    QString number;
+    bool rowWithout = false;
+};
+using BookingDepartments = QMap<QString, RowDepartment>;
+
+// The number each department with a row lacking one gives that row: the largest
+// its rows carry, or the next of its centre (getCentreSerialNo), in the order of
+// the departments. A department without a number to give has none; the warnings
+// (a blank department among the rows, no number to give) are added to notices.
+// A department's draw in sent, whose reads ran, gives its next number.
+QMap<QString, QString> DepartmentNumbersFor(const BookingDepartments& departments,
+                                            bool blankDepartment, const QString& centre,
+                                            const base::DateTime& date, Notices& notices,
+                                            db::Connection& conn,
+                                            CentreNumberDraws* sent = nullptr);
+
+// The department of each test's head (testlibhead through testlib's lcode), read
+// with reads: of(code), once the reads ran, is the head's dcode (null when it has
+// none) when the test has a head, nothing when it has not.
+class TestHeadDepartments {
+public:
+    TestHeadDepartments(const QStringList& testCodes, core::ReadsTogether& reads);
+    std::optional<base::Value> of(const QString& testCode) const;
+
+private:
+    core::ReadsTogether* reads_;
+    QMap<QString, int> readOf_;
+};
 
 // With setting lbdno on (read from systun on conn): every test row of the lab
 // number takes the department of its test's head, and every department without

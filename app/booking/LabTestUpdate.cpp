@@ -437,6 +437,65 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
                          QStringLiteral("labno = ") + conn.quote(labNo), &conn);
     }
 
+    // The booking's rows are the ones this call writes when it had none: each holds a
+    // booked code, unless the code was cut to the column's width when stored.
+    bool wroteOnlyBooked = !hadRows;
+    const int bcodeWidth =
+        core::StoredTextLength(QStringLiteral("LABTEST"), QStringLiteral("bcode"), &conn);
+    for (const QString& code : bookedCodes)
+        wroteOnlyBooked = wroteOnlyBooked && (bcodeWidth <= 0 || code.size() <= bcodeWidth);
+
+    // With department numbers, a booking whose rows are all written here as new ones,
+    // each once, has its rows' departments and numbers known before they are written:
+    // its rows are inserted with them, where other rows are given theirs afterwards.
+    const QString lbdno = core::SettingReadValue(before, departmentNumbersRead,
+                                                 QStringLiteral("lbdno"), QStringLiteral("N"));
+    bool numbersAtInsert = core::ToBool(QString(lbdno)) && wroteOnlyBooked;
+    if (numbersAtInsert) {
+        QSet<QString> keys;
+        for (const clstestbook& rec : expanded) keys.insert(rowKey(rec.scode, rec.STCODE));
+        numbersAtInsert = size_t(keys.size()) == expanded.size();
+    }
+    std::optional<TestHeadDepartments> heads;
+    core::ReadsTogether headReads;
+    CentreNumberDraws draws;
+    std::vector<base::Value> rowDepartments;
+    QMap<QString, QString> rowNumbers;
+    if (numbersAtInsert) {
+        QStringList codes;
+        for (const clstestbook& rec : expanded) codes << rec.scode;
+        // The draws of the lines' own departments go with the heads' reads: a head
+        // mostly gives its tests the department their lines name.
+        heads.emplace(codes, headReads);
+        for (const clstestbook& rec : expanded) {
+            const QString dcode = rec.DEPCODE.trimmed();
+            if (!dcode.isEmpty() && !draws.count(dcode))
+                draws.emplace(dcode, std::make_unique<CentreNumberDraw>(
+                                         dcode, a.collCentre, a.bookingDate, headReads, conn));
+        }
+        headReads.run(conn);
+        for (const clstestbook& rec : expanded) {
+            const std::optional<base::Value> head = heads->of(rec.scode);
+            rowDepartments.push_back(head ? *head : base::Value(rec.DEPCODE));
+            // A head without a department leaves its rows without one (null), which
+            // only the update afterwards writes.
+            numbersAtInsert = numbersAtInsert && !rowDepartments.back().isNull();
+        }
+    }
+    if (numbersAtInsert) {
+        BookingDepartments departments;
+        bool blankDepartment = false;
+        for (const base::Value& department : rowDepartments) {
+            const QString dcode = core::ToStr(department).trimmed();
+            if (dcode.isEmpty())
+                blankDepartment = true;
+            else
+                departments[dcode].rowWithout = true;
+        }
+        rowNumbers = DepartmentNumbersFor(departments, blankDepartment, a.collCentre, a.bookingDate,
+                                          a.notices, conn, &draws);
+    }
+
     // The test rows.
     std::vector<accounts::qvlabbbook> issues;
     QSet<QString> seenTests;
@@ -450,7 +509,8 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         inserted += newRows.size();
         newRows.clear();
     };
-    for (const clstestbook& rec : expanded) {
+    for (size_t row = 0; row < expanded.size(); ++row) {
+        const clstestbook& rec = expanded[row];
         const qsizetype at = existingCodes.indexOf(rec.scode);
         if (at >= 0) existingCodes.removeAt(at);
         const QString testKey = rec.scode.trimmed().toUpper();
@@ -462,7 +522,14 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         core::AddColumnValue(t, QStringLiteral("pcode"), a.patientCode);
         core::AddColumnValue(t, QStringLiteral("rate"), rec.rate);
         core::AddColumnValue(t, QStringLiteral("bcode"), rec.STCODE);
-        core::AddColumnValue(t, QStringLiteral("dcode"), rec.DEPCODE);
+        if (numbersAtInsert) {
+            core::AddColumnValue(t, QStringLiteral("dcode"), rowDepartments[row]);
+            const auto number = rowNumbers.constFind(core::ToStr(rowDepartments[row]).trimmed());
+            if (number != rowNumbers.constEnd())
+                core::AddColumnValue(t, QStringLiteral("dno"), *number);
+        } else {
+            core::AddColumnValue(t, QStringLiteral("dcode"), rec.DEPCODE);
+        }
         core::AddColumnValue(t, QStringLiteral("Consa"), rec.CONSA);
         core::AddColumnValue(t, QStringLiteral("Consp"), rec.consp);
         core::AddColumnValue(t, QStringLiteral("taxperc"), rec.ttax);
@@ -513,13 +580,6 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         if (!expandedTests.contains(code.trimmed()))
             conn.execute(QStringLiteral("delete from labtest where labno = ? and tcode = ?"),
                          {labNo, code});
-    // The booking's rows are the ones this call wrote when it had none: each holds a
-    // booked code, unless the code was cut to the column's width when stored.
-    bool wroteOnlyBooked = !hadRows;
-    const int bcodeWidth =
-        core::StoredTextLength(QStringLiteral("LABTEST"), QStringLiteral("bcode"), &conn);
-    for (const QString& code : bookedCodes)
-        wroteOnlyBooked = wroteOnlyBooked && (bcodeWidth <= 0 || code.size() <= bcodeWidth);
     if (!wroteOnlyBooked)
         conn.execute(QStringLiteral("delete from labtest where labno = ? and (bcode is null or "
                                     "bcode not in ") +
@@ -555,9 +615,8 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     after.run(conn);
 
     if (consumables) consumables->issue(issues, false, conn);
-    SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn,
-                         core::SettingReadValue(before, departmentNumbersRead,
-                                                QStringLiteral("lbdno"), QStringLiteral("N")));
+    if (!numbersAtInsert)
+        SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn, lbdno);
 
     if (rowsRead >= 0 &&
         (after.rows(rowsRead).eof() || core::ToDbl(after.rows(rowsRead).value(0)) <= 0))

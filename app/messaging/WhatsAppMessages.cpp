@@ -130,7 +130,10 @@ QString SendSmsEnvelope(const QString& serviceNamespace, const QString& account,
 }
 
 QString PostSoapEnvelope(const QString& address, const QString& action, const QString& envelope) {
-    net::HttpRequest request = WebRequest(address, "POST");
+    return PostSoapEnvelope(WebRequest(address, "POST"), action, envelope);
+}
+
+QString PostSoapEnvelope(net::HttpRequest request, const QString& action, const QString& envelope) {
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                        {"SOAPAction", action.toUtf8()}};
     request.body = envelope.toUtf8();

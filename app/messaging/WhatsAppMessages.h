@@ -2,6 +2,8 @@
 #include <QString>
 #include <vector>
 
+#include "platform/net/Http.h"
+
 namespace messaging {
 
 // Installation settings (systun) of the WhatsApp service: its address, its
@@ -47,6 +49,9 @@ QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
 
 // One SOAP 1.1 POST; the response text. A failed transfer raises.
 QString PostSoapEnvelope(const QString& address, const QString& action, const QString& envelope);
+// The same through a request already made by WebRequest (its address and settings),
+// for a run of calls that reads the settings once.
+QString PostSoapEnvelope(net::HttpRequest request, const QString& action, const QString& envelope);
 
 // A value as the service takes it: trimmed, "&", "'", "<", ">" as entities, a
 // double quote and each CR LF pair as one blank.

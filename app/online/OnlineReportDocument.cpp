@@ -191,14 +191,33 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                        "where labm.tdate >= ? and labm.tdate < ?"),
         {start, end});
     // In lab-number order, sorted here so that the day's index finds the rows.
-    // Each column's position looked up once, not once a row.
-    QHash<const char*, int> bookingFields;
-    const auto bookingField = [&](const char* column) {
-        auto it = bookingFields.constFind(column);
-        if (it == bookingFields.constEnd())
-            it = bookingFields.insert(column, bookings.fieldIndex(QLatin1String(column)));
-        return *it;
-    };
+    // Each column's position looked up once, not once a value.
+    const struct {
+        int labno, refcon, patno, pcode, tdate, consname, ramt, sampledate, isuploaded, approvedby,
+            approvaldate, tcode, bcode, rate, isprnt, remarks, comments, imageaddress, booksno,
+            tval, tpcode, isperf;
+    } col{bookings.fieldIndex(QStringLiteral("labno")),
+          bookings.fieldIndex(QStringLiteral("refcon")),
+          bookings.fieldIndex(QStringLiteral("patno")),
+          bookings.fieldIndex(QStringLiteral("pcode")),
+          bookings.fieldIndex(QStringLiteral("tdate")),
+          bookings.fieldIndex(QStringLiteral("consname")),
+          bookings.fieldIndex(QStringLiteral("ramt")),
+          bookings.fieldIndex(QStringLiteral("sampledate")),
+          bookings.fieldIndex(QStringLiteral("isuploaded")),
+          bookings.fieldIndex(QStringLiteral("approvedby")),
+          bookings.fieldIndex(QStringLiteral("approvaldate")),
+          bookings.fieldIndex(QStringLiteral("tcode")),
+          bookings.fieldIndex(QStringLiteral("bcode")),
+          bookings.fieldIndex(QStringLiteral("rate")),
+          bookings.fieldIndex(QStringLiteral("isprnt")),
+          bookings.fieldIndex(QStringLiteral("remarks")),
+          bookings.fieldIndex(QStringLiteral("comments")),
+          bookings.fieldIndex(QStringLiteral("imageaddress")),
+          bookings.fieldIndex(QStringLiteral("booksno")),
+          bookings.fieldIndex(QStringLiteral("tval")),
+          bookings.fieldIndex(QStringLiteral("tpcode")),
+          bookings.fieldIndex(QStringLiteral("isperf"))};
     // The rows come a booking at a time: the runs of rows of one lab number are
     // sorted, which puts the rows in the order a sort of every row would.
     const int labnoField = bookings.fieldIndex(QStringLiteral("labno"));
@@ -231,16 +250,24 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
     const int patientCode = patients.fieldIndex(QStringLiteral("code"));
     for (int r = 0; r < patients.recordCount(); ++r)
         patientRow.insert(core::ToStr(patients.cell(r, patientCode)).trimmed(), r);
-    QHash<const char*, int> patientFields;
-    const auto pv = [&](int r, const char* column) -> const base::Value& {
-        auto it = patientFields.constFind(column);
-        if (it == patientFields.constEnd())
-            it = patientFields.insert(column, patients.fieldIndex(QLatin1String(column)));
-        return patients.cell(r, *it);
+    // Each column's position looked up once, not once a value.
+    const struct {
+        int code, age, sex, nation, dob, name, addr1, addr2;
+    } pcol{
+        patients.fieldIndex(QStringLiteral("code")),  patients.fieldIndex(QStringLiteral("age")),
+        patients.fieldIndex(QStringLiteral("sex")),   patients.fieldIndex(QStringLiteral("nation")),
+        patients.fieldIndex(QStringLiteral("dob")),   patients.fieldIndex(QStringLiteral("Name")),
+        patients.fieldIndex(QStringLiteral("addr1")), patients.fieldIndex(QStringLiteral("addr2"))};
+    const auto pv = [&](int r, int column) -> const base::Value& {
+        return patients.cell(r, column);
     };
 
-    QString labs;
-    labs.reserve(qsizetype(bookings.recordCount()) * 400);
+    // The bookings are written straight into the request, whose room is taken at once:
+    // a month's document is tens of megabytes, which a copy would touch again.
+    TwoTexts doc;
+    QString& labs = doc.request;
+    labs.reserve(qsizetype(bookings.recordCount()) * 640 + 65536);
+    doc.add(QStringLiteral("<![CDATA[<LabCompleteData><LabDetails>"));
     Once labnos, consultants, tests;
     Texts texts;
     // Pieces of the document appended in place: plain text, an encoded value, a
@@ -251,84 +278,82 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
     QString current;
     bool open = false;
     for (const int row : order) {
-        const auto v = [&](const char* column) -> const base::Value& {
-            return bookings.cell(row, bookingField(column));
-        };
-        const QString labno = core::ToStr(v("labno"));
+        const auto v = [&](int column) -> const base::Value& { return bookings.cell(row, column); };
+        const QString labno = core::ToStr(v(col.labno));
         if (!open || labno.compare(current, Qt::CaseInsensitive) != 0) {
             if (open) closeLab();
             open = true;
             current = labno;
             labnos.add(labno.trimmed());
-            consultants.add(core::ToStr(v("refcon")).trimmed());
-            put(QLatin1StringView("\r\n<Lab LabNo='"));
+            consultants.add(core::ToStr(v(col.refcon)).trimmed());
+            put(QLatin1StringView("\r\n<Lab LabNo=\""));
             core::AppendHtmlDataText(labs, labno);
-            put(QLatin1StringView("' Patno='"));
-            enc(v("patno"));
-            put(QLatin1StringView("' PCode='"));
-            enc(v("pcode"));
-            put(QLatin1StringView("' TDATE='"));
-            labs += texts.date(v("tdate"));
-            put(QLatin1StringView("' consname='"));
-            enc(v("consname"));
-            put(QLatin1StringView("' RAmt='"));
-            labs += texts.amount(v("ramt"));
-            put(QLatin1StringView("' SampleDate='"));
-            labs += texts.date(v("sampledate"));
-            put(QLatin1StringView("' isUploaded='"));
-            enc(v("isuploaded"));
-            put(QLatin1StringView("' approvedby='"));
-            enc(v("approvedby"));
-            put(QLatin1StringView("' approvaldate='"));
-            labs += texts.date(v("approvaldate"));
-            put(QLatin1StringView("'>"));
-            const QString pcode = core::ToStr(v("pcode"));
+            put(QLatin1StringView("\" Patno=\""));
+            enc(v(col.patno));
+            put(QLatin1StringView("\" PCode=\""));
+            enc(v(col.pcode));
+            put(QLatin1StringView("\" TDATE=\""));
+            labs += texts.date(v(col.tdate));
+            put(QLatin1StringView("\" consname=\""));
+            enc(v(col.consname));
+            put(QLatin1StringView("\" RAmt=\""));
+            labs += texts.amount(v(col.ramt));
+            put(QLatin1StringView("\" SampleDate=\""));
+            labs += texts.date(v(col.sampledate));
+            put(QLatin1StringView("\" isUploaded=\""));
+            enc(v(col.isuploaded));
+            put(QLatin1StringView("\" approvedby=\""));
+            enc(v(col.approvedby));
+            put(QLatin1StringView("\" approvaldate=\""));
+            labs += texts.date(v(col.approvaldate));
+            put(QLatin1StringView("\">"));
+            const QString pcode = core::ToStr(v(col.pcode));
             const auto found = patientRow.constFind(pcode.trimmed());
             if (found == patientRow.constEnd())
                 throw base::Error(1122, QStringLiteral("The patient %1 of the booking %2 is not "
                                                        "in the patient table.")
                                             .arg(pcode.trimmed(), labno.trimmed()));
             const int p = *found;
-            put(QLatin1StringView("<Patient Code='"));
-            enc(pv(p, "code"));
-            put(QLatin1StringView("' Age='"));
-            enc(pv(p, "age"));
-            put(QLatin1StringView("' Sex='"));
-            enc(pv(p, "sex"));
-            put(QLatin1StringView("' Nation='"));
-            enc(pv(p, "nation"));
-            put(QLatin1StringView("' DOB='"));
-            labs += texts.date(pv(p, "dob"));
-            put(QLatin1StringView("'>"));
-            appendElement(labs, QLatin1StringView("Name"), pv(p, "Name"));
-            appendElement(labs, QLatin1StringView("Addr1"), pv(p, "addr1"));
-            appendElement(labs, QLatin1StringView("Addr2"), pv(p, "addr2"));
+            put(QLatin1StringView("<Patient Code=\""));
+            enc(pv(p, pcol.code));
+            put(QLatin1StringView("\" Age=\""));
+            enc(pv(p, pcol.age));
+            put(QLatin1StringView("\" Sex=\""));
+            enc(pv(p, pcol.sex));
+            put(QLatin1StringView("\" Nation=\""));
+            enc(pv(p, pcol.nation));
+            put(QLatin1StringView("\" DOB=\""));
+            labs += texts.date(pv(p, pcol.dob));
+            put(QLatin1StringView("\">"));
+            appendElement(labs, QLatin1StringView("Name"), pv(p, pcol.name));
+            appendElement(labs, QLatin1StringView("Addr1"), pv(p, pcol.addr1));
+            appendElement(labs, QLatin1StringView("Addr2"), pv(p, pcol.addr2));
             put(QLatin1StringView("</Patient><Tests>"));
         }
-        tests.add(core::ToStr(v("tcode")).trimmed());
-        put(QLatin1StringView("<Test labno ='"));
+        tests.add(core::ToStr(v(col.tcode)).trimmed());
+        put(QLatin1StringView("<Test labno =\""));
         core::AppendHtmlDataText(labs, labno);
-        put(QLatin1StringView("' tcode='"));
-        enc(v("tcode"));
-        put(QLatin1StringView("' Bcode='"));
-        enc(v("bcode"));
-        put(QLatin1StringView("' rate='"));
-        labs += texts.amount(v("rate"));
-        put(QLatin1StringView("' IsPrnt='"));
-        enc(v("isprnt"));
-        put(QLatin1StringView("' Remarks='"));
-        enc(v("remarks"));
-        put(QLatin1StringView("' Comments='"));
-        enc(v("comments"));
-        put(QLatin1StringView("' ImageAddress='"));
-        enc(v("imageaddress"));
-        put(QLatin1StringView("' Booksno='"));
-        enc(v("booksno"));
-        put(QLatin1StringView("' ><tval> "));
-        enc(v("tval"));
+        put(QLatin1StringView("\" tcode=\""));
+        enc(v(col.tcode));
+        put(QLatin1StringView("\" Bcode=\""));
+        enc(v(col.bcode));
+        put(QLatin1StringView("\" rate=\""));
+        labs += texts.amount(v(col.rate));
+        put(QLatin1StringView("\" IsPrnt=\""));
+        enc(v(col.isprnt));
+        put(QLatin1StringView("\" Remarks=\""));
+        enc(v(col.remarks));
+        put(QLatin1StringView("\" Comments=\""));
+        enc(v(col.comments));
+        put(QLatin1StringView("\" ImageAddress=\""));
+        enc(v(col.imageaddress));
+        put(QLatin1StringView("\" Booksno=\""));
+        enc(v(col.booksno));
+        put(QLatin1StringView("\" ><tval> "));
+        enc(v(col.tval));
         put(QLatin1StringView("</tval>"));
-        appendElement(labs, QLatin1StringView("pcode"), v("tpcode"));
-        appendElement(labs, QLatin1StringView("isperf"), v("isperf"));
+        appendElement(labs, QLatin1StringView("pcode"), v(col.tpcode));
+        appendElement(labs, QLatin1StringView("isperf"), v(col.isperf));
         put(QLatin1StringView("</Test>\r\n"));
     }
     if (open) closeLab();
@@ -340,9 +365,6 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
         return list.isEmpty() ? QStringLiteral("('')") : list;
     };
 
-    TwoTexts doc;
-    doc.add(QStringLiteral("<![CDATA[<LabCompleteData><LabDetails>"));
-    doc.request += labs;
     doc.add(QStringLiteral("</LabDetails> <ConsultantDetail>"));
     rows(doc,
          core::RememberedSelect(QStringLiteral("select * from consmast where code in ") +
@@ -463,7 +485,6 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                       });
          });
     doc.add(QStringLiteral(" </SysTun> </LabCompleteData>]]>"));
-    doc.request.replace(QLatin1Char('\''), QLatin1Char('"'));
     return {doc.request, doc.local()};
 }
 

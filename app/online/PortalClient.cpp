@@ -483,12 +483,19 @@ QString PortalClient::call(const QString& operation, const std::vector<SoapChild
         raise(QStringLiteral("The setting %1 holds no address, so nothing was sent.")
                   .arg(addressSetting));
     const QString ns = serviceNamespace();
-    return postSoapRequest(serviceUrl, ns + operation, SoapEnvelope(ns, operation, children),
-                           addressSetting);
+    return post(ns + operation, SoapEnvelope(ns, operation, children));
+}
+
+QString PortalClient::post(const QString& soapAction, const QString& envelope) {
+    if (!holdSettings_) return postSoapRequest(serviceUrl, soapAction, envelope, addressSetting);
+    const QString url = serviceUrl.trimmed();
+    if (!heldRequest_ || heldRequest_->url != url)
+        heldRequest_ = messaging::WebRequest(url, "POST");
+    return messaging::PostSoapEnvelope(*heldRequest_, soapAction, envelope);
 }
 
 QString PortalClient::serviceNamespace() {
-    if (!holdNamespace_) return RequiredOnlineSetting(kPortalNamespaceSetting);
+    if (!holdSettings_) return RequiredOnlineSetting(kPortalNamespaceSetting);
     if (heldNamespace_.isEmpty()) heldNamespace_ = RequiredOnlineSetting(kPortalNamespaceSetting);
     return heldNamespace_;
 }

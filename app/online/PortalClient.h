@@ -7,6 +7,7 @@
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Recordset.h"
+#include "platform/net/Http.h"
 
 namespace online {
 
@@ -133,21 +134,22 @@ public:
     void sendStatementList(const QStringList& statements);
     std::optional<db::Recordset> getWebData(const QString& select);
 
-    // For its life, the service namespace is read once, at the first call, and not
+    // For its life, the service namespace and the web settings of the calls (their
+    // time-outs and trusted certificates) are read once, at the first call, and not
     // again for every call of a run.
-    class RunNamespace {
+    class RunSettings {
     public:
-        explicit RunNamespace(PortalClient& client)
-            : client_(client), held_(client.holdNamespace_) {
-            client.holdNamespace_ = true;
+        explicit RunSettings(PortalClient& client) : client_(client), held_(client.holdSettings_) {
+            client.holdSettings_ = true;
         }
-        ~RunNamespace() {
+        ~RunSettings() {
             if (held_) return;
-            client_.holdNamespace_ = false;
+            client_.holdSettings_ = false;
             client_.heldNamespace_.clear();
+            client_.heldRequest_.reset();
         }
-        RunNamespace(const RunNamespace&) = delete;
-        RunNamespace& operator=(const RunNamespace&) = delete;
+        RunSettings(const RunSettings&) = delete;
+        RunSettings& operator=(const RunSettings&) = delete;
 
     private:
         PortalClient& client_;
@@ -156,8 +158,10 @@ public:
 
 private:
     QString serviceNamespace();
-    bool holdNamespace_ = false;
+    QString post(const QString& soapAction, const QString& envelope);
+    bool holdSettings_ = false;
     QString heldNamespace_;
+    std::optional<net::HttpRequest> heldRequest_;
     QString call(const QString& operation, const std::vector<SoapChild>& children);
     QString callShowingFault(const QString& operation, const std::vector<SoapChild>& children);
 };

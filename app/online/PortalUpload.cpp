@@ -2,6 +2,7 @@
 
 #include "app/online/ScreenParts.h"
 
+#include <QElapsedTimer>
 #include <algorithm>
 
 #include "app/core/AppState.h"
@@ -229,12 +230,19 @@ void markAccepted(const BookingRows& sent, const QStringList& accepted) {
 
 void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     const BookingRunTold& told, int groupSize) {
-    const PortalClient::RunNamespace once(client);
+    const PortalClient::RunSettings once(client);
     const qsizetype step = std::max(groupSize, 1);
+    QElapsedTimer sinceMarks;
+    sinceMarks.start();
     for (qsizetype start = 0; start < labnos.size(); start += step) {
         const QStringList group = labnos.mid(start, step);
         const BookingRows rows(group);
         QStringList accepted;
+        const auto markNow = [&] {
+            if (mark) markAccepted(rows, accepted);
+            accepted.clear();
+            sinceMarks.restart();
+        };
         try {
             for (qsizetype i = 0; i < group.size(); ++i) {
                 const QString& labno = group[i];
@@ -248,12 +256,13 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     message = refusal;
                 if (ok) accepted << labno;
                 if (told.after) told.after(labno, ok, message);
+                if (sinceMarks.hasExpired(kMarkSeconds * 1000)) markNow();
             }
         } catch (...) {
-            if (mark) markAccepted(rows, accepted);
+            markNow();
             throw;
         }
-        if (mark) markAccepted(rows, accepted);
+        markNow();
     }
 }
 

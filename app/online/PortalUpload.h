@@ -6,8 +6,8 @@
 #include <optional>
 
 #include "app/online/PortalClient.h"
-#include "platform/db/Connection.h"
 #include "platform/base/DateTime.h"
+#include "platform/db/Connection.h"
 
 namespace online {
 
@@ -57,8 +57,12 @@ private:
 QString BookingStatements(const QString& labno, QString* refusal = nullptr);
 
 // How many bookings a run reads at once: each group's rows are read just before its
-// posts, so that what is sent is at most a group's posts old.
-constexpr int kBookingGroup = 25;
+// posts (and read again when their marks are written, so a booking changed since is
+// sent again by the next run). Each marking is a commit of its own, so the marks of
+// a group are written when it is through, or sooner when its posts have taken
+// kMarkSeconds: a slow portal's accepted bookings are not left unmarked for long.
+constexpr int kBookingGroup = 100;
+constexpr int kMarkSeconds = 2;
 
 // What a run tells as it goes: before each booking (its index in the list), and its
 // outcome: accepted or not, with "Done" or the reason.
@@ -68,11 +72,11 @@ struct BookingRunTold {
 };
 
 // Sends the bookings in order, each in one call. With `mark`, the bookings the portal
-// accepted are marked uploaded when their group is through (and when a failure stops
-// the run), in one transaction that reads their rows again: a booking changed since
-// its rows were read is not marked uploaded, but edited, so that the next run sends
-// its rows again and they replace what the portal holds. A transport failure or
-// error 1122 stops the run and is raised.
+// accepted are marked uploaded when their group is through or kMarkSeconds have
+// passed since the last marks (and when a failure stops the run), in one transaction that reads
+// their rows again: a booking changed since its rows were read is not marked uploaded, but edited,
+// so that the next run sends its rows again and they replace what the portal holds. A transport
+// failure or error 1122 stops the run and is raised.
 void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     const BookingRunTold& told = {}, int group = kBookingGroup);
 

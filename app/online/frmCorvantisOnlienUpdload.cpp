@@ -212,7 +212,7 @@ void frmCorvantisOnlienUpdload::SyncdataforDateforcibleThisForm(const base::Date
     grd_Show->setTextMatrix(0, 1, QStringLiteral("Upload Status"));
     grd_Show->setTextMatrix(0, 2, QStringLiteral("Detail"));
     try {
-        const PortalClient::RunNamespace once(client_);
+        const PortalClient::RunSettings once(client_);
         const QStringList bookings = BookingsToUpload(day);
         const int n = int(bookings.size());
         showProgress(QStringLiteral("Total No of Bookings to be uploaded %1").arg(n));

@@ -288,6 +288,15 @@ db::Recordset ReportScreen::openReport(const QString& sql, const db::Params& par
     return core::SharedConnection().query(sql, params);
 }
 
+void ReportScreen::addBoundList(QString& sql, db::Params& params, const QStringList& values) {
+    QStringList marks;
+    for (const QString& v : values) {
+        marks << QStringLiteral("?");
+        params.push_back(v);
+    }
+    sql += QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
 void ReportScreen::closeEvent(QCloseEvent* event) {
     closing_ = true;
     if (!saved_ && remembers_) {

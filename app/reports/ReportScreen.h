@@ -120,6 +120,8 @@ protected:
                     const printing::ReportJob& job);
     // A select with bound values, remembered for the error log.
     static db::Recordset openReport(const QString& sql, const db::Params& params);
+    // Appends "(?,?,...)" to `sql`, one mark per value, and the values to `params`.
+    static void addBoundList(QString& sql, db::Params& params, const QStringList& values);
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -18,15 +18,6 @@ namespace {
 
 enum Grouping { None = 0, ByPanel = 1, ByReferrer = 2 };
 
-void addMarks(QString& sql, db::Params& params, const QStringList& values) {
-    QStringList marks;
-    for (const QString& v : values) {
-        marks << QStringLiteral("?");
-        params.push_back(v);
-    }
-    sql += QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
-}
-
 }  // namespace
 
 frmbalpayrep::frmbalpayrep(QWidget* parent)
@@ -106,11 +97,11 @@ void frmbalpayrep::report(int outputKind) {
     if (grouping == ByReferrer) {
         if (!conscoll_.isEmpty()) {
             inner += QStringLiteral(" and labm.refcon in ");
-            addMarks(inner, params, conscoll_);
+            addBoundList(inner, params, conscoll_);
         }
     } else if (!panellist_.isEmpty()) {
         inner += QStringLiteral(" and labm.panel in ");
-        addMarks(inner, params, panellist_);
+        addBoundList(inner, params, panellist_);
     } else if (grouping == None) {
         // Bookings without a panel, however the booking left it empty.
         inner +=
@@ -118,7 +109,9 @@ void frmbalpayrep::report(int outputKind) {
     }
     QString sql = QStringLiteral("select * from (") + inner +
                   QStringLiteral(") B where B.balamt <> 0 order by ");
-    if (grouping == ByPanel) sql += QStringLiteral("B.panelsort, ");
+    // Bookings whose panel has no name (none, or a code the master lacks) share one
+    // sort name: their label keeps each group together.
+    if (grouping == ByPanel) sql += QStringLiteral("B.panelsort, B.PanelName, ");
     if (grouping == ByReferrer) sql += QStringLiteral("B.consname, ");
     sql += QStringLiteral("B.tdate, B.labno");
     db::Recordset rs = openReport(sql, params);

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/core/Conversions.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -51,9 +52,22 @@ void frmproreport::report(int outputKind) {
     QString sql = QStringLiteral(
                       "Select tdate,labno,patname as pname,consname as cname,amt,panel from "
                       "labm where 1=1") +
-                  p.condition(QStringLiteral("tdate")) +
-                  QStringLiteral(" and refcon in (select cons from protr where code = ?)");
-    params.push_back(ProCode->text());
+                  p.condition(QStringLiteral("tdate"));
+    // The PRO's consultants first, then their bookings through the consultant and
+    // the date together (a sub-select here is joined by the consultant alone, and
+    // each consultant's bookings of every year walked for the period's).
+    QStringList linked;
+    {
+        db::Recordset rs =
+            openReport(QStringLiteral("select cons from protr where code = ?"), {ProCode->text()});
+        for (; !rs.eof(); rs.moveNext()) linked << core::ToStr(rs.value(0));
+    }
+    if (linked.isEmpty()) {
+        sql += QStringLiteral(" and 1=0");  // linked to nobody: nothing to print
+    } else {
+        sql += QStringLiteral(" and refcon in ");
+        addBoundList(sql, params, linked);
+    }
     const bool onePanel = !tpanel->text().trimmed().isEmpty();
     if (onePanel) {
         sql += QStringLiteral(" and panel = ?");

@@ -53,18 +53,12 @@ void frmreffby::printpending(int outputKind) {
         return;
     }
     const ReportPeriod p = period();
-    QStringList marks;
     db::Params params;
-    for (const QString& name : chosen_) {
-        marks << QStringLiteral("?");
-        params.push_back(name);
-    }
-    const QString sql = QStringLiteral(
-                            "Select labno,tdate,patname,amt,consname,testcodes,paid from labm "
-                            "where consname in (") +
-                        marks.join(QLatin1Char(',')) + QStringLiteral(")") +
-                        p.condition(QStringLiteral("tdate")) +
-                        QStringLiteral(" order by consname, tdate, labno");
+    QString sql = QStringLiteral(
+        "Select labno,tdate,patname,amt,consname,testcodes,paid from labm where consname in ");
+    addBoundList(sql, params, chosen_);
+    sql +=
+        p.condition(QStringLiteral("tdate")) + QStringLiteral(" order by consname, tdate, labno");
     for (const base::Value& v : p.params()) params.push_back(v);
     db::Recordset rs = openReport(sql, params);
 

@@ -85,6 +85,7 @@ void frmtstrep::cmdok_Click() {
     std::vector<std::vector<size_t>> linesOf;  // per booking
     QHash<QString, int> bookingOf;
     bookingOf.reserve(tests.recordCount() / 4);
+    lines_.reserve(size_t(std::max(0, tests.recordCount())));
     int last = -1;
     QString lastLabNo;
     for (; !tests.eof(); tests.moveNext()) {
@@ -160,25 +161,26 @@ void frmtstrep::cmdok_Click() {
             bookingsSql + QStringLiteral("labm.labno in ") + core::SqlInList(labNos.mid(from, 500)),
             {}));
     // By lab number, then booked code; test rows without their booking are left out.
-    std::vector<int> rank(bookings_.size());
-    {
-        std::vector<int> byLabNo(bookings_.size());
-        std::vector<QString> keys(bookings_.size());
-        for (size_t b = 0; b < bookings_.size(); ++b) {
-            byLabNo[b] = int(b);
-            keys[b] = matchKey(bookings_[b].labNo);
-        }
-        std::sort(byLabNo.begin(), byLabNo.end(),
-                  [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
-        for (size_t r = 0; r < byLabNo.size(); ++r) rank[size_t(byLabNo[r])] = int(r);
+    // Each booking's few lines are put in order among themselves, the bookings by
+    // lab number.
+    std::vector<int> byLabNo;
+    std::vector<QString> keys(bookings_.size());
+    for (size_t b = 0; b < bookings_.size(); ++b) {
+        if (!bookings_[b].read) continue;
+        byLabNo.push_back(int(b));
+        keys[b] = matchKey(bookings_[b].labNo);
     }
-    lines_.erase(std::remove_if(lines_.begin(), lines_.end(),
-                                [&](const Line& l) { return !bookings_[size_t(l.booking)].read; }),
-                 lines_.end());
-    std::sort(lines_.begin(), lines_.end(), [&](const Line& a, const Line& b) {
-        if (a.booking != b.booking) return rank[size_t(a.booking)] < rank[size_t(b.booking)];
-        return a.code < b.code;
-    });
+    std::sort(byLabNo.begin(), byLabNo.end(),
+              [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    std::vector<Line> ordered;
+    ordered.reserve(lines_.size());
+    for (const int b : byLabNo) {
+        std::vector<size_t>& own = linesOf[size_t(b)];
+        std::sort(own.begin(), own.end(),
+                  [this](size_t x, size_t y) { return lines_[x].code < lines_[y].code; });
+        for (const size_t l : own) ordered.push_back(std::move(lines_[l]));
+    }
+    lines_ = std::move(ordered);
     // The lines, then an empty row; the texts are made as rows come into view, the
     // first 400 rows striped.
     model_->setRows(int(lines_.size()) + 1, [this](int row, int col) {

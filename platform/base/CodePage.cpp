@@ -138,20 +138,25 @@ int CodePage::encode1252(char32_t c) {
 void CodePage::appendEncoded1252(QStringView text, std::string& out, char replacement) {
     const qsizetype n = text.size();
     const char16_t* u = text.utf16();
+    // One byte a character at most: the room is made once, then cut to what was written.
+    const size_t start = out.size();
+    out.resize(start + static_cast<size_t>(n));
+    char* o = out.data() + start;
     for (qsizetype i = 0; i < n; ++i) {
         char32_t c = u[i];
         if (c < 0x80) {  // the common case first: plain ASCII
-            out.push_back(static_cast<char>(c));
+            *o++ = static_cast<char>(c);
             continue;
         }
         if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(u[i + 1])) {
-            out.push_back(replacement);  // no 1252 byte lies outside the basic plane
+            *o++ = replacement;  // no 1252 byte lies outside the basic plane
             ++i;
             continue;
         }
         const int b = encode1252(c);
-        out.push_back(b < 0 ? replacement : static_cast<char>(b));
+        *o++ = b < 0 ? replacement : static_cast<char>(b);
     }
+    out.resize(static_cast<size_t>(o - out.data()));
 }
 
 QByteArray CodePage::encode1252Text(QStringView text, char replacement) {

@@ -1,6 +1,7 @@
 #include "platform/net/Http.h"
 
 #include <QUrl>
+#include <memory>
 
 #include "platform/net/CurlHandles.h"
 
@@ -38,15 +39,50 @@ QString withoutAddress(QString text, const QString& url) {
     return text;
 }
 
+// The handle a thread's requests go through, kept so that its connections stay open
+// between them: a run of calls to one service (a day's upload, one call a booking)
+// connects once, and over TLS shakes hands once, where a handle of each call's own
+// would connect again every time. Its options (which point at the request's own
+// buffers) are reset when the request ends.
+class KeptHandle {
+public:
+    KeptHandle() {
+        thread_local detail::Easy kept;
+        thread_local bool busy = false;
+        if (!busy && kept.h) {
+            h_ = kept.h;
+            busy_ = &busy;
+            busy = true;
+        } else {
+            // A request made while the thread's handle serves another.
+            own_ = std::make_unique<detail::Easy>();
+            h_ = own_->h;
+        }
+    }
+    ~KeptHandle() {
+        if (!busy_) return;
+        curl_easy_reset(h_);
+        *busy_ = false;
+    }
+    KeptHandle(const KeptHandle&) = delete;
+    KeptHandle& operator=(const KeptHandle&) = delete;
+    CURL* get() const { return h_; }
+
+private:
+    CURL* h_ = nullptr;
+    bool* busy_ = nullptr;
+    std::unique_ptr<detail::Easy> own_;
+};
+
 }  // namespace
 
 HttpResponse httpRequest(const HttpRequest& request) {
     detail::ensureCurl();
-    detail::Easy easy;
-    if (!easy.h)
+    const KeptHandle easy;
+    if (!easy.get())
         throw base::Error(detail::kTransportError,
                           QStringLiteral("The web transport cannot start"));
-    CURL* h = easy.h;
+    CURL* h = easy.get();
     const QByteArray url = QUrl(request.url.trimmed()).toEncoded();
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");

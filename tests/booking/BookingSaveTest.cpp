@@ -80,16 +80,16 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         const char* operation;
         const char* condition;
     };
-    // A new booking's row is written whole by its insert; an edit's update is
+    // A new booking's rows are written whole by their inserts (its test rows with
+    // their department numbers); an edit's updates are
     // AnEditThatFailsKeepsTheBookingAsItWasStored's.
-    const std::array<Step, 11> steps{{
+    const std::array<Step, 10> steps{{
         {"patient", "insert", ""},
         {"labemail", "insert", ""},
         {"nationmast", "insert", ""},
         {"labm", "insert", ""},
         {"labtest", "insert", "new.tcode = 'AST'"},
         {"labbilltr", "insert", ""},
-        {"labtest", "update", ""},
         {"accounts", "insert", "new.tc = 'LR'"},
         {"accounts", "insert", "new.tc = 'LP'"},
         {"payment", "insert", ""},

@@ -1,3 +1,4 @@
+#include <QRegularExpression>
 #include <array>
 
 #include "BookingLibrary.h"
@@ -70,6 +71,66 @@ TEST_P(Engine, AFirstSaveNumbersTheBookingAndWritesItWhole) {
 
     auto b = booking({"GLU"});
     EXPECT_EQ(update(b), "LB-0000002");
+}
+
+// With department numbers, a new booking's rows are written with the department of
+// their test's head (the line's own without a head) and their department's next
+// number in the collection centre; a test added later takes the number its
+// department has in the booking, and a head without a department leaves its rows
+// without one.
+TEST_P(Engine, DepartmentNumbersOfANewBookingAndOfATestAddedLater) {
+    lab.setSetting("lbdno", "Y");
+    lab.conn->execute(
+        "insert into collcentresett (dcode, ccentre, stno) values ('HAEM', 'C1', '001'), "
+        "('RAD', 'C1', '10')");
+    lab.addTest("XR", "NOHEAD", "RAD");
+    lab.addTest("BL", "NOHEAD", "");
+    lab.conn->execute("insert into testlibhead (code, name) values ('NH', 'NH')");
+    lab.addTest("NUL", "NH", "LINE");
+    // Haematology's largest number in the centre is 007; another centre's does not count.
+    lab.conn->execute(
+        "insert into labm (labno, collcent, tdate) values ('L0', 'C1', ?), ('L9', '', ?)",
+        {day(), day()});
+    lab.conn->execute(
+        "insert into labtest (labno, tcode, bcode, dcode, dno, tdate) values ('L0', 'CBC', "
+        "'CBC', 'HAEM', '007', ?), ('L9', 'CBC', 'CBC', 'HAEM', '050', ?)",
+        {day(), day()});
+    const auto book = [&](const QStringList& codes, const QString& labNo = {}) {
+        auto a = booking(codes, labNo);
+        if (codes[0] == "CBC") a.lines[0] = BookedTestLine("CBC", 150, "WRONG", {}, 0, 0, 0, 0);
+        a.collCentre = "C1";
+        update(a);
+        QStringList texts;
+        for (const Notice& n : a.notices) texts << n.text;
+        return texts;
+    };
+    const auto row = [&](const QString& labNo, const QString& test) {
+        db::Recordset rs = lab.conn->query(
+            "select dcode, dno from labtest where labno = ? and tcode = ?", {labNo, test});
+        return rs.value(0).isNull()
+                   ? QString("null")
+                   : core::ToStr(rs.value(0)).trimmed() + "/" + core::ToStr(rs.value(1)).trimmed();
+    };
+    QStringList sent;
+    lab.conn->setStatementObserver([&sent](const QString& sql, const db::Params&) { sent << sql; });
+    EXPECT_EQ(book({"CBC", "XR", "BL", "GLU"}),
+              (QStringList{"Cannot reset DNO counter because Department code is blank",
+                           "Cannot increment DNO counter"}));
+    lab.conn->setStatementObserver(nullptr);
+    EXPECT_TRUE(sent.filter(QRegularExpression("^update labtest",
+                                               QRegularExpression::CaseInsensitiveOption))
+                    .isEmpty());
+    EXPECT_EQ(row("LB-0000001", "CBC"), "HAEM/008");
+    EXPECT_EQ(row("LB-0000001", "XR"), "RAD/10");
+    EXPECT_EQ(row("LB-0000001", "BL"), "/");
+    EXPECT_EQ(row("LB-0000001", "GLU"), "BIO/");
+
+    book({"CBC", "XR", "BL", "GLU", "ESR"}, "LB-0000001");
+    EXPECT_EQ(row("LB-0000001", "ESR"), "HAEM/008");
+    EXPECT_EQ(book({"ESR", "NUL"}),
+              QStringList{"Cannot reset DNO counter because Department code is blank"});
+    EXPECT_EQ(row("LB-0000002", "ESR"), "HAEM/009");
+    EXPECT_EQ(row("LB-0000002", "NUL"), "null");
 }
 
 TEST_P(Engine, AReSaveKeepsResultsReportFlagsNumbersAndVoucherCodes) {

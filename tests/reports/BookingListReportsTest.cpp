@@ -143,6 +143,25 @@ TEST_P(BookingLists, ConsultantsAndProReportsPrintTheirTextByteForByte) {
                               lab.folder.file("."));
 }
 
+// Every panel's group with its sub-total of the amount, and the grand total: P1
+// holds 300; P2 holds 500 and 1234.125, which sum to 1734.125 and print rounded
+// half away from zero as 1,734.13; the grand total 2034.125 prints as 2,034.13.
+TEST_P(BookingLists, PanelReportOutputsCarryEachPanelsSubTotal) {
+    const QString b5 = book("", at(6, 11), 1234.125, 0, "DR3", "Dr Three", "P2");
+    auto* s = open<reports::frmpanelrep>("mnupanelrep");
+    setRange(s);
+    const Outputs out = expectOutputs(s, "panel.txt");
+    EXPECT_TRUE(out.html.contains("Total (2)")) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains("Grand total (3)"));
+    EXPECT_TRUE(out.html.contains("1,734.13"));
+    EXPECT_TRUE(out.html.contains("2,034.13"));
+    EXPECT_TRUE(out.pdf.contains("Panel Wise Report from 05/12/2023 To 07/12/2023"))
+        << out.pdf.toStdString();
+    EXPECT_TRUE(out.pdf.contains("1,734.13"));
+    EXPECT_TRUE(out.pdf.contains("2,034.13"));
+    EXPECT_TRUE(out.pdf.contains(b5));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, BookingLists,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),

@@ -144,6 +144,24 @@ TEST_P(Collection, AnErrorUnderGridViewIsShownAndTheScreenCarriesOn) {
     EXPECT_EQ(jobs[0].kind, printing::GridReportKind);
 }
 
+// The receipt days' sub-totals and the grand total: the 5th holds 200, 0 and 50
+// (250.00); the 6th a receipt of 1234.125 and the one of 23:59:30 of 30, which sum
+// to 1264.125 and print as 1,264.13; the grand total 1514.125 prints as 1,514.13.
+TEST_P(Collection, TheOutputsCarryEachReceiptDaysSubTotal) {
+    payLater(unpaid, 1234.125, at(6, 12));
+    frmCollectionReport* s = openCollection();
+    const Outputs out = expectOutputs(s, "collection.txt");
+    EXPECT_TRUE(out.html.contains("Total (3)")) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains("Grand total (5)"));
+    EXPECT_TRUE(out.html.contains("250.00"));
+    EXPECT_TRUE(out.html.contains("1,264.13"));
+    EXPECT_TRUE(out.html.contains("1,514.13"));
+    EXPECT_TRUE(out.pdf.contains("From Date :- 05/12/2023 To Date :- 06/12/2023"))
+        << out.pdf.toStdString();
+    EXPECT_TRUE(out.pdf.contains("1,264.13"));
+    EXPECT_TRUE(out.pdf.contains("1,514.13"));
+}
+
 namespace {
 
 class BalancePayment : public ReportScreens {
@@ -235,6 +253,30 @@ TEST_P(BalancePayment, PanelGroupsByPanelNameAndReferByByConsultant) {
     ASSERT_EQ(jobs.size(), 3u);
     EXPECT_EQ(jobs[2].column("Lab No.").size(), 6);  // every open balance, by consultant name
     EXPECT_EQ(jobs[2].column("Lab No.").mid(0, 3), (QStringList{open100, panel2, nullPanel}));
+}
+
+// Grouped by panel: the bookings without a panel ("()"), then those of a code the
+// master lacks and of the text null, each group once although their dates
+// interleave, then Blue Cross and Star Health; the overpaid booking's -50 lowers
+// its group's sub-total (250.00) and the grand total; Star Health's 800 and
+// 1234.125 sum to 2,034.13, and the grand totals are 4,134.13 and 2,584.13.
+TEST_P(BalancePayment, TheOutputsCarryEachPanelsSubTotals) {
+    book("", at(6, 11), 1234.125, 0, "DR2", "Dr Two", "P1");
+    const QString unknown = book("", at(5, 13), 10, 0, "DR2", "Dr Two");
+    lab.conn->execute("update labm set panel = '9Z' where labno = ?", {unknown});
+    frmbalpayrep* s = openBalance();
+    s->tpanel->setText("16");
+    s->cmbGroupon->setCurrentIndex(1);
+    const Outputs out = expectOutputs(s, "balance.txt");
+    EXPECT_TRUE(out.html.contains("Total (3)")) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains("Grand total (8)"));
+    EXPECT_TRUE(out.html.contains("-50.00"));
+    EXPECT_TRUE(out.html.contains("2,034.13"));
+    EXPECT_TRUE(out.html.contains("2,584.13"));
+    EXPECT_TRUE(out.pdf.contains("Balance Amount from 05/12/2023 To 06/12/2023"))
+        << out.pdf.toStdString();
+    EXPECT_TRUE(out.pdf.contains("-50.00"));
+    EXPECT_TRUE(out.pdf.contains("4,134.13"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Collection,

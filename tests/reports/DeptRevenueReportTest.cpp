@@ -137,6 +137,38 @@ TEST_P(DeptRevenue, AnErrorShowsItsDescriptionAndThenTheScreensErrorDetails) {
     EXPECT_EQ(jobs[0].rows.size(), 3u);
 }
 
+// The booking days' sub-totals and the grand totals of the four amounts and of
+// every department: a booking of GLU and CUL (380) with a tenth off (38), 300 paid
+// of 342, joins the 6th, whose sub-totals are 430, 38, 350 and 42.
+TEST_P(DeptRevenue, TheOutputsCarryEachDaysSubTotals) {
+    lab.conn->execute("insert into consmast (code, name) values ('DR1', 'Dr One')");
+    booking::BookingEntry e =
+        entry({"GLU", "CUL"}, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+    e.zvDate1 = at(6).datePart();
+    e.zvhours = "10";
+    e.zvminutes = "0";
+    e.tconcp = "10";
+    e.tconcamt = "38";
+    e.amttot = "342";
+    e.tamtPAID = "300";
+    e.balamt = "42";
+    ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+    FRMDEPBKRP* s = openSummary();
+    s->tlabno11->setText("10");
+    s->tname->setText("9");
+    s->trefby11->setText("7");
+    s->ttests11->setText("12");
+    s->tdept->setText("7");
+    const Outputs out = expectOutputs(s, "deptrevenue.txt");
+    EXPECT_TRUE(out.html.contains("Total (2)")) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains("Grand total (4)"));
+    EXPECT_TRUE(out.html.contains("430.00"));
+    EXPECT_TRUE(out.html.contains("1,560.00"));
+    EXPECT_TRUE(out.pdf.contains("Dept. Revenue Summary from 05/12/2023 To 06/12/2023"))
+        << out.pdf.toStdString();
+    EXPECT_TRUE(out.pdf.contains("1,480.00"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, DeptRevenue,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),

@@ -89,6 +89,25 @@ TEST_P(PatientTests, ThePrintShowsTheLastFillAndOnlyTheDateWithoutWidths) {
     EXPECT_EQ(jobs[1].column("LabNo."), (QStringList{a, a, b}));
 }
 
+// Every column printed: the booked items of the fill with their names, and the
+// grand total of the rates (80 + 600 + 80 = 760).
+TEST_P(PatientTests, TheOutputsCarryTheGrandTotalOfTheRates) {
+    auto* s = open<frmtstrep>("mnupattstrep");
+    s->zvDate1->setValue(at(5, 0));
+    s->zvDate2->setValue(at(6, 0));
+    s->cmdok->click();
+    const int widths[] = {10, 14, 8, 10, 10, 8, 10};
+    zvTextBox* const boxes[] = {s->zvTextBox1, s->zvTextBox2, s->zvTextBox3, s->zvTextBox4,
+                                s->zvTextBox5, s->zvTextBox6, s->zvTextBox7};
+    for (size_t i = 0; i < std::size(boxes); ++i) boxes[i]->setText(QString::number(widths[i]));
+    const Outputs out = expectOutputs(s, "patienttests.txt");
+    EXPECT_TRUE(out.html.contains("Grand total (3)")) << out.html.toStdString();
+    EXPECT_TRUE(out.html.contains("760.00"));
+    EXPECT_TRUE(out.pdf.contains("Patient Test Report")) << out.pdf.toStdString();
+    EXPECT_TRUE(out.pdf.contains("Composite LFT"));
+    EXPECT_TRUE(out.pdf.contains("760.00"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, PatientTests,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),

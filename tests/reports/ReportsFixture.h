@@ -21,6 +21,8 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "controls/printframe/PrintFrame.h"
 #include "platform/ui/Grid.h"
+#include "support/PdfTools.h"
+#include "support/TabularOutputs.h"
 #include "support/WhenShown.h"
 
 namespace reportstest {
@@ -126,10 +128,12 @@ protected:
         e.Text4 = consCode;
         e.lreff = consName;
         e.tpanel = panel;
-        e.fg1[0].rate = QString::number(amount);
-        e.Testamt = e.amttot = QString::number(amount);
-        e.tamtPAID = QString::number(paid);
-        e.balamt = QString::number(amount - paid);
+        // Every digit given (1234.125 stays itself).
+        const auto digits = [](double v) { return QString::number(v, 'g', 12); };
+        e.fg1[0].rate = digits(amount);
+        e.Testamt = e.amttot = digits(amount);
+        e.tamtPAID = digits(paid);
+        e.balamt = digits(amount - paid);
         EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
         return e.txtlabno;
     }
@@ -186,6 +190,32 @@ protected:
     }
     void press(reports::ReportScreen* s, const char* button) {
         QTest::mouseClick(s->PrintFrame1->button(QLatin1String(button)), Qt::LeftButton);
+    }
+
+    // The three outputs of a screen as the user gets them, every job passed on to
+    // the real renderers: the draft text against the golden file `golden` (no run
+    // date, no left margin, 10-inch pages), the HTML page that xmllint reads without
+    // a complaint, and the preview's PDF that qpdf checks, as pdftotext -layout reads it.
+    struct Outputs {
+        QByteArray html;
+        QString pdf;
+    };
+    Outputs expectOutputs(reports::ReportScreen* s, const QString& golden) {
+        lab.setSetting("sypg12inch", "N");
+        lab.setSetting("syreprundat", "N");
+        lab.setSetting("syleft", "0");
+        record(true);
+        Outputs out;
+        testsupport::expectGolden(QStringLiteral(CORV_REPORTS_GOLDEN), golden,
+                                  testsupport::draftPreviewOf([&] { press(s, "cmdFile"); }),
+                                  lab.folder.file("."));
+        out.html = testsupport::htmlOutputOf([&] { press(s, "cmdHTML"); }, lab.folder.file("."));
+        prompts.allowAnyMessage();  // a page too narrow for every column says so
+        const QString pdf =
+            testsupport::previewPdfOf([&] { press(s, "cmdPreview"); }, lab.folder.file("."));
+        EXPECT_TRUE(testsupport::qpdfCheck(pdf));
+        out.pdf = testsupport::pdfPageTexts(pdf).join(QLatin1Char('\n'));
+        return out;
     }
     static void type(QWidget* box, const QString& text) {
         // A pick list that closed leaves the activation to the window manager.

@@ -131,6 +131,11 @@ const std::vector<ListIndex>& ListIndexes() {
             {"labm", "pcode", ""},
             {"labm", "rctno", ""},
             {"labm", "patno", ""},
+            // A consultant's bookings of a period (the referring consultants
+            // report, and the PRO report's consultants): the period's other
+            // bookings are never read.
+            {"labm", "consname", "tdate"},
+            {"labm", "refcon", "tdate"},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
             {"labtest", "tdate", "tcode"},

@@ -2,6 +2,8 @@
 // of its objects, the pages, the page set-up and the end of the file.
 #include "clsPDFCreator.h"
 
+#include <bit>
+
 #include <charconv>
 
 #include "PdfSyntax.h"
@@ -81,6 +83,7 @@ void clsPDFCreator::setMargin(float margin) {
 }
 void clsPDFCreator::setScaleMode(int mode) {
     scaleMode_ = mode;
+    hasLastY_ = false;  // the last y in points changes with the unit
 }
 void clsPDFCreator::setOrientation(int orientation) {
     orientation_ = orientation;
@@ -242,8 +245,15 @@ void clsPDFCreator::writeOperator(double operand, const char* op) {
 
 void clsPDFCreator::putPoint(float x, float y) {
     putNumber(ToPoints(x));
-    out().push_back(' ');
-    putNumber(ToPoints(y));
+    std::string& o = out();
+    o.push_back(' ');
+    if (!hasLastY_ || std::bit_cast<std::uint32_t>(y) != std::bit_cast<std::uint32_t>(lastY_)) {
+        lastYText_.clear();
+        pdf::appendNumberText(lastYText_, ToPoints(y), 3);
+        lastY_ = y;
+        hasLastY_ = true;
+    }
+    o.append(lastYText_);
 }
 
 void clsPDFCreator::putMarginBox() {

@@ -247,6 +247,13 @@ private:
     QString lastFont_;
     std::string lastFontName_;
     mutable std::string textBytes_;  // a text's 1252 bytes, reused from call to call
+    // The text of the last point's y, in points: a row's cells all stand on one line.
+    float lastY_ = 0;
+    bool hasLastY_ = false;
+    std::string lastYText_;
+    // The font last measured, as named and as found: a name once loaded keeps its font.
+    mutable QString measuredName_;
+    mutable int measuredFont_ = -1;
     struct FormObject {
         std::string Name;
         int Options = 0;

@@ -107,9 +107,13 @@ void clsPDFCreator::LoadFont(const QString& Name, const QString& BaseFont, int O
 }
 
 float clsPDFCreator::length(const QString& Phrase, const QString& FONTNAME, float fontsize) const {
-    const auto it = fontLookup_.find(FONTNAME.toUpper().toStdString());
-    if (it == fontLookup_.end()) return 0;
-    const FontMetrics& m = fonts_[static_cast<size_t>(it->second)];
+    if (measuredFont_ < 0 || FONTNAME != measuredName_) {
+        const auto it = fontLookup_.find(FONTNAME.toUpper().toStdString());
+        if (it == fontLookup_.end()) return 0;
+        measuredName_ = FONTNAME;
+        measuredFont_ = it->second;
+    }
+    const FontMetrics& m = fonts_[static_cast<size_t>(measuredFont_)];
     // The bytes the content stream carries, one per character.
     std::string& bytes = textBytes_;
     bytes.clear();

@@ -1,5 +1,7 @@
 #include "ReportCells.h"
 
+#include "TotalRules.h"
+
 #include <QRegularExpression>
 
 #include "app/core/AppState.h"
@@ -66,6 +68,41 @@ std::vector<ColumnPlan> PlanColumns(const db::Recordset& rs, const ReportColumns
         plans.push_back(p);
     }
     return plans;
+}
+
+namespace {
+
+// Whether two values are the same to the bit, so that their texts are the same.
+bool sameValue(const base::Value& a, const base::Value& b) {
+    if (a.kind() != b.kind()) return false;
+    if (a.isDouble())
+        return std::bit_cast<quint64>(a.asDouble()) == std::bit_cast<quint64>(b.asDouble());
+    if (a.isDate())
+        return std::bit_cast<quint64>(a.asDate().serial()) ==
+               std::bit_cast<quint64>(b.asDate().serial());
+    return a == b;
+}
+
+}  // namespace
+
+const QString& FieldText::of(const db::Recordset& rs) {
+    const base::Value& v = field_ >= 0 ? rs.value(field_) : rs.value(name_);
+    if (!held_ || !sameValue(v, last_)) {
+        text_ = core::ToStr(v);
+        last_ = v;
+        held_ = true;
+        normalMade_ = false;
+    }
+    return text_;
+}
+
+const QString& FieldText::normalisedOf(const db::Recordset& rs) {
+    of(rs);
+    if (!normalMade_) {
+        normal_ = normalised(text_);
+        normalMade_ = true;
+    }
+    return normal_;
 }
 
 QString ReportDateText(const base::Value& value, const prnclass& column) {

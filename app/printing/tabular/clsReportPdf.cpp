@@ -125,7 +125,8 @@ void clsReportPdf::printReportRow(PdfRow& row) {
     cellPieces.reserve(row.size());
     for (clsPDFcaptionDefinition& cell : row) {
         cell.m_text = cell.m_text.trimmed();
-        cellPieces.push_back(pieces(cell));
+        // An unwrapped cell is its one text, drawn as it stands.
+        cellPieces.push_back(cell.m_wrap ? pieces(cell) : QStringList());
         tallest = qMax(tallest, int(cellPieces.back().size()));
     }
     if (!inHeader_ && tallest > 1 && y_ - float(tallest - 1) * lineHeight_ < lineHeight_) {

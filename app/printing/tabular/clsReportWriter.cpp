@@ -56,6 +56,7 @@ QString clsReportWriter::numberText(const prnclass& c, const ColumnPlan& p, cons
 PdfRow clsReportWriter::dataRow() {
     db::Recordset& rs = *r_.job.rs;
     PdfRow row;
+    row.reserve(r_.Coll.size());
     for (size_t i = 0; i < r_.Coll.size(); ++i) {
         const prnclass& c = r_.Coll[i];
         const ColumnPlan& p = plans_[i];
@@ -70,18 +71,26 @@ PdfRow clsReportWriter::dataRow() {
         } else {
             const base::Value& v = CellValue(rs, p, c);
             if (p.kind == ColumnKind::Float || p.kind == ColumnKind::Number) {
-                if (!v.isNull()) text = numberText(c, p, v, true);
+                // The text depends on the value only through its number.
+                if (!v.isNull())
+                    text = cellTexts_[i].text(core::ToDbl(v),
+                                              [&] { return numberText(c, p, v, true); });
                 align = 1;
             } else if (p.kind == ColumnKind::Date) {
                 const base::DateTime d = core::ToDate(v);
                 if (!v.isNull() && d.serial() >= 3.0)
-                    text = d.format(c.showtime      ? QStringLiteral("dd/MMM/yyyy h:mm")
-                                    : c.length > 10 ? QStringLiteral("dd/MMM/yyyy")
-                                                    : QStringLiteral("dd/MM/yy"));
+                    text = cellTexts_[i].text(d.serial(), [&] {
+                        return d.format(c.showtime      ? QStringLiteral("dd/MMM/yyyy h:mm")
+                                        : c.length > 10 ? QStringLiteral("dd/MMM/yyyy")
+                                                        : QStringLiteral("dd/MM/yy"));
+                    });
             } else if (!v.isNull()) {
-                text = c.masttabname.trimmed().isEmpty() ? core::ToStr(v) : lookups_.lookup(c, v);
-                bold = text.contains(PrinterCode(14)) || text.contains(PrinterCode(17));
-                for (int entry : {14, 15, 17, 18, 16}) text.remove(PrinterCode(entry));
+                text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
+                // The codes are looked for only in a text holding one's first character.
+                if (!allCodes_ || HoldsAnyOf(text, codeStarts_)) {
+                    bold = text.contains(PrinterCode(14)) || text.contains(PrinterCode(17));
+                    for (int entry : {14, 15, 17, 18, 16}) text.remove(PrinterCode(entry));
+                }
                 wrap = r_.job.WRAPREPORT;
             }
         }
@@ -94,7 +103,7 @@ PdfRow clsReportWriter::dataRow() {
 bool clsReportWriter::chkGrpCondition() {
     if (!hasGroup_) return true;
     db::Recordset& rs = *r_.job.rs;
-    if (normalised(core::ToStr(rs.value(groupField_))) != normalised(dbfld_)) return false;
+    if (groupText_->normalisedOf(rs) != dbNormal_) return false;
     if (r_.job.group.trimmed().isEmpty()) return true;
     return normalised(core::ToStr(rs.value(r_.job.group))) == normalised(subValue_);
 }
@@ -183,6 +192,21 @@ void clsReportWriter::generateReport() {
     QStringList footers(job.footers.begin(), job.footers.end());
     if (job.Additionalfooter) footers += *job.Additionalfooter;
     plans_ = PlanColumns(rs, r_.Coll);
+    cellTexts_.assign(r_.Coll.size(), CellTextCache());
+    looksUp_.clear();
+    for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
+    // Each totalled column's totals, found once.
+    std::vector<labelTot*> totals;
+    for (const prnclass& c : r_.Coll)
+        totals.push_back(totalled(c) ? r_.labelcoll.find(c.varname) : nullptr);
+    codeStarts_.clear();
+    allCodes_ = true;
+    for (int entry : {14, 15, 17, 18, 16}) {
+        if (PrinterCode(entry).isEmpty())
+            allCodes_ = false;
+        else
+            codeStarts_ += PrinterCode(entry).front();
+    }
 
     double w = 0;
     for (size_t i = 0; i < r_.Coll.size(); ++i)
@@ -251,21 +275,23 @@ void clsReportWriter::generateReport() {
     PSNO = 0;
 
     const bool subGrouped = !job.group.trimmed().isEmpty();
+    // The group field is read on every row: by its index, its text made per run.
+    if (hasGroup_) groupText_.emplace(rs, groupField_);
     while (!rs.eof()) {
         PrintGroupHeader();
         if (hasGroup_) {
             dbfld_ = core::ToStr(rs.value(groupField_));
+            dbNormal_ = normalised(dbfld_);
             if (subGrouped) subValue_ = core::ToStr(rs.value(job.group));
         }
         while (chkGrpCondition()) {
             ++PSNO;
             PdfRow row = dataRow();
-            for (const prnclass& c : r_.Coll) {
-                if (!totalled(c)) continue;
-                labelTot* t = r_.labelcoll.find(c.varname);
+            for (size_t i = 0; i < r_.Coll.size(); ++i) {
+                labelTot* t = totals[i];
                 if (!t) continue;
                 const double v =
-                    core::IsSerialColumn(c.varname) ? 0 : core::ToDbl(rs.value(c.varname));
+                    plans_[i].serial ? 0 : core::ToDbl(CellValue(rs, plans_[i], r_.Coll[i]));
                 t->cntGtot += 1;
                 t->cntSUBTOT += 1;
                 t->cntsubtot1 += 1;

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "ReportCells.h"
 #include "ReportJob.h"
 #include "clsReportPdf.h"
@@ -47,10 +49,15 @@ private:
     clsReportPdf pdf_;
     std::vector<ColumnPlan> plans_;
     MasterLookups lookups_;
+    std::vector<CellTextCache> cellTexts_;  // per column of numbers or dates
+    std::vector<bool> looksUp_;             // per column: shows a master's value
+    QString codeStarts_;                    // the first characters of the printer codes
+    bool allCodes_ = true;                  // false when one code is empty
     QString groupField_;
     bool hasGroup_ = false;
     QString subValue_;
-    QString dbfld_;
+    QString dbfld_, dbNormal_;
+    std::optional<FieldText> groupText_;
     double reportWidth_ = 0;
     int PSNO = 0;
     int titleAlign_ = 2;

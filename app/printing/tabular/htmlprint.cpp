@@ -3,6 +3,7 @@
 #include <QFileDevice>
 #include <utility>
 
+#include "ReportCells.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/ReportTemplate.h"
 #include "frmhtmlfile.h"
@@ -14,14 +15,14 @@ namespace printing {
 
 namespace {
 
-QString alignText(int align) {
+QLatin1StringView alignText(int align) {
     switch (align) {
         case 0:
-            return QStringLiteral(" Align=left ");
+            return QLatin1StringView(" Align=left ");
         case 1:
-            return QStringLiteral(" Align=RIGHT ");
+            return QLatin1StringView(" Align=RIGHT ");
         case 2:
-            return QStringLiteral(" Align=Center ");
+            return QLatin1StringView(" Align=Center ");
         default:
             return {};
     }
@@ -29,12 +30,24 @@ QString alignText(int align) {
 
 // Removes the bold and enlarged codes; true when there was one.
 bool takeBoldCodes(QString& text) {
+    const QString* codes[] = {&PrinterCode(14), &PrinterCode(15), &PrinterCode(17)};
+    // A text holding no code's first character holds no code: one look decides. (An
+    // empty code is found in every text.)
+    QChar starts[3];
+    qsizetype count = 0;
+    bool possible = false;
+    for (const QString* code : codes) {
+        if (code->isEmpty())
+            possible = true;
+        else
+            starts[count++] = code->front();
+    }
+    if (!possible && !HoldsAnyOf(text, QStringView(starts, count))) return false;
     bool found = false;
-    for (int entry : {14, 15, 17}) {
-        const QString code = PrinterCode(entry);
-        if (text.contains(code)) {
+    for (const QString* code : codes) {
+        if (text.contains(*code)) {
             found = true;
-            text.remove(code);
+            text.remove(*code);
         }
     }
     return found;
@@ -47,6 +60,15 @@ QString widthText(double w) {
 }  // namespace
 
 QString HtmlText(const QString& text) {
+    // Most texts hold nothing to escape: they go out as they are.
+    bool plain = true;
+    for (QChar c : text)
+        if (c == QLatin1Char('<') || c == QLatin1Char('&') || c == QLatin1Char('>') ||
+            c == QLatin1Char('"')) {
+            plain = false;
+            break;
+        }
+    if (plain) return text;
     QString out;
     out.reserve(text.size() + 8);
     static const QString dosFont = QStringLiteral("<DOSFONT>");
@@ -114,6 +136,11 @@ void htmlprint::put(QStringView text) {
     base::CodePage::appendEncoded1252(text, pending_);
 }
 
+void htmlprint::put(QLatin1StringView ascii) {
+    if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
+    pending_.append(ascii.data(), size_t(ascii.size()));
+}
+
 void htmlprint::endLine() {
     if (!file_) throw base::Error(52, QStringLiteral("Bad file name or number"));
     pending_ += "\r\n";
@@ -128,7 +155,7 @@ void htmlprint::flush() {
 }
 
 void htmlprint::parastart(int align) {
-    write(QStringLiteral("<P ") + alignText(align) + QLatin1Char('>'));
+    write(QStringLiteral("<P ") + QString(alignText(align)) + QLatin1Char('>'));
 }
 
 void htmlprint::endpara() {
@@ -171,39 +198,39 @@ void htmlprint::Tablecolprint(QString line, double perc, int align, const QStrin
     const QString span =
         colspan != -1 ? QStringLiteral(" colspan=\"%1\" ").arg(colspan) : QString();
     // The cell goes to the file piece by piece, as one line.
-    put(u"<TD ");
+    put(QLatin1StringView("<TD "));
     put(alignText(align));
-    if (MarkinStringFormat) put(u" class=xl34 ");
+    if (MarkinStringFormat) put(QLatin1StringView(" class=xl34 "));
     if (perc == -1) {
-        put(u" ");
+        put(QLatin1StringView(" "));
         put(backcol);
         put(span);
-        put(u" >");
+        put(QLatin1StringView(" >"));
     } else {
         const QString width = widthText(perc);
         put(span);
-        put(u" ");
+        put(QLatin1StringView(" "));
         put(backcol);
         put(u" style=\"WIDTH: ");
         put(width);
-        put(colinperc ? QStringView(u"%\" width=\"") : QStringView(u"px\" width=\""));
+        put(colinperc ? QLatin1StringView("%\" width=\"") : QLatin1StringView("px\" width=\""));
         put(width);
-        put(colinperc ? QStringView(u"%\" >") : QStringView(u"\" >"));
+        put(colinperc ? QLatin1StringView("%\" >") : QLatin1StringView("\" >"));
     }
-    if (bold) put(u"<B>");
+    if (bold) put(QLatin1StringView("<B>"));
     if (!repfontname.trimmed().isEmpty()) {
         put(u"<font face=\"");
         put(repfontname);
         put(u"\"> ");
         put(line);
-        put(u" </font>");
+        put(QLatin1StringView(" </font>"));
     } else {
-        put(u" ");
+        put(QLatin1StringView(" "));
         put(line);
-        put(u" ");
+        put(QLatin1StringView(" "));
     }
-    if (bold) put(u" </B>");
-    put(u"</TD>");
+    if (bold) put(QLatin1StringView(" </B>"));
+    put(QLatin1StringView("</TD>"));
     endLine();
 }
 

@@ -60,7 +60,8 @@ private:
     std::unique_ptr<QSaveFile> file_;
     std::string pending_;  // encoded lines not yet handed to the file
     void flush();
-    void put(QStringView text);  // part of the current line
+    void put(QStringView text);         // part of the current line
+    void put(QLatin1StringView ascii);  // markup of the writer's own, plain ASCII
     void endLine();
     int presetKind_ = -1;
     QString presetPath_;

@@ -129,14 +129,24 @@ void printdos::placeText(RowLines& row, size_t column, const QString& text, int 
             row.at(next, column) =
                 QLatin1Char(' ') + pre + core::WrappedLine(text, p, width, true) + post;
     } else {
-        row.at(next, column) = QLatin1Char(' ') + pre + left(text, width) + post;
+        // Written into the line's own text, which keeps its room from row to row.
+        QString& cell = row.at(next, column);
+        cell.resize(0);
+        cell += QLatin1Char(' ');
+        cell += pre;
+        if (width > 0) {
+            cell += text;
+            cell.resize(cell.size() + (width - text.size()), QLatin1Char(' '));
+        }
+        cell += post;
         ++next;
     }
 }
 
 void printdos::renderRow(printclass& prc) {
     db::Recordset& rs = *r_.job.rs;
-    RowLines row(r_.Coll.size());
+    RowLines& row = row_;
+    row.reset(r_.Coll.size());
     padsLines_.assign(r_.Coll.size(), false);
     bool continuation = true;
     for (size_t i = 0; i < r_.Coll.size(); ++i) {
@@ -154,32 +164,44 @@ void printdos::renderRow(printclass& prc) {
         if (p.kind == ColumnKind::Date) {
             const base::DateTime d = core::ToDate(v);
             // A date or a number is never blank text; only other values need the test.
-            const bool filled = v.isDate() || v.isNumber() || !core::ToStr(v).trimmed().isEmpty();
+            const bool filled = v.isDate() || v.isNumber() || !IsBlankText(CellString(v));
             const bool shown = filled && d.serial() >= 3.0;
-            row.at(1, i) = QLatin1Char(' ') +
-                           (shown ? left(d.format(c.showtime ? QStringLiteral("dd/MMM/yy h:mm")
-                                                             : QStringLiteral("dd/MMM/yy")),
-                                         w)
-                                  : blanks(w));
+            const auto dated = [&] {
+                return QLatin1Char(' ') +
+                       left(d.format(c.showtime ? QStringLiteral("dd/MMM/yy h:mm")
+                                                : QStringLiteral("dd/MMM/yy")),
+                            w);
+            };
+            row.at(1, i) =
+                shown ? cellTexts_[i].text(d.serial(), dated) : QLatin1Char(' ') + blanks(w);
         } else if (p.kind == ColumnKind::Number || p.kind == ColumnKind::Float) {
-            const QString t = core::FormatAmount(
-                v, numberForm(c), c.showdrcr, c.showzero, w, c.showunit, std::nullopt,
-                p.kind == ColumnKind::Float ? c.DECIMALPLACES : -1);
-            row.at(1, i) = QLatin1Char(' ') + right(t, w);
+            // The text depends on the value only through its number.
+            amounts_[i] = core::ToDbl(v);
+            row.at(1, i) = cellTexts_[i].text(amounts_[i], [&] {
+                return QLatin1Char(' ') +
+                       right(core::FormatAmount(v, numberForm(c), c.showdrcr, c.showzero, w,
+                                                c.showunit, std::nullopt,
+                                                p.kind == ColumnKind::Float ? c.DECIMALPLACES : -1),
+                             w);
+            });
         } else {
-            QString text =
-                c.masttabname.trimmed().isEmpty() ? core::ToStr(v) : lookups_.lookup(c, v);
+            QString text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
+            // One look for the characters a printer code or a line end starts with;
+            // a text without any needs none of the searches below.
+            const bool marked = HoldsAnyOf(text, codeStarts_);
+            const bool broken = HoldsAnyOf(text, u"\r\n");
             QString pre, post;
-            if (text.contains(code(14))) {
-                pre = code(14);
-                post = code(15);
+            if (boldOn_.isEmpty() || (marked && text.contains(boldOn_))) {
+                pre = boldOn_;
+                post = boldOff_;
             }
-            for (const QString& strip : strippedCodes_)
-                if (text.contains(strip)) text.remove(strip);
-            const QStringList lines = textLines(text);
+            if (marked)
+                for (const QString& strip : strippedCodes_)
+                    if (text.contains(strip)) text.remove(strip);
+            const QStringList lines = broken ? textLines(text) : QStringList{};
+            const QString& first = broken ? lines.value(0) : text;
             int next = 1;
-            const QString first = lines.value(0);
-            if (!first.trimmed().isEmpty()) {
+            if (!IsBlankText(first)) {
                 placeText(row, i, first, w, next, pre, post);
             } else if (c.extendbeyondlimit != w) {
                 row.at(1, i) = QLatin1Char(' ') + blanks(w);
@@ -187,7 +209,7 @@ void printdos::renderRow(printclass& prc) {
             }
             if (continuation)
                 for (int l = 1; l < lines.size() && next <= 200; ++l)
-                    if (!lines[l].trimmed().isEmpty())
+                    if (!IsBlankText(lines[l]))
                         placeText(row, i, lines[l], c.extendbeyondlimit, next, pre, post);
             // Line 1 always has the column, in its text or its blanks.
             if (!row.has(1, i)) row.at(1, i) = QLatin1Char(' ') + blanks(w);
@@ -198,7 +220,10 @@ void printdos::renderRow(printclass& prc) {
         labelTot* t = totals_[i];
         if (!t) continue;
         const ColumnPlan& p = plans_[i];
-        const double v = p.serial ? 0 : core::ToDbl(CellValue(rs, p, r_.Coll[i]));
+        const double v = p.serial ? 0
+                         : p.kind == ColumnKind::Number || p.kind == ColumnKind::Float
+                             ? amounts_[i]
+                             : core::ToDbl(CellValue(rs, p, r_.Coll[i]));
         t->cntGtot += 1;
         t->cntSUBTOT += 1;
         t->cntsubtot1 += 1;
@@ -208,14 +233,18 @@ void printdos::renderRow(printclass& prc) {
     }
     const int upTo = r_.job.WRAPREPORT ? row.lines() : 1;
     for (int l = 1; l <= upTo; ++l) {
-        QString line;
+        // The line is built behind the pitch code, in one text kept from row to row.
+        line_.resize(0);
+        line_ += pitch_;
         for (size_t i = 0; i < r_.Coll.size(); ++i) {
-            if (row.has(l, i))
-                line += row.at(l, i);
-            else if (l == 1 || padsLines_[i])
-                line += QLatin1Char(' ') + blanks(r_.Coll[i].length);
+            if (row.has(l, i)) {
+                line_ += row.at(l, i);
+            } else if (l == 1 || padsLines_[i]) {
+                line_.resize(line_.size() + 1 + qMax(0, r_.Coll[i].length), QLatin1Char(' '));
+            }
         }
-        if (!line.trimmed().isEmpty() && !summary_) prc.printline(pitch_ + line, true);
+        if (!IsBlankText(QStringView(line_).mid(pitch_.size())) && !summary_)
+            prc.printline(line_, true);
     }
     if (!summary_ && r_.job.extralinespace != 0) prc.printline(QString(), true);
     rs.moveNext();
@@ -309,6 +338,14 @@ void printdos::showreport(printclass& prc) {
     strippedCodes_.clear();
     for (int slot : {14, 15, 17, 16, 18, 26})
         if (!code(slot).isEmpty()) strippedCodes_.push_back(code(slot));
+    boldOn_ = code(14);
+    boldOff_ = code(15);
+    codeStarts_.clear();
+    for (const QString& c : strippedCodes_) codeStarts_ += c.front();
+    cellTexts_.assign(r_.Coll.size(), CellTextCache());
+    amounts_.assign(r_.Coll.size(), 0);
+    looksUp_.clear();
+    for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
     margin_ = blanks(prc.syleft);
     heading(prc);
 
@@ -320,7 +357,10 @@ void printdos::showreport(printclass& prc) {
     const bool hasSub = grouped && !job.group.trimmed().isEmpty();
     subField_ = hasSub ? job.group : QString();
     auto value = [&](const QString& f) { return core::ToStr(rs.value(f)); };
-    QString curGroup = grouped && !rs.eof() ? value(groupField_) : QString();
+    // The group fields are read on every row: by their index, their texts made per run.
+    FieldText groupText(rs, groupField_), subText(rs, subField_);
+    QString curGroup = grouped && !rs.eof() ? groupText.of(rs) : QString();
+    QString curNormal = normalised(curGroup);
     subValue_ = hasSub && !rs.eof() ? normalised(value(subField_)) : QString();
     bool headingPrinted = false;
     bool subPending = hasSub;
@@ -329,8 +369,8 @@ void printdos::showreport(printclass& prc) {
     while (!rs.eof()) {
         bool same = true;
         if (grouped) {
-            same = normalised(value(groupField_)) == normalised(curGroup);
-            if (same && hasSub) same = normalised(value(subField_)) == normalised(subValue_);
+            same = groupText.normalisedOf(rs) == curNormal;
+            if (same && hasSub) same = subText.normalisedOf(rs) == normalised(subValue_);
         }
         if (same) {
             ++serial_;
@@ -380,11 +420,12 @@ void printdos::showreport(printclass& prc) {
                 subValue_ = value(subField_);
                 subPending = true;
             }
-            if (!hasSub || normalised(value(groupField_)) != normalised(curGroup)) {
+            if (!hasSub || groupText.normalisedOf(rs) != curNormal) {
                 headingPrinted = false;
                 if (anySub) prc.printline(pitch_ + rule_, true);
                 printTotal(prc, GroupTotal);
                 curGroup = value(groupField_);
+                curNormal = normalised(curGroup);
                 prc.printline(pitch_ + rule_, true);
             }
         }

@@ -22,23 +22,35 @@ private:
     // writes are kept; the others are the columns' blanks.
     class RowLines {
     public:
-        explicit RowLines(size_t columns) : columns_(columns) {}
+        // Empties the row for the next record; the lines' texts keep their room.
+        void reset(size_t columns) {
+            if (columns != columns_) {
+                cells_.clear();
+                set_.clear();
+                columns_ = columns;
+            }
+            used_ = 0;
+        }
         // Line l (from 1) of the column, made when first written.
         QString& at(int l, size_t column) {
-            while (int(cells_.size()) < l) {
-                cells_.emplace_back(columns_);
-                set_.emplace_back(columns_, false);
+            while (used_ < l) {
+                if (int(cells_.size()) == used_) {
+                    cells_.emplace_back(columns_);
+                    set_.emplace_back(columns_, false);
+                } else {
+                    set_[size_t(used_)].assign(columns_, false);
+                }
+                ++used_;
             }
             set_[size_t(l - 1)][column] = true;
             return cells_[size_t(l - 1)][column];
         }
-        bool has(int l, size_t column) const {
-            return l <= int(set_.size()) && set_[size_t(l - 1)][column];
-        }
-        int lines() const { return qMax(1, int(cells_.size())); }
+        bool has(int l, size_t column) const { return l <= used_ && set_[size_t(l - 1)][column]; }
+        int lines() const { return qMax(1, used_); }
 
     private:
-        size_t columns_;
+        size_t columns_ = 0;
+        int used_ = 0;
         std::vector<std::vector<QString>> cells_;
         std::vector<std::vector<bool>> set_;
     };
@@ -59,6 +71,13 @@ private:
     std::vector<bool> padsLines_;         // per column of the current row
     std::vector<labelTot*> totals_;       // per column, its totals when it is totalled
     std::vector<QString> strippedCodes_;  // the printer codes a text cell loses
+    QString codeStarts_;                  // their first characters, and the bold code's
+    QString boldOn_, boldOff_;
+    std::vector<CellTextCache> cellTexts_;  // per column of numbers or dates
+    std::vector<bool> looksUp_;             // per column: shows a master's value
+    std::vector<double> amounts_;           // per column of numbers: the row's number
+    RowLines row_;
+    QString line_;
     int totalWidth_ = 0;
     bool condensed_ = false;
     bool summary_ = false;

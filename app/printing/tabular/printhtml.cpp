@@ -28,6 +28,7 @@ QString bold(const QString& text) {
 // shown as breaks inside the cell.
 QString cellText(const QString& text) {
     QString t = HtmlText(text);
+    if (!t.contains(QLatin1Char('\n'))) return t;
     t.replace(QStringLiteral("\r\n"), QStringLiteral("<BR>"));
     t.replace(QLatin1Char('\n'), QStringLiteral("<BR>"));
     return t;
@@ -97,16 +98,23 @@ void printhtml::recordRow(htmlprint& w) {
         }
         const base::Value& v = CellValue(rs, p, c);
         if (p.kind == ColumnKind::Date) {
-            w.Tablecolprint(ReportDateText(v, c), -1, -1, QString(), false, QString(), -1, false);
+            // Past Null, the text depends on the value only through its date.
+            const QString text =
+                v.isNull() ? QString() : cellTexts_[i].text(core::ToDate(v).serial(), [&] {
+                    return ReportDateText(v, c);
+                });
+            w.Tablecolprint(text, -1, -1, QString(), false, QString(), -1, false);
         } else if (p.kind == ColumnKind::Number || p.kind == ColumnKind::Float) {
             const int form = c.showdrcr || p.kind == ColumnKind::Float ? core::DecimalForm
                                                                        : core::WholeNumberForm;
-            w.Tablecolprint(core::FormatAmount(v, form, c.showdrcr, false, 0, c.showunit,
-                                               std::nullopt, -1, noGrouping_),
-                            -1, 1, QString(), false, QString(), -1, false);
+            // The text depends on the value only through its number.
+            const QString text = cellTexts_[i].text(core::ToDbl(v), [&] {
+                return core::FormatAmount(v, form, c.showdrcr, false, 0, c.showunit, std::nullopt,
+                                          -1, noGrouping_);
+            });
+            w.Tablecolprint(text, -1, 1, QString(), false, QString(), -1, false);
         } else {
-            const QString text =
-                c.masttabname.trimmed().isEmpty() ? core::ToStr(v) : lookups_.lookup(c, v);
+            const QString text = looksUp_[i] ? lookups_.lookup(c, v) : CellString(v);
             w.Tablecolprint(cellText(text), -1, 0, QString(), false, c.repfontname, -1, true);
         }
     }
@@ -154,6 +162,13 @@ void printhtml::write(htmlprint& w, int kind) {
     noGrouping_ = kind == ExportExcel &&
                   core::ToBool(core::GetSetting(QStringLiteral("syhdcommxl"), QStringLiteral("N")));
     plans_ = PlanColumns(rs, r_.Coll);
+    cellTexts_.assign(r_.Coll.size(), CellTextCache());
+    looksUp_.clear();
+    for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
+    // Each totalled column's totals, found once.
+    std::vector<labelTot*> totals;
+    for (const prnclass& c : r_.Coll)
+        totals.push_back(totalled(c) ? r_.labelcoll.find(c.varname) : nullptr);
 
     // Heading values.
     const bool sumOnlyRows = !r_.Coll.empty() && r_.Coll.front().sumonly;
@@ -213,7 +228,10 @@ void printhtml::write(htmlprint& w, int kind) {
     const bool grouped = !groupField.trimmed().isEmpty();
     const bool subGrouped = !job.group.trimmed().isEmpty();
     auto value = [&](const QString& field) { return core::ToStr(rs.value(field)); };
+    // The group fields are read on every row: by their index, their texts made per run.
+    FieldText groupText(rs, groupField), subText(rs, job.group);
     QString prevGroup = groupField.isEmpty() ? QString() : value(groupField);
+    QString prevNormal = normalised(prevGroup);
     QString prevSub;
     bool subPending = false;
     if (subGrouped) {
@@ -226,9 +244,8 @@ void printhtml::write(htmlprint& w, int kind) {
     while (!rs.eof()) {
         bool current = true;
         if (grouped) {
-            current = normalised(value(groupField)) == normalised(prevGroup);
-            if (current && subGrouped)
-                current = normalised(value(job.group)) == normalised(prevSub);
+            current = groupText.normalisedOf(rs) == prevNormal;
+            if (current && subGrouped) current = subText.normalisedOf(rs) == normalised(prevSub);
         }
         if (current) {
             ++serial_;
@@ -248,12 +265,11 @@ void printhtml::write(htmlprint& w, int kind) {
                 }
             }
             if (!sumOnlyRows) recordRow(w);
-            for (const prnclass& c : r_.Coll) {
-                if (!totalled(c)) continue;
-                labelTot* t = r_.labelcoll.find(c.varname);
+            for (size_t i = 0; i < r_.Coll.size(); ++i) {
+                labelTot* t = totals[i];
                 if (!t) continue;
                 const double v =
-                    core::IsSerialColumn(c.varname) ? 0 : core::ToDbl(rs.value(c.varname));
+                    plans_[i].serial ? 0 : core::ToDbl(CellValue(rs, plans_[i], r_.Coll[i]));
                 t->cntsubtot1 += 1;
                 t->cntSUBTOT += 1;
                 t->cntGtot += 1;
@@ -272,14 +288,14 @@ void printhtml::write(htmlprint& w, int kind) {
                     if (labelTot* t = r_.labelcoll.find(c.varname)) t->SUBTOT1 = t->cntsubtot1 = 0;
             prevSub = value(job.group);
         }
-        if (!groupField.isEmpty() &&
-            (!subGrouped || normalised(value(groupField)) != normalised(prevGroup))) {
+        if (!groupField.isEmpty() && (!subGrouped || groupText.normalisedOf(rs) != prevNormal)) {
             headerPrinted = false;
             totalRow(w, GroupTotal);
             for (const prnclass& c : r_.Coll)
                 if (c.subtotal == QLatin1String("Y"))
                     if (labelTot* t = r_.labelcoll.find(c.varname)) t->subtot = t->cntSUBTOT = 0;
             prevGroup = value(groupField);
+            prevNormal = normalised(prevGroup);
             w.printline(QString());
         }
     }

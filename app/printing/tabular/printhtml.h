@@ -42,6 +42,8 @@ private:
     QWidget* viewer_ = nullptr;
     std::vector<ColumnPlan> plans_;
     MasterLookups lookups_;
+    std::vector<CellTextCache> cellTexts_;  // per column of numbers or dates
+    std::vector<bool> looksUp_;             // per column: shows a master's value
     bool noGrouping_ = false;
     int serial_ = 0;
 };

@@ -1,0 +1,287 @@
+// The lists the booking screen and Perform Test open, on a laboratory's history of
+// 10,000 and 1,000,000 bookings over three years (the booking save bench's
+// history: five tests a booking, vouchers and payments), on the local file, and
+// Perform Test's list on MariaDB at 300,000 when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server:
+//   bookinglist    the booking screen's List (all bookings, latest first);
+//   patientlist    F3 in the booking screen's patient box (all patients, latest
+//                  code first);
+//   performmonth   Perform Test's lab number list of the last 30 days (latest
+//                  first), opened by the lab number box's check;
+// each timed from the button, the key or the box's check to the first paint of
+// the list's rows, beside a plain select of the rows that first screen shows,
+// painted in the same list window. Each run is repeated five times, the
+// repetitions of all runs and sizes interleaved in random order (the histories of
+// every size stay made); prints the ratio of each pair and, per family, the
+// growth from the smallest size to the largest, from the medians.
+// CORV_BENCH_SIZES (comma-separated) replaces the sizes of both databases.
+//
+// Measured (shared machine, three runs, medians of five interleaved repetitions
+// of 7; the list at 10,000 / 1,000,000, growth, and its ratio to the plain select):
+// - List: 4.9 / 5.1 ms (1.05), 5.7 / 5.8 (1.01), 6.8 / 6.4 (0.93); ratio 1.9-3.3.
+// - F3 patients: 4.0 / 4.5 ms (1.11), 4.1 / 4.7 (1.16), 5.0 / 4.4 (0.87).
+// - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
+//   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
+//   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 11.7-11.8
+//   ms beside 3.1-4.1 ms, ratio 3.49, 3.81, 2.88: the period's lowest and highest
+//   lab numbers are read first (every entry of the month in the date index), then
+//   the list's shape, the first keys and rows, each a round trip.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+
+#include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "QuietPrompter.h"
+#include "app/booking/frmAcceptTest.h"
+#include "app/core/Formatting.h"
+#include "app/core/SqlDialect.h"
+#include "app/masters/lISTfORM.h"
+#include "app/results/frmtestsupto.h"
+#include "controls/datepicker/zvDate.h"
+
+namespace {
+
+constexpr int kDays = 3 * 365;
+constexpr int kMonthDays = 30;
+
+const QString kBookingColumns =
+    QStringLiteral("select labno,tdate,rctno,pcode,patname,consname,PATNO,Testnames from labm");
+
+// The history of a size, with every table of the program, so that the screens
+// find what they read; each size is kept, as the runs of all sizes interleave.
+benchsupport::BulkBookings* history(bool server, int size) {
+    return benchsupport::FilledOnce(
+        server, size,
+        [](benchsupport::BulkBookings& made) {
+            for (const core::TableDeclaration& t : core::PermanentTables())
+                core::EnsureTable(t.fields, t.name);
+            core::EnsureListIndexes();
+            made.conn->execute(
+                QStringLiteral("insert into dept (code, name) values ('D', 'Dept D')"));
+        },
+        [](benchsupport::BulkBookings& made, int n) { made.fill(n, (n + kDays - 1) / kDays); });
+}
+
+// Times a list window from an action that opens it (modal) to the first paint of
+// its rows, then closes it as Esc would. Returns the milliseconds, or a negative
+// value when no list with rows was painted.
+class FirstListPaint : public QObject {
+public:
+    FirstListPaint() { qApp->installEventFilter(this); }
+    ~FirstListPaint() override { qApp->removeEventFilter(this); }
+
+    template <class Open>
+    double time(Open&& open) {
+        painted_ = -1;
+        rows_ = 0;
+        armed_ = true;
+        clock_.start();
+        open();
+        armed_ = false;
+        return rows_ > 0 ? painted_ : -1;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (!armed_ || e->type() != QEvent::Paint) return false;
+        auto* view = qobject_cast<QTableView*>(watched->parent());
+        if (!view || view->viewport() != watched) return false;
+        auto* list = qobject_cast<masters::lISTfORM*>(view->window());
+        if (!list) return false;
+        armed_ = false;
+        painted_ = clock_.nsecsElapsed() / 1e6;
+        rows_ = view->model() ? view->model()->rowCount() : 0;
+        QTimer::singleShot(0, list, [list] { list->reject(); });
+        return false;
+    }
+
+private:
+    bool armed_ = false;
+    double painted_ = -1;
+    int rows_ = 0;
+    QElapsedTimer clock_;
+};
+
+// The rows of the list a window of that size shows.
+int rowsShown() {
+    static int rows = 0;
+    if (!rows) {
+        masters::lISTfORM w;
+        rows = w.grid()->height() / w.grid()->verticalHeader()->defaultSectionSize() + 1;
+    }
+    return rows;
+}
+
+// The plain select of the first screen of rows, shown in a list window as the
+// program shows its lists (modal), timed in the same way.
+double plainSelect(FirstListPaint& paint, db::Connection& conn, const QString& select,
+                   const QString& order) {
+    return paint.time([&] {
+        masters::lISTfORM w;
+        w.RS1 = std::make_shared<db::Recordset>(conn.query(
+            select + QStringLiteral(" order by ") + order + QStringLiteral(" desc") +
+            (conn.isLocalFile() ? QStringLiteral(" limit %1") : QStringLiteral(" LIMIT %1"))
+                .arg(rowsShown())));
+        w.tmpConn = &conn;
+        w.sqlquery = select;
+        w.corder = order;
+        w.inchkfl = true;
+        w.exec();
+    });
+}
+
+void settle() {
+    for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+// Each iteration's time is set by hand: what the screen does after the list
+// closes (the booking screen shows the latest booking again) is not the list's.
+template <class Once>
+void timed(benchmark::State& state, Once&& once) {
+    for (auto _ : state) {
+        const double ms = once();
+        if (ms < 0) {
+            state.SkipWithError("no list of rows was painted");
+            break;
+        }
+        state.SetIterationTime(ms / 1000);
+    }
+}
+
+QString monthStart() {
+    return core::SqlDateTime(core::DayStart(base::DateTime::today().addDays(-kMonthDays)));
+}
+
+void bookingList(benchmark::State& state, bool server, int size, bool layer) {
+    benchsupport::BulkBookings* b = history(server, size);
+    if (!b) {
+        state.SkipWithError("no MariaDB server");
+        return;
+    }
+    FirstListPaint paint;
+    if (!layer) {
+        timed(state, [&] {
+            return plainSelect(paint, *b->conn, kBookingColumns, QStringLiteral("labno"));
+        });
+        return;
+    }
+    auto screen = std::make_unique<booking::frmAcceptTest>();
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    settle();
+    timed(state, [&] {
+        const double ms = paint.time(
+            [&] { screen->findChild<QPushButton*>(QStringLiteral("Cmdlist"))->click(); });
+        settle();
+        return ms;
+    });
+    screen.reset();
+    booking::frmAcceptTest::reopenlabno().clear();
+}
+
+void patientList(benchmark::State& state, bool server, int size, bool layer) {
+    benchsupport::BulkBookings* b = history(server, size);
+    if (!b) {
+        state.SkipWithError("no MariaDB server");
+        return;
+    }
+    FirstListPaint paint;
+    if (!layer) {
+        timed(state, [&] {
+            return plainSelect(paint, *b->conn, QStringLiteral("SELECT * FROM PATIENT"),
+                               QStringLiteral("CODE"));
+        });
+        return;
+    }
+    auto screen = std::make_unique<booking::frmAcceptTest>();
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    settle();
+    screen->findChild<QPushButton*>(QStringLiteral("CMDADD"))->click();
+    settle();
+    auto* patient = screen->findChild<QLineEdit*>(QStringLiteral("TxtPatientID"));
+    timed(state, [&] {
+        patient->setEnabled(true);
+        patient->clear();
+        // The key reaches the box's own keys only where the focus is; a modal list
+        // that closed leaves no window active on the offscreen platform.
+        QApplication::setActiveWindow(screen.get());
+        patient->setFocus();
+        settle();
+        const double ms = paint.time([&] {
+            QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+            QApplication::sendEvent(patient, &f3);
+        });
+        settle();
+        return ms;
+    });
+    screen.reset();
+    booking::frmAcceptTest::reopenlabno().clear();
+}
+
+void performMonth(benchmark::State& state, bool server, int size, bool layer) {
+    benchsupport::BulkBookings* b = history(server, size);
+    if (!b) {
+        state.SkipWithError("no MariaDB server");
+        return;
+    }
+    FirstListPaint paint;
+    if (!layer) {
+        const QString to = core::SqlDateTimeSeconds(core::DayEnd(base::DateTime::today()));
+        const QString select = QStringLiteral(
+                                   "select Labno,Tdate,Pcode,Rctno,patname,consname,PATNO,"
+                                   "TestNames from labm where tdate>=") +
+                               monthStart() + QStringLiteral(" and tdate<= ") + to;
+        timed(state, [&] { return plainSelect(paint, *b->conn, select, QStringLiteral("labno")); });
+        return;
+    }
+    auto screen = std::make_unique<results::frmtestsupto>();
+    screen->code = QStringLiteral("P");
+    screen->show();
+    QApplication::setActiveWindow(screen.get());
+    settle();
+    screen->zvDate1->setValue(base::DateTime::today().addDays(-kMonthDays));
+    timed(state, [&] {
+        screen->Text1->clear();
+        screen->Text2->clear();
+        const double ms = paint.time([&] { screen->labNo_Validate(screen->Text1); });
+        settle();
+        return ms;
+    });
+    screen.reset();
+}
+
+void add(const char* name, benchsupport::Family f, bool server, int size) {
+    for (bool layer : {true, false})
+        benchmark::RegisterBenchmark(benchsupport::familyLabel(name, server, size, layer).c_str(),
+                                     [=](benchmark::State& s) { f(s, server, size, layer); })
+            ->Iterations(benchsupport::quick() ? 2 : 7)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::steadyByDefault(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchsupport::QuietPrompter prompter;
+    prompter.answeredByTheBench(QStringLiteral("lISTfORM"));
+    const std::vector<int> sizes = benchsupport::sizes({10000, 1000000});
+    for (int size : sizes) {
+        add("bookinglist", bookingList, false, size);
+        add("patientlist", patientList, false, size);
+        add("performmonth", performMonth, false, size);
+    }
+    for (int size : benchsupport::sizes({300000})) add("performmonth", performMonth, true, size);
+    return benchsupport::runWithGrowth(argc, argv, sizes);
+}
