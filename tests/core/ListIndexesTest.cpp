@@ -475,6 +475,20 @@ TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMad
     EXPECT_TRUE(waits.captions.isEmpty());
 }
 
+// The test rows' date index of earlier versions is replaced by the one that also
+// holds their codes, rather than kept beside it for every insert to write.
+TEST_P(ListIndexesTest, AnOlderDatabasesNarrowerDateIndexMakesWayForTheWiderOne) {
+    testsupport::ScriptedPrompter prompter;
+    core::EnsureSchema();
+    conn().execute(local() ? "drop index labtest_tdate_tcode"
+                           : "drop index labtest_tdate_tcode on labtest");
+    conn().execute("create index labtest_tdate on labtest (tdate)");
+    core::EnsureSchema();
+    const QMap<QString, QStringList> have = indexes("labtest");
+    EXPECT_EQ(have.value("LABTEST_TDATE_TCODE"), (QStringList{"TDATE", "TCODE"}));
+    EXPECT_FALSE(have.contains("LABTEST_TDATE"));
+}
+
 TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {
     conn().execute("create table tagmemo (tagname varchar(100), tagval varchar(255))");
     conn().execute("create index memo_by_name on tagmemo (tagname, tagval)");

@@ -95,6 +95,25 @@ Present presentIndexes(db::Connection& c, const QSet<QString>& tables) {
     return p;
 }
 
+// Indexes that earlier versions made and a wider one of the list now serves:
+// each still costs every insert into its table, so it goes once its successor
+// stands.
+struct Superseded {
+    const char* table;
+    const char* name;
+    const char* by;
+};
+constexpr Superseded kSuperseded[] = {
+    {"labtest", "labtest_tdate", "labtest_tdate_tcode"},
+};
+
+QString dropIndexStatement(const QString& table, const QString& name) {
+    if (IsSqlServer()) return QStringLiteral("drop index ") + table + QLatin1Char('.') + name;
+    if (IsMySql() || IsAccess())
+        return QStringLiteral("drop index ") + name + QStringLiteral(" on ") + table;
+    return QStringLiteral("drop index ") + name;
+}
+
 bool hasRows(db::Connection& c, const QString& table) {
     try {
         return !c.query(SqlFirstRows(QStringLiteral("select 1 as one from ") + table, 1)).eof();
@@ -225,6 +244,7 @@ void EnsureListIndexes(const QStringList& existing) {
     std::vector<const ListIndex*> missing;
     for (const ListIndex& i : ListIndexes())
         if (tables.contains(i.table.toUpper()) && !present.covers(i)) missing.push_back(&i);
+    QSet<QString> made = present.names;
     QPointer<frmwaitcap> wait;
     const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     for (std::size_t k = 0; k < missing.size(); ++k) {
@@ -246,12 +266,24 @@ void EnsureListIndexes(const QStringList& existing) {
                 }
             }
             c.execute(ListIndexStatement(i));
+            made.insert(name.toUpper());
         } catch (const base::Error& e) {
             LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
                      false, 1, &e);
         }
     }
     if (wait) wait->close();
+    for (const Superseded& s : kSuperseded) {
+        const QString name = QLatin1String(s.name);
+        if (!made.contains(name.toUpper()) || !made.contains(QString::fromLatin1(s.by).toUpper()))
+            continue;
+        try {
+            c.execute(dropIndexStatement(QLatin1String(s.table), name));
+        } catch (const base::Error& e) {
+            LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
+                     false, 1, &e);
+        }
+    }
 }
 
 }  // namespace core
