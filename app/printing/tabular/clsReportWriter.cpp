@@ -193,12 +193,8 @@ void clsReportWriter::generateReport() {
     if (job.Additionalfooter) footers += *job.Additionalfooter;
     plans_ = PlanColumns(rs, r_.Coll);
     cellTexts_.assign(r_.Coll.size(), CellTextCache());
-    looksUp_.clear();
-    for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
-    // Each totalled column's totals, found once.
-    std::vector<labelTot*> totals;
-    for (const prnclass& c : r_.Coll)
-        totals.push_back(totalled(c) ? r_.labelcoll.find(c.varname) : nullptr);
+    looksUp_ = LookedUpColumns(r_.Coll);
+    const std::vector<labelTot*> totals = ColumnTotals(r_.Coll, r_.labelcoll);
     codeStarts_.clear();
     allCodes_ = true;
     for (int entry : {14, 15, 17, 18, 16}) {

@@ -330,11 +330,7 @@ void printdos::showreport(printclass& prc) {
     serial_ = 0;
     if (job.printpageno) ntmptable_ = core::PageNoTempTable();
     plans_ = PlanColumns(rs, r_.Coll);
-    totals_.clear();
-    for (const prnclass& c : r_.Coll)
-        totals_.push_back(c.subtotal == QLatin1String("Y") || c.gtotal == QLatin1String("Y")
-                              ? r_.labelcoll.find(c.varname)
-                              : nullptr);
+    totals_ = ColumnTotals(r_.Coll, r_.labelcoll);
     strippedCodes_.clear();
     for (int slot : {14, 15, 17, 16, 18, 26})
         if (!code(slot).isEmpty()) strippedCodes_.push_back(code(slot));
@@ -344,8 +340,7 @@ void printdos::showreport(printclass& prc) {
     for (const QString& c : strippedCodes_) codeStarts_ += c.front();
     cellTexts_.assign(r_.Coll.size(), CellTextCache());
     amounts_.assign(r_.Coll.size(), 0);
-    looksUp_.clear();
-    for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
+    looksUp_ = LookedUpColumns(r_.Coll);
     margin_ = blanks(prc.syleft);
     heading(prc);
 

@@ -163,12 +163,8 @@ void printhtml::write(htmlprint& w, int kind) {
                   core::ToBool(core::GetSetting(QStringLiteral("syhdcommxl"), QStringLiteral("N")));
     plans_ = PlanColumns(rs, r_.Coll);
     cellTexts_.assign(r_.Coll.size(), CellTextCache());
-    looksUp_.clear();
-    for (const prnclass& c : r_.Coll) looksUp_.push_back(!c.masttabname.trimmed().isEmpty());
-    // Each totalled column's totals, found once.
-    std::vector<labelTot*> totals;
-    for (const prnclass& c : r_.Coll)
-        totals.push_back(totalled(c) ? r_.labelcoll.find(c.varname) : nullptr);
+    looksUp_ = LookedUpColumns(r_.Coll);
+    const std::vector<labelTot*> totals = ColumnTotals(r_.Coll, r_.labelcoll);
 
     // Heading values.
     const bool sumOnlyRows = !r_.Coll.empty() && r_.Coll.front().sumonly;
