@@ -40,6 +40,7 @@
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
+#include "ListRows.h"
 #include "QuietPrompter.h"
 #include "app/booking/frmAcceptTest.h"
 #include "app/core/Formatting.h"
@@ -110,16 +111,6 @@ private:
     QElapsedTimer clock_;
 };
 
-// The rows of the list a window of that size shows.
-int rowsShown() {
-    static int rows = 0;
-    if (!rows) {
-        masters::lISTfORM w;
-        rows = w.grid()->height() / w.grid()->verticalHeader()->defaultSectionSize() + 1;
-    }
-    return rows;
-}
-
 // The plain select of the first screen of rows, shown in a list window as the
 // program shows its lists (modal), timed in the same way.
 double plainSelect(FirstListPaint& paint, db::Connection& conn, const QString& select,
@@ -129,7 +120,7 @@ double plainSelect(FirstListPaint& paint, db::Connection& conn, const QString& s
         w.RS1 = std::make_shared<db::Recordset>(conn.query(
             select + QStringLiteral(" order by ") + order + QStringLiteral(" desc") +
             (conn.isLocalFile() ? QStringLiteral(" limit %1") : QStringLiteral(" LIMIT %1"))
-                .arg(rowsShown())));
+                .arg(benchsupport::ListRowsShown())));
         w.tmpConn = &conn;
         w.sqlquery = select;
         w.corder = order;

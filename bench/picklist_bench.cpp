@@ -22,6 +22,7 @@
 
 #include "AppState.h"
 #include "BenchRatio.h"
+#include "ListRows.h"
 #include "Statements.h"
 #include "lISTfORM.h"
 #include "platform/db/Connection.h"
@@ -137,16 +138,6 @@ std::unique_ptr<masters::lISTfORM> openList(db::Connection* conn) {
     return w;
 }
 
-// The rows of the list a window of that size shows.
-int rowsShown() {
-    static int rows = 0;
-    if (!rows) {
-        masters::lISTfORM w;
-        rows = w.grid()->height() / w.grid()->verticalHeader()->defaultSectionSize() + 1;
-    }
-    return rows;
-}
-
 void BM_open_layer(benchmark::State& state, db::Connection* conn) {
     for (auto _ : state) {
         auto w = openList(conn);
@@ -164,7 +155,8 @@ void BM_open_direct(benchmark::State& state, db::Connection* conn) {
     for (auto _ : state) {
         auto w = std::make_unique<masters::lISTfORM>();
         w->RS1 = std::make_shared<db::Recordset>(
-            conn->query(kList + QStringLiteral(" order by name ASC") + limit.arg(rowsShown())));
+            conn->query(kList + QStringLiteral(" order by name ASC") +
+                        limit.arg(benchsupport::ListRowsShown())));
         setUp(*w, conn);
         showAndWaitForPaint(*w);
         benchmark::DoNotOptimize(w->currentRow());
@@ -284,7 +276,7 @@ void BM_key_direct(benchmark::State& state, db::Connection* conn, QString typed)
     const QString sql =
         kList + QStringLiteral(" where name >= ? order by name ASC") +
         (conn->isLocalFile() ? QStringLiteral(" limit %1") : QStringLiteral(" LIMIT %1"))
-            .arg(rowsShown());
+            .arg(benchsupport::ListRowsShown());
     for (auto _ : state)
         for (int n = 1; n <= typed.size(); ++n) {
             db::Recordset rs = conn->query(sql, {typed.left(n)});
