@@ -66,8 +66,8 @@ QString matchKey(const QString& text) {
 
 void frmtstrep::cmdok_Click() {
     const ReportPeriod p = period();
-    // Three reads: the test rows of the period, the library, then the bookings of
-    // those rows with their patient's and consultant's names, each once. A row
+    // Four reads: the test rows of the period, the library, the bookings of those
+    // rows with their patients' names, each once, then their consultants' names. A row
     // whose test the library lacks is left out; the rows of a booked profile,
     // group or package, each carrying the item's rate, are one line at that rate.
     db::Recordset tests = openReport(
@@ -130,23 +130,19 @@ void frmtstrep::cmdok_Click() {
     // rows alone lie in the period.
     const QString bookingsSql = QStringLiteral(
         "select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, labm.refcon, "
-        "P.name, C.name from (labm left outer join patient P on P.code = labm.pcode) left "
-        "outer join consmast C on C.code = labm.refcon where ");
+        "P.name from labm left outer join patient P on P.code = labm.pcode where ");
     auto readBookings = [&](db::Recordset rs) {
         for (; !rs.eof(); rs.moveNext()) {
             const int at = bookingOf.value(matchKey(core::ToStr(rs.value(0))), -1);
             if (at < 0 || bookings_[size_t(at)].read) continue;
-            auto named = [&rs](int name, int code) {
-                return rs.value(name).isNull() ? core::ToStr(rs.value(code))
-                                               : core::ToStr(rs.value(name));
-            };
             Booking& b = bookings_[size_t(at)];
             b.read = true;
             b.dat = core::ToDate(rs.value(1));
             b.rct = core::ToStr(rs.value(2));
             b.patn = core::ToStr(rs.value(3));
-            b.pat = named(6, 4);
-            b.refr = named(7, 5);
+            b.pat = rs.value(6).isNull() ? core::ToStr(rs.value(4)) : core::ToStr(rs.value(6));
+            // The consultant's code for now; its name once every booking is read.
+            b.refr = core::ToStr(rs.value(5));
         }
     };
     if (!bookings_.empty())
@@ -160,6 +156,23 @@ void frmtstrep::cmdok_Click() {
         readBookings(openReport(
             bookingsSql + QStringLiteral("labm.labno in ") + core::SqlInList(labNos.mid(from, 500)),
             {}));
+    // A period's bookings name few consultants: each name is read once, and a code
+    // its master lacks, or names without a name, shows as itself.
+    QHash<QString, QString> consultants;  // code -> name
+    for (const Booking& b : bookings_)
+        if (b.read) consultants.insert(matchKey(b.refr), b.refr);
+    const QStringList codes = consultants.values();
+    for (qsizetype from = 0; from < codes.size(); from += 500) {
+        db::Recordset rs =
+            openReport(QStringLiteral("select code, name from consmast where code in ") +
+                           core::SqlInList(codes.mid(from, 500)),
+                       {});
+        for (; !rs.eof(); rs.moveNext())
+            if (!rs.value(1).isNull())
+                consultants.insert(matchKey(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
+    }
+    for (Booking& b : bookings_)
+        if (b.read) b.refr = consultants.value(matchKey(b.refr));
     // By lab number, then booked code; test rows without their booking are left out.
     // Each booking's few lines are put in order among themselves, the bookings by
     // lab number.
