@@ -128,6 +128,42 @@ std::optional<base::Value> TestHeadDepartments::of(const QString& testCode) cons
     return rs.value(1);
 }
 
+std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
+                                                         const QStringList& lineDepartments,
+                                                         const QString& centre,
+                                                         const base::DateTime& date,
+                                                         Notices& notices, db::Connection& conn) {
+    // The draws of the lines' own departments go with the heads' reads: a head
+    // mostly gives its tests the department their lines name.
+    core::ReadsTogether reads;
+    const TestHeadDepartments heads(testCodes, reads);
+    CentreNumberDraws draws;
+    for (const QString& line : lineDepartments) {
+        const QString dcode = line.trimmed();
+        if (!dcode.isEmpty() && !draws.count(dcode))
+            draws.emplace(dcode,
+                          std::make_unique<CentreNumberDraw>(dcode, centre, date, reads, conn));
+    }
+    reads.run(conn);
+    NumbersAtInsert out;
+    BookingDepartments departments;
+    bool blankDepartment = false;
+    for (qsizetype i = 0; i < testCodes.size(); ++i) {
+        const std::optional<base::Value> head = heads.of(testCodes[i]);
+        const base::Value department = head ? *head : base::Value(lineDepartments[i]);
+        if (department.isNull()) return std::nullopt;
+        out.rowDepartments.push_back(department);
+        const QString dcode = core::ToStr(department).trimmed();
+        if (dcode.isEmpty())
+            blankDepartment = true;
+        else
+            departments[dcode].rowWithout = true;
+    }
+    out.numbers =
+        DepartmentNumbersFor(departments, blankDepartment, centre, date, notices, conn, &draws);
+    return out;
+}
+
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,
                           Notices& notices, db::Connection* connArg,
                           const std::optional<QString>& lbdno) {

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "BookingNotices.h"
 #include "app/core/ReadsTogether.h"
@@ -72,6 +73,22 @@ private:
     core::ReadsTogether* reads_;
     QMap<QString, int> readOf_;
 };
+
+// The departments and numbers of a new booking's rows, known before the rows are
+// written: per row (testCodes[i], booked on a line of lineDepartments[i]) its
+// test's head's department, else its line's, and per department the number its
+// rows take (DepartmentNumbersFor; the lines' own departments drawn with the
+// heads' reads). Nothing when a head has no department (null), which only the
+// update after the rows are written stores.
+struct NumbersAtInsert {
+    std::vector<base::Value> rowDepartments;
+    QMap<QString, QString> numbers;
+};
+std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
+                                                         const QStringList& lineDepartments,
+                                                         const QString& centre,
+                                                         const base::DateTime& date,
+                                                         Notices& notices, db::Connection& conn);
 
 // With setting lbdno on (read from systun on conn): every test row of the lab
 // number takes the department of its test's head, and every department without

@@ -456,44 +456,15 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         for (const clstestbook& rec : expanded) keys.insert(rowKey(rec.scode, rec.STCODE));
         numbersAtInsert = size_t(keys.size()) == expanded.size();
     }
-    std::optional<TestHeadDepartments> heads;
-    core::ReadsTogether headReads;
-    CentreNumberDraws draws;
-    std::vector<base::Value> rowDepartments;
-    QMap<QString, QString> rowNumbers;
+    std::optional<NumbersAtInsert> atInsert;
     if (numbersAtInsert) {
-        QStringList codes;
-        for (const clstestbook& rec : expanded) codes << rec.scode;
-        // The draws of the lines' own departments go with the heads' reads: a head
-        // mostly gives its tests the department their lines name.
-        heads.emplace(codes, headReads);
+        QStringList codes, lineDepartments;
         for (const clstestbook& rec : expanded) {
-            const QString dcode = rec.DEPCODE.trimmed();
-            if (!dcode.isEmpty() && !draws.count(dcode))
-                draws.emplace(dcode, std::make_unique<CentreNumberDraw>(
-                                         dcode, a.collCentre, a.bookingDate, headReads, conn));
+            codes << rec.scode;
+            lineDepartments << rec.DEPCODE;
         }
-        headReads.run(conn);
-        for (const clstestbook& rec : expanded) {
-            const std::optional<base::Value> head = heads->of(rec.scode);
-            rowDepartments.push_back(head ? *head : base::Value(rec.DEPCODE));
-            // A head without a department leaves its rows without one (null), which
-            // only the update afterwards writes.
-            numbersAtInsert = numbersAtInsert && !rowDepartments.back().isNull();
-        }
-    }
-    if (numbersAtInsert) {
-        BookingDepartments departments;
-        bool blankDepartment = false;
-        for (const base::Value& department : rowDepartments) {
-            const QString dcode = core::ToStr(department).trimmed();
-            if (dcode.isEmpty())
-                blankDepartment = true;
-            else
-                departments[dcode].rowWithout = true;
-        }
-        rowNumbers = DepartmentNumbersFor(departments, blankDepartment, a.collCentre, a.bookingDate,
-                                          a.notices, conn, &draws);
+        atInsert = DepartmentNumbersAtInsert(codes, lineDepartments, a.collCentre, a.bookingDate,
+                                             a.notices, conn);
     }
 
     // The test rows.
@@ -522,10 +493,11 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         core::AddColumnValue(t, QStringLiteral("pcode"), a.patientCode);
         core::AddColumnValue(t, QStringLiteral("rate"), rec.rate);
         core::AddColumnValue(t, QStringLiteral("bcode"), rec.STCODE);
-        if (numbersAtInsert) {
-            core::AddColumnValue(t, QStringLiteral("dcode"), rowDepartments[row]);
-            const auto number = rowNumbers.constFind(core::ToStr(rowDepartments[row]).trimmed());
-            if (number != rowNumbers.constEnd())
+        if (atInsert) {
+            const base::Value& department = atInsert->rowDepartments[row];
+            core::AddColumnValue(t, QStringLiteral("dcode"), department);
+            const auto number = atInsert->numbers.constFind(core::ToStr(department).trimmed());
+            if (number != atInsert->numbers.constEnd())
                 core::AddColumnValue(t, QStringLiteral("dno"), *number);
         } else {
             core::AddColumnValue(t, QStringLiteral("dcode"), rec.DEPCODE);
@@ -615,7 +587,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     after.run(conn);
 
     if (consumables) consumables->issue(issues, false, conn);
-    if (!numbersAtInsert)
+    if (!atInsert)
         SetDepartmentNumbers(labNo, a.collCentre, a.bookingDate, a.notices, &conn, lbdno);
 
     if (rowsRead >= 0 &&

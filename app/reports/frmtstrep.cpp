@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/HoverColours.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -54,16 +55,8 @@ void frmtstrep::Defaultcolor() {
     hover_->Defaultcolor();
 }
 
-namespace {
-
-// Codes and lab numbers as the database matches, groups and orders them: without
-// trailing blanks or regard to case.
-QString matchKey(const QString& text) {
-    return text.trimmed().toUpper();
-}
-
-}  // namespace
-
+// Codes and lab numbers are matched, grouped and ordered as the database does:
+// without trailing blanks or regard to case (core::TrimUpper).
 void frmtstrep::cmdok_Click() {
     const ReportPeriod p = period();
     // Four reads: the test rows of the period, the library, the bookings of those
@@ -78,7 +71,7 @@ void frmtstrep::cmdok_Click() {
     {
         db::Recordset rs = openReport(QStringLiteral("select code, name from testlib"), {});
         for (; !rs.eof(); rs.moveNext())
-            library.insert(matchKey(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
+            library.insert(core::TrimUpper(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
     }
     lines_.clear();
     bookings_.clear();
@@ -89,11 +82,11 @@ void frmtstrep::cmdok_Click() {
     int last = -1;
     QString lastLabNo;
     for (; !tests.eof(); tests.moveNext()) {
-        if (!library.contains(matchKey(core::ToStr(tests.value(1))))) continue;
+        if (!library.contains(core::TrimUpper(core::ToStr(tests.value(1))))) continue;
         const QString labNo = core::ToStr(tests.value(0));
         // A booking's rows mostly come one after the other.
         if (last < 0 || labNo != lastLabNo) {
-            const QString k = matchKey(labNo);
+            const QString k = core::TrimUpper(labNo);
             auto found = bookingOf.constFind(k);
             if (found == bookingOf.cend()) {
                 found = bookingOf.insert(k, int(bookings_.size()));
@@ -105,7 +98,7 @@ void frmtstrep::cmdok_Click() {
             lastLabNo = labNo;
         }
         const QString code = core::ToStr(tests.value(2));
-        const QString codeKey = matchKey(code);
+        const QString codeKey = core::TrimUpper(code);
         const double amount = core::ToDbl(tests.value(3));
         std::vector<size_t>& own = linesOf[size_t(last)];
         const auto same = std::find_if(own.begin(), own.end(),
@@ -133,7 +126,7 @@ void frmtstrep::cmdok_Click() {
         "P.name from labm left outer join patient P on P.code = labm.pcode where ");
     auto readBookings = [&](db::Recordset rs) {
         for (; !rs.eof(); rs.moveNext()) {
-            const int at = bookingOf.value(matchKey(core::ToStr(rs.value(0))), -1);
+            const int at = bookingOf.value(core::TrimUpper(core::ToStr(rs.value(0))), -1);
             if (at < 0 || bookings_[size_t(at)].read) continue;
             Booking& b = bookings_[size_t(at)];
             b.read = true;
@@ -160,7 +153,7 @@ void frmtstrep::cmdok_Click() {
     // its master lacks, or names without a name, shows as itself.
     QHash<QString, QString> consultants;  // code -> name
     for (const Booking& b : bookings_)
-        if (b.read) consultants.insert(matchKey(b.refr), b.refr);
+        if (b.read) consultants.insert(core::TrimUpper(b.refr), b.refr);
     const QStringList codes = consultants.values();
     for (qsizetype from = 0; from < codes.size(); from += 500) {
         db::Recordset rs =
@@ -169,10 +162,11 @@ void frmtstrep::cmdok_Click() {
                        {});
         for (; !rs.eof(); rs.moveNext())
             if (!rs.value(1).isNull())
-                consultants.insert(matchKey(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
+                consultants.insert(core::TrimUpper(core::ToStr(rs.value(0))),
+                                   core::ToStr(rs.value(1)));
     }
     for (Booking& b : bookings_)
-        if (b.read) b.refr = consultants.value(matchKey(b.refr));
+        if (b.read) b.refr = consultants.value(core::TrimUpper(b.refr));
     // By lab number, then booked code; test rows without their booking are left out.
     // Each booking's few lines are put in order among themselves, the bookings by
     // lab number.
@@ -181,7 +175,7 @@ void frmtstrep::cmdok_Click() {
     for (size_t b = 0; b < bookings_.size(); ++b) {
         if (!bookings_[b].read) continue;
         byLabNo.push_back(int(b));
-        keys[b] = matchKey(bookings_[b].labNo);
+        keys[b] = core::TrimUpper(bookings_[b].labNo);
     }
     std::sort(byLabNo.begin(), byLabNo.end(),
               [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
