@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/core/Statements.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -33,9 +34,13 @@ void frmpanelrep::report(int outputKind) {
     const ReportPeriod p = period();
     db::Params params = p.params();
     // The columns the report prints, not the booking's every column.
+    // The period's bookings bounded by their lab numbers as well as by date: on the
+    // server they are then read in the table's own order, row after row, instead of
+    // each looked up from the date index, however long the table has grown.
     QString sql =
         QStringLiteral("Select labno, tdate, patname, testcodes, amt, panel from labm where 1=1") +
-        p.condition(QStringLiteral("tdate"));
+        p.condition(QStringLiteral("tdate")) +
+        core::PeriodLabNoRange(p.literalCondition(QStringLiteral("tdate")));
     if (!tpanel->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" and panel = ?");
         params.push_back(tpanel->text());

@@ -207,35 +207,42 @@ void frmtotcollect::GenReport(int outputKind) {
     db::Recordset::Builder rows(fields.size());
     const QString boldOn = printing::PrinterCode(printing::DoubleStrikeOn);
     const QString boldOff = printing::PrinterCode(printing::DoubleStrikeOff);
+    // The statement's columns by position, looked up once: a row reads thirteen.
+    const auto column = [&rs](const char* name) { return rs.fieldIndex(QLatin1String(name)); };
+    const int cLabNo = column("labno"), cName = column("patname"), cCancel = column("CancelLab"),
+              cOriginal = column("OriginalAmt"), cDate = column("tdate"),
+              cCons = column("consname"), cTests = column("testcodes"), cRamt = column("ramt"),
+              cConc = column("conca"), cRct = column("rctno"), cAmt = column("amt"),
+              cPanel = column("panelname"), cHome = column("hcollamt");
     for (; !rs.eof(); rs.moveNext()) {
-        const QString labno = core::ToStr(rs.value(QStringLiteral("labno")));
+        const QString labno = core::ToStr(rs.value(cLabNo));
         if (labno.trimmed().isEmpty()) continue;
-        QString name = core::ToStr(rs.value(QStringLiteral("patname")));
-        const int cancelled = int(core::ToDbl(rs.value(QStringLiteral("CancelLab"))));
-        const double original = RoundAmount(core::ToDbl(rs.value(QStringLiteral("OriginalAmt"))));
+        QString name = core::ToStr(rs.value(cName));
+        const int cancelled = int(core::ToDbl(rs.value(cCancel)));
+        const double original = RoundAmount(core::ToDbl(rs.value(cOriginal)));
         if (cancelled == 1)
             name += QStringLiteral("\r\n") + boldOn + QStringLiteral("(Canceled)") +
                     QStringLiteral(" ORG Amt. ") + core::FormatAmount(base::Value(original)) +
                     boldOff;
-        const base::DateTime when = core::ToDate(rs.value(QStringLiteral("tdate")));
+        const base::DateTime when = core::ToDate(rs.value(cDate));
         rows.add(labno);
         rows.add(name);
         rows.add(QString());
-        rows.add(core::ToStr(rs.value(QStringLiteral("consname"))));
-        rows.add(core::ToStr(rs.value(QStringLiteral("testcodes"))));
-        for (const char* f : {"ramt", "conca"})
-            rows.add(RoundAmount(core::ToDbl(rs.value(QLatin1String(f)))));
-        rows.add(core::ToStr(rs.value(QStringLiteral("rctno"))));
+        rows.add(core::ToStr(rs.value(cCons)));
+        rows.add(core::ToStr(rs.value(cTests)));
+        rows.add(RoundAmount(core::ToDbl(rs.value(cRamt))));
+        rows.add(RoundAmount(core::ToDbl(rs.value(cConc))));
+        rows.add(core::ToStr(rs.value(cRct)));
         const LabMoney m = money.value(LabKey(labno));
-        rows.add(RoundAmount(core::ToDbl(rs.value(QStringLiteral("amt")))));
+        rows.add(RoundAmount(core::ToDbl(rs.value(cAmt))));
         rows.add(RoundAmount(m.paid));
         rows.add(RoundAmount(m.balance));
         rows.add(base::Value(cancelled));
         rows.add(original);
         rows.add(when.datePart());
         rows.add(when);
-        rows.add(core::ToStr(rs.value(QStringLiteral("panelname"))).trimmed());
-        rows.add(core::ToDbl(rs.value(QStringLiteral("hcollamt"))));
+        rows.add(core::ToStr(rs.value(cPanel)).trimmed());
+        rows.add(core::ToDbl(rs.value(cHome)));
     }
     rs.close();
     rsrevenue_ = rows.finish(fields, QStringLiteral("rsrevenue"));

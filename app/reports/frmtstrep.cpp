@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/HoverColours.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -75,15 +76,23 @@ void frmtstrep::cmdok_Click() {
     }
     lines_.clear();
     bookings_.clear();
-    std::vector<std::vector<size_t>> linesOf;  // per booking
+    // A booking's lines are chained from its first (Booking::firstLine, Line::next):
+    // a period's thousands of bookings need no list of their own each.
     QHash<QString, int> bookingOf;
     bookingOf.reserve(tests.recordCount() / 4);
     lines_.reserve(size_t(std::max(0, tests.recordCount())));
     int last = -1;
     QString lastLabNo;
+    // The cells' own texts, not copies, where they hold texts.
+    QString scratch[3];
+    const auto text = [&scratch](const base::Value& v, int slot) -> const QString& {
+        if (v.isText()) return v.asText();
+        scratch[slot] = core::ToStr(v);
+        return scratch[slot];
+    };
     for (; !tests.eof(); tests.moveNext()) {
-        if (!library.contains(core::TrimUpper(core::ToStr(tests.value(1))))) continue;
-        const QString labNo = core::ToStr(tests.value(0));
+        if (!library.contains(core::TrimUpper(text(tests.value(1), 1)))) continue;
+        const QString& labNo = text(tests.value(0), 0);
         // A booking's rows mostly come one after the other.
         if (last < 0 || labNo != lastLabNo) {
             const QString k = core::TrimUpper(labNo);
@@ -92,29 +101,29 @@ void frmtstrep::cmdok_Click() {
                 found = bookingOf.insert(k, int(bookings_.size()));
                 bookings_.push_back({});
                 bookings_.back().labNo = labNo;
-                linesOf.emplace_back();
             }
             last = *found;
             lastLabNo = labNo;
         }
-        const QString code = core::ToStr(tests.value(2));
-        const QString codeKey = core::TrimUpper(code);
+        const QString& code = text(tests.value(2), 2);
+        QString codeKey = core::TrimUpper(code);
         const double amount = core::ToDbl(tests.value(3));
-        std::vector<size_t>& own = linesOf[size_t(last)];
-        const auto same = std::find_if(own.begin(), own.end(),
-                                       [&](size_t l) { return lines_[l].code == codeKey; });
-        if (same != own.end()) {
-            lines_[*same].amt = std::max(lines_[*same].amt, amount);
+        Booking& booking = bookings_[size_t(last)];
+        int same = booking.firstLine;
+        while (same >= 0 && lines_[size_t(same)].code != codeKey) same = lines_[size_t(same)].next;
+        if (same >= 0) {
+            lines_[size_t(same)].amt = std::max(lines_[size_t(same)].amt, amount);
             continue;
         }
         Line l;
-        l.code = codeKey;
         // A name its master lacks shows as its code.
         const auto name = library.constFind(codeKey);
         l.test = name == library.cend() || name->isNull() ? code : *name;
+        l.code = std::move(codeKey);
         l.amt = amount;
         l.booking = last;
-        own.push_back(lines_.size());
+        l.next = booking.firstLine;
+        booking.firstLine = int(lines_.size());
         lines_.push_back(std::move(l));
     }
     tests.close();
@@ -138,9 +147,12 @@ void frmtstrep::cmdok_Click() {
             b.refr = core::ToStr(rs.value(5));
         }
     };
+    // Bounded by their lab numbers too, the period's bookings are read on the server
+    // in the table's own order instead of each looked up from the date index.
     if (!bookings_.empty())
         readBookings(openReport(
-            bookingsSql + QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate")),
+            bookingsSql + QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate")) +
+                core::PeriodLabNoRange(p.literalCondition(QStringLiteral("tdate"))),
             p.params()));
     QStringList labNos;
     for (const Booking& b : bookings_)
@@ -177,15 +189,20 @@ void frmtstrep::cmdok_Click() {
         byLabNo.push_back(int(b));
         keys[b] = core::TrimUpper(bookings_[b].labNo);
     }
-    std::sort(byLabNo.begin(), byLabNo.end(),
-              [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    // The bookings mostly come in lab number order already.
+    const auto byKey = [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; };
+    if (!std::is_sorted(byLabNo.begin(), byLabNo.end(), byKey))
+        std::sort(byLabNo.begin(), byLabNo.end(), byKey);
     std::vector<Line> ordered;
     ordered.reserve(lines_.size());
+    std::vector<int> own;
     for (const int b : byLabNo) {
-        std::vector<size_t>& own = linesOf[size_t(b)];
+        own.clear();
+        for (int l = bookings_[size_t(b)].firstLine; l >= 0; l = lines_[size_t(l)].next)
+            own.push_back(l);
         std::sort(own.begin(), own.end(),
-                  [this](size_t x, size_t y) { return lines_[x].code < lines_[y].code; });
-        for (const size_t l : own) ordered.push_back(std::move(lines_[l]));
+                  [this](int x, int y) { return lines_[size_t(x)].code < lines_[size_t(y)].code; });
+        for (const int l : own) ordered.push_back(std::move(lines_[size_t(l)]));
     }
     lines_ = std::move(ordered);
     // The lines, then an empty row; the texts are made as rows come into view, the

@@ -43,13 +43,15 @@ private:
         QString labNo;
         base::DateTime dat;
         QString pat, rct, patn, refr;
-        bool read = false;  // found among the bookings
+        bool read = false;   // found among the bookings
+        int firstLine = -1;  // the last of its lines found, chained by Line::next
     };
     struct Line {
         QString code;  // the booked code, as the lines are ordered
         QString test;
         double amt = 0;
         int booking = -1;
+        int next = -1;  // the booking's line found before this one
     };
     std::vector<Booking> bookings_;
     std::vector<Line> lines_;
