@@ -53,6 +53,13 @@ QString balanceVouchers() {
            accounts::LabBalanceVoucherTypes();
 }
 
+// drcr = 'C' as both databases compare it.
+bool creditText(const QString& drcr) {
+    qsizetype n = drcr.size();
+    while (n > 0 && drcr.at(n - 1) == QLatin1Char(' ')) --n;
+    return n == 1 && (drcr.at(0) == QLatin1Char('C') || drcr.at(0) == QLatin1Char('c'));
+}
+
 QString balanceRows(const QString& labno) {
     return QStringLiteral(" from accounts where accounts.refno = ") + labno +
            QStringLiteral(" and ") + balanceVouchers() + QStringLiteral(")");
@@ -82,25 +89,36 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondit
                            const db::Params& params, db::Connection* conn) {
     db::Params all = period.params();
     all.insert(all.end(), params.begin(), params.end());
-    // Summed as the sub-selects sum, booking by booking as labm(tdate, labno) gives
-    // them, so the database sorts nothing.
-    db::Recordset rs = core::ConnOr(conn).query(
-        QStringLiteral("select labm.labno, sum(") +
-            core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
-                         QStringLiteral("accounts.amt")) +
-            QStringLiteral("), sum(") +
-            core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
-                         QStringLiteral("0")) +
-            QStringLiteral(
-                ") from labm inner join accounts on accounts.refno = labm.labno where ") +
-            balanceVouchers() + period.condition(QStringLiteral("labm.tdate")) + labmCondition +
-            QStringLiteral(" group by labm.tdate, labm.labno"),
-        all);
+    db::Connection& c = core::ConnOr(conn);
+    // The smallest and largest lab numbers of the bookings bound their voucher rows,
+    // which are then read along accounts(refno, tc) in one pass and summed here, as
+    // the sub-selects sum them, instead of sought booking by booking. Rows of a
+    // booking outside the period that lie in that range are summed too and never
+    // asked for.
+    db::Recordset bounds =
+        c.query(QStringLiteral("select min(labm.labno), max(labm.labno) from labm where 1=1") +
+                    period.condition(QStringLiteral("labm.tdate")) + labmCondition,
+                all);
     LabMoneyByLab out;
-    out.reserve(rs.recordCount());
-    for (; !rs.eof(); rs.moveNext())
-        out.insert(LabKey(core::ToStr(rs.value(0))),
-                   {core::ToDbl(rs.value(1)), core::ToDbl(rs.value(2))});
+    if (bounds.eof() || bounds.value(0).isNullOrEmpty() || bounds.value(1).isNullOrEmpty())
+        return out;
+    db::Recordset rs = c.query(
+        QStringLiteral("select accounts.refno, accounts.drcr, accounts.amt from accounts where "
+                       "accounts.refno >= ? and accounts.refno <= ? and ") +
+            balanceVouchers(),
+        {bounds.value(0), bounds.value(1)});
+    out.reserve(rs.recordCount() / 2);
+    for (; !rs.eof(); rs.moveNext()) {
+        LabMoney& m = out[LabKey(core::ToStr(rs.value(0)))];
+        const double amt = core::ToDbl(rs.value(2));
+        // A credit as the statements compare texts: without case or trailing blanks.
+        if (creditText(core::ToStr(rs.value(1)))) {
+            m.balance -= amt;
+            m.paid += amt;
+        } else {
+            m.balance += amt;
+        }
+    }
     return out;
 }
 

@@ -54,9 +54,10 @@ using LabMoneyByLab = QHash<QString, LabMoney>;
 QString LabKey(const QString& labNo);
 // The balance and paid amount of each booking of the period (by labm.tdate) that
 // the further condition on labm keeps (" and ...", its values in `params`): one
-// statement summing their voucher rows, so that a report listing many bookings
-// works each out once without two sub-selects per booking. A booking without such
-// a row is not in the answer.
+// pass over the voucher rows of their lab numbers' range, summed in memory, so that a
+// report listing many bookings works each out once without two sub-selects per
+// booking. A booking without such a row is not in the answer; other bookings of
+// that range may be.
 LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondition = {},
                            const db::Params& params = {}, db::Connection* conn = nullptr);
 
