@@ -17,6 +17,7 @@
 #include "app/printing/WordDocuments.h"
 #include "app/printing/preview/testform.h"
 #include "app/printing/printclass.h"
+#include "app/reports/ReportPeriod.h"
 #include "app/reports/frmtotcollect.h"
 #include "support/PdfTools.h"
 
@@ -132,6 +133,38 @@ TEST_P(RevenueReport, EveryAmountIsTheHandComputationAndTheAccountsDecidePaidAnd
     EXPECT_EQ(sum(j, "Paid Amt", labNos.mid(0, 4)), 1500);
     EXPECT_EQ(sum(j, "Balance", labNos.mid(4, 2)), 1134.13);
     EXPECT_EQ(sum(j, "Balance"), 1534.13);
+}
+
+// The balances and paid amounts a report of many bookings takes at once are each
+// booking's own sub-selects, whatever case and trailing blanks the vouchers were
+// written with, and nothing of another account, voucher type or booking counts.
+TEST_P(RevenueReport, TheBalancesOfManyBookingsAreEachBookingsOwnSubSelects) {
+    const char* insert =
+        "insert into accounts (acode, tc, refno, drcr, amt, vdate) values (?, ?, ?, ?, ?, ?)";
+    const base::Value none = base::Value::null();
+    const std::vector<db::Params> rows = {
+        {"PCA", "PP", labNos[0], "c", 25.0, at(6)},
+        {"PCA", "PP", labNos[2].toLower(), "C", 10.0, at(6)},
+        {"PCA", "PP", labNos[3] + "  ", "C", 7.5, at(6)},
+        {"PCA", "LR", labNos[0], "D", none, at(6)},
+        {"PCA", "PP", labNos[4], none, 3.0, at(6)},
+        {"CASH", "PP", labNos[0], "C", 999.0, at(6)},
+        {"PCA", "JV", labNos[0], "C", 999.0, at(6)},
+    };
+    for (const db::Params& r : rows) lab.conn->execute(insert, r);
+    const reports::LabMoneyByLab money = reports::ReadLabMoney(reports::DayPeriod(at(5), at(6)));
+    for (const QString& labNo : labNos) {
+        db::Recordset rs =
+            lab.conn->query("select " + reports::LabBalanceSql("labm.labno") + ", " +
+                                reports::LabPaidSql("labm.labno") + " from labm where labno = ?",
+                            {labNo});
+        const reports::LabMoney m = money.value(reports::LabKey(labNo));
+        EXPECT_EQ(m.balance, core::ToDbl(rs.value(0))) << labNo.toStdString();
+        EXPECT_EQ(m.paid, core::ToDbl(rs.value(1))) << labNo.toStdString();
+    }
+    // 400 at booking, 100 and 25 later.
+    EXPECT_EQ(money.value(reports::LabKey(labNos[0])).paid, 525);
+    EXPECT_FALSE(money.contains(reports::LabKey(labNos[1])));  // the booking without vouchers
 }
 
 TEST_P(RevenueReport, TheTextOutputCarriesDayTotalsAndTheCancellationInDoubleStrike) {
