@@ -2,8 +2,12 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <numeric>
+#include <optional>
+#include <vector>
 
-#include "app/core/Statements.h"
+#include "app/core/Conversions.h"
+#include "app/core/SqlDialect.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -30,17 +34,87 @@ frmpanelrep::frmpanelrep(QWidget* parent)
     finishLoad();
 }
 
+namespace {
+
+// A code of digits, capital letters and hyphens only: the collations below order
+// such codes by their characters' codes, one that begins another first, as QString
+// compares them.
+bool plainCode(const QString& code) {
+    if (code.isEmpty()) return false;
+    for (const QChar c : code) {
+        const char16_t u = c.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'A' && u <= u'Z') || u == u'-')) return false;
+    }
+    return true;
+}
+
+// Collations without a language's contractions or letters placed apart.
+bool plainCollation(const QString& name) {
+    static const QStringList plain{
+        "utf8mb4_general_ci", "utf8mb4_bin",     "utf8mb4_unicode_ci", "utf8mb4_unicode_520_ci",
+        "utf8mb3_general_ci", "utf8mb3_bin",     "utf8mb3_unicode_ci", "utf8_general_ci",
+        "utf8_bin",           "utf8_unicode_ci", "latin1_general_ci",  "latin1_bin",
+        "ascii_general_ci",   "ascii_bin"};
+    return plain.contains(name, Qt::CaseInsensitive);
+}
+
+// The rows in the order of "order by panel, labno", put in that order here when
+// every panel and lab number is a plain code; else null.
+std::optional<db::Recordset> InPanelOrder(const db::Recordset& rows) {
+    const int panel = rows.fieldIndex(QStringLiteral("panel"));
+    const int labno = rows.fieldIndex(QStringLiteral("labno"));
+    const int n = rows.recordCount();
+    std::vector<std::pair<QString, QString>> keys;
+    keys.reserve(size_t(n));
+    for (int r = 0; r < n; ++r) {
+        keys.emplace_back(core::ToStr(rows.cell(r, panel)), core::ToStr(rows.cell(r, labno)));
+        if (!plainCode(keys.back().first) || !plainCode(keys.back().second)) return std::nullopt;
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+    const int width = rows.fieldCount();
+    db::Recordset::Builder b{size_t(width)};
+    for (const int r : order)
+        for (int f = 0; f < width; ++f) b.add(rows.cell(r, f));
+    return b.finish(rows.fields(), rows.source());
+}
+
+}  // namespace
+
 void frmpanelrep::report(int outputKind) {
     const ReportPeriod p = period();
     db::Params params = p.params();
     // The columns the report prints, not the booking's every column.
-    // The period's bookings bounded by their lab numbers as well as by date: on the
-    // server they are then read in the table's own order, row after row, instead of
-    // each looked up from the date index, however long the table has grown.
     QString sql =
         QStringLiteral("Select labno, tdate, patname, testcodes, amt, panel from labm where 1=1") +
-        p.condition(QStringLiteral("tdate")) +
-        core::PeriodLabNoRange(p.literalCondition(QStringLiteral("tdate")));
+        p.condition(QStringLiteral("tdate"));
+    // On the server the period's bookings are bounded by their lab numbers as well as
+    // by date, so that they are read in the table's own order, row after row, instead
+    // of each looked up from the date index, however long the table has grown; the
+    // columns' collations come with the bounds. The server sorts rows this wide by
+    // their row references and reads each again: they are sorted here instead where
+    // the codes let the order be told without the collation's rules.
+    bool sortHere = false;
+    if (core::IsMySql()) {
+        const QString collation = QStringLiteral(
+            "(select max(collation_name) from information_schema.columns where table_schema = "
+            "database() and table_name = 'labm' and column_name = '%1')");
+        db::Recordset bounds = openReport(
+            QStringLiteral("select min(labno), max(labno), ") +
+                collation.arg(QStringLiteral("panel")) + QStringLiteral(", ") +
+                collation.arg(QStringLiteral("labno")) + QStringLiteral(" from labm where 1=1") +
+                p.condition(QStringLiteral("tdate")),
+            params);
+        if (!bounds.eof() && !bounds.value(0).isNullOrEmpty() && !bounds.value(1).isNullOrEmpty()) {
+            sql += QStringLiteral(" and labno >= ? and labno <= ?");
+            params.push_back(bounds.value(0));
+            params.push_back(bounds.value(1));
+            sortHere = plainCollation(core::ToStr(bounds.value(2))) &&
+                       plainCollation(core::ToStr(bounds.value(3)));
+        }
+    }
     if (!tpanel->text().trimmed().isEmpty()) {
         sql += QStringLiteral(" and panel = ?");
         params.push_back(tpanel->text());
@@ -48,8 +122,10 @@ void frmpanelrep::report(int outputKind) {
         // Neither empty nor missing: a booking without a panel is never listed.
         sql += QStringLiteral(" and panel > ' '");
     }
-    sql += QStringLiteral(" order by panel,labno");
-    db::Recordset rs = openReport(sql, params);
+    const QString order = QStringLiteral(" order by panel,labno");
+    std::optional<db::Recordset> sorted;
+    if (sortHere) sorted = InPanelOrder(openReport(sql, params));
+    db::Recordset rs = sorted ? std::move(*sorted) : openReport(sql + order, params);
 
     printing::ReportColumns cols;
     printing::ColumnOptions o;

@@ -84,6 +84,33 @@ TEST_P(BookingLists, PanelReportListsOnlyBookingsWithAPanelGroupedByPanel) {
     EXPECT_EQ(jobs[1].title, "Panel Wise Report from 05/12/2023 To 07/12/2023");
 }
 
+// The panel report lists its bookings in the order the database gives "order by
+// panel, labno", whether the codes are plain (digits, capitals and hyphens) or not.
+TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
+    auto* s = open<reports::frmpanelrep>("mnupanelrep");
+    setRange(s);
+    const auto expectDatabaseOrder = [&](const char* what) {
+        jobs.clear();
+        press(s, "cmdPreview");
+        ASSERT_EQ(jobs.size(), 1u) << what;
+        QStringList expected;
+        for (db::Recordset rs = lab.conn->query(
+                 "select labno from labm where tdate >= ? and tdate < ? and panel > ' ' "
+                 "order by panel, labno",
+                 {at(5, 0), at(8, 0)});
+             !rs.eof(); rs.moveNext())
+            expected << core::ToStr(rs.value(0));
+        EXPECT_EQ(jobs[0].column("Lab No."), expected) << what;
+    };
+    for (const char* panel : {"P10", "P-2", "P1", "P10", "P1-"})
+        book("", at(6, 11), 100, 100, "DR1", "Dr One", panel);
+    expectDatabaseOrder("plain codes");
+    // A small letter and an underscore, which the collations place apart.
+    for (const char* panel : {"p2", "P_3", "P2"})
+        book("", at(7, 11), 100, 100, "DR1", "Dr One", panel);
+    expectDatabaseOrder("codes of other characters");
+}
+
 TEST_P(BookingLists, ProReportListsTheLinkedConsultantsBookings) {
     auto* s = open<reports::frmproreport>("proreport");
     setRange(s);
