@@ -31,6 +31,24 @@
 //               each output checked once to hold every row, beside the bare
 //               selects of those bookings and their vouchers.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
+//
+// Measured (shared machine at a load of 4 to 8, three runs, medians of five
+// interleaved repetitions; ratios at 10,000 / 300,000, then the growth):
+// - panel, MariaDB: 1.84 / 0.61 (0.89), 1.40 / 0.72 (0.95), 1.92 / 0.81 (1.02);
+//   local: 1.48 / 1.16 (0.95), 1.25 / 1.06 (0.94), 1.27 / 0.97 (0.87). The period's
+//   lowest and highest lab numbers (and the columns' collations) are read first,
+//   every entry of the period in the date index, a third of the bare select's time
+//   at 10,000, where the whole table is read either way.
+// - patienttests, MariaDB: 1.91 / 1.58 (1.56), 2.22 / 1.50 (1.13), 2.13 / 1.34
+//   (1.16); local: 1.41 / 1.52, 1.72 / 1.54, 1.28 / 1.47. At 10,000 the bookings'
+//   patient names (one lookup each in the join) and the walk over the test rows
+//   are what the bare selects do not do; the test rows of the period are looked up
+//   from labtest(tdate, tcode) at 300,000 on both sides.
+// - revenue, MariaDB: 1.42 / 1.09 (1.45), 1.54 / 1.00 (1.30), 1.61 / 1.15 (1.24);
+//   local: 1.49 / 1.33, 1.50 / 1.46, 1.64 / 1.51. deptrevenue, MariaDB: 1.50 / 1.05,
+//   1.47 / 1.09, 1.37 / 1.22; local: 1.28 / 1.52, 1.31 / 1.27, 1.55 / 1.10.
+// - exports of 100,000 rows, local / MariaDB: text 1.58-1.74 / 1.22-1.57, HTML
+//   1.60-1.77 / 1.22-1.74, PDF 1.75-1.93 / 1.39-1.70.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
