@@ -44,8 +44,11 @@ char* twoDigits(char* at, int n) {
 void appendPortalDate(QString& out, const base::DateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    const int year = d.year();
-    if (year < 0 || year > 9999 || d.month() < 1) {
+    // The parts worked out once: each of QDate's year(), month() and day() works
+    // them all out again.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999 || month < 1) {
         out +=
             QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
         return;
@@ -54,9 +57,9 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
     char text[20];
     char* at = text;
     *at++ = '#';
-    at = twoDigits(at, d.day());
+    at = twoDigits(at, day);
     *at++ = '/';
-    std::memcpy(at, kMonths + (d.month() - 1) * 3, 3);
+    std::memcpy(at, kMonths + (month - 1) * 3, 3);
     at += 3;
     *at++ = '/';
     at = twoDigits(twoDigits(at, year / 100), year % 100);

@@ -90,33 +90,30 @@ const Value& Recordset::hold(Cell& c) const {
 
 Recordset::Peek Recordset::peek(int row, int field) const {
     const Cell& c = cells_[size_t(row) * fields_.size() + size_t(field)];
-    Peek p;
     switch (c.kind) {
         case Cell::Empty:
-            break;
+            return Peek(Value());
         case Cell::Null:
-            p.own_ = Value::null();
-            break;
+            return Peek(Value::null());
         case Cell::Boolean:
-            p.own_ = Value(c.integer != 0);
-            break;
+            return Peek(Value(c.integer != 0));
         case Cell::Integer:
-            p.own_ = Value(static_cast<long long>(c.integer));
-            break;
+            return Peek(Value(static_cast<long long>(c.integer)));
         case Cell::Double:
-            p.own_ = Value(c.real);
-            break;
+            return Peek(Value(c.real));
         case Cell::Date:
-            p.own_ = Value(base::DateTime(c.real));
-            break;
-        case Cell::Utf8:
+            return Peek(Value(base::DateTime(c.real)));
+        case Cell::Utf8: {
+            Peek p;
             p.isUtf8_ = true;
             p.utf8_ = QByteArrayView(texts_.data() + c.text.at, qsizetype(c.text.size));
-            break;
+            return p;
+        }
         case Cell::Held:
-            p.held_ = &held_[c.held];
             break;
     }
+    Peek p;
+    p.held_ = &held_[c.held];
     return p;
 }
 

@@ -77,6 +77,8 @@ public:
 
     private:
         friend class Recordset;
+        Peek() = default;
+        explicit Peek(base::Value v) : own_(std::move(v)) {}
         base::Value own_;
         const base::Value* held_ = nullptr;
         QByteArrayView utf8_;
