@@ -60,9 +60,9 @@ double placeOf(const QString& text) {
 }
 
 // Whether two keys differ under every comparison a server may make of them:
-// integers that differ, or texts of printable letters that differ other than by
-// letter case and trailing blanks (a collation may equal those, and letters
-// beyond these in other ways).
+// integers that differ, or texts of printable ASCII that differ other than by
+// letter case and trailing blanks (a collation may equal those, and other
+// characters in other ways).
 bool surelyDiffer(const Value& a, const Value& b) {
     if (a.isInteger() && b.isInteger()) return a.toInteger() != b.toInteger();
     if (!a.isText() || !b.isText()) return false;
