@@ -289,14 +289,34 @@ QString probeOf(const QString& table, const QString& columnList) {
 
 }  // namespace
 
+namespace {
+
+// A column's name as the row keeps it (upper case) and as the collection compares
+// it (folded). A save names the same few columns time and again: each name's two
+// forms are made once and shared by every row that names it.
+struct ColumnKey {
+    QString upper, folded;
+};
+
+const ColumnKey& columnKeyOf(const QString& name) {
+    static QHash<QString, ColumnKey> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd()) return *it;
+    if (known.size() > 4096) known.clear();
+    const QString upper = keyOf(name);
+    return *known.insert(name, ColumnKey{upper, base::Collection::foldKey(upper)});
+}
+
+}  // namespace
+
 void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
     EnsureCommonFunctions();
-    const QString key = keyOf(name);
+    const ColumnKey& key = columnKeyOf(name);
     // The name is stored trimmed, so "code " beside "code" is the same column and
     // the collection refuses it (457) rather than naming the column twice, once
-    // the message has told it.
+    // the message has told it. The folded key folds to itself, without a copy.
     try {
-        cols.add(std::make_shared<updateData>(key, v), key);
+        cols.add(std::make_shared<updateData>(key.upper, v), key.folded);
     } catch (const base::Error& e) {
         if (e.number() == base::err::KeyInUse)
             ui::msgBox(QStringLiteral("Error: Following code is duplicatd in updation ") + name,
