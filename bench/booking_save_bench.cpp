@@ -17,6 +17,22 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a row's columns kept without a hash while they are few, their
+// names' upper-cased and folded forms made once for every row, each save's
+// statement found by its shape's hash, the column sizes taken in one look and
+// the booked lines' fields cut whole (load 5-7, three runs, each the medians of 5
+// runs of 100 saves, all times two to three times those of the quieter runs
+// below, the bare inserts' too): local file 10,000 / 300,000 / 1,000,000:
+// 1.72 / 1.55 / 2.32, 1.88 / 1.26 / 1.27, 1.70 / 1.79 / 1.58 (growth 0.81,
+// 1.33, 0.67); with department numbers 1.82 / 1.48 / 1.88, 1.88 / 1.88 / 2.08,
+// 2.01 / 1.83 / 1.97 (growth 0.89, 1.50, 0.63); MariaDB, 300,000: 1.90, 2.01,
+// 1.72, with department numbers 1.70, 3.34, 2.46 (the bare inserts 3.9-6.6 ms).
+// A profile of the local save at 300,000 gives the process's own work 37% of the
+// save (43% before: the row collections' keys, hashes and copies 12.6% then,
+// 7% now), the commit 36%, the inserts' own work 14% and the reads 10%. On
+// MariaDB a save sends 13.2 statements (begin and commit among them; 14.1 with
+// department numbers) where the bare inserts send 19: what is left over them is
+// the server's work of the locked reads, the unions and the counters' update.
 // Measured with a new booking's department numbers written by its test rows'
 // inserts (drawn before them, with the read of the tests' heads; load 6-8, three
 // runs of 100 saves each): MariaDB, 300,000: 2.14, 3.77, 1.63 (7.9-9.1 ms beside

@@ -31,7 +31,8 @@ QString tokenWalk(int n, const QString& text, const QString& sep, bool lastField
     for (;;) {
         const qsizetype at = sep.isEmpty() ? -1 : text.indexOf(sep, start);
         if (at < 0) {
-            if (start < len && len > kMaxShortText) throw base::Error::standard(base::err::Overflow);
+            if (start < len && len > kMaxShortText)
+                throw base::Error::standard(base::err::Overflow);
             return lastFieldAtEnd ? field(start, len) : QString();
         }
         if (at >= kMaxShortText) throw base::Error::standard(base::err::Overflow);
