@@ -22,10 +22,12 @@
 // - F3 patients: 4.0 / 4.5 ms (1.11), 4.1 / 4.7 (1.16), 5.0 / 4.4 (0.87).
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
-//   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 11.7-11.8
-//   ms beside 3.1-4.1 ms, ratio 3.49, 3.81, 2.88: the period's lowest and highest
-//   lab numbers are read first (every entry of the month in the date index), then
-//   the list's shape, the first keys and rows, each a round trip.
+//   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3
+//   / 5.9 ms beside 3.8 / 3.6 / 3.6 ms, ratio 1.49, 1.76, 1.66 (before the list
+//   read its shape with its first rows and the month holding the newest booking
+//   stopped reading its span first: 11.7 / 13.4 / 12.8 ms, ratio 3.07, 3.28, 3.26).
+//   What is left: a probe of the newest booking, the lookup of the typed number,
+//   the first rows with the list's shape (one statement), and the list window.
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QElapsedTimer>

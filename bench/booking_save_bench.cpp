@@ -17,6 +17,26 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a row's columns kept without a hash while they are few, their
+// names' upper-cased and folded forms made once for every row, each save's
+// statement found by its shape's hash, the column sizes taken in one look, the
+// booked lines' fields cut whole and the database's kind asked without a copy
+// (load 6, three runs, each the medians of 5 runs of 100 saves; the bare inserts
+// took 0.85-1.4 ms here, 3.4-11 ms on MariaDB): local file 10,000 / 300,000 /
+// 1,000,000: 1.68 / 2.69 / 1.53, 1.67 / 1.93 / 1.76, 1.22 / 1.65 / 1.55 (growth
+// 0.79, 1.13, 1.03); with department numbers 1.65 / 2.40 / 1.42, 1.85 / 1.99 /
+// 1.92, 1.79 / 1.90 / 1.86 (growth 0.79, 1.09, 0.88); MariaDB, 300,000: 2.03,
+// 2.67, 1.55, with department numbers 2.43, 2.54, 2.06. A profile of the local
+// save at 300,000 gives the process's own work 36% of the save (43% before: the
+// row collections' keys, hashes and copies 12.6% then, about 7% now), the commit
+// 36% (the same write and sync as the bare inserts'), the inserts' own work 14%
+// and the reads 10%; what is left of the process's work is spread thin (no part
+// above 2%). No statement is prepared again and no catalogue is read once the
+// first save has run. On MariaDB a save sends 13.2 statements (begin and commit
+// among them; 14.1 with department numbers) where the bare inserts send 19. The
+// server's profile of one save gives 6.0 ms beside 5.8 ms for the bare inserts'
+// (the reads that go together 1.6 ms of it); the process's CPU is 2.5-4.0 ms
+// beside 0.9-2.3 ms, and the rest is the server's waits the profile leaves out.
 // Measured with a new booking's department numbers written by its test rows'
 // inserts (drawn before them, with the read of the tests' heads; load 6-8, three
 // runs of 100 saves each): MariaDB, 300,000: 2.14, 3.77, 1.63 (7.9-9.1 ms beside

@@ -23,7 +23,24 @@
 //             went down as the load went up. With one kept connection, the web
 //             settings read once a run and 100 bookings read together: local
 //             1.8-2.3x, MariaDB 3.5-4.3x: the rows read twice (the marks' locked
-//             reading) and the statements built are what remain.
+//             reading) and the statements built are what remain. Then the cells
+//             written and compared as the recordsets keep them (no Value made for
+//             each), MariaDB's texts kept as UTF-8 until read, and each key worked
+//             out once for its run of rows: the layer's own medians went from
+//             local 154-182 ms and MariaDB 310-334 ms (ratios 1.77-1.87 and
+//             3.29-4.21) to local 114-129 ms and MariaDB 226-279 ms, but the bare
+//             posts swung from 65 to 139 ms between runs at load 6-7, so the
+//             ratios read local 0.82-1.95 and MariaDB 3.57-3.93. Measured in the
+//             process for 100 bookings (local / MariaDB): the first reading
+//             3.6-4.0 / 17-18 ms (MariaDB: 6.5-7 of them in this process, the rest
+//             the server's), the statements 3.6-4.0 / 4.1-4.4 ms, the marks'
+//             locked reading and its comparison 22-25 ms on MariaDB, beside posts
+//             of about 14 ms. On MariaDB the server's producing of the rows,
+//             twice, is what is left: md5 checksums of the rows in place of the
+//             locked rows cost the server as much (7.0-9.5 ms for the tests of
+//             100 bookings, beside 7.9-10.4 for their rows), and with this day's
+//             bookings alone in the database it scans and locks the whole test
+//             table for each group.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

@@ -162,7 +162,7 @@ void addWritten(const VoucherRows& rows, std::vector<core::ColumnValues>& writte
         core::AddColumnValue(cols, QStringLiteral("bank"), v.bankname);
         core::AddColumnValue(cols, QStringLiteral("username"), core::app().currentUserName);
         core::AddColumnValue(cols, QStringLiteral("REFNO"), v.refno);
-        written.push_back(cols);
+        written.push_back(std::move(cols));
     }
 }
 

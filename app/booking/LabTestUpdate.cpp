@@ -474,6 +474,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // New test rows are written together, in their order, before anything else
     // is written to the booking's test rows.
     std::vector<core::ColumnValues> newRows;
+    newRows.reserve(expanded.size());
     size_t inserted = 0;
     auto writeNewRows = [&] {
         core::SaveRecords(QStringLiteral("LABTEST"), newRows, &conn);
@@ -523,7 +524,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
             core::AddColumnValue(t, QStringLiteral("tcode"), rec.scode);
             core::AddColumnValue(t, QStringLiteral("COMMENTS"), QString());
             core::AddColumnValue(t, QStringLiteral("ismodified"), 0);
-            newRows.push_back(t);
+            newRows.push_back(std::move(t));
             existingKeys.insert(key);
         } else {
             writeNewRows();

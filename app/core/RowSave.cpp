@@ -24,7 +24,22 @@ namespace core {
 namespace {
 
 QString keyOf(const QString& name) {
-    return detail::trimBlanks(name).toUpper();
+    // A column's name is plain ASCII: upper-cased here without Unicode's tables,
+    // and without a copy when it is upper case already.
+    const QString trimmed = detail::trimBlanks(name);
+    const char16_t* p = reinterpret_cast<const char16_t*>(trimmed.constData());
+    const qsizetype n = trimmed.size();
+    bool upper = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 0x80) return trimmed.toUpper();
+        if (p[i] >= u'a' && p[i] <= u'z') upper = false;
+    }
+    if (upper) return trimmed;
+    QString out(n, Qt::Uninitialized);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < n; ++i)
+        o[i] = p[i] >= u'a' && p[i] <= u'z' ? char16_t(p[i] - (u'a' - u'A')) : p[i];
+    return out;
 }
 
 struct ColumnType {
@@ -274,14 +289,34 @@ QString probeOf(const QString& table, const QString& columnList) {
 
 }  // namespace
 
+namespace {
+
+// A column's name as the row keeps it (upper case) and as the collection compares
+// it (folded). A save names the same few columns time and again: each name's two
+// forms are made once and shared by every row that names it.
+struct ColumnKey {
+    QString upper, folded;
+};
+
+const ColumnKey& columnKeyOf(const QString& name) {
+    static QHash<QString, ColumnKey> known;
+    const auto it = known.constFind(name);
+    if (it != known.constEnd()) return *it;
+    if (known.size() > 4096) known.clear();
+    const QString upper = keyOf(name);
+    return *known.insert(name, ColumnKey{upper, base::Collection::foldKey(upper)});
+}
+
+}  // namespace
+
 void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
     EnsureCommonFunctions();
-    const QString key = keyOf(name);
+    const ColumnKey& key = columnKeyOf(name);
     // The name is stored trimmed, so "code " beside "code" is the same column and
     // the collection refuses it (457) rather than naming the column twice, once
-    // the message has told it.
+    // the message has told it. The folded key folds to itself, without a copy.
     try {
-        cols.add(std::make_shared<updateData>(key, v), key);
+        cols.add(std::make_shared<updateData>(key.upper, v), key.folded);
     } catch (const base::Error& e) {
         if (e.number() == base::err::KeyInUse)
             ui::msgBox(QStringLiteral("Error: Following code is duplicatd in updation ") + name,
@@ -360,7 +395,21 @@ SizedEntries sizedEntries(db::Connection& c, const QString& table, ColumnValues&
         if (!e) throw base::Error::standard(base::err::TypeMismatch);
         s.entries.push_back(std::move(e));
     }
-    // The sizes and types of a table change only with its layout.
+    // The sizes and types of a table change only with its layout: once read, each
+    // column's are taken in one look.
+    if (const TableSizes* cached = cachedSizes(c, table)) {
+        bool complete = true;
+        for (const auto& e : s.entries) {
+            const auto it = cached->columns.constFind(e->colname);
+            if (it == cached->columns.constEnd()) {
+                complete = false;
+                break;
+            }
+            e->Maxlength = it->size;
+            e->datatype = it->type;
+        }
+        if (complete) return s;
+    }
     QStringList upperNames;
     for (const auto& e : s.entries) upperNames << e->colname;
     const TableSizes& known = sizesOf(c, table, upperNames, [&] {
@@ -376,6 +425,22 @@ SizedEntries sizedEntries(db::Connection& c, const QString& table, ColumnValues&
     }
     return s;
 }
+
+// The statement's head that SaveRecord keeps for one shape of save: its table,
+// mode and columns in their order.
+struct SaveShape {
+    QString table, mode;
+    std::vector<QString> columns;
+    QString head;
+    bool is(const QString& t, const QString& m,
+            const std::vector<std::shared_ptr<updateData>>& entries) const {
+        if (head.isEmpty() || columns.size() != entries.size() || mode != m || table != t)
+            return false;
+        for (size_t i = 0; i < entries.size(); ++i)
+            if (columns[i] != entries[i]->colname) return false;
+        return true;
+    }
+};
 
 // The values of the entries as SaveRecord writes them into its statement.
 QString valuesText(const SizedEntries& s) {
@@ -422,12 +487,13 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             bound.reserve(entries.size() + 2);
             for (const auto& e : entries) bound.push_back(boundValue(*e));
             // The statement of each shape of save (table, mode and columns) is made
-            // once: a save of the same shape gets the text it had.
-            static QHash<QString, QString> heads;
-            QString shape = table + QLatin1Char('\n') + mode;
-            for (const auto& e : entries) shape += QLatin1Char('\n') + e->colname;
-            auto head = heads.constFind(shape);
-            if (head == heads.constEnd()) {
+            // once: a save of the same shape gets the text it had, found by the
+            // shape's hash and its names compared, without a key text made.
+            static QHash<size_t, SaveShape> heads;
+            size_t hash = qHash(mode, qHash(table));
+            for (const auto& e : entries) hash = qHash(e->colname, hash);
+            SaveShape& kept = heads[hash];
+            if (!kept.is(table, mode, entries)) {
                 needNames();
                 QString text;
                 if (mode == QLatin1String("U")) {
@@ -442,9 +508,13 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
                            columnList + QStringLiteral(") values ( ") +
                            marks.join(QLatin1Char(',')) + QStringLiteral(" )");
                 }
-                head = heads.insert(shape, text);
+                kept.table = table;
+                kept.mode = mode;
+                kept.columns.clear();
+                for (const auto& e : entries) kept.columns.push_back(e->colname);
+                kept.head = text;
             }
-            QString sql = *head;
+            QString sql = kept.head;
             if (mode == QLatin1String("U")) {
                 QString whereShape;
                 sql += bindWhere(where, whereShape, bound) ? whereShape : where;

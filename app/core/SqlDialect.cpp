@@ -33,17 +33,18 @@ QString dateLiteral(const base::DateTime& v, bool seconds) {
 }
 }  // namespace
 
+// Compared without a copy: every value written asks what the database is.
 bool IsAccess(const QString& t) {
-    return t.toUpper() == QLatin1String("ACCESS");
+    return QStringView(t).compare(QLatin1String("ACCESS"), Qt::CaseInsensitive) == 0;
 }
 bool IsSqlServer(const QString& t) {
-    return t.toUpper() == QLatin1String("SQL");
+    return QStringView(t).compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
 }
 bool IsOracle(const QString& t) {
-    return t.trimmed().toUpper() == QLatin1String("ORACLE");
+    return QStringView(t).trimmed().compare(QLatin1String("ORACLE"), Qt::CaseInsensitive) == 0;
 }
 bool IsMySql(const QString& t) {
-    return t.trimmed().toUpper() == QLatin1String("MYSQL");
+    return QStringView(t).trimmed().compare(QLatin1String("MYSQL"), Qt::CaseInsensitive) == 0;
 }
 bool IsAccess() {
     return IsAccess(type());

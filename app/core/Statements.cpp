@@ -137,8 +137,21 @@ std::shared_ptr<db::ListQuery> OpenListQuery(const QString& select, const QStrin
 }
 
 QString PeriodLabNoRange(const QString& periodCondition, db::Connection* conn) {
-    db::Recordset rs = ConnOr(conn).query(
-        QStringLiteral("select min(labno), max(labno) from labm where ") + periodCondition);
+    db::Connection& c = ConnOr(conn);
+    // A server's list reads its first rows down the lab numbers' index, and the
+    // rows past them between the lowest and highest lab number its count reads
+    // (db::ListQuery). When the newest booking lies in the period, that walk starts
+    // among the period's bookings: reading their span first would read the whole
+    // period before the first screen. The local file reads the list with one
+    // statement, which needs the span to walk the index.
+    if (!c.isLocalFile() &&
+        !c.query(QStringLiteral("select labno from labm where labno = (select max(labno) from "
+                                "labm) and ") +
+                 periodCondition)
+             .eof())
+        return {};
+    db::Recordset rs =
+        c.query(QStringLiteral("select min(labno), max(labno) from labm where ") + periodCondition);
     if (rs.eof() || rs.value(0).isNullOrEmpty() || rs.value(1).isNullOrEmpty()) return {};
     return QStringLiteral(" and labno >= ") + db::Connection::quoteLiteral(ToStr(rs.value(0))) +
            QStringLiteral(" and labno <= ") + db::Connection::quoteLiteral(ToStr(rs.value(1)));

@@ -20,7 +20,9 @@ enum LockType : int { ReadOnlyLock = 1, OptimisticLock = 3 };
 // meet `periodCondition` (read through the index of the bookings by date and lab
 // number, which holds both), or "" when none does. The list then reads its first
 // screen along the lab numbers' index instead of sorting the whole period; it
-// holds the same rows.
+// holds the same rows. On a server, also "" when the newest booking meets the
+// condition: the list's first screen is then the newest lab numbers, and the list
+// bounds its later reads by the span its count reads (db::ListQuery).
 QString PeriodLabNoRange(const QString& periodCondition, db::Connection* conn = nullptr);
 
 // Opens a select into rs (anything else is refused unless allowNonSelect), timed,

@@ -19,23 +19,26 @@ void refuseLong(const QString& text) {
 }
 
 QString tokenWalk(int n, const QString& text, const QString& sep, bool lastFieldAtEnd) {
-    QString current;
+    // Field by field, each taken whole; a walk that passes the longest short
+    // text's length overflows, as a walk character by character would.
+    // An empty field is a null text, as the walk's own empty text always was.
+    const auto field = [&text](qsizetype from, qsizetype to) {
+        return to > from ? text.mid(from, to - from) : QString();
+    };
+    const qsizetype len = text.size();
+    qsizetype start = 0;
     int count = 0;
-    const int len = text.size();
-    int i = 0;
-    while (i < len) {
-        if (i >= kMaxShortText) throw base::Error::standard(base::err::Overflow);
-        if (!sep.isEmpty() && QStringView(text).mid(i).startsWith(sep)) {
-            ++count;
-            if (count == n) return current;
-            current.clear();
-            i += int(sep.size());
-            continue;
+    for (;;) {
+        const qsizetype at = sep.isEmpty() ? -1 : text.indexOf(sep, start);
+        if (at < 0) {
+            if (start < len && len > kMaxShortText)
+                throw base::Error::standard(base::err::Overflow);
+            return lastFieldAtEnd ? field(start, len) : QString();
         }
-        current += text[i];
-        ++i;
+        if (at >= kMaxShortText) throw base::Error::standard(base::err::Overflow);
+        if (++count == n) return field(start, at);
+        start = at + sep.size();
     }
-    return lastFieldAtEnd ? current : QString();
 }
 
 // One step of the word-wrap walk: the line taken at pos (0-based) and the next

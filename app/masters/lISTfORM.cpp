@@ -269,7 +269,9 @@ bool lISTfORM::REDRAWGRID() {
     auto fresh = std::make_shared<db::Recordset>();
     try {
         if (onDemand())
-            freshList = core::OpenListQuery(sqlquery, expression, ordtype, tmpConn);
+            freshList =
+                core::OpenListQuery(listQuery ? listQuery->narrowedSelect(expression) : sqlquery,
+                                    expression, ordtype, tmpConn);
         else
             core::OpenRecordset(*fresh, order + QLatin1Char(' ') + ordtype, 3, 1, tmpConn);
     } catch (const std::exception& e) {

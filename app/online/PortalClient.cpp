@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -43,8 +44,11 @@ char* twoDigits(char* at, int n) {
 void appendPortalDate(QString& out, const base::DateTime& when) {
     const QDate d = when.date();
     const QTime t = when.time();
-    const int year = d.year();
-    if (year < 0 || year > 9999 || d.month() < 1) {
+    // The parts worked out once: each of QDate's year(), month() and day() works
+    // them all out again.
+    int year = 0, month = 0, day = 0;
+    d.getDate(&year, &month, &day);
+    if (year < 0 || year > 9999 || month < 1) {
         out +=
             QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
         return;
@@ -53,9 +57,9 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
     char text[20];
     char* at = text;
     *at++ = '#';
-    at = twoDigits(at, d.day());
+    at = twoDigits(at, day);
     *at++ = '/';
-    std::memcpy(at, kMonths + (d.month() - 1) * 3, 3);
+    std::memcpy(at, kMonths + (month - 1) * 3, 3);
     at += 3;
     *at++ = '/';
     at = twoDigits(twoDigits(at, year / 100), year % 100);
@@ -71,7 +75,8 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
 // entities, a CR as its reference), in one pass that copies the runs between
 // them whole. As a quoted literal's body its quotes are doubled too and a NUL is
 // refused.
-void appendPortalEscaped(QString& out, QStringView text, bool literal) {
+template <typename View>
+void appendPortalEscaped(QString& out, View text, bool literal) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QLatin1StringView entity;
@@ -326,7 +331,7 @@ QString xmlEscape(const QString& text) {
     // value (a paragraph result's line end) into LF; a reference it restores.
     QString s;
     s.reserve(text.size());
-    appendPortalEscaped(s, text, false);
+    appendPortalEscaped(s, QStringView(text), false);
     return s;
 }
 
@@ -376,6 +381,38 @@ bool appendPortalValue(QString& out, Column::Kind kind, const base::Value& v) {
     return true;
 }
 
+// A text cell's UTF-8 as appendPortalValue writes its text. ASCII, as nearly every
+// value is, is trimmed and escaped from its bytes without a text of its own.
+bool appendPortalUtf8(QString& out, QByteArrayView utf8) {
+    if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; })) {
+        const QString text = QString::fromUtf8(utf8);
+        const QStringView trimmed = QStringView(text).trimmed();
+        if (trimmed.isEmpty()) return false;
+        appendPortalText(out, trimmed);
+        return true;
+    }
+    // The blanks QStringView::trimmed takes away, of ASCII.
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype from = 0, to = utf8.size();
+    while (from < to && blank(utf8[from])) ++from;
+    while (to > from && blank(utf8[to - 1])) --to;
+    if (from == to) return false;
+    out += QLatin1Char('\'');
+    appendPortalEscaped(out, QLatin1StringView(utf8.data() + from, to - from), true);
+    out += QLatin1Char('\'');
+    return true;
+}
+
+// One cell of the rows, as appendPortalValue writes its value, read without being
+// kept by the recordset.
+bool appendPortalCell(QString& out, Column::Kind kind, const db::Recordset& rs, int row,
+                      int field) {
+    const db::Recordset::Peek cell = rs.peek(row, field);
+    if (!cell.isUtf8()) return appendPortalValue(out, kind, cell.value());
+    if (kind == Column::Text) return appendPortalUtf8(out, cell.utf8());
+    return appendPortalValue(out, kind, rs.cell(row, field));
+}
+
 const QString kStatementEnd = QStringLiteral("\r\n");
 
 QString insertsOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
@@ -389,7 +426,7 @@ QString insertsOf(const db::Recordset& rs, const std::vector<Column>& columns, c
         for (size_t f = 0; f < columns.size(); ++f) {
             const qsizetype at = values.size();
             if (!values.isEmpty()) values += QLatin1Char(',');
-            if (!appendPortalValue(values, columns[f].kind, rs.cell(r, int(f)))) {
+            if (!appendPortalCell(values, columns[f].kind, rs, r, int(f))) {
                 values.truncate(at);
                 continue;
             }
@@ -418,7 +455,7 @@ QString updateOf(const db::Recordset& rs, const std::vector<Column>& columns, co
         if (!first) out += QLatin1String(", ");
         out += columns[f].name;
         out += QLatin1Char('=');
-        if (!appendPortalValue(out, columns[f].kind, rs.cell(row, int(f)))) {
+        if (!appendPortalCell(out, columns[f].kind, rs, row, int(f))) {
             out.truncate(at);
             continue;
         }

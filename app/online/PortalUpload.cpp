@@ -82,8 +82,14 @@ BookingRows::Table readTable(const QString& table, const QString& keyColumn,
     out.rows = PortalRows(core::RememberedSelect(sql, values));
     const db::Recordset& rs = out.rows.recordset();
     const int key = rs.fieldIndex(keyColumn);
-    for (int r = 0; key >= 0 && r < rs.recordCount(); ++r)
-        out.byKey[keyOf(rs.cell(r, key))].push_back(r);
+    // The rows come by their key (all but the bookings' in its order): a row whose key
+    // is the row before's joins its list without its key being worked out again.
+    std::vector<int>* last = nullptr;
+    for (int r = 0; key >= 0 && r < rs.recordCount(); ++r) {
+        if (!last || !rs.sameCell(r, key, rs, r - 1, key))
+            last = &out.byKey[keyOf(rs.cell(r, key))];
+        last->push_back(r);
+    }
     return out;
 }
 
@@ -99,7 +105,7 @@ bool sameRows(const BookingRows::Table& a, const BookingRows::Table& b, const QS
         if (p.field(f).name != q.field(f).name || p.field(f).type != q.field(f).type) return false;
     for (size_t i = 0; i < x.size(); ++i)
         for (int f = 0; f < p.fieldCount(); ++f)
-            if (!(p.cell(x[i], f) == q.cell(y[i], f))) return false;
+            if (!p.sameCell(x[i], f, q, y[i], f)) return false;
     return true;
 }
 

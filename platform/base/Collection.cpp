@@ -2,6 +2,30 @@
 
 namespace base {
 
+QString Collection::foldKey(const QString& key) {
+    // A plain ASCII key folds to its lower case; other texts take Unicode's folding.
+    const char16_t* p = reinterpret_cast<const char16_t*>(key.constData());
+    const qsizetype n = key.size();
+    bool lower = true;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] >= 0x80) return key.toCaseFolded();
+        if (p[i] >= u'A' && p[i] <= u'Z') lower = false;
+    }
+    if (lower) return key;
+    QString folded(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + (u'a' - u'A')) : p[i];
+    return folded;
+}
+
+int Collection::find(const QString& folded) const {
+    if (indexed_) return index_.value(folded, -1);
+    for (size_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == folded && !keys_[i].isEmpty()) return int(i);
+    return -1;
+}
+
 void Collection::add(const Value& item, const QString& key) {
     insertBefore(count() + 1, item, key);
 }
@@ -11,12 +35,17 @@ void Collection::insertBefore(int index, const Value& item, const QString& key) 
     QString folded;
     if (!key.isEmpty()) {
         folded = foldKey(key);
-        if (index_.contains(folded)) throw Error::standard(err::KeyInUse);
+        if (find(folded) >= 0) throw Error::standard(err::KeyInUse);
     }
     const int pos = index - 1;
     items_.insert(items_.begin() + pos, item);
     keys_.insert(keys_.begin() + pos, folded);
-    if (pos == count() - 1) {
+    if (!indexed_) {
+        if (count() > kScanned) {
+            indexed_ = true;
+            reindex(0);
+        }
+    } else if (pos == count() - 1) {
         if (!folded.isEmpty()) index_.insert(folded, pos);
     } else {
         reindex(pos);
@@ -26,10 +55,10 @@ void Collection::insertBefore(int index, const Value& item, const QString& key) 
 void Collection::remove(int index) {
     if (index < 1 || index > count()) throw Error::standard(err::InvalidCall);
     const int pos = index - 1;
-    if (!keys_[pos].isEmpty()) index_.remove(keys_[pos]);
+    if (indexed_ && !keys_[pos].isEmpty()) index_.remove(keys_[pos]);
     items_.erase(items_.begin() + pos);
     keys_.erase(keys_.begin() + pos);
-    reindex(pos);
+    if (indexed_) reindex(pos);
 }
 
 void Collection::remove(const QString& key) {
@@ -42,6 +71,7 @@ void Collection::clear() {
     items_.clear();
     keys_.clear();
     index_.clear();
+    indexed_ = false;
 }
 
 void Collection::reindex(int from) {
@@ -51,8 +81,7 @@ void Collection::reindex(int from) {
 
 int Collection::indexOf(const QString& key) const {
     if (key.isEmpty()) return 0;
-    auto it = index_.constFind(foldKey(key));
-    return it == index_.constEnd() ? 0 : it.value() + 1;
+    return find(foldKey(key)) + 1;
 }
 
 QString Collection::keyAt(int index) const {

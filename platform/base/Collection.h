@@ -27,7 +27,7 @@ public:
     const Value& item(const QString& key) const;
     Value& item(int index);
     Value& item(const QString& key);
-    bool contains(const QString& key) const { return index_.contains(foldKey(key)); }
+    bool contains(const QString& key) const { return !key.isEmpty() && find(foldKey(key)) >= 0; }
     // 1-based index of the key, 0 when missing.
     int indexOf(const QString& key) const;
     QString keyAt(int index) const;
@@ -45,14 +45,23 @@ public:
     auto begin() const { return items_.begin(); }
     auto end() const { return items_.end(); }
 
-    static QString foldKey(const QString& key) { return key.toCaseFolded(); }
+    // The key as the collection compares it: case-folded (a text of plain letters
+    // and digits without a copy's cost where nothing changes).
+    static QString foldKey(const QString& key);
 
 private:
     void reindex(int from);
+    // The 0-based position of a folded key, -1 when missing.
+    int find(const QString& folded) const;
+
+    // A row's columns are a few dozen keys: up to this many are looked up by going
+    // through them, which costs less than making and keeping a hash of them.
+    static constexpr int kScanned = 16;
 
     std::vector<Value> items_;
-    std::vector<QString> keys_;
-    QHash<QString, int> index_;  // folded key -> 0-based position
+    std::vector<QString> keys_;  // folded, blank for an item added without a key
+    QHash<QString, int> index_;  // folded key -> 0-based position, once indexed_
+    bool indexed_ = false;
 };
 
 using CollectionPtr = std::shared_ptr<Collection>;

@@ -59,6 +59,23 @@ double placeOf(const QString& text) {
     return v;
 }
 
+// Whether two keys differ under every comparison a server may make of them:
+// integers that differ, or texts of printable ASCII that differ other than by
+// letter case and trailing blanks (a collation may equal those, and other
+// characters in other ways).
+bool surelyDiffer(const Value& a, const Value& b) {
+    if (a.isInteger() && b.isInteger()) return a.toInteger() != b.toInteger();
+    if (!a.isText() || !b.isText()) return false;
+    auto folded = [](const Value& v) -> std::optional<QString> {
+        QString t = v.toText();
+        if (!printableAscii(t)) return std::nullopt;
+        while (t.endsWith(QLatin1Char(' '))) t.chop(1);
+        return t.toLower();
+    };
+    const auto x = folded(a), y = folded(b);
+    return x && y && *x != *y;
+}
+
 // The first `rows` rows of an ordered select from the `offset`-th on.
 QString firstRowsSql(const Connection& conn, const QString& sql, int rows, int offset = 0) {
     if (conn.isLocalFile() || conn.dialect() == Dialect::MySql)
@@ -83,6 +100,7 @@ public:
         QString column;  // the key, as "corv_list.[name]" in the database's quotes
         QString ties;    // ", corv_list.[code] DESC, ..." or empty
         bool desc = false;
+        QString range;  // " and corv_list.[name] >= 'a' and ..." or empty
     };
     // `op` (">=", ">", "<", "<=") bounds the rows by `key` at the start; without
     // one the cursor reads the whole list.
@@ -157,6 +175,18 @@ public:
 
     bool atEnd() const override { return phase_ == Phase::Done && at_ >= held(); }
 
+    // The first rows of the whole list (one more than a page) in the order of the
+    // key alone, already read with the list's shape: the first page asks for its
+    // keys no more, nor for its rows when no two of its keys can be equal.
+    void knowFirstRows(Recordset rows, int keyField) {
+        firstRows_ = std::move(rows);
+        keyField_ = keyField;
+    }
+
+    // The list's lowest and highest keys, now known: every later read of keys stays
+    // between them. The rows are the same; the server stops where they end.
+    void narrow(const QString& range) { shape_.range = range; }
+
 private:
     enum class Phase { NullsFirst, Keys, Group, NullsLast, Done };
     static constexpr int kPage = 128;
@@ -167,8 +197,9 @@ private:
                (shape_.desc ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
     }
     QString condition() const {
-        return bound_ ? shape_.column + QLatin1Char(' ') + op_ + QStringLiteral(" ?")
-                      : shape_.column + QStringLiteral(" is not null");
+        return (bound_ ? shape_.column + QLatin1Char(' ') + op_ + QStringLiteral(" ?")
+                       : shape_.column + QStringLiteral(" is not null")) +
+               shape_.range;
     }
     Params params() const { return bound_ ? Params{*bound_} : Params{}; }
     void take(const Recordset& rs) {
@@ -212,10 +243,20 @@ private:
             }
             return;
         }
-        const Recordset keys = conn_.query(
-            firstRowsSql(conn_, keysFrom_ + QStringLiteral(" where ") + condition() + keyOrder(),
-                         kPage),
-            params());
+        Recordset keys;
+        if (firstRows_ && !bound_) {
+            if (takeFirstRows()) return;
+            std::vector<Value> cells;
+            for (int r = 0; r < std::min(kPage, firstRows_->recordCount()); ++r)
+                cells.push_back(firstRows_->cell(r, keyField_));
+            keys = Recordset(std::vector<Field>{fields_[size_t(keyField_)]}, std::move(cells));
+        } else {
+            keys = conn_.query(
+                firstRowsSql(
+                    conn_, keysFrom_ + QStringLiteral(" where ") + condition() + keyOrder(), kPage),
+                params());
+        }
+        firstRows_.reset();
         const QString order = keyOrder() + shape_.ties;
         if (keys.recordCount() < kPage) {
             take(conn_.query(from_ + QStringLiteral(" where ") + condition() + order, params()));
@@ -233,6 +274,26 @@ private:
                              order,
                          p));
         startGroup(last, 0);
+    }
+
+    // The first page from the rows read with the shape, when each key differs from
+    // the next: the order of the key alone is then the list's.
+    bool takeFirstRows() {
+        const Recordset& first = *firstRows_;
+        const int n = first.recordCount();
+        for (int r = 0; r + 1 < n; ++r)
+            if (!surelyDiffer(first.cell(r, keyField_), first.cell(r + 1, keyField_))) return false;
+        const int page = std::min(n, kPage);
+        rows_.clear();
+        at_ = 0;
+        for (int r = 0; r < page; ++r)
+            for (int f = 0; f < int(fields_.size()); ++f) rows_.push_back(first.cell(r, f));
+        if (n <= kPage)
+            keysDone();
+        else
+            passed(first.cell(page - 1, keyField_));
+        firstRows_.reset();
+        return true;
     }
 
     void startGroup(const Value& key, int offset) {
@@ -290,6 +351,8 @@ private:
     std::vector<Value> rows_;
     size_t at_ = 0;
     int nulls_ = 0;
+    std::optional<Recordset> firstRows_;
+    int keyField_ = -1;
 };
 
 }  // namespace
@@ -303,18 +366,39 @@ ListQuery::ListQuery(Connection& conn, const QString& select, const QString& ord
         Cursor top = conn_.openCursor(statement_);
         fields_ = top.fields();
         addSegment(std::move(top), 0, true, true);
-    } else {
-        // A server may give rows of equal order in any order, a page at a time:
-        // the list's other columns order them, so that every page and every
-        // keyed read agrees on one order. Rows equal in every column look alike.
-        fields_ = conn_
-                      .query(QStringLiteral("select * from (") + select_ +
-                             QStringLiteral(") corv_list where 1 = 0"))
-                      .fields();
     }
     // Keyed reads need the order to be one plain column of the list, named once.
     static const QRegularExpression plain(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
     const auto m = plain.match(order_);
+    std::optional<Recordset> firstRows;
+    if (!conn_.isLocalFile()) {
+        // A server may give rows of equal order in any order, a page at a time:
+        // the list's other columns order them, so that every page and every
+        // keyed read agrees on one order. Rows equal in every column look alike.
+        // The list's shape comes with the first keys of a plain order column, in
+        // one statement: the first page's own read of its keys.
+        if (m.hasMatch()) {
+            const QString column = QStringLiteral("corv_list.") + quoted(m.captured(1));
+            try {
+                firstRows = conn_.query(firstRowsSql(
+                    conn_,
+                    QStringLiteral("select * from (") + select_ +
+                        QStringLiteral(") corv_list where ") + column +
+                        QStringLiteral(" is not null order by ") + column +
+                        (descending_ ? QStringLiteral(" DESC") : QStringLiteral(" ASC")),
+                    kBlock + 1));
+                fields_ = firstRows->fields();
+            } catch (const DbError&) {
+                // Not a column of the list (an order the list's own select names).
+                firstRows.reset();
+            }
+        }
+        if (!firstRows)
+            fields_ = conn_
+                          .query(QStringLiteral("select * from (") + select_ +
+                                 QStringLiteral(") corv_list where 1 = 0"))
+                          .fields();
+    }
     if (m.hasMatch()) {
         int found = -1, named = 0;
         for (int f = 0; f < fieldCount(); ++f)
@@ -334,7 +418,12 @@ ListQuery::ListQuery(Connection& conn, const QString& select, const QString& ord
             if (f != keyField_) tieBreak_ << quoted(fields_[size_t(f)].name);
         if (!tieBreak_.isEmpty())
             statement_ += QStringLiteral(", ") + tieBreak_.join(QStringLiteral(", "));
-        addSegment(topCursor(), 0, true, true);
+        Cursor top = topCursor();
+        // The key, as the cursor reads it, is the column of that name.
+        if (firstRows && keyed())
+            static_cast<KeysetCursor*>(top.impl_.get())
+                ->knowFirstRows(std::move(*firstRows), keyField_);
+        addSegment(std::move(top), 0, true, true);
     }
     load(0);
 }
@@ -346,13 +435,51 @@ int ListQuery::fieldIndex(const QString& name) const {
 }
 
 int ListQuery::count() {
-    if (!count_)
+    if (count_) return *count_;
+    if (!rangedByKey()) {
         count_ = int(conn_
                          .query(QStringLiteral("select count(*) from (") + select_ +
                                 QStringLiteral(") corv_list"))
                          .cell(0, 0)
                          .toInteger());
+        return *count_;
+    }
+    // The count reads every row of the list, so the same read gives its lowest and
+    // highest keys. A read of keys that runs past the list's last row (its end, or a
+    // typed search near it) then stops there: without them the server walks the
+    // key's index on through every row the list's condition leaves out (a period's
+    // list: every older booking).
+    const QString column = QStringLiteral("corv_list.") + keyColumn();
+    const Recordset rs =
+        conn_.query(QStringLiteral("select count(*), min(") + column + QStringLiteral("), max(") +
+                    column + QStringLiteral(") from (") + select_ + QStringLiteral(") corv_list"));
+    count_ = int(rs.cell(0, 0).toInteger());
+    const Value low = rs.cell(0, 1), high = rs.cell(0, 2);
+    if (low.isText() && high.isText() && !low.toText().contains(QChar(0)) &&
+        !high.toText().contains(QChar(0))) {
+        range_ = QStringLiteral(" and ") + column + QStringLiteral(" >= ") +
+                 conn_.quote(low.toText()) + QStringLiteral(" and ") + column +
+                 QStringLiteral(" <= ") + conn_.quote(high.toText());
+        for (Segment& seg : segments_)
+            if (auto* keys = dynamic_cast<KeysetCursor*>(seg.cursor.impl_.get()))
+                keys->narrow(range_);
+    }
     return *count_;
+}
+
+QString ListQuery::narrowedSelect(const QString& order) {
+    static const QRegularExpression plain(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
+    if (range_.isEmpty() || !plain.match(order.trimmed()).hasMatch()) return select_;
+    // Rows without a key lie outside the span and are kept.
+    return QStringLiteral("select * from (") + select_ + QStringLiteral(") corv_list where ") +
+           QStringLiteral("corv_list.") + keyColumn() + QStringLiteral(" is null or (") +
+           range_.mid(5) + QLatin1Char(')');
+}
+
+// A server's list in the order of a text column of its own: its reads of keys can
+// be bounded by the lowest and highest key.
+bool ListQuery::rangedByKey() const {
+    return !conn_.isLocalFile() && keyed() && isTextType(fields_[size_t(keyField_)].type);
 }
 
 Value ListQuery::value(int row, int field) {
@@ -382,6 +509,9 @@ const ListQuery::Block& ListQuery::block(int b) {
 
 void ListQuery::load(int b) {
     const int first = b * kBlock;
+    // The rows past the first block are read between the list's lowest and highest
+    // keys, which its count reads.
+    if (b > 0 && rangedByKey()) count();
     Block blk;
     if (count_ && first >= *count_) {
         keep(b, std::move(blk));
@@ -578,6 +708,7 @@ Cursor ListQuery::keyedCursor(const QString& op, const std::optional<Value>& key
     shape.ties =
         ties.isEmpty() ? QString() : QStringLiteral(", ") + ties.join(QStringLiteral(", "));
     shape.desc = descending_ != reverse;
+    shape.range = range_;
     return Cursor(std::make_unique<KeysetCursor>(conn_, std::move(shape), fields_, op, key));
 }
 

@@ -14,7 +14,8 @@ namespace db {
 // An ordered select shown as a list: rows are read in blocks as the list asks
 // for them and only a bounded number of blocks is kept, so a list of a million
 // rows opens, scrolls and searches with the memory of a short one. The count is
-// one count(*); a typed search in the order column is answered by the database
+// one count(*) (on a server, with the lowest and highest key, which then bound
+// every later read of keys); a typed search in the order column is answered by the database
 // through the order's index (the first value of the typed start, then the count
 // of the rows before it), so it reads no rows it does not show.
 //
@@ -48,6 +49,12 @@ public:
     // The number of rows, by one count(*) the first time.
     int count();
     bool isEmpty() const { return knownRows() == 0 && countKnown(); }
+
+    // The list's select for the same rows in another order (a plain column of
+    // the list): on a server, once counted, narrowed to this order's keys between
+    // the lowest and the highest, so that the new order's reads stop where the
+    // rows end too.
+    QString narrowedSelect(const QString& order);
 
     // A value of a row, read with its block when first asked for; error 3021 for
     // a row past the end.
@@ -89,6 +96,7 @@ private:
 
     // The order's own column: keyed reads and the typed search's fast path.
     bool keyed() const { return keyField_ >= 0; }
+    bool rangedByKey() const;
     QString keyColumn() const;
     QString quoted(const QString& name) const;
     QString keyedSql(const QString& condition, bool reverse) const;
@@ -120,6 +128,7 @@ private:
     };
     std::optional<LastSearch> last_;
     std::optional<int> count_;
+    QString range_;  // the keys' bounds in SQL, once counted (rangedByKey)
     std::optional<int> nulls_;
     std::optional<bool> caseless_;
     std::optional<base::Value> lastKey_;

@@ -394,7 +394,7 @@ T fromBuffer(const BoundColumn& c) {
 }  // namespace
 
 void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
-                                  const std::vector<SQLULEN>& sizes, std::vector<Value>& cells) {
+                                  const std::vector<SQLULEN>& sizes, Recordset::Builder& rows) {
     // MariaDB's driver resets every other column of the row on each SQLGetData, so a
     // row read cell by cell costs the square of its width; a fetch into bound
     // buffers costs its width once. A value longer than its room is read whole after
@@ -477,31 +477,31 @@ void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
             const BoundColumn& col = columns[i];
             const auto number = SQLUSMALLINT(i + 1);
             if (!col.bound) {
-                cells.push_back(readCell(number, col.reader, buffers));
+                rows.add(readCell(number, col.reader, buffers));
                 continue;
             }
             if (col.indicator == SQL_NULL_DATA) {
-                cells.push_back(Value::null());
+                rows.add(Value::null());
                 continue;
             }
             switch (col.reader) {
                 case Reader::Integer:
-                    cells.emplace_back(qint64(fromBuffer<SQLBIGINT>(col)));
+                    rows.add(Value(qint64(fromBuffer<SQLBIGINT>(col))));
                     break;
                 case Reader::Double:
-                    cells.emplace_back(fromBuffer<double>(col));
+                    rows.add(Value(fromBuffer<double>(col)));
                     break;
                 case Reader::Bit:
-                    cells.emplace_back(col.buffer[0] != 0);
+                    rows.add(Value(col.buffer[0] != 0));
                     break;
                 case Reader::Date:
-                    cells.push_back(dateOf(fromBuffer<SQL_DATE_STRUCT>(col)));
+                    rows.add(dateOf(fromBuffer<SQL_DATE_STRUCT>(col)));
                     break;
                 case Reader::Time:
-                    cells.push_back(timeOf(fromBuffer<SQL_TIME_STRUCT>(col)));
+                    rows.add(timeOf(fromBuffer<SQL_TIME_STRUCT>(col)));
                     break;
                 case Reader::Timestamp:
-                    cells.push_back(timestampOf(fromBuffer<SQL_TIMESTAMP_STRUCT>(col)));
+                    rows.add(timestampOf(fromBuffer<SQL_TIMESTAMP_STRUCT>(col)));
                     break;
                 case Reader::Text:
                 case Reader::Bytes: {
@@ -516,14 +516,14 @@ void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
                                                          "its column's size")
                                               .arg(number),
                                           sql_);
-                        cells.push_back(readCell(number, col.reader, buffers));
+                        rows.add(readCell(number, col.reader, buffers));
                         break;
                     }
+                    // A text stays UTF-8 until it is read, as the local file's do.
                     if (col.reader == Reader::Text)
-                        cells.emplace_back(
-                            QString::fromUtf8(col.buffer.data(), qsizetype(col.indicator)));
+                        rows.addUtf8(col.buffer.data(), size_t(col.indicator));
                     else
-                        cells.emplace_back(QByteArray(col.buffer.data(), qsizetype(col.indicator)));
+                        rows.add(QByteArray(col.buffer.data(), qsizetype(col.indicator)));
                     break;
                 }
             }
@@ -592,8 +592,12 @@ Recordset OdbcStatement::readResult() {
     }
 
     if (utf8) {
-        readBoundRows(readers, sizes, cells);
-    } else {
+        Recordset::Builder rows(fields.size());
+        readBoundRows(readers, sizes, rows);
+        finishResults();
+        return rows.finish(std::move(fields), sql_);
+    }
+    {
         CellBuffers buffers;
         for (;;) {
             const SQLRETURN rc = SQLFetch(stmt_);

@@ -56,7 +56,7 @@ private:
     base::Value readCell(SQLUSMALLINT column, Reader reader, CellBuffers& buffers);
     // Every row of the result, fetched into bound buffers (the MariaDB way).
     void readBoundRows(const std::vector<Reader>& readers, const std::vector<SQLULEN>& sizes,
-                       std::vector<base::Value>& cells);
+                       Recordset::Builder& rows);
     void run(const Params& params);
     void bind(const Params& params);
     void closeCursor();

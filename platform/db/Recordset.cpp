@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <string_view>
 
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
@@ -85,6 +86,58 @@ const Value& Recordset::hold(Cell& c) const {
     c.kind = Cell::Held;
     c.held = std::uint32_t(held_.size() - 1);
     return held_.back();
+}
+
+Recordset::Peek Recordset::peek(int row, int field) const {
+    const Cell& c = cells_[size_t(row) * fields_.size() + size_t(field)];
+    switch (c.kind) {
+        case Cell::Empty:
+            return Peek(Value());
+        case Cell::Null:
+            return Peek(Value::null());
+        case Cell::Boolean:
+            return Peek(Value(c.integer != 0));
+        case Cell::Integer:
+            return Peek(Value(static_cast<long long>(c.integer)));
+        case Cell::Double:
+            return Peek(Value(c.real));
+        case Cell::Date:
+            return Peek(Value(base::DateTime(c.real)));
+        case Cell::Utf8: {
+            Peek p;
+            p.isUtf8_ = true;
+            p.utf8_ = QByteArrayView(texts_.data() + c.text.at, qsizetype(c.text.size));
+            return p;
+        }
+        case Cell::Held:
+            break;
+    }
+    Peek p;
+    p.held_ = &held_[c.held];
+    return p;
+}
+
+bool Recordset::sameCell(int row, int field, const Recordset& other, int otherRow,
+                         int otherField) const {
+    const Cell& a = cells_[size_t(row) * fields_.size() + size_t(field)];
+    const Cell& b = other.cells_[size_t(otherRow) * other.fields_.size() + size_t(otherField)];
+    if (a.kind == b.kind) switch (a.kind) {
+            case Cell::Empty:
+            case Cell::Null:
+                return true;
+            case Cell::Boolean:
+            case Cell::Integer:
+                return a.integer == b.integer;
+            case Cell::Double:
+            case Cell::Date:
+                return a.real == b.real;
+            case Cell::Utf8:
+                return std::string_view(texts_).substr(a.text.at, a.text.size) ==
+                       std::string_view(other.texts_).substr(b.text.at, b.text.size);
+            case Cell::Held:
+                return held_[a.held] == other.held_[b.held];
+        }
+    return cell(row, field) == other.cell(otherRow, otherField);
 }
 
 Value& Recordset::heldValue(Cell& c) {

@@ -64,6 +64,32 @@ public:
         return c.kind == Cell::Held ? held_[c.held] : hold(c);
     }
 
+    // A cell as cell() gives it, read without being kept: a pass that reads every
+    // cell of many rows once (statements built from them) need not turn each into a
+    // Value that stays. A text not read yet comes as its UTF-8; anything else as its
+    // Value.
+    class Peek {
+    public:
+        bool isUtf8() const { return isUtf8_; }
+        QByteArrayView utf8() const { return utf8_; }
+        // The value (not for a text given as UTF-8).
+        const base::Value& value() const { return held_ ? *held_ : own_; }
+
+    private:
+        friend class Recordset;
+        Peek() = default;
+        explicit Peek(base::Value v) : own_(std::move(v)) {}
+        base::Value own_;
+        const base::Value* held_ = nullptr;
+        QByteArrayView utf8_;
+        bool isUtf8_ = false;
+    };
+    Peek peek(int row, int field) const;
+    // Whether a cell holds what a cell of another recordset holds, as cell() == cell()
+    // tells, compared as they are kept where both are kept alike. Two cells told
+    // apart only by how they are kept may be taken as different, never the reverse.
+    bool sameCell(int row, int field, const Recordset& other, int otherRow, int otherField) const;
+
     // Moves to the next row, from the current one on, that meets a criterion of the
     // form "field op value": op one of = <> < > <= >= LIKE; the value a number, a
     // quoted text ('x', with * or % as wildcards for LIKE) or a #date#. Leaves the

@@ -124,6 +124,20 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
         {"the count of a period's list",
          "select count(*) from (" + period + ") corv_list",
          {from, to}},
+        {"whether the newest booking lies in a period",
+         "select labno from labm where labno = (select max(labno) from labm) and tdate >= ? and "
+         "tdate <= ?",
+         {from, to}},
+        {"the count of a period's list with the lab numbers it spans",
+         "select count(*), min(corv_list.labno), max(corv_list.labno) from (" + period +
+             ") corv_list",
+         {from, to}},
+        {"a later page of a period's list, within the lab numbers it spans",
+         "select corv_list.labno from (" + period +
+             ") corv_list where corv_list.labno < ? and corv_list.labno >= 'L00000100' and "
+             "corv_list.labno <= 'L00000400' order by corv_list.labno desc",
+         {from, to, base::Value("L00000300")},
+         true},
         {"a period's bookings of a department",
          period + department + " order by labno Desc",
          {from, to}},

@@ -30,6 +30,12 @@ TEST(TextUtilities, TokenFamilyFollowsSeparatorsAndFallsBackToTheLastField) {
     EXPECT_EQ(Token(3, def, QLatin1Char('`')), QStringLiteral("Y"));
     EXPECT_EQ(Token(9, def, QLatin1Char('`')), QStringLiteral("20"));
     EXPECT_EQ(TokenMulti(2, QStringLiteral("a::b::c"), QStringLiteral("::")), QStringLiteral("b"));
+    // An empty field is a null text, as a blank booked line's field always was.
+    EXPECT_TRUE(Token(2, QStringLiteral("a,,b"), QLatin1Char(',')).isNull());
+    EXPECT_TRUE(Token(3, QStringLiteral("a,b,"), QLatin1Char(',')).isNull());
+    // A field found before the longest short text's length is taken from a longer text.
+    const QString longText = QStringLiteral("a,b,") + QString(40000, QLatin1Char('x'));
+    EXPECT_EQ(Token(2, longText, QLatin1Char(',')), QStringLiteral("b"));
 }
 
 TEST(TextUtilities, LinesSplitAtCarriageReturnLineFeed) {

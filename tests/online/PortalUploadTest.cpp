@@ -159,6 +159,59 @@ TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
     EXPECT_EQ(flags(e), "0|0");
 }
 
+// Whatever row of a booking another workstation changes after its rows were read, and
+// however slightly (a blank where there was nothing, one test fewer, a culture more),
+// the booking is not marked uploaded, and the next run sends what it holds now.
+TEST_P(PortalUpload, AnyChangeToABookingsRowsDuringItsUploadSendsItAgain) {
+    startPortal();
+    struct Edit {
+        const char* what;
+        const char* sql;
+    };
+    const Edit edits[] = {
+        {"a result", "update labtest set tval = 'Reactive' where labno = ? and tcode = 'CBC'"},
+        {"a blank for nothing",
+         "update labtest set remarks = '' where labno = ? and tcode = 'CBC' and remarks is null"},
+        {"a test deleted", "delete from labtest where labno = ? and tcode = 'ESR'"},
+        {"a culture added",
+         "insert into labtestcult (labno, tcode, cultfld, cultval) values (?, 'CBC', 'ORG', "
+         "'E. coli')"},
+        {"a payment's amount", "update payment set amt = amt + 1 where labno = ?"},
+        {"the patient's name",
+         "update patient set name = 'Renamed' where code = (select pcode from labm where "
+         "labno = ?)"},
+    };
+    QStringList labnos;
+    for (size_t i = 0; i <= std::size(edits); ++i) labnos << book({"CBC", "ESR"});
+    db::ConnectionPtr elsewhere = std::make_shared<db::Connection>();
+    if (GetParam() == LabBackend::MariaDb)
+        elsewhere = lab.maria->openAnother();
+    else
+        elsewhere->openLocalFile(lab.conn->localFilePath(), false);
+    online::PortalClient client;
+    client.serviceUrl = portalUrl();
+    online::BookingRunTold told;
+    told.after = [&](const QString& labno, bool accepted, const QString&) {
+        const qsizetype i = labnos.indexOf(labno);
+        if (!accepted || i >= qsizetype(std::size(edits))) return;
+        EXPECT_EQ(elsewhere->execute(QLatin1String(edits[i].sql), {labno}), 1) << edits[i].what;
+    };
+    // A group for each booking: they share their patient, whose change would keep the
+    // bookings of its group read before it from their marks too.
+    online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 1);
+    for (size_t i = 0; i < std::size(edits); ++i)
+        EXPECT_EQ(flags(labnos[qsizetype(i)]), "0|1") << edits[i].what;
+    EXPECT_EQ(flags(labnos.back()), "1|0") << "the booking left alone";
+
+    online::UploadBookings(client, online::BookingsToUpload(day()), true);
+    for (const QString& labno : labnos) EXPECT_EQ(flags(labno), "1|0");
+    for (const QString& sql :
+         {QStringLiteral("select labno, tcode, tval, remarks from labtest order by labno, tcode"),
+          QStringLiteral("select labno, cultval from labtestcult order by labno"),
+          QStringLiteral("select labno, amt from payment order by labno")})
+        EXPECT_EQ(portalRows(sql), lab.rowsOf(sql)) << sql.toStdString();
+}
+
 TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
     const QString refused = book({"CBC"});
     const QString odd = book({"GLU"});

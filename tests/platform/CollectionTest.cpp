@@ -66,3 +66,26 @@ TEST(Collection, KeysFollowTheirItemsWhenPositionsShift) {
     EXPECT_TRUE(c.isEmpty());
     EXPECT_FALSE(c.contains(QStringLiteral("b")));
 }
+
+// Small collections are looked up by going through their keys, large ones by a
+// hash: both find, refuse and shift keys alike, also across the change.
+TEST(Collection, KeysBehaveAlikeInSmallAndLargeCollections) {
+    for (int size : {3, 16, 17, 40}) {
+        SCOPED_TRACE(size);
+        Collection c;
+        for (int i = 0; i < size; ++i) c.add(Value(i), QStringLiteral("Col%1").arg(i));
+        c.add(Value("straße"), QStringLiteral("STRASSE Ä"));
+        EXPECT_EQ(c.indexOf(QStringLiteral("strasse ä")), size + 1);
+        EXPECT_EQ(errorOf([&] { c.add(Value(0), QStringLiteral("COL0")); }), base::err::KeyInUse);
+        EXPECT_EQ(c.keyAt(1), QStringLiteral("col0"));
+        c.insertBefore(1, Value("first"), QStringLiteral("First"));
+        EXPECT_EQ(c.indexOf(QStringLiteral("col0")), 2);
+        EXPECT_EQ(c.indexOf(QStringLiteral("COL%1").arg(size - 1)), size + 1);
+        c.remove(QStringLiteral("col0"));
+        EXPECT_FALSE(c.contains(QStringLiteral("Col0")));
+        EXPECT_EQ(c.item(QStringLiteral("FIRST")).asText(), QStringLiteral("first"));
+        EXPECT_EQ(c.indexOf(QStringLiteral("strasse Ä")), size + 1);
+        EXPECT_EQ(c.indexOf(QStringLiteral("")), 0);
+        EXPECT_FALSE(c.contains(QString()));
+    }
+}

@@ -97,6 +97,37 @@ TEST_P(ListQueryTest, EveryRowAsTheWholeSelectGivesItWhereverReadFirst) {
         }
 }
 
+TEST_P(ListQueryTest, AListOfSomeRowsGivesThemAllInEachOrderAndAgainInAnother) {
+    // A third of the rows, scattered through the key's index: a server stops its
+    // reads where the list's keys end.
+    const QString some = kSelect + " where band = 1 and code >= 'P01000'";
+    auto wholeOf = [&](const QString& select, const QString& order, const QString& direction) {
+        return conn->query(select + " order by " + order + " " + direction +
+                           (conn->isLocalFile() ? "" : ", code"));
+    };
+    for (const char* order : {"name", "code"})
+        for (const char* direction : {" ASC ", "DESC"}) {
+            db::ListQuery list(*conn, some, order, direction);
+            const db::Recordset all = wholeOf(some, order, direction);
+            std::vector<int> rows = {all.recordCount() - 1, 130, 0, all.recordCount() / 2};
+            for (int r = all.recordCount() - 300; r < all.recordCount(); ++r) rows.push_back(r);
+            for (int r : rows)
+                for (int f = 0; f < 4; ++f)
+                    ASSERT_EQ(list.value(r, f), all.cell(r, f))
+                        << order << direction << " row " << r;
+            EXPECT_EQ(list.count(), all.recordCount());
+            EXPECT_THROW(list.value(all.recordCount(), 0), base::Error);
+            // The same rows in another order, as the list window reopens them.
+            const QString other = QLatin1String(order) == "name" ? "code" : "name";
+            db::ListQuery again(*conn, list.narrowedSelect(other), other, "DESC");
+            const db::Recordset otherAll = wholeOf(some, other, "DESC");
+            ASSERT_EQ(again.count(), otherAll.recordCount());
+            for (int r = 0; r < otherAll.recordCount(); r += 7)
+                ASSERT_EQ(again.value(r, 1), otherAll.cell(r, 1))
+                    << order << " then " << other.toStdString();
+        }
+}
+
 TEST_P(ListQueryTest, TypedStartsFindTheFirstRowInListOrder) {
     for (const char* direction : {" ASC ", "DESC"}) {
         const db::Recordset all = whole("name", direction);

@@ -472,6 +472,44 @@ TEST_F(LocalDatabase, RecordsetValuesStayWhatTheyReadWhileItMovesSortsAndChanges
     EXPECT_EQ(rs["labno"].toText(), "LB3");
 }
 
+// A pass that reads cells without keeping them, or compares two recordsets' cells as
+// they are kept, tells what cell() and its == tell, whether the cells were read before
+// or not, of every kind a column holds.
+TEST_F(LocalDatabase, CellsPeekedOrComparedAsKeptTellWhatTheirValuesTell) {
+    conn->execute("update labm set pname = 'Müller Ωmega 日本', paid = 1 where labno = 'LB3'");
+    conn->execute("update labm set pname = '', remarks = null where labno = 'LB4'");
+    conn->execute("update labm set pname = null, paid = 0 where labno = 'LB2'");
+    conn->execute("update labm set pname = 'ASHA' where labno = 'LB1'");
+    const QString sql =
+        "select labno, pname, tdate, amount, remarks, qty, rate, paid, photo "
+        "from labm order by labno";
+    const db::Recordset peeked = conn->query(sql);
+    const db::Recordset read = conn->query(sql);
+    const db::Recordset other = conn->query(sql);
+    // The same rows as Values from the start.
+    std::vector<base::Value> cells;
+    for (int r = 0; r < read.recordCount(); ++r)
+        for (int f = 0; f < read.fieldCount(); ++f) cells.push_back(read.cell(r, f));
+    const db::Recordset held(read.fields(), cells);
+    int texts = 0;
+    for (int r = 0; r < peeked.recordCount(); ++r)
+        for (int f = 0; f < peeked.fieldCount(); ++f) {
+            SCOPED_TRACE(QString("row %1 field %2").arg(r).arg(f).toStdString());
+            const db::Recordset::Peek p = peeked.peek(r, f);
+            texts += p.isUtf8() ? 1 : 0;
+            EXPECT_EQ(p.isUtf8() ? base::Value(QString::fromUtf8(p.utf8())) : p.value(),
+                      read.cell(r, f));
+            for (int r2 = 0; r2 < other.recordCount(); ++r2)
+                for (int f2 = 0; f2 < other.fieldCount(); ++f2) {
+                    const bool same = read.cell(r, f) == read.cell(r2, f2);
+                    EXPECT_EQ(other.sameCell(r, f, other, r2, f2), same) << r2 << "," << f2;
+                    EXPECT_EQ(other.sameCell(r, f, held, r2, f2), same) << r2 << "," << f2;
+                    EXPECT_EQ(held.sameCell(r, f, peeked, r2, f2), same) << r2 << "," << f2;
+                }
+        }
+    EXPECT_GT(texts, 0) << "the local file's texts are kept as UTF-8 until read";
+}
+
 TEST_F(LocalDatabase, BacksUpCompactsAndChecks) {
     conn->backupTo(folder.file("copy.mdb"));
     db::Connection copy;

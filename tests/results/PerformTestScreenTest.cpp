@@ -9,6 +9,7 @@
 
 #include "ResultsFixture.h"
 #include "app/masters/MasterServices.h"
+#include "app/masters/lISTfORM.h"
 #include "app/results/LabNumberLoad.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/results/frmtestsupto.h"
@@ -535,6 +536,41 @@ TEST_P(PerformTestScreen, TheRangeIsWalkedInLabNumberOrder) {
     range.Text2->setText("");
     prompts.expectMessage(" Please enter the tests");
     QTest::mouseClick(range.Command1, Qt::LeftButton);
+}
+
+TEST_P(PerformTestScreen, ThePeriodsListHoldsItsBookingsNewestFirstWhereverTheNewestLies) {
+    // The day's bookings lie among a month before it, and in the second case the
+    // highest lab number of all is an older booking's.
+    auto on = [this](const QString& labno, int day) {
+        insert("labm", {{"labno", labno},
+                        {"pcode", "P1"},
+                        {"patname", "Asha Rao"},
+                        {"tdate", base::DateTime::fromParts(2024, 3, day, 10, 0, 0)},
+                        {"CancelLab", 0}});
+    };
+    QStringList expected;
+    for (int i = 1; i <= 150; ++i) {
+        on(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')), 5);
+        on(QStringLiteral("K%1").arg(i, 3, 10, QLatin1Char('0')), 4);
+        expected.prepend(QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')));
+    }
+    for (bool newestOutside : {false, true}) {
+        if (newestOutside) on("Z001", 1);
+        results::frmtestsupto range;
+        range.code = "X";
+        range.show();
+        range.zvDate1->setValue(base::DateTime::fromParts(2024, 3, 5));
+        range.zvDate2->setValue(base::DateTime::fromParts(2024, 3, 5));
+        QStringList shown;
+        testsupport::whenShown("lISTfORM", [&](QWidget* w) {
+            auto* list = qobject_cast<masters::lISTfORM*>(w);
+            for (int r = 0; r < list->listQuery->count(); ++r)
+                shown << core::ToStr(list->listQuery->value(r, 0)).trimmed();
+            list->reject();
+        });
+        range.labNo_Validate(range.Text1);
+        EXPECT_EQ(shown, expected) << newestOutside;
+    }
 }
 
 TEST_P(PerformTestScreen, AFailedSaveSaysSoAndKeepsThePageAndItsValues) {
