@@ -14,13 +14,6 @@ QString ReportPeriod::condition(const QString& column) const {
            (toIncluded ? QStringLiteral(" <= ?") : QStringLiteral(" < ?"));
 }
 
-QString ReportPeriod::literalCondition(const QString& column) const {
-    return column + QStringLiteral(" >= ") + core::SqlDateTimeSeconds(from) +
-           QStringLiteral(" and ") + column +
-           (toIncluded ? QStringLiteral(" <= ") : QStringLiteral(" < ")) +
-           core::SqlDateTimeSeconds(to);
-}
-
 ReportPeriod DayPeriod(const base::DateTime& fromDate, const base::DateTime& toDate) {
     return {fromDate.datePart(), toDate.datePart().addDays(1), false};
 }

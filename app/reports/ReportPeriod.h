@@ -17,9 +17,6 @@ struct ReportPeriod {
     // " and <column> >= ? and <column> < ?" (or "<= ?" when `to` is included).
     QString condition(const QString& column) const;
     db::Params params() const { return {from, to}; }
-    // "<column> >= <from> and <column> < <to>" with the two date-times written in as
-    // the database's literals, for a statement that takes no bound values.
-    QString literalCondition(const QString& column) const;
 };
 
 // Whole days: from 00:00 of the From date up to 00:00 of the day after the To

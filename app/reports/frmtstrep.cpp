@@ -10,7 +10,6 @@
 #include "app/core/Conversions.h"
 #include "app/core/HoverColours.h"
 #include "app/core/SqlDialect.h"
-#include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -149,11 +148,19 @@ void frmtstrep::cmdok_Click() {
     };
     // Bounded by their lab numbers too, the period's bookings are read on the server
     // in the table's own order instead of each looked up from the date index.
-    if (!bookings_.empty())
-        readBookings(openReport(
-            bookingsSql + QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate")) +
-                core::PeriodLabNoRange(p.literalCondition(QStringLiteral("tdate"))),
-            p.params()));
+    if (!bookings_.empty()) {
+        QString period = QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate"));
+        db::Params params = p.params();
+        db::Recordset span = openReport(
+            QStringLiteral("select min(labm.labno), max(labm.labno) from labm where ") + period,
+            params);
+        if (!span.eof() && !span.value(0).isNullOrEmpty() && !span.value(1).isNullOrEmpty()) {
+            period += QStringLiteral(" and labm.labno >= ? and labm.labno <= ?");
+            params.push_back(span.value(0));
+            params.push_back(span.value(1));
+        }
+        readBookings(openReport(bookingsSql + period, params));
+    }
     QStringList labNos;
     for (const Booking& b : bookings_)
         if (!b.read) labNos << b.labNo;
