@@ -5,6 +5,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace reports {
@@ -46,6 +47,10 @@ QString balanceVouchers() {
            accounts::LabBalanceVoucherTypes();
 }
 
+// A booking's voucher rows, at most, before the range of the period's lab numbers
+// is taken to hold other bookings' too (a booking writes two, a later payment one).
+constexpr qint64 kRangeRowsABooking = 8;
+
 // drcr = 'C' as both databases compare it.
 bool creditText(const QString& drcr) {
     qsizetype n = drcr.size();
@@ -83,23 +88,49 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondit
     db::Params all = period.params();
     all.insert(all.end(), params.begin(), params.end());
     db::Connection& c = core::ConnOr(conn);
+    const QString credit =
+        core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
+                     QStringLiteral("accounts.amt"));
     // The smallest and largest lab numbers of the bookings bound their voucher rows,
     // which are then read along accounts(refno, tc) in one pass and summed here, as
     // the sub-selects sum them, instead of sought booking by booking. Rows of a
     // booking outside the period that lie in that range are summed too and never
-    // asked for.
-    db::Recordset bounds =
-        c.query(QStringLiteral("select min(labm.labno), max(labm.labno) from labm where 1=1") +
-                    period.condition(QStringLiteral("labm.tdate")) + labmCondition,
-                all);
+    // asked for. Lab numbers need not grow with the date (a series reset, "999"
+    // before "1000" as texts), so the range may hold much of the history: the pass
+    // stops after a few rows a booking and the bookings' own vouchers are summed
+    // by the database instead.
+    db::Recordset bounds = c.query(
+        QStringLiteral("select min(labm.labno), max(labm.labno), count(*) from labm where 1=1") +
+            period.condition(QStringLiteral("labm.tdate")) + labmCondition,
+        all);
     LabMoneyByLab out;
     if (bounds.eof() || bounds.value(0).isNullOrEmpty() || bounds.value(1).isNullOrEmpty())
         return out;
+    const qint64 bookings = bounds.value(2).toInteger();
+    const int cap = int(std::min<qint64>(bookings * kRangeRowsABooking + 64, 1 << 30));
     db::Recordset rs = c.query(
-        QStringLiteral("select accounts.refno, accounts.drcr, accounts.amt from accounts where "
-                       "accounts.refno >= ? and accounts.refno <= ? and ") +
-            balanceVouchers(),
+        core::SqlFirstRows(
+            QStringLiteral("select accounts.refno, accounts.drcr, accounts.amt from accounts "
+                           "where accounts.refno >= ? and accounts.refno <= ? and ") +
+                balanceVouchers(),
+            cap + 1),
         {bounds.value(0), bounds.value(1)});
+    if (rs.recordCount() > cap) {
+        rs = c.query(
+            QStringLiteral("select labm.labno, sum(") + credit + QStringLiteral("), sum(") +
+                core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
+                             QStringLiteral("0")) +
+                QStringLiteral(
+                    ") from labm inner join accounts on accounts.refno = labm.labno where ") +
+                balanceVouchers() + period.condition(QStringLiteral("labm.tdate")) + labmCondition +
+                QStringLiteral(" group by labm.tdate, labm.labno"),
+            all);
+        out.reserve(rs.recordCount());
+        for (; !rs.eof(); rs.moveNext())
+            out.insert(LabKey(core::ToStr(rs.value(0))),
+                       {core::ToDbl(rs.value(1)), core::ToDbl(rs.value(2))});
+        return out;
+    }
     out.reserve(rs.recordCount() / 2);
     for (; !rs.eof(); rs.moveNext()) {
         LabMoney& m = out[LabKey(core::ToStr(rs.value(0)))];

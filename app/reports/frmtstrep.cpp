@@ -7,6 +7,7 @@
 #include <QTableView>
 #include <algorithm>
 
+#include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/HoverColours.h"
 #include "app/core/SqlDialect.h"
@@ -146,18 +147,22 @@ void frmtstrep::cmdok_Click() {
             b.refr = core::ToStr(rs.value(5));
         }
     };
-    // Bounded by their lab numbers too, the period's bookings are read on the server
-    // in the table's own order instead of each looked up from the date index.
+    // Bounded by their lab numbers too, the period's bookings are read on a server
+    // in the table's own order instead of each looked up from the date index (the
+    // server weighs both ranges by their values; the local file's planner does not,
+    // and a range of lab numbers holding much of the history would cost it a walk).
     if (!bookings_.empty()) {
         QString period = QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate"));
         db::Params params = p.params();
-        db::Recordset span = openReport(
-            QStringLiteral("select min(labm.labno), max(labm.labno) from labm where ") + period,
-            params);
-        if (!span.eof() && !span.value(0).isNullOrEmpty() && !span.value(1).isNullOrEmpty()) {
-            period += QStringLiteral(" and labm.labno >= ? and labm.labno <= ?");
-            params.push_back(span.value(0));
-            params.push_back(span.value(1));
+        if (!core::SharedConnection().isLocalFile()) {
+            db::Recordset span = openReport(
+                QStringLiteral("select min(labm.labno), max(labm.labno) from labm where ") + period,
+                params);
+            if (!span.eof() && !span.value(0).isNullOrEmpty() && !span.value(1).isNullOrEmpty()) {
+                period += QStringLiteral(" and labm.labno >= ? and labm.labno <= ?");
+                params.push_back(span.value(0));
+                params.push_back(span.value(1));
+            }
         }
         readBookings(openReport(bookingsSql + period, params));
     }

@@ -152,19 +152,29 @@ TEST_P(RevenueReport, TheBalancesOfManyBookingsAreEachBookingsOwnSubSelects) {
         {"PCA", "JV", labNos[0], "C", 999.0, at(6)},
     };
     for (const db::Params& r : rows) lab.conn->execute(insert, r);
-    const reports::LabMoneyByLab money = reports::ReadLabMoney(reports::DayPeriod(at(5), at(6)));
-    for (const QString& labNo : labNos) {
-        db::Recordset rs =
-            lab.conn->query("select " + reports::LabBalanceSql("labm.labno") + ", " +
-                                reports::LabPaidSql("labm.labno") + " from labm where labno = ?",
-                            {labNo});
-        const reports::LabMoney m = money.value(reports::LabKey(labNo));
-        EXPECT_EQ(m.balance, core::ToDbl(rs.value(0))) << labNo.toStdString();
-        EXPECT_EQ(m.paid, core::ToDbl(rs.value(1))) << labNo.toStdString();
-    }
-    // 400 at booking, 100 and 25 later.
-    EXPECT_EQ(money.value(reports::LabKey(labNos[0])).paid, 525);
-    EXPECT_FALSE(money.contains(reports::LabKey(labNos[1])));  // the booking without vouchers
+    const auto expectOwnSubSelects = [&](const reports::LabMoneyByLab& money) {
+        for (const QString& labNo : labNos) {
+            db::Recordset rs = lab.conn->query("select " + reports::LabBalanceSql("labm.labno") +
+                                                   ", " + reports::LabPaidSql("labm.labno") +
+                                                   " from labm where labno = ?",
+                                               {labNo});
+            const reports::LabMoney m = money.value(reports::LabKey(labNo));
+            EXPECT_EQ(m.balance, core::ToDbl(rs.value(0))) << labNo.toStdString();
+            EXPECT_EQ(m.paid, core::ToDbl(rs.value(1))) << labNo.toStdString();
+        }
+        // 400 at booking, 100 and 25 later.
+        EXPECT_EQ(money.value(reports::LabKey(labNos[0])).paid, 525);
+        EXPECT_FALSE(money.contains(reports::LabKey(labNos[1])));  // the booking without vouchers
+    };
+    expectOwnSubSelects(reports::ReadLabMoney(reports::DayPeriod(at(5), at(6))));
+    // Vouchers of many bookings outside the period whose lab numbers sort among the
+    // period's (a series reset): the same answer, the database summing the period's.
+    QStringList sorted = labNos;
+    sorted.sort();
+    for (int i = 0; i < 400; ++i)
+        lab.conn->execute(
+            insert, {"PCA", "PP", sorted.front() + QStringLiteral("-%1").arg(i), "C", 1.0, at(1)});
+    expectOwnSubSelects(reports::ReadLabMoney(reports::DayPeriod(at(5), at(6))));
 }
 
 TEST_P(RevenueReport, TheTextOutputCarriesDayTotalsAndTheCancellationInDoubleStrike) {
