@@ -14,6 +14,7 @@
 #include "TextUtilities.h"
 #include "ValueTests.h"
 #include "detail/Blanks.h"
+#include "platform/base/AsciiCase.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
@@ -24,22 +25,11 @@ namespace core {
 namespace {
 
 QString keyOf(const QString& name) {
-    // A column's name is plain ASCII: upper-cased here without Unicode's tables,
-    // and without a copy when it is upper case already.
+    // A column's name is plain ASCII: upper-cased without Unicode's tables, and
+    // without a copy when it is upper case already.
     const QString trimmed = detail::trimBlanks(name);
-    const char16_t* p = reinterpret_cast<const char16_t*>(trimmed.constData());
-    const qsizetype n = trimmed.size();
-    bool upper = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) return trimmed.toUpper();
-        if (p[i] >= u'a' && p[i] <= u'z') upper = false;
-    }
-    if (upper) return trimmed;
-    QString out(n, Qt::Uninitialized);
-    char16_t* o = reinterpret_cast<char16_t*>(out.data());
-    for (qsizetype i = 0; i < n; ++i)
-        o[i] = p[i] >= u'a' && p[i] <= u'z' ? char16_t(p[i] - (u'a' - u'A')) : p[i];
-    return out;
+    if (std::optional<QString> upper = base::asciiCased(trimmed, true)) return *std::move(upper);
+    return trimmed.toUpper();
 }
 
 struct ColumnType {

@@ -1,22 +1,13 @@
 #include "Collection.h"
 
+#include "AsciiCase.h"
+
 namespace base {
 
 QString Collection::foldKey(const QString& key) {
     // A plain ASCII key folds to its lower case; other texts take Unicode's folding.
-    const char16_t* p = reinterpret_cast<const char16_t*>(key.constData());
-    const qsizetype n = key.size();
-    bool lower = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (p[i] >= 0x80) return key.toCaseFolded();
-        if (p[i] >= u'A' && p[i] <= u'Z') lower = false;
-    }
-    if (lower) return key;
-    QString folded(n, Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(folded.data());
-    for (qsizetype i = 0; i < n; ++i)
-        out[i] = p[i] >= u'A' && p[i] <= u'Z' ? char16_t(p[i] + (u'a' - u'A')) : p[i];
-    return folded;
+    if (std::optional<QString> folded = asciiCased(key, false)) return *std::move(folded);
+    return key.toCaseFolded();
 }
 
 int Collection::find(const QString& folded) const {

@@ -31,6 +31,13 @@ protected:
                     {labno})
             .join(QLatin1Char(';'));
     }
+    // Another workstation's connection to the same database.
+    db::ConnectionPtr openElsewhere() {
+        if (GetParam() == LabBackend::MariaDb) return lab.maria->openAnother();
+        auto conn = std::make_shared<db::Connection>();
+        conn->openLocalFile(lab.conn->localFilePath(), false);
+        return conn;
+    }
 };
 
 TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceTheirRows) {
@@ -118,11 +125,7 @@ TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceT
 TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
     startPortal();
     const QStringList labnos{book({"CBC"}), book({"ESR"}), book({"GLU"}), book({"CBC"})};
-    db::ConnectionPtr elsewhere = std::make_shared<db::Connection>();
-    if (GetParam() == LabBackend::MariaDb)
-        elsewhere = lab.maria->openAnother();
-    else
-        elsewhere->openLocalFile(lab.conn->localFilePath(), false);
+    db::ConnectionPtr elsewhere = openElsewhere();
     online::PortalClient client;
     client.serviceUrl = portalUrl();
     online::BookingRunTold told;
@@ -183,11 +186,7 @@ TEST_P(PortalUpload, AnyChangeToABookingsRowsDuringItsUploadSendsItAgain) {
     };
     QStringList labnos;
     for (size_t i = 0; i <= std::size(edits); ++i) labnos << book({"CBC", "ESR"});
-    db::ConnectionPtr elsewhere = std::make_shared<db::Connection>();
-    if (GetParam() == LabBackend::MariaDb)
-        elsewhere = lab.maria->openAnother();
-    else
-        elsewhere->openLocalFile(lab.conn->localFilePath(), false);
+    db::ConnectionPtr elsewhere = openElsewhere();
     online::PortalClient client;
     client.serviceUrl = portalUrl();
     online::BookingRunTold told;
