@@ -61,8 +61,9 @@ const QString kBookingColumns =
 
 // The history of a size, with every table of the program, so that the screens
 // find what they read; each size is kept, as the runs of all sizes interleave.
-benchsupport::BulkBookings* history(bool server, int size) {
-    return benchsupport::FilledOnce(
+// Null, the run skipped, where no server answers.
+benchsupport::BulkBookings* history(benchmark::State& state, bool server, int size) {
+    benchsupport::BulkBookings* made = benchsupport::FilledOnce(
         server, size,
         [](benchsupport::BulkBookings& made) {
             for (const core::TableDeclaration& t : core::PermanentTables())
@@ -72,6 +73,8 @@ benchsupport::BulkBookings* history(bool server, int size) {
                 QStringLiteral("insert into dept (code, name) values ('D', 'Dept D')"));
         },
         [](benchsupport::BulkBookings& made, int n) { made.fill(n, (n + kDays - 1) / kDays); });
+    if (!made) state.SkipWithError("no MariaDB server");
+    return made;
 }
 
 // Times a list window from an action that opens it (modal) to the first paint of
@@ -154,11 +157,8 @@ QString monthStart() {
 }
 
 void bookingList(benchmark::State& state, bool server, int size, bool layer) {
-    benchsupport::BulkBookings* b = history(server, size);
-    if (!b) {
-        state.SkipWithError("no MariaDB server");
-        return;
-    }
+    benchsupport::BulkBookings* b = history(state, server, size);
+    if (!b) return;
     FirstListPaint paint;
     if (!layer) {
         timed(state, [&] {
@@ -181,11 +181,8 @@ void bookingList(benchmark::State& state, bool server, int size, bool layer) {
 }
 
 void patientList(benchmark::State& state, bool server, int size, bool layer) {
-    benchsupport::BulkBookings* b = history(server, size);
-    if (!b) {
-        state.SkipWithError("no MariaDB server");
-        return;
-    }
+    benchsupport::BulkBookings* b = history(state, server, size);
+    if (!b) return;
     FirstListPaint paint;
     if (!layer) {
         timed(state, [&] {
@@ -221,11 +218,8 @@ void patientList(benchmark::State& state, bool server, int size, bool layer) {
 }
 
 void performMonth(benchmark::State& state, bool server, int size, bool layer) {
-    benchsupport::BulkBookings* b = history(server, size);
-    if (!b) {
-        state.SkipWithError("no MariaDB server");
-        return;
-    }
+    benchsupport::BulkBookings* b = history(state, server, size);
+    if (!b) return;
     FirstListPaint paint;
     if (!layer) {
         const QString to = core::SqlDateTimeSeconds(core::DayEnd(base::DateTime::today()));
