@@ -21,6 +21,25 @@
 
 namespace reports {
 
+namespace {
+
+// A cell of the report's rows as UTF-8, in place where the recordset keeps it so (it
+// lasts as long as the recordset), any other cell through its text into `own`.
+QByteArray testRowUtf8(const db::Recordset& rs, int row, int field, QByteArray& own) {
+    const db::Recordset::Peek p = rs.peek(row, field);
+    if (p.isUtf8()) return QByteArray::fromRawData(p.utf8().data(), p.utf8().size());
+    own = core::ToStr(p.value()).toUtf8();
+    return own;
+}
+
+// A cell's text, without the recordset keeping a value of it.
+QString testRowText(const db::Recordset& rs, int row, int field) {
+    const db::Recordset::Peek p = rs.peek(row, field);
+    return p.isUtf8() ? QString::fromUtf8(p.utf8()) : core::ToStr(p.value());
+}
+
+}  // namespace
+
 frmtstrep::frmtstrep(QWidget* parent)
     : ReportScreen(QStringLiteral("frmtstrep"), QStringLiteral("Patient Test Report"),
                    QStringLiteral("F5: Adjust Widths"), parent) {
@@ -79,47 +98,67 @@ void frmtstrep::cmdok_Click() {
     // A booking's lines are chained from its first (Booking::firstLine, Line::next):
     // a period's thousands of bookings need no list of their own each.
     QHash<QString, int> bookingOf;
-    bookingOf.reserve(tests.recordCount() / 4);
-    lines_.reserve(size_t(std::max(0, tests.recordCount())));
-    int last = -1;
-    QString lastLabNo;
-    // The cells' own texts, not copies, where they hold texts.
-    QString scratch[3];
-    const auto text = [&scratch](const base::Value& v, int slot) -> const QString& {
-        if (v.isText()) return v.asText();
-        scratch[slot] = core::ToStr(v);
-        return scratch[slot];
+    const int testRows = tests.recordCount();
+    bookingOf.reserve(testRows / 4);
+    lines_.reserve(size_t(std::max(0, testRows)));
+    // A period's rows spell few codes: each spelling is looked up in the library once,
+    // by its bytes, and the rows' texts are read in place, not made into texts each.
+    QHash<QByteArray, bool> tested;  // tested code -> the library holds it
+    struct Item {
+        QString code, test;  // the booked code as the lines are ordered, and its name
     };
-    for (; !tests.eof(); tests.moveNext()) {
-        if (!library.contains(core::TrimUpper(text(tests.value(1), 1)))) continue;
-        const QString& labNo = text(tests.value(0), 0);
+    QHash<QByteArray, int> booked;  // booked code -> its Item
+    std::vector<Item> items;
+    int last = -1;
+    QByteArray lastLabNo;
+    QByteArray converted[3];  // cells not kept as UTF-8
+    for (int r = 0; r < testRows; ++r) {
+        const QByteArray tcode = testRowUtf8(tests, r, 1, converted[1]);
+        auto inLibrary = tested.constFind(tcode);
+        if (inLibrary == tested.cend())
+            inLibrary = tested.insert(QByteArray(tcode.constData(), tcode.size()),
+                                      library.contains(core::TrimUpper(QString::fromUtf8(tcode))));
+        if (!*inLibrary) continue;
+        const QByteArray labNo = testRowUtf8(tests, r, 0, converted[0]);
         // A booking's rows mostly come one after the other.
         if (last < 0 || labNo != lastLabNo) {
-            const QString k = core::TrimUpper(labNo);
+            const QString text = QString::fromUtf8(labNo);
+            const QString k = core::TrimUpper(text);
             auto found = bookingOf.constFind(k);
             if (found == bookingOf.cend()) {
                 found = bookingOf.insert(k, int(bookings_.size()));
                 bookings_.push_back({});
-                bookings_.back().labNo = labNo;
+                bookings_.back().labNo = text;
             }
             last = *found;
             lastLabNo = labNo;
         }
-        const QString& code = text(tests.value(2), 2);
-        QString codeKey = core::TrimUpper(code);
-        const double amount = core::ToDbl(tests.value(3));
+        const QByteArray bcode = testRowUtf8(tests, r, 2, converted[2]);
+        auto itemAt = booked.constFind(bcode);
+        if (itemAt == booked.cend()) {
+            const QString code = QString::fromUtf8(bcode);
+            Item item;
+            item.code = core::TrimUpper(code);
+            // A name its master lacks shows as its code.
+            const auto name = library.constFind(item.code);
+            item.test = name == library.cend() || name->isNull() ? code : *name;
+            itemAt = booked.insert(QByteArray(bcode.constData(), bcode.size()), int(items.size()));
+            items.push_back(std::move(item));
+        }
+        const Item& item = items[size_t(*itemAt)];
+        const db::Recordset::Peek rate = tests.peek(r, 3);
+        const double amount = core::ToDbl(rate.isUtf8() ? tests.cell(r, 3) : rate.value());
         Booking& booking = bookings_[size_t(last)];
         int same = booking.firstLine;
-        while (same >= 0 && lines_[size_t(same)].code != codeKey) same = lines_[size_t(same)].next;
+        while (same >= 0 && lines_[size_t(same)].code != item.code)
+            same = lines_[size_t(same)].next;
         if (same >= 0) {
             lines_[size_t(same)].amt = std::max(lines_[size_t(same)].amt, amount);
             continue;
         }
         Line l;
-        // A name its master lacks shows as its code.
-        const auto name = library.constFind(codeKey);
-        l.test = name == library.cend() || name->isNull() ? code : *name;
-        l.code = std::move(codeKey);
+        l.test = item.test;
+        l.code = item.code;
         l.amt = amount;
         l.booking = last;
         l.next = booking.firstLine;
@@ -134,35 +173,40 @@ void frmtstrep::cmdok_Click() {
         "select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, labm.refcon, "
         "P.name from labm left outer join patient P on P.code = labm.pcode where ");
     auto readBookings = [&](db::Recordset rs) {
-        for (; !rs.eof(); rs.moveNext()) {
-            const int at = bookingOf.value(core::TrimUpper(core::ToStr(rs.value(0))), -1);
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const int at = bookingOf.value(core::TrimUpper(testRowText(rs, r, 0)), -1);
             if (at < 0 || bookings_[size_t(at)].read) continue;
             Booking& b = bookings_[size_t(at)];
             b.read = true;
-            b.dat = core::ToDate(rs.value(1));
-            b.rct = core::ToStr(rs.value(2));
-            b.patn = core::ToStr(rs.value(3));
-            b.pat = rs.value(6).isNull() ? core::ToStr(rs.value(4)) : core::ToStr(rs.value(6));
+            b.dat = core::ToDate(rs.cell(r, 1));
+            b.rct = testRowText(rs, r, 2);
+            b.patn = testRowText(rs, r, 3);
+            const db::Recordset::Peek name = rs.peek(r, 6);
+            b.pat = !name.isUtf8() && name.value().isNull() ? testRowText(rs, r, 4)
+                                                            : testRowText(rs, r, 6);
             // The consultant's code for now; its name once every booking is read.
-            b.refr = core::ToStr(rs.value(5));
+            b.refr = testRowText(rs, r, 5);
         }
     };
     // Bounded by their lab numbers too, the period's bookings are read on a server
     // in the table's own order instead of each looked up from the date index (the
     // server weighs both ranges by their values; the local file's planner does not,
     // and a range of lab numbers holding much of the history would cost it a walk).
+    // The bounds are the lowest and highest lab number of the test rows read: a
+    // booking a bound leaves out is read by its lab number below.
     if (!bookings_.empty()) {
         QString period = QStringLiteral("1=1") + p.condition(QStringLiteral("labm.tdate"));
         db::Params params = p.params();
         if (!core::SharedConnection().isLocalFile()) {
-            db::Recordset span = openReport(
-                QStringLiteral("select min(labm.labno), max(labm.labno) from labm where ") + period,
-                params);
-            if (!span.eof() && !span.value(0).isNullOrEmpty() && !span.value(1).isNullOrEmpty()) {
-                period += QStringLiteral(" and labm.labno >= ? and labm.labno <= ?");
-                params.push_back(span.value(0));
-                params.push_back(span.value(1));
+            auto key = bookingOf.cbegin();
+            QString low = key.key(), high = key.key();
+            for (++key; key != bookingOf.cend(); ++key) {
+                if (key.key() < low) low = key.key();
+                if (high < key.key()) high = key.key();
             }
+            period += QStringLiteral(" and labm.labno >= ? and labm.labno <= ?");
+            params.push_back(low);
+            params.push_back(high);
         }
         readBookings(openReport(bookingsSql + period, params));
     }
