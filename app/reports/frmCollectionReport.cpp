@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "app/printing/tabular/prnclass.h"
@@ -69,18 +70,27 @@ void frmCollectionReport::GenCollReport(int outputKind) {
             ui::msgBox(QStringLiteral("Please Select At Least One Department"), ui::OkOnly);
             return;
         }
+        // The chosen departments' tests (a test's department is its head's), read
+        // from the library once: each receipt's booking is then asked through the
+        // index of its test rows alone, not joined to the library row by row.
+        QString testsSql = QStringLiteral(
+            "select TB.code from testlib TB inner join testlibhead TBH on TB.lcode = TBH.code "
+            "where TBH.dcode in ");
+        db::Params deptParams;
+        addBoundList(testsSql, deptParams, deptcoll_);
+        QStringList tests;
+        for (db::Recordset rs = openReport(testsSql, deptParams); !rs.eof(); rs.moveNext())
+            tests << core::ToStr(rs.value(0));
+        if (tests.isEmpty()) {
+            ui::msgBox(QStringLiteral("No Data Found"), ui::OkOnly);
+            return;
+        }
         // Asked of each receipt's own booking, whatever its date: money received in
         // the period for an older booking still counts for its departments.
-        QStringList marks;
-        for (const QString& d : deptcoll_) {
-            marks << QStringLiteral("?");
-            params.push_back(d);
-        }
         sql += QStringLiteral(
-                   " and exists (select 1 from (labtest LT inner join testlib TB on LT.tcode = "
-                   "TB.code) inner join testlibhead TBH on TB.lcode = TBH.code where LT.labno = "
-                   "R.Labno and TBH.dcode in (") +
-               marks.join(QLatin1Char(',')) + QStringLiteral("))");
+            " and exists (select 1 from labtest LT where LT.labno = R.Labno and LT.tcode in ");
+        addBoundList(sql, params, tests);
+        sql += QLatin1Char(')');
     }
     sql += QStringLiteral(" order by R.BDATE, R.RECTNO");
     db::Recordset rs = openReport(sql, params);
