@@ -79,8 +79,8 @@ void frmtstrep::Defaultcolor() {
 // without trailing blanks or regard to case (core::TrimUpper).
 void frmtstrep::cmdok_Click() {
     const ReportPeriod p = period();
-    // Four reads: the test rows of the period, the library, the bookings of those
-    // rows with their patients' names, each once, then their consultants' names. A row
+    // Five reads: the test rows of the period, the library, the bookings of those
+    // rows, each once, then their patients' and their consultants' names. A row
     // whose test the library lacks is left out; the rows of a booked profile,
     // group or package, each carrying the item's rate, are one line at that rate.
     db::Recordset tests = openReport(
@@ -170,8 +170,8 @@ void frmtstrep::cmdok_Click() {
     // rows carry its date), then by lab number, 500 a statement, any whose test
     // rows alone lie in the period.
     const QString bookingsSql = QStringLiteral(
-        "select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, labm.refcon, "
-        "P.name from labm left outer join patient P on P.code = labm.pcode where ");
+        "select labm.labno, labm.tdate, labm.rctno, labm.patno, labm.pcode, labm.refcon from labm "
+        "where ");
     auto readBookings = [&](db::Recordset rs) {
         for (int r = 0; r < rs.recordCount(); ++r) {
             const int at = bookingOf.value(core::TrimUpper(testRowText(rs, r, 0)), -1);
@@ -181,9 +181,8 @@ void frmtstrep::cmdok_Click() {
             b.dat = core::ToDate(rs.cell(r, 1));
             b.rct = testRowText(rs, r, 2);
             b.patn = testRowText(rs, r, 3);
-            const db::Recordset::Peek name = rs.peek(r, 6);
-            b.pat = !name.isUtf8() && name.value().isNull() ? testRowText(rs, r, 4)
-                                                            : testRowText(rs, r, 6);
+            // The patient's code for now; the name once every booking is read.
+            b.pat = testRowText(rs, r, 4);
             // The consultant's code for now; its name once every booking is read.
             b.refr = testRowText(rs, r, 5);
         }
@@ -217,6 +216,57 @@ void frmtstrep::cmdok_Click() {
         readBookings(openReport(
             bookingsSql + QStringLiteral("labm.labno in ") + core::SqlInList(labNos.mid(from, 500)),
             {}));
+    // The patients' names by their codes' key. The period's new patients lie
+    // together at the top of the codes: they are read as one range from its highest
+    // code down, for at most twice as many rows as codes are asked, so that a patient
+    // who came back years later does not stretch the read over the history; the codes
+    // that read leaves are then read by code, 500 a statement. A code the table lacks,
+    // or a patient without a name, shows as the code.
+    struct Patient {
+        QString name;
+        bool read = false, named = false;
+    };
+    QHash<QString, Patient> patients;  // code -> name
+    QString lowest, highest;
+    for (const Booking& b : bookings_) {
+        if (!b.read || b.pat.isNull()) continue;
+        const QString k = core::TrimUpper(b.pat);
+        if (patients.contains(k)) continue;
+        patients.insert(k, {});
+        if (patients.size() == 1 || k < lowest) lowest = k;
+        if (patients.size() == 1 || highest < k) highest = k;
+    }
+    const auto readPatients = [&](db::Recordset rs) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const auto it = patients.find(core::TrimUpper(testRowText(rs, r, 0)));
+            if (it == patients.end()) continue;
+            it->read = true;
+            const db::Recordset::Peek name = rs.peek(r, 1);
+            if (!name.isUtf8() && name.value().isNull()) continue;
+            it->name = testRowText(rs, r, 1);
+            it->named = true;
+        }
+    };
+    if (!patients.isEmpty()) {
+        readPatients(openReport(
+            core::SqlFirstRows(QStringLiteral("select code, name from patient where code >= ? "
+                                              "and code <= ? order by code desc"),
+                               int(patients.size()) * 2),
+            {lowest, highest}));
+        QStringList left;
+        for (auto it = patients.cbegin(); it != patients.cend(); ++it)
+            if (!it->read) left << it.key();
+        for (qsizetype from = 0; from < left.size(); from += 500)
+            readPatients(
+                openReport(QStringLiteral("select code, name from patient where code in ") +
+                               core::SqlInList(left.mid(from, 500)),
+                           {}));
+    }
+    for (Booking& b : bookings_) {
+        if (!b.read || b.pat.isNull()) continue;
+        const Patient found = patients.value(core::TrimUpper(b.pat));
+        if (found.named) b.pat = found.name;
+    }
     // A period's bookings name few consultants: each name is read once, and a code
     // its master lacks, or names without a name, shows as itself.
     QHash<QString, QString> consultants;  // code -> name

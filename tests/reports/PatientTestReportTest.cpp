@@ -67,6 +67,27 @@ TEST_P(PatientTests, TheFillListsEachBookedItemOnceAtItsRate) {
     EXPECT_EQ(m->index(2, 3).data(Qt::BackgroundRole).value<QColor>(), QColor(240, 240, 240));
 }
 
+// A patient is named wherever the codes lie: one of long ago far below the
+// period's newest, with other patients between, and a code the table lacks shown
+// as itself.
+TEST_P(PatientTests, EveryPatientIsNamedWhereverItsCodeLies) {
+    lab.conn->execute("insert into patient (code, name) values ('P0000002', 'Old Patient')");
+    lab.conn->execute("insert into patient (code, name) values ('P0000900', 'New Patient')");
+    for (int i = 500; i < 505; ++i)
+        lab.conn->execute(QStringLiteral("insert into patient (code, name) values ('P%1', 'Other')")
+                              .arg(i, 7, 10, QLatin1Char('0')));
+    lab.conn->execute("update labm set pcode = 'P0000002' where labno = ?", {a});
+    lab.conn->execute("update labm set pcode = 'P0000900' where labno = ?", {b});
+    auto* s = open<frmtstrep>("mnupattstrep");
+    s->zvDate1->setValue(at(5, 0));
+    s->zvDate2->setValue(at(6, 0));
+    s->cmdok->click();
+    EXPECT_EQ(gridColumn(s, 3), (QStringList{"Old Patient", "Old Patient", "New Patient", ""}));
+    lab.conn->execute("delete from patient where code = 'P0000900'");
+    s->cmdok->click();
+    EXPECT_EQ(gridColumn(s, 3), (QStringList{"Old Patient", "Old Patient", "P0000900", ""}));
+}
+
 TEST_P(PatientTests, ThePrintShowsTheLastFillAndOnlyTheDateWithoutWidths) {
     auto* s = open<frmtstrep>("mnupattstrep");
     reports::reportServices() = reports::ReportServices{};
