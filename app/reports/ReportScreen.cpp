@@ -13,9 +13,12 @@
 #include <QVBoxLayout>
 
 #include "app/core/AppState.h"
+#include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/ScreenMemory.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "controls/datepicker/zvDate.h"
@@ -295,6 +298,53 @@ void ReportScreen::addBoundList(QString& sql, db::Params& params, const QStringL
         params.push_back(v);
     }
     sql += QStringLiteral("(") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
+}
+
+QString ReportScreen::peekText(const db::Recordset& rs, int row, int field) {
+    const db::Recordset::Peek p = rs.peek(row, field);
+    return p.isUtf8() ? QString::fromUtf8(p.utf8()) : core::ToStr(p.value());
+}
+
+QByteArray ReportScreen::peekUtf8(const db::Recordset& rs, int row, int field, QByteArray& own) {
+    const db::Recordset::Peek p = rs.peek(row, field);
+    if (p.isUtf8()) return QByteArray::fromRawData(p.utf8().data(), p.utf8().size());
+    own = core::ToStr(p.value()).toUtf8();
+    return own;
+}
+
+QHash<QString, QString> ReportScreen::patientNames(const QSet<QString>& codes) {
+    QHash<QString, QString> names;
+    if (codes.isEmpty()) return names;
+    QString lowest = *codes.cbegin(), highest = lowest;
+    for (const QString& c : codes) {
+        if (c < lowest) lowest = c;
+        if (highest < c) highest = c;
+    }
+    names.reserve(codes.size());
+    QSet<QString> unnamed;  // read, without a name
+    const auto read = [&](db::Recordset rs) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const QString code = core::TrimUpper(peekText(rs, r, 0));
+            if (!codes.contains(code)) continue;
+            const db::Recordset::Peek name = rs.peek(r, 1);
+            if (name.isUtf8() || !name.value().isNull())
+                names.insert(code, peekText(rs, r, 1));
+            else
+                unnamed.insert(code);
+        }
+    };
+    read(openReport(core::SqlFirstRows(QStringLiteral("select code, name from patient where "
+                                                      "code >= ? and code <= ? order by code desc"),
+                                       int(codes.size()) * 2),
+                    {lowest, highest}));
+    QStringList left;
+    for (const QString& c : codes)
+        if (!names.contains(c) && !unnamed.contains(c)) left << c;
+    for (qsizetype from = 0; from < left.size(); from += 500)
+        read(openReport(QStringLiteral("select code, name from patient where code in ") +
+                            core::SqlInList(left.mid(from, 500)),
+                        {}));
+    return names;
 }
 
 void ReportScreen::closeEvent(QCloseEvent* event) {

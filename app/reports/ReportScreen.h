@@ -1,4 +1,6 @@
 #pragma once
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -122,6 +124,19 @@ protected:
     static db::Recordset openReport(const QString& sql, const db::Params& params);
     // Appends "(?,?,...)" to `sql`, one mark per value, and the values to `params`.
     static void addBoundList(QString& sql, db::Params& params, const QStringList& values);
+    // The names of the patients of these codes (distinct, as core::TrimUpper puts
+    // them), by code; a code the patient table lacks, or a patient without a name, is
+    // left out. Read by the table's key: a period's new patients lie together at the
+    // top of the codes, so they come as one range from its highest code down, for at
+    // most twice as many rows as codes are asked (a patient who came back years later
+    // does not stretch the read over the history); the codes that read leaves are read
+    // by code, 500 a statement.
+    static QHash<QString, QString> patientNames(const QSet<QString>& codes);
+    // A cell of many rows read once, without the recordset keeping a value of it:
+    // its text, or its UTF-8 in place where the recordset keeps it so (it lasts as
+    // long as the recordset; any other cell is put into `own` through its text).
+    static QString peekText(const db::Recordset& rs, int row, int field);
+    static QByteArray peekUtf8(const db::Recordset& rs, int row, int field, QByteArray& own);
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -2,9 +2,12 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <vector>
 
+#include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/TextUtilities.h"
 #include "app/printing/tabular/ReportDispatch.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -56,15 +59,41 @@ void frmCollectionReport::CmdDept_Click() {
                QStringLiteral("Code`Name"), QStringLiteral("Select Department"), QString()});
 }
 
+// The first field of the rows, a patient's code, becomes the patient's name.
+void frmCollectionReport::putPatientNames(db::Recordset& rs) {
+    QSet<QString> codes;
+    std::vector<QString> keys(size_t(rs.recordCount()));  // each row's code, null for none
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const db::Recordset::Peek code = rs.peek(r, 0);
+        if (!code.isUtf8() && code.value().isNull()) continue;
+        keys[size_t(r)] = core::TrimUpper(peekText(rs, r, 0));
+        codes.insert(keys[size_t(r)]);
+    }
+    const QHash<QString, QString> names = patientNames(codes);
+    int row = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
+        const QString& key = keys[size_t(row)];
+        const auto name = key.isNull() ? names.cend() : names.constFind(key);
+        rs.setValue(rs.field(0).name,
+                    name == names.cend() ? base::Value::null() : base::Value(*name));
+    }
+}
+
 void frmCollectionReport::GenCollReport(int outputKind) {
     const ReportPeriod p = period();
     db::Params params = p.params();
-    QString sql = QStringLiteral("Select P.Name, R.Labno, R.RECTNO, R.AMT, ") +
+    // The patient's name: on the local file joined in the statement; on a server,
+    // where each joined row costs a search of the patient table's key, the code first
+    // and its name put in its place once the rows are read.
+    const bool namesApart = !core::SharedConnection().isLocalFile();
+    QString sql = QStringLiteral("Select ") +
+                  (namesApart ? QStringLiteral("R.PCODE as Name") : QStringLiteral("P.Name")) +
+                  QStringLiteral(", R.Labno, R.RECTNO, R.AMT, ") +
                   core::SqlDateFormat(QStringLiteral("R.BDATE"), QStringLiteral("BNDATE")) +
-                  QStringLiteral(
-                      ", R.PAYMODE, R.Username from Payment R left outer join Patient P on "
-                      "R.PCODE = P.CODE where 1=1") +
-                  p.condition(QStringLiteral("R.BDATE"));
+                  QStringLiteral(", R.PAYMODE, R.Username from Payment R") +
+                  (namesApart ? QString()
+                              : QStringLiteral(" left outer join Patient P on R.PCODE = P.CODE")) +
+                  QStringLiteral(" where 1=1") + p.condition(QStringLiteral("R.BDATE"));
     if (OptSel->isChecked()) {
         if (deptcoll_.isEmpty()) {
             ui::msgBox(QStringLiteral("Please Select At Least One Department"), ui::OkOnly);
@@ -98,6 +127,9 @@ void frmCollectionReport::GenCollReport(int outputKind) {
         ui::msgBox(QStringLiteral("No Data Found"), ui::OkOnly);
         return;
     }
+    // The patients' names by their codes' key: a receipt whose patient the table
+    // lacks prints no name.
+    if (namesApart) putPatientNames(rs);
     rs.moveFirst();
     printing::ReportColumns cols;
     printing::ColumnOptions o;

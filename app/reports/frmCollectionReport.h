@@ -29,6 +29,7 @@ protected:
     void report(int outputKind) override { GenCollReport(outputKind); }
 
 private:
+    static void putPatientNames(db::Recordset& rs);
     QStringList deptcoll_;
 };
 

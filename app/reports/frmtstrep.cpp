@@ -21,25 +21,6 @@
 
 namespace reports {
 
-namespace {
-
-// A cell of the report's rows as UTF-8, in place where the recordset keeps it so (it
-// lasts as long as the recordset), any other cell through its text into `own`.
-QByteArray testRowUtf8(const db::Recordset& rs, int row, int field, QByteArray& own) {
-    const db::Recordset::Peek p = rs.peek(row, field);
-    if (p.isUtf8()) return QByteArray::fromRawData(p.utf8().data(), p.utf8().size());
-    own = core::ToStr(p.value()).toUtf8();
-    return own;
-}
-
-// A cell's text, without the recordset keeping a value of it.
-QString testRowText(const db::Recordset& rs, int row, int field) {
-    const db::Recordset::Peek p = rs.peek(row, field);
-    return p.isUtf8() ? QString::fromUtf8(p.utf8()) : core::ToStr(p.value());
-}
-
-}  // namespace
-
 frmtstrep::frmtstrep(QWidget* parent)
     : ReportScreen(QStringLiteral("frmtstrep"), QStringLiteral("Patient Test Report"),
                    QStringLiteral("F5: Adjust Widths"), parent) {
@@ -113,13 +94,13 @@ void frmtstrep::cmdok_Click() {
     QByteArray lastLabNo;
     QByteArray converted[3];  // cells not kept as UTF-8
     for (int r = 0; r < testRows; ++r) {
-        const QByteArray tcode = testRowUtf8(tests, r, 1, converted[1]);
+        const QByteArray tcode = peekUtf8(tests, r, 1, converted[1]);
         auto inLibrary = tested.constFind(tcode);
         if (inLibrary == tested.cend())
             inLibrary = tested.insert(QByteArray(tcode.constData(), tcode.size()),
                                       library.contains(core::TrimUpper(QString::fromUtf8(tcode))));
         if (!*inLibrary) continue;
-        const QByteArray labNo = testRowUtf8(tests, r, 0, converted[0]);
+        const QByteArray labNo = peekUtf8(tests, r, 0, converted[0]);
         // A booking's rows mostly come one after the other.
         if (last < 0 || labNo != lastLabNo) {
             const QString text = QString::fromUtf8(labNo);
@@ -133,7 +114,7 @@ void frmtstrep::cmdok_Click() {
             last = *found;
             lastLabNo = labNo;
         }
-        const QByteArray bcode = testRowUtf8(tests, r, 2, converted[2]);
+        const QByteArray bcode = peekUtf8(tests, r, 2, converted[2]);
         auto itemAt = booked.constFind(bcode);
         if (itemAt == booked.cend()) {
             const QString code = QString::fromUtf8(bcode);
@@ -174,17 +155,17 @@ void frmtstrep::cmdok_Click() {
         "where ");
     auto readBookings = [&](db::Recordset rs) {
         for (int r = 0; r < rs.recordCount(); ++r) {
-            const int at = bookingOf.value(core::TrimUpper(testRowText(rs, r, 0)), -1);
+            const int at = bookingOf.value(core::TrimUpper(peekText(rs, r, 0)), -1);
             if (at < 0 || bookings_[size_t(at)].read) continue;
             Booking& b = bookings_[size_t(at)];
             b.read = true;
             b.dat = core::ToDate(rs.cell(r, 1));
-            b.rct = testRowText(rs, r, 2);
-            b.patn = testRowText(rs, r, 3);
+            b.rct = peekText(rs, r, 2);
+            b.patn = peekText(rs, r, 3);
             // The patient's code for now; the name once every booking is read.
-            b.pat = testRowText(rs, r, 4);
+            b.pat = peekText(rs, r, 4);
             // The consultant's code for now; its name once every booking is read.
-            b.refr = testRowText(rs, r, 5);
+            b.refr = peekText(rs, r, 5);
         }
     };
     // Bounded by their lab numbers too, the period's bookings are read on a server
@@ -216,56 +197,16 @@ void frmtstrep::cmdok_Click() {
         readBookings(openReport(
             bookingsSql + QStringLiteral("labm.labno in ") + core::SqlInList(labNos.mid(from, 500)),
             {}));
-    // The patients' names by their codes' key. The period's new patients lie
-    // together at the top of the codes: they are read as one range from its highest
-    // code down, for at most twice as many rows as codes are asked, so that a patient
-    // who came back years later does not stretch the read over the history; the codes
-    // that read leaves are then read by code, 500 a statement. A code the table lacks,
-    // or a patient without a name, shows as the code.
-    struct Patient {
-        QString name;
-        bool read = false, named = false;
-    };
-    QHash<QString, Patient> patients;  // code -> name
-    QString lowest, highest;
-    for (const Booking& b : bookings_) {
-        if (!b.read || b.pat.isNull()) continue;
-        const QString k = core::TrimUpper(b.pat);
-        if (patients.contains(k)) continue;
-        patients.insert(k, {});
-        if (patients.size() == 1 || k < lowest) lowest = k;
-        if (patients.size() == 1 || highest < k) highest = k;
-    }
-    const auto readPatients = [&](db::Recordset rs) {
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            const auto it = patients.find(core::TrimUpper(testRowText(rs, r, 0)));
-            if (it == patients.end()) continue;
-            it->read = true;
-            const db::Recordset::Peek name = rs.peek(r, 1);
-            if (!name.isUtf8() && name.value().isNull()) continue;
-            it->name = testRowText(rs, r, 1);
-            it->named = true;
-        }
-    };
-    if (!patients.isEmpty()) {
-        readPatients(openReport(
-            core::SqlFirstRows(QStringLiteral("select code, name from patient where code >= ? "
-                                              "and code <= ? order by code desc"),
-                               int(patients.size()) * 2),
-            {lowest, highest}));
-        QStringList left;
-        for (auto it = patients.cbegin(); it != patients.cend(); ++it)
-            if (!it->read) left << it.key();
-        for (qsizetype from = 0; from < left.size(); from += 500)
-            readPatients(
-                openReport(QStringLiteral("select code, name from patient where code in ") +
-                               core::SqlInList(left.mid(from, 500)),
-                           {}));
-    }
+    // The patients' names by their codes' key; a code the table lacks, or a patient
+    // without a name, shows as the code.
+    QSet<QString> patientCodes;
+    for (const Booking& b : bookings_)
+        if (b.read && !b.pat.isNull()) patientCodes.insert(core::TrimUpper(b.pat));
+    const QHash<QString, QString> names = patientNames(patientCodes);
     for (Booking& b : bookings_) {
         if (!b.read || b.pat.isNull()) continue;
-        const Patient found = patients.value(core::TrimUpper(b.pat));
-        if (found.named) b.pat = found.name;
+        const auto name = names.constFind(core::TrimUpper(b.pat));
+        if (name != names.cend()) b.pat = *name;
     }
     // A period's bookings name few consultants: each name is read once, and a code
     // its master lacks, or names without a name, shows as itself.
