@@ -100,6 +100,10 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
         openRange<reports::frmtotcollect>("Mnutotcoll")->printReport(qorPreview);
         auto* coll = openRange<reports::frmCollectionReport>("MNUCollRep");
         coll->printReport(qorPreview);
+        // The chosen departments' receipts, asked of each receipt's booking.
+        coll->OptSel->setChecked(true);
+        coll->chooseDepartments({"BIO"});
+        coll->printReport(qorPreview);
         openRange<reports::frmbalpayrep>("Mnubalamt")->printReport(qorPreview);
         openRange<reports::FRMDEPBKRP>("mnudeptrevrap")->printReport(qorPreview);
         auto* tests = openRange<reports::frmtstrep>("mnupattstrep");
