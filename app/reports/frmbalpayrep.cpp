@@ -107,6 +107,10 @@ void frmbalpayrep::report(int outputKind) {
         inner +=
             QStringLiteral(" and (labm.panel is null or labm.panel = '' or labm.panel = 'null')");
     }
+    // MariaDB would merge the inner select into the outer one and so work the balance
+    // out twice a booking, for the condition and for the column; a limit keeps the
+    // inner select whole.
+    if (core::IsMySql()) inner += QStringLiteral(" limit 18446744073709551615");
     QString sql = QStringLiteral("select * from (") + inner +
                   QStringLiteral(") B where B.balamt <> 0 order by ");
     // Bookings whose panel has no name (none, or a code the master lacks) share one
