@@ -32,23 +32,33 @@
 //               selects of those bookings and their vouchers.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 //
-// Measured (shared machine at a load of 4 to 8, three runs, medians of five
-// interleaved repetitions; ratios at 10,000 / 300,000, then the growth):
-// - panel, MariaDB: 1.84 / 0.61 (0.89), 1.40 / 0.72 (0.95), 1.92 / 0.81 (1.02);
-//   local: 1.48 / 1.16 (0.95), 1.25 / 1.06 (0.94), 1.27 / 0.97 (0.87). The period's
-//   lowest and highest lab numbers (and the columns' collations) are read first,
-//   every entry of the period in the date index, a third of the bare select's time
-//   at 10,000, where the whole table is read either way.
-// - patienttests, MariaDB: 1.91 / 1.58 (1.56), 2.22 / 1.50 (1.13), 2.13 / 1.34
-//   (1.16); local: 1.41 / 1.52, 1.72 / 1.54, 1.28 / 1.47. At 10,000 the bookings'
-//   patient names (one lookup each in the join) and the walk over the test rows
-//   are what the bare selects do not do; the test rows of the period are looked up
-//   from labtest(tdate, tcode) at 300,000 on both sides.
-// - revenue, MariaDB: 1.42 / 1.09 (1.45), 1.54 / 1.00 (1.30), 1.61 / 1.15 (1.24);
-//   local: 1.49 / 1.33, 1.50 / 1.46, 1.64 / 1.51. deptrevenue, MariaDB: 1.50 / 1.05,
-//   1.47 / 1.09, 1.37 / 1.22; local: 1.28 / 1.52, 1.31 / 1.27, 1.55 / 1.10.
-// - exports of 100,000 rows, local / MariaDB: text 1.58-1.74 / 1.22-1.57, HTML
-//   1.60-1.77 / 1.22-1.74, PDF 1.75-1.93 / 1.39-1.70.
+// Measured (shared machine at a load of 5 to 9, up to four of these runs at once,
+// three runs, medians of five interleaved repetitions; ratios at 10,000 / 300,000,
+// then the growth):
+// - patienttests, MariaDB: 0.94 / 1.00 (1.58), 1.01 / 0.92 (1.54), 1.05 / 0.81
+//   (1.54); local: 1.16 / 0.83, 0.84 / 1.05, 1.24 / 1.06. The report's time at
+//   10,000 is 94-104 ms (122-136 before its rows were walked in place and its
+//   patients read by their key) and at 300,000 148-160 ms, about the bare select's;
+//   the growth is the bare select's own (1.47-2.00 in the same runs): the test rows
+//   of the period come from labtest(tdate, tcode) at 300,000, a table read at 10,000.
+// - collectiondept, MariaDB: 1.31 / 0.64, 1.39 / 0.61, 1.42 / 0.49 (2.77-2.89 at
+//   10,000 while each receipt's test rows were joined to the library in the exists).
+// - balance, MariaDB: 1.00 / 0.71, 0.78 / 0.71, 0.92 / 0.66 (1.77-2.30 at 10,000
+//   while the server merged the inner select and worked each balance out twice).
+// - collection, MariaDB: 1.51 / 1.38, 1.85 / 1.52, 2.06 / 1.54; local: 1.62 / 2.30,
+//   2.32 / 1.67, 1.29 / 2.44. On a server the names come by the patient table's key
+//   after the receipts; on the local file the join, the date text and the order by
+//   of every row are what the bare select does not do.
+// - panel, MariaDB: 1.73 / 0.67, 1.85 / 0.64, 1.69 / 0.61; local: 1.70 / 1.03,
+//   1.24 / 1.49, 1.50 / 0.92. The period's lowest and highest lab numbers (and the
+//   columns' collations) are read first, every entry of the period in the date
+//   index, a third of the bare select's time at 10,000, where the whole table is
+//   read either way.
+// - revenue, MariaDB: 1.74 / 1.27, 1.62 / 1.10, 1.50 / 1.14; local: 1.58 / 1.50,
+//   1.12 / 1.38, 1.79 / 1.64. deptrevenue, MariaDB: 1.57 / 1.07, 1.70 / 1.08,
+//   1.54 / 1.26; local: 1.63 / 1.63, 1.33 / 1.27, 1.07 / 1.65.
+// - exports of 100,000 rows, local / MariaDB: text 1.44-2.01 / 1.41-1.66, HTML
+//   1.41-1.76 / 1.42-1.83, PDF 1.55-1.99 / 1.50-1.65.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
