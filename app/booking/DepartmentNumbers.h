@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BookingNotices.h"
+#include "app/core/Lookups.h"
 #include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Value.h"
@@ -62,16 +63,23 @@ QMap<QString, QString> DepartmentNumbersFor(const BookingDepartments& department
                                             CentreNumberDraws* sent = nullptr);
 
 // The department of each test's head (testlibhead through testlib's lcode), read
-// with reads: of(code), once the reads ran, is the head's dcode (null when it has
-// none) when the test has a head, nothing when it has not.
+// with reads: once the reads ran and settle() took their rows, of(code) is the
+// head's dcode (null when it has none) when the test has a head, nothing when it
+// has not.
 class TestHeadDepartments {
 public:
     TestHeadDepartments(const QStringList& testCodes, core::ReadsTogether& reads);
+    void settle(db::Connection& conn);
     std::optional<base::Value> of(const QString& testCode) const;
 
 private:
+    void readAlone();
     core::ReadsTogether* reads_;
-    QMap<QString, int> readOf_;
+    QStringList codes_;  // each code once, as given
+    std::optional<core::CodePlaces> places_;
+    int together_ = -1;
+    QMap<QString, int> readOf_;                        // each code's own read
+    QMap<QString, std::optional<base::Value>> found_;  // from the read of all of them
 };
 
 // The departments and numbers of a new booking's rows, known before the rows are
