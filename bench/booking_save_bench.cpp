@@ -179,9 +179,11 @@ History& history(int size, bool server) {
     return h;
 }
 
+// As the settings screen leaves it: the table and the program's copy alike.
 void departmentNumbers(db::Connection& c, bool on) {
     c.execute(QStringLiteral("update systun set value = ? where code = 'lbdno'"),
               {on ? QStringLiteral("Y") : QStringLiteral("N")});
+    core::LoadSettings();
 }
 
 booking::BookingEntry entry(int n) {

@@ -166,30 +166,40 @@ std::optional<base::Value> TestHeadDepartments::of(const QString& testCode) cons
     return rs.value(1);
 }
 
-std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
-                                                         const QStringList& lineDepartments,
-                                                         const QString& centre,
-                                                         const base::DateTime& date,
-                                                         Notices& notices, db::Connection& conn) {
+NumbersAtInsertReads::NumbersAtInsertReads(const QStringList& testCodes,
+                                           const QStringList& lineDepartments,
+                                           const QString& centre, const base::DateTime& date,
+                                           core::ReadsTogether& reads, db::Connection& conn)
+    : testCodes_(testCodes),
+      lineDepartments_(lineDepartments),
+      centre_(centre),
+      date_(date),
+      heads_(testCodes, reads) {
     // The draws of the lines' own departments go with the heads' reads: a head
     // mostly gives its tests the department their lines name.
-    core::ReadsTogether reads;
-    TestHeadDepartments heads(testCodes, reads);
-    CentreNumberDraws draws;
     for (const QString& line : lineDepartments) {
         const QString dcode = line.trimmed();
-        if (!dcode.isEmpty() && !draws.count(dcode))
-            draws.emplace(dcode,
-                          std::make_unique<CentreNumberDraw>(dcode, centre, date, reads, conn));
+        if (!dcode.isEmpty() && !draws_.count(dcode))
+            draws_.emplace(dcode,
+                           std::make_unique<CentreNumberDraw>(dcode, centre, date, reads, conn));
     }
-    reads.run(conn);
-    heads.settle(conn);
+}
+
+bool NumbersAtInsertReads::madeFor(const QStringList& testCodes, const QStringList& lineDepartments,
+                                   const QString& centre, const base::DateTime& date) const {
+    return testCodes == testCodes_ && lineDepartments == lineDepartments_ && centre == centre_ &&
+           date == date_;
+}
+
+std::optional<NumbersAtInsert> NumbersAtInsertReads::numbers(Notices& notices,
+                                                             db::Connection& conn) {
+    heads_.settle(conn);
     NumbersAtInsert out;
     BookingDepartments departments;
     bool blankDepartment = false;
-    for (qsizetype i = 0; i < testCodes.size(); ++i) {
-        const std::optional<base::Value> head = heads.of(testCodes[i]);
-        const base::Value department = head ? *head : base::Value(lineDepartments[i]);
+    for (qsizetype i = 0; i < testCodes_.size(); ++i) {
+        const std::optional<base::Value> head = heads_.of(testCodes_[i]);
+        const base::Value department = head ? *head : base::Value(lineDepartments_[i]);
         if (department.isNull()) return std::nullopt;
         out.rowDepartments.push_back(department);
         const QString dcode = core::ToStr(department).trimmed();
@@ -199,8 +209,22 @@ std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& test
             departments[dcode].rowWithout = true;
     }
     out.numbers =
-        DepartmentNumbersFor(departments, blankDepartment, centre, date, notices, conn, &draws);
+        DepartmentNumbersFor(departments, blankDepartment, centre_, date_, notices, conn, &draws_);
     return out;
+}
+
+std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
+                                                         const QStringList& lineDepartments,
+                                                         const QString& centre,
+                                                         const base::DateTime& date,
+                                                         Notices& notices, db::Connection& conn,
+                                                         NumbersAtInsertReads* sent) {
+    if (sent && sent->madeFor(testCodes, lineDepartments, centre, date))
+        return sent->numbers(notices, conn);
+    core::ReadsTogether reads;
+    NumbersAtInsertReads own(testCodes, lineDepartments, centre, date, reads, conn);
+    reads.run(conn);
+    return own.numbers(notices, conn);
 }
 
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,

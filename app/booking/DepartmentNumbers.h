@@ -92,11 +92,35 @@ struct NumbersAtInsert {
     std::vector<base::Value> rowDepartments;
     QMap<QString, QString> numbers;
 };
+
+// The reads DepartmentNumbersAtInsert makes for rows, a centre and a date, added
+// to a caller's reads so that they go with the caller's own; once they ran,
+// numbers() gives what DepartmentNumbersAtInsert gives.
+class NumbersAtInsertReads {
+public:
+    NumbersAtInsertReads(const QStringList& testCodes, const QStringList& lineDepartments,
+                         const QString& centre, const base::DateTime& date,
+                         core::ReadsTogether& reads, db::Connection& conn);
+    bool madeFor(const QStringList& testCodes, const QStringList& lineDepartments,
+                 const QString& centre, const base::DateTime& date) const;
+    std::optional<NumbersAtInsert> numbers(Notices& notices, db::Connection& conn);
+
+private:
+    QStringList testCodes_, lineDepartments_;
+    QString centre_;
+    base::DateTime date_;
+    TestHeadDepartments heads_;
+    CentreNumberDraws draws_;
+};
+
+// With sent, whose reads ran, made for the same rows, centre and date: its reads'
+// numbers, without reading again.
 std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
                                                          const QStringList& lineDepartments,
                                                          const QString& centre,
                                                          const base::DateTime& date,
-                                                         Notices& notices, db::Connection& conn);
+                                                         Notices& notices, db::Connection& conn,
+                                                         NumbersAtInsertReads* sent = nullptr);
 
 // With setting lbdno on (read from systun on conn): every test row of the lab
 // number takes the department of its test's head, and every department without
