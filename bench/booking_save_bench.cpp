@@ -365,9 +365,10 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
                      qPrintable(slowest[i].second.left(200)));
 }
 
-// The same rows, written by hand: one patient, one booking, ten test rows, four
-// voucher rows and one payment row.
-void saveDirect(benchmark::State& state, int size, bool server) {
+// The same rows, written by hand: one patient, one booking, ten test rows (with
+// department numbers, each with its department's number, as the save writes
+// them), four voucher rows and one payment row.
+void saveDirect(benchmark::State& state, int size, bool server, bool dno) {
     History& h = history(size, server);
     if (!h.db->conn) {
         state.SkipWithError("no MariaDB server");
@@ -383,8 +384,8 @@ void saveDirect(benchmark::State& state, int size, bool server) {
         "'T1,T2,T3,T4,T5,T6,T7,T8,T9,T10', 0, 0)"));
     db::Statement labtest = c.prepare(QStringLiteral(
         "insert into labtest (labno, pcode, bcode, tcode, rate, tdate, ischk, isprnt, isdlv, "
-        "isperf, dcode, booksno, isuploaded, ismodified, hideinduplicate) values (?, ?, ?, ?, "
-        "100, ?, 'N', 'N', 'N', 'N', 'D', ?, 0, 0, 0)"));
+        "isperf, dcode, dno, booksno, isuploaded, ismodified, hideinduplicate) values (?, ?, ?, "
+        "?, 100, ?, 'N', 'N', 'N', 'N', 'D', ?, ?, 0, 0, 0)"));
     db::Statement account =
         c.prepare(QStringLiteral("insert into accounts (vcode, drcr, acode, amt, vdate, tc, "
                                  "active, rectno, username, refno) "
@@ -409,9 +410,12 @@ void saveDirect(benchmark::State& state, int size, bool server) {
         c.beginTransaction();
         patient.execute({code, name});
         labm.execute({labNo, code, when, receipt, name});
+        // Below the history's numbers, so that the save's draws never count them.
+        const base::Value number =
+            dno ? base::Value(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'))) : base::Value();
         for (int t = 1; t <= kTests; ++t) {
             const QString test = QStringLiteral("T%1").arg(t);
-            labtest.execute({labNo, code, test, test, when, t});
+            labtest.execute({labNo, code, test, test, when, number, t});
         }
         const QString lr = QStringLiteral("DR%1").arg(n, 6, 10, QLatin1Char('0'));
         const QString lp = QStringLiteral("DP%1").arg(n, 6, 10, QLatin1Char('0'));
@@ -440,7 +444,7 @@ void addSize(int size, bool server) {
     for (bool dno : {false, true}) {
         const std::string name = std::string("save_") + (dno ? "dno_" : "") + where;
         add(name + "/layer", size, [=](benchmark::State& s) { saveLayer(s, size, server, dno); });
-        add(name + "/direct", size, [=](benchmark::State& s) { saveDirect(s, size, server); });
+        add(name + "/direct", size, [=](benchmark::State& s) { saveDirect(s, size, server, dno); });
     }
 }
 
