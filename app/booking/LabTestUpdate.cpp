@@ -270,8 +270,10 @@ LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTo
     if (a.postVouchers) vouchers_ = std::make_unique<Vouchers>(a, reads, a.created || a.mustBeNew);
     if (writesPayment(a) && a.payment->serial == 0)
         payment_ = accounts::AddPaymentRecordReads(labNo_, reads, true, false);
-    // Read for rows that are the booked codes themselves, as a test that is its own
-    // only member books; the setting read above decides whether they count.
+    // While the program's copy of the setting says so, a new booking's heads and
+    // draws go with these reads, made for rows that are the booked codes themselves
+    // (a test that is its own only member); the setting read above decides whether
+    // they are used, and rows of other codes (a profile's members) read theirs again.
     if ((a.created || a.mustBeNew) &&
         core::ToBool(core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N")))) {
         QStringList departments;
