@@ -35,7 +35,8 @@ public:
     QString statements(const QString& labno, QString* refusal = nullptr) const;
     // Whether the booking's rows are the same here and in `other`, value for value.
     bool sameAs(const BookingRows& other, const QString& labno) const;
-    // The database's change mark taken before the rows were read, where it has one.
+    // The database's change mark taken before the rows were read (not locked), where
+    // it has one.
     const std::optional<db::Connection::ChangeMark>& readAt() const { return readAt_; }
 
     // The rows of one table, and which of them belong to each key.

@@ -3,6 +3,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <array>
 
 #include "platform/db/Connection.h"
@@ -321,6 +322,49 @@ TEST_F(OdbcBackendTest, AStatementSentAgainIsCompiledOnceAndReadsWhatOthersWrote
     ASSERT_EQ(2, rs.recordCount());
     EXPECT_EQ(Value(9), rs.cell(0, 0));
     EXPECT_EQ(Value(11), rs.cell(1, 0));
+}
+
+// What a caller read still stands while the mark stays: it moves with a commit by
+// another session, of a transaction that wrote before the mark was taken too, with a
+// row of a table without transactions changed elsewhere, and with a row changed here.
+// This connection's reads leave it; other sessions on the server move it with theirs,
+// so that is tried until they leave a moment between.
+TEST_F(OdbcBackendTest, TheChangeMarkMovesWithEveryCommitElsewhereAndEveryRowChangedHere) {
+    conn->execute(QStringLiteral("CREATE TABLE Marked (id int PRIMARY KEY, n int)"));
+    conn->execute(QStringLiteral("CREATE TABLE Plain (id int PRIMARY KEY, n int) ENGINE=MyISAM"));
+    conn->execute(QStringLiteral("INSERT INTO Marked VALUES (1, 1)"));
+    conn->execute(QStringLiteral("INSERT INTO Plain VALUES (1, 1)"));
+    const QString read = QStringLiteral("SELECT n FROM Marked WHERE id = ?");
+    bool stayed = false;
+    for (int attempt = 0; attempt < 200 && !stayed; ++attempt) {
+        if (attempt) QThread::msleep(10);
+        const auto before = conn->changeMark();
+        ASSERT_TRUE(before);
+        conn->query(read, {1});
+        conn->beginTransaction();
+        conn->query(QStringLiteral("SELECT n FROM Marked WHERE id = 1 FOR UPDATE"));
+        conn->commit();
+        stayed = conn->changeMark() == before;
+    }
+    EXPECT_TRUE(stayed);
+
+    db::ConnectionPtr other = server.openAnother();
+    other->beginTransaction();
+    other->execute(QStringLiteral("UPDATE Marked SET n = 2 WHERE id = 1"));
+    const auto beforeCommit = conn->changeMark();
+    EXPECT_EQ(Value(1), conn->query(read, {1}).value(0));
+    other->commit();
+    const auto afterCommit = conn->changeMark();
+    EXPECT_NE(afterCommit, beforeCommit);
+
+    other->execute(QStringLiteral("UPDATE Plain SET n = 2 WHERE id = 1"));
+    const auto afterPlain = conn->changeMark();
+    EXPECT_NE(afterPlain, afterCommit);
+    ASSERT_TRUE(afterPlain);
+    conn->execute(QStringLiteral("UPDATE Marked SET n = 3 WHERE id = 1"));
+    const auto afterOwn = conn->changeMark();
+    ASSERT_TRUE(afterOwn);
+    EXPECT_NE(afterOwn->own, afterPlain->own);
 }
 
 TEST_F(OdbcBackendTest, AKeptReadShowsTheColumnsOfAChangedLayout) {
