@@ -58,10 +58,11 @@ private:
 QString BookingStatements(const QString& labno, QString* refusal = nullptr);
 
 // How many bookings a run reads at once: each group's rows are read just before its
-// posts (and read again when their marks are written, so a booking changed since is
-// sent again by the next run). Each marking is a commit of its own, so the marks of
-// a group are written when it is through, or sooner when its posts have taken
-// kMarkSeconds: a slow portal's accepted bookings are not left unmarked for long.
+// posts (and read again when their marks are written, unless the database tells that
+// nothing changed, so a booking changed since is sent again by the next run). Each
+// marking is a commit of its own, so the marks of a group are written when it is
+// through, or sooner when its posts have taken kMarkSeconds: a slow portal's
+// accepted bookings are not left unmarked for long.
 constexpr int kBookingGroup = 100;
 constexpr int kMarkSeconds = 2;
 

@@ -275,16 +275,17 @@ void OdbcBackend::rollback() {
 // Every other session's commits are counted by the server just after they become
 // visible, a read-only one included, so a change committed after a reading began
 // always moves the sum, even that of a transaction that wrote before it. The rows
-// written and the tables altered count too, for tables of an engine without
-// transactions and for a layout changed. This session's own counts are taken out of
-// the sum, read in the same statement: its reads and commits move nothing, and the
+// written, the tables altered and the XA commits (which a session other than the
+// one that prepared them makes without an engine commit counted) count too, for
+// tables of an engine without transactions and for a layout changed. This session's own counts are
+// taken out of the sum, read in the same statement: its reads and commits move nothing, and the
 // rows it changes are counted apart. Reading the status moves none of them.
 std::optional<std::pair<std::int64_t, std::int64_t>> OdbcBackend::changeCounters() {
     if (dialect_ != Dialect::MySql || !countersReadable_) return std::nullopt;
     static const QString names = QStringLiteral(
         "'HANDLER_COMMIT', 'HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE', "
         "'COM_ALTER_TABLE', 'COM_DROP_TABLE', 'COM_RENAME_TABLE', 'COM_TRUNCATE', "
-        "'COM_CREATE_INDEX', 'COM_DROP_INDEX'");
+        "'COM_CREATE_INDEX', 'COM_DROP_INDEX', 'COM_XA_COMMIT'");
     static const int count = int(names.count(QLatin1Char(',')) + 1);
     static const QString sql =
         QStringLiteral(

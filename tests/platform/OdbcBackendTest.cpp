@@ -3,7 +3,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QThread>
 #include <array>
 
 #include "platform/db/Connection.h"
@@ -326,27 +325,24 @@ TEST_F(OdbcBackendTest, AStatementSentAgainIsCompiledOnceAndReadsWhatOthersWrote
 
 // What a caller read still stands while the mark stays: it moves with a commit by
 // another session, of a transaction that wrote before the mark was taken too, with a
-// row of a table without transactions changed elsewhere, and with a row changed here.
-// This connection's reads leave it; other sessions on the server move it with theirs,
-// so that is tried until they leave a moment between.
+// row of a table without transactions changed elsewhere, and with a row changed here;
+// this connection's reads and commits leave its own count. (Other sessions on the
+// shared server move the rest of it with their reads, so its staying is not asked.)
 TEST_F(OdbcBackendTest, TheChangeMarkMovesWithEveryCommitElsewhereAndEveryRowChangedHere) {
     conn->execute(QStringLiteral("CREATE TABLE Marked (id int PRIMARY KEY, n int)"));
     conn->execute(QStringLiteral("CREATE TABLE Plain (id int PRIMARY KEY, n int) ENGINE=MyISAM"));
     conn->execute(QStringLiteral("INSERT INTO Marked VALUES (1, 1)"));
     conn->execute(QStringLiteral("INSERT INTO Plain VALUES (1, 1)"));
     const QString read = QStringLiteral("SELECT n FROM Marked WHERE id = ?");
-    bool stayed = false;
-    for (int attempt = 0; attempt < 200 && !stayed; ++attempt) {
-        if (attempt) QThread::msleep(10);
-        const auto before = conn->changeMark();
-        ASSERT_TRUE(before);
-        conn->query(read, {1});
-        conn->beginTransaction();
-        conn->query(QStringLiteral("SELECT n FROM Marked WHERE id = 1 FOR UPDATE"));
-        conn->commit();
-        stayed = conn->changeMark() == before;
-    }
-    EXPECT_TRUE(stayed);
+    const auto before = conn->changeMark();
+    ASSERT_TRUE(before);
+    conn->query(read, {1});
+    conn->beginTransaction();
+    conn->query(QStringLiteral("SELECT n FROM Marked WHERE id = 1 FOR UPDATE"));
+    conn->commit();
+    const auto afterReads = conn->changeMark();
+    ASSERT_TRUE(afterReads);
+    EXPECT_EQ(afterReads->own, before->own);
 
     db::ConnectionPtr other = server.openAnother();
     other->beginTransaction();
