@@ -17,6 +17,42 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a booking's test heads read in one statement of all its codes
+// (where its rows tell the codes apart) and, for a new booking with department
+// numbers, sent with the engine's first reads: on MariaDB the save with department
+// numbers now sends 13.2 statements a save, as the save without (14.1 before); the
+// head's read took 0.53 ms of the server's time as ten parts of a union, 0.24 ms
+// as one. On the local file its ten statements are one. Three runs each, the
+// medians of 5 runs of 100 saves, the shared server busy with other work (load
+// 5-6); ratios at 10,000 / 300,000 / 1,000,000 (growth): local file 1.59 / 1.65 /
+// 1.88 (1.20), 1.96 / 1.60 / 1.59 (1.01), 1.62 / 1.53 / 1.53 (0.95); with
+// department numbers 2.04 / 2.10 / 1.88 (1.08), 1.79 / 1.95 / 2.03 (1.16), 1.95 /
+// 1.61 / 1.87 (0.83); MariaDB, 300,000: 2.02, 2.28, 2.77; with department numbers
+// 2.82, 2.79, 1.69. Before, the same session: local file 1.36 / 1.82 / 1.81
+// (1.11), 1.67 / 1.66 / 2.56 (1.40), 1.92 / 1.77 / 1.76 (0.91); with department
+// numbers 1.99 / 2.56 / 1.83 (0.82), 2.35 / 1.72 / 1.86 (0.83), 1.93 / 2.10 / 1.70
+// (1.08); MariaDB 2.12, 2.57, 2.06; with department numbers 2.46, 1.74, 2.70. The
+// bare inserts beside the save with department numbers now write its numbers too
+// (the same rows; the local file's numbered-rows index takes them): local file
+// 1.87 / 1.80 / 1.92, 1.75 / 1.56 / 1.59, 1.70 / 1.62 / 1.66; with department
+// numbers 1.67 / 2.02 / 1.78, 2.34 / 1.87 / 1.86, 1.66 / 1.84 / 1.82; MariaDB
+// 2.43, 1.96, 1.84; with department numbers 1.98, 1.64, 2.28. The bare inserts
+// alone varied by a factor of two from run to run on MariaDB (1.7-4.1 ms), more
+// than anything the change could show. With each size in a process of its own and
+// the runs of the save and of the bare inserts in random order
+// (--benchmark_enable_random_interleaving), the two builds taking turns: after,
+// local file 1.52 / 1.74 / 1.86, 1.39 / 1.78 / 1.52, 1.60 / 1.88 / 1.79; with
+// department numbers 1.74 / 1.79 / 2.11, 2.08 / 1.74 / 1.98, 1.54 / 1.83 / 1.81;
+// MariaDB 1.77, 2.12, 2.14; with department numbers 2.47, 1.62, 2.17. Before:
+// local file 1.62 / 1.65 / 1.84, 1.89 / 1.56 / 1.87, 1.38 / 1.75 / 1.72; with
+// department numbers 1.87 / 1.63 / 1.67, 1.99 / 1.81 / 1.74, 2.38 / 1.98 / 1.96;
+// MariaDB 2.69, 1.24, 2.09; with department numbers 3.07, 1.76, 1.96 (the bare
+// inserts without the numbers). A save's server time is the bare inserts'
+// and its reads' (the lock and counters, whether the numbers drawn are free, the
+// booking's earlier rows and vouchers, the voucher series, the rows read back
+// before the commit: 1.4 ms of 2.5 ms at 10,000); its process's CPU is 1.5-1.9 ms
+// beside 0.8 ms, a fifth of it the kernel's waking of the server and of the
+// process at each statement.
 // Measured with a row's columns kept without a hash while they are few, their
 // names' upper-cased and folded forms made once for every row, each save's
 // statement found by its shape's hash, the column sizes taken in one look, the
@@ -179,9 +215,11 @@ History& history(int size, bool server) {
     return h;
 }
 
+// As the settings screen leaves it: the table and the program's copy alike.
 void departmentNumbers(db::Connection& c, bool on) {
     c.execute(QStringLiteral("update systun set value = ? where code = 'lbdno'"),
               {on ? QStringLiteral("Y") : QStringLiteral("N")});
+    core::LoadSettings();
 }
 
 booking::BookingEntry entry(int n) {
@@ -363,9 +401,10 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
                      qPrintable(slowest[i].second.left(200)));
 }
 
-// The same rows, written by hand: one patient, one booking, ten test rows, four
-// voucher rows and one payment row.
-void saveDirect(benchmark::State& state, int size, bool server) {
+// The same rows, written by hand: one patient, one booking, ten test rows (with
+// department numbers, each with its department's number, as the save writes
+// them), four voucher rows and one payment row.
+void saveDirect(benchmark::State& state, int size, bool server, bool dno) {
     History& h = history(size, server);
     if (!h.db->conn) {
         state.SkipWithError("no MariaDB server");
@@ -381,8 +420,8 @@ void saveDirect(benchmark::State& state, int size, bool server) {
         "'T1,T2,T3,T4,T5,T6,T7,T8,T9,T10', 0, 0)"));
     db::Statement labtest = c.prepare(QStringLiteral(
         "insert into labtest (labno, pcode, bcode, tcode, rate, tdate, ischk, isprnt, isdlv, "
-        "isperf, dcode, booksno, isuploaded, ismodified, hideinduplicate) values (?, ?, ?, ?, "
-        "100, ?, 'N', 'N', 'N', 'N', 'D', ?, 0, 0, 0)"));
+        "isperf, dcode, dno, booksno, isuploaded, ismodified, hideinduplicate) values (?, ?, ?, "
+        "?, 100, ?, 'N', 'N', 'N', 'N', 'D', ?, ?, 0, 0, 0)"));
     db::Statement account =
         c.prepare(QStringLiteral("insert into accounts (vcode, drcr, acode, amt, vdate, tc, "
                                  "active, rectno, username, refno) "
@@ -407,9 +446,12 @@ void saveDirect(benchmark::State& state, int size, bool server) {
         c.beginTransaction();
         patient.execute({code, name});
         labm.execute({labNo, code, when, receipt, name});
+        // Below the history's numbers, so that the save's draws never count them.
+        const base::Value number =
+            dno ? base::Value(QStringLiteral("%1").arg(n, 7, 10, QLatin1Char('0'))) : base::Value();
         for (int t = 1; t <= kTests; ++t) {
             const QString test = QStringLiteral("T%1").arg(t);
-            labtest.execute({labNo, code, test, test, when, t});
+            labtest.execute({labNo, code, test, test, when, number, t});
         }
         const QString lr = QStringLiteral("DR%1").arg(n, 6, 10, QLatin1Char('0'));
         const QString lp = QStringLiteral("DP%1").arg(n, 6, 10, QLatin1Char('0'));
@@ -438,7 +480,7 @@ void addSize(int size, bool server) {
     for (bool dno : {false, true}) {
         const std::string name = std::string("save_") + (dno ? "dno_" : "") + where;
         add(name + "/layer", size, [=](benchmark::State& s) { saveLayer(s, size, server, dno); });
-        add(name + "/direct", size, [=](benchmark::State& s) { saveDirect(s, size, server); });
+        add(name + "/direct", size, [=](benchmark::State& s) { saveDirect(s, size, server, dno); });
     }
 }
 

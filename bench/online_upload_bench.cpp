@@ -40,7 +40,22 @@
 //             locked rows cost the server as much (7.0-9.5 ms for the tests of
 //             100 bookings, beside 7.9-10.4 for their rows), and with this day's
 //             bookings alone in the database it scans and locks the whole test
-//             table for each group.
+//             table for each group. Then MariaDB's change mark (the other
+//             sessions' commits, rows written and tables altered, read from the
+//             server's status in one statement of about 0.7 ms): a group is marked
+//             without its second reading while no other session committed since
+//             its first, a read's commit included. On the shared test server the
+//             other sessions commit about 2,000 times a second, so the mark moves
+//             within every group and the ratio stays (before / after, three runs:
+//             MariaDB 3.70/3.73/3.63 / 3.69/3.27/3.71; local 1.58/1.89/1.87 /
+//             1.68/1.35/1.75); on a server of its own (CORV_MARIADB_SOCKET at a
+//             private mariadbd started as the test server is) MariaDB went from
+//             3.48/3.18/3.49 to 2.22/2.40/2.25. What is left there is the first
+//             reading: with the day alone in the database the server scans the
+//             5,000 test rows and sorts the 1,000 of the group (3.5 ms of server
+//             time; 1.6-2.3 ms by the labno index, which it takes once the table
+//             holds some history), and in this process the driver's fetch, row by
+//             row, is most of the rest.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

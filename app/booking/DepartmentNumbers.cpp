@@ -108,49 +108,98 @@ QMap<QString, QString> DepartmentNumbersFor(const BookingDepartments& department
     return numbers;
 }
 
+namespace {
+
+const QString kHeadsJoin =
+    QStringLiteral(" from testlib l inner join testlibhead h on h.code = l.lcode where l.code ");
+
+}  // namespace
+
 TestHeadDepartments::TestHeadDepartments(const QStringList& testCodes, core::ReadsTogether& reads)
     : reads_(&reads) {
-    // Each code alone, so that the database matches it as it matches a stored row's.
-    for (const QString& code : testCodes) {
-        if (readOf_.contains(code)) continue;
-        readOf_.insert(code, reads.add(QStringLiteral("count(*), max(h.dcode)"), "nt",
-                                       QStringLiteral(" from testlib l inner join testlibhead h "
-                                                      "on h.code = l.lcode where l.code = ?"),
-                                       {code}));
+    for (const QString& code : testCodes)
+        if (!codes_.contains(code)) codes_ << code;
+    // All the codes in one read where each row tells which code it is (CodePlaces);
+    // otherwise each code alone, so that the database matches it as it matches a
+    // stored row's.
+    places_ = core::CodePlaces::of(codes_);
+    if (places_ && !codes_.isEmpty())
+        together_ =
+            reads.add(QStringLiteral("l.code, h.dcode"), "tt",
+                      kHeadsJoin + QStringLiteral("in (") + places_->marks() + QLatin1Char(')'),
+                      places_->values());
+    else
+        readAlone();
+}
+
+void TestHeadDepartments::readAlone() {
+    for (const QString& code : codes_)
+        readOf_.insert(code, reads_->add(QStringLiteral("count(*), max(h.dcode)"), "nt",
+                                         kHeadsJoin + QStringLiteral("= ?"), {code}));
+}
+
+void TestHeadDepartments::settle(db::Connection& conn) {
+    if (together_ < 0) return;
+    QMap<QString, std::optional<base::Value>> found;
+    bool told = true;
+    for (db::Recordset& rs = reads_->rows(together_); told && !rs.eof(); rs.moveNext()) {
+        const int at = places_->placeOf(rs.value(0));
+        // A row that is none of the codes as written, or a second row of one code,
+        // is told apart only by reading each code alone.
+        told = at >= 0 && !found.contains(codes_[at]);
+        if (told) found.insert(codes_[at], rs.value(1));
     }
+    together_ = -1;
+    if (told) {
+        found_ = std::move(found);
+        return;
+    }
+    readAlone();
+    reads_->run(conn);
 }
 
 std::optional<base::Value> TestHeadDepartments::of(const QString& testCode) const {
     const auto it = readOf_.constFind(testCode);
-    if (it == readOf_.constEnd()) return std::nullopt;
+    if (it == readOf_.constEnd()) return found_.value(testCode);
     db::Recordset& rs = reads_->rows(*it);
     if (rs.eof() || core::ToDbl(rs.value(0)) <= 0) return std::nullopt;
     return rs.value(1);
 }
 
-std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
-                                                         const QStringList& lineDepartments,
-                                                         const QString& centre,
-                                                         const base::DateTime& date,
-                                                         Notices& notices, db::Connection& conn) {
+NumbersAtInsertReads::NumbersAtInsertReads(const QStringList& testCodes,
+                                           const QStringList& lineDepartments,
+                                           const QString& centre, const base::DateTime& date,
+                                           core::ReadsTogether& reads, db::Connection& conn)
+    : testCodes_(testCodes),
+      lineDepartments_(lineDepartments),
+      centre_(centre),
+      date_(date),
+      heads_(testCodes, reads) {
     // The draws of the lines' own departments go with the heads' reads: a head
     // mostly gives its tests the department their lines name.
-    core::ReadsTogether reads;
-    const TestHeadDepartments heads(testCodes, reads);
-    CentreNumberDraws draws;
     for (const QString& line : lineDepartments) {
         const QString dcode = line.trimmed();
-        if (!dcode.isEmpty() && !draws.count(dcode))
-            draws.emplace(dcode,
-                          std::make_unique<CentreNumberDraw>(dcode, centre, date, reads, conn));
+        if (!dcode.isEmpty() && !draws_.count(dcode))
+            draws_.emplace(dcode,
+                           std::make_unique<CentreNumberDraw>(dcode, centre, date, reads, conn));
     }
-    reads.run(conn);
+}
+
+bool NumbersAtInsertReads::madeFor(const QStringList& testCodes, const QStringList& lineDepartments,
+                                   const QString& centre, const base::DateTime& date) const {
+    return testCodes == testCodes_ && lineDepartments == lineDepartments_ && centre == centre_ &&
+           date == date_;
+}
+
+std::optional<NumbersAtInsert> NumbersAtInsertReads::numbers(Notices& notices,
+                                                             db::Connection& conn) {
+    heads_.settle(conn);
     NumbersAtInsert out;
     BookingDepartments departments;
     bool blankDepartment = false;
-    for (qsizetype i = 0; i < testCodes.size(); ++i) {
-        const std::optional<base::Value> head = heads.of(testCodes[i]);
-        const base::Value department = head ? *head : base::Value(lineDepartments[i]);
+    for (qsizetype i = 0; i < testCodes_.size(); ++i) {
+        const std::optional<base::Value> head = heads_.of(testCodes_[i]);
+        const base::Value department = head ? *head : base::Value(lineDepartments_[i]);
         if (department.isNull()) return std::nullopt;
         out.rowDepartments.push_back(department);
         const QString dcode = core::ToStr(department).trimmed();
@@ -160,8 +209,22 @@ std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& test
             departments[dcode].rowWithout = true;
     }
     out.numbers =
-        DepartmentNumbersFor(departments, blankDepartment, centre, date, notices, conn, &draws);
+        DepartmentNumbersFor(departments, blankDepartment, centre_, date_, notices, conn, &draws_);
     return out;
+}
+
+std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
+                                                         const QStringList& lineDepartments,
+                                                         const QString& centre,
+                                                         const base::DateTime& date,
+                                                         Notices& notices, db::Connection& conn,
+                                                         NumbersAtInsertReads* sent) {
+    if (sent && sent->madeFor(testCodes, lineDepartments, centre, date))
+        return sent->numbers(notices, conn);
+    core::ReadsTogether reads;
+    NumbersAtInsertReads own(testCodes, lineDepartments, centre, date, reads, conn);
+    reads.run(conn);
+    return own.numbers(notices, conn);
 }
 
 void SetDepartmentNumbers(const QString& labNo, const QString& centre, const base::DateTime& date,

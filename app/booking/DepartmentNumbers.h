@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "BookingNotices.h"
+#include "app/core/Lookups.h"
 #include "app/core/ReadsTogether.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Value.h"
@@ -62,16 +63,23 @@ QMap<QString, QString> DepartmentNumbersFor(const BookingDepartments& department
                                             CentreNumberDraws* sent = nullptr);
 
 // The department of each test's head (testlibhead through testlib's lcode), read
-// with reads: of(code), once the reads ran, is the head's dcode (null when it has
-// none) when the test has a head, nothing when it has not.
+// with reads: once the reads ran and settle() took their rows, of(code) is the
+// head's dcode (null when it has none) when the test has a head, nothing when it
+// has not.
 class TestHeadDepartments {
 public:
     TestHeadDepartments(const QStringList& testCodes, core::ReadsTogether& reads);
+    void settle(db::Connection& conn);
     std::optional<base::Value> of(const QString& testCode) const;
 
 private:
+    void readAlone();
     core::ReadsTogether* reads_;
-    QMap<QString, int> readOf_;
+    QStringList codes_;  // each code once, as given
+    std::optional<core::CodePlaces> places_;
+    int together_ = -1;
+    QMap<QString, int> readOf_;                        // each code's own read
+    QMap<QString, std::optional<base::Value>> found_;  // from the read of all of them
 };
 
 // The departments and numbers of a new booking's rows, known before the rows are
@@ -84,11 +92,35 @@ struct NumbersAtInsert {
     std::vector<base::Value> rowDepartments;
     QMap<QString, QString> numbers;
 };
+
+// The reads DepartmentNumbersAtInsert makes for rows, a centre and a date, added
+// to a caller's reads so that they go with the caller's own; once they ran,
+// numbers() gives what DepartmentNumbersAtInsert gives.
+class NumbersAtInsertReads {
+public:
+    NumbersAtInsertReads(const QStringList& testCodes, const QStringList& lineDepartments,
+                         const QString& centre, const base::DateTime& date,
+                         core::ReadsTogether& reads, db::Connection& conn);
+    bool madeFor(const QStringList& testCodes, const QStringList& lineDepartments,
+                 const QString& centre, const base::DateTime& date) const;
+    std::optional<NumbersAtInsert> numbers(Notices& notices, db::Connection& conn);
+
+private:
+    QStringList testCodes_, lineDepartments_;
+    QString centre_;
+    base::DateTime date_;
+    TestHeadDepartments heads_;
+    CentreNumberDraws draws_;
+};
+
+// With sent, whose reads ran, made for the same rows, centre and date: its reads'
+// numbers, without reading again.
 std::optional<NumbersAtInsert> DepartmentNumbersAtInsert(const QStringList& testCodes,
                                                          const QStringList& lineDepartments,
                                                          const QString& centre,
                                                          const base::DateTime& date,
-                                                         Notices& notices, db::Connection& conn);
+                                                         Notices& notices, db::Connection& conn,
+                                                         NumbersAtInsertReads* sent = nullptr);
 
 // With setting lbdno on (read from systun on conn): every test row of the lab
 // number takes the department of its test's head, and every department without

@@ -270,6 +270,17 @@ LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTo
     if (a.postVouchers) vouchers_ = std::make_unique<Vouchers>(a, reads, a.created || a.mustBeNew);
     if (writesPayment(a) && a.payment->serial == 0)
         payment_ = accounts::AddPaymentRecordReads(labNo_, reads, true, false);
+    // While the program's copy of the setting says so, a new booking's heads and
+    // draws go with these reads, made for rows that are the booked codes themselves
+    // (a test that is its own only member); the setting read above decides whether
+    // they are used, and rows of other codes (a profile's members) read theirs again.
+    if ((a.created || a.mustBeNew) &&
+        core::ToBool(core::GetSetting(QStringLiteral("lbdno"), QStringLiteral("N")))) {
+        QStringList departments;
+        for (const QString& line : a.lines) departments << core::Token(3, line, separator);
+        numbers_ = std::make_unique<NumbersAtInsertReads>(codes_, departments, a.collCentre,
+                                                          a.bookingDate, reads, conn);
+    }
 }
 
 QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
@@ -464,7 +475,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
             lineDepartments << rec.DEPCODE;
         }
         atInsert = DepartmentNumbersAtInsert(codes, lineDepartments, a.collCentre, a.bookingDate,
-                                             a.notices, conn);
+                                             a.notices, conn, read->numbers_.get());
     }
 
     // The test rows.

@@ -32,6 +32,7 @@ QString BookedTestLine(const QString& code, double rate, const QString& departme
                        double taxAmt);
 
 class LabTestUpdateReads;
+class NumbersAtInsertReads;
 
 // Everything one call of the save engine writes, by meaning.
 struct LabTestUpdateArgs {
@@ -106,7 +107,9 @@ QString LabTestUpdate(LabTestUpdateArgs& args, db::Connection* conn = nullptr);
 
 // What LabTestUpdate reads before it writes a booking's rows: the booked items'
 // members and names, the test rows the booking has, the stored upload flag of an
-// edit, the consumables it had issued and setting lbdno. None depends on what the
+// edit, the consumables it had issued and setting lbdno, and for a new booking
+// while department numbers are on, its tests' heads and its lines' department
+// draws (DepartmentNumbersAtInsert's reads). None depends on what the
 // call or its caller writes before them (the patient, the booking row's
 // reservation), so a caller that knows the lab number adds them to reads of its
 // own in the same transaction (the booking save sends them with its look at the
@@ -132,6 +135,7 @@ private:
     std::optional<accounts::ConsumablesIssue> consumables_;
     std::unique_ptr<Vouchers> vouchers_;
     accounts::PaymentRecordReads payment_;
+    std::unique_ptr<NumbersAtInsertReads> numbers_;
 };
 
 }  // namespace booking

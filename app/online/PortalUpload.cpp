@@ -118,7 +118,8 @@ const std::vector<int>& BookingRows::Table::of(const QString& key) const {
 }
 
 BookingRows::BookingRows(const QStringList& labnos, bool locked)
-    : readAt_(core::SharedConnection().changeMark()) {
+    // A locked reading needs no mark: what it read stays until the transaction ends.
+    : readAt_(locked ? std::nullopt : core::SharedConnection().changeMark()) {
     const QString labno = QStringLiteral("labno");
     bookings_ = readTable(QStringLiteral("labm"), labno, labnos, QString(), locked);
     tests_ =
@@ -203,32 +204,63 @@ QString BookingStatements(const QString& labno, QString* refusal) {
 
 namespace {
 
+// The marks of bookings whose rows are as they were sent.
+void markUploaded(db::Connection& conn, const QStringList& labnos) {
+    if (labnos.isEmpty()) return;
+    const db::Params values(labnos.begin(), labnos.end());
+    core::ExecuteSqlWith(QStringLiteral("update labm set isuploaded=1, ismodified=0 where "
+                                        "labno in (") +
+                             marks(labnos.size()) + QLatin1Char(')'),
+                         values, &conn, true);
+}
+
+// Raised to undo marks written while another connection committed a change.
+struct ChangedMeanwhile {};
+
+// Marks all the accepted bookings where the database tells that nothing changed since
+// their rows were read: the mark is looked at before the marks are written and
+// again after, when they hold the bookings' rows, so a change committed before the
+// second look moves it, and a save elsewhere that writes a booking's flags later
+// waits for this commit and leaves the booking to be sent again. False (nothing
+// written) where it cannot tell.
+bool markIfNothingChanged(db::Connection& conn, const BookingRows& sent,
+                          const QStringList& accepted) {
+    const std::optional<db::Connection::ChangeMark>& readAt = sent.readAt();
+    if (!readAt) return false;
+    try {
+        core::InTransaction(conn, [&] {
+            if (conn.changeMark() != readAt) throw ChangedMeanwhile{};
+            markUploaded(conn, accepted);
+            // This connection's own count has moved with the marks.
+            const std::optional<db::Connection::ChangeMark> after = conn.changeMark();
+            if (!after || after->others != readAt->others || after->layout != readAt->layout)
+                throw ChangedMeanwhile{};
+        });
+    } catch (const ChangedMeanwhile&) {
+        return false;
+    }
+    return true;
+}
+
 // Marks the accepted bookings of a group whose rows are as they were sent; the others
-// stay not uploaded, and one the portal holds now (it was new) becomes edited.
+// stay not uploaded, and one the portal holds now (it was new) becomes edited. The
+// rows are read again, locked, unless the database tells that none changed.
 void markAccepted(const BookingRows& sent, const QStringList& accepted) {
     if (accepted.isEmpty()) return;
     db::Connection& conn = core::SharedConnection();
+    if (markIfNothingChanged(conn, sent, accepted)) return;
     core::InTransaction(conn, [&] {
-        // Where the database tells that nothing changed since the group's rows were
-        // read, they need no second reading.
-        const bool unchanged = sent.readAt() && conn.changeMark() == sent.readAt();
-        std::optional<BookingRows> now;
-        if (!unchanged) now.emplace(accepted, true);
+        const BookingRows now(accepted, true);
         QStringList same;
         for (const QString& labno : accepted) {
-            if (unchanged || now->sameAs(sent, labno))
+            if (now.sameAs(sent, labno))
                 same << labno;
             else
                 core::ExecuteSqlWith(QStringLiteral("update labm set ismodified=1 where labno = ? "
                                                     "and (ismodified=0 or ismodified is null)"),
                                      {labno}, &conn, true);
         }
-        if (same.isEmpty()) return;
-        const db::Params values(same.begin(), same.end());
-        core::ExecuteSqlWith(QStringLiteral("update labm set isuploaded=1, ismodified=0 where "
-                                            "labno in (") +
-                                 marks(same.size()) + QLatin1Char(')'),
-                             values, &conn, true);
+        markUploaded(conn, same);
     });
 }
 

@@ -35,7 +35,8 @@ public:
     QString statements(const QString& labno, QString* refusal = nullptr) const;
     // Whether the booking's rows are the same here and in `other`, value for value.
     bool sameAs(const BookingRows& other, const QString& labno) const;
-    // The database's change mark taken before the rows were read, where it has one.
+    // The database's change mark taken before the rows were read (not locked), where
+    // it has one.
     const std::optional<db::Connection::ChangeMark>& readAt() const { return readAt_; }
 
     // The rows of one table, and which of them belong to each key.
@@ -57,10 +58,11 @@ private:
 QString BookingStatements(const QString& labno, QString* refusal = nullptr);
 
 // How many bookings a run reads at once: each group's rows are read just before its
-// posts (and read again when their marks are written, so a booking changed since is
-// sent again by the next run). Each marking is a commit of its own, so the marks of
-// a group are written when it is through, or sooner when its posts have taken
-// kMarkSeconds: a slow portal's accepted bookings are not left unmarked for long.
+// posts (and read again when their marks are written, unless the database tells that
+// nothing changed, so a booking changed since is sent again by the next run). Each
+// marking is a commit of its own, so the marks of a group are written when it is
+// through, or sooner when its posts have taken kMarkSeconds: a slow portal's
+// accepted bookings are not left unmarked for long.
 constexpr int kBookingGroup = 100;
 constexpr int kMarkSeconds = 2;
 

@@ -170,7 +170,8 @@ public:
 
     // What a caller read is still what the database holds as long as this mark stays
     // the same: it changes with every change of a row or a layout, by this
-    // connection or another. Only the local file can tell (nothing elsewhere).
+    // connection or another. The local file and MariaDB can tell (nothing
+    // elsewhere); on MariaDB every commit of another session moves it, a read's too.
     struct ChangeMark {
         std::int64_t others = 0;  // changes other connections committed
         std::int64_t own = 0;     // rows this connection changed

@@ -272,6 +272,46 @@ void OdbcBackend::rollback() {
             {});
 }
 
+// Every other session's commits are counted by the server just after they become
+// visible, a read-only one included, so a change committed after a reading began
+// always moves the sum, even that of a transaction that wrote before it. The rows
+// written, the tables altered and the XA commits (which a session other than the
+// one that prepared them makes without an engine commit counted) count too, for
+// tables of an engine without transactions and for a layout changed. This session's own counts are
+// taken out of the sum, read in the same statement: its reads and commits move nothing, and the
+// rows it changes are counted apart. Reading the status moves none of them.
+std::optional<std::pair<std::int64_t, std::int64_t>> OdbcBackend::changeCounters() {
+    if (dialect_ != Dialect::MySql || !countersReadable_) return std::nullopt;
+    static const QString names = QStringLiteral(
+        "'HANDLER_COMMIT', 'HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE', "
+        "'COM_ALTER_TABLE', 'COM_DROP_TABLE', 'COM_RENAME_TABLE', 'COM_TRUNCATE', "
+        "'COM_CREATE_INDEX', 'COM_DROP_INDEX', 'COM_XA_COMMIT'");
+    static const int count = int(names.count(QLatin1Char(',')) + 1);
+    static const QString sql =
+        QStringLiteral(
+            "select version() like '%MariaDB%' and g.n = %1 and s.n = %1, "
+            "cast(g.total - s.total as signed), cast(s.changed as signed) from "
+            "(select count(*) as n, sum(variable_value) as total from "
+            "information_schema.global_status where variable_name in (%2)) as g, "
+            "(select count(*) as n, sum(variable_value) as total, sum(case when variable_name "
+            "in ('HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE') then variable_value "
+            "else 0 end) as changed from information_schema.session_status where "
+            "variable_name in (%2)) as s")
+            .arg(count)
+            .arg(names);
+    try {
+        const Recordset rs = query(sql, {});
+        if (!rs.eof() && rs.cell(0, 0).toInteger() == 1)
+            return std::pair{rs.cell(0, 1).toInteger(), rs.cell(0, 2).toInteger()};
+    } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::ConnectionLost) throw;
+    }
+    // Another server, or one that keeps its counters from this user: the callers
+    // read again, as they must without a mark.
+    countersReadable_ = false;
+    return std::nullopt;
+}
+
 QString OdbcBackend::defaultDatabase() const {
     link_->requireConnected();
     SQLWCHAR name[512] = {};

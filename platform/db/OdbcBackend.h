@@ -29,6 +29,10 @@ public:
     std::vector<TableColumns> tableColumns() override;
     std::vector<IndexInfo> indexes(const QString& table) override;
     QString defaultDatabase() const override;
+    // On MariaDB, from the server's status counters: the engines' commits and the
+    // rows written or tables altered by every other session, and the rows this
+    // session changed. Nothing on other servers, or where the counters cannot be read.
+    std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() override;
 
 private:
     void setAutoCommit(bool on);
@@ -55,6 +59,7 @@ private:
     std::shared_ptr<OdbcLink> link_;
     Dialect dialect_;
     int level_ = 0;
+    bool countersReadable_ = true;  // false once the server could not give them
     struct Kept {
         QString sql;
         std::unique_ptr<OdbcStatement> statement;

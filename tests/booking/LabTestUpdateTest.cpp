@@ -133,6 +133,33 @@ TEST_P(Engine, DepartmentNumbersOfANewBookingAndOfATestAddedLater) {
     EXPECT_EQ(row("LB-0000002", "NUL"), "null");
 }
 
+// A profile's member written otherwise than its test's code (letter case, trailing
+// blanks) takes the department of that test's head, as the database matches the two
+// codes, and that department's number, in a new booking numbered as it is written.
+TEST_P(Engine, AMemberWrittenOtherwiseTakesItsTestsHeadDepartment) {
+    lab.setSetting("lbdno", "Y");
+    lab.conn->execute(
+        "insert into collcentresett (dcode, ccentre, stno) values ('HAEM', '', '001'), "
+        "('BIO', '', '001')");
+    const std::array<QStringList, 3> spellings{
+        {{"cbc", "GLU"}, {"CBC ", "glu"}, {"Cbc", "GLU  ", "esr"}}};
+    int booked = 0;
+    for (const QStringList& members : spellings) {
+        const QString profile = QString("PR%1").arg(++booked);
+        lab.addComposite(profile, "LINE", members);
+        auto a = booking({profile});
+        const QString labNo = update(a);
+        for (const QString& member : members) {
+            db::Recordset rs = lab.conn->query(
+                "select dcode, dno from labtest where labno = ? and tcode = ?", {labNo, member});
+            const bool haem = member.trimmed().toUpper() != "GLU";
+            EXPECT_EQ(core::ToStr(rs.value(0)).trimmed() + "/" + core::ToStr(rs.value(1)).trimmed(),
+                      QString(haem ? "HAEM/%1" : "BIO/%1").arg(booked, 3, 10, QChar('0')))
+                << member.toStdString();
+        }
+    }
+}
+
 TEST_P(Engine, AReSaveKeepsResultsReportFlagsNumbersAndVoucherCodes) {
     auto a = booking({"CBC", "LFT"});
     update(a);

@@ -164,14 +164,19 @@ TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
 
 // Whatever row of a booking another workstation changes after its rows were read, and
 // however slightly (a blank where there was nothing, one test fewer, a culture more),
-// the booking is not marked uploaded, and the next run sends what it holds now.
+// the booking is not marked uploaded, and the next run sends what it holds now; so
+// too where the change was written before the reading and committed after it.
 TEST_P(PortalUpload, AnyChangeToABookingsRowsDuringItsUploadSendsItAgain) {
     startPortal();
     struct Edit {
         const char* what;
         const char* sql;
+        bool writtenBefore = false;
     };
     const Edit edits[] = {
+        // First, so that no marks wait for its transaction.
+        {"a result written before the reading",
+         "update labtest set tval = 'Pending' where labno = ? and tcode = 'ESR'", true},
         {"a result", "update labtest set tval = 'Reactive' where labno = ? and tcode = 'CBC'"},
         {"a blank for nothing",
          "update labtest set remarks = '' where labno = ? and tcode = 'CBC' and remarks is null"},
@@ -187,17 +192,27 @@ TEST_P(PortalUpload, AnyChangeToABookingsRowsDuringItsUploadSendsItAgain) {
     QStringList labnos;
     for (size_t i = 0; i <= std::size(edits); ++i) labnos << book({"CBC", "ESR"});
     db::ConnectionPtr elsewhere = openElsewhere();
+    db::ConnectionPtr pending = openElsewhere();
+    pending->beginTransaction();
+    for (size_t i = 0; i < std::size(edits); ++i) {
+        if (!edits[i].writtenBefore) continue;
+        EXPECT_EQ(pending->execute(QLatin1String(edits[i].sql), {labnos[qsizetype(i)]}), 1);
+    }
     online::PortalClient client;
     client.serviceUrl = portalUrl();
     online::BookingRunTold told;
     told.after = [&](const QString& labno, bool accepted, const QString&) {
         const qsizetype i = labnos.indexOf(labno);
         if (!accepted || i >= qsizetype(std::size(edits))) return;
-        EXPECT_EQ(elsewhere->execute(QLatin1String(edits[i].sql), {labno}), 1) << edits[i].what;
+        if (edits[i].writtenBefore) {
+            pending->commit();
+        } else {
+            EXPECT_EQ(elsewhere->execute(QLatin1String(edits[i].sql), {labno}), 1) << edits[i].what;
+        }
     };
-    // A group for each booking: they share their patient, whose change would keep the
-    // bookings of its group read before it from their marks too.
-    online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 1);
+    // A group for each booking, in the order booked: they share their patient, whose
+    // change would keep the bookings of its group read before it from their marks too.
+    online::UploadBookings(client, labnos, true, told, 1);
     for (size_t i = 0; i < std::size(edits); ++i)
         EXPECT_EQ(flags(labnos[qsizetype(i)]), "0|1") << edits[i].what;
     EXPECT_EQ(flags(labnos.back()), "1|0") << "the booking left alone";

@@ -323,6 +323,46 @@ TEST_F(OdbcBackendTest, AStatementSentAgainIsCompiledOnceAndReadsWhatOthersWrote
     EXPECT_EQ(Value(11), rs.cell(1, 0));
 }
 
+// What a caller read still stands while the mark stays: it moves with a commit by
+// another session, of a transaction that wrote before the mark was taken too, with a
+// row of a table without transactions changed elsewhere, and with a row changed here;
+// this connection's reads and commits leave its own count. (Other sessions on the
+// shared server move the rest of it with their reads, so its staying is not asked.)
+TEST_F(OdbcBackendTest, TheChangeMarkMovesWithEveryCommitElsewhereAndEveryRowChangedHere) {
+    conn->execute(QStringLiteral("CREATE TABLE Marked (id int PRIMARY KEY, n int)"));
+    conn->execute(QStringLiteral("CREATE TABLE Plain (id int PRIMARY KEY, n int) ENGINE=MyISAM"));
+    conn->execute(QStringLiteral("INSERT INTO Marked VALUES (1, 1)"));
+    conn->execute(QStringLiteral("INSERT INTO Plain VALUES (1, 1)"));
+    const QString read = QStringLiteral("SELECT n FROM Marked WHERE id = ?");
+    const auto before = conn->changeMark();
+    ASSERT_TRUE(before);
+    conn->query(read, {1});
+    conn->beginTransaction();
+    conn->query(QStringLiteral("SELECT n FROM Marked WHERE id = 1 FOR UPDATE"));
+    conn->commit();
+    const auto afterReads = conn->changeMark();
+    ASSERT_TRUE(afterReads);
+    EXPECT_EQ(afterReads->own, before->own);
+
+    db::ConnectionPtr other = server.openAnother();
+    other->beginTransaction();
+    other->execute(QStringLiteral("UPDATE Marked SET n = 2 WHERE id = 1"));
+    const auto beforeCommit = conn->changeMark();
+    EXPECT_EQ(Value(1), conn->query(read, {1}).value(0));
+    other->commit();
+    const auto afterCommit = conn->changeMark();
+    EXPECT_NE(afterCommit, beforeCommit);
+
+    other->execute(QStringLiteral("UPDATE Plain SET n = 2 WHERE id = 1"));
+    const auto afterPlain = conn->changeMark();
+    EXPECT_NE(afterPlain, afterCommit);
+    ASSERT_TRUE(afterPlain);
+    conn->execute(QStringLiteral("UPDATE Marked SET n = 3 WHERE id = 1"));
+    const auto afterOwn = conn->changeMark();
+    ASSERT_TRUE(afterOwn);
+    EXPECT_NE(afterOwn->own, afterPlain->own);
+}
+
 TEST_F(OdbcBackendTest, AKeptReadShowsTheColumnsOfAChangedLayout) {
     conn->execute(QStringLiteral("CREATE TABLE Shape (id int PRIMARY KEY, code int)"));
     conn->execute(QStringLiteral("INSERT INTO Shape VALUES (1, 7)"));
