@@ -58,6 +58,17 @@ bool creditText(const QString& drcr) {
     return n == 1 && (drcr.at(0) == QLatin1Char('C') || drcr.at(0) == QLatin1Char('c'));
 }
 
+// A voucher row's part of the balance (a credit takes off) and of the paid amount.
+QString signedAmount() {
+    return core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
+                        QStringLiteral("accounts.amt"));
+}
+
+QString paidAmount() {
+    return core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
+                        QStringLiteral("0"));
+}
+
 QString balanceRows(const QString& labno) {
     return QStringLiteral(" from accounts where accounts.refno = ") + labno +
            QStringLiteral(" and ") + balanceVouchers() + QStringLiteral(")");
@@ -66,17 +77,12 @@ QString balanceRows(const QString& labno) {
 }  // namespace
 
 QString LabBalanceSql(const QString& labno) {
-    return QStringLiteral("(select sum(") +
-           core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
-                        QStringLiteral("accounts.amt")) +
-           QStringLiteral(")") + balanceRows(labno);
+    return QStringLiteral("(select sum(") + signedAmount() + QStringLiteral(")") +
+           balanceRows(labno);
 }
 
 QString LabPaidSql(const QString& labno) {
-    return QStringLiteral("(select sum(") +
-           core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
-                        QStringLiteral("0")) +
-           QStringLiteral(")") + balanceRows(labno);
+    return QStringLiteral("(select sum(") + paidAmount() + QStringLiteral(")") + balanceRows(labno);
 }
 
 QString LabKey(const QString& labNo) {
@@ -88,9 +94,6 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondit
     db::Params all = period.params();
     all.insert(all.end(), params.begin(), params.end());
     db::Connection& c = core::ConnOr(conn);
-    const QString credit =
-        core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
-                     QStringLiteral("accounts.amt"));
     // The smallest and largest lab numbers of the bookings bound their voucher rows,
     // which are then read along accounts(refno, tc) in one pass and summed here, as
     // the sub-selects sum them, instead of sought booking by booking. Rows of a
@@ -117,9 +120,8 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondit
         {bounds.value(0), bounds.value(1)});
     if (rs.recordCount() > cap) {
         rs = c.query(
-            QStringLiteral("select labm.labno, sum(") + credit + QStringLiteral("), sum(") +
-                core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
-                             QStringLiteral("0")) +
+            QStringLiteral("select labm.labno, sum(") + signedAmount() + QStringLiteral("), sum(") +
+                paidAmount() +
                 QStringLiteral(
                     ") from labm inner join accounts on accounts.refno = labm.labno where ") +
                 balanceVouchers() + period.condition(QStringLiteral("labm.tdate")) + labmCondition +

@@ -76,6 +76,13 @@ bool surelyDiffer(const Value& a, const Value& b) {
     return x && y && *x != *y;
 }
 
+// An order that is one plain column of the list ("name" or "[name]"), the name
+// captured.
+QRegularExpressionMatch plainColumn(const QString& order) {
+    static const QRegularExpression plain(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
+    return plain.match(order);
+}
+
 // The first `rows` rows of an ordered select from the `offset`-th on.
 QString firstRowsSql(const Connection& conn, const QString& sql, int rows, int offset = 0) {
     if (conn.isLocalFile() || conn.dialect() == Dialect::MySql)
@@ -100,7 +107,7 @@ public:
         QString column;  // the key, as "corv_list.[name]" in the database's quotes
         QString ties;    // ", corv_list.[code] DESC, ..." or empty
         bool desc = false;
-        QString range;  // " and corv_list.[name] >= 'a' and ..." or empty
+        QString range;  // "corv_list.[name] >= 'a' and ..." or empty
     };
     // `op` (">=", ">", "<", "<=") bounds the rows by `key` at the start; without
     // one the cursor reads the whole list.
@@ -199,7 +206,7 @@ private:
     QString condition() const {
         return (bound_ ? shape_.column + QLatin1Char(' ') + op_ + QStringLiteral(" ?")
                        : shape_.column + QStringLiteral(" is not null")) +
-               shape_.range;
+               (shape_.range.isEmpty() ? QString() : QStringLiteral(" and ") + shape_.range);
     }
     Params params() const { return bound_ ? Params{*bound_} : Params{}; }
     void take(const Recordset& rs) {
@@ -368,8 +375,7 @@ ListQuery::ListQuery(Connection& conn, const QString& select, const QString& ord
         addSegment(std::move(top), 0, true, true);
     }
     // Keyed reads need the order to be one plain column of the list, named once.
-    static const QRegularExpression plain(QStringLiteral("^\\[?([A-Za-z_][A-Za-z0-9_]*)\\]?$"));
-    const auto m = plain.match(order_);
+    const auto m = plainColumn(order_);
     std::optional<Recordset> firstRows;
     if (!conn_.isLocalFile()) {
         // A server may give rows of equal order in any order, a page at a time:
@@ -457,9 +463,9 @@ int ListQuery::count() {
     const Value low = rs.cell(0, 1), high = rs.cell(0, 2);
     if (low.isText() && high.isText() && !low.toText().contains(QChar(0)) &&
         !high.toText().contains(QChar(0))) {
-        range_ = QStringLiteral(" and ") + column + QStringLiteral(" >= ") +
-                 conn_.quote(low.toText()) + QStringLiteral(" and ") + column +
-                 QStringLiteral(" <= ") + conn_.quote(high.toText());
+        range_ = column + QStringLiteral(" >= ") + conn_.quote(low.toText()) +
+                 QStringLiteral(" and ") + column + QStringLiteral(" <= ") +
+                 conn_.quote(high.toText());
         for (Segment& seg : segments_)
             if (auto* keys = dynamic_cast<KeysetCursor*>(seg.cursor.impl_.get()))
                 keys->narrow(range_);
@@ -468,12 +474,11 @@ int ListQuery::count() {
 }
 
 QString ListQuery::narrowedSelect(const QString& order) {
-    static const QRegularExpression plain(QStringLiteral("^\\[?[A-Za-z_][A-Za-z0-9_]*\\]?$"));
-    if (range_.isEmpty() || !plain.match(order.trimmed()).hasMatch()) return select_;
+    if (range_.isEmpty() || !plainColumn(order.trimmed()).hasMatch()) return select_;
     // Rows without a key lie outside the span and are kept.
     return QStringLiteral("select * from (") + select_ + QStringLiteral(") corv_list where ") +
-           QStringLiteral("corv_list.") + keyColumn() + QStringLiteral(" is null or (") +
-           range_.mid(5) + QLatin1Char(')');
+           QStringLiteral("corv_list.") + keyColumn() + QStringLiteral(" is null or (") + range_ +
+           QLatin1Char(')');
 }
 
 // A server's list in the order of a text column of its own: its reads of keys can
