@@ -489,18 +489,22 @@ TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMad
     EXPECT_TRUE(waits.captions.isEmpty());
 }
 
-// The test rows' date index of earlier versions is replaced by the one that also
-// holds their codes, rather than kept beside it for every insert to write.
+// The test rows' date indexes of earlier versions are replaced by the one that also
+// holds their codes, bookings and rates, rather than kept beside it for every
+// insert to write.
 TEST_P(ListIndexesTest, AnOlderDatabasesNarrowerDateIndexMakesWayForTheWiderOne) {
     testsupport::ScriptedPrompter prompter;
     core::EnsureSchema();
-    conn().execute(local() ? "drop index labtest_tdate_tcode"
-                           : "drop index labtest_tdate_tcode on labtest");
+    conn().execute(local() ? "drop index labtest_tdate_tcode_labno_bcode_rate"
+                           : "drop index labtest_tdate_tcode_labno_bcode_rate on labtest");
     conn().execute("create index labtest_tdate on labtest (tdate)");
+    conn().execute("create index labtest_tdate_tcode on labtest (tdate, tcode)");
     core::EnsureSchema();
     const QMap<QString, QStringList> have = indexes("labtest");
-    EXPECT_EQ(have.value("LABTEST_TDATE_TCODE"), (QStringList{"TDATE", "TCODE"}));
+    EXPECT_EQ(have.value("LABTEST_TDATE_TCODE_LABNO_BCODE_RATE"),
+              (QStringList{"TDATE", "TCODE", "LABNO", "BCODE", "RATE"}));
     EXPECT_FALSE(have.contains("LABTEST_TDATE"));
+    EXPECT_FALSE(have.contains("LABTEST_TDATE_TCODE"));
 }
 
 TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {

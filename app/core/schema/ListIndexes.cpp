@@ -104,7 +104,8 @@ struct Superseded {
     const char* by;
 };
 constexpr Superseded kSuperseded[] = {
-    {"labtest", "labtest_tdate", "labtest_tdate_tcode"},
+    {"labtest", "labtest_tdate", "labtest_tdate_tcode_labno_bcode_rate"},
+    {"labtest", "labtest_tdate_tcode", "labtest_tdate_tcode_labno_bcode_rate"},
 };
 
 QString dropIndexStatement(const QString& table, const QString& name) {
@@ -157,7 +158,6 @@ const std::vector<ListIndex>& ListIndexes() {
             {"labm", "refcon", "tdate"},
             {"labtest", "LABNO", "tcode"},
             {"labtest", "TCODE", ""},
-            {"labtest", "tdate", "tcode"},
             {"PanelRate", "PANEL", "TCODE"},
             {"Conscut", "CONS", "DCODE"},
             {"Testcut", "ccode", "tcode"},
@@ -215,6 +215,15 @@ const std::vector<ListIndex>& ListIndexes() {
             if (r[3] && *r[3]) i.columns << QLatin1String(r[3]);
             out.push_back(i);
         }
+        // The test rows of a period with their bookings, codes and rates (the
+        // patient test report's fill): read from the index alone, where each row
+        // looked up from a date index costs a server a search of the table's own
+        // key. Wider than a date index alone, it is still one index for a booking
+        // save to write.
+        out.push_back({QStringLiteral("labtest"),
+                       {QStringLiteral("tdate"), QStringLiteral("tcode"), QStringLiteral("labno"),
+                        QStringLiteral("bcode"), QStringLiteral("rate")},
+                       {}});
         out.push_back({QStringLiteral("labtest"),
                        {QStringLiteral("dcode"), QStringLiteral("dno")},
                        QStringLiteral("dno > ''")});
