@@ -466,6 +466,15 @@ std::string valueKey(sqlite3_value* v, int type) {
               : std::string());
 }
 
+// Whether a value is the one valueKey made `key` of, told without making its key.
+bool isKeyOf(const std::string& key, sqlite3_value* v, int type) {
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return key == valueKey(v, type);
+    if (key.empty() || key[0] != 't') return false;
+    const unsigned char* t = sqlite3_value_text(v);
+    const size_t n = t ? size_t(sqlite3_value_bytes(v)) : 0;
+    return key.size() == n + 1 && (n == 0 || std::memcmp(key.data() + 1, t, n) == 0);
+}
+
 FN(fnFormat) {
     UNUSED_ARGC;
     const int type = sqlite3_value_type(argv[0]);
@@ -480,12 +489,13 @@ FN(fnFormat) {
     static thread_local Last last;
     const bool keyed = type != SQLITE_BLOB && patternType == SQLITE_TEXT;
     if (!keyed) return resultText(ctx, formatted(argv[0], argv[1]));
-    std::string value = valueKey(argv[0], type), pattern = valueKey(argv[1], patternType);
-    if (!last.set || value != last.value || pattern != last.pattern) {
+    // Row after row of one date: the value compared with the kept one in place.
+    if (!last.set || !isKeyOf(last.value, argv[0], type) ||
+        !isKeyOf(last.pattern, argv[1], patternType)) {
         const QByteArray b = formatted(argv[0], argv[1]).toUtf8();
         last.result.assign(b.constData(), size_t(b.size()));
-        last.value = std::move(value);
-        last.pattern = std::move(pattern);
+        last.value = valueKey(argv[0], type);
+        last.pattern = valueKey(argv[1], patternType);
         last.set = true;
     }
     sqlite3_result_text(ctx, last.result.data(), int(last.result.size()), SQLITE_TRANSIENT);
