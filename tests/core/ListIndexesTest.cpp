@@ -489,22 +489,30 @@ TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMad
     EXPECT_TRUE(waits.captions.isEmpty());
 }
 
-// The test rows' date indexes of earlier versions are replaced by the one that also
-// holds their codes, bookings and rates, rather than kept beside it for every
-// insert to write.
+// The test rows' and receipts' date indexes of earlier versions are replaced by the
+// wider ones that also hold what the reports read of them, rather than kept beside
+// them for every insert to write.
 TEST_P(ListIndexesTest, AnOlderDatabasesNarrowerDateIndexMakesWayForTheWiderOne) {
     testsupport::ScriptedPrompter prompter;
     core::EnsureSchema();
-    conn().execute(local() ? "drop index labtest_tdate_tcode_labno_bcode_rate"
-                           : "drop index labtest_tdate_tcode_labno_bcode_rate on labtest");
+    for (const char* wide : {"labtest_tdate_tcode_labno_bcode_rate on labtest",
+                             "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode on payment"}) {
+        const QString drop = QString::fromLatin1(wide);
+        conn().execute("drop index " + (local() ? drop.section(' ', 0, 0) : drop));
+    }
     conn().execute("create index labtest_tdate on labtest (tdate)");
     conn().execute("create index labtest_tdate_tcode on labtest (tdate, tcode)");
+    conn().execute("create index PAYMENT_Bdate on payment (Bdate)");
     core::EnsureSchema();
     const QMap<QString, QStringList> have = indexes("labtest");
     EXPECT_EQ(have.value("LABTEST_TDATE_TCODE_LABNO_BCODE_RATE"),
               (QStringList{"TDATE", "TCODE", "LABNO", "BCODE", "RATE"}));
     EXPECT_FALSE(have.contains("LABTEST_TDATE"));
     EXPECT_FALSE(have.contains("LABTEST_TDATE_TCODE"));
+    const QMap<QString, QStringList> receipts = indexes("payment");
+    EXPECT_EQ(receipts.value("PAYMENT_BDATE_RECTNO_LABNO_AMT_PAYMODE_USERNAME_PCODE"),
+              (QStringList{"BDATE", "RECTNO", "LABNO", "AMT", "PAYMODE", "USERNAME", "PCODE"}));
+    EXPECT_FALSE(receipts.contains("PAYMENT_BDATE"));
 }
 
 TEST_P(ListIndexesTest, AnIndexOverTheSameFirstColumnsIsNotMadeTwice) {

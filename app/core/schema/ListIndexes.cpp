@@ -106,6 +106,7 @@ struct Superseded {
 constexpr Superseded kSuperseded[] = {
     {"labtest", "labtest_tdate", "labtest_tdate_tcode_labno_bcode_rate"},
     {"labtest", "labtest_tdate_tcode", "labtest_tdate_tcode_labno_bcode_rate"},
+    {"PAYMENT", "PAYMENT_Bdate", "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode"},
 };
 
 QString dropIndexStatement(const QString& table, const QString& name) {
@@ -177,7 +178,6 @@ const std::vector<ListIndex>& ListIndexes() {
             {"accounts", "tc", "vcode"},
             {"accounts", "tc", "vdate"},
             {"PAYMENT", "labno", "sno"},
-            {"PAYMENT", "Bdate", ""},
             {"LABITEMTEST", "tcode", ""},
             // The online report document reads the cultures of its bookings and
             // the culture tests of their tests.
@@ -223,6 +223,14 @@ const std::vector<ListIndex>& ListIndexes() {
         out.push_back({QStringLiteral("labtest"),
                        {QStringLiteral("tdate"), QStringLiteral("tcode"), QStringLiteral("labno"),
                         QStringLiteral("bcode"), QStringLiteral("rate")},
+                       {}});
+        // The receipts of a period (the collection report) in the order of their
+        // date and number, with what the report prints of them, from the index
+        // alone.
+        out.push_back({QStringLiteral("PAYMENT"),
+                       {QStringLiteral("Bdate"), QStringLiteral("rectno"), QStringLiteral("labno"),
+                        QStringLiteral("amt"), QStringLiteral("paymode"),
+                        QStringLiteral("username"), QStringLiteral("pcode")},
                        {}});
         out.push_back({QStringLiteral("labtest"),
                        {QStringLiteral("dcode"), QStringLiteral("dno")},
