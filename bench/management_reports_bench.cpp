@@ -32,33 +32,41 @@
 //               selects of those bookings and their vouchers.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 //
-// Measured (shared machine at a load of 5 to 9, up to four of these runs at once,
-// three runs, medians of five interleaved repetitions; ratios at 10,000 / 300,000,
-// then the growth):
-// - patienttests, MariaDB: 0.94 / 1.00 (1.58), 1.01 / 0.92 (1.54), 1.05 / 0.81
-//   (1.54); local: 1.16 / 0.83, 0.84 / 1.05, 1.24 / 1.06. The report's time at
-//   10,000 is 94-104 ms (122-136 before its rows were walked in place and its
-//   patients read by their key) and at 300,000 148-160 ms, about the bare select's;
-//   the growth is the bare select's own (1.47-2.00 in the same runs): the test rows
-//   of the period come from labtest(tdate, tcode) at 300,000, a table read at 10,000.
-// - collectiondept, MariaDB: 1.31 / 0.64, 1.39 / 0.61, 1.42 / 0.49 (2.77-2.89 at
-//   10,000 while each receipt's test rows were joined to the library in the exists).
-// - balance, MariaDB: 1.00 / 0.71, 0.78 / 0.71, 0.92 / 0.66 (1.77-2.30 at 10,000
-//   while the server merged the inner select and worked each balance out twice).
-// - collection, MariaDB: 1.51 / 1.38, 1.85 / 1.52, 2.06 / 1.54; local: 1.62 / 2.30,
-//   2.32 / 1.67, 1.29 / 2.44. On a server the names come by the patient table's key
-//   after the receipts; on the local file the join, the date text and the order by
-//   of every row are what the bare select does not do.
-// - panel, MariaDB: 1.73 / 0.67, 1.85 / 0.64, 1.69 / 0.61; local: 1.70 / 1.03,
-//   1.24 / 1.49, 1.50 / 0.92. The period's lowest and highest lab numbers (and the
+// Measured (shared machine at a load of 4 to 6, three of these runs at once,
+// medians of five interleaved repetitions; per run the ratios at 10,000 / 300,000,
+// then the growth; "before" is the same tree before the receipts' and the test
+// rows' date indexes held what the reports read of them):
+// - patienttests, MariaDB: 1.07 / 0.51 (0.90), 0.92 / 0.50 (1.05), 1.01 / 0.54
+//   (0.97); before 0.90 / 0.75 (1.66), 0.85 / 0.83 (1.45), 0.98 / 0.94 (1.64), when
+//   each test row of the period was looked up from labtest(tdate, tcode) in the
+//   table (the server: 43-80 ms for the test rows at 300,000, 8-12 ms from the
+//   wider index alone). Local: 0.88 / 0.86, 0.79 / 0.92, 0.88 / 0.94.
+// - collection, MariaDB: 1.78 / 1.88 (1.19), 1.63 / 1.66 (0.88), 1.64 / 1.83
+//   (1.04); before 1.37 / 1.60 (1.74), 1.86 / 1.57 (1.58), 1.84 / 1.23 (1.31), when
+//   the receipts were looked up from PAYMENT(Bdate) and sorted by the server (the
+//   bare select read from the wider index too: 14-15 ms at 300,000, 36 before).
+//   Local: 1.68 / 1.79, 1.92 / 1.98, 2.06 / 1.66; before 1.92 / 1.61, 1.92 / 2.11,
+//   1.75 / 1.93: the patient names joined by the patient table's key (a search of
+//   its index and of the table for each receipt) are what the bare select does not
+//   do; read apart by the patients' codes they cost more here (2.26-2.69).
+//   collectiondept, MariaDB: 1.14 / 0.98, 1.35 / 0.95, 1.15 / 1.04; local: 1.01 /
+//   1.01, 1.19 / 1.02, 1.02 / 1.24.
+// - panel, MariaDB: 1.87 / 0.65, 1.72 / 0.66, 2.25 / 0.66; before 1.99 / 0.79,
+//   2.08 / 0.62, 1.36 / 0.69. The period's lowest and highest lab numbers (and the
 //   columns' collations) are read first, every entry of the period in the date
 //   index, a third of the bare select's time at 10,000, where the whole table is
-//   read either way.
-// - revenue, MariaDB: 1.74 / 1.27, 1.62 / 1.10, 1.50 / 1.14; local: 1.58 / 1.50,
-//   1.12 / 1.38, 1.79 / 1.64. deptrevenue, MariaDB: 1.57 / 1.07, 1.70 / 1.08,
-//   1.54 / 1.26; local: 1.63 / 1.63, 1.33 / 1.27, 1.07 / 1.65.
-// - exports of 100,000 rows, local / MariaDB: text 1.44-2.01 / 1.41-1.66, HTML
-//   1.41-1.76 / 1.42-1.83, PDF 1.55-1.99 / 1.50-1.65.
+//   read either way. Local: 1.25 / 1.09, 1.30 / 1.35, 1.13 / 1.25.
+// - revenue, MariaDB: 1.24 / 1.37 (1.60), 1.52 / 1.20 (1.16), 1.26 / 1.17 (1.32);
+//   local: 1.76 / 1.61, 1.33 / 1.82, 1.17 / 1.50 (before 1.43 / 2.24, 1.68 / 1.56,
+//   1.39 / 1.58). deptrevenue, MariaDB: 1.56 / 1.22, 1.75 / 1.29, 1.53 / 1.03;
+//   local: 1.11 / 1.38, 1.16 / 1.40, 1.31 / 1.53.
+// - consultants, MariaDB: 1.02 / 0.94, 1.04 / 1.06, 1.10 / 0.93; local: 1.43 /
+//   1.36, 1.22 / 1.29, 1.56 / 1.30. pro, MariaDB: 1.09 / 1.13, 0.86 / 0.84, 0.98 /
+//   1.00; local: 1.07 / 1.29, 1.50 / 1.31, 1.30 / 1.32. balance, MariaDB: 1.02 /
+//   0.66, 0.67 / 0.64, 0.98 / 0.65; local: 0.81 / 0.80, 0.54 / 0.82, 0.72 / 0.81.
+//   Their growths 0.91-1.39; balancedetail's 0.88-1.26.
+// - exports of 100,000 rows, local / MariaDB: text 1.47-1.74 / 1.38-1.47, HTML
+//   1.58-1.97 / 1.40-1.50, PDF 1.50-2.04 / 1.40-1.60.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
