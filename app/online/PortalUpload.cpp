@@ -165,24 +165,26 @@ QString BookingRows::statements(const QString& labno, QString* refusal) const {
     const std::vector<int>& payments = payments_.of(key);
     QString out;
     if (m == 0) {
-        out += bookings_.rows.inserts(QStringLiteral("labm"), booking);
-        out += tests_.rows.inserts(QStringLiteral("labtest"), tests);
-        out += cultures_.rows.inserts(QStringLiteral("labtestcult"), cultures);
-        out += payments_.rows.inserts(QStringLiteral("Payment"), payments);
+        bookings_.rows.appendInserts(out, QStringLiteral("labm"), booking);
+        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
+        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures);
+        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments);
         const QString& pcode = patientOf(labno);
         if (!pcode.isEmpty())
-            out += patients_.rows.inserts(QStringLiteral("Patient"), patients_.of(keyOf(pcode)));
+            patients_.rows.appendInserts(out, QStringLiteral("Patient"),
+                                         patients_.of(keyOf(pcode)));
     } else if (m == 1) {
         const QString labnoColumn = QStringLiteral("labno");
-        out += bookings_.rows.update(QStringLiteral("labm"), labnoColumn, labno, booking.front());
+        bookings_.rows.appendUpdate(out, QStringLiteral("labm"), labnoColumn, labno,
+                                    booking.front());
         // Always: rows deleted here must go from the portal too.
         const db::Recordset none;
         out += buildDeleteQuery(none, QStringLiteral("labtest"), labnoColumn, labno, true);
         out += buildDeleteQuery(none, QStringLiteral("labtestcult"), labnoColumn, labno, true);
         out += buildDeleteQuery(none, QStringLiteral("Payment"), labnoColumn, labno, true);
-        out += tests_.rows.inserts(QStringLiteral("labtest"), tests);
-        out += cultures_.rows.inserts(QStringLiteral("labtestcult"), cultures);
-        out += payments_.rows.inserts(QStringLiteral("Payment"), payments);
+        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
+        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures);
+        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments);
     } else if (refusal) {
         *refusal = QStringLiteral("The booking's edit mark is %1, neither 0 nor 1; it is not sent.")
                        .arg(core::ToStr(mark));
