@@ -62,7 +62,8 @@ public:
 
 private:
     char16_t* room(qsizetype n) {
-        if (size_ + n > out_.size()) out_.resize(std::max(size_ + n, 2 * out_.size() + 256));
+        if (size_ + n > out_.size())
+            out_.resize(std::max({size_ + n, 2 * out_.size() + 256, out_.capacity()}));
         char16_t* at = reinterpret_cast<char16_t*>(out_.data()) + size_;
         size_ += n;
         return at;
@@ -481,8 +482,9 @@ void appendInserts(QString& text, const db::Recordset& rs, const std::vector<Col
                    const QString& table, const std::vector<int>& rows) {
     if (rows.empty()) return;
     // A row's values, then the names of its columns that have one: the same as the
-    // row before's, mostly, and then not written again.
-    QString valueText, nameText;
+    // row before's, mostly, and then not written again. Their room is kept for the
+    // next rows and the next tables.
+    thread_local QString valueText, nameText;
     std::vector<char> named, hasValue(columns.size());
     bool first = true;
     Sink values(valueText), names(nameText), out(text);

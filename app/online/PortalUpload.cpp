@@ -162,6 +162,8 @@ QString BookingRows::statements(const QString& labno, QString* refusal) const {
     const std::vector<int>& cultures = cultures_.of(key);
     const std::vector<int>& payments = payments_.of(key);
     QString out;
+    // Room for the statements of a booking with a few tests.
+    out.reserve(8192);
     if (m == 0) {
         bookings_.rows.appendInserts(out, QStringLiteral("labm"), booking);
         tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
