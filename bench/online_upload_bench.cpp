@@ -67,7 +67,8 @@
 //             5,000 test rows, the marks 1.8, labm 1.0, cultures 0.9, payments 0.8,
 //             patients 0.5, each status reading 0.5). Ratios, before / after, three
 //             runs each at load 3-5: private MariaDB 2.36/2.12/2.25 /
-//             2.36/2.05/2.38 (local beside it 1.84/1.67/1.71 / 1.82/1.63/1.56);
+//             2.36/2.05/2.38 and 2.09/1.91/1.99 (local beside it 1.84/1.67/1.71 /
+//             1.82/1.63/1.56 and 1.55/1.69/1.53);
 //             shared MariaDB 3.30/3.91/3.79 / 2.43/2.77/2.78, as busy as its other
 //             sessions are, which decide whether the second reading runs (local
 //             beside it 1.74/1.96/1.89 / 1.73/1.65/1.42). On MariaDB what is left is the
