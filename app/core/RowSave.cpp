@@ -99,6 +99,21 @@ QString cutToColumn(const updateData& e) {
     return cutText(ToStr(e.colval, QString()), e.Maxlength);
 }
 
+// A text between quotes, its quotes doubled, appended where the statement is
+// being written: a row's values are most of the statement's length.
+void appendQuoted(QString& out, const QString& text) {
+    base::refuseNul(text);
+    out += QLatin1Char('\'');
+    const QStringView all(text);
+    qsizetype from = 0;
+    for (qsizetype at; (at = all.indexOf(QLatin1Char('\''), from)) >= 0; from = at + 1) {
+        out += all.sliced(from, at + 1 - from);
+        out += QLatin1Char('\'');
+    }
+    out += all.sliced(from);
+    out += QLatin1Char('\'');
+}
+
 QString valueText(const updateData& e) {
     if (IsNumericType(e.datatype)) return base::numberText(ToDbl(e.colval));
     if (IsDateType(e.datatype)) return dateText(ToDate(e.colval).wholeSeconds());
@@ -115,7 +130,18 @@ QString valueText(const updateData& e) {
             b = ToStr(v).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         return b ? (IsAccess() ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
     }
-    return QLatin1Char('\'') + EscapeQuotes(cutToColumn(e)) + QLatin1Char('\'');
+    QString quoted;
+    appendQuoted(quoted, cutToColumn(e));
+    return quoted;
+}
+
+// The value written where the statement is being written: a text without a copy
+// of its own.
+void appendValueText(QString& out, const updateData& e) {
+    if (IsNumericType(e.datatype) || IsDateType(e.datatype) || e.datatype == db::ado::Boolean)
+        out += valueText(e);
+    else
+        appendQuoted(out, cutToColumn(e));
 }
 
 // The value as it is bound on the local file: stored exactly as its literal form
@@ -434,10 +460,14 @@ struct SaveShape {
 
 // The values of the entries as SaveRecord writes them into its statement.
 QString valuesText(const SizedEntries& s) {
-    QStringList values;
-    values.reserve(qsizetype(s.entries.size()));
-    for (const auto& e : s.entries) values << valueText(*e);
-    return QStringLiteral("( ") + values.join(QLatin1Char(',')) + QStringLiteral(" )");
+    QString out = QStringLiteral("( ");
+    out.reserve(16 * qsizetype(s.entries.size()) + 4);
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        appendValueText(out, *s.entries[i]);
+    }
+    out += QStringLiteral(" )");
+    return out;
 }
 
 [[noreturn]] void raiseFailureOf(const base::Error& e, const QString& table, ColumnValues& cols,
