@@ -17,6 +17,28 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a statement run once on a server taking the handle the last one
+// left (the driver built and freed a handle's state for each, 2.6% of the
+// process's CPU a save) and a server's insert of rows of one shape keeping its
+// head, each row's values written after it in place (the values' texts had been
+// 7.9% of the CPU, copied twice and joined); the two builds taking turns, each
+// run the medians of 5 runs of 100 saves, load 4-6. After, local file 10,000 /
+// 300,000 / 1,000,000: 1.87 / 1.78 / 1.52, 1.79 / 1.37 / 1.72, 1.47 / 1.50 /
+// 1.63; with department numbers 1.46 / 1.48 / 1.80, 1.68 / 1.83 / 2.29, 1.90 /
+// 1.93 / 1.76; MariaDB, 300,000, the shared server: 2.22, 1.85, 1.94, with
+// department numbers 1.79, 2.03, 1.67; a server of its own (started as the test
+// server is): 2.17, 1.81, 2.02, with department numbers 2.36, 2.07, 2.02. Before:
+// local file 1.82 / 1.63 / 1.97, 1.56 / 2.21 / 1.76, 1.56 / 2.02 / 1.74; with
+// department numbers 2.52 / 1.66 / 1.91, 1.88 / 1.66 / 1.64, 1.90 / 1.81 / 1.49;
+// shared server 2.09, 1.62, 1.59, with department numbers 1.86, 2.12, 1.62; own
+// server 1.69, 2.03, 2.13, with department numbers 2.32, 2.09, 2.03. The change
+// is below what the runs tell apart. On a server of its own the save's server
+// time is 2.9 ms beside 1.0 ms for the bare inserts' (the engine's first reads in
+// one statement 0.8-0.9 ms of it, half of that the optimizer's statistics, where
+// the keyed rows are read; the read-back before the commit 0.3 ms); the process's
+// CPU is 1.0-1.4 ms beside 0.5-0.7 ms, of which the kernel's sends, wakes and
+// polls take a third and the driver a fifth (the names of a result's columns
+// converted for each run among it).
 // Measured with a booking's test heads read in one statement of all its codes
 // (where its rows tell the codes apart) and, for a new booking with department
 // numbers, sent with the engine's first reads: on MariaDB the save with department
