@@ -114,10 +114,13 @@ void appendQuoted(QString& out, const QString& text) {
     out += QLatin1Char('\'');
 }
 
-QString valueText(const updateData& e) {
-    if (IsNumericType(e.datatype)) return base::numberText(ToDbl(e.colval));
-    if (IsDateType(e.datatype)) return dateText(ToDate(e.colval).wholeSeconds());
-    if (e.datatype == db::ado::Boolean && (IsMySql() || IsAccess())) {
+// The value written where the statement is being written, its kind told once.
+void appendValueText(QString& out, const updateData& e) {
+    if (IsNumericType(e.datatype)) {
+        out += base::numberText(ToDbl(e.colval));
+    } else if (IsDateType(e.datatype)) {
+        out += dateText(ToDate(e.colval).wholeSeconds());
+    } else if (e.datatype == db::ado::Boolean && (IsMySql() || IsAccess())) {
         // A Boolean column of these databases holds numbers; True is stored as the
         // number the database itself uses for it.
         const base::Value& v = e.colval;
@@ -128,20 +131,16 @@ QString valueText(const updateData& e) {
             b = ToDbl(v) != 0;
         else
             b = ToStr(v).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        return b ? (IsAccess() ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
+        out += b ? (IsAccess() ? QLatin1String("-1") : QLatin1String("1")) : QLatin1String("0");
+    } else {
+        appendQuoted(out, cutToColumn(e));
     }
-    QString quoted;
-    appendQuoted(quoted, cutToColumn(e));
-    return quoted;
 }
 
-// The value written where the statement is being written: a text without a copy
-// of its own.
-void appendValueText(QString& out, const updateData& e) {
-    if (IsNumericType(e.datatype) || IsDateType(e.datatype) || e.datatype == db::ado::Boolean)
-        out += valueText(e);
-    else
-        appendQuoted(out, cutToColumn(e));
+QString valueText(const updateData& e) {
+    QString text;
+    appendValueText(text, e);
+    return text;
 }
 
 // The value as it is bound on the local file: stored exactly as its literal form
