@@ -55,7 +55,25 @@
 //             5,000 test rows and sorts the 1,000 of the group (3.5 ms of server
 //             time; 1.6-2.3 ms by the labno index, which it takes once the table
 //             holds some history), and in this process the driver's fetch, row by
-//             row, is most of the rest.
+//             row, is most of the rest. Then the statements written straight into
+//             the booking's one text (no append for each piece of a row, the column
+//             names and a date written once for a run of rows that share them) and
+//             a group's rows read at the mark the last marks left (two status
+//             readings a group in place of three). Measured in the process for the
+//             day's 500 bookings (local / private MariaDB): the statements from
+//             9.8-12.5 / 10.5-11.3 ms to 5.7-7.3 / 5.8-6.5 ms; the first reading,
+//             unchanged, 10.5-13.9 / 57-67 ms (22-28 ms of MariaDB's in this
+//             process; the server's per group: labtest 4.0 ms scanning the day's
+//             5,000 test rows, the marks 1.8, labm 1.0, cultures 0.9, payments 0.8,
+//             patients 0.5, each status reading 0.5). Ratios, before / after, three
+//             runs each at load 3-5: private MariaDB 2.36/2.12/2.25 /
+//             2.36/2.05/2.38 and 2.09/1.91/1.99 (local beside it 1.84/1.67/1.71 /
+//             1.82/1.63/1.56 and 1.55/1.69/1.53);
+//             shared MariaDB 3.30/3.91/3.79 / 2.43/2.77/2.78, as busy as its other
+//             sessions are, which decide whether the second reading runs (local
+//             beside it 1.74/1.96/1.89 / 1.73/1.65/1.42). On MariaDB what is left is the
+//             server's producing of the rows and of the marks, about 40 ms of the
+//             run beside bare posts of about 50.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

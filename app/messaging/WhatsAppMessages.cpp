@@ -94,9 +94,10 @@ QString getHTMLDataforString(const QString& value) {
 
 QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
                      const std::vector<SoapChild>& children) {
-    QString text;
+    // The writer puts no encoding into the declaration of a text, so the declaration is
+    // written here and the writer goes on after it.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     QXmlStreamWriter xml(&text);
-    xml.writeStartDocument(QStringLiteral("1.0"));
     xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
                        QStringLiteral("xsi"));
     xml.writeNamespace(QStringLiteral("http://www.w3.org/2001/XMLSchema"), QStringLiteral("xsd"));
@@ -114,9 +115,6 @@ QString SoapEnvelope(const QString& serviceNamespace, const QString& operation,
         xml.writeEndElement();
     }
     xml.writeEndDocument();
-    // QXmlStreamWriter writes no encoding into the declaration of a text.
-    text.replace(QLatin1String("<?xml version=\"1.0\"?>"),
-                 QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
     return text;
 }
 

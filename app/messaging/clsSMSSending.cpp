@@ -43,9 +43,10 @@ QString clsSMSSending::getPATH() {
 }
 
 QString SendSmsRequest(const QString& serviceNamespace, const PrintedResultsSms& sms) {
-    QString text;
+    // The writer puts no encoding into the declaration of a text, so the declaration is
+    // written here and the writer goes on after it.
+    QString text = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
     QXmlStreamWriter xml(&text);
-    xml.writeStartDocument(QStringLiteral("1.0"));
     const QString soap = QStringLiteral("http://schemas.xmlsoap.org/soap/envelope/");
     xml.writeNamespace(soap, QStringLiteral("soap"));
     xml.writeStartElement(soap, QStringLiteral("Envelope"));
@@ -59,8 +60,6 @@ QString SendSmsRequest(const QString& serviceNamespace, const PrintedResultsSms&
     // Escaped by the writer: the service receives each value as it stands.
     for (const auto& [name, value] : values) xml.writeTextElement(QLatin1String(name), *value);
     xml.writeEndDocument();
-    text.replace(QLatin1String("<?xml version=\"1.0\"?>"),
-                 QLatin1String("<?xml version=\"1.0\" encoding=\"utf-8\"?>"));
     return text;
 }
 

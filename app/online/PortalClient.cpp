@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 
 #include "app/core/Conversions.h"
@@ -34,14 +35,59 @@ QString between(const QString& text, qsizetype from, const QString& closing) {
 
 namespace {
 
+// Statement text written straight into its string, which grows ahead of what is
+// written and is cut to it when the writing ends: the many short pieces of a row
+// (quotes, commas, names, values) cost a store each rather than an append each.
+class Sink {
+public:
+    explicit Sink(QString& out) : out_(out), size_(out.size()) {}
+    ~Sink() { out_.resize(size_); }
+    Sink(const Sink&) = delete;
+    Sink& operator=(const Sink&) = delete;
+
+    qsizetype size() const { return size_; }
+    // Takes back what was written from `at` on.
+    void truncate(qsizetype at) { size_ = at; }
+    // What was written from `at` on, valid until more is written.
+    QStringView since(qsizetype at) const { return QStringView(out_.constData() + at, size_ - at); }
+    void put(char16_t c) { *room(1) = c; }
+    void put(QLatin1StringView text) {
+        char16_t* at = room(text.size());
+        for (const char c : text) *at++ = char16_t(uchar(c));
+    }
+    void put(QStringView text) {
+        if (text.isEmpty()) return;
+        std::memcpy(room(text.size()), text.utf16(), size_t(text.size()) * sizeof(char16_t));
+    }
+
+private:
+    char16_t* room(qsizetype n) {
+        if (size_ + n > out_.size())
+            out_.resize(std::max({size_ + n, 2 * out_.size() + 256, out_.capacity()}));
+        char16_t* at = reinterpret_cast<char16_t*>(out_.data()) + size_;
+        size_ += n;
+        return at;
+    }
+    QString& out_;
+    qsizetype size_;
+};
+
 char* twoDigits(char* at, int n) {
     *at++ = char('0' + n / 10 % 10);
     *at++ = char('0' + n % 10);
     return at;
 }
 
-// #dd/MMM/yyyy hh:nn#, written straight: every date of every row sent is one.
-void appendPortalDate(QString& out, const base::DateTime& when) {
+// #dd/MMM/yyyy hh:nn#, written straight: every date of every row sent is one. The
+// text of the last date is kept, since a booking's rows mostly share their dates.
+void appendPortalDate(Sink& out, const base::DateTime& when) {
+    thread_local double lastSerial = std::numeric_limits<double>::quiet_NaN();
+    thread_local char lastText[20];
+    thread_local qsizetype lastSize = 0;
+    if (when.serial() == lastSerial) {
+        out.put(QLatin1StringView(lastText, lastSize));
+        return;
+    }
     const QDate d = when.date();
     const QTime t = when.time();
     // The parts worked out once: each of QDate's year(), month() and day() works
@@ -49,8 +95,10 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
     int year = 0, month = 0, day = 0;
     d.getDate(&year, &month, &day);
     if (year < 0 || year > 9999 || month < 1) {
-        out +=
-            QLatin1Char('#') + when.format(QStringLiteral("dd/MMM/yyyy hh:nn")) + QLatin1Char('#');
+        const QString text = when.format(QStringLiteral("dd/MMM/yyyy hh:nn"));
+        out.put(u'#');
+        out.put(QStringView(text));
+        out.put(u'#');
         return;
     }
     static const char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
@@ -68,7 +116,10 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
     *at++ = ':';
     at = twoDigits(at, t.minute());
     *at++ = '#';
-    out += QLatin1StringView(text, at - text);
+    lastSize = at - text;
+    std::memcpy(lastText, text, size_t(lastSize));
+    lastSerial = when.serial();
+    out.put(QLatin1StringView(text, lastSize));
 }
 
 // Appends the text escaped as the portal reads its query list (&, < and > as
@@ -76,7 +127,7 @@ void appendPortalDate(QString& out, const base::DateTime& when) {
 // them whole. As a quoted literal's body its quotes are doubled too and a NUL is
 // refused.
 template <typename View>
-void appendPortalEscaped(QString& out, View text, bool literal) {
+void appendPortalEscaped(Sink& out, View text, bool literal) {
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QLatin1StringView entity;
@@ -103,29 +154,31 @@ void appendPortalEscaped(QString& out, View text, bool literal) {
             default:
                 continue;
         }
-        out += text.mid(from, i - from);
-        out += entity;
+        out.put(text.mid(from, i - from));
+        out.put(entity);
         from = i + 1;
     }
-    out += text.mid(from);
+    out.put(text.mid(from));
 }
 
 // A text between quotes, its body escaped as a literal.
-void appendPortalText(QString& out, QStringView text) {
-    out += QLatin1Char('\'');
+template <typename View>
+void appendPortalText(Sink& out, View text) {
+    out.put(u'\'');
     appendPortalEscaped(out, text, true);
-    out += QLatin1Char('\'');
+    out.put(u'\'');
 }
 
 // A number as numberText writes it, whole numbers without a text of their own.
-void appendNumber(QString& out, double d) {
+void appendNumber(Sink& out, double d) {
     if (d == std::trunc(d) && std::fabs(d) < 1e15) {
         char text[24];
         const auto end = std::to_chars(text, text + sizeof text, static_cast<long long>(d)).ptr;
-        out += QLatin1StringView(text, end - text);
+        out.put(QLatin1StringView(text, end - text));
         return;
     }
-    out += base::numberText(d);
+    const QString text = base::numberText(d);
+    out.put(QStringView(text));
 }
 
 }  // namespace
@@ -133,7 +186,10 @@ void appendNumber(QString& out, double d) {
 QString PortalDate(const base::DateTime& when) {
     QString out;
     out.reserve(19);
-    appendPortalDate(out, when);
+    {
+        Sink sink(out);
+        appendPortalDate(sink, when);
+    }
     return out;
 }
 
@@ -331,14 +387,20 @@ QString xmlEscape(const QString& text) {
     // value (a paragraph result's line end) into LF; a reference it restores.
     QString s;
     s.reserve(text.size());
-    appendPortalEscaped(s, QStringView(text), false);
+    {
+        Sink sink(s);
+        appendPortalEscaped(sink, QStringView(text), false);
+    }
     return s;
 }
 
 QString PortalText(const QString& text) {
     QString out;
     out.reserve(text.size() + 2);
-    appendPortalText(out, text);
+    {
+        Sink sink(out);
+        appendPortalText(sink, QStringView(text));
+    }
     return out;
 }
 
@@ -362,13 +424,17 @@ std::vector<Column> portalColumns(const db::Recordset& rows) {
 // blank text, which the statements leave out.
 // The values a column mostly holds are taken as they are; the others are converted
 // as everywhere else.
-bool appendPortalValue(QString& out, Column::Kind kind, const base::Value& v) {
+bool appendPortalValue(Sink& out, Column::Kind kind, const base::Value& v) {
     switch (kind) {
         case Column::Number:
-            appendNumber(out, v.isInteger() ? double(v.asInteger()) : core::ToDbl(v));
+            appendNumber(out, v.isInteger() ? double(v.asInteger())
+                              : v.isNull()  ? 0.0
+                                            : core::ToDbl(v));
             return true;
         case Column::Date:
-            appendPortalDate(out, v.isDate() ? v.asDate() : core::ToDate(v));
+            appendPortalDate(out, v.isDate()   ? v.asDate()
+                                  : v.isNull() ? base::DateTime::zero()
+                                               : core::ToDate(v));
             return true;
         case Column::Text:
             break;
@@ -383,7 +449,7 @@ bool appendPortalValue(QString& out, Column::Kind kind, const base::Value& v) {
 
 // A text cell's UTF-8 as appendPortalValue writes its text. ASCII, as nearly every
 // value is, is trimmed and escaped from its bytes without a text of its own.
-bool appendPortalUtf8(QString& out, QByteArrayView utf8) {
+bool appendPortalUtf8(Sink& out, QByteArrayView utf8) {
     if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; })) {
         const QString text = QString::fromUtf8(utf8);
         const QStringView trimmed = QStringView(text).trimmed();
@@ -397,75 +463,85 @@ bool appendPortalUtf8(QString& out, QByteArrayView utf8) {
     while (from < to && blank(utf8[from])) ++from;
     while (to > from && blank(utf8[to - 1])) --to;
     if (from == to) return false;
-    out += QLatin1Char('\'');
-    appendPortalEscaped(out, QLatin1StringView(utf8.data() + from, to - from), true);
-    out += QLatin1Char('\'');
+    appendPortalText(out, QLatin1StringView(utf8.data() + from, to - from));
     return true;
 }
 
 // One cell of the rows, as appendPortalValue writes its value, read without being
 // kept by the recordset.
-bool appendPortalCell(QString& out, Column::Kind kind, const db::Recordset& rs, int row,
-                      int field) {
+bool appendPortalCell(Sink& out, Column::Kind kind, const db::Recordset& rs, int row, int field) {
     const db::Recordset::Peek cell = rs.peek(row, field);
     if (!cell.isUtf8()) return appendPortalValue(out, kind, cell.value());
     if (kind == Column::Text) return appendPortalUtf8(out, cell.utf8());
     return appendPortalValue(out, kind, rs.cell(row, field));
 }
 
-const QString kStatementEnd = QStringLiteral("\r\n");
+const QLatin1StringView kStatementEnd("\r\n");
 
-QString insertsOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
-                  const std::vector<int>& rows) {
-    QString out, names, values;
-    out.reserve(qsizetype(rows.size()) * qsizetype(columns.size()) * 24);
+void appendInserts(QString& text, const db::Recordset& rs, const std::vector<Column>& columns,
+                   const QString& table, const std::vector<int>& rows) {
+    if (rows.empty()) return;
+    // A row's values, then the names of its columns that have one: the same as the
+    // row before's, mostly, and then not written again. Their room is kept for the
+    // next rows and the next tables.
+    thread_local QString valueText, nameText;
+    std::vector<char> named, hasValue(columns.size());
+    bool first = true;
+    Sink values(valueText), names(nameText), out(text);
     for (const int r : rows) {
-        // Emptied, their room kept for the next row.
-        names.truncate(0);
         values.truncate(0);
         for (size_t f = 0; f < columns.size(); ++f) {
             const qsizetype at = values.size();
-            if (!values.isEmpty()) values += QLatin1Char(',');
-            if (!appendPortalCell(values, columns[f].kind, rs, r, int(f))) {
-                values.truncate(at);
-                continue;
-            }
-            if (!names.isEmpty()) names += QLatin1Char(',');
-            names += columns[f].name;
+            if (at > 0) values.put(u',');
+            hasValue[f] = appendPortalCell(values, columns[f].kind, rs, r, int(f));
+            if (!hasValue[f]) values.truncate(at);
         }
-        out += QLatin1String("<Query> insert into ");
-        out += table;
-        out += QLatin1String(" ( ");
-        out += names;
-        out += QLatin1String(" ) values ( ");
-        out += values;
-        out += QLatin1String(") ");
-        out += kStatementEnd;
-        out += QLatin1String("</Query>");
+        if (first || hasValue != named) {
+            names.truncate(0);
+            for (size_t f = 0; f < columns.size(); ++f) {
+                if (!hasValue[f]) continue;
+                if (names.size() > 0) names.put(u',');
+                names.put(QStringView(columns[f].name));
+            }
+            named = hasValue;
+            first = false;
+        }
+        out.put(QLatin1StringView("<Query> insert into "));
+        out.put(QStringView(table));
+        out.put(QLatin1StringView(" ( "));
+        out.put(names.since(0));
+        out.put(QLatin1StringView(" ) values ( "));
+        out.put(values.since(0));
+        out.put(QLatin1StringView(") "));
+        out.put(kStatementEnd);
+        out.put(QLatin1StringView("</Query>"));
     }
-    return out;
 }
 
-QString updateOf(const db::Recordset& rs, const std::vector<Column>& columns, const QString& table,
-                 const QString& keyColumn, const QString& key, int row) {
-    QString out = QStringLiteral("<Query> update ") + table + QStringLiteral(" set ");
+void appendUpdate(QString& text, const db::Recordset& rs, const std::vector<Column>& columns,
+                  const QString& table, const QString& keyColumn, const QString& key, int row) {
+    Sink out(text);
+    out.put(QLatin1StringView("<Query> update "));
+    out.put(QStringView(table));
+    out.put(QLatin1StringView(" set "));
     bool first = true;
     for (size_t f = 0; f < columns.size(); ++f) {
         const qsizetype at = out.size();
-        if (!first) out += QLatin1String(", ");
-        out += columns[f].name;
-        out += QLatin1Char('=');
+        if (!first) out.put(QLatin1StringView(", "));
+        out.put(QStringView(columns[f].name));
+        out.put(u'=');
         if (!appendPortalCell(out, columns[f].kind, rs, row, int(f))) {
             out.truncate(at);
             continue;
         }
         first = false;
     }
-    out += QLatin1String(" where ");
-    out += keyColumn;
-    out += QLatin1Char('=');
-    appendPortalText(out, key);
-    return out + kStatementEnd + QStringLiteral("</Query>");
+    out.put(QLatin1StringView(" where "));
+    out.put(QStringView(keyColumn));
+    out.put(u'=');
+    appendPortalText(out, QStringView(key));
+    out.put(kStatementEnd);
+    out.put(QLatin1StringView("</Query>"));
 }
 
 std::vector<int> everyRow(const db::Recordset& rs) {
@@ -479,26 +555,29 @@ std::vector<int> everyRow(const db::Recordset& rs) {
 PortalRows::PortalRows(db::Recordset rows)
     : rows_(std::move(rows)), columns_(portalColumns(rows_)) {}
 
-QString PortalRows::inserts(const QString& table, const std::vector<int>& rows) const {
-    if (!rows_.isOpen()) return {};
-    return insertsOf(rows_, columns_, table, rows);
+void PortalRows::appendInserts(QString& out, const QString& table,
+                               const std::vector<int>& rows) const {
+    if (rows_.isOpen()) online::appendInserts(out, rows_, columns_, table, rows);
 }
 
-QString PortalRows::update(const QString& table, const QString& keyColumn, const QString& key,
-                           int row) const {
-    if (!rows_.isOpen() || row < 0 || row >= rows_.recordCount()) return {};
-    return updateOf(rows_, columns_, table, keyColumn, key, row);
+void PortalRows::appendUpdate(QString& out, const QString& table, const QString& keyColumn,
+                              const QString& key, int row) const {
+    if (!rows_.isOpen() || row < 0 || row >= rows_.recordCount()) return;
+    online::appendUpdate(out, rows_, columns_, table, keyColumn, key, row);
 }
 
 QString buildInsertQueries(const db::Recordset& rows, const QString& table) {
-    if (!rows.isOpen()) return {};
-    return insertsOf(rows, portalColumns(rows), table, everyRow(rows));
+    QString out;
+    if (rows.isOpen()) appendInserts(out, rows, portalColumns(rows), table, everyRow(rows));
+    return out;
 }
 
 QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
                          const QString& key) {
-    if (!rows.isOpen() || rows.recordCount() == 0) return {};
-    return updateOf(rows, portalColumns(rows), table, keyColumn, key, 0);
+    QString out;
+    if (rows.isOpen() && rows.recordCount() > 0)
+        appendUpdate(out, rows, portalColumns(rows), table, keyColumn, key, 0);
+    return out;
 }
 
 QString buildDeleteQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,

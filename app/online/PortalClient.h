@@ -99,11 +99,12 @@ class PortalRows {
 public:
     explicit PortalRows(db::Recordset rows = {});
     const db::Recordset& recordset() const { return rows_; }
-    // As buildInsertQueries, of the rows given by their index, in that order.
-    QString inserts(const QString& table, const std::vector<int>& rows) const;
-    // As buildUpdateQuery, of the row given.
-    QString update(const QString& table, const QString& keyColumn, const QString& key,
-                   int row) const;
+    // Appends to `out` (where a booking's statements are gathered) what
+    // buildInsertQueries gives of the rows given by their index, in that order.
+    void appendInserts(QString& out, const QString& table, const std::vector<int>& rows) const;
+    // Appends what buildUpdateQuery gives of the row given.
+    void appendUpdate(QString& out, const QString& table, const QString& keyColumn,
+                      const QString& key, int row) const;
 
     struct Column {
         QString name;  // trimmed

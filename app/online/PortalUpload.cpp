@@ -117,9 +117,7 @@ const std::vector<int>& BookingRows::Table::of(const QString& key) const {
     return it == byKey.constEnd() ? none : *it;
 }
 
-BookingRows::BookingRows(const QStringList& labnos, bool locked)
-    // A locked reading needs no mark: what it read stays until the transaction ends.
-    : readAt_(locked ? std::nullopt : core::SharedConnection().changeMark()) {
+BookingRows::BookingRows(const QStringList& labnos, bool locked) {
     const QString labno = QStringLiteral("labno");
     bookings_ = readTable(QStringLiteral("labm"), labno, labnos, QString(), locked);
     tests_ =
@@ -164,25 +162,29 @@ QString BookingRows::statements(const QString& labno, QString* refusal) const {
     const std::vector<int>& cultures = cultures_.of(key);
     const std::vector<int>& payments = payments_.of(key);
     QString out;
+    // Room for the statements of a booking with a few tests.
+    out.reserve(8192);
     if (m == 0) {
-        out += bookings_.rows.inserts(QStringLiteral("labm"), booking);
-        out += tests_.rows.inserts(QStringLiteral("labtest"), tests);
-        out += cultures_.rows.inserts(QStringLiteral("labtestcult"), cultures);
-        out += payments_.rows.inserts(QStringLiteral("Payment"), payments);
+        bookings_.rows.appendInserts(out, QStringLiteral("labm"), booking);
+        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
+        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures);
+        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments);
         const QString& pcode = patientOf(labno);
         if (!pcode.isEmpty())
-            out += patients_.rows.inserts(QStringLiteral("Patient"), patients_.of(keyOf(pcode)));
+            patients_.rows.appendInserts(out, QStringLiteral("Patient"),
+                                         patients_.of(keyOf(pcode)));
     } else if (m == 1) {
         const QString labnoColumn = QStringLiteral("labno");
-        out += bookings_.rows.update(QStringLiteral("labm"), labnoColumn, labno, booking.front());
+        bookings_.rows.appendUpdate(out, QStringLiteral("labm"), labnoColumn, labno,
+                                    booking.front());
         // Always: rows deleted here must go from the portal too.
         const db::Recordset none;
         out += buildDeleteQuery(none, QStringLiteral("labtest"), labnoColumn, labno, true);
         out += buildDeleteQuery(none, QStringLiteral("labtestcult"), labnoColumn, labno, true);
         out += buildDeleteQuery(none, QStringLiteral("Payment"), labnoColumn, labno, true);
-        out += tests_.rows.inserts(QStringLiteral("labtest"), tests);
-        out += cultures_.rows.inserts(QStringLiteral("labtestcult"), cultures);
-        out += payments_.rows.inserts(QStringLiteral("Payment"), payments);
+        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
+        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures);
+        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments);
     } else if (refusal) {
         *refusal = QStringLiteral("The booking's edit mark is %1, neither 0 nor 1; it is not sent.")
                        .arg(core::ToStr(mark));
@@ -217,38 +219,46 @@ void markUploaded(db::Connection& conn, const QStringList& labnos) {
 // Raised to undo marks written while another connection committed a change.
 struct ChangedMeanwhile {};
 
+using ChangeMark = db::Connection::ChangeMark;
+
 // Marks all the accepted bookings where the database tells that nothing changed since
-// their rows were read: the mark is looked at before the marks are written and
-// again after, when they hold the bookings' rows, so a change committed before the
-// second look moves it, and a save elsewhere that writes a booking's flags later
-// waits for this commit and leaves the booking to be sent again. False (nothing
-// written) where it cannot tell.
-bool markIfNothingChanged(db::Connection& conn, const BookingRows& sent,
+// `since`, a change mark taken before their rows were read: the mark is looked at
+// before the marks are written and again after, when they hold the bookings' rows,
+// so a change committed before the second look moves it, and a save elsewhere that
+// writes a booking's flags later waits for this commit and leaves the booking to be
+// sent again. False (nothing written) where it cannot tell. `since` becomes the mark
+// after the marks: nothing changed up to it but the marks, which this connection
+// counts as its own.
+bool markIfNothingChanged(db::Connection& conn, std::optional<ChangeMark>& since,
                           const QStringList& accepted) {
-    const std::optional<db::Connection::ChangeMark>& readAt = sent.readAt();
-    if (!readAt) return false;
+    if (!since) return false;
+    std::optional<ChangeMark> after;
     try {
         core::InTransaction(conn, [&] {
-            if (conn.changeMark() != readAt) throw ChangedMeanwhile{};
+            if (conn.changeMark() != since) throw ChangedMeanwhile{};
             markUploaded(conn, accepted);
             // This connection's own count has moved with the marks.
-            const std::optional<db::Connection::ChangeMark> after = conn.changeMark();
-            if (!after || after->others != readAt->others || after->layout != readAt->layout)
+            after = conn.changeMark();
+            if (!after || after->others != since->others || after->layout != since->layout)
                 throw ChangedMeanwhile{};
         });
     } catch (const ChangedMeanwhile&) {
         return false;
     }
+    since = after;
     return true;
 }
 
 // Marks the accepted bookings of a group whose rows are as they were sent; the others
 // stay not uploaded, and one the portal holds now (it was new) becomes edited. The
-// rows are read again, locked, unless the database tells that none changed.
-void markAccepted(const BookingRows& sent, const QStringList& accepted) {
+// rows are read again, locked, unless the database tells that none changed since
+// `since` (as markIfNothingChanged keeps it; nothing once they were read again).
+void markAccepted(const BookingRows& sent, const QStringList& accepted,
+                  std::optional<ChangeMark>& since) {
     if (accepted.isEmpty()) return;
     db::Connection& conn = core::SharedConnection();
-    if (markIfNothingChanged(conn, sent, accepted)) return;
+    if (markIfNothingChanged(conn, since, accepted)) return;
+    since.reset();
     core::InTransaction(conn, [&] {
         const BookingRows now(accepted, true);
         QStringList same;
@@ -272,12 +282,17 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     const qsizetype step = std::max(groupSize, 1);
     QElapsedTimer sinceMarks;
     sinceMarks.start();
+    // The change mark a group's rows are read at: taken before they are read, or the
+    // one the last marks left, since this connection wrote nothing else meanwhile (a
+    // write of its own would move the mark too).
+    std::optional<ChangeMark> since;
     for (qsizetype start = 0; start < labnos.size(); start += step) {
         const QStringList group = labnos.mid(start, step);
+        if (mark && !since) since = core::SharedConnection().changeMark();
         const BookingRows rows(group);
         QStringList accepted;
         const auto markNow = [&] {
-            if (mark) markAccepted(rows, accepted);
+            if (mark) markAccepted(rows, accepted, since);
             accepted.clear();
             sinceMarks.restart();
         };

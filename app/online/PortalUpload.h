@@ -3,7 +3,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <optional>
 
 #include "app/online/PortalClient.h"
 #include "platform/base/DateTime.h"
@@ -35,9 +34,6 @@ public:
     QString statements(const QString& labno, QString* refusal = nullptr) const;
     // Whether the booking's rows are the same here and in `other`, value for value.
     bool sameAs(const BookingRows& other, const QString& labno) const;
-    // The database's change mark taken before the rows were read (not locked), where
-    // it has one.
-    const std::optional<db::Connection::ChangeMark>& readAt() const { return readAt_; }
 
     // The rows of one table, and which of them belong to each key.
     struct Table {
@@ -49,7 +45,6 @@ public:
 private:
     const QString& patientOf(const QString& labno) const;
 
-    std::optional<db::Connection::ChangeMark> readAt_;
     Table bookings_, tests_, cultures_, payments_, patients_;
     QHash<QString, QString> patientCodes_;
 };

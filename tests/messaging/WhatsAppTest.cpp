@@ -333,3 +333,19 @@ INSTANTIATE_TEST_SUITE_P(Databases, WhatsAppReplies, testing::Values(LabBackend:
                          labBackendName);
 
 }  // namespace
+
+// The envelope's own declaration names its encoding; a value that holds a declaration of
+// its own (a document sent whole in CDATA) reaches the service as it was written.
+TEST(SoapEnvelopes, OnlyTheEnvelopesOwnDeclarationNamesItsEncoding) {
+    const QString inner = QStringLiteral("<?xml version=\"1.0\"?><doc>a</doc>");
+    const QString text =
+        messaging::SoapEnvelope(QStringLiteral("http://example.org/"), QStringLiteral("Put"),
+                                {{QStringLiteral("data"), inner, true}});
+    EXPECT_TRUE(
+        text.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope")))
+        << text.toStdString();
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("<data><![CDATA[") + inner + QStringLiteral("]]></data>")))
+        << text.toStdString();
+    EXPECT_EQ(text.count(QStringLiteral("encoding=")), 1);
+}

@@ -63,13 +63,24 @@ TEST_P(PortalStatements, RowsBecomeStatementsOfThePortalsDialect) {
         {QStringLiteral("Fair\r\nno growth"), 1.0, null,
          " insert into T ( A,B,C ) values ( 'Fair&#13;\nno growth',1,#30/Dec/1899 00:00#) "},
     };
+    QString all;
     for (const Case& c : cases) {
         const db::Recordset rs = row(c.a, c.b, c.c);
-        EXPECT_EQ(online::buildInsertQueries(rs, QStringLiteral("T")),
-                  QStringLiteral("<Query>") + QString::fromUtf8(c.insert) + kCrLf +
-                      QStringLiteral("</Query>"))
-            << c.insert;
+        const QString insert = QStringLiteral("<Query>") + QString::fromUtf8(c.insert) + kCrLf +
+                               QStringLiteral("</Query>");
+        EXPECT_EQ(online::buildInsertQueries(rs, QStringLiteral("T")), insert) << c.insert;
+        all += insert;
     }
+    // The rows of one selection, each with its own columns and values whatever the row
+    // before it had.
+    lab.conn->execute(QStringLiteral("delete from T"));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        lab.conn->execute(QStringLiteral("insert into T (A, B, C, K) values (?, ?, ?, ?)"),
+                          {cases[i].a, cases[i].b, cases[i].c, QString::number(i)});
+    EXPECT_EQ(online::buildInsertQueries(lab.conn->query(QStringLiteral("select A, B, C from T "
+                                                                        "order by K")),
+                                         QStringLiteral("T")),
+              all);
     // Blank texts are left out of the assignments; the key is quoted here.
     const db::Recordset blank = row(QStringLiteral(" "), 2.0, when);
     EXPECT_EQ(online::buildUpdateQuery(blank, QStringLiteral("labm"), QStringLiteral("labno"),

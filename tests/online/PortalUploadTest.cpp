@@ -162,6 +162,27 @@ TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
     EXPECT_EQ(flags(e), "0|0");
 }
 
+// A group's rows stand at the change mark the marks of the group before left: a change
+// after it, by another workstation or by this one, still keeps the booking from its
+// marks.
+TEST_P(PortalUpload, AChangeAfterTheMarksOfTheGroupBeforeKeepsABookingFromItsMarks) {
+    startPortal();
+    const QStringList labnos{book({"CBC"}), book({"ESR"}), book({"GLU"}), book({"CBC"})};
+    db::ConnectionPtr elsewhere = openElsewhere();
+    online::PortalClient client;
+    client.serviceUrl = portalUrl();
+    online::BookingRunTold told;
+    const QString result = QStringLiteral("update labtest set tval = '12.5' where labno = ?");
+    told.after = [&](const QString& labno, bool accepted, const QString&) {
+        if (!accepted) return;
+        if (labno == labnos[1]) elsewhere->execute(result, {labno});
+        if (labno == labnos[3]) lab.conn->execute(result, {labno});
+    };
+    online::UploadBookings(client, labnos, true, told, 1);
+    EXPECT_EQ(QStringList({flags(labnos[0]), flags(labnos[1]), flags(labnos[2]), flags(labnos[3])}),
+              QStringList({"1|0", "0|1", "1|0", "0|1"}));
+}
+
 // Whatever row of a booking another workstation changes after its rows were read, and
 // however slightly (a blank where there was nothing, one test fewer, a culture more),
 // the booking is not marked uploaded, and the next run sends what it holds now; so
