@@ -17,6 +17,30 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a statement run once on a server taking the handle the last one
+// left (the driver built and freed a handle's state for each, 2.6% of the
+// process's CPU a save) and a server's insert of rows of one shape keeping its
+// head, each row's values written after it in place (the values' texts had been
+// 7.9% of the CPU, copied twice and joined); the two builds taking turns, each
+// run the medians of 5 runs of 100 saves, load 4-6. After, local file 10,000 /
+// 300,000 / 1,000,000: 1.67 / 1.22 / 1.58, 1.72 / 1.67 / 1.76, 1.47 / 1.49 /
+// 1.75; with department numbers 1.73 / 1.94 / 1.69, 1.91 / 1.88 / 1.96, 1.84 /
+// 1.60 / 1.84; MariaDB, 300,000, the shared server: 2.24, 1.66, 1.80, with
+// department numbers 1.75, 1.78, 1.76; a server of its own (started as the test
+// server is): 1.91, 1.96, 2.45, with department numbers 1.86, 1.63, 2.09. Before:
+// local file 1.64 / 1.45 / 1.57, 1.46 / 1.71 / 1.70, 1.64 / 1.65 / 1.64; with
+// department numbers 1.66 / 1.80 / 1.84, 1.64 / 1.94 / 1.83, 1.60 / 1.75 / 1.86;
+// shared server 2.02, 1.80, 1.58, with department numbers 2.03, 2.17, 1.99; own
+// server 2.28, 1.85, 1.75, with department numbers 2.23, 2.46, 1.98. An earlier
+// round of the same kind gave the same picture (local file 1.37-2.29 after,
+// 1.49-2.52 before; MariaDB 1.67-2.36 after, 1.59-2.32 before): the change
+// is below what the runs tell apart. On a server of its own the save's server
+// time is 2.9 ms beside 1.0 ms for the bare inserts' (the engine's first reads in
+// one statement 0.8-0.9 ms of it, half of that the optimizer's statistics, where
+// the keyed rows are read; the read-back before the commit 0.3 ms); the process's
+// CPU is 0.9-1.6 ms beside 0.5-0.9 ms, of which the kernel's sends, wakes and
+// polls take a third and the driver a fifth (the names of a result's columns
+// converted for each run among it).
 // Measured with a booking's test heads read in one statement of all its codes
 // (where its rows tell the codes apart) and, for a new booking with department
 // numbers, sent with the engine's first reads: on MariaDB the save with department

@@ -99,10 +99,28 @@ QString cutToColumn(const updateData& e) {
     return cutText(ToStr(e.colval, QString()), e.Maxlength);
 }
 
-QString valueText(const updateData& e) {
-    if (IsNumericType(e.datatype)) return base::numberText(ToDbl(e.colval));
-    if (IsDateType(e.datatype)) return dateText(ToDate(e.colval).wholeSeconds());
-    if (e.datatype == db::ado::Boolean && (IsMySql() || IsAccess())) {
+// A text between quotes, its quotes doubled, appended where the statement is
+// being written: a row's values are most of the statement's length.
+void appendQuoted(QString& out, const QString& text) {
+    base::refuseNul(text);
+    out += QLatin1Char('\'');
+    const QStringView all(text);
+    qsizetype from = 0;
+    for (qsizetype at; (at = all.indexOf(QLatin1Char('\''), from)) >= 0; from = at + 1) {
+        out += all.sliced(from, at + 1 - from);
+        out += QLatin1Char('\'');
+    }
+    out += all.sliced(from);
+    out += QLatin1Char('\'');
+}
+
+// The value written where the statement is being written, its kind told once.
+void appendValueText(QString& out, const updateData& e) {
+    if (IsNumericType(e.datatype)) {
+        out += base::numberText(ToDbl(e.colval));
+    } else if (IsDateType(e.datatype)) {
+        out += dateText(ToDate(e.colval).wholeSeconds());
+    } else if (e.datatype == db::ado::Boolean && (IsMySql() || IsAccess())) {
         // A Boolean column of these databases holds numbers; True is stored as the
         // number the database itself uses for it.
         const base::Value& v = e.colval;
@@ -113,9 +131,16 @@ QString valueText(const updateData& e) {
             b = ToDbl(v) != 0;
         else
             b = ToStr(v).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
-        return b ? (IsAccess() ? QStringLiteral("-1") : QStringLiteral("1")) : QStringLiteral("0");
+        out += b ? (IsAccess() ? QLatin1String("-1") : QLatin1String("1")) : QLatin1String("0");
+    } else {
+        appendQuoted(out, cutToColumn(e));
     }
-    return QLatin1Char('\'') + EscapeQuotes(cutToColumn(e)) + QLatin1Char('\'');
+}
+
+QString valueText(const updateData& e) {
+    QString text;
+    appendValueText(text, e);
+    return text;
 }
 
 // The value as it is bound on the local file: stored exactly as its literal form
@@ -432,12 +457,49 @@ struct SaveShape {
     }
 };
 
+// The text a save of one shape (table, mode and columns) starts with, made once by
+// `make` from the entries' names: a save of the same shape gets the text it had,
+// found by the shape's hash and its names compared, without a key text made.
+template <class Make>
+const QString& shapeHead(QHash<size_t, SaveShape>& heads, const QString& table, const QString& mode,
+                         SizedEntries& sized, Make&& make) {
+    size_t hash = qHash(mode, qHash(table));
+    for (const auto& e : sized.entries) hash = qHash(e->colname, hash);
+    SaveShape& kept = heads[hash];
+    if (!kept.is(table, mode, sized.entries)) {
+        sized.needNames();
+        kept.table = table;
+        kept.mode = mode;
+        kept.columns.clear();
+        for (const auto& e : sized.entries) kept.columns.push_back(e->colname);
+        kept.head = make(sized);
+    }
+    return kept.head;
+}
+
+// The head of a server's insert of rows of one shape, their values written after it.
+// Its names are quoted as the database's kind quotes them (SqlColumnName), so the
+// kind is part of the shape.
+const QString& insertHead(const QString& table, SizedEntries& sized) {
+    static QHash<size_t, SaveShape> heads;
+    const QString shape = IsMySql()                     ? QStringLiteral("I`")
+                          : IsAccess() || IsSqlServer() ? QStringLiteral("I[")
+                                                        : QStringLiteral("I");
+    return shapeHead(heads, table, shape, sized, [&](const SizedEntries& s) {
+        return QStringLiteral("insert into ") + table + QStringLiteral(" (") + s.columnList +
+               QStringLiteral(") values ");
+    });
+}
+
 // The values of the entries as SaveRecord writes them into its statement.
-QString valuesText(const SizedEntries& s) {
-    QStringList values;
-    values.reserve(qsizetype(s.entries.size()));
-    for (const auto& e : s.entries) values << valueText(*e);
-    return QStringLiteral("( ") + values.join(QLatin1Char(',')) + QStringLiteral(" )");
+void appendValues(QString& out, const SizedEntries& s) {
+    out.reserve(out.size() + 16 * qsizetype(s.entries.size()) + 4);
+    out += QStringLiteral("( ");
+    for (size_t i = 0; i < s.entries.size(); ++i) {
+        if (i > 0) out += QLatin1Char(',');
+        appendValueText(out, *s.entries[i]);
+    }
+    out += QStringLiteral(" )");
 }
 
 [[noreturn]] void raiseFailureOf(const base::Error& e, const QString& table, ColumnValues& cols,
@@ -461,7 +523,6 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
         SizedEntries sized = sizedEntries(c, table, cols, probe);
         const auto& entries = sized.entries;
         const QStringList& names = sized.names;
-        const QString& columnList = sized.columnList;
         auto needNames = [&] { sized.needNames(); };
 
         if (mode == QLatin1String("U") && detail::trimBlanks(where).isEmpty())
@@ -476,35 +537,21 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             db::Params bound;
             bound.reserve(entries.size() + 2);
             for (const auto& e : entries) bound.push_back(boundValue(*e));
-            // The statement of each shape of save (table, mode and columns) is made
-            // once: a save of the same shape gets the text it had, found by the
-            // shape's hash and its names compared, without a key text made.
+            // The statement of each shape of save is made once.
             static QHash<size_t, SaveShape> heads;
-            size_t hash = qHash(mode, qHash(table));
-            for (const auto& e : entries) hash = qHash(e->colname, hash);
-            SaveShape& kept = heads[hash];
-            if (!kept.is(table, mode, entries)) {
-                needNames();
-                QString text;
+            QString sql = shapeHead(heads, table, mode, sized, [&](const SizedEntries& s) {
                 if (mode == QLatin1String("U")) {
                     QStringList sets;
-                    for (const QString& name : names) sets << name + QStringLiteral(" = ?");
-                    text = QStringLiteral("update ") + table + QStringLiteral(" set ") +
+                    for (const QString& name : s.names) sets << name + QStringLiteral(" = ?");
+                    return QStringLiteral("update ") + table + QStringLiteral(" set ") +
                            sets.join(QLatin1Char(',')) + QStringLiteral(" where ");
-                } else {
-                    QStringList marks;
-                    for (size_t i = 0; i < entries.size(); ++i) marks << QStringLiteral("?");
-                    text = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
-                           columnList + QStringLiteral(") values ( ") +
-                           marks.join(QLatin1Char(',')) + QStringLiteral(" )");
                 }
-                kept.table = table;
-                kept.mode = mode;
-                kept.columns.clear();
-                for (const auto& e : entries) kept.columns.push_back(e->colname);
-                kept.head = text;
-            }
-            QString sql = kept.head;
+                QStringList marks;
+                for (size_t i = 0; i < s.entries.size(); ++i) marks << QStringLiteral("?");
+                return QStringLiteral("insert into ") + table + QStringLiteral(" (") +
+                       s.columnList + QStringLiteral(") values ( ") + marks.join(QLatin1Char(',')) +
+                       QStringLiteral(" )");
+            });
             if (mode == QLatin1String("U")) {
                 QString whereShape;
                 sql += bindWhere(where, whereShape, bound) ? whereShape : where;
@@ -513,16 +560,17 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             return true;
         }
 
-        needNames();
         if (mode == QLatin1String("U")) {
+            needNames();
             QStringList sets;
             for (size_t i = 0; i < entries.size(); ++i)
                 sets << names[qsizetype(i)] + QStringLiteral(" = ") + valueText(*entries[i]);
             statement = QStringLiteral("update ") + table + QStringLiteral(" set ") +
                         sets.join(QLatin1Char(',')) + QStringLiteral(" where ") + where;
         } else {
-            statement = QStringLiteral("insert into ") + table + QStringLiteral(" (") + columnList +
-                        QStringLiteral(") values ") + valuesText(sized);
+            QString text = insertHead(table, sized);
+            appendValues(text, sized);
+            statement = std::move(text);
         }
         if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
         RememberQuery(statement);
@@ -549,8 +597,8 @@ void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Conn
         size_t next = first;
         try {
             SizedEntries head = sizedEntries(c, table, rows[first], probe);
-            head.needNames();
-            QStringList values{valuesText(head)};
+            QString text = insertHead(table, head);
+            appendValues(text, head);
             const auto sameColumns = [&head](const SizedEntries& row) {
                 if (row.entries.size() != head.entries.size()) return false;
                 for (size_t i = 0; i < row.entries.size(); ++i)
@@ -560,11 +608,10 @@ void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Conn
             for (next = first + 1; next < rows.size() && next - first < kRowsAStatement; ++next) {
                 SizedEntries row = sizedEntries(c, table, rows[next], probe);
                 if (!sameColumns(row)) break;
-                values << valuesText(row);
+                text += QLatin1Char(',');
+                appendValues(text, row);
             }
-            statement = QStringLiteral("insert into ") + table + QStringLiteral(" (") +
-                        head.columnList + QStringLiteral(") values ") +
-                        values.join(QLatin1Char(','));
+            statement = std::move(text);
             if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
             RememberQuery(statement);
             c.execute(statement);

@@ -174,8 +174,19 @@ Result OdbcBackend::runKeptOr(const QString& sql, const Params& params, Run&& ru
             throw;
         }
     }
-    OdbcStatement st(link_, sql);
-    return run(st);
+    // Each statement run once would take a handle of its own and give it back: the
+    // driver builds and frees its state for it every time, most of a save's
+    // statements being such (rows written with their values in the text). One
+    // handle serves them in turn instead; one that failed is given back, so a
+    // handle is only used again after a statement that ended cleanly.
+    std::unique_ptr<OdbcStatement> st = std::move(spare_);
+    if (st)
+        st->reuseFor(sql);
+    else
+        st = std::make_unique<OdbcStatement>(link_, sql);
+    Result result = run(*st);
+    spare_ = std::move(st);
+    return result;
 }
 
 Recordset OdbcBackend::query(const QString& sql, const Params& params) {

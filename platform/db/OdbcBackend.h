@@ -65,6 +65,8 @@ private:
         std::unique_ptr<OdbcStatement> statement;
     };
     std::vector<Kept> kept_;  // the latest used first
+    // The handle of the last statement run once, kept for the next one (see runOnce).
+    std::unique_ptr<OdbcStatement> spare_;
 };
 
 }  // namespace db

@@ -100,6 +100,12 @@ void OdbcStatement::prepare() {
     prepared_ = true;
 }
 
+void OdbcStatement::reuseFor(QString sql) {
+    sql_ = std::move(sql);
+    bound_.clear();
+    described_.clear();
+}
+
 void OdbcStatement::closeCursor() {
     SQLFreeStmt(stmt_, SQL_CLOSE);
 }

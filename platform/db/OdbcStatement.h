@@ -19,6 +19,9 @@ public:
 
     // Compiles the statement once for the runs that follow.
     void prepare();
+    // The handle, its last statement ended and never compiled, made ready to run
+    // `sql` once.
+    void reuseFor(QString sql);
 
     std::int64_t execute(const Params& params) override;
     Recordset query(const Params& params) override;

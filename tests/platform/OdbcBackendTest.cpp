@@ -323,6 +323,35 @@ TEST_F(OdbcBackendTest, AStatementSentAgainIsCompiledOnceAndReadsWhatOthersWrote
     EXPECT_EQ(Value(11), rs.cell(1, 0));
 }
 
+// Statements run once share one handle in turn: each gets its own answer whatever
+// the one before left (a wider result, a failed read, a failed write inside a
+// transaction), and a failure leaves the handle for no later statement.
+TEST_F(OdbcBackendTest, StatementsRunOnceInTurnEachGetTheirOwnAnswer) {
+    conn->execute(
+        QStringLiteral("CREATE TABLE Turn (id int PRIMARY KEY, a varchar(40), b double)"));
+    conn->execute(QStringLiteral("INSERT INTO Turn VALUES (1, 'one', 1.5), (2, 'two', 2.5)"));
+    db::Recordset wide = conn->query(QStringLiteral("SELECT id, a, b FROM Turn ORDER BY id"));
+    ASSERT_EQ(2, wide.recordCount());
+    EXPECT_EQ(Value(QStringLiteral("two")), wide.cell(1, 1));
+    EXPECT_THROW(conn->query(QStringLiteral("SELECT a FROM NoSuchTable")), db::DbError);
+    db::Recordset narrow = conn->query(QStringLiteral("SELECT b FROM Turn WHERE id = 2"));
+    ASSERT_EQ(1, narrow.fields().size());
+    EXPECT_EQ(Value(2.5), narrow.value(0));
+    EXPECT_EQ(1, conn->execute(QStringLiteral("UPDATE Turn SET b = 3 WHERE id = 1")));
+    EXPECT_EQ(1, conn->execute(QStringLiteral("DELETE FROM Turn WHERE id = 2")));
+    EXPECT_EQ(0, conn->execute(QStringLiteral("UPDATE Turn SET b = 4 WHERE id = 7")));
+    conn->beginTransaction();
+    EXPECT_THROW(conn->execute(QStringLiteral("INSERT INTO Turn VALUES (1, 'again', 0)")),
+                 db::DbError);
+    conn->execute(QStringLiteral("INSERT INTO Turn VALUES (3, 'three', 3)"));
+    conn->commit();
+    db::Recordset rest = conn->query(QStringLiteral("SELECT id, b FROM Turn ORDER BY id"));
+    ASSERT_EQ(2, rest.recordCount());
+    EXPECT_EQ(Value(1), rest.cell(0, 0));
+    EXPECT_EQ(Value(3.0), rest.cell(0, 1));
+    EXPECT_EQ(Value(3), rest.cell(1, 0));
+}
+
 // What a caller read still stands while the mark stays: it moves with a commit by
 // another session, of a transaction that wrote before the mark was taken too, with a
 // row of a table without transactions changed elsewhere, and with a row changed here;
