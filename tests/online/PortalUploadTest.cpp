@@ -38,6 +38,26 @@ protected:
         conn->openLocalFile(lab.conn->localFilePath(), false);
         return conn;
     }
+    online::PortalClient portalClient() {
+        online::PortalClient client;
+        client.serviceUrl = portalUrl();
+        return client;
+    }
+    // Just after the portal accepts `byOther`, another workstation saves a result on it;
+    // just after it accepts `byThis`, this one does.
+    online::BookingRunTold resultSavedOnceAccepted(db::Connection& elsewhere,
+                                                   const QString& byOther, const QString& byThis) {
+        online::BookingRunTold told;
+        told.after = [&elsewhere, byOther, byThis, this](const QString& labno, bool accepted,
+                                                         const QString&) {
+            if (!accepted) return;
+            const QString result =
+                QStringLiteral("update labtest set tval = '12.5' where labno = ?");
+            if (labno == byOther) elsewhere.execute(result, {labno});
+            if (labno == byThis) lab.conn->execute(result, {labno});
+        };
+        return told;
+    }
 };
 
 TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceTheirRows) {
@@ -126,16 +146,9 @@ TEST_P(PortalUpload, OnlyABookingThePortalHoldsAsItStandsHereIsMarkedUploaded) {
     startPortal();
     const QStringList labnos{book({"CBC"}), book({"ESR"}), book({"GLU"}), book({"CBC"})};
     db::ConnectionPtr elsewhere = openElsewhere();
-    online::PortalClient client;
-    client.serviceUrl = portalUrl();
-    online::BookingRunTold told;
+    online::PortalClient client = portalClient();
     // A result saved on a new booking leaves its flags as they are.
-    const QString result = QStringLiteral("update labtest set tval = '12.5' where labno = ?");
-    told.after = [&](const QString& labno, bool accepted, const QString&) {
-        if (!accepted) return;
-        if (labno == labnos[0]) elsewhere->execute(result, {labno});
-        if (labno == labnos[2]) lab.conn->execute(result, {labno});
-    };
+    online::BookingRunTold told = resultSavedOnceAccepted(*elsewhere, labnos[0], labnos[2]);
     online::UploadBookings(client, online::BookingsToUpload(day()), true, told, 2);
     EXPECT_EQ(QStringList({flags(labnos[0]), flags(labnos[1]), flags(labnos[2]), flags(labnos[3])}),
               QStringList({"0|1", "1|0", "0|1", "1|0"}));
@@ -169,15 +182,8 @@ TEST_P(PortalUpload, AChangeAfterTheMarksOfTheGroupBeforeKeepsABookingFromItsMar
     startPortal();
     const QStringList labnos{book({"CBC"}), book({"ESR"}), book({"GLU"}), book({"CBC"})};
     db::ConnectionPtr elsewhere = openElsewhere();
-    online::PortalClient client;
-    client.serviceUrl = portalUrl();
-    online::BookingRunTold told;
-    const QString result = QStringLiteral("update labtest set tval = '12.5' where labno = ?");
-    told.after = [&](const QString& labno, bool accepted, const QString&) {
-        if (!accepted) return;
-        if (labno == labnos[1]) elsewhere->execute(result, {labno});
-        if (labno == labnos[3]) lab.conn->execute(result, {labno});
-    };
+    online::PortalClient client = portalClient();
+    const online::BookingRunTold told = resultSavedOnceAccepted(*elsewhere, labnos[1], labnos[3]);
     online::UploadBookings(client, labnos, true, told, 1);
     EXPECT_EQ(QStringList({flags(labnos[0]), flags(labnos[1]), flags(labnos[2]), flags(labnos[3])}),
               QStringList({"1|0", "0|1", "1|0", "0|1"}));
@@ -219,8 +225,7 @@ TEST_P(PortalUpload, AnyChangeToABookingsRowsDuringItsUploadSendsItAgain) {
         if (!edits[i].writtenBefore) continue;
         EXPECT_EQ(pending->execute(QLatin1String(edits[i].sql), {labnos[qsizetype(i)]}), 1);
     }
-    online::PortalClient client;
-    client.serviceUrl = portalUrl();
+    online::PortalClient client = portalClient();
     online::BookingRunTold told;
     told.after = [&](const QString& labno, bool accepted, const QString&) {
         const qsizetype i = labnos.indexOf(labno);
