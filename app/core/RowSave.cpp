@@ -99,21 +99,6 @@ QString cutToColumn(const updateData& e) {
     return cutText(ToStr(e.colval, QString()), e.Maxlength);
 }
 
-// A text between quotes, its quotes doubled, appended where the statement is
-// being written: a row's values are most of the statement's length.
-void appendQuoted(QString& out, const QString& text) {
-    base::refuseNul(text);
-    out += QLatin1Char('\'');
-    const QStringView all(text);
-    qsizetype from = 0;
-    for (qsizetype at; (at = all.indexOf(QLatin1Char('\''), from)) >= 0; from = at + 1) {
-        out += all.sliced(from, at + 1 - from);
-        out += QLatin1Char('\'');
-    }
-    out += all.sliced(from);
-    out += QLatin1Char('\'');
-}
-
 // The value written where the statement is being written, its kind told once.
 void appendValueText(QString& out, const updateData& e) {
     if (IsNumericType(e.datatype)) {
@@ -133,7 +118,8 @@ void appendValueText(QString& out, const updateData& e) {
             b = ToStr(v).trimmed().compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
         out += b ? (IsAccess() ? QLatin1String("-1") : QLatin1String("1")) : QLatin1String("0");
     } else {
-        appendQuoted(out, cutToColumn(e));
+        // A row's values are most of the statement's length: written in place.
+        db::Connection::appendLiteral(out, cutToColumn(e));
     }
 }
 

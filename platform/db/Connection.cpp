@@ -493,10 +493,23 @@ std::vector<IndexInfo> Connection::indexes(const QString& table) {
 }
 
 QString Connection::quoteLiteral(const QString& text) {
+    QString s;
+    s.reserve(text.size() + 2);
+    appendLiteral(s, text);
+    return s;
+}
+
+void Connection::appendLiteral(QString& out, const QString& text) {
     base::refuseNul(text);
-    QString s = text;
-    s.replace(QLatin1Char('\''), QLatin1String("''"));
-    return QLatin1Char('\'') + s + QLatin1Char('\'');
+    out += QLatin1Char('\'');
+    const QStringView all(text);
+    qsizetype from = 0;
+    for (qsizetype at; (at = all.indexOf(QLatin1Char('\''), from)) >= 0; from = at + 1) {
+        out += all.sliced(from, at + 1 - from);
+        out += QLatin1Char('\'');
+    }
+    out += all.sliced(from);
+    out += QLatin1Char('\'');
 }
 
 // MYSQL connections run with NO_BACKSLASH_ESCAPES, so doubling quotes is the whole

@@ -184,6 +184,8 @@ public:
     // A text holding NUL is refused (error 5); bind it instead.
     QString quote(const QString& text) const;
     static QString quoteLiteral(const QString& text);
+    // The same literal appended where a statement is being written.
+    static void appendLiteral(QString& out, const QString& text);
 
     // The local file only.
     void backupTo(const QString& path);

@@ -65,7 +65,7 @@ private:
         std::unique_ptr<OdbcStatement> statement;
     };
     std::vector<Kept> kept_;  // the latest used first
-    // The handle of the last statement run once, kept for the next one (see runOnce).
+    // The handle of the last statement run once, kept for the next one (see runKeptOr).
     std::unique_ptr<OdbcStatement> spare_;
 };
 
