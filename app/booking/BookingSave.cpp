@@ -67,7 +67,8 @@ private:
     bool checkEntry();
     Outcome attempt();
     Outcome drawNumbers(core::SaveLock& lock);
-    void writePatient();
+    void writePatient(core::RowInserts& inserts);
+    bool mastersToWrite() const;
     void writeMasters();
     LabTestUpdateArgs engineArgs() const;
     accounts::PaymentEntry paymentEntry() const;
@@ -282,7 +283,7 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock) {
     return Outcome::Saved;
 }
 
-void SaveRun::writePatient() {
+void SaveRun::writePatient(core::RowInserts& inserts) {
     core::ColumnValues c;
     core::AddColumnValue(c, QStringLiteral("PRE"), e_.precombo);
     core::AddColumnValue(c, QStringLiteral("NAME"), e_.Text3);
@@ -315,12 +316,18 @@ void SaveRun::writePatient() {
     if (!stored) {
         core::AddColumnValue(c, QStringLiteral("CODE"), e_.TxtPatientID);
         core::AddColumnValue(c, QStringLiteral("isModified"), 0);
-        core::SaveRecord(QStringLiteral("PATIENT"), QStringLiteral("I"), c, {}, &conn_);
+        inserts.insert(QStringLiteral("PATIENT"), c);
     } else {
         core::AddColumnValue(c, QStringLiteral("isModified"), 1);
         core::SaveRecord(QStringLiteral("PATIENT"), QStringLiteral("U"), c,
                          QStringLiteral("CODE = ") + conn_.quote(e_.TxtPatientID), &conn_);
     }
+}
+
+// Whether writeMasters may send anything: not for blank texts.
+bool SaveRun::mastersToWrite() const {
+    return !e_.txtemail.trimmed().isEmpty() ||
+           (settingIs(QStringLiteral("syasnation")) && !e_.txtNationality.trimmed().isEmpty());
 }
 
 void SaveRun::writeMasters() {
@@ -416,7 +423,11 @@ Outcome SaveRun::attempt() {
             conn_.rollback();
             return numbers;
         }
-        writePatient();
+        // A new patient's row goes with the booking's rows; anything written before
+        // them sends it first.
+        core::RowInserts inserts(conn_);
+        writePatient(inserts);
+        if (mastersToWrite()) inserts.run();
         writeMasters();
         // A booking date the user may not change stays the date it has.
         if (!core::ToBool(core::GetSetting(QStringLiteral("chnuserdat"), QStringLiteral("N"))) &&
@@ -427,8 +438,10 @@ Outcome SaveRun::attempt() {
         // The engine reads what the payment row needs with its own reads.
         payment_ = paymentEntry();
         args.payment = &payment_;
+        args.heldInserts = &inserts;
         trace(QStringLiteral("Before LabTestUpdate function call"));
         LabTestUpdate(args, &conn_);
+        inserts.run();
         trace(QStringLiteral("After LabTestUpdate function call"));
         notices_ = args.notices;
         created_ = args.created;

@@ -295,6 +295,11 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         throw base::Error(saveerr::NoTestsBooked, QStringLiteral("Lab Test Booking not done"),
                           QStringLiteral("LabTestUpdate"));
 
+    // The caller's held inserts go before anything this call sends, unless they can go
+    // with the booking's own rows.
+    core::RowInserts ownInserts(conn);
+    core::RowInserts& inserts = a.heldInserts ? *a.heldInserts : ownInserts;
+    if (!a.mustBeNew || a.labNo.trimmed().isEmpty()) inserts.run();
     if (a.labNo.trimmed().isEmpty()) {
         a.labNo = NewSeriesLabNo(a.bookingDate, a.department, &conn, &a.notices);
         if (a.labNo.isEmpty())
@@ -323,6 +328,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         read->consumables_.has_value() != a.issueConsumables ||
         (!a.created && read->uploaded_ < 0) || (read->vouchers_ != nullptr) != a.postVouchers ||
         (read->payment_.serial >= 0) != (writesPayment(a) && a.payment->serial == 0)) {
+        inserts.run();
         read = &ownReads.emplace(a, own, conn);
         own.run(conn);
     }
@@ -334,6 +340,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     const int departmentNumbersRead = read->departmentNumbers_;
     const auto members = items.members(before);
     const auto names = items.names(before);
+    if (!members || !names) inserts.run();
     for (int i = 0; i < a.lines.size(); ++i) {
         const QString& line = a.lines[i];
         BookedItem item;
@@ -373,6 +380,16 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
         existingKeys.insert(rowKey(core::ToStr(rs.value(0)), core::ToStr(rs.value(1))));
     }
     const bool hadRows = !existingCodes.isEmpty();
+    // A new booking whose rows are all inserted, each once, sends its booking row and
+    // its test rows together (with the caller's held ones): nothing read in between
+    // reads them (the department-number draws read test rows, of which it has none).
+    bool together = inserts.together() && a.mustBeNew && !hadRows;
+    if (together) {
+        QSet<QString> keys;
+        for (const clstestbook& rec : expanded) keys.insert(rowKey(rec.scode, rec.STCODE));
+        together = size_t(keys.size()) == expanded.size();
+    }
+    if (!together) inserts.run();
 
     // The booking row.
     core::ColumnValues m;
@@ -434,13 +451,20 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     core::AddColumnValue(m, QStringLiteral("PatMons"), a.ageMonths);
     core::AddColumnValue(m, QStringLiteral("Patdays"), a.ageDays);
     core::AddColumnValue(m, QStringLiteral("PatSex"), a.sex);
-    if (a.mustBeNew) {
+    // Another booking holds the number, or the row could not be written.
+    const auto bookingRowFailed = [&] {
+        if (labmHas(conn, labNo)) throw labNoInUse(labNo);
+    };
+    int bookingRowAt = -1;
+    if (together) {
+        core::AddColumnValue(m, QStringLiteral("labno"), labNo);
+        bookingRowAt = inserts.insert(QStringLiteral("LABM"), m);
+    } else if (a.mustBeNew) {
         core::AddColumnValue(m, QStringLiteral("labno"), labNo);
         try {
             core::SaveRecord(QStringLiteral("LABM"), QStringLiteral("I"), m, {}, &conn);
         } catch (const base::Error&) {
-            // Another booking holds the number, or the row could not be written.
-            if (labmHas(conn, labNo)) throw labNoInUse(labNo);
+            bookingRowFailed();
             throw;
         }
     } else {
@@ -488,7 +512,17 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     newRows.reserve(expanded.size());
     size_t inserted = 0;
     auto writeNewRows = [&] {
-        core::SaveRecords(QStringLiteral("LABTEST"), newRows, &conn);
+        if (together) {
+            inserts.insertAll(QStringLiteral("LABTEST"), newRows);
+            try {
+                inserts.run();
+            } catch (const base::Error&) {
+                if (bookingRowAt >= 0 && inserts.failedAt() == bookingRowAt) bookingRowFailed();
+                throw;
+            }
+        } else {
+            core::SaveRecords(QStringLiteral("LABTEST"), newRows, &conn);
+        }
         inserted += newRows.size();
         newRows.clear();
     };

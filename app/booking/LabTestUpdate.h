@@ -10,6 +10,7 @@
 #include "app/accounts/LabConsumables.h"
 #include "app/accounts/PaymentRegister.h"
 #include "app/core/ReadsTogether.h"
+#include "app/core/RowSave.h"
 #include "platform/base/DateTime.h"
 #include "platform/base/Value.h"
 #include "platform/db/Connection.h"
@@ -88,6 +89,9 @@ struct LabTestUpdateArgs {
     // the call (SavePaymentRecord): the engine reads what that row needs of the booking (its
     // serial, the patient's name) with its own reads and fills them in.
     accounts::PaymentEntry* payment = nullptr;
+    // Inserts of the caller's not sent yet (a new patient's row): sent with the
+    // booking's own rows when they go together, else before the call's first statement.
+    core::RowInserts* heldInserts = nullptr;
 
     // Out: true when the call created the booking row.
     bool created = false;

@@ -567,22 +567,27 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
     }
 }
 
-void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Connection* conn) {
-    db::Connection& c = ConnOr(conn);
-    // The local file runs each row's prepared statement, which costs what a row
-    // costs; other servers than MariaDB are not sent rows together.
-    if (c.dialect() != db::Dialect::MySql || rows.size() < 2) {
-        for (ColumnValues& row : rows) SaveRecord(table, QStringLiteral("I"), row, {}, &c);
-        return;
-    }
-    // Rows in a row with the same columns go in one statement, at most this many.
-    constexpr size_t kRowsAStatement = 100;
+namespace {
+
+// The inserts SaveRecords sends for the rows on MariaDB: the rows that follow one
+// another with the same columns in one statement, each statement with the first
+// of its rows (whose columns a failure names).
+struct RowsInsert {
+    QString statement, probe;
+    size_t first = 0;
+};
+constexpr size_t kRowsAStatement = 100;
+
+std::vector<RowsInsert> rowsInserts(db::Connection& c, const QString& table,
+                                    std::vector<ColumnValues>& rows) {
+    std::vector<RowsInsert> out;
     size_t first = 0;
     while (first < rows.size()) {
-        QString probe, statement;
+        RowsInsert made;
+        made.first = first;
         size_t next = first;
         try {
-            SizedEntries head = sizedEntries(c, table, rows[first], probe);
+            SizedEntries head = sizedEntries(c, table, rows[first], made.probe);
             QString text = insertHead(table, head);
             appendValues(text, head);
             const auto sameColumns = [&head](const SizedEntries& row) {
@@ -592,19 +597,102 @@ void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Conn
                 return true;
             };
             for (next = first + 1; next < rows.size() && next - first < kRowsAStatement; ++next) {
-                SizedEntries row = sizedEntries(c, table, rows[next], probe);
+                SizedEntries row = sizedEntries(c, table, rows[next], made.probe);
                 if (!sameColumns(row)) break;
                 text += QLatin1Char(',');
                 appendValues(text, row);
             }
-            statement = std::move(text);
-            if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
-            RememberQuery(statement);
-            c.execute(statement);
+            made.statement = std::move(text);
         } catch (const base::Error& e) {
-            raiseFailureOf(e, table, rows[first], probe, statement);
+            raiseFailureOf(e, table, rows[first], made.probe, made.statement);
         }
+        out.push_back(std::move(made));
         first = next;
+    }
+    return out;
+}
+
+void sendingNow(const QString& statement) {
+    if (QueryAnalysisOn()) LogLongQuery(statement, 0, 0);
+    RememberQuery(statement);
+}
+
+}  // namespace
+
+void SaveRecords(const QString& table, std::vector<ColumnValues>& rows, db::Connection* conn) {
+    db::Connection& c = ConnOr(conn);
+    // The local file runs each row's prepared statement, which costs what a row
+    // costs; other servers than MariaDB are not sent rows together.
+    if (c.dialect() != db::Dialect::MySql || rows.size() < 2) {
+        for (ColumnValues& row : rows) SaveRecord(table, QStringLiteral("I"), row, {}, &c);
+        return;
+    }
+    for (RowsInsert& made : rowsInserts(c, table, rows)) {
+        try {
+            sendingNow(made.statement);
+            c.execute(made.statement);
+        } catch (const base::Error& e) {
+            raiseFailureOf(e, table, rows[made.first], made.probe, made.statement);
+        }
+    }
+}
+
+RowInserts::RowInserts(db::Connection& conn)
+    : conn_(conn), together_(conn.dialect() == db::Dialect::MySql) {}
+
+RowInserts::~RowInserts() = default;
+
+int RowInserts::insert(const QString& table, ColumnValues& cols) {
+    if (!together_) {
+        SaveRecord(table, QStringLiteral("I"), cols, {}, &conn_);
+        return -1;
+    }
+    Held h;
+    h.table = table;
+    h.cols = cols;
+    try {
+        SizedEntries sized = sizedEntries(conn_, table, cols, h.probe);
+        QString text = insertHead(table, sized);
+        appendValues(text, sized);
+        h.statement = std::move(text);
+    } catch (const base::Error& e) {
+        raiseFailureOf(e, table, cols, h.probe, h.statement);
+    }
+    held_.push_back(std::move(h));
+    return int(held_.size()) - 1;
+}
+
+int RowInserts::insertAll(const QString& table, std::vector<ColumnValues>& rows) {
+    if (!together_ || rows.empty()) {
+        SaveRecords(table, rows, &conn_);
+        return -1;
+    }
+    const int at = int(held_.size());
+    for (RowsInsert& made : rowsInserts(conn_, table, rows))
+        held_.push_back(
+            Held{table, std::move(made.statement), std::move(made.probe), rows[made.first]});
+    return at;
+}
+
+void RowInserts::run() {
+    failed_ = -1;
+    if (held_.empty()) return;
+    std::vector<Held> held = std::move(held_);
+    held_.clear();
+    QStringList statements;
+    for (const Held& h : held) {
+        sendingNow(h.statement);
+        statements << h.statement;
+    }
+    qsizetype failed = 0;
+    try {
+        conn_.executeTogether(statements, &failed);
+    } catch (const base::Error& e) {
+        failed_ = int(failed);
+        Held& h = held[size_t(failed)];
+        // The report names the statement that failed, as when it is sent alone.
+        RememberQuery(h.statement);
+        raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
     }
 }
 

@@ -33,6 +33,39 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols,
 void SaveRecords(const QString& table, std::vector<ColumnValues>& rows,
                  db::Connection* conn = nullptr);
 
+// Inserts whose answers nothing waits for, sent together: on MariaDB each insert()
+// makes the statement SaveRecord would send (insertAll those of SaveRecords) and
+// holds it, and run() sends the held ones in their order in one round trip; a
+// failure raises error 1122 as SaveRecord would for the statement that failed, and
+// failedAt() gives that statement's number. Elsewhere each insert runs at once. The
+// caller runs them before anything else it sends reads or writes their rows, and
+// a transaction that fails before run() has written none of them.
+class RowInserts {
+public:
+    explicit RowInserts(db::Connection& conn);
+    ~RowInserts();
+    RowInserts(const RowInserts&) = delete;
+    RowInserts& operator=(const RowInserts&) = delete;
+
+    // The number of the (first) statement held, or -1 when it ran at once.
+    int insert(const QString& table, ColumnValues& cols);
+    int insertAll(const QString& table, std::vector<ColumnValues>& rows);
+    void run();
+    // Whether inserts are held until run() on this connection.
+    bool together() const { return together_; }
+    int failedAt() const { return failed_; }
+
+private:
+    struct Held {
+        QString table, statement, probe;
+        ColumnValues cols;
+    };
+    db::Connection& conn_;
+    bool together_;
+    std::vector<Held> held_;
+    int failed_ = -1;
+};
+
 // One column of a row to write and its value, written as it stands: Null as Null.
 // A value that is of no use cut short (a sealed secret) is marked whole: too long
 // for its column, it fails the write instead.

@@ -321,6 +321,20 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     }
 }
 
+void Connection::executeTogether(const QStringList& statements, qsizetype* failed) {
+    requireUsable();
+    for (const QString& sql : statements) noteStatement(sql);
+    qsizetype ran = 0;
+    try {
+        backend_->executeTogether(statements, ran);
+    } catch (const DbError& e) {
+        if (failed) *failed = ran;
+        if (e.kind() == ErrorKind::ConnectionLost)
+            reconnectAfter(e, backendLevel(), backendLevel() > 0);
+        rethrowFor(e, statements.value(ran));
+    }
+}
+
 Statement Connection::prepare(const QString& sql) {
     requireUsable();
     noteStatement(sql);

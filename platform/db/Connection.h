@@ -100,6 +100,12 @@ public:
     Recordset query(const QString& sql, const Params& params = {});
     // Runs an action statement; the number of rows it changed.
     std::int64_t execute(const QString& sql, const Params& params = {});
+    // Runs action statements without values in their order, in one round trip where
+    // the server takes several in one call (MariaDB), else one after another; each is
+    // told to the observer. The first that fails raises its own failure, as it would
+    // run alone, with *failed its place (the statements before it have run, those
+    // after it have not).
+    void executeTogether(const QStringList& statements, qsizetype* failed = nullptr);
     Statement prepare(const QString& sql);
     // A select read on demand (Cursor); the first rows are read at once, so a
     // statement the database refuses fails here.

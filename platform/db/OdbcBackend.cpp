@@ -34,16 +34,21 @@ QString keyValue(const QString& connectionString, const QString& key,
 // else insert" relies on it: an update that writes the values a row holds already
 // must not look like a missing row. The flag joins whatever options the string or
 // its data source set.
+//
+// It also lets the server take several statements in one call (flag 67108864), which
+// executeTogether sends; every value a statement's text holds is quoted by the
+// connection's one routine or bound, so no value can end a statement.
 QString withMatchedRows(const QString& connectionString) {
-    constexpr qulonglong kFoundRows = 2;
+    constexpr qulonglong kFoundRows = 2, kMultiStatements = 67108864;
+    constexpr qulonglong kFlags = kFoundRows | kMultiStatements;
     QString cs = connectionString;
     QRegularExpressionMatch m;
     const QString given = keyValue(cs, QStringLiteral("OPTIONS?"), &m);
     if (!given.isNull()) {
-        const qulonglong flags = given.toULongLong() | kFoundRows;
+        const qulonglong flags = given.toULongLong() | kFlags;
         return cs.replace(m.capturedStart(1), m.capturedLength(1), QString::number(flags));
     }
-    qulonglong flags = kFoundRows;
+    qulonglong flags = kFlags;
     const QString dsn = keyValue(cs, QStringLiteral("DSN"));
     if (!dsn.isEmpty()) {
         for (const char* entry : {"OPTION", "OPTIONS"}) {
@@ -196,6 +201,41 @@ Recordset OdbcBackend::query(const QString& sql, const Params& params) {
 std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
     return runKeptOr<std::int64_t>(sql, params,
                                    [&](OdbcStatement& st) { return st.execute(params); });
+}
+
+// MariaDB takes several statements in one call (the connection allows it, see
+// withMatchedRows): the writes of a save whose answers nothing waits for go in one
+// round trip. The server runs them in order and stops at the first that fails,
+// having undone only that one; the driver then reports it without the server's
+// error number, so the failed statement runs again on its own, in the same
+// transaction, and fails as it always does with its own error. A failure that ended
+// the server's transaction (a deadlock) is raised as the batch reported it: running
+// the statement again would run it outside the transaction.
+void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran) {
+    bool plain = dialect_ == Dialect::MySql && statements.size() > 1;
+    for (const QString& sql : statements) plain = plain && plainStatement(sql);
+    if (!plain) return Backend::executeTogether(statements, ran);
+    std::unique_ptr<OdbcStatement> st = std::move(spare_);
+    const QString batch = statements.join(QStringLiteral(";\n"));
+    if (st)
+        st->reuseFor(batch);
+    else
+        st = std::make_unique<OdbcStatement>(link_, batch);
+    try {
+        st->executeBatch(statements.size(), ran);
+        spare_ = std::move(st);
+        return;
+    } catch (const DbError& e) {
+        // The first statement's failure is the server's own answer to it.
+        if (ran == 0 || e.kind() == ErrorKind::ConnectionLost ||
+            e.kind() == ErrorKind::CommitUnknown)
+            throw;
+        if (level_ > 0) {
+            const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
+            if (open.eof() || open.cell(0, 0).toInteger() != 1) throw;
+        }
+    }
+    for (; ran < statements.size(); ++ran) execute(statements[ran], {});
 }
 
 std::unique_ptr<StatementBackend> OdbcBackend::prepare(const QString& sql) {

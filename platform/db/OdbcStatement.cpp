@@ -259,6 +259,24 @@ std::int64_t OdbcStatement::execute(const Params& params) {
     return std::int64_t(rows);
 }
 
+void OdbcStatement::executeBatch(qsizetype count, qsizetype& ran) {
+    ran = 0;
+    run({});
+    // The server runs the statements one after another and stops at the first that
+    // fails; each result asked for is the next statement's.
+    for (ran = 1; ran < count; ++ran) {
+        const SQLRETURN rc = SQLMoreResults(stmt_);
+        if (rc == SQL_NO_DATA) break;
+        if (!SQL_SUCCEEDED(rc)) {
+            DbError e = link_->error(SQL_HANDLE_STMT, stmt_, sql_);
+            closeCursor();
+            throw e;
+        }
+    }
+    ran = count;
+    finishResults();
+}
+
 Recordset OdbcStatement::query(const Params& params) {
     run(params);
     return readResult();

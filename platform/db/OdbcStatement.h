@@ -24,6 +24,9 @@ public:
     void reuseFor(QString sql);
 
     std::int64_t execute(const Params& params) override;
+    // Runs the handle's text of `count` statements without values as one batch,
+    // raising the first failure; `ran` counts the statements that ran before it.
+    void executeBatch(qsizetype count, qsizetype& ran);
     Recordset query(const Params& params) override;
 
     // How a column's values are read.

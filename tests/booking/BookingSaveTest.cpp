@@ -79,11 +79,14 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         const char* table;
         const char* operation;
         const char* condition;
+        bool masters = true;  // with an e-mail and a nationality to add to the masters
     };
     // A new booking's rows are written whole by their inserts (its test rows with
     // their department numbers); an edit's updates are
-    // AnEditThatFailsKeepsTheBookingAsItWasStored's.
-    const std::array<Step, 10> steps{{
+    // AnEditThatFailsKeepsTheBookingAsItWasStored's. Without masters to add, the
+    // patient's, booking's and test rows' inserts go to a server together: the one
+    // that fails is named as when it is sent alone.
+    const std::array<Step, 13> steps{{
         {"patient", "insert", ""},
         {"labemail", "insert", ""},
         {"nationmast", "insert", ""},
@@ -94,6 +97,9 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         {"accounts", "insert", "new.tc = 'LP'"},
         {"payment", "insert", ""},
         {"lab_approval_request", "insert", ""},
+        {"patient", "insert", "", false},
+        {"labm", "insert", "", false},
+        {"labtest", "insert", "new.tcode = 'AST'", false},
     }};
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.table) + " " + step.operation + " " + step.condition);
@@ -103,11 +109,17 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         host.errors.clear();
         prompts.allowAnyMessage();
         BookingEntry e = fullEntry();
+        if (!step.masters) e.txtemail = e.txtNationality = QString();
         EXPECT_FALSE(save(e));
         EXPECT_EQ(e.frmstatus, "A");
         EXPECT_EQ(e.trectno, "");
         ASSERT_EQ(host.errors.size(), 1);
         EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
+        if (!step.masters) {
+            EXPECT_TRUE(host.errors[0].contains(QStringLiteral("insert into ") + step.table,
+                                                Qt::CaseInsensitive))
+                << host.errors[0].toStdString();
+        }
         nothingStored();
         EXPECT_TRUE(messages.isEmpty());
     }

@@ -244,6 +244,43 @@ TEST_F(OdbcBackendTest, TransactionFailingHalfWayLeavesNothing) {
     EXPECT_EQ(1, server.openAnother()->query(QStringLiteral("SELECT * FROM Pay")).recordCount());
 }
 
+TEST_F(OdbcBackendTest, StatementsSentTogetherFailAsTheStatementAloneWould) {
+    conn->execute(QStringLiteral("CREATE TABLE Tog (id int PRIMARY KEY, v varchar(8))"));
+    conn->execute(QStringLiteral("INSERT INTO Tog VALUES (1, 'kept')"));
+    const QStringList rows{QStringLiteral("INSERT INTO Tog VALUES (2, 'a;b')"),
+                           QStringLiteral("INSERT INTO Tog VALUES (3, 'c')"),
+                           QStringLiteral("INSERT INTO Tog VALUES (4, 'd')")};
+    // The statement at `failing` takes a key another row holds: those before it stay
+    // in the transaction, those after it are not run.
+    for (const qsizetype failing : {qsizetype(-1), qsizetype(0), qsizetype(1), qsizetype(2)}) {
+        SCOPED_TRACE(failing);
+        QStringList statements = rows;
+        if (failing >= 0) statements[failing] = QStringLiteral("INSERT INTO Tog VALUES (1, 'x')");
+        QStringList told;
+        conn->setStatementObserver([&](const QString& sql, const db::Params&) { told << sql; });
+        conn->beginTransaction();
+        qsizetype failed = -1;
+        try {
+            conn->executeTogether(statements, &failed);
+            EXPECT_EQ(-1, failing);
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(failing, failed);
+            EXPECT_EQ(ErrorKind::DuplicateKey, e.kind());
+            EXPECT_EQ(statements[failing], e.statement());
+            EXPECT_TRUE(e.description().contains(QLatin1String("Duplicate entry")));
+        }
+        conn->setStatementObserver(nullptr);
+        EXPECT_EQ(statements, told.mid(0, statements.size()));
+        const qsizetype ran = failing < 0 ? rows.size() : failing;
+        EXPECT_EQ(1 + ran, count(QStringLiteral("SELECT COUNT(*) FROM Tog")));
+        EXPECT_EQ(ran > 0 ? 1 : 0,
+                  count(QStringLiteral("SELECT COUNT(*) FROM Tog WHERE v = 'a;b'")));
+        // Still the save's transaction: undoing it leaves the table as it was.
+        conn->rollback();
+        EXPECT_EQ(1, count(QStringLiteral("SELECT COUNT(*) FROM Tog")));
+    }
+}
+
 TEST_F(OdbcBackendTest, NestedTransactionsLastOnlyWithTheOutermostCommit) {
     conn->execute(QStringLiteral("CREATE TABLE Nest (id int PRIMARY KEY)"));
     db::ConnectionPtr other = server.openAnother();
