@@ -17,6 +17,28 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a new booking's patient, booking and test rows sent to MariaDB in
+// one call (the connection lets the server take several statements in one; 11 round
+// trips a save where there were 13, the same 13 statements). One save's statements
+// on a server of its own, by the server's time (before): the start 0.05 ms, the lock
+// and counters 0.17, the looks at the numbers with the engine's first reads 0.72,
+// the counters' update 0.10, the patient 0.11, the booking 0.14, the test rows 0.30,
+// the reads after the rows 0.27, the balance moves 0.09, the vouchers 0.17, the
+// payment 0.08, the read-back 0.24, the commit 0.05: 2.5 ms beside 1.7 ms for the
+// bare inserts' 19 statements. Three runs each, the two builds taking turns, load
+// 4-9: MariaDB, 300,000, a server of its own: after 1.63, 1.95, 1.33, with
+// department numbers 1.54, 1.68, 1.58; before 1.81, 2.29, 2.25, with department
+// numbers 1.97, 1.92, 2.12. The shared server (the tests of this session on it):
+// after 1.94, 2.09, 2.15, with department numbers 2.53, 2.25, 2.09; before 1.85,
+// 1.92, 2.31, with department numbers 2.09, 2.36, 2.50. Local file, 300,000 (its
+// save unchanged): after 2.02, 1.67, 1.50, with department numbers 1.73, 1.62,
+// 2.06; before 2.18, 1.58, 1.67, with department numbers 1.81, 1.48, 1.69. What
+// moves a run's ratio is the machine's load between the save's 100 runs and the
+// bare inserts' (the bare inserts took 1.8-5.9 ms in these runs): the server's time
+// for the save's reads of many parts doubles when it is short of CPU (the first
+// reads 0.72 ms in one run, 1.43 ms in another, most of it the optimizer's
+// statistics of their 16 parts), which the bare inserts' one-row statements feel
+// less.
 // Measured with a statement run once on a server taking the handle the last one
 // left (the driver built and freed a handle's state for each, 2.6% of the
 // process's CPU a save) and a server's insert of rows of one shape keeping its
