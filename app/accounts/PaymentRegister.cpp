@@ -29,8 +29,30 @@ bool CounterPaymentRegistered(const QString& payType, double paid, const QString
                 .eof();
 }
 
-bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
+namespace {
+
+// A payment row that could not be written, logged, as the caller receives it.
+[[noreturn]] void paymentRefused(const base::Error& e) {
+    // Nothing is shown here: the caller's transaction is still open, and the
+    // caller shows the message once it has rolled back.
+    core::LogError(QStringLiteral("ERROR IN ADD PAYMENT"), false, 1, &e,
+                   QStringLiteral("SavePaymentRecord"));
+    throw base::Error(base::err::QueryFailed,
+                      QStringLiteral("Error in Saving Accounts entry\r\n") +
+                          QString::number(e.number()) + QLatin1Char(' ') + e.description(),
+                      QStringLiteral("SavePaymentRecord"));
+}
+
+}  // namespace
+
+bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg, core::RowInserts* held) {
     db::Connection& conn = core::ConnOr(connArg);
+    const bool readsNothing = p.serial != 0 && p.alwaysInsert &&
+                              (!p.narration.trimmed().isEmpty() || p.storedPatientName);
+    if (held && !readsNothing) {
+        held->run();
+        held = nullptr;
+    }
     try {
         PaymentEntry read = p;
         {
@@ -72,21 +94,17 @@ bool SavePaymentRecord(const PaymentEntry& p, db::Connection* connArg) {
             core::AddColumnValue(cols, QStringLiteral("cancel"),
                                  p.cancelled ? QStringLiteral("Y") : QStringLiteral("N"));
             core::AddColumnValue(cols, QStringLiteral("sno"), serial);
-            core::SaveRecord(QStringLiteral("payment"), QStringLiteral("I"), cols, {}, &conn);
+            if (held)
+                held->insert(QStringLiteral("payment"), cols, paymentRefused);
+            else
+                core::SaveRecord(QStringLiteral("payment"), QStringLiteral("I"), cols, {}, &conn);
         } else {
             core::SaveRecord(QStringLiteral("payment"), QStringLiteral("U"), cols,
                              QStringLiteral("rectno = ") + conn.quote(p.receiptNo), &conn);
         }
         return true;
     } catch (const base::Error& e) {
-        // Nothing is shown here: the caller's transaction is still open, and the
-        // caller shows the message once it has rolled back.
-        core::LogError(QStringLiteral("ERROR IN ADD PAYMENT"), false, 1, &e,
-                       QStringLiteral("SavePaymentRecord"));
-        throw base::Error(base::err::QueryFailed,
-                          QStringLiteral("Error in Saving Accounts entry\r\n") +
-                              QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-                          QStringLiteral("SavePaymentRecord"));
+        paymentRefused(e);
     }
 }
 

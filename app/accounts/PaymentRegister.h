@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/core/ReadsTogether.h"
+#include "app/core/RowSave.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -49,7 +50,11 @@ void TakePaymentRecordReads(core::ReadsTogether& reads, const PaymentRecordReads
 // one lab number the same serial. A failure logs "ERROR IN ADD PAYMENT" and
 // raises 1122 "Error in Saving Accounts entry" followed, on the next line, by
 // the number and text of what failed; nothing is shown here.
-bool SavePaymentRecord(const PaymentEntry& entry, db::Connection* conn = nullptr);
+// With `held`, a new row that needs nothing read (its serial and narration known,
+// always inserted) is held there (core::RowInserts) to go with the caller's other
+// held inserts; otherwise they are sent first.
+bool SavePaymentRecord(const PaymentEntry& entry, db::Connection* conn = nullptr,
+                       core::RowInserts* held = nullptr);
 
 // Whether a booking's save registers what its counter took: always for a cash
 // booking; for a credit booking when money was taken or its receipt is registered

@@ -206,29 +206,39 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
     }
 }
 
+namespace {
+
+// The vouchers written one by one as PostLabVouchers would (their balance moves
+// made already when `moved`), so that a failure names its voucher.
+void postOneByOne(db::Connection& conn, const QString& table,
+                  const std::vector<VoucherRows>& vouchers, const QStringList& codes, bool moved) {
+    for (size_t i = 0; i < vouchers.size(); ++i) {
+        try {
+            if (moved) {
+                std::vector<core::ColumnValues> written;
+                addWritten(vouchers[i], written);
+                core::SaveRecords(QStringLiteral("accounts"), written, &conn);
+            } else {
+                writeVoucher(conn, table, vouchers[i]);
+            }
+        } catch (const base::Error& e) {
+            throw postingFailure(e, codes[qsizetype(i)]);
+        }
+    }
+}
+
+}  // namespace
+
 void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString& balanceTable,
-                        db::Connection* connArg) {
+                        db::Connection* connArg, core::RowInserts* held,
+                        core::RowInserts::Refused refused) {
     db::Connection& conn = core::ConnOr(connArg);
     QStringList codes;
     for (const VoucherRows& rows : vouchers) codes << checkedVoucher(rows);
     const QString table = CheckedIdentifier(balanceTable);
     // A statement that fails has changed nothing: the vouchers are then written one
-    // by one as PostLabVouchers would, so that the failure names its voucher.
-    const auto oneByOne = [&](bool moved) {
-        for (size_t i = 0; i < vouchers.size(); ++i) {
-            try {
-                if (moved) {
-                    std::vector<core::ColumnValues> written;
-                    addWritten(vouchers[i], written);
-                    core::SaveRecords(QStringLiteral("accounts"), written, &conn);
-                } else {
-                    writeVoucher(conn, table, vouchers[i]);
-                }
-            } catch (const base::Error& e) {
-                throw postingFailure(e, codes[qsizetype(i)]);
-            }
-        }
-    };
+    // by one.
+    const auto oneByOne = [&](bool moved) { postOneByOne(conn, table, vouchers, codes, moved); };
     std::vector<BalanceMove> moves;
     for (const VoucherRows& rows : vouchers) addMoves(rows, moves);
     try {
@@ -245,6 +255,23 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     }
     std::vector<core::ColumnValues> written;
     for (const VoucherRows& rows : vouchers) addWritten(rows, written);
+    if (held && held->together()) {
+        // Sent with what the caller writes next; a refusal is met as below.
+        try {
+            held->insertAll(QStringLiteral("accounts"), written,
+                            [&conn, table, vouchers, codes, refused](const base::Error&) {
+                                try {
+                                    postOneByOne(conn, table, vouchers, codes, true);
+                                } catch (const base::Error& e) {
+                                    if (refused) refused(e);
+                                    throw;
+                                }
+                            });
+        } catch (const base::Error&) {
+            oneByOne(true);
+        }
+        return;
+    }
     try {
         core::SaveRecords(QStringLiteral("accounts"), written, &conn);
     } catch (const base::Error&) {

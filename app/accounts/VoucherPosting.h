@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "app/core/RowSave.h"
 #include "platform/db/Connection.h"
 #include "voucher.h"
 
@@ -32,9 +33,13 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
 // transaction, which the caller ends on any failure: the balance moves of all of
 // them in one statement and, on a server, their rows in one insert, as a server
 // answers each statement in a round trip. The checks, refusals and failures are
-// PostLabVouchers' own, each naming its voucher.
+// PostLabVouchers' own, each naming its voucher. With `held` the rows' insert is
+// held there (core::RowInserts), to go with what the caller writes next; a refusal
+// met when it is sent is handed to `refused` (which may raise the caller's own
+// error) before it is raised.
 void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString& balanceTable,
-                        db::Connection* conn = nullptr);
+                        db::Connection* conn = nullptr, core::RowInserts* held = nullptr,
+                        core::RowInserts::Refused refused = {});
 
 // The SQL list of the voucher types whose rows make up a booking's balance: the
 // bill, the payment at booking and the later payments.

@@ -441,15 +441,18 @@ Outcome SaveRun::attempt() {
         args.heldInserts = &inserts;
         trace(QStringLiteral("Before LabTestUpdate function call"));
         LabTestUpdate(args, &conn_);
-        inserts.run();
         trace(QStringLiteral("After LabTestUpdate function call"));
         notices_ = args.notices;
         created_ = args.created;
         e_.tpanel = args.panel;
         e_.pmode = args.payMode;
+        // The vouchers' rows go with the payment row: only a credit booking's look at
+        // the register comes between them.
+        if (args.payMode.trimmed().toUpper() != QLatin1String("CASH")) inserts.run();
         if (accounts::CounterPaymentRegistered(args.payMode, core::ToDbl(e_.tamtPAID), e_.trectno,
                                                &conn_))
-            accounts::SavePaymentRecord(payment_, &conn_);
+            accounts::SavePaymentRecord(payment_, &conn_, &inserts);
+        inserts.run();
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:

@@ -208,6 +208,11 @@ struct LabTestUpdateReads::Vouchers {
     // Posts them, the bill first, once their codes are known: the vouchers of a
     // new booking together.
     void post(db::Connection& conn, const LabTestUpdateArgs& a) const {
+        // The caller's transaction ends on any failure, with this one's message.
+        const auto refused = [](const base::Error& e) {
+            throw base::Error(saveerr::VouchersRefused, e.description(),
+                              QStringLiteral("LabTestUpdate"));
+        };
         bool allDrawn = true;
         for (const Voucher& v : list) allDrawn = allDrawn && v.drawn;
         // Both callers of the engine roll their transaction back on any failure.
@@ -215,7 +220,9 @@ struct LabTestUpdateReads::Vouchers {
             if (allDrawn) {
                 std::vector<accounts::VoucherRows> all;
                 for (const Voucher& v : list) all.push_back(rowsOf(a, v));
-                accounts::PostNewLabVouchers(all, QStringLiteral("labm"), &conn);
+                // A new booking's vouchers go with the caller's next inserts.
+                accounts::PostNewLabVouchers(all, QStringLiteral("labm"), &conn, a.heldInserts,
+                                             refused);
             } else {
                 for (const Voucher& v : list)
                     accounts::PostLabVouchers(rowsOf(a, v), QString(), QString(),
@@ -223,8 +230,7 @@ struct LabTestUpdateReads::Vouchers {
             }
         } catch (const base::Error& e) {
             // The posting's own message, shown by the save once it has rolled back.
-            throw base::Error(saveerr::VouchersRefused, e.description(),
-                              QStringLiteral("LabTestUpdate"));
+            refused(e);
         }
     }
 };

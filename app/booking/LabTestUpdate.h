@@ -91,6 +91,8 @@ struct LabTestUpdateArgs {
     accounts::PaymentEntry* payment = nullptr;
     // Inserts of the caller's not sent yet (a new patient's row): sent with the
     // booking's own rows when they go together, else before the call's first statement.
+    // A new booking's voucher rows are left held there, for the caller to send with
+    // what it writes next (its payment row) and to run before anything else.
     core::RowInserts* heldInserts = nullptr;
 
     // Out: true when the call created the booking row.

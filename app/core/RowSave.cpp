@@ -642,7 +642,7 @@ RowInserts::RowInserts(db::Connection& conn)
 
 RowInserts::~RowInserts() = default;
 
-int RowInserts::insert(const QString& table, ColumnValues& cols) {
+int RowInserts::insert(const QString& table, ColumnValues& cols, Refused refused) {
     if (!together_) {
         SaveRecord(table, QStringLiteral("I"), cols, {}, &conn_);
         return -1;
@@ -650,6 +650,7 @@ int RowInserts::insert(const QString& table, ColumnValues& cols) {
     Held h;
     h.table = table;
     h.cols = cols;
+    h.refused = std::move(refused);
     try {
         SizedEntries sized = sizedEntries(conn_, table, cols, h.probe);
         QString text = insertHead(table, sized);
@@ -662,15 +663,15 @@ int RowInserts::insert(const QString& table, ColumnValues& cols) {
     return int(held_.size()) - 1;
 }
 
-int RowInserts::insertAll(const QString& table, std::vector<ColumnValues>& rows) {
+int RowInserts::insertAll(const QString& table, std::vector<ColumnValues>& rows, Refused refused) {
     if (!together_ || rows.empty()) {
         SaveRecords(table, rows, &conn_);
         return -1;
     }
     const int at = int(held_.size());
     for (RowsInsert& made : rowsInserts(conn_, table, rows))
-        held_.push_back(
-            Held{table, std::move(made.statement), std::move(made.probe), rows[made.first]});
+        held_.push_back(Held{table, std::move(made.statement), std::move(made.probe),
+                             rows[made.first], refused});
     return at;
 }
 
@@ -687,13 +688,25 @@ void RowInserts::run() {
     qsizetype failed = 0;
     try {
         conn_.executeTogether(statements, &failed);
+        return;
     } catch (const base::Error& e) {
         failed_ = int(failed);
         Held& h = held[size_t(failed)];
         // The report names the statement that failed, as when it is sent alone.
         RememberQuery(h.statement);
-        raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
+        if (!h.refused) raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
+        try {
+            raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
+        } catch (const base::Error& failure) {
+            h.refused(failure);
+        }
     }
+    // Written another way: the statements after it go as they would have.
+    const int at = failed_;
+    held_.assign(std::make_move_iterator(held.begin() + at + 1),
+                 std::make_move_iterator(held.end()));
+    run();
+    if (failed_ >= 0) failed_ += at + 1;
 }
 
 std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where,

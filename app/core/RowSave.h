@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "ColumnValues.h"
@@ -47,9 +48,13 @@ public:
     RowInserts(const RowInserts&) = delete;
     RowInserts& operator=(const RowInserts&) = delete;
 
+    // What a held statement's failure (error 1122, as SaveRecord raises it) is
+    // handed to when run() meets it: it raises the caller's own error, or writes the
+    // rows another way and returns, and run() sends the statements after it.
+    using Refused = std::function<void(const base::Error&)>;
     // The number of the (first) statement held, or -1 when it ran at once.
-    int insert(const QString& table, ColumnValues& cols);
-    int insertAll(const QString& table, std::vector<ColumnValues>& rows);
+    int insert(const QString& table, ColumnValues& cols, Refused refused = {});
+    int insertAll(const QString& table, std::vector<ColumnValues>& rows, Refused refused = {});
     void run();
     // Whether inserts are held until run() on this connection.
     bool together() const { return together_; }
@@ -59,6 +64,7 @@ private:
     struct Held {
         QString table, statement, probe;
         ColumnValues cols;
+        Refused refused;
     };
     db::Connection& conn_;
     bool together_;
