@@ -17,6 +17,14 @@
 // sent as statements, so their time falls to the statement before them, and the
 // time after the save's last statement is shown apart as "the commit and the rest".
 //
+// Measured with a new booking's voucher rows and payment row sent in one call too
+// (10 round trips a save), the two builds taking turns, three runs each, load 8-10:
+// MariaDB, 300,000, a server of its own: after 2.38, 1.76, 1.42, with department
+// numbers 2.13, 1.75, 1.86; before 2.43, 1.95, 2.61, with department numbers 2.37,
+// 2.01, 2.02. The shared server: after 1.52, 1.68, 1.85, with department numbers
+// 1.92, 1.92, 2.04; before 1.75, 1.74, 2.10, with department numbers 2.00, 2.40,
+// 2.66. Local file, 300,000 (after): 1.69, 1.72, 1.56, with department numbers
+// 1.52, 1.60, 1.64.
 // Measured with a new booking's patient, booking and test rows sent to MariaDB in
 // one call (the connection lets the server take several statements in one; 11 round
 // trips a save where there were 13, the same 13 statements). One save's statements
