@@ -87,7 +87,9 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -126,6 +128,11 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
         thread_.join();
+        {
+            std::lock_guard lock(mutex_);
+            for (const int c : open_) ::shutdown(c, SHUT_RDWR);
+        }
+        for (std::thread& t : connections_) t.join();
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/portal.asmx").arg(port_); }
 
@@ -143,6 +150,15 @@ private:
             if (c < 0) return;
             const int on = 1;
             ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            // Each connection is served by a thread of its own, as a web server does:
+            // the bare posts keep theirs open while the run posts from its own thread.
+            std::lock_guard lock(mutex_);
+            open_.push_back(c);
+            connections_.emplace_back([this, c] { answer(c, reply); });
+        }
+    }
+    void answer(int c, const QByteArray& reply) {
+        {
             // The client posts one request at a time; each is read whole, by its
             // Content-Length, before the reply goes.
             QByteArray in;
@@ -174,10 +190,15 @@ private:
                 if (n <= 0) break;
                 in.append(buf, n);
             }
-            ::close(c);
         }
+        std::lock_guard lock(mutex_);
+        std::erase(open_, c);
+        ::close(c);
     }
     int fd_ = -1;
+    std::mutex mutex_;
+    std::vector<int> open_;
+    std::vector<std::thread> connections_;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
