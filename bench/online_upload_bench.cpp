@@ -106,6 +106,10 @@ namespace {
 
 constexpr int kPerDay = 300;
 constexpr int kUploadDay = 500;
+// The upload's day is the last of ten, as a laboratory's database holds days before
+// it: with the day alone in it, the servers scan the whole test table for each group
+// where they take the index over any history.
+constexpr int kUploadDays = 10;
 
 // A portal on loopback that answers every post at once with "true", keeping each
 // connection open for the next post as a web server does.
@@ -269,7 +273,7 @@ const std::vector<qsizetype>& querySizes(bool server, const QStringList& day) {
 }
 
 void upload(benchmark::State& state, bool server, int, bool layer) {
-    auto* db = database(server, kUploadDay, kUploadDay);
+    auto* db = database(server, kUploadDay * kUploadDays, kUploadDay);
     if (!db) return state.SkipWithError("no MariaDB server");
     online::PortalClient client;
     client.serviceUrl = portal().url();
