@@ -449,6 +449,7 @@ struct Group {
 
 void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     const BookingRunTold& told, int groupSize) {
+    if (labnos.isEmpty()) return;
     const PortalClient::RunSettings once(client);
     const qsizetype step = std::max(groupSize, 1);
     db::Connection& conn = core::SharedConnection();
