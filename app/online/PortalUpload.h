@@ -60,7 +60,7 @@ QString BookingStatements(const QString& labno, QString* refusal = nullptr);
 // marks of a group are written while the posts of the next go, or sooner when its
 // posts have taken kMarkSeconds: a slow portal's accepted bookings are not left
 // unmarked for long.
-constexpr int kBookingGroup = 100;
+constexpr int kBookingGroup = 200;
 constexpr int kMarkSeconds = 2;
 
 // What a run tells as it goes: before each booking (its index in the list), and its
