@@ -1,8 +1,9 @@
 // The online services' two heavy paths, on the local file and on MariaDB when
 // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
-//   upload    one day's 500 bookings (ten tests, a culture row and a payment each)
-//             sent to a portal inside this process that answers at once and keeps
-//             its connection open, the marks of what it accepted included, beside
+//   upload    one day's 500 bookings (ten tests, a culture row and a payment each),
+//             the last of ten days, sent to a portal inside this process that
+//             answers at once and keeps each connection open (each served by a
+//             thread of its own), the marks of what it accepted included, beside
 //             as many bare posts: each an envelope as large as that booking's query
 //             list, through a request made once. Goal 1.5x: reading the rows and
 //             building the statements cost little beside the calls.
