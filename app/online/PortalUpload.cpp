@@ -532,16 +532,17 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
             // The database work while the group's calls go: the marks of the group
             // before, and the next group read ahead where the database tells whether
             // its rows stood until its calls, and most likely did.
-            poster.postAhead(true);
+            const qsizetype following = current->start + step;
+            const bool ahead = before || (following < labnos.size() && current->since);
+            if (ahead) poster.postAhead(true);
             if (before) markGroup(*before, before->labnos.size(), now, {current.get()});
             before.reset();
             now.reset();
-            const qsizetype following = current->start + step;
             if (following < labnos.size() && current->since && last) {
                 next = read(following);
                 build(*next);
             }
-            poster.postAhead(false);
+            if (ahead) poster.postAhead(false);
             for (qsizetype i = 0; i < current->labnos.size(); ++i) {
                 if (told.before) told.before(int(current->start + i));
                 const Outcome outcome = poster.take(current->first + i);
