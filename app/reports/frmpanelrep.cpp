@@ -16,6 +16,8 @@
 
 namespace reports {
 
+qint64 frmpanelrep::boundedFrom = 50000;
+
 frmpanelrep::frmpanelrep(QWidget* parent)
     : ReportScreen(QStringLiteral("frmpanelrep"), QStringLiteral("Panel Wise Report"),
                    QStringLiteral("F5 Adjust width"), parent) {
@@ -87,10 +89,6 @@ BookingsTable BookingsTableOf(db::Connection& conn) {
     return *known.insert(database, t);
 }
 
-// Up to this many bookings the server reads the whole table in less time than the
-// period's bounds take to read from the date index.
-constexpr qint64 kBoundedFrom = 50000;
-
 // The rows in the order of "order by panel, labno", put in that order here when
 // every panel and lab number is a plain code; else null.
 std::optional<db::Recordset> InPanelOrder(const db::Recordset& rows) {
@@ -134,7 +132,7 @@ void frmpanelrep::report(int outputKind) {
         const BookingsTable table = BookingsTableOf(core::SharedConnection());
         sortHere = table.plainCollations;
         db::Recordset bounds;
-        if (table.rows > kBoundedFrom)
+        if (table.rows >= boundedFrom)
             bounds =
                 openReport(QStringLiteral("select min(labno), max(labno) from labm where 1=1") +
                                p.condition(QStringLiteral("tdate")),
