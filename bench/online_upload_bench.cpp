@@ -1,8 +1,9 @@
 // The online services' two heavy paths, on the local file and on MariaDB when
 // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
-//   upload    one day's 500 bookings (ten tests, a culture row and a payment each)
-//             sent to a portal inside this process that answers at once and keeps
-//             its connection open, the marks of what it accepted included, beside
+//   upload    one day's 500 bookings (ten tests, a culture row and a payment each),
+//             the last of ten days, sent to a portal inside this process that
+//             answers at once and keeps each connection open (each served by a
+//             thread of its own), the marks of what it accepted included, beside
 //             as many bare posts: each an envelope as large as that booking's query
 //             list, through a request made once. Goal 1.5x: reading the rows and
 //             building the statements cost little beside the calls.
@@ -12,68 +13,39 @@
 //             2x, and flat.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
-// (--benchmark_enable_random_interleaving=true), machine at load 6-10 on 15 cores:
-//   upload    local 2.8-3.2x, MariaDB 4.0-4.5x with five selects a booking; then
-//             1.1-2.0x and 1.3-2.2x with 25 bookings read together, against a
-//             peer that closed every connection and bare posts that read the web
-//             settings from the database each time. That spread was the bench: a
-//             post's wait for the peer's thread (and, a connection a post, the
-//             search for a free port among tens of thousands left waiting) is
-//             most of its time and swings with the machine's load, so the ratio
-//             went down as the load went up. With one kept connection, the web
-//             settings read once a run and 100 bookings read together: local
-//             1.8-2.3x, MariaDB 3.5-4.3x: the rows read twice (the marks' locked
-//             reading) and the statements built are what remain. Then the cells
-//             written and compared as the recordsets keep them (no Value made for
-//             each), MariaDB's texts kept as UTF-8 until read, and each key worked
-//             out once for its run of rows: the layer's own medians went from
-//             local 154-182 ms and MariaDB 310-334 ms (ratios 1.77-1.87 and
-//             3.29-4.21) to local 114-129 ms and MariaDB 226-279 ms, but the bare
-//             posts swung from 65 to 139 ms between runs at load 6-7, so the
-//             ratios read local 0.82-1.95 and MariaDB 3.57-3.93. Measured in the
-//             process for 100 bookings (local / MariaDB): the first reading
-//             3.6-4.0 / 17-18 ms (MariaDB: 6.5-7 of them in this process, the rest
-//             the server's), the statements 3.6-4.0 / 4.1-4.4 ms, the marks'
-//             locked reading and its comparison 22-25 ms on MariaDB, beside posts
-//             of about 14 ms. On MariaDB the server's producing of the rows,
-//             twice, is what is left: md5 checksums of the rows in place of the
-//             locked rows cost the server as much (7.0-9.5 ms for the tests of
-//             100 bookings, beside 7.9-10.4 for their rows), and with this day's
-//             bookings alone in the database it scans and locks the whole test
-//             table for each group. Then MariaDB's change mark (the other
-//             sessions' commits, rows written and tables altered, read from the
-//             server's status in one statement of about 0.7 ms): a group is marked
-//             without its second reading while no other session committed since
-//             its first, a read's commit included. On the shared test server the
-//             other sessions commit about 2,000 times a second, so the mark moves
-//             within every group and the ratio stays (before / after, three runs:
-//             MariaDB 3.70/3.73/3.63 / 3.69/3.27/3.71; local 1.58/1.89/1.87 /
-//             1.68/1.35/1.75); on a server of its own (CORV_MARIADB_SOCKET at a
-//             private mariadbd started as the test server is) MariaDB went from
-//             3.48/3.18/3.49 to 2.22/2.40/2.25. What is left there is the first
-//             reading: with the day alone in the database the server scans the
-//             5,000 test rows and sorts the 1,000 of the group (3.5 ms of server
-//             time; 1.6-2.3 ms by the labno index, which it takes once the table
-//             holds some history), and in this process the driver's fetch, row by
-//             row, is most of the rest. Then the statements written straight into
-//             the booking's one text (no append for each piece of a row, the column
-//             names and a date written once for a run of rows that share them) and
-//             a group's rows read at the mark the last marks left (two status
-//             readings a group in place of three). Measured in the process for the
-//             day's 500 bookings (local / private MariaDB): the statements from
-//             9.8-12.5 / 10.5-11.3 ms to 5.7-7.3 / 5.8-6.5 ms; the first reading,
-//             unchanged, 10.5-13.9 / 57-67 ms (22-28 ms of MariaDB's in this
-//             process; the server's per group: labtest 4.0 ms scanning the day's
-//             5,000 test rows, the marks 1.8, labm 1.0, cultures 0.9, payments 0.8,
-//             patients 0.5, each status reading 0.5). Ratios, before / after, three
-//             runs each at load 3-5: private MariaDB 2.36/2.12/2.25 /
-//             2.36/2.05/2.38 and 2.09/1.91/1.99 (local beside it 1.84/1.67/1.71 /
-//             1.82/1.63/1.56 and 1.55/1.69/1.53);
-//             shared MariaDB 3.30/3.91/3.79 / 2.43/2.77/2.78, as busy as its other
-//             sessions are, which decide whether the second reading runs (local
-//             beside it 1.74/1.96/1.89 / 1.73/1.65/1.42). On MariaDB what is left is the
-//             server's producing of the rows and of the marks, about 40 ms of the
-//             run beside bare posts of about 50.
+// (--benchmark_enable_random_interleaving=true), the machine shared (load 3-10):
+//   upload    The bare posts take 55-65 ms. What the run adds: reading the rows
+//             (five selects for a group of bookings), building the statements,
+//             and the marks, which read the rows again, locked, unless the
+//             connection's change mark shows that nothing changed since the first
+//             reading (on a shared server other sessions commit all the time, so
+//             the second reading runs for every group there). A run reads several
+//             bookings together (one select a table), keeps one connection to the
+//             portal, reads the web settings once, writes the statements straight
+//             from the cells, and lets the mark the marks leave stand for the next
+//             group's reading. Then, one post at a time from the run's thread with
+//             the database work strictly before and after each group's posts, three
+//             runs each, local / MariaDB: on a private server (CORV_MARIADB_SOCKET
+//             at a mariadbd started as the test server is) 1.67/1.79/1.68 /
+//             2.19/2.24/1.94, on the shared one 1.77/1.67/1.66 / 2.67/3.57/3.13,
+//             with the day alone in the database; with the day the last of ten
+//             (the test table then read by its index) private 1.76/2.23/1.79 /
+//             2.17/2.04/2.16, shared 1.84/1.98/1.80 / 3.19/3.31/3.05.
+//             Now the posts go from a thread of their own while the run writes the
+//             marks of the group before and reads and builds the next group (read
+//             again if the change mark moved before its posts); otherwise the run's
+//             thread posts each once the outcome before it is told. Ten days,
+//             groups of 100: private 1.18/1.07/1.20 / 1.65/1.66/1.45, shared
+//             1.00/1.08/1.00 / 3.19/2.89/2.73 (the day alone: 0.97 / 1.80); groups
+//             of 200, as the run now reads them (50: 1.02/0.73 / 1.73/1.68; 250:
+//             1.22/1.32 / 1.43/1.52): private 1.23/1.36/1.17 / 1.45/1.26/1.33,
+//             shared 1.25/1.26/1.27 / 2.64/2.48/2.55. Local, the first group's
+//             reading and the posts are what is left. MariaDB's database work is
+//             longer than the posts of a group (for 100 bookings, measured with the
+//             day alone: the reading 10-12 ms, 5-6 of it the test rows, the marks
+//             3.5, the statements 2-3, beside posts of 10-12), so the run waits on
+//             it; on the shared server every group is read just before its posts
+//             and read again for its marks, which is what remains there.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.
@@ -87,7 +59,9 @@
 
 #include <QCoreApplication>
 #include <atomic>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -104,6 +78,10 @@ namespace {
 
 constexpr int kPerDay = 300;
 constexpr int kUploadDay = 500;
+// The upload's day is the last of ten, as a laboratory's database holds days before
+// it: with the day alone in it, the servers scan the whole test table for each group
+// where they take the index over any history.
+constexpr int kUploadDays = 10;
 
 // A portal on loopback that answers every post at once with "true", keeping each
 // connection open for the next post as a web server does.
@@ -126,6 +104,11 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
         thread_.join();
+        {
+            std::lock_guard lock(mutex_);
+            for (const int c : open_) ::shutdown(c, SHUT_RDWR);
+        }
+        for (std::thread& t : connections_) t.join();
     }
     QString url() const { return QStringLiteral("http://127.0.0.1:%1/portal.asmx").arg(port_); }
 
@@ -143,6 +126,15 @@ private:
             if (c < 0) return;
             const int on = 1;
             ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            // Each connection is served by a thread of its own, as a web server does:
+            // the bare posts keep theirs open while the run posts from its own thread.
+            std::lock_guard lock(mutex_);
+            open_.push_back(c);
+            connections_.emplace_back([this, c] { answer(c, reply); });
+        }
+    }
+    void answer(int c, const QByteArray& reply) {
+        {
             // The client posts one request at a time; each is read whole, by its
             // Content-Length, before the reply goes.
             QByteArray in;
@@ -174,10 +166,15 @@ private:
                 if (n <= 0) break;
                 in.append(buf, n);
             }
-            ::close(c);
         }
+        std::lock_guard lock(mutex_);
+        std::erase(open_, c);
+        ::close(c);
     }
     int fd_ = -1;
+    std::mutex mutex_;
+    std::vector<int> open_;
+    std::vector<std::thread> connections_;
     int port_ = 0;
     std::atomic<bool> stop_{false};
     std::thread thread_;
@@ -248,7 +245,7 @@ const std::vector<qsizetype>& querySizes(bool server, const QStringList& day) {
 }
 
 void upload(benchmark::State& state, bool server, int, bool layer) {
-    auto* db = database(server, kUploadDay, kUploadDay);
+    auto* db = database(server, kUploadDay * kUploadDays, kUploadDay);
     if (!db) return state.SkipWithError("no MariaDB server");
     online::PortalClient client;
     client.serviceUrl = portal().url();

@@ -594,20 +594,28 @@ QString QueryList(const QString& elements) {
            QStringLiteral("</Queries>");
 }
 
-QString PortalClient::call(const QString& operation, const std::vector<SoapChild>& children) {
+void PortalClient::requireAddress() const {
     if (serviceUrl.trimmed().isEmpty())
         raise(QStringLiteral("The setting %1 holds no address, so nothing was sent.")
                   .arg(addressSetting));
+}
+
+QString PortalClient::call(const QString& operation, const std::vector<SoapChild>& children) {
+    requireAddress();
     const QString ns = serviceNamespace();
     return post(ns + operation, SoapEnvelope(ns, operation, children));
 }
 
-QString PortalClient::post(const QString& soapAction, const QString& envelope) {
-    if (!holdSettings_) return postSoapRequest(serviceUrl, soapAction, envelope, addressSetting);
+net::HttpRequest PortalClient::request() {
     const QString url = serviceUrl.trimmed();
+    if (!holdSettings_) return messaging::WebRequest(url, "POST");
     if (!heldRequest_ || heldRequest_->url != url)
         heldRequest_ = messaging::WebRequest(url, "POST");
-    return messaging::PostSoapEnvelope(*heldRequest_, soapAction, envelope);
+    return *heldRequest_;
+}
+
+QString PortalClient::post(const QString& soapAction, const QString& envelope) {
+    return messaging::PostSoapEnvelope(request(), soapAction, envelope);
 }
 
 QString PortalClient::serviceNamespace() {
@@ -635,11 +643,26 @@ QStringList PortalClient::getTableColumns(const QString& table) {
     return TableColumnsOf(callGetTableStructure(table));
 }
 
-bool PortalClient::sendQueries(const QString& queryList, QString& message) {
-    const QString reply = call(QStringLiteral("updateDataonWeb"),
-                               {{QStringLiteral("ipXML"), queryList, true},
-                                {QStringLiteral("stDataName"), QStringLiteral("aa")}});
+QueriesCall PortalClient::prepareQueries() {
+    requireAddress();
+    QueriesCall out;
+    out.namespace_ = serviceNamespace();
+    out.request_ = request();
+    return out;
+}
+
+bool QueriesCall::send(const QString& queryList, QString& message) const {
+    const QString operation = QStringLiteral("updateDataonWeb");
+    const QString reply = messaging::PostSoapEnvelope(
+        request_, namespace_ + operation,
+        SoapEnvelope(namespace_, operation,
+                     {{QStringLiteral("ipXML"), queryList, true},
+                      {QStringLiteral("stDataName"), QStringLiteral("aa")}}));
     return QueriesOutcome(reply, message);
+}
+
+bool PortalClient::sendQueries(const QString& queryList, QString& message) {
+    return prepareQueries().send(queryList, message);
 }
 
 void PortalClient::callUpdateDataonWeb(const QString& queryList) {

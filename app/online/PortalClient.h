@@ -119,6 +119,19 @@ private:
 // A query list: the declaration, "<Queries>", the elements, "</Queries>".
 QString QueryList(const QString& elements);
 
+// An updateDataonWeb call made ready where the database is at hand: the address
+// checked, the namespace and the web settings read. Sending it reads no setting and
+// touches no database, so it may go from another thread than the one that made it.
+class QueriesCall {
+public:
+    bool send(const QString& queryList, QString& message) const;
+
+private:
+    friend class PortalClient;
+    net::HttpRequest request_;
+    QString namespace_;
+};
+
 // The portal's sync service at one address.
 class PortalClient {
 public:
@@ -130,6 +143,8 @@ public:
     QString callGetTableStructure(const QString& table);
     QStringList getTableColumns(const QString& table);
     bool sendQueries(const QString& queryList, QString& message);
+    // A blank address raises error 1122 naming its setting, as a call does.
+    QueriesCall prepareQueries();
     void callUpdateDataonWeb(const QString& queryList);
     // Plain statements, each escaped; the outcome is dropped.
     void sendStatementList(const QStringList& statements);
@@ -160,6 +175,8 @@ public:
 private:
     QString serviceNamespace();
     QString post(const QString& soapAction, const QString& envelope);
+    net::HttpRequest request();
+    void requireAddress() const;
     bool holdSettings_ = false;
     QString heldNamespace_;
     std::optional<net::HttpRequest> heldRequest_;

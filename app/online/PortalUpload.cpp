@@ -4,6 +4,12 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -221,49 +227,62 @@ struct ChangedMeanwhile {};
 
 using ChangeMark = db::Connection::ChangeMark;
 
+// The change marks around one writing of marks: `before` with nothing written since
+// by this connection, `after` once the marks stood. Nothing else changed between
+// them when the other connections' count and the layout stayed.
+struct MarksWritten {
+    ChangeMark before, after;
+    bool onlyOwn() const { return after.others == before.others && after.layout == before.layout; }
+};
+
 // Marks all the accepted bookings where the database tells that nothing changed since
 // `since`, a change mark taken before their rows were read: the mark is looked at
-// before the marks are written and again after, when they hold the bookings' rows,
-// so a change committed before the second look moves it, and a save elsewhere that
-// writes a booking's flags later waits for this commit and leaves the booking to be
-// sent again. False (nothing written) where it cannot tell. `since` becomes the mark
-// after the marks: nothing changed up to it but the marks, which this connection
-// counts as its own.
-bool markIfNothingChanged(db::Connection& conn, std::optional<ChangeMark>& since,
-                          const QStringList& accepted) {
-    if (!since) return false;
-    std::optional<ChangeMark> after;
+// before the marks are written (`now`, taken with nothing written since, or taken
+// here) and again after, when they hold the bookings' rows, so a change committed
+// before the second look moves it, and a save elsewhere that writes a booking's flags
+// later waits for this commit and leaves the booking to be sent again. Nothing
+// written where it cannot tell.
+std::optional<MarksWritten> markIfNothingChanged(db::Connection& conn,
+                                                 const std::optional<ChangeMark>& since,
+                                                 std::optional<ChangeMark> now,
+                                                 const QStringList& accepted) {
+    if (!since || (now && now != since)) return std::nullopt;
+    std::optional<MarksWritten> out;
     try {
         core::InTransaction(conn, [&] {
-            if (conn.changeMark() != since) throw ChangedMeanwhile{};
+            if (!now) now = conn.changeMark();
+            if (now != since) throw ChangedMeanwhile{};
             markUploaded(conn, accepted);
             // This connection's own count has moved with the marks.
-            after = conn.changeMark();
-            if (!after || after->others != since->others || after->layout != since->layout)
-                throw ChangedMeanwhile{};
+            const std::optional<ChangeMark> after = conn.changeMark();
+            if (!after) throw ChangedMeanwhile{};
+            out = MarksWritten{*now, *after};
+            if (!out->onlyOwn()) throw ChangedMeanwhile{};
         });
     } catch (const ChangedMeanwhile&) {
-        return false;
+        return std::nullopt;
     }
-    since = after;
-    return true;
+    return out;
 }
 
-// Marks the accepted bookings of a group whose rows are as they were sent; the others
-// stay not uploaded, and one the portal holds now (it was new) becomes edited. The
-// rows are read again, locked, unless the database tells that none changed since
-// `since` (as markIfNothingChanged keeps it; nothing once they were read again).
-void markAccepted(const BookingRows& sent, const QStringList& accepted,
-                  std::optional<ChangeMark>& since) {
-    if (accepted.isEmpty()) return;
+// Marks the accepted bookings whose rows are as they were sent; the others stay not
+// uploaded, and one the portal holds now (it was new) becomes edited. The rows are
+// read again, locked, unless the database tells that none changed since `since`.
+// The marks around the writing come back when `wanted` (another group's rows read
+// meanwhile may stand through them) or when nothing had changed.
+std::optional<MarksWritten> markAccepted(const BookingRows& sent, const QStringList& accepted,
+                                         const std::optional<ChangeMark>& since,
+                                         const std::optional<ChangeMark>& now, bool wanted) {
     db::Connection& conn = core::SharedConnection();
-    if (markIfNothingChanged(conn, since, accepted)) return;
-    since.reset();
+    if (const auto written = markIfNothingChanged(conn, since, now, accepted)) return written;
+    std::optional<MarksWritten> out;
     core::InTransaction(conn, [&] {
-        const BookingRows now(accepted, true);
+        const std::optional<ChangeMark> before =
+            wanted ? conn.changeMark() : std::optional<ChangeMark>();
+        const BookingRows locked(accepted, true);
         QStringList same;
         for (const QString& labno : accepted) {
-            if (now.sameAs(sent, labno))
+            if (locked.sameAs(sent, labno))
                 same << labno;
             else
                 core::ExecuteSqlWith(QStringLiteral("update labm set ismodified=1 where labno = ? "
@@ -271,51 +290,286 @@ void markAccepted(const BookingRows& sent, const QStringList& accepted,
                                      {labno}, &conn, true);
         }
         markUploaded(conn, same);
+        if (!before) return;
+        if (const std::optional<ChangeMark> after = conn.changeMark())
+            out = MarksWritten{*before, *after};
     });
+    return out;
 }
+
+// What the portal answered to one booking's call, or why it was not sent.
+struct Outcome {
+    bool accepted = false;
+    QString message;
+    // The call's transport failure, or an error before it was sent: the run stops.
+    std::exception_ptr failure;
+};
+
+// The calls of a run, posted in turn, one at a time and in order: by a thread of their
+// own while the caller works on the database (writing the marks of the group before,
+// reading the next group), else by the caller as it tells the outcomes, each once the
+// outcome before it is told, so that what the caller does on an outcome (a stop, a
+// change to the rows) comes before the next call. The thread touches no database:
+// the calls were made ready where the database is.
+class Poster {
+public:
+    explicit Poster(PortalClient& client) : client_(client) {}
+    ~Poster() { finish(); }
+    Poster(const Poster&) = delete;
+    Poster& operator=(const Poster&) = delete;
+
+    // Makes the calls ready, once, before the first is added.
+    void ready() {
+        if (!call_) call_ = client_.prepareQueries();
+    }
+    // The next call, or an outcome known without one (a refusal, or a failure).
+    void add(std::optional<QString> queryList, Outcome known = {}) {
+        std::lock_guard lock(mutex_);
+        items_.push_back({std::move(queryList), std::move(known), false});
+        wake_.notify_all();
+    }
+    qsizetype size() const {
+        std::lock_guard lock(mutex_);
+        return qsizetype(items_.size());
+    }
+    // While the caller works on the database, the thread posts the calls added.
+    void postAhead(bool on) {
+        std::lock_guard lock(mutex_);
+        ahead_ = on;
+        if (on && !thread_.joinable()) thread_ = std::thread([this] { run(); });
+        wake_.notify_all();
+    }
+    // The outcome of item `i`, the items before it taken: posted here unless the
+    // thread has posted it, or is posting it.
+    Outcome take(qsizetype i) {
+        std::unique_lock lock(mutex_);
+        Item& item = items_[size_t(i)];
+        if (started_ <= i) {
+            started_ = i + 1;
+            lock.unlock();
+            Outcome outcome = send(item);
+            lock.lock();
+            finished(item, std::move(outcome));
+        }
+        done_.wait(lock, [&] { return item.done; });
+        return item.outcome;
+    }
+    // The items whose outcomes are in: from `from` on, those accepted.
+    std::vector<qsizetype> acceptedFrom(qsizetype from) const {
+        std::lock_guard lock(mutex_);
+        std::vector<qsizetype> out;
+        for (size_t i = size_t(from); i < items_.size() && items_[i].done; ++i)
+            if (items_[i].outcome.accepted) out.push_back(qsizetype(i));
+        return out;
+    }
+    // No further call; the one on its way is waited for.
+    void finish() {
+        {
+            std::lock_guard lock(mutex_);
+            stop_ = true;
+            wake_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    struct Item {
+        std::optional<QString> queryList;
+        Outcome outcome;
+        bool done;
+    };
+
+    // Outside the lock; the item is left alone meanwhile (a deque keeps its items
+    // where they are as it grows).
+    Outcome send(Item& item) const {
+        if (!item.queryList) return item.outcome;
+        const QString queryList = std::move(*item.queryList);
+        item.queryList.reset();
+        Outcome outcome;
+        try {
+            outcome.accepted = call_->send(queryList, outcome.message);
+        } catch (...) {
+            outcome.failure = std::current_exception();
+        }
+        return outcome;
+    }
+    void finished(Item& item, Outcome outcome) {
+        item.outcome = std::move(outcome);
+        // After a failure nothing more is sent: the run stops there.
+        if (item.outcome.failure) failed_ = true;
+        item.done = true;
+        done_.notify_all();
+    }
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [&] {
+                return stop_ || (ahead_ && !failed_ && started_ < qsizetype(items_.size()));
+            });
+            if (stop_) return;
+            Item& item = items_[size_t(started_++)];
+            lock.unlock();
+            Outcome outcome = send(item);
+            lock.lock();
+            finished(item, std::move(outcome));
+        }
+    }
+
+    PortalClient& client_;
+    std::optional<QueriesCall> call_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<Item> items_;
+    qsizetype started_ = 0;
+    bool ahead_ = false, stop_ = false, failed_ = false;
+    std::thread thread_;
+};
+
+// A booking's call, or the outcome known without one.
+struct Call {
+    std::optional<QString> queryList;
+    Outcome known;
+};
+
+// A group of bookings read together, its calls from item `first` of the poster on.
+struct Group {
+    qsizetype start = 0;
+    QStringList labnos;
+    std::optional<BookingRows> rows;
+    // The change mark its rows stand at (see markIfNothingChanged).
+    std::optional<ChangeMark> since;
+    qsizetype first = 0;
+    // How many of its first bookings have had their marks.
+    qsizetype marked = 0;
+    // Its calls, made before they are added to the poster.
+    std::vector<Call> calls;
+};
 
 }  // namespace
 
 void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     const BookingRunTold& told, int groupSize) {
+    if (labnos.isEmpty()) return;
     const PortalClient::RunSettings once(client);
     const qsizetype step = std::max(groupSize, 1);
+    db::Connection& conn = core::SharedConnection();
     QElapsedTimer sinceMarks;
     sinceMarks.start();
-    // The change mark a group's rows are read at: taken before they are read, or the
-    // one the last marks left, since this connection wrote nothing else meanwhile (a
-    // write of its own would move the mark too).
-    std::optional<ChangeMark> since;
-    for (qsizetype start = 0; start < labnos.size(); start += step) {
-        const QStringList group = labnos.mid(start, step);
-        if (mark && !since) since = core::SharedConnection().changeMark();
-        const BookingRows rows(group);
-        QStringList accepted;
-        const auto markNow = [&] {
-            if (mark) markAccepted(rows, accepted, since);
-            accepted.clear();
-            sinceMarks.restart();
-        };
-        try {
-            for (qsizetype i = 0; i < group.size(); ++i) {
-                const QString& labno = group[i];
-                if (told.before) told.before(int(start + i));
-                QString refusal, message;
-                const QString statements = rows.statements(labno, &refusal);
-                bool ok = false;
-                if (refusal.isEmpty())
-                    ok = client.sendQueries(QueryList(statements), message);
-                else
-                    message = refusal;
-                if (ok) accepted << labno;
-                if (told.after) told.after(labno, ok, message);
-                if (sinceMarks.hasExpired(kMarkSeconds * 1000)) markNow();
-            }
-        } catch (...) {
-            markNow();
-            throw;
+    // The last change mark taken, or left by marks, with nothing written by this run
+    // since: rows read after it stand at it, unless it moved (by a write of the
+    // caller's too, which only makes the marks read the rows again).
+    std::optional<ChangeMark> last;
+    const auto read = [&](qsizetype start) {
+        auto g = std::make_unique<Group>();
+        g->start = start;
+        g->labnos = labnos.mid(start, step);
+        if (mark) {
+            if (!last) last = conn.changeMark();
+            g->since = last;
         }
-        markNow();
+        g->rows.emplace(g->labnos);
+        return g;
+    };
+    Poster poster(client);
+    // The group's calls, in order, up to the first that cannot be made.
+    const auto build = [&](Group& g) {
+        for (const QString& labno : g.labnos) {
+            Call call;
+            try {
+                const QString statements = g.rows->statements(labno, &call.known.message);
+                if (call.known.message.isEmpty()) {
+                    poster.ready();
+                    call.queryList = QueryList(statements);
+                }
+            } catch (...) {
+                call.known.failure = std::current_exception();
+                call.queryList.reset();
+            }
+            g.calls.push_back(std::move(call));
+            if (g.calls.back().known.failure) return;
+        }
+    };
+    const auto submit = [&](Group& g) {
+        if (g.calls.empty()) build(g);
+        g.first = poster.size();
+        for (Call& call : g.calls) poster.add(std::move(call.queryList), std::move(call.known));
+        g.calls.clear();
+    };
+    // Marks what the portal accepted of the group's first `end` bookings, at `now`
+    // when it is a mark taken with nothing written since. The rows of `others`, read
+    // meanwhile, stand at the mark the marks left where nothing but the marks changed
+    // since they were read; else they are read again when their marks are written.
+    const auto markGroup = [&](Group& g, qsizetype end, const std::optional<ChangeMark>& now,
+                               std::initializer_list<Group*> others) {
+        QStringList accepted;
+        for (const qsizetype item : poster.acceptedFrom(g.first + g.marked))
+            if (item < g.first + end) accepted << g.labnos[item - g.first];
+        g.marked = end;
+        sinceMarks.restart();
+        if (!mark || accepted.isEmpty()) return;
+        bool wanted = g.marked < g.labnos.size();
+        for (const Group* o : others) wanted = wanted || (o && o->since);
+        const std::optional<MarksWritten> written =
+            markAccepted(*g.rows, accepted, g.since, now, wanted);
+        const bool onlyOwn = written && written->onlyOwn();
+        const auto carry = [&](Group* o) {
+            if (!o) return;
+            if (onlyOwn && o->since == written->before)
+                o->since = written->after;
+            else
+                o->since.reset();
+        };
+        carry(&g);
+        for (Group* o : others) carry(o);
+        last = onlyOwn ? std::optional<ChangeMark>(written->after) : std::nullopt;
+    };
+    std::unique_ptr<Group> before, current = read(0), next;
+    // A mark taken with nothing written since, for the marks of the group before.
+    std::optional<ChangeMark> now;
+    try {
+        submit(*current);
+        for (;;) {
+            // The database work while the group's calls go: the marks of the group
+            // before, and the next group read ahead where the database tells whether
+            // its rows stood until its calls, and most likely did.
+            const qsizetype following = current->start + step;
+            const bool ahead = before || (following < labnos.size() && current->since);
+            if (ahead) poster.postAhead(true);
+            if (before) markGroup(*before, before->labnos.size(), now, {current.get()});
+            before.reset();
+            now.reset();
+            if (following < labnos.size() && current->since && last) {
+                next = read(following);
+                build(*next);
+            }
+            if (ahead) poster.postAhead(false);
+            for (qsizetype i = 0; i < current->labnos.size(); ++i) {
+                if (told.before) told.before(int(current->start + i));
+                const Outcome outcome = poster.take(current->first + i);
+                if (outcome.failure) std::rethrow_exception(outcome.failure);
+                if (told.after) told.after(current->labnos[i], outcome.accepted, outcome.message);
+                if (sinceMarks.hasExpired(kMarkSeconds * 1000))
+                    markGroup(*current, i + 1, std::nullopt, {next.get()});
+            }
+            if (following >= labnos.size()) break;
+            // Read again where anything changed since it was read ahead.
+            if (next && mark) {
+                now = last = conn.changeMark();
+                if (now != next->since) next.reset();
+            }
+            if (!next) next = read(following);
+            submit(*next);
+            before = std::move(current);
+            current = std::move(next);
+        }
+        poster.finish();
+        markGroup(*current, current->labnos.size(), std::nullopt, {});
+    } catch (...) {
+        // What the portal accepted stays marked, whatever stopped the run.
+        poster.finish();
+        if (before) markGroup(*before, before->labnos.size(), std::nullopt, {});
+        markGroup(*current, current->labnos.size(), std::nullopt, {});
+        throw;
     }
 }
 

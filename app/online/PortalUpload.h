@@ -52,13 +52,15 @@ private:
 // The statements of one booking, as BookingRows gives them.
 QString BookingStatements(const QString& labno, QString* refusal = nullptr);
 
-// How many bookings a run reads at once: each group's rows are read just before its
-// posts (and read again when their marks are written, unless the database tells that
-// nothing changed, so a booking changed since is sent again by the next run). Each
-// marking is a commit of its own, so the marks of a group are written when it is
-// through, or sooner when its posts have taken kMarkSeconds: a slow portal's
-// accepted bookings are not left unmarked for long.
-constexpr int kBookingGroup = 100;
+// How many bookings a run reads at once: each group's rows are read before its posts
+// (while the posts of the group before go, where the database can tell that they stood
+// until its own posts begin, else just before them), and read again when their marks
+// are written, unless the database tells that nothing changed, so a booking changed
+// since is sent again by the next run. Each marking is a commit of its own, so the
+// marks of a group are written while the posts of the next go, or sooner when its
+// posts have taken kMarkSeconds: a slow portal's accepted bookings are not left
+// unmarked for long.
+constexpr int kBookingGroup = 200;
 constexpr int kMarkSeconds = 2;
 
 // What a run tells as it goes: before each booking (its index in the list), and its
@@ -68,12 +70,14 @@ struct BookingRunTold {
     std::function<void(const QString& labno, bool accepted, const QString& message)> after;
 };
 
-// Sends the bookings in order, each in one call. With `mark`, the bookings the portal
-// accepted are marked uploaded when their group is through or kMarkSeconds have
-// passed since the last marks (and when a failure stops the run), in one transaction that reads
-// their rows again: a booking changed since its rows were read is not marked uploaded, but edited,
-// so that the next run sends its rows again and they replace what the portal holds. A transport
-// failure or error 1122 stops the run and is raised.
+// Sends the bookings in order, each in one call, from a thread of the run's own that
+// touches no database; a call goes once the outcome before it is told, or while the
+// run works on the database. With `mark`, the bookings the portal accepted are marked
+// uploaded (also when a failure stops the run, the calls that went before the stop
+// included) in one transaction that reads their rows again: a booking changed since
+// its rows were read is not marked uploaded, but edited, so that the next run sends
+// its rows again and they replace what the portal holds. A transport failure or error
+// 1122 stops the run and is raised.
 void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                     const BookingRunTold& told = {}, int group = kBookingGroup);
 

@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 
+#include "AnsweringPortal.h"
 #include "UploadFixture.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
 #include "platform/rtf/RichTextBox.h"
@@ -250,6 +251,108 @@ TEST_P(PortalUpload, AnyChangeToABookingsRowsDuringItsUploadSendsItAgain) {
           QStringLiteral("select labno, cultval from labtestcult order by labno"),
           QStringLiteral("select labno, amt from payment order by labno")})
         EXPECT_EQ(portalRows(sql), lab.rowsOf(sql)) << sql.toStdString();
+}
+
+// The calls of a run go one at a time in the order of the bookings, each once, and
+// their outcomes are told in that order, each after the telling before it; a stop,
+// whether the portal's or the caller's, in the middle of a group ends the run there:
+// what the portal accepted is marked, and nothing else.
+TEST_P(PortalUpload, CallsGoInOrderOnceEachAndAStopInAGroupEndsTheRunThere) {
+    struct Case {
+        const char* what;
+        int failFrom;  // the post the portal fails, or -1
+        int stopAt;    // the booking whose telling stops the run, or -1
+    };
+    const Case cases[] = {
+        {"the whole day", -1, -1},
+        {"the portal gone in the middle of the second group", 4, -1},
+        {"the caller's stop in the middle of the second group", -1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList labnos;
+        for (int i = 0; i < 7; ++i) labnos << book({"CBC", "ESR"});
+        AnsweringPortal answering(c.failFrom);
+        online::PortalClient client;
+        client.serviceUrl = answering.url();
+        QStringList toldLines;
+        online::BookingRunTold told;
+        told.before = [&](int i) { toldLines << QStringLiteral("before %1").arg(i); };
+        told.after = [&](const QString& labno, bool accepted, const QString& message) {
+            toldLines << labno + QLatin1Char(' ') + message;
+            EXPECT_TRUE(accepted);
+            if (labno == labnos.value(c.stopAt)) throw base::Error(5, QStringLiteral("Stopped"));
+        };
+        const int last = c.failFrom >= 0 ? c.failFrom : c.stopAt >= 0 ? c.stopAt : 6;
+        if (last < 6)
+            EXPECT_THROW(online::UploadBookings(client, labnos, true, told, 3), base::Error);
+        else
+            online::UploadBookings(client, labnos, true, told, 3);
+        QStringList expected;
+        for (int i = 0; i <= last; ++i) {
+            expected << QStringLiteral("before %1").arg(i);
+            if (i != c.failFrom) expected << labnos[i] + QStringLiteral(" Done");
+        }
+        EXPECT_EQ(toldLines, expected);
+        // The calls made while the run wrote marks or read rows may have gone past a
+        // stop of the caller's, never past the portal's.
+        const QStringList posted = answering.posted();
+        EXPECT_EQ(posted, labnos.mid(0, posted.size()));
+        EXPECT_GE(posted.size(), last + 1);
+        if (c.failFrom >= 0) {
+            EXPECT_EQ(posted.size(), c.failFrom + 1);
+        }
+        for (int i = 0; i < labnos.size(); ++i) {
+            const bool accepted = i < posted.size() && i != c.failFrom;
+            EXPECT_EQ(flags(labnos[i]), accepted ? "1|0" : "0|0") << labnos[i].toStdString();
+        }
+    }
+}
+
+// A booking of the next group that another workstation changes while the calls of the
+// group before go is sent as it stands when its own call goes, and marked.
+TEST_P(PortalUpload, ABookingChangedBeforeItsGroupsCallsIsSentAsItStandsThen) {
+    startPortal();
+    const QStringList labnos{book({"CBC"}), book({"ESR"}), book({"GLU"}), book({"CBC"})};
+    db::ConnectionPtr elsewhere = openElsewhere();
+    online::PortalClient client = portalClient();
+    online::BookingRunTold onNext;
+    onNext.after = [&](const QString& labno, bool accepted, const QString&) {
+        if (accepted && labno == labnos[0])
+            elsewhere->execute(
+                QStringLiteral("update labtest set tval = 'Changed' where labno = ?"), {labnos[2]});
+    };
+    online::UploadBookings(client, labnos, true, onNext, 2);
+    EXPECT_EQ(
+        portalRows(QStringLiteral("select labno, tval from labtest order by labno")),
+        QStringList({labnos[0] + "|", labnos[1] + "|", labnos[2] + "|Changed", labnos[3] + "|"}));
+    for (const QString& labno : labnos) EXPECT_EQ(flags(labno), "1|0") << labno.toStdString();
+}
+
+// Another workstation commits a change to a booking while its call is on its way to
+// the portal, whatever the run does meanwhile (telling outcomes, writing the marks of
+// the group before, reading the next): that booking is not marked uploaded, and the
+// bookings around it are.
+TEST_P(PortalUpload, AChangeCommittedWhileItsCallIsOnItsWayKeepsABookingFromItsMarks) {
+    for (const int group : {1, 3}) {
+        SCOPED_TRACE(group);
+        QStringList labnos;
+        for (int i = 0; i < 7; ++i) labnos << book({"CBC", "ESR"});
+        const QStringList changed{labnos[1], labnos[3], labnos[4]};
+        db::ConnectionPtr elsewhere = openElsewhere();
+        AnsweringPortal answering;
+        answering.onPost = [&](const QString& labno) {
+            if (changed.contains(labno))
+                elsewhere->execute(
+                    QStringLiteral("update labtest set tval = 'Changed' where labno = ?"), {labno});
+        };
+        online::PortalClient client;
+        client.serviceUrl = answering.url();
+        online::UploadBookings(client, labnos, true, {}, group);
+        EXPECT_EQ(answering.posted(), labnos);
+        for (const QString& labno : labnos)
+            EXPECT_EQ(flags(labno), changed.contains(labno) ? "0|1" : "1|0") << labno.toStdString();
+    }
 }
 
 TEST_P(PortalUpload, RefusedCallsKeepTheirFlagsAndAFailedTransportStopsTheRun) {
