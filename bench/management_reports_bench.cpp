@@ -32,41 +32,48 @@
 //               selects of those bookings and their vouchers.
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 //
-// Measured (shared machine at a load of 4 to 6, three of these runs at once,
+// Measured (shared machine at a load of 3 to 7, three of these runs at once,
 // medians of five interleaved repetitions; per run the ratios at 10,000 / 300,000,
-// then the growth; "before" is the same tree before the receipts' and the test
-// rows' date indexes held what the reports read of them):
-// - patienttests, MariaDB: 1.07 / 0.51 (0.90), 0.92 / 0.50 (1.05), 1.01 / 0.54
-//   (0.97); before 0.90 / 0.75 (1.66), 0.85 / 0.83 (1.45), 0.98 / 0.94 (1.64), when
-//   each test row of the period was looked up from labtest(tdate, tcode) in the
-//   table (the server: 43-80 ms for the test rows at 300,000, 8-12 ms from the
-//   wider index alone). Local: 0.88 / 0.86, 0.79 / 0.92, 0.88 / 0.94.
-// - collection, MariaDB: 1.78 / 1.88 (1.19), 1.63 / 1.66 (0.88), 1.64 / 1.83
-//   (1.04); before 1.37 / 1.60 (1.74), 1.86 / 1.57 (1.58), 1.84 / 1.23 (1.31), when
-//   the receipts were looked up from PAYMENT(Bdate) and sorted by the server (the
-//   bare select read from the wider index too: 14-15 ms at 300,000, 36 before).
-//   Local: 1.68 / 1.79, 1.92 / 1.98, 2.06 / 1.66; before 1.92 / 1.61, 1.92 / 2.11,
-//   1.75 / 1.93: the patient names joined by the patient table's key (a search of
-//   its index and of the table for each receipt) are what the bare select does not
-//   do; read apart by the patients' codes they cost more here (2.26-2.69).
-//   collectiondept, MariaDB: 1.14 / 0.98, 1.35 / 0.95, 1.15 / 1.04; local: 1.01 /
-//   1.01, 1.19 / 1.02, 1.02 / 1.24.
-// - panel, MariaDB: 1.87 / 0.65, 1.72 / 0.66, 2.25 / 0.66; before 1.99 / 0.79,
-//   2.08 / 0.62, 1.36 / 0.69. The period's lowest and highest lab numbers (and the
-//   columns' collations) are read first, every entry of the period in the date
-//   index, a third of the bare select's time at 10,000, where the whole table is
-//   read either way. Local: 1.25 / 1.09, 1.30 / 1.35, 1.13 / 1.25.
-// - revenue, MariaDB: 1.24 / 1.37 (1.60), 1.52 / 1.20 (1.16), 1.26 / 1.17 (1.32);
-//   local: 1.76 / 1.61, 1.33 / 1.82, 1.17 / 1.50 (before 1.43 / 2.24, 1.68 / 1.56,
-//   1.39 / 1.58). deptrevenue, MariaDB: 1.56 / 1.22, 1.75 / 1.29, 1.53 / 1.03;
-//   local: 1.11 / 1.38, 1.16 / 1.40, 1.31 / 1.53.
-// - consultants, MariaDB: 1.02 / 0.94, 1.04 / 1.06, 1.10 / 0.93; local: 1.43 /
-//   1.36, 1.22 / 1.29, 1.56 / 1.30. pro, MariaDB: 1.09 / 1.13, 0.86 / 0.84, 0.98 /
-//   1.00; local: 1.07 / 1.29, 1.50 / 1.31, 1.30 / 1.32. balance, MariaDB: 1.02 /
-//   0.66, 0.67 / 0.64, 0.98 / 0.65; local: 0.81 / 0.80, 0.54 / 0.82, 0.72 / 0.81.
-//   Their growths 0.91-1.39; balancedetail's 0.88-1.26.
-// - exports of 100,000 rows, local / MariaDB: text 1.47-1.74 / 1.38-1.47, HTML
-//   1.58-1.97 / 1.40-1.50, PDF 1.50-2.04 / 1.40-1.60.
+// then the growth; "before" is the tree before the panel report read the server's
+// schema once per database and bounded the period only on a long bookings table,
+// the other families' code the same):
+// - panel, MariaDB: 1.12 / 0.59 (1.50), 1.06 / 0.53 (1.42), 1.25 / 0.57 (1.44)
+//   (three runs more: growth 1.28, 1.53, 2.02); before 2.07 / 0.66 (0.93), 1.65 /
+//   0.55 (0.88), 1.65 / 0.62 (0.93), when every run read the period's lowest and
+//   highest lab numbers and the columns' collations. A table of fewer than 50,000
+//   bookings is now left to the server, which reads it whole: the small database's
+//   report takes 8.6-12.4 ms (18-20 before), the large one's 14-18 ms (16-19
+//   before), so the growth is the bounds' read of the period's date index entries
+//   (3 ms on the server) and its round trip. Local: 0.90 / 1.24 (1.62), 1.49 /
+//   1.36, 1.03 / 1.16 (5-6 ms a report); before 1.47 / 1.14, 0.76 / 1.02, 1.35 / 0.93.
+// - collection, local: 1.11 / 1.78, 2.07 / 2.69, 1.78 / 1.38; before 2.32 / 2.47,
+//   2.04 / 2.01, 1.42 / 1.49. Each receipt's patient name is found through the
+//   patient table's key index and then its row (two searches for each of about
+//   9,000 receipts), which the bare select of the register does not do: without the
+//   names the ratios are 1.15 / 1.28 (a run alone). Read apart (by the codes'
+//   range, or the newest patients first) they cost more; a (code, name) index did
+//   not shorten the join. MariaDB: 1.54 / 2.00, 1.74 / 1.92, 1.59 / 1.94; before
+//   1.47 / 1.43, 1.46 / 2.60, 1.49 / 1.98. collectiondept, local: 0.96 / 0.83,
+//   0.91 / 1.33, 1.08 / 0.84; MariaDB: 1.15 / 1.19, 1.25 / 1.06, 1.04 / 1.01.
+// - pro, local: 1.86 / 0.91 (0.82), 1.62 / 1.11 (1.08), 1.26 / 1.40 (1.10); before
+//   1.63 / 1.48 (1.48), 1.39 / 1.16 (1.43), 1.46 / 1.27 (1.18): 2-3 ms a report,
+//   whose bare select grows alike (1.2 to 1.9 ms). MariaDB: 1.22 / 1.04, 0.91 /
+//   1.15, 1.15 / 1.11.
+// - revenue, MariaDB: 1.51 / 1.38 (1.73), 1.71 / 1.27 (1.18), 1.85 / 1.28 (1.24);
+//   before 1.31 / 1.20 (1.53), 1.51 / 1.53 (1.26), 1.66 / 1.30 (1.45): the
+//   period's bookings are looked up from the date index, one search of the table's
+//   key each, at 300,000. Local: 1.12 / 1.18, 1.77 / 1.51, 1.04 / 1.58; before 1.26
+//   / 1.42, 1.30 / 1.53, 1.42 / 2.10. deptrevenue, MariaDB: 1.29 / 1.02, 1.67 /
+//   1.18, 1.54 / 1.04; local: 1.05 / 1.17, 1.09 / 0.85, 1.28 / 1.21.
+// - consultants, MariaDB: 1.24 / 1.08, 0.99 / 0.89, 0.92 / 0.93; local: 2.04 /
+//   1.07, 1.41 / 1.43, 1.90 / 1.68 (before 1.59 / 1.05, 1.28 / 1.23, 1.11 / 1.45).
+//   balance, MariaDB: 0.88 / 0.71, 0.98 / 0.77, 0.84 / 0.68; local: 0.90 / 0.71,
+//   0.64 / 0.91, 0.72 / 0.95. patienttests, MariaDB: 0.91 / 0.57, 1.00 / 0.56, 1.06
+//   / 0.55; local: 0.97 / 1.16, 1.04 / 0.67, 1.07 / 0.97. Their other growths
+//   0.71-1.34; balancedetail's 0.72-1.20.
+// - exports of 100,000 rows, local / MariaDB: text 1.44-1.74 / 1.37-1.63, HTML
+//   1.79-1.89 / 1.29-1.48, PDF 1.66-1.91 / 1.40-1.66 (before: text 1.53-1.77 /
+//   1.31-1.90, HTML 1.37-1.85 / 1.62-1.71, PDF 1.36-1.90 / 1.19-1.55).
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>

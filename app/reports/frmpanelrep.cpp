@@ -1,11 +1,13 @@
 #include "frmpanelrep.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <numeric>
 #include <optional>
 #include <vector>
 
+#include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
 #include "app/printing/tabular/prnclass.h"
@@ -13,6 +15,8 @@
 #include "controls/numericbox/zvTextBox.h"
 
 namespace reports {
+
+qint64 frmpanelrep::boundedFrom = 50000;
 
 frmpanelrep::frmpanelrep(QWidget* parent)
     : ReportScreen(QStringLiteral("frmpanelrep"), QStringLiteral("Panel Wise Report"),
@@ -58,6 +62,33 @@ bool plainCollation(const QString& name) {
     return plain.contains(name, Qt::CaseInsensitive);
 }
 
+// What the server's schema tells of the bookings' table, read once per database in
+// a run: asking it costs about as much as the period's bounds themselves.
+struct BookingsTable {
+    bool plainCollations = false;  // of the panel and the lab number columns both
+    qint64 rows = 0;               // the server's estimate
+};
+
+BookingsTable BookingsTableOf(db::Connection& conn) {
+    static QHash<QString, BookingsTable> known;
+    const QString database = conn.connectionString() + QLatin1Char('\n') + conn.defaultDatabase();
+    const auto it = known.constFind(database);
+    if (it != known.cend()) return *it;
+    BookingsTable t;
+    int plain = 0;
+    for (db::Recordset rs = conn.query(QStringLiteral(
+             "select collation_name from information_schema.columns where table_schema = "
+             "database() and table_name = 'labm' and column_name in ('panel', 'labno')"));
+         !rs.eof(); rs.moveNext())
+        plain += plainCollation(core::ToStr(rs.value(0))) ? 1 : 0;
+    t.plainCollations = plain == 2;
+    db::Recordset rows = conn.query(
+        QStringLiteral("select table_rows from information_schema.tables where table_schema = "
+                       "database() and table_name = 'labm'"));
+    if (!rows.eof()) t.rows = qint64(core::ToDbl(rows.value(0)));
+    return *known.insert(database, t);
+}
+
 // The rows in the order of "order by panel, labno", put in that order here when
 // every panel and lab number is a plain code; else null.
 std::optional<db::Recordset> InPanelOrder(const db::Recordset& rows) {
@@ -90,29 +121,26 @@ void frmpanelrep::report(int outputKind) {
     QString sql =
         QStringLiteral("Select labno, tdate, patname, testcodes, amt, panel from labm where 1=1") +
         p.condition(QStringLiteral("tdate"));
-    // On the server the period's bookings are bounded by their lab numbers as well as
-    // by date, so that they are read in the table's own order, row after row, instead
-    // of each looked up from the date index, however long the table has grown; the
-    // columns' collations come with the bounds. The server sorts rows this wide by
-    // their row references and reads each again: they are sorted here instead where
-    // the codes let the order be told without the collation's rules.
+    // On the server the period's bookings of a long table are bounded by their lab
+    // numbers as well as by date, so that they are read in the table's own order, row
+    // after row, instead of each looked up from the date index, however long the
+    // table has grown. The server sorts rows this wide by their row references and
+    // reads each again: they are sorted here instead where the codes and the columns'
+    // collations let the order be told without the collation's rules.
     bool sortHere = false;
     if (core::IsMySql()) {
-        const QString collation = QStringLiteral(
-            "(select max(collation_name) from information_schema.columns where table_schema = "
-            "database() and table_name = 'labm' and column_name = '%1')");
-        db::Recordset bounds = openReport(
-            QStringLiteral("select min(labno), max(labno), ") +
-                collation.arg(QStringLiteral("panel")) + QStringLiteral(", ") +
-                collation.arg(QStringLiteral("labno")) + QStringLiteral(" from labm where 1=1") +
-                p.condition(QStringLiteral("tdate")),
-            params);
+        const BookingsTable table = BookingsTableOf(core::SharedConnection());
+        sortHere = table.plainCollations;
+        db::Recordset bounds;
+        if (table.rows >= boundedFrom)
+            bounds =
+                openReport(QStringLiteral("select min(labno), max(labno) from labm where 1=1") +
+                               p.condition(QStringLiteral("tdate")),
+                           params);
         if (!bounds.eof() && !bounds.value(0).isNullOrEmpty() && !bounds.value(1).isNullOrEmpty()) {
             sql += QStringLiteral(" and labno >= ? and labno <= ?");
             params.push_back(bounds.value(0));
             params.push_back(bounds.value(1));
-            sortHere = plainCollation(core::ToStr(bounds.value(2))) &&
-                       plainCollation(core::ToStr(bounds.value(3)));
         }
     }
     if (!tpanel->text().trimmed().isEmpty()) {

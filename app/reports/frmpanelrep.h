@@ -13,6 +13,11 @@ public:
     QLineEdit* tpanel;
     zvTextBox *tlabno, *txtdate, *tname, *ttests;
 
+    // On the server, a bookings' table of this many rows or more (by the server's
+    // estimate) has the period bounded by lab numbers too; a shorter one the server
+    // reads whole in less time than the bounds take to read from the date index.
+    static qint64 boundedFrom;
+
 protected:
     void report(int outputKind) override;
 };

@@ -85,14 +85,14 @@ TEST_P(BookingLists, PanelReportListsOnlyBookingsWithAPanelGroupedByPanel) {
 }
 
 // The panel report lists its bookings in the order the database gives "order by
-// panel, labno", whether the codes are plain (digits, capitals and hyphens) or not.
+// panel, labno", whether the codes are plain (digits, capitals and hyphens) or not,
+// and on the server whether the period is bounded by lab numbers too (as on a long
+// bookings' table) or not.
 TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
     auto* s = open<reports::frmpanelrep>("mnupanelrep");
     setRange(s);
+    const qint64 boundedFrom = reports::frmpanelrep::boundedFrom;
     const auto expectDatabaseOrder = [&](const char* what) {
-        jobs.clear();
-        press(s, "cmdPreview");
-        ASSERT_EQ(jobs.size(), 1u) << what;
         QStringList expected;
         for (db::Recordset rs = lab.conn->query(
                  "select labno from labm where tdate >= ? and tdate < ? and panel > ' ' "
@@ -100,7 +100,14 @@ TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
                  {at(5, 0), at(8, 0)});
              !rs.eof(); rs.moveNext())
             expected << core::ToStr(rs.value(0));
-        EXPECT_EQ(jobs[0].column("Lab No."), expected) << what;
+        for (const qint64 from : {qint64(0), boundedFrom}) {
+            reports::frmpanelrep::boundedFrom = from;
+            jobs.clear();
+            press(s, "cmdPreview");
+            reports::frmpanelrep::boundedFrom = boundedFrom;
+            ASSERT_EQ(jobs.size(), 1u) << what;
+            EXPECT_EQ(jobs[0].column("Lab No."), expected) << what << ", bounded from " << from;
+        }
     };
     for (const char* panel : {"P10", "P-2", "P1", "P10", "P1-"})
         book("", at(6, 11), 100, 100, "DR1", "Dr One", panel);

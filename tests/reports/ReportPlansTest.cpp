@@ -93,7 +93,14 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
     const QString labNo = book("", at(5, 9), 1000, 400, "DR1", "Dr One", "P1");
     payLater(labNo, 100, at(6, 9));
     std::vector<Sent> sent = sentBy([&] {
-        openRange<reports::frmpanelrep>("mnupanelrep")->printReport(qorPreview);
+        // The panel report on a short bookings' table and, bounded by lab numbers
+        // too, on a long one.
+        const qint64 boundedFrom = reports::frmpanelrep::boundedFrom;
+        for (const qint64 from : {boundedFrom, qint64(0)}) {
+            reports::frmpanelrep::boundedFrom = from;
+            openRange<reports::frmpanelrep>("mnupanelrep")->printReport(qorPreview);
+        }
+        reports::frmpanelrep::boundedFrom = boundedFrom;
         auto* pro = openRange<reports::frmproreport>("proreport");
         pro->ProCode->setText("PRO1");
         pro->printReport(qorPreview);
