@@ -51,16 +51,8 @@
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.
 //             Beside selects of the document's 22 columns of its bookings and
 //             tests (the bench had selected 7): local 1.03-1.32x, growth 0.93-1.08.
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <QCoreApplication>
-#include <atomic>
-#include <mutex>
-#include <thread>
+#include <map>
 #include <vector>
 
 #include "BenchRatio.h"
@@ -73,6 +65,7 @@
 #include "app/online/OnlineReportDocument.h"
 #include "app/online/PortalClient.h"
 #include "app/online/PortalUpload.h"
+#include "tests/support/LoopbackHttpPeer.h"
 
 namespace {
 
@@ -84,104 +77,11 @@ constexpr int kUploadDay = 500;
 constexpr int kUploadDays = 10;
 
 // A portal on loopback that answers every post at once with "true", keeping each
-// connection open for the next post as a web server does.
-class InstantPortal {
-public:
-    InstantPortal() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 64);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-    ~InstantPortal() {
-        stop_ = true;
-        ::shutdown(fd_, SHUT_RDWR);
-        ::close(fd_);
-        thread_.join();
-        {
-            std::lock_guard lock(mutex_);
-            for (const int c : open_) ::shutdown(c, SHUT_RDWR);
-        }
-        for (std::thread& t : connections_) t.join();
-    }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/portal.asmx").arg(port_); }
-
-private:
-    void serve() {
-        static const QByteArray body =
-            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-            "<updateDataonWebResponse><updateDataonWebResult>true</updateDataonWebResult>"
-            "</updateDataonWebResponse></soap:Body></soap:Envelope>";
-        static const QByteArray reply =
-            "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Length: " +
-            QByteArray::number(body.size()) + "\r\n\r\n" + body;
-        while (!stop_) {
-            const int c = ::accept(fd_, nullptr, nullptr);
-            if (c < 0) return;
-            const int on = 1;
-            ::setsockopt(c, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-            // Each connection is served by a thread of its own, as a web server does:
-            // the bare posts keep theirs open while the run posts from its own thread.
-            std::lock_guard lock(mutex_);
-            open_.push_back(c);
-            connections_.emplace_back([this, c] { answer(c, reply); });
-        }
-    }
-    void answer(int c, const QByteArray& reply) {
-        {
-            // The client posts one request at a time; each is read whole, by its
-            // Content-Length, before the reply goes.
-            QByteArray in;
-            char buf[65536];
-            for (;;) {
-                const qsizetype end = in.indexOf("\r\n\r\n");
-                if (end >= 0) {
-                    const QByteArray head = in.left(end).toLower();
-                    const qsizetype at = head.indexOf("content-length:");
-                    const qsizetype eol = head.indexOf("\r\n", at);
-                    const qsizetype need = end + 4 +
-                                           (at < 0 ? 0
-                                                   : head.mid(at + 15, eol < 0 ? -1 : eol - at - 15)
-                                                         .trimmed()
-                                                         .toLongLong());
-                    if (in.size() >= need) {
-                        static const bool closing = qEnvironmentVariableIsSet("XCLOSE");
-                        static const QByteArray closeReply = QByteArray(reply).replace(
-                            "Content-Type: text/xml\r\n",
-                            "Content-Type: text/xml\r\nConnection: close\r\n");
-                        const QByteArray& r = closing ? closeReply : reply;
-                        ::send(c, r.constData(), size_t(r.size()), MSG_NOSIGNAL);
-                        in.remove(0, need);
-                        if (closing) break;
-                        continue;
-                    }
-                }
-                const ssize_t n = ::recv(c, buf, sizeof buf, 0);
-                if (n <= 0) break;
-                in.append(buf, n);
-            }
-        }
-        std::lock_guard lock(mutex_);
-        std::erase(open_, c);
-        ::close(c);
-    }
-    int fd_ = -1;
-    std::mutex mutex_;
-    std::vector<int> open_;
-    std::vector<std::thread> connections_;
-    int port_ = 0;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-};
-
-InstantPortal& portal() {
-    static InstantPortal p;
+// connection open for the next post as a web server does: the bare posts keep theirs
+// open while the run posts from its own thread.
+testsupport::LoopbackHttpPeer& portal() {
+    static const QByteArray reply = testsupport::LoopbackHttpPeer::trueAnswer("updateDataonWeb");
+    static testsupport::LoopbackHttpPeer p([](const QByteArray&, bool&) { return reply; });
     return p;
 }
 
@@ -248,7 +148,7 @@ void upload(benchmark::State& state, bool server, int, bool layer) {
     auto* db = database(server, kUploadDay * kUploadDays, kUploadDay);
     if (!db) return state.SkipWithError("no MariaDB server");
     online::PortalClient client;
-    client.serviceUrl = portal().url();
+    client.serviceUrl = portal().url(QStringLiteral("portal.asmx"));
     const QStringList day = online::BookingsOfDay(base::DateTime::today());
     const std::vector<qsizetype>& sizes = querySizes(server, day);
     const QString ns = QStringLiteral("http://portal.bench.test/");

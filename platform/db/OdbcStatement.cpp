@@ -110,17 +110,21 @@ void OdbcStatement::closeCursor() {
     SQLFreeStmt(stmt_, SQL_CLOSE);
 }
 
+bool OdbcStatement::nextResult() {
+    const SQLRETURN rc = SQLMoreResults(stmt_);
+    if (rc == SQL_NO_DATA) return false;
+    if (!SQL_SUCCEEDED(rc)) {
+        DbError e = link_->error(SQL_HANDLE_STMT, stmt_, sql_);
+        closeCursor();
+        throw e;
+    }
+    return true;
+}
+
 void OdbcStatement::finishResults() {
     // The later statements of a batch run as their results are asked for, and a
     // failure among them is the batch's failure; until then the connection is busy.
-    for (;;) {
-        const SQLRETURN rc = SQLMoreResults(stmt_);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) {
-            DbError e = link_->error(SQL_HANDLE_STMT, stmt_, sql_);
-            closeCursor();
-            throw e;
-        }
+    while (nextResult()) {
     }
     closeCursor();
 }
@@ -264,15 +268,8 @@ void OdbcStatement::executeBatch(qsizetype count, qsizetype& ran) {
     run({});
     // The server runs the statements one after another and stops at the first that
     // fails; each result asked for is the next statement's.
-    for (ran = 1; ran < count; ++ran) {
-        const SQLRETURN rc = SQLMoreResults(stmt_);
-        if (rc == SQL_NO_DATA) break;
-        if (!SQL_SUCCEEDED(rc)) {
-            DbError e = link_->error(SQL_HANDLE_STMT, stmt_, sql_);
-            closeCursor();
-            throw e;
-        }
-    }
+    for (ran = 1; ran < count; ++ran)
+        if (!nextResult()) break;
     ran = count;
     finishResults();
 }

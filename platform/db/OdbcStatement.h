@@ -66,6 +66,9 @@ private:
     void run(const Params& params);
     void bind(const Params& params);
     void closeCursor();
+    // Moves to the batch's next result: false when there is none; a failure there is
+    // raised, the cursor closed.
+    bool nextResult();
     // Runs the rest of a batch, raising its first failure, and closes the cursor.
     void finishResults();
 
