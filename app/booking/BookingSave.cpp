@@ -68,8 +68,7 @@ private:
     Outcome attempt();
     Outcome drawNumbers(core::SaveLock& lock);
     void writePatient(core::RowInserts& inserts);
-    bool mastersToWrite() const;
-    void writeMasters();
+    void writeMasters(core::RowInserts& inserts);
     LabTestUpdateArgs engineArgs() const;
     accounts::PaymentEntry paymentEntry() const;
     QStringList bookingRows() const;
@@ -324,17 +323,18 @@ void SaveRun::writePatient(core::RowInserts& inserts) {
     }
 }
 
-// Whether writeMasters may send anything: not for blank texts.
-bool SaveRun::mastersToWrite() const {
-    return !e_.txtemail.trimmed().isEmpty() ||
-           (settingIs(QStringLiteral("syasnation")) && !e_.txtNationality.trimmed().isEmpty());
-}
-
-void SaveRun::writeMasters() {
-    AddMasterCode(QStringLiteral("Labemail"), e_.txtemail, &conn_);
+// A master is read and written after the patient's row: the held inserts go first,
+// unless there is nothing to add (a blank text adds nothing).
+void SaveRun::writeMasters(core::RowInserts& inserts) {
+    const auto add = [&](const QString& table, const QString& text) {
+        if (text.trimmed().isEmpty()) return;
+        inserts.run();
+        AddMasterCode(table, text, &conn_);
+    };
+    add(QStringLiteral("Labemail"), e_.txtemail);
     // Trimmed, so that "Indian " and "Indian" stay one nationality.
     if (settingIs(QStringLiteral("syasnation")))
-        AddMasterCode(QStringLiteral("NationMast"), e_.txtNationality, &conn_);
+        add(QStringLiteral("NationMast"), e_.txtNationality);
 }
 
 LabTestUpdateArgs SaveRun::engineArgs() const {
@@ -427,8 +427,7 @@ Outcome SaveRun::attempt() {
         // them sends it first.
         core::RowInserts inserts(conn_);
         writePatient(inserts);
-        if (mastersToWrite()) inserts.run();
-        writeMasters();
+        writeMasters(inserts);
         // A booking date the user may not change stays the date it has.
         if (!core::ToBool(core::GetSetting(QStringLiteral("chnuserdat"), QStringLiteral("N"))) &&
             core::app().currentUserRole != QLatin1String("MANAGER"))

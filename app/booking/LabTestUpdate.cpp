@@ -389,12 +389,13 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // A new booking whose rows are all inserted, each once, sends its booking row and
     // its test rows together (with the caller's held ones): nothing read in between
     // reads them (the department-number draws read test rows, of which it has none).
-    bool together = inserts.together() && a.mustBeNew && !hadRows;
-    if (together) {
+    // Each of the booking's rows written once: no code twice under one booked item.
+    const bool eachRowOnce = [&] {
         QSet<QString> keys;
         for (const clstestbook& rec : expanded) keys.insert(rowKey(rec.scode, rec.STCODE));
-        together = size_t(keys.size()) == expanded.size();
-    }
+        return size_t(keys.size()) == expanded.size();
+    }();
+    const bool together = inserts.together() && a.mustBeNew && !hadRows && eachRowOnce;
     if (!together) inserts.run();
 
     // The booking row.
@@ -491,12 +492,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     // its rows are inserted with them, where other rows are given theirs afterwards.
     const QString lbdno = core::SettingReadValue(before, departmentNumbersRead,
                                                  QStringLiteral("lbdno"), QStringLiteral("N"));
-    bool numbersAtInsert = core::ToBool(QString(lbdno)) && wroteOnlyBooked;
-    if (numbersAtInsert) {
-        QSet<QString> keys;
-        for (const clstestbook& rec : expanded) keys.insert(rowKey(rec.scode, rec.STCODE));
-        numbersAtInsert = size_t(keys.size()) == expanded.size();
-    }
+    const bool numbersAtInsert = core::ToBool(QString(lbdno)) && wroteOnlyBooked && eachRowOnce;
     std::optional<NumbersAtInsert> atInsert;
     if (numbersAtInsert) {
         QStringList codes, lineDepartments;
