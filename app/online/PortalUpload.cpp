@@ -323,10 +323,14 @@ public:
     void ready() {
         if (!call_) call_ = client_.prepareQueries();
     }
-    // The next call, or an outcome known without one (a refusal, or a failure).
-    void add(std::optional<QString> queryList, Outcome known = {}) {
+    // The envelope of a call, made on any thread once the calls are ready, so that
+    // the posts take no time making it.
+    QString envelopeOf(const QString& queryList) const { return call_->envelope(queryList); }
+    // The next call's envelope, or an outcome known without one (a refusal, or a
+    // failure).
+    void add(std::optional<QString> envelope, Outcome known = {}) {
         std::lock_guard lock(mutex_);
-        items_.push_back({std::move(queryList), std::move(known), false});
+        items_.push_back({std::move(envelope), std::move(known), false});
         wake_.notify_all();
         done_.notify_all();
     }
@@ -377,7 +381,7 @@ public:
 
 private:
     struct Item {
-        std::optional<QString> queryList;
+        std::optional<QString> envelope;
         Outcome outcome;
         bool done;
     };
@@ -385,12 +389,12 @@ private:
     // Outside the lock; the item is left alone meanwhile (a deque keeps its items
     // where they are as it grows).
     Outcome send(Item& item) const {
-        if (!item.queryList) return item.outcome;
-        const QString queryList = std::move(*item.queryList);
-        item.queryList.reset();
+        if (!item.envelope) return item.outcome;
+        const QString envelope = std::move(*item.envelope);
+        item.envelope.reset();
         Outcome outcome;
         try {
-            outcome.accepted = call_->send(queryList, outcome.message);
+            outcome.accepted = call_->sendEnvelope(envelope, outcome.message);
         } catch (...) {
             outcome.failure = std::current_exception();
         }
@@ -428,9 +432,9 @@ private:
     std::thread thread_;
 };
 
-// A booking's call, or the outcome known without one.
+// A booking's call (its envelope), or the outcome known without one.
 struct Call {
-    std::optional<QString> queryList;
+    std::optional<QString> envelope;
     Outcome known;
 };
 
@@ -498,15 +502,15 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                 const QString statements = g.rows->statements(labno, &call.known.message);
                 if (call.known.message.isEmpty()) {
                     if (notReady) std::rethrow_exception(notReady);
-                    call.queryList = QueryList(statements);
+                    call.envelope = poster.envelopeOf(QueryList(statements));
                 }
             } catch (...) {
                 call.known.failure = std::current_exception();
-                call.queryList.reset();
+                call.envelope.reset();
             }
             const bool failed = bool(call.known.failure);
             if (straight)
-                poster.add(std::move(call.queryList), std::move(call.known));
+                poster.add(std::move(call.envelope), std::move(call.known));
             else
                 g.calls.push_back(std::move(call));
             if (failed) return;
@@ -523,7 +527,7 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
         else
             build(g, false);
         g.first = poster.size();
-        for (Call& call : g.calls) poster.add(std::move(call.queryList), std::move(call.known));
+        for (Call& call : g.calls) poster.add(std::move(call.envelope), std::move(call.known));
         g.calls.clear();
     };
     // Marks what the portal accepted of the group's first `end` bookings, at `now`
