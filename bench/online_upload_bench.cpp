@@ -15,16 +15,17 @@
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
 // (--benchmark_enable_random_interleaving=true), the machine shared (load 3-10):
 //   upload    The bare posts take 55-65 ms. The run reads 200 bookings at a time
-//             (five selects), and its posts go from a thread of their own: the
-//             first group's as their statements are made (by another thread) while
-//             the next group is read, each later group's statements made by another
-//             thread while the marks of the group before are written. On MariaDB
-//             the reading (about 0.1 ms a booking, most of it the server's) and the
-//             marks take longer than the posts, and the first group's reading
-//             (about 20 ms) and the last group's marks stay in the open. Three runs,
-//             private server, local / MariaDB: before 1.17/1.06/1.05 /
-//             1.56/1.50/1.60, now 1.17/1.12/1.20 / 1.39/1.51/1.50 (a first group
-//             of 50 or 100, or groups of 250: 1.50-1.60 on MariaDB).
+//             (five selects); another thread makes each call's statements and
+//             envelope, and the posts go from a thread of their own: the first
+//             group's as they are made while the next group is read, each later
+//             group's made while the marks of the group before are written. On
+//             MariaDB reading the rows (about 0.1 ms a booking, most of it the
+//             server's) and the marks take about as long as the posts, and the
+//             first group's reading (about 20 ms) and the last group's marks stay in
+//             the open. Three runs on a private server, local / MariaDB: with the
+//             statements and envelopes made by the run's and the posts' threads
+//             1.17/1.06/1.05 / 1.56/1.50/1.60; now 1.06/1.06/1.11 / 1.41/1.40/1.35.
+//             A first group of 50 or 100, or groups of 250, measured no better.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

@@ -448,8 +448,9 @@ struct Group {
     qsizetype first = 0;
     // How many of its first bookings have had their marks.
     qsizetype marked = 0;
-    // Its calls, made before they are added to the poster: by a thread of their own
-    // for a group read ahead, which alone touches the rows and the calls until done.
+    // Its calls, made before they are added to the poster (the first group's are added
+    // as they are made): by a thread of their own, which alone touches the rows and
+    // the calls until done, save for the group read with its calls made at once.
     std::vector<Call> calls;
     std::future<void> building;
     ~Group() {
