@@ -520,7 +520,16 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     // The calls of a group just read go as they are made.
     const auto submitAsMade = [&](Group& g) {
         g.first = poster.size();
-        g.building = std::async(std::launch::async, [&build, &g] { build(g, true); });
+        g.building = std::async(std::launch::async, [&build, &g, &poster] {
+            // The run waits for each call in turn: one that cannot be added stops it.
+            try {
+                build(g, true);
+            } catch (...) {
+                Outcome failed;
+                failed.failure = std::current_exception();
+                poster.add(std::nullopt, std::move(failed));
+            }
+        });
     };
     const auto submit = [&](Group& g) {
         if (g.building.valid())
