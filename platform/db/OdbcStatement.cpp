@@ -263,13 +263,23 @@ std::int64_t OdbcStatement::execute(const Params& params) {
     return std::int64_t(rows);
 }
 
-void OdbcStatement::executeBatch(qsizetype count, qsizetype& ran) {
+void OdbcStatement::executeBatch(qsizetype count, qsizetype& ran,
+                                 std::vector<std::int64_t>* changed) {
+    const auto noteChanged = [&] {
+        if (!changed) return;
+        SQLLEN rows = 0;
+        if (!SQL_SUCCEEDED(SQLRowCount(stmt_, &rows)) || rows < 0) rows = 0;
+        changed->push_back(std::int64_t(rows));
+    };
     ran = 0;
     run({});
+    noteChanged();
     // The server runs the statements one after another and stops at the first that
     // fails; each result asked for is the next statement's.
-    for (ran = 1; ran < count; ++ran)
+    for (ran = 1; ran < count; ++ran) {
         if (!nextResult()) break;
+        noteChanged();
+    }
     ran = count;
     finishResults();
 }
