@@ -60,23 +60,12 @@ public:
     virtual std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() {
         return std::nullopt;
     }
-    virtual void backupTo(const QString&) {
-        throw DbError(ErrorKind::Other,
-                      QStringLiteral("Backup is only offered for the local database file"));
-    }
-    virtual void vacuum() {
-        throw DbError(ErrorKind::Other,
-                      QStringLiteral("Compaction is only offered for the local database file"));
-    }
+    virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
+    virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }
-    virtual QString damageCheck(const std::function<void(int, int)>&) {
-        return QStringLiteral("ok");
-    }
+    virtual QString damageCheck(const std::function<void(int, int)>&) { return QStringLiteral("ok"); }
     virtual QString headerCheck() { return QStringLiteral("ok"); }
-    virtual QString salvageInto(const QString&) {
-        throw DbError(ErrorKind::Other,
-                      QStringLiteral("Salvage is only offered for the local database file"));
-    }
+    virtual QString salvageInto(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Salvage is only offered for the local database file")); }
 };
 
 std::unique_ptr<Backend> openSqliteBackend(const QString& path, bool create);

@@ -66,6 +66,8 @@ private:
     void readBoundRows(const std::vector<Reader>& readers, const std::vector<SQLULEN>& sizes,
                        Recordset::Builder& rows);
     void run(const Params& params);
+    // The rows the current result's statement changed (0 when the driver cannot tell).
+    std::int64_t rowsChanged() const;
     void bind(const Params& params);
     void closeCursor();
     // Moves to the batch's next result: false when there is none; a failure there is
