@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <memory>
 
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
@@ -27,11 +28,10 @@ BalanceMove balanceMove(const QString& acode, double amount, const QString& drcr
     return {acode, (credit != takeBack) ? -amount : amount};
 }
 
-// Makes the moves in one statement: each row keyed by one of the codes gets the
-// amounts of its codes added, in their order, as one update a move would.
-void moveBalances(db::Connection& conn, const QString& table,
-                  const std::vector<BalanceMove>& moves) {
-    if (moves.empty()) return;
+// The moves as one statement: each row keyed by one of the codes gets the amounts
+// of its codes added, in their order, as one update a move would.
+std::pair<QString, db::Params> movesStatement(const QString& table,
+                                              const std::vector<BalanceMove>& moves) {
     QString added, keys;
     db::Params params, keyParams;
     for (const BalanceMove& m : moves) {
@@ -42,9 +42,16 @@ void moveBalances(db::Connection& conn, const QString& table,
         keyParams.push_back(m.acode);
     }
     params.insert(params.end(), keyParams.begin(), keyParams.end());
-    conn.execute(QStringLiteral("update ") + table + QStringLiteral(" set bal = coalesce(bal, 0)") +
-                     added + QStringLiteral(" where labno in (") + keys + QLatin1Char(')'),
-                 params);
+    return {QStringLiteral("update ") + table + QStringLiteral(" set bal = coalesce(bal, 0)") +
+                added + QStringLiteral(" where labno in (") + keys + QLatin1Char(')'),
+            std::move(params)};
+}
+
+void moveBalances(db::Connection& conn, const QString& table,
+                  const std::vector<BalanceMove>& moves) {
+    if (moves.empty()) return;
+    const auto [sql, params] = movesStatement(table, moves);
+    conn.execute(sql, params);
 }
 
 }  // namespace
@@ -241,11 +248,34 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     const auto oneByOne = [&](bool moved) { postOneByOne(conn, table, vouchers, codes, moved); };
     std::vector<BalanceMove> moves;
     for (const VoucherRows& rows : vouchers) addMoves(rows, moves);
-    try {
-        moveBalances(conn, table, moves);
-    } catch (const base::Error&) {
-        oneByOne(false);
-        return;
+    // Sent with what the caller writes next, the moves first: a refusal of either
+    // is met as below, the vouchers then written one by one in place of the rest.
+    const bool together = held && held->together() && conn.dialect() == db::Dialect::MySql;
+    const int group = together ? held->newGroup() : 0;
+    const auto wroteAll = std::make_shared<bool>(false);
+    const auto refusedMet = [&conn, table, vouchers, codes, refused, wroteAll](bool moved) {
+        return [&conn, table, vouchers, codes, refused, wroteAll, moved](const base::Error&) {
+            try {
+                postOneByOne(conn, table, vouchers, codes, moved);
+                *wroteAll = true;
+            } catch (const base::Error& e) {
+                if (refused) refused(e);
+                throw;
+            }
+        };
+    };
+    bool movesHeld = false;
+    if (together && !moves.empty()) {
+        const auto [sql, params] = movesStatement(table, moves);
+        movesHeld = held->hold(sql, params, {}, refusedMet(false), group);
+    }
+    if (!movesHeld) {
+        try {
+            moveBalances(conn, table, moves);
+        } catch (const base::Error&) {
+            oneByOne(false);
+            return;
+        }
     }
     // Only a server writes the rows of several vouchers in one statement, which
     // either writes them all or none.
@@ -255,20 +285,13 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     }
     std::vector<core::ColumnValues> written;
     for (const VoucherRows& rows : vouchers) addWritten(rows, written);
-    if (held && held->together()) {
-        // Sent with what the caller writes next; a refusal is met as below.
+    if (together) {
         try {
-            held->insertAll(QStringLiteral("accounts"), written,
-                            [&conn, table, vouchers, codes, refused](const base::Error&) {
-                                try {
-                                    postOneByOne(conn, table, vouchers, codes, true);
-                                } catch (const base::Error& e) {
-                                    if (refused) refused(e);
-                                    throw;
-                                }
-                            });
+            held->insertAll(QStringLiteral("accounts"), written, refusedMet(true), group);
         } catch (const base::Error&) {
-            oneByOne(true);
+            // No statement could be made of the rows: the moves go first, as above.
+            if (movesHeld) held->run();
+            if (!*wroteAll) oneByOne(true);
         }
         return;
     }

@@ -66,7 +66,7 @@ public:
 private:
     bool checkEntry();
     Outcome attempt();
-    Outcome drawNumbers(core::SaveLock& lock);
+    Outcome drawNumbers(core::SaveLock& lock, core::RowInserts& inserts);
     void writePatient(core::RowInserts& inserts);
     void writeMasters(core::RowInserts& inserts);
     LabTestUpdateArgs engineArgs() const;
@@ -152,7 +152,7 @@ bool SaveRun::checkEntry() {
     return true;
 }
 
-Outcome SaveRun::drawNumbers(core::SaveLock& lock) {
+Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     patientCodeFree_ = false;
     const bool counters = settingIs(QStringLiteral("UseCounter"));
     const bool typedReceipt = adding_ && !e_.trectno.trimmed().isEmpty();
@@ -216,7 +216,8 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock) {
     const std::optional<QString> department = DepartmentCounterOf(checks, departments);
     if (department) draws.skip(lab);
     if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
-    draws.finish(checks, conn_);
+    // The values drawn are stored by a statement sent with the new rows.
+    draws.finish(checks, conn_, &inserts);
 
     if (drawPatient_) {
         const core::CounterDraws::Draw& d = draws.take(patient);
@@ -418,14 +419,23 @@ Outcome SaveRun::attempt() {
     core::SaveLock lock(conn_);
     conn_.beginTransaction();
     try {
-        const Outcome numbers = drawNumbers(lock);
+        // The counters' update and a new patient's row go with the booking's rows;
+        // anything written before them sends them first.
+        core::RowInserts inserts(conn_);
+        Outcome numbers = Outcome::Stopped;
+        // A try that ends here stores its draws first, as it did before it stopped:
+        // a draw that did not land is the failure it shows.
+        try {
+            numbers = drawNumbers(lock, inserts);
+        } catch (...) {
+            inserts.run();
+            throw;
+        }
         if (numbers != Outcome::Saved) {
+            inserts.run();
             conn_.rollback();
             return numbers;
         }
-        // A new patient's row goes with the booking's rows; anything written before
-        // them sends it first.
-        core::RowInserts inserts(conn_);
         writePatient(inserts);
         writeMasters(inserts);
         // A booking date the user may not change stays the date it has.

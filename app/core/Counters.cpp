@@ -7,6 +7,7 @@
 #include "Conversions.h"
 #include "Lookups.h"
 #include "ReadsTogether.h"
+#include "RowSave.h"
 #include "TextUtilities.h"
 #include "platform/ui/Prompter.h"
 
@@ -267,7 +268,7 @@ void CounterDraws::takeChecks(ReadsTogether& checks) {
     }
 }
 
-void CounterDraws::finish(ReadsTogether& checks, db::Connection& conn) {
+void CounterDraws::finish(ReadsTogether& checks, db::Connection& conn, RowInserts* held) {
     takeChecks(checks);
     const auto anyPending = [&] {
         for (const State& s : states_)
@@ -303,20 +304,23 @@ void CounterDraws::finish(ReadsTogether& checks, db::Connection& conn) {
         ++stored;
     }
     if (stored == 0) return;
-    std::int64_t changed = 0;
+    QString sql;
+    db::Params params;
     if (stored == 1) {
-        db::Params p{caseParams.back()};
-        p.insert(p.end(), whereParams.begin(), whereParams.end());
-        changed = conn.execute(QStringLiteral("update ccounter set cvalue=? where ") + where, p);
+        sql = QStringLiteral("update ccounter set cvalue=? where ") + where;
+        params = {caseParams.back()};
     } else {
-        caseParams.insert(caseParams.end(), whereParams.begin(), whereParams.end());
-        changed = conn.execute(QStringLiteral("update ccounter set cvalue = case") + cases +
-                                   QStringLiteral(" end where ") + where,
-                               caseParams);
+        sql = QStringLiteral("update ccounter set cvalue = case") + cases +
+              QStringLiteral(" end where ") + where;
+        params = std::move(caseParams);
     }
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
     // The rows read are locked: only a counter row gone meanwhile can keep a value
     // from landing.
-    if (changed < stored) throw tooManyDraws(first);
+    const auto landed = [stored, first](std::int64_t changed) {
+        if (changed < stored) throw tooManyDraws(first);
+    };
+    if (!held || !held->hold(sql, params, landed)) landed(conn.execute(sql, params));
 }
 
 void CounterDraws::draw(ReadsTogether& reads, db::Connection& conn) {

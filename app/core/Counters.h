@@ -33,6 +33,7 @@ void SetCounterValue(const QString& code, const QString& newValue, const QString
 void EnsureDefaultCounters(db::Connection* conn = nullptr);
 
 class ReadsTogether;
+class RowInserts;
 
 // Counters drawn together inside the caller's transaction, for a save that draws
 // several: their rows are read in one locking read (beside reads of the caller's
@@ -76,11 +77,13 @@ public:
     // the values drawn: begin() once `reads` ran, then candidate() is the value a
     // counter hands out unless a row holds it, addChecks() adds the looks to the
     // caller's reads, and finish() passes on where they found the values held
-    // (looking again by itself) and stores the values drawn.
+    // (looking again by itself) and stores the values drawn: with `held`, by a
+    // statement sent with its inserts (RowInserts::hold), which the caller runs
+    // before anything else it sends reads or writes the counters.
     void begin(ReadsTogether& reads, db::Connection& conn);
     QString candidate(int counter) const;
     void addChecks(ReadsTogether& checks);
-    void finish(ReadsTogether& checks, db::Connection& conn);
+    void finish(ReadsTogether& checks, db::Connection& conn, RowInserts* held = nullptr);
     // The counter's draw, or its error.
     const Draw& take(int counter) const;
 

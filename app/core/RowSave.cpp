@@ -659,20 +659,44 @@ int RowInserts::insert(const QString& table, ColumnValues& cols, Refused refused
     } catch (const base::Error& e) {
         raiseFailureOf(e, table, cols, h.probe, h.statement);
     }
+    const int number = h.number = int(held_.size());
     held_.push_back(std::move(h));
-    return int(held_.size()) - 1;
+    return number;
 }
 
-int RowInserts::insertAll(const QString& table, std::vector<ColumnValues>& rows, Refused refused) {
+int RowInserts::insertAll(const QString& table, std::vector<ColumnValues>& rows, Refused refused,
+                          int group) {
     if (!together_ || rows.empty()) {
         SaveRecords(table, rows, &conn_);
         return -1;
     }
     const int at = int(held_.size());
     for (RowsInsert& made : rowsInserts(conn_, table, rows))
-        held_.push_back(Held{table, std::move(made.statement), std::move(made.probe),
-                             rows[made.first], refused});
+        held_.push_back(Held{table,
+                             std::move(made.statement),
+                             std::move(made.probe),
+                             rows[made.first],
+                             refused,
+                             {},
+                             group,
+                             int(held_.size())});
     return at;
+}
+
+bool RowInserts::hold(const QString& sql, const db::Params& params, Changed changed,
+                      Refused refused, int group) {
+    if (!together_) return false;
+    QString statement = db::Connection::withLiterals(sql, params);
+    if (statement.isNull()) return false;
+    held_.push_back(Held{{},
+                         std::move(statement),
+                         {},
+                         {},
+                         std::move(refused),
+                         std::move(changed),
+                         group,
+                         int(held_.size())});
+    return true;
 }
 
 void RowInserts::run() {
@@ -682,16 +706,35 @@ void RowInserts::run() {
     held_.clear();
     QStringList statements;
     for (const Held& h : held) {
-        sendingNow(h.statement);
+        if (!h.table.isEmpty()) sendingNow(h.statement);
         statements << h.statement;
     }
     qsizetype failed = 0;
+    std::vector<std::int64_t> changed;
+    const auto tellChanged = [&] {
+        for (size_t i = 0; i < changed.size() && i < held.size(); ++i)
+            if (held[i].changed) held[i].changed(changed[i]);
+    };
     try {
-        conn_.executeTogether(statements, &failed);
-        return;
+        conn_.executeTogether(statements, &failed, &changed);
     } catch (const base::Error& e) {
-        failed_ = int(failed);
-        Held& h = held[size_t(failed)];
+        tellChanged();
+        refuse(held, failed, e);
+        // Written another way: the statements after it go as they would have (a
+        // failure among them told by its place among those held).
+        run();
+        return;
+    }
+    tellChanged();
+}
+
+void RowInserts::refuse(std::vector<Held>& held, qsizetype failed, const base::Error& e) {
+    Held& h = held[size_t(failed)];
+    failed_ = h.number;
+    if (h.table.isEmpty()) {
+        if (!h.refused) throw;
+        h.refused(e);
+    } else {
         // The report names the statement that failed, as when it is sent alone.
         RememberQuery(h.statement);
         if (!h.refused) raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
@@ -701,12 +744,9 @@ void RowInserts::run() {
             h.refused(failure);
         }
     }
-    // Written another way: the statements after it go as they would have.
-    const int at = failed_;
-    held_.assign(std::make_move_iterator(held.begin() + at + 1),
-                 std::make_move_iterator(held.end()));
-    run();
-    if (failed_ >= 0) failed_ += at + 1;
+    held_.clear();
+    for (auto it = held.begin() + failed + 1; it != held.end(); ++it)
+        if (h.group == 0 || it->group != h.group) held_.push_back(std::move(*it));
 }
 
 std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where,

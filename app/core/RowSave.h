@@ -52,9 +52,22 @@ public:
     // handed to when run() meets it: it raises the caller's own error, or writes the
     // rows another way and returns, and run() sends the statements after it.
     using Refused = std::function<void(const base::Error&)>;
-    // The number of the (first) statement held, or -1 when it ran at once.
+    // The number of the (first) statement held, or -1 when it ran at once. A
+    // statement of a group (newGroup) is not sent once an earlier one of its group
+    // was refused: that refusal wrote its rows too.
     int insert(const QString& table, ColumnValues& cols, Refused refused = {});
-    int insertAll(const QString& table, std::vector<ColumnValues>& rows, Refused refused = {});
+    int insertAll(const QString& table, std::vector<ColumnValues>& rows, Refused refused = {},
+                  int group = 0);
+    // Holds a statement other than an insert (an update of rows the transaction
+    // holds), its values written into its text (Connection::withLiterals): true
+    // when held, false when it cannot be (the caller then runs it itself). `changed`
+    // is told the rows it changed once it has run, before a failure of a statement
+    // after it is met; its own failure is the database's, raised as it came unless
+    // `refused` writes its rows another way.
+    using Changed = std::function<void(std::int64_t)>;
+    bool hold(const QString& sql, const db::Params& params, Changed changed = {},
+              Refused refused = {}, int group = 0);
+    int newGroup() { return ++groups_; }
     void run();
     // Whether inserts are held until run() on this connection.
     bool together() const { return together_; }
@@ -62,14 +75,21 @@ public:
 
 private:
     struct Held {
-        QString table, statement, probe;
+        QString table, statement, probe;  // no table: a statement held by hold()
         ColumnValues cols;
         Refused refused;
+        Changed changed;
+        int group = 0;
+        int number = 0;  // its place among the statements held since the last run()
     };
+    // Meets the failure of held[failed] (inside the catch of its exception): raises,
+    // or holds again the statements after it that are still to be sent.
+    void refuse(std::vector<Held>& held, qsizetype failed, const base::Error& e);
     db::Connection& conn_;
     bool together_;
     std::vector<Held> held_;
     int failed_ = -1;
+    int groups_ = 0;
 };
 
 // One column of a row to write and its value, written as it stands: Null as Null.

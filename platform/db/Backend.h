@@ -31,9 +31,14 @@ public:
     virtual std::int64_t execute(const QString& sql, const Params& params) = 0;
     virtual std::unique_ptr<StatementBackend> prepare(const QString& sql) = 0;
     // Runs action statements without values in their order (Connection::executeTogether);
-    // `ran` counts those that ran before the one whose failure is raised.
-    virtual void executeTogether(const QStringList& statements, qsizetype& ran) {
-        for (ran = 0; ran < statements.size(); ++ran) execute(statements[ran], {});
+    // `ran` counts those that ran before the one whose failure is raised, and
+    // `changed` (when given) gets the rows each of those changed.
+    virtual void executeTogether(const QStringList& statements, qsizetype& ran,
+                                 std::vector<std::int64_t>* changed) {
+        for (ran = 0; ran < statements.size(); ++ran) {
+            const std::int64_t rows = execute(statements[ran], {});
+            if (changed) changed->push_back(rows);
+        }
     }
     // A cursor stepped on demand; nullptr where the backend reads in pages instead.
     virtual std::unique_ptr<CursorBackend> openCursor(const QString&, const Params&) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "Backend.h"
 #include "JetSql.h"
@@ -321,12 +322,14 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     }
 }
 
-void Connection::executeTogether(const QStringList& statements, qsizetype* failed) {
+void Connection::executeTogether(const QStringList& statements, qsizetype* failed,
+                                 std::vector<std::int64_t>* changed) {
     requireUsable();
     for (const QString& sql : statements) noteStatement(sql);
     qsizetype ran = 0;
+    if (changed) changed->clear();
     try {
-        backend_->executeTogether(statements, ran);
+        backend_->executeTogether(statements, ran, changed);
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         if (e.kind() == ErrorKind::ConnectionLost)
@@ -524,6 +527,40 @@ void Connection::appendLiteral(QString& out, const QString& text) {
     }
     out += all.sliced(from);
     out += QLatin1Char('\'');
+}
+
+QString Connection::withLiterals(const QString& sql, const Params& params) {
+    QString out;
+    out.reserve(sql.size() + 12 * qsizetype(params.size()));
+    size_t next = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote) quote = QChar();
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            quote = c;
+        } else if (c == QLatin1Char('?')) {
+            if (next >= params.size()) return {};
+            const base::Value& v = params[next++];
+            QString number;
+            if (v.isText() && !v.asText().contains(QChar(0)))
+                appendLiteral(out, v.asText());
+            else if (v.isInteger())
+                number = QString::number(v.toInteger());
+            else if (v.isDouble() && std::isfinite(v.toDouble()))
+                number = QString::number(v.toDouble(), 'e', 16);
+            else
+                return {};
+            // A negative number in parentheses: after a minus it would start a comment.
+            if (number.startsWith(QLatin1Char('-')))
+                out += QLatin1Char('(') + number + QLatin1Char(')');
+            else
+                out += number;
+            continue;
+        }
+        out += c;
+    }
+    return next == params.size() ? out : QString();
 }
 
 // MYSQL connections run with NO_BACKSLASH_ESCAPES, so doubling quotes is the whole

@@ -104,8 +104,10 @@ public:
     // the server takes several in one call (MariaDB), else one after another; each is
     // told to the observer. The first that fails raises its own failure, as it would
     // run alone, with *failed its place (the statements before it have run, those
-    // after it have not).
-    void executeTogether(const QStringList& statements, qsizetype* failed = nullptr);
+    // after it have not). *changed gets the rows each statement that ran changed
+    // (counted as execute counts them), a failure or not.
+    void executeTogether(const QStringList& statements, qsizetype* failed = nullptr,
+                         std::vector<std::int64_t>* changed = nullptr);
     Statement prepare(const QString& sql);
     // A select read on demand (Cursor); the first rows are read at once, so a
     // statement the database refuses fails here.
@@ -192,6 +194,13 @@ public:
     static QString quoteLiteral(const QString& text);
     // The same literal appended where a statement is being written.
     static void appendLiteral(QString& out, const QString& text);
+    // The statement with each "?" mark outside quotes replaced by its value as a
+    // literal, for statements sent together (executeTogether): texts quoted as above,
+    // whole numbers as they are, other numbers in the exponent form MariaDB reads as
+    // the same double. A null text when a value is of another kind (a date, bytes,
+    // a text holding NUL) or the marks and values do not pair up; the statement's
+    // text holds no comments.
+    static QString withLiterals(const QString& sql, const Params& params);
 
     // The local file only.
     void backupTo(const QString& path);

@@ -211,10 +211,11 @@ std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
 // transaction, and fails as it always does with its own error. A failure that ended
 // the server's transaction (a deadlock) is raised as the batch reported it: running
 // the statement again would run it outside the transaction.
-void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran) {
+void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
+                                  std::vector<std::int64_t>* changed) {
     bool plain = dialect_ == Dialect::MySql && statements.size() > 1;
     for (const QString& sql : statements) plain = plain && plainStatement(sql);
-    if (!plain) return Backend::executeTogether(statements, ran);
+    if (!plain) return Backend::executeTogether(statements, ran, changed);
     std::unique_ptr<OdbcStatement> st = std::move(spare_);
     const QString batch = statements.join(QStringLiteral(";\n"));
     if (st)
@@ -222,7 +223,7 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran)
     else
         st = std::make_unique<OdbcStatement>(link_, batch);
     try {
-        st->executeBatch(statements.size(), ran);
+        st->executeBatch(statements.size(), ran, changed);
         spare_ = std::move(st);
         return;
     } catch (const DbError& e) {
@@ -235,7 +236,12 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran)
             if (open.eof() || open.cell(0, 0).toInteger() != 1) throw;
         }
     }
-    for (; ran < statements.size(); ++ran) execute(statements[ran], {});
+    // What the batch counted of the statement that failed is not its count.
+    if (changed) changed->resize(size_t(ran));
+    for (; ran < statements.size(); ++ran) {
+        const std::int64_t rows = execute(statements[ran], {});
+        if (changed) changed->push_back(rows);
+    }
 }
 
 std::unique_ptr<StatementBackend> OdbcBackend::prepare(const QString& sql) {

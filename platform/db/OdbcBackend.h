@@ -19,7 +19,8 @@ public:
     Recordset query(const QString& sql, const Params& params) override;
     std::int64_t execute(const QString& sql, const Params& params) override;
     std::unique_ptr<StatementBackend> prepare(const QString& sql) override;
-    void executeTogether(const QStringList& statements, qsizetype& ran) override;
+    void executeTogether(const QStringList& statements, qsizetype& ran,
+                         std::vector<std::int64_t>* changed) override;
     void begin() override;
     void commit() override;
     void rollback() override;

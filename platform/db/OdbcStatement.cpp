@@ -257,19 +257,31 @@ void OdbcStatement::run(const Params& params) {
 std::int64_t OdbcStatement::execute(const Params& params) {
     run(params);
     // A batch reports the rows of its first statement, as the old data layer did.
+    const std::int64_t rows = rowsChanged();
+    finishResults();
+    return rows;
+}
+
+std::int64_t OdbcStatement::rowsChanged() const {
     SQLLEN rows = 0;
     if (!SQL_SUCCEEDED(SQLRowCount(stmt_, &rows)) || rows < 0) rows = 0;
-    finishResults();
     return std::int64_t(rows);
 }
 
-void OdbcStatement::executeBatch(qsizetype count, qsizetype& ran) {
+void OdbcStatement::executeBatch(qsizetype count, qsizetype& ran,
+                                 std::vector<std::int64_t>* changed) {
+    const auto noteChanged = [&] {
+        if (changed) changed->push_back(rowsChanged());
+    };
     ran = 0;
     run({});
+    noteChanged();
     // The server runs the statements one after another and stops at the first that
     // fails; each result asked for is the next statement's.
-    for (ran = 1; ran < count; ++ran)
+    for (ran = 1; ran < count; ++ran) {
         if (!nextResult()) break;
+        noteChanged();
+    }
     ran = count;
     finishResults();
 }

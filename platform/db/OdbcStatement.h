@@ -26,7 +26,9 @@ public:
     std::int64_t execute(const Params& params) override;
     // Runs the handle's text of `count` statements without values as one batch,
     // raising the first failure; `ran` counts the statements that ran before it.
-    void executeBatch(qsizetype count, qsizetype& ran);
+    // With `changed`, the rows each statement that ran changed, in their order.
+    void executeBatch(qsizetype count, qsizetype& ran,
+                      std::vector<std::int64_t>* changed = nullptr);
     Recordset query(const Params& params) override;
 
     // How a column's values are read.
@@ -64,6 +66,8 @@ private:
     void readBoundRows(const std::vector<Reader>& readers, const std::vector<SQLULEN>& sizes,
                        Recordset::Builder& rows);
     void run(const Params& params);
+    // The rows the current result's statement changed (0 when the driver cannot tell).
+    std::int64_t rowsChanged() const;
     void bind(const Params& params);
     void closeCursor();
     // Moves to the batch's next result: false when there is none; a failure there is

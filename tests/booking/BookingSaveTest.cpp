@@ -125,6 +125,39 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
     }
 }
 
+// A balance move refused where it goes with the vouchers' rows has the vouchers
+// written one by one, each with its moves: each move and each row once, or none.
+TEST_P(Save, ABalanceMoveRefusedAtFirstIsMadeOnceOrNotAtAll) {
+    if (GetParam() != LabBackend::MariaDb) GTEST_SKIP() << "the server counts the refusals";
+    struct Case {
+        int refusals;
+        bool saved;
+    };
+    for (const Case c : {Case{1, true}, Case{1000, false}}) {
+        SCOPED_TRACE(c.refusals);
+        reopen();
+        // The cash account's balance row.
+        lab.conn->execute("insert into labm (labno, bal) values ('CASH', 0)");
+        lab.failOn("labm", "update",
+                   QStringLiteral("new.labno = 'CASH' and "
+                                  "(@moves_refused := coalesce(@moves_refused, 0) + 1) <= %1")
+                       .arg(c.refusals));
+        lab.conn->execute("set @moves_refused = 0");
+        host.errors.clear();
+        prompts.allowAnyMessage();
+        BookingEntry e = entry({"CBC"});
+        EXPECT_EQ(save(e), c.saved) << host.errors.join("\n").toStdString();
+        EXPECT_EQ(lab.rows("accounts"), c.saved ? 4 : 0);
+        EXPECT_EQ(lab.number("select bal from labm where labno = 'CASH'"), c.saved ? 150 : 0);
+        EXPECT_EQ(lab.rows("labm"), c.saved ? 2 : 1);
+        if (!c.saved) {
+            ASSERT_EQ(host.errors.size(), 1);
+            EXPECT_TRUE(host.errors[0].contains("Error in voucher posting LP000001"))
+                << host.errors[0].toStdString();
+        }
+    }
+}
+
 // An edit that fails at any of its writes leaves the booking as its last save
 // stored it: its row, test rows, vouchers and payment row.
 TEST_P(Save, AnEditThatFailsKeepsTheBookingAsItWasStored) {
@@ -249,18 +282,29 @@ TEST_P(Save, AReceiptInUseIsAskedForAgainAndATypedOneInUseIsRefused) {
 }
 
 TEST_P(Save, CounterNumbersAreDrawnInsideTheSaveAndGivenBackWhenItFails) {
-    lab.setSetting("UseCounter", "Y");
-    BookingEntry e = entry({"CBC", "GLU"}, "");
-    e.TxtPatientID.clear();
-    lab.failOn("labtest", "insert");
-    prompts.allowAnyMessage();
-    EXPECT_FALSE(save(e));
-    EXPECT_EQ(e.TxtPatientID, "");
-    EXPECT_EQ(e.txtlabno, "");
-    for (const char* c : {"PAT", "RCP", "LAB"})
-        EXPECT_TRUE(lab.text("select cvalue from ccounter where code = ?", {QString(c)})
-                        .endsWith("0000000"))
-            << c;
+    // A test row refused, or the counters' own update (sent with the new rows).
+    for (const char* refused : {"labtest insert", "ccounter update"}) {
+        SCOPED_TRACE(refused);
+        reopen();
+        lab.setSetting("UseCounter", "Y");
+        BookingEntry e = entry({"CBC", "GLU"}, "");
+        e.TxtPatientID.clear();
+        const QStringList step = QString(refused).split(' ');
+        lab.failOn(step[0], step[1]);
+        host.errors.clear();
+        prompts.allowAnyMessage();
+        EXPECT_FALSE(save(e));
+        EXPECT_EQ(e.TxtPatientID, "");
+        EXPECT_EQ(e.txtlabno, "");
+        ASSERT_EQ(host.errors.size(), 1);
+        EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
+        for (const char* c : {"PAT", "RCP", "LAB"})
+            EXPECT_TRUE(lab.text("select cvalue from ccounter where code = ?", {QString(c)})
+                            .endsWith("0000000"))
+                << c;
+        for (const char* t : {"patient", "labm", "labtest", "accounts", "payment"})
+            EXPECT_EQ(lab.rows(t), 0) << t;
+    }
     reopen();
     lab.setSetting("UseCounter", "Y");
     BookingEntry again = entry({"CBC", "GLU"}, "");

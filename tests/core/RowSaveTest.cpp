@@ -357,3 +357,95 @@ TEST_F(RowSave, RowsSavedTogetherAreStoredAsEachSavedAloneOnMariaDb) {
     REQUIRE_MARIADB(mariaDb());
     savesRowsTogether(useMariaDb());
 }
+
+// Statements held with the inserts go in their order in one call: each held update
+// is told the rows it changed before a later failure is met, its own failure is the
+// database's, and a refusal that writes its group's rows itself sends none of them.
+TEST_F(RowSave, StatementsHeldWithTheInsertsTellTheirRowsAndMeetTheirRefusals) {
+    REQUIRE_MARIADB(mariaDb());
+    db::Connection& c = useMariaDb();
+    EnsureTable(kDeclaration, "saverows");
+    c.execute("create unique index saverows_code on saverows (code)");
+    c.execute("insert into saverows (code, qty) values ('A', 1), ('B', 1)");
+    const auto count = [&](const char* where) {
+        return ToDbl(
+            c.query(QStringLiteral("select count(*) from saverows where ") + where).value(0));
+    };
+    const auto row = [](const char* code) {
+        std::vector<ColumnValues> rows(1);
+        AddColumnValue(rows[0], "code", code);
+        return rows;
+    };
+
+    // Told in their order, the inserts' rows written after them.
+    std::vector<std::int64_t> told;
+    {
+        c.beginTransaction();
+        RowInserts held(c);
+        ASSERT_TRUE(held.hold("update saverows set qty = ? where code in (?, ?)", {2, "A", "B"},
+                              [&](std::int64_t n) { told.push_back(n); }));
+        ASSERT_TRUE(held.hold("update saverows set descr = ? where code = ?", {"it's", "none"},
+                              [&](std::int64_t n) { told.push_back(n); }));
+        auto c1 = row("C");
+        held.insertAll("saverows", c1);
+        held.run();
+        c.commit();
+    }
+    EXPECT_EQ(told, (std::vector<std::int64_t>{2, 0}));
+    EXPECT_EQ(count("qty = 2"), 2);
+    EXPECT_EQ(count("code = 'C'"), 1);
+
+    // An update told too few rows fails the run before the insert's failure is met.
+    told.clear();
+    {
+        c.beginTransaction();
+        RowInserts held(c);
+        held.hold("update saverows set qty = 3 where code = ?", {"none"}, [&](std::int64_t n) {
+            if (n < 1) throw base::Error(1122, "did not land");
+        });
+        auto taken = row("A");
+        held.insertAll("saverows", taken);
+        try {
+            held.run();
+            ADD_FAILURE() << "the run ended well";
+        } catch (const base::Error& e) {
+            EXPECT_EQ(e.description(), "did not land");
+        }
+        c.rollback();
+    }
+
+    // A held update's own failure is the database's error, as when it runs alone.
+    {
+        c.beginTransaction();
+        RowInserts held(c);
+        held.hold("update saverows set code = ? where code = ?", {"A", "B"});
+        EXPECT_THROW(held.run(), db::DbError);
+        c.rollback();
+    }
+
+    // Refused, the group's rows are written another way: the group's insert is not
+    // sent, an insert of no group is.
+    {
+        c.beginTransaction();
+        RowInserts held(c);
+        const int group = held.newGroup();
+        held.hold(
+            "update saverows set code = 'A' where code = ?", {"B"}, {},
+            [&](const base::Error&) {
+                c.execute("insert into saverows (code, qty) values ('D', 9)");
+            },
+            group);
+        auto d = row("D"), e = row("E");
+        held.insertAll("saverows", d, {}, group);
+        held.insertAll("saverows", e);
+        held.run();
+        c.commit();
+    }
+    EXPECT_EQ(count("code = 'D' and qty = 9"), 1);
+    EXPECT_EQ(count("code = 'E'"), 1);
+    EXPECT_EQ(count("code = 'B'"), 1);
+
+    // A value that is not written into a text is not held: the caller runs it.
+    RowInserts held(c);
+    EXPECT_FALSE(held.hold("update saverows set tdate = ?", {base::DateTime::now()}));
+}
