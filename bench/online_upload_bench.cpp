@@ -22,10 +22,11 @@
 //             MariaDB reading the rows (about 0.1 ms a booking, most of it the
 //             server's) and the marks take about as long as the posts, and the
 //             first group's reading (about 20 ms) and the last group's marks stay in
-//             the open. Three runs on a private server, local / MariaDB: with the
-//             statements and envelopes made by the run's and the posts' threads
-//             1.17/1.06/1.05 / 1.56/1.50/1.60; now 1.06/1.06/1.11 / 1.41/1.40/1.35.
-//             A first group of 50 or 100, or groups of 250, measured no better.
+//             the open. On a private server, local / MariaDB, nine runs over an
+//             hour: 1.00-1.25 / 1.35-1.56 (1.35-1.41 in the quiet ones); the build
+//             before, where the run's and the posts' threads made the statements and
+//             envelopes, beside it: 1.05-1.20 / 1.43-1.62. A first group of 50 or
+//             100, or groups of 250, measured no better.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.
