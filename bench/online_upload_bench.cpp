@@ -14,38 +14,19 @@
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
 // (--benchmark_enable_random_interleaving=true), the machine shared (load 3-10):
-//   upload    The bare posts take 55-65 ms. What the run adds: reading the rows
-//             (five selects for a group of bookings), building the statements,
-//             and the marks, which read the rows again, locked, unless the
-//             connection's change mark shows that nothing changed since the first
-//             reading (on a shared server other sessions commit all the time, so
-//             the second reading runs for every group there). A run reads several
-//             bookings together (one select a table), keeps one connection to the
-//             portal, reads the web settings once, writes the statements straight
-//             from the cells, and lets the mark the marks leave stand for the next
-//             group's reading. Then, one post at a time from the run's thread with
-//             the database work strictly before and after each group's posts, three
-//             runs each, local / MariaDB: on a private server (CORV_MARIADB_SOCKET
-//             at a mariadbd started as the test server is) 1.67/1.79/1.68 /
-//             2.19/2.24/1.94, on the shared one 1.77/1.67/1.66 / 2.67/3.57/3.13,
-//             with the day alone in the database; with the day the last of ten
-//             (the test table then read by its index) private 1.76/2.23/1.79 /
-//             2.17/2.04/2.16, shared 1.84/1.98/1.80 / 3.19/3.31/3.05.
-//             Now the posts go from a thread of their own while the run writes the
-//             marks of the group before and reads and builds the next group (read
-//             again if the change mark moved before its posts); otherwise the run's
-//             thread posts each once the outcome before it is told. Ten days,
-//             groups of 100: private 1.18/1.07/1.20 / 1.65/1.66/1.45, shared
-//             1.00/1.08/1.00 / 3.19/2.89/2.73 (the day alone: 0.97 / 1.80); groups
-//             of 200, as the run now reads them (50: 1.02/0.73 / 1.73/1.68; 250:
-//             1.22/1.32 / 1.43/1.52): private 1.23/1.36/1.17 / 1.45/1.26/1.33,
-//             shared 1.25/1.26/1.27 / 2.64/2.48/2.55. Local, the first group's
-//             reading and the posts are what is left. MariaDB's database work is
-//             longer than the posts of a group (for 100 bookings, measured with the
-//             day alone: the reading 10-12 ms, 5-6 of it the test rows, the marks
-//             3.5, the statements 2-3, beside posts of 10-12), so the run waits on
-//             it; on the shared server every group is read just before its posts
-//             and read again for its marks, which is what remains there.
+//   upload    The bare posts take 55-65 ms. The run reads 200 bookings at a time
+//             (five selects); another thread makes each call's statements and
+//             envelope, and the posts go from a thread of their own: the first
+//             group's as they are made while the next group is read, each later
+//             group's made while the marks of the group before are written. On
+//             MariaDB reading the rows (about 0.1 ms a booking, most of it the
+//             server's) and the marks take about as long as the posts, and the
+//             first group's reading (about 20 ms) and the last group's marks stay in
+//             the open. On a private server, local / MariaDB, nine runs over an
+//             hour: 1.00-1.25 / 1.35-1.56 (1.35-1.41 in the quiet ones); the build
+//             before, where the run's and the posts' threads made the statements and
+//             envelopes, beside it: 1.05-1.20 / 1.43-1.62. A first group of 50 or
+//             100, or groups of 250, measured no better.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

@@ -652,12 +652,18 @@ QueriesCall PortalClient::prepareQueries() {
 }
 
 bool QueriesCall::send(const QString& queryList, QString& message) const {
-    const QString operation = QStringLiteral("updateDataonWeb");
+    return sendEnvelope(envelope(queryList), message);
+}
+
+QString QueriesCall::envelope(const QString& queryList) const {
+    return SoapEnvelope(namespace_, QStringLiteral("updateDataonWeb"),
+                        {{QStringLiteral("ipXML"), queryList, true},
+                         {QStringLiteral("stDataName"), QStringLiteral("aa")}});
+}
+
+bool QueriesCall::sendEnvelope(const QString& envelope, QString& message) const {
     const QString reply = messaging::PostSoapEnvelope(
-        request_, namespace_ + operation,
-        SoapEnvelope(namespace_, operation,
-                     {{QStringLiteral("ipXML"), queryList, true},
-                      {QStringLiteral("stDataName"), QStringLiteral("aa")}}));
+        request_, namespace_ + QStringLiteral("updateDataonWeb"), envelope);
     return QueriesOutcome(reply, message);
 }
 

@@ -125,6 +125,10 @@ QString QueryList(const QString& elements);
 class QueriesCall {
 public:
     bool send(const QString& queryList, QString& message) const;
+    // The two halves of send: the envelope of a query list, made on any thread, and
+    // its post.
+    QString envelope(const QString& queryList) const;
+    bool sendEnvelope(const QString& envelope, QString& message) const;
 
 private:
     friend class PortalClient;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -322,11 +323,16 @@ public:
     void ready() {
         if (!call_) call_ = client_.prepareQueries();
     }
-    // The next call, or an outcome known without one (a refusal, or a failure).
-    void add(std::optional<QString> queryList, Outcome known = {}) {
+    // The envelope of a call, made on any thread once the calls are ready, so that
+    // the posts take no time making it.
+    QString envelopeOf(const QString& queryList) const { return call_->envelope(queryList); }
+    // The next call's envelope, or an outcome known without one (a refusal, or a
+    // failure).
+    void add(std::optional<QString> envelope, Outcome known = {}) {
         std::lock_guard lock(mutex_);
-        items_.push_back({std::move(queryList), std::move(known), false});
+        items_.push_back({std::move(envelope), std::move(known), false});
         wake_.notify_all();
+        done_.notify_all();
     }
     qsizetype size() const {
         std::lock_guard lock(mutex_);
@@ -339,10 +345,11 @@ public:
         if (on && !thread_.joinable()) thread_ = std::thread([this] { run(); });
         wake_.notify_all();
     }
-    // The outcome of item `i`, the items before it taken: posted here unless the
-    // thread has posted it, or is posting it.
+    // The outcome of item `i`, the items before it taken, once it is added: posted
+    // here unless the thread has posted it, or is posting it.
     Outcome take(qsizetype i) {
         std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return qsizetype(items_.size()) > i; });
         Item& item = items_[size_t(i)];
         if (started_ <= i) {
             started_ = i + 1;
@@ -374,7 +381,7 @@ public:
 
 private:
     struct Item {
-        std::optional<QString> queryList;
+        std::optional<QString> envelope;
         Outcome outcome;
         bool done;
     };
@@ -382,12 +389,12 @@ private:
     // Outside the lock; the item is left alone meanwhile (a deque keeps its items
     // where they are as it grows).
     Outcome send(Item& item) const {
-        if (!item.queryList) return item.outcome;
-        const QString queryList = std::move(*item.queryList);
-        item.queryList.reset();
+        if (!item.envelope) return item.outcome;
+        const QString envelope = std::move(*item.envelope);
+        item.envelope.reset();
         Outcome outcome;
         try {
-            outcome.accepted = call_->send(queryList, outcome.message);
+            outcome.accepted = call_->sendEnvelope(envelope, outcome.message);
         } catch (...) {
             outcome.failure = std::current_exception();
         }
@@ -425,9 +432,9 @@ private:
     std::thread thread_;
 };
 
-// A booking's call, or the outcome known without one.
+// A booking's call (its envelope), or the outcome known without one.
 struct Call {
-    std::optional<QString> queryList;
+    std::optional<QString> envelope;
     Outcome known;
 };
 
@@ -441,8 +448,14 @@ struct Group {
     qsizetype first = 0;
     // How many of its first bookings have had their marks.
     qsizetype marked = 0;
-    // Its calls, made before they are added to the poster.
+    // Its calls, made before they are added to the poster (the first group's are added
+    // as they are made): by a thread of their own, which alone touches the rows and
+    // the calls until done, save for the group read with its calls made at once.
     std::vector<Call> calls;
+    std::future<void> building;
+    ~Group() {
+        if (building.valid()) building.wait();
+    }
 };
 
 }  // namespace
@@ -471,28 +484,60 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
         return g;
     };
     Poster poster(client);
-    // The group's calls, in order, up to the first that cannot be made.
-    const auto build = [&](Group& g) {
+    // The calls are made ready here, where the database is; a failure stops the run at
+    // the first booking that has a call to make.
+    std::exception_ptr notReady;
+    try {
+        poster.ready();
+    } catch (...) {
+        notReady = std::current_exception();
+    }
+    // The group's calls, in order, up to the first that cannot be made: kept for the
+    // group, or added to the poster as they are made (`straight`). It touches no
+    // database, so a group read ahead has its calls made while the run writes marks,
+    // and the first group's go while they are made and the next group is read.
+    const auto build = [&](Group& g, bool straight) {
         for (const QString& labno : g.labnos) {
             Call call;
             try {
                 const QString statements = g.rows->statements(labno, &call.known.message);
                 if (call.known.message.isEmpty()) {
-                    poster.ready();
-                    call.queryList = QueryList(statements);
+                    if (notReady) std::rethrow_exception(notReady);
+                    call.envelope = poster.envelopeOf(QueryList(statements));
                 }
             } catch (...) {
                 call.known.failure = std::current_exception();
-                call.queryList.reset();
+                call.envelope.reset();
             }
-            g.calls.push_back(std::move(call));
-            if (g.calls.back().known.failure) return;
+            const bool failed = bool(call.known.failure);
+            if (straight)
+                poster.add(std::move(call.envelope), std::move(call.known));
+            else
+                g.calls.push_back(std::move(call));
+            if (failed) return;
         }
     };
-    const auto submit = [&](Group& g) {
-        if (g.calls.empty()) build(g);
+    // The calls of a group just read go as they are made.
+    const auto submitAsMade = [&](Group& g) {
         g.first = poster.size();
-        for (Call& call : g.calls) poster.add(std::move(call.queryList), std::move(call.known));
+        g.building = std::async(std::launch::async, [&build, &g, &poster] {
+            // The run waits for each call in turn: one that cannot be added stops it.
+            try {
+                build(g, true);
+            } catch (...) {
+                Outcome failed;
+                failed.failure = std::current_exception();
+                poster.add(std::nullopt, std::move(failed));
+            }
+        });
+    };
+    const auto submit = [&](Group& g) {
+        if (g.building.valid())
+            g.building.get();
+        else
+            build(g, false);
+        g.first = poster.size();
+        for (Call& call : g.calls) poster.add(std::move(call.envelope), std::move(call.known));
         g.calls.clear();
     };
     // Marks what the portal accepted of the group's first `end` bookings, at `now`
@@ -501,6 +546,8 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     // since they were read; else they are read again when their marks are written.
     const auto markGroup = [&](Group& g, qsizetype end, const std::optional<ChangeMark>& now,
                                std::initializer_list<Group*> others) {
+        // The rows are the marks' alone once its calls are made.
+        if (g.building.valid()) g.building.get();
         QStringList accepted;
         for (const qsizetype item : poster.acceptedFrom(g.first + g.marked))
             if (item < g.first + end) accepted << g.labnos[item - g.first];
@@ -527,21 +574,23 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     // A mark taken with nothing written since, for the marks of the group before.
     std::optional<ChangeMark> now;
     try {
-        submit(*current);
+        submitAsMade(*current);
         for (;;) {
-            // The database work while the group's calls go: the marks of the group
-            // before, and the next group read ahead where the database tells whether
-            // its rows stood until its calls, and most likely did.
+            // The database work while the group's calls go: the next group read ahead
+            // where the database tells whether its rows stood until its calls, and
+            // most likely did (its calls made meanwhile), then the marks of the group
+            // before, which carry the next group's mark on.
             const qsizetype following = current->start + step;
             const bool ahead = before || (following < labnos.size() && current->since);
             if (ahead) poster.postAhead(true);
-            if (before) markGroup(*before, before->labnos.size(), now, {current.get()});
-            before.reset();
-            now.reset();
             if (following < labnos.size() && current->since && last) {
                 next = read(following);
-                build(*next);
+                Group* g = next.get();
+                g->building = std::async(std::launch::async, [&build, g] { build(*g, false); });
             }
+            if (before) markGroup(*before, before->labnos.size(), now, {current.get(), next.get()});
+            before.reset();
+            now.reset();
             if (ahead) poster.postAhead(false);
             for (qsizetype i = 0; i < current->labnos.size(); ++i) {
                 if (told.before) told.before(int(current->start + i));
