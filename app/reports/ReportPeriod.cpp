@@ -89,31 +89,8 @@ QString LabKey(const QString& labNo) {
     return labNo.trimmed().toUpper();
 }
 
-LabNoBounds ReadLabNoBounds(const ReportPeriod& period, const QString& labmCondition,
-                            const db::Params& params, db::Connection* conn) {
-    db::Params all = period.params();
-    all.insert(all.end(), params.begin(), params.end());
-    db::Recordset rs = core::ConnOr(conn).query(
-        QStringLiteral("select min(labm.labno), max(labm.labno), count(*) from labm where 1=1") +
-            period.condition(QStringLiteral("labm.tdate")) + labmCondition,
-        all);
-    LabNoBounds out;
-    if (rs.eof()) return out;
-    out.lowest = rs.value(0);
-    out.highest = rs.value(1);
-    out.bookings = rs.value(2).toInteger();
-    return out;
-}
-
 LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondition,
                            const db::Params& params, db::Connection* conn) {
-    return ReadLabMoney(period, ReadLabNoBounds(period, labmCondition, params, conn), labmCondition,
-                        params, conn);
-}
-
-LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const LabNoBounds& bounds,
-                           const QString& labmCondition, const db::Params& params,
-                           db::Connection* conn) {
     db::Params all = period.params();
     all.insert(all.end(), params.begin(), params.end());
     db::Connection& c = core::ConnOr(conn);
@@ -125,9 +102,14 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const LabNoBounds& bounds
     // before "1000" as texts), so the range may hold much of the history: the pass
     // stops after a few rows a booking and the bookings' own vouchers are summed
     // by the database instead.
+    db::Recordset bounds = c.query(
+        QStringLiteral("select min(labm.labno), max(labm.labno), count(*) from labm where 1=1") +
+            period.condition(QStringLiteral("labm.tdate")) + labmCondition,
+        all);
     LabMoneyByLab out;
-    if (bounds.empty()) return out;
-    const qint64 bookings = bounds.bookings;
+    if (bounds.eof() || bounds.value(0).isNullOrEmpty() || bounds.value(1).isNullOrEmpty())
+        return out;
+    const qint64 bookings = bounds.value(2).toInteger();
     const int cap = int(std::min<qint64>(bookings * kRangeRowsABooking + 64, 1 << 30));
     db::Recordset rs = c.query(
         core::SqlFirstRows(
@@ -135,7 +117,7 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const LabNoBounds& bounds
                            "where accounts.refno >= ? and accounts.refno <= ? and ") +
                 balanceVouchers(),
             cap + 1),
-        {bounds.lowest, bounds.highest});
+        {bounds.value(0), bounds.value(1)});
     if (rs.recordCount() > cap) {
         rs = c.query(
             QStringLiteral("select labm.labno, sum(") + signedAmount() + QStringLiteral("), sum(") +

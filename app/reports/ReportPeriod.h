@@ -58,19 +58,4 @@ QString LabKey(const QString& labNo);
 LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondition = {},
                            const db::Params& params = {}, db::Connection* conn = nullptr);
 
-// The smallest and largest lab numbers of the period's bookings (by labm.tdate) that
-// the further condition on labm keeps, and how many they are; null bounds when there
-// are none.
-struct LabNoBounds {
-    base::Value lowest, highest;
-    qint64 bookings = 0;
-    bool empty() const { return lowest.isNullOrEmpty() || highest.isNullOrEmpty(); }
-};
-LabNoBounds ReadLabNoBounds(const ReportPeriod& period, const QString& labmCondition = {},
-                            const db::Params& params = {}, db::Connection* conn = nullptr);
-// ReadLabMoney of bookings whose bounds are read already.
-LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const LabNoBounds& bounds,
-                           const QString& labmCondition = {}, const db::Params& params = {},
-                           db::Connection* conn = nullptr);
-
 }  // namespace reports

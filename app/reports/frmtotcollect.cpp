@@ -11,7 +11,6 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Settings.h"
-#include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/printing/PrinterCodes.h"
@@ -179,15 +178,6 @@ void frmtotcollect::GenReport(int outputKind) {
             "labm.panel = panel.code where 1=1") +
         p.condition(QStringLiteral("labm.tdate"));
     db::Params params = p.params();
-    // The period's lowest and highest lab numbers, which the paid amounts are read
-    // by: on the server they bound the bookings too, which it then reads along the
-    // primary key instead of looking each up from the date index.
-    const LabNoBounds bounds = ReadLabNoBounds(p);
-    if (core::IsMySql() && !bounds.empty()) {
-        sql += QStringLiteral(" and labm.labno >= ? and labm.labno <= ?");
-        params.push_back(bounds.lowest);
-        params.push_back(bounds.highest);
-    }
     if (chkpnl->isChecked()) {
         // Only bookings of a panel the master knows, or of the chosen panels; the
         // choice stays until the panels are chosen again.
@@ -211,7 +201,7 @@ void frmtotcollect::GenReport(int outputKind) {
     sql += QStringLiteral(" order by labm.tdate, labm.labno");
     db::Recordset rs = openReport(sql, params);
     // The paid amount and balance of every booking of the period, once each.
-    const LabMoneyByLab money = ReadLabMoney(p, bounds);
+    const LabMoneyByLab money = ReadLabMoney(p);
 
     const std::vector<db::Field> fields = revenueFields();
     db::Recordset::Builder rows(fields.size());
