@@ -33,47 +33,31 @@
 // Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
 //
 // Measured (shared machine at a load of 3 to 7, three of these runs at once,
-// medians of five interleaved repetitions; per run the ratios at 10,000 / 300,000,
-// then the growth; "before" is the tree before the panel report read the server's
-// schema once per database and bounded the period only on a long bookings table,
-// the other families' code the same):
-// - panel, MariaDB: 1.12 / 0.59 (1.50), 1.06 / 0.53 (1.42), 1.25 / 0.57 (1.44)
-//   (three runs more: growth 1.28, 1.53, 2.02); before 2.07 / 0.66 (0.93), 1.65 /
-//   0.55 (0.88), 1.65 / 0.62 (0.93), when every run read the period's lowest and
-//   highest lab numbers and the columns' collations. A table of fewer than 50,000
-//   bookings is now left to the server, which reads it whole: the small database's
-//   report takes 8.6-12.4 ms (18-20 before), the large one's 14-18 ms (16-19
-//   before), so the growth is the bounds' read of the period's date index entries
-//   (3 ms on the server) and its round trip. Local: 0.90 / 1.24 (1.62), 1.49 /
-//   1.36, 1.03 / 1.16 (5-6 ms a report); before 1.47 / 1.14, 0.76 / 1.02, 1.35 / 0.93.
-// - collection, local: 1.11 / 1.78, 2.07 / 2.69, 1.78 / 1.38; before 2.32 / 2.47,
-//   2.04 / 2.01, 1.42 / 1.49. Each receipt's patient name is found through the
-//   patient table's key index and then its row (two searches for each of about
-//   9,000 receipts), which the bare select of the register does not do: without the
-//   names the ratios are 1.15 / 1.28 (a run alone). Read apart (by the codes'
-//   range, or the newest patients first) they cost more; a (code, name) index did
-//   not shorten the join. MariaDB: 1.54 / 2.00, 1.74 / 1.92, 1.59 / 1.94; before
-//   1.47 / 1.43, 1.46 / 2.60, 1.49 / 1.98. collectiondept, local: 0.96 / 0.83,
-//   0.91 / 1.33, 1.08 / 0.84; MariaDB: 1.15 / 1.19, 1.25 / 1.06, 1.04 / 1.01.
-// - pro, local: 1.86 / 0.91 (0.82), 1.62 / 1.11 (1.08), 1.26 / 1.40 (1.10); before
-//   1.63 / 1.48 (1.48), 1.39 / 1.16 (1.43), 1.46 / 1.27 (1.18): 2-3 ms a report,
-//   whose bare select grows alike (1.2 to 1.9 ms). MariaDB: 1.22 / 1.04, 0.91 /
-//   1.15, 1.15 / 1.11.
-// - revenue, MariaDB: 1.51 / 1.38 (1.73), 1.71 / 1.27 (1.18), 1.85 / 1.28 (1.24);
-//   before 1.31 / 1.20 (1.53), 1.51 / 1.53 (1.26), 1.66 / 1.30 (1.45): the
-//   period's bookings are looked up from the date index, one search of the table's
-//   key each, at 300,000. Local: 1.12 / 1.18, 1.77 / 1.51, 1.04 / 1.58; before 1.26
-//   / 1.42, 1.30 / 1.53, 1.42 / 2.10. deptrevenue, MariaDB: 1.29 / 1.02, 1.67 /
-//   1.18, 1.54 / 1.04; local: 1.05 / 1.17, 1.09 / 0.85, 1.28 / 1.21.
-// - consultants, MariaDB: 1.24 / 1.08, 0.99 / 0.89, 0.92 / 0.93; local: 2.04 /
-//   1.07, 1.41 / 1.43, 1.90 / 1.68 (before 1.59 / 1.05, 1.28 / 1.23, 1.11 / 1.45).
-//   balance, MariaDB: 0.88 / 0.71, 0.98 / 0.77, 0.84 / 0.68; local: 0.90 / 0.71,
-//   0.64 / 0.91, 0.72 / 0.95. patienttests, MariaDB: 0.91 / 0.57, 1.00 / 0.56, 1.06
-//   / 0.55; local: 0.97 / 1.16, 1.04 / 0.67, 1.07 / 0.97. Their other growths
-//   0.71-1.34; balancedetail's 0.72-1.20.
-// - exports of 100,000 rows, local / MariaDB: text 1.44-1.74 / 1.37-1.63, HTML
-//   1.79-1.89 / 1.29-1.48, PDF 1.66-1.91 / 1.40-1.66 (before: text 1.53-1.77 /
-//   1.31-1.90, HTML 1.37-1.85 / 1.62-1.71, PDF 1.36-1.90 / 1.19-1.55).
+// medians of nine interleaved repetitions; ratios at 10,000 / 300,000, then the
+// growth). One whole run of this tree:
+//   consultants local 1.35 / 1.42 (1.10), MariaDB 0.92 / 1.03 (1.25); panel 1.19 /
+//   1.18 (1.01), 0.99 / 0.60 (1.55); pro 1.45 / 1.31 (1.31), 1.11 / 0.93 (1.02);
+//   revenue 1.30 / 1.39 (1.06), 1.71 / 1.24 (1.35); collection 1.73 / 1.75 (1.06),
+//   1.74 / 1.90 (1.09); collectiondept 1.02 / 1.15 (1.14), 1.15 / 1.27 (0.99);
+//   balance 0.87 / 0.85 (1.05), 0.88 / 0.74 (1.57); deptrevenue 1.12 / 1.28 (1.11),
+//   1.60 / 1.13 (1.13); patienttests 0.90 / 0.90 (1.00), 0.90 / 0.59 (1.13);
+//   balancedetail growth 1.04, 1.15; exports of 100,000 rows, local / MariaDB: text
+//   1.68 / 1.65, HTML 1.66 / 1.66, PDF 1.87 / 1.63.
+// - panel, MariaDB, alone: 1.06 / 0.55 (1.46), 1.23 / 0.65 (1.38), 1.17 / 0.63
+//   (1.41); before 0.98 / 0.64 (1.68), 1.19 / 0.74 (1.70), 1.26 / 0.62 (1.47), when
+//   the period's lab number bounds were a statement of their own. On a table of
+//   50,000 bookings or more they are worked out inside the report's statement from
+//   the date index (2-3 ms on the server: the growth that is left), and the key
+//   range between them is read once (4-5 ms, as long as the small table's whole
+//   read); each booking looked up from the date index instead takes 24 ms.
+// - collection, local: each receipt's patient name costs a search of the patient
+//   table's key index (its text comparisons through the collation are the report's
+//   largest cost beyond the bare select) and then its row; a (code, name) index, or
+//   the names read apart by the codes' range, did not shorten it.
+// - revenue, MariaDB: at 300,000 the period's bookings are looked up from the date
+//   index one by one (24 ms of the server's time, the bare select's alike); bounded
+//   by lab number too, the report measured no faster (growth 1.36, 1.35, 1.38 beside
+//   1.23, 1.30, 1.39): its own work outweighs the read.
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>

@@ -116,41 +116,46 @@ std::optional<db::Recordset> InPanelOrder(const db::Recordset& rows) {
 
 void frmpanelrep::report(int outputKind) {
     const ReportPeriod p = period();
-    db::Params params = p.params();
-    // The columns the report prints, not the booking's every column.
-    QString sql =
-        QStringLiteral("Select labno, tdate, patname, testcodes, amt, panel from labm where 1=1") +
-        p.condition(QStringLiteral("tdate"));
+    db::Params params;
     // On the server the period's bookings of a long table are bounded by their lab
     // numbers as well as by date, so that they are read in the table's own order, row
     // after row, instead of each looked up from the date index, however long the
-    // table has grown. The server sorts rows this wide by their row references and
-    // reads each again: they are sorted here instead where the codes and the columns'
+    // table has grown. The bounds are worked out inside the same statement, from the
+    // date index alone, and the server then reads the table's key range between
+    // them once. The server sorts rows this wide by their row references and reads
+    // each again: they are sorted here instead where the codes and the columns'
     // collations let the order be told without the collation's rules.
+    QString bookings = QStringLiteral("labm");
     bool sortHere = false;
     if (core::IsMySql()) {
         const BookingsTable table = BookingsTableOf(core::SharedConnection());
         sortHere = table.plainCollations;
-        db::Recordset bounds;
-        if (table.rows >= boundedFrom)
-            bounds =
-                openReport(QStringLiteral("select min(labno), max(labno) from labm where 1=1") +
-                               p.condition(QStringLiteral("tdate")),
-                           params);
-        if (!bounds.eof() && !bounds.value(0).isNullOrEmpty() && !bounds.value(1).isNullOrEmpty()) {
-            sql += QStringLiteral(" and labno >= ? and labno <= ?");
-            params.push_back(bounds.value(0));
-            params.push_back(bounds.value(1));
+        if (table.rows >= boundedFrom) {
+            bookings = QStringLiteral(
+                           "(select min(labno) as lo, max(labno) as hi from labm "
+                           "where 1=1") +
+                       p.condition(QStringLiteral("tdate")) +
+                       QStringLiteral(
+                           ") B straight_join labm force index (primary) on "
+                           "labm.labno >= B.lo and labm.labno <= B.hi");
+            params = p.params();
         }
     }
+    // The columns the report prints, not the booking's every column.
+    QString sql = QStringLiteral(
+                      "Select labm.labno, labm.tdate, labm.patname, labm.testcodes, "
+                      "labm.amt, labm.panel from ") +
+                  bookings + QStringLiteral(" where 1=1") +
+                  p.condition(QStringLiteral("labm.tdate"));
+    for (const base::Value& v : p.params()) params.push_back(v);
     if (!tpanel->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and panel = ?");
+        sql += QStringLiteral(" and labm.panel = ?");
         params.push_back(tpanel->text());
     } else {
         // Neither empty nor missing: a booking without a panel is never listed.
-        sql += QStringLiteral(" and panel > ' '");
+        sql += QStringLiteral(" and labm.panel > ' '");
     }
-    const QString order = QStringLiteral(" order by panel,labno");
+    const QString order = QStringLiteral(" order by labm.panel, labm.labno");
     std::optional<db::Recordset> sorted;
     if (sortHere) sorted = InPanelOrder(openReport(sql, params));
     db::Recordset rs = sorted ? std::move(*sorted) : openReport(sql + order, params);

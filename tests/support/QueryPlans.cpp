@@ -101,14 +101,19 @@ PlanReading ReadPlan(db::Connection& conn, const QString& sql, const db::Params&
         const QString step = t + QLatin1Char(' ') + how + QLatin1Char(' ') + more;
         out.steps << step;
         if (!LargeTables().contains(tables.value(t.toUpper(), t.toUpper()))) continue;
-        if (how == QLatin1String("ALL") || (orderedList ? more.contains(QLatin1String("filesort"))
-                                                        : how == QLatin1String("index")))
+        // "Range checked for each record": for each row of the tables before it the
+        // server reads a range of the named index, worked out from that row's values.
+        const bool rangePerRow = more.contains(QLatin1String("Range checked for each record"));
+        if ((how == QLatin1String("ALL") && !rangePerRow) ||
+            (orderedList ? more.contains(QLatin1String("filesort"))
+                         : how == QLatin1String("index")))
             out.fullReads << step;
     }
     return out;
 }
 
-std::vector<SentStatement> StatementsSentBy(db::Connection& conn, const std::function<void()>& work) {
+std::vector<SentStatement> StatementsSentBy(db::Connection& conn,
+                                            const std::function<void()>& work) {
     std::vector<SentStatement> sent;
     conn.setStatementObserver([&sent](const QString& sql, const db::Params& params) {
         sent.push_back({sql, params});
