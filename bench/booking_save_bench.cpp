@@ -51,7 +51,7 @@
 // (the parts planned alone take 0.33 ms, the union 0.53 ms); index hints or
 // per-statement estimate settings save 0.1 ms of it, within the runs' spread. The
 // program's: 4.3 million instructions a save (1.7% fewer than before, the buffers
-// of fetched rows left unfilled; 0.8 ms of user time beside 0.2 ms for the bare
+// of fetched rows left unfilled; 0.9 ms of user time beside 0.3 ms for the bare
 // inserts), a sixth of them in the driver, which converts each text
 // sent from UTF-16 through a converter opened for the call (sending the text as
 // UTF-8 instead has the driver manager garble what is not ASCII), splits a call's
