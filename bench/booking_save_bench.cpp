@@ -24,33 +24,38 @@
 // to the statement before them, and the time after the save's last statement is
 // shown apart as "the commit and the rest".
 //
-// Where it stands (the bench and a MariaDB server of its own on the same four
-// cores, load 3-4; before: the build with the counters' update and the balance
-// moves each sent alone, the two builds taking turns):
-// - MariaDB, 300,000, three runs in each of three spells: while the bare inserts
-//   took 1.9-2.8 ms, 1.75, 1.72, 1.74, with department numbers 1.98, 1.93,
-//   2.07 (before: 2.41, 1.91, 2.33; 2.69, 2.05, 2.52); while they took 1.2-1.7 ms,
-//   2.01, 1.66, 1.50; 1.55, 1.64, 1.88 (before 1.62, 1.58, 1.70; 1.59, 1.66, 1.68)
-//   and 1.59, 1.57, 1.71; 1.71, 1.64, 1.70 (before 1.74, 1.53, 1.50; 1.74, 1.66,
-//   1.69). Fewer round trips count where a round trip is slow; where it is fast
-//   the two builds do not differ beyond the runs' spread.
-// - Local file, 10,000 / 300,000 / 1,000,000: 1.75 / 1.63 / 1.62, 1.71 / 1.61 / 1.55,
-//   1.67 / 1.61 / 1.70 (growth of the save 0.82, 0.80, 1.13); with department
-//   numbers 1.70 / 1.68 / 1.57, 1.71 / 1.50 / 1.51, 1.64 / 1.66 / 1.55 (growth 0.90,
-//   0.85, 1.09). The local file's save is unchanged (before 1.67 / 1.55 / 1.60,
-//   1.71 / 1.54 / 1.75, 1.61 / 1.63 / 1.55; with department numbers 1.69 / 1.74 /
-//   1.60, 1.65 / 1.68 / 1.60, 1.57 / 1.74 / 1.78).
-// On MariaDB a new booking is eight round trips where it was ten (the bare inserts
-// send nineteen): the start, the lock and counters, the looks at the numbers with
-// the engine's first reads, the counters' update with the new patient's, booking's
-// and test rows, the reads after the rows, the balance moves with the vouchers' and
-// payment rows, the rows read for a lost commit's answer, the commit. A read cannot
-// join a call of several statements: the driver then prepares and runs each apart.
-// One save's server time is about 2.0 ms beside 1.3 ms for the bare inserts' (the
-// looks at the numbers, a union of 17 reads, 0.7 ms of it; the rows read back 0.2
-// ms), its process's CPU 1.3-1.4 ms beside 0.7 ms, a third of it the kernel's
-// sends, wakes and polls. The bare inserts' time moves most from spell to spell
-// (1.2-2.8 ms), and with it the ratio.
+// Where it stands (the bench and a MariaDB server of its own on four cores of
+// their own, the other developers' benches on the others; one process a run,
+// medians of 9 interleaved repetitions): MariaDB, 300,000, five runs each of this
+// build and the one before taking turns: 2.20, 2.19, 2.34, 1.91, 1.82, with
+// department numbers 1.74, 1.62, 2.45, 1.89, 1.91 (before: 1.73, 2.13, 2.17, 1.68,
+// 1.54; 1.78, 2.13, 1.76, 1.83, 1.52); at 10,000, four more pairs: 2.00, 1.59,
+// 1.80, 1.73 (before 1.72, 1.78, 1.87, 1.59). The two builds do not differ beyond
+// the runs' spread: both sides' times moved by up to three times from one run to
+// the next (the save 2.4-9.6 ms, the bare inserts 1.5-5.5 ms), the save more, and
+// the ratio with them. Local file, 10,000 / 300,000 / 1,000,000: 1.43 / 1.42 /
+// 1.46, with department numbers 2.09 / 1.67 / 1.66 (the first while a profiler ran
+// beside it); the save at 1,000,000 over 10,000: 0.80, 0.70.
+// On MariaDB a new booking is eight round trips, each waiting on the one before
+// (the bare inserts send nineteen): the start, the lock and counters, the looks at
+// the numbers with the engine's first reads, the counters' update with the new
+// patient's, booking's and test rows, the reads after the rows, the balance moves
+// with the vouchers' and payment rows, the rows read for a lost commit's answer,
+// the commit. No read can share a round trip: the driver sends a call of several
+// statements as one text only while none of them returns rows; with one that does
+// (a select, parenthesized or not, a "with", an insert with "returning") it
+// prepares and runs each statement apart (a prepare and an execute each on the
+// server; two selects in one call 285 us, one alone 52 us), and it refuses a
+// COMMIT after a read. What is left is work on both sides. The server's: the looks
+// at the numbers, a union of 17 reads, 0.5-1.0 ms, most of it planning its parts
+// (the parts planned alone take 0.33 ms, the union 0.53 ms); index hints or
+// per-statement estimate settings save 0.1 ms of it, within the runs' spread. The
+// program's: 4.3 million instructions a save (1.7% fewer than before, the buffers
+// of fetched rows left unfilled; 0.9 ms of user time beside 0.3 ms for the bare
+// inserts), a sixth of them in the driver, which converts each text
+// sent from UTF-16 through a converter opened for the call (sending the text as
+// UTF-8 instead has the driver manager garble what is not ASCII), splits a call's
+// statements, and converts each column's name as it describes a result.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 

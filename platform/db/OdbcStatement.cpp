@@ -353,10 +353,10 @@ Value OdbcStatement::readCell(SQLUSMALLINT c, Reader kind, CellBuffers& buffers)
             return ind == SQL_NULL_DATA ? Value::null() : timestampOf(t);
         }
         case Reader::Text: {
-            if (utf8Text()) return readUtf8(c, buffers.bytes);
+            if (utf8Text()) return readUtf8(c, buffers.bytesRoom());
             // Long texts come in pieces: each call returns what fits and the
             // rest is there for the next one.
-            std::vector<SQLWCHAR>& wbuf = buffers.wide;
+            std::vector<SQLWCHAR>& wbuf = buffers.wideRoom();
             QString text;
             const SQLLEN bytes = SQLLEN(wbuf.size() * sizeof(SQLWCHAR));
             for (;;) {
@@ -379,7 +379,7 @@ Value OdbcStatement::readCell(SQLUSMALLINT c, Reader kind, CellBuffers& buffers)
             return Value(std::move(text));
         }
         case Reader::Bytes: {
-            std::vector<char>& bbuf = buffers.bytes;
+            std::vector<char>& bbuf = buffers.bytesRoom();
             QByteArray data;
             const SQLLEN bytes = SQLLEN(bbuf.size());
             for (;;) {
@@ -408,7 +408,9 @@ namespace {
 struct BoundColumn {
     Reader reader;
     SQLSMALLINT cType = SQL_C_DEFAULT;
-    std::vector<char> buffer;
+    // Left unfilled: the driver writes each value before it is read.
+    std::unique_ptr<char[]> buffer;
+    size_t size = 0;
     SQLLEN indicator = 0;
     bool bound = false;
 };
@@ -420,7 +422,7 @@ constexpr size_t kLongBytes = 2048;
 template <typename T>
 T fromBuffer(const BoundColumn& c) {
     T v{};
-    std::memcpy(&v, c.buffer.data(), sizeof v);
+    std::memcpy(&v, c.buffer.get(), sizeof v);
     return v;
 }
 
@@ -496,9 +498,10 @@ void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
             continue;
         }
         if (!binding) continue;
-        col.buffer.resize(bytes);
-        check(SQLBindCol(stmt_, SQLUSMALLINT(i + 1), col.cType, col.buffer.data(),
-                         SQLLEN(col.buffer.size()), &col.indicator));
+        col.buffer.reset(new char[bytes]);
+        col.size = bytes;
+        check(SQLBindCol(stmt_, SQLUSMALLINT(i + 1), col.cType, col.buffer.get(), SQLLEN(bytes),
+                         &col.indicator));
         col.bound = true;
     }
     CellBuffers buffers;
@@ -538,8 +541,7 @@ void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
                     break;
                 case Reader::Text:
                 case Reader::Bytes: {
-                    const SQLLEN room =
-                        SQLLEN(col.buffer.size()) - (col.cType == SQL_C_CHAR ? 1 : 0);
+                    const SQLLEN room = SQLLEN(col.size) - (col.cType == SQL_C_CHAR ? 1 : 0);
                     if (col.indicator == SQL_NO_TOTAL || col.indicator > room) {
                         // Longer than its room: read whole, where the driver
                         // allows it for a bound column.
@@ -554,9 +556,9 @@ void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
                     }
                     // A text stays UTF-8 until it is read, as the local file's do.
                     if (col.reader == Reader::Text)
-                        rows.addUtf8(col.buffer.data(), size_t(col.indicator));
+                        rows.addUtf8(col.buffer.get(), size_t(col.indicator));
                     else
-                        rows.add(QByteArray(col.buffer.data(), qsizetype(col.indicator)));
+                        rows.add(QByteArray(col.buffer.get(), qsizetype(col.indicator)));
                     break;
                 }
             }

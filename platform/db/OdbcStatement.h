@@ -55,10 +55,22 @@ private:
     // MYSQL connections carry texts as UTF-8 both ways.
     bool utf8Text() const;
     base::Value readUtf8(SQLUSMALLINT column, std::vector<char>& buffer);
-    // The buffers a cell is read through, kept for a whole result.
+    // The buffers a cell is read through, kept for a whole result; made when a
+    // cell is first read through them (a result fetched into bound buffers mostly
+    // needs none).
     struct CellBuffers {
-        std::vector<SQLWCHAR> wide = std::vector<SQLWCHAR>(4096);
-        std::vector<char> bytes = std::vector<char>(16384);
+        std::vector<SQLWCHAR>& wideRoom() {
+            if (wide.empty()) wide.resize(4096);
+            return wide;
+        }
+        std::vector<char>& bytesRoom() {
+            if (bytes.empty()) bytes.resize(16384);
+            return bytes;
+        }
+
+    private:
+        std::vector<SQLWCHAR> wide;
+        std::vector<char> bytes;
     };
     // One cell of the fetched row, read by SQLGetData as its column's reader says.
     base::Value readCell(SQLUSMALLINT column, Reader reader, CellBuffers& buffers);
