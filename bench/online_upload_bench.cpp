@@ -14,19 +14,22 @@
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
 // (--benchmark_enable_random_interleaving=true), the machine shared (load 3-10):
-//   upload    The bare posts take 55-65 ms. The run reads 200 bookings at a time
+//   upload    The bare posts take 45-65 ms. The run reads 200 bookings at a time
 //             (five selects); another thread makes each call's statements and
 //             envelope, and the posts go from a thread of their own: the first
 //             group's as they are made while the next group is read, each later
-//             group's made while the marks of the group before are written. On
-//             MariaDB reading the rows (about 0.1 ms a booking, most of it the
-//             server's) and the marks take about as long as the posts, and the
-//             first group's reading (about 20 ms) and the last group's marks stay in
-//             the open. On a private server, local / MariaDB, nine runs over an
-//             hour: 1.00-1.25 / 1.35-1.56 (1.35-1.41 in the quiet ones); the build
-//             before, where the run's and the posts' threads made the statements and
-//             envelopes, beside it: 1.05-1.20 / 1.43-1.62. A first group of 50 or
-//             100, or groups of 250, measured no better.
+//             group's made while the marks of the group before are written. The
+//             posts themselves go faster than the bare ones (their envelopes are
+//             made already); what stays in the open on MariaDB is the first group's
+//             reading (12-15 ms), the last group's marks (about 4 ms, two of them
+//             change-mark readings) and three more of a run's seven readings (about
+//             1 ms each, a statement kept compiled; 1.3-1.5 ms before). On a private
+//             server, pairs of runs, the build before / this one: MariaDB 1.47 / 1.36,
+//             1.40 / 1.37, 1.48 / 1.55; local 0.9-1.1. The run needs about 20 ms
+//             beyond its posts, so a quiet machine, where the bare posts are fastest
+//             (45 ms), gives the highest ratios. A first group of 50 or 100, groups
+//             of 250, or the rows of each booking sorted out by the calls' thread
+//             measured no better.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

@@ -337,27 +337,28 @@ void OdbcBackend::rollback() {
 // tables of an engine without transactions and for a layout changed. This session's own counts are
 // taken out of the sum, read in the same statement: its reads and commits move nothing, and the
 // rows it changes are counted apart. Reading the status moves none of them.
+// A run of work reads them often: the number of names goes as a value, so that the
+// statement is kept compiled and each reading is one round trip.
 std::optional<std::pair<std::int64_t, std::int64_t>> OdbcBackend::changeCounters() {
     if (dialect_ != Dialect::MySql || !countersReadable_) return std::nullopt;
     static const QString names = QStringLiteral(
         "'HANDLER_COMMIT', 'HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE', "
         "'COM_ALTER_TABLE', 'COM_DROP_TABLE', 'COM_RENAME_TABLE', 'COM_TRUNCATE', "
         "'COM_CREATE_INDEX', 'COM_DROP_INDEX', 'COM_XA_COMMIT'");
-    static const int count = int(names.count(QLatin1Char(',')) + 1);
+    static const std::int64_t count = names.count(QLatin1Char(',')) + 1;
     static const QString sql =
         QStringLiteral(
-            "select version() like '%MariaDB%' and g.n = %1 and s.n = %1, "
+            "select version() like '%MariaDB%' and g.n = ? and s.n = ?, "
             "cast(g.total - s.total as signed), cast(s.changed as signed) from "
             "(select count(*) as n, sum(variable_value) as total from "
-            "information_schema.global_status where variable_name in (%2)) as g, "
+            "information_schema.global_status where variable_name in (%1)) as g, "
             "(select count(*) as n, sum(variable_value) as total, sum(case when variable_name "
             "in ('HANDLER_WRITE', 'HANDLER_UPDATE', 'HANDLER_DELETE') then variable_value "
             "else 0 end) as changed from information_schema.session_status where "
-            "variable_name in (%2)) as s")
-            .arg(count)
+            "variable_name in (%1)) as s")
             .arg(names);
     try {
-        const Recordset rs = query(sql, {});
+        const Recordset rs = query(sql, {count, count});
         if (!rs.eof() && rs.cell(0, 0).toInteger() == 1)
             return std::pair{rs.cell(0, 1).toInteger(), rs.cell(0, 2).toInteger()};
     } catch (const DbError& e) {
