@@ -43,13 +43,14 @@
 //   1.60 / 1.13 (1.13); patienttests 0.90 / 0.90 (1.00), 0.90 / 0.59 (1.13);
 //   balancedetail growth 1.04, 1.15; exports of 100,000 rows, local / MariaDB: text
 //   1.68 / 1.65, HTML 1.66 / 1.66, PDF 1.87 / 1.63.
-// - panel, MariaDB, alone: 1.06 / 0.55 (1.46), 1.23 / 0.65 (1.38), 1.17 / 0.63
-//   (1.41); before 0.98 / 0.64 (1.68), 1.19 / 0.74 (1.70), 1.26 / 0.62 (1.47), when
-//   the period's lab number bounds were a statement of their own. On a table of
-//   50,000 bookings or more they are worked out inside the report's statement from
-//   the date index (2-3 ms on the server: the growth that is left), and the key
-//   range between them is read once (4-5 ms, as long as the small table's whole
-//   read); each booking looked up from the date index instead takes 24 ms.
+// - panel, MariaDB, alone (private server on four cores of its own): growth 1.33,
+//   1.29, 1.37 (ratios 0.99 / 0.57, 1.23 / 0.53, 1.11 / 0.54); before 1.36, 1.48,
+//   1.38, when the period's lowest and highest lab numbers were worked out from its
+//   every date index entry. The bookings numbered between the period's first and
+//   last by date (the date index's two ends) are read as one key range, then those
+//   numbered outside them are checked for inside the date index. One press at
+//   300,000, the forms alternated in one process: 8.6 ms, 9.9 with the old bounds,
+//   6.3 with the bounds known; that check (about 2 ms) is the growth left.
 // - collection, local: each receipt's patient name costs a search of the patient
 //   table's key index (its text comparisons through the collation are the report's
 //   largest cost beyond the bare select) and then its row; a (code, name) index, or

@@ -116,46 +116,65 @@ std::optional<db::Recordset> InPanelOrder(const db::Recordset& rows) {
 
 void frmpanelrep::report(int outputKind) {
     const ReportPeriod p = period();
-    db::Params params;
-    // On the server the period's bookings of a long table are bounded by their lab
-    // numbers as well as by date, so that they are read in the table's own order, row
-    // after row, instead of each looked up from the date index, however long the
-    // table has grown. The bounds are worked out inside the same statement, from the
-    // date index alone, and the server then reads the table's key range between
-    // them once. The server sorts rows this wide by their row references and reads
-    // each again: they are sorted here instead where the codes and the columns'
-    // collations let the order be told without the collation's rules.
-    QString bookings = QStringLiteral("labm");
-    bool sortHere = false;
+    // The server sorts rows this wide by their row references and reads each again:
+    // they are sorted here instead where the codes and the columns' collations let
+    // the order be told without the collation's rules.
+    bool sortHere = false, bounded = false;
     if (core::IsMySql()) {
         const BookingsTable table = BookingsTableOf(core::SharedConnection());
         sortHere = table.plainCollations;
-        if (table.rows >= boundedFrom) {
-            bookings = QStringLiteral(
-                           "(select min(labno) as lo, max(labno) as hi from labm "
-                           "where 1=1") +
-                       p.condition(QStringLiteral("tdate")) +
-                       QStringLiteral(
-                           ") B straight_join labm force index (primary) on "
-                           "labm.labno >= B.lo and labm.labno <= B.hi");
-            params = p.params();
-        }
+        bounded = table.rows >= boundedFrom;
     }
     // The columns the report prints, not the booking's every column.
-    QString sql = QStringLiteral(
-                      "Select labm.labno, labm.tdate, labm.patname, labm.testcodes, "
-                      "labm.amt, labm.panel from ") +
-                  bookings + QStringLiteral(" where 1=1") +
-                  p.condition(QStringLiteral("labm.tdate"));
-    for (const base::Value& v : p.params()) params.push_back(v);
+    const QString columns = QStringLiteral(
+        "Select labm.labno, labm.tdate, labm.patname, labm.testcodes, labm.amt, labm.panel "
+        "from ");
+    QString where = QStringLiteral(" where 1=1") + p.condition(QStringLiteral("labm.tdate"));
+    db::Params whereParams = p.params();
     if (!tpanel->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" and labm.panel = ?");
-        params.push_back(tpanel->text());
+        where += QStringLiteral(" and labm.panel = ?");
+        whereParams.push_back(tpanel->text());
     } else {
         // Neither empty nor missing: a booking without a panel is never listed.
-        sql += QStringLiteral(" and labm.panel > ' '");
+        where += QStringLiteral(" and labm.panel > ' '");
     }
-    const QString order = QStringLiteral(" order by labm.panel, labm.labno");
+    QString sql, order;
+    db::Params params;
+    if (bounded) {
+        // On a long table the period's bookings are read in the table's own order,
+        // row after row, instead of each looked up from the date index: those
+        // numbered between the period's first and last bookings by date as one key
+        // range, then those numbered outside them (a booking dated apart from its
+        // number's order) from the date index, whose entries the server checks
+        // inside the index, reading only the rows that pass. The two lab numbers
+        // come from the two ends of the date index inside the same statement: a
+        // one-row derived table, worked out before the rest is planned, so that
+        // both parts are planned on constant bounds.
+        const QString firstLast = QStringLiteral("(select (select labno from labm where 1=1") +
+                                  p.condition(QStringLiteral("tdate")) +
+                                  QStringLiteral(
+                                      " order by tdate, labno limit 1) as lo, (select labno "
+                                      "from labm where 1=1") +
+                                  p.condition(QStringLiteral("tdate")) +
+                                  QStringLiteral(
+                                      " order by tdate desc, labno desc limit 1) as hi) B "
+                                      "straight_join labm");
+        sql =
+            columns + firstLast +
+            QStringLiteral(" force index (primary) on labm.labno >= B.lo and labm.labno <= B.hi") +
+            where + QStringLiteral(" union all ") + columns + firstLast +
+            QStringLiteral(" on labm.labno < B.lo or labm.labno > B.hi") + where;
+        for (int part = 0; part < 2; ++part) {
+            for (int end = 0; end < 2; ++end)
+                for (const base::Value& v : p.params()) params.push_back(v);
+            for (const base::Value& v : whereParams) params.push_back(v);
+        }
+        order = QStringLiteral(" order by panel, labno");
+    } else {
+        sql = columns + QStringLiteral("labm") + where;
+        params = whereParams;
+        order = QStringLiteral(" order by labm.panel, labm.labno");
+    }
     std::optional<db::Recordset> sorted;
     if (sortHere) sorted = InPanelOrder(openReport(sql, params));
     db::Recordset rs = sorted ? std::move(*sorted) : openReport(sql + order, params);

@@ -14,8 +14,8 @@ public:
     zvTextBox *tlabno, *txtdate, *tname, *ttests;
 
     // On the server, a bookings' table of this many rows or more (by the server's
-    // estimate) has the period bounded by lab numbers too; a shorter one the server
-    // reads whole in less time than the bounds take to read from the date index.
+    // estimate) has the period read by lab number ranges; a shorter one the server
+    // reads whole in no more time.
     static qint64 boundedFrom;
 
 protected:

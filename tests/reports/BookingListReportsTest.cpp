@@ -87,7 +87,7 @@ TEST_P(BookingLists, PanelReportListsOnlyBookingsWithAPanelGroupedByPanel) {
 // The panel report lists its bookings in the order the database gives "order by
 // panel, labno", whether the codes are plain (digits, capitals and hyphens) or not,
 // and on the server whether the period is bounded by lab numbers too (as on a long
-// bookings' table) or not.
+// bookings' table) or not, also for bookings numbered apart from their dates' order.
 TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
     auto* s = open<reports::frmpanelrep>("mnupanelrep");
     setRange(s);
@@ -116,6 +116,11 @@ TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
     for (const char* panel : {"p2", "P_3", "P2"})
         book("", at(7, 11), 100, 100, "DR1", "Dr One", panel);
     expectDatabaseOrder("codes of other characters");
+    // Bookings numbered below and above every other one of the period, dated
+    // between its first and last bookings.
+    book("LB-0000000", at(6, 12), 100, 100, "DR1", "Dr One", "P1");
+    book("LB-9999999", at(6, 13), 100, 100, "DR1", "Dr One", "P2");
+    expectDatabaseOrder("numbers apart from their dates' order");
 }
 
 TEST_P(BookingLists, ProReportListsTheLinkedConsultantsBookings) {
