@@ -25,17 +25,20 @@
 // shown apart as "the commit and the rest".
 //
 // Where it stands (the bench and a MariaDB server of its own on four cores of
-// their own, the other developers' benches on the others; one process a run,
-// medians of 9 interleaved repetitions): MariaDB, 300,000, five runs each of this
-// build and the one before taking turns: 2.20, 2.19, 2.34, 1.91, 1.82, with
-// department numbers 1.74, 1.62, 2.45, 1.89, 1.91 (before: 1.73, 2.13, 2.17, 1.68,
-// 1.54; 1.78, 2.13, 1.76, 1.83, 1.52); at 10,000, four more pairs: 2.00, 1.59,
-// 1.80, 1.73 (before 1.72, 1.78, 1.87, 1.59). The two builds do not differ beyond
-// the runs' spread: both sides' times moved by up to three times from one run to
-// the next (the save 2.4-9.6 ms, the bare inserts 1.5-5.5 ms), the save more, and
-// the ratio with them. Local file, 10,000 / 300,000 / 1,000,000: 1.43 / 1.42 /
-// 1.46, with department numbers 2.09 / 1.67 / 1.66 (the first while a profiler ran
-// beside it); the save at 1,000,000 over 10,000: 0.80, 0.70.
+// their own, the other developers' benches and builds on the others, the machine
+// busy: the save 5.6-10 ms, the bare inserts 3.3-5.6 ms; one process a run,
+// medians of 9 interleaved repetitions): MariaDB, 300,000, this build and the one
+// before taking turns, six runs each: 1.56, 1.51, 1.39, 1.59, 1.43, 1.33, with
+// department numbers 1.76, 1.70, 1.55, 1.62, 1.63, 1.70 (before: 1.61, 1.64, 1.69,
+// 1.64, 1.64, 1.81; 1.81, 1.87, 1.73, 1.87, 1.81, 1.67), and four more runs before
+// the union was kept: 1.46, 1.58, 1.40, 1.83; 1.80, 1.72, 1.62, 1.96 (before: 2.03,
+// 1.64, 1.88, 1.70; 2.51, 1.68, 1.81, 2.13); the save's own processor time a
+// median 2.5 ms a save (2.7 with department numbers) where it was 3.0 (3.1), the
+// bare inserts' 1.4 either way. Local file, 10,000: no change beyond the runs'
+// spread. The figures before them, on a quieter machine: MariaDB 1.48-2.34, with
+// department numbers 1.52-2.45; local file, 10,000 / 300,000 / 1,000,000: 1.43 /
+// 1.42 / 1.46, with department numbers 2.09 / 1.67 / 1.66; the save at 1,000,000
+// over 10,000: 0.80, 0.70.
 // On MariaDB a new booking is eight round trips, each waiting on the one before
 // (the bare inserts send nineteen): the start, the lock and counters, the looks at
 // the numbers with the engine's first reads, the counters' update with the new
@@ -49,10 +52,23 @@
 // COMMIT after a read. What is left is work on both sides. The server's: the looks
 // at the numbers, a union of 17 reads, 0.5-1.0 ms, most of it planning its parts
 // (the parts planned alone take 0.33 ms, the union 0.53 ms); index hints or
-// per-statement estimate settings save 0.1 ms of it, within the runs' spread. The
-// program's: 4.3 million instructions a save (1.7% fewer than before, the buffers
-// of fetched rows left unfilled; 0.9 ms of user time beside 0.3 ms for the bare
-// inserts), a sixth of them in the driver, which converts each text
+// per-statement estimate settings save 0.1 ms of it, within the runs' spread. On
+// the busy machine the server's slow log gives the save 3.6 ms of server time
+// (the looks at the numbers 1.2 ms, the rows read for a lost commit's answer 0.4,
+// half of it quoting their columns, the reads after the rows 0.3, each update
+// 0.25: a first write or a write after an insert into the same table costs two to
+// three times what it costs alone) beside 1.3 ms for the bare inserts. Each read
+// of the union costs its planning and reading wherever it stands: reads of one
+// table folded into one part (the test library's names and heads, the booking's
+// receipt and lab number, the payment's receipt and serial), the single-row reads
+// as one row of subqueries, or the optimizer's condition selectivity and rowid
+// filter set for the statement, changed nothing beyond the spread. The
+// program's: 3.8 million instructions a save (4.3 million before the common
+// functions were handed the program's state only where they read it, a row's
+// columns added under their folded names, the last date text read kept, dates
+// written digit by digit and the union of one shape of reads made once; 0.9 ms
+// of user time beside 0.3 ms for the bare inserts before), a fifth of them in
+// the driver, which converts each text
 // sent from UTF-16 through a converter opened for the call (sending the text as
 // UTF-8 instead has the driver manager garble what is not ASCII), splits a call's
 // statements, and converts each column's name as it describes a result.

@@ -32,6 +32,11 @@ qorComm& EnsureCommonFunctions() {
     return *object;
 }
 
+const qorComm& StatelessCommonFunctions() {
+    const auto& object = slot();
+    return object ? *object : EnsureCommonFunctions();
+}
+
 void ResetCommonFunctions() {
     slot().reset();
     EnsureCommonFunctions();

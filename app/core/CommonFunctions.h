@@ -14,6 +14,12 @@ std::shared_ptr<qorComm> CommonFunctions();
 // that it always sees the state of this moment. Called before every call into it.
 qorComm& EnsureCommonFunctions();
 
+// The object as it stands, made on first use, for the conversions and type tests
+// that read nothing of the state handed over (myCdbl, mycdate, isnumtype and the
+// like): a row's save runs them for every value, and the hand-over would cost
+// more than they do.
+const qorComm& StatelessCommonFunctions();
+
 // Replaces the object by a fresh one.
 void ResetCommonFunctions();
 

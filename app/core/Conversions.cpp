@@ -14,19 +14,19 @@ QString ToStr(const base::Value& value, const base::Value& fallback) {
 }
 
 double ToDbl(const base::Value& value) {
-    return EnsureCommonFunctions().myCdbl(value);
+    return StatelessCommonFunctions().myCdbl(value);
 }
 
 bool ToBooleanValue(const base::Value& value) {
-    return EnsureCommonFunctions().myCbool(value);
+    return StatelessCommonFunctions().myCbool(value);
 }
 
 bool ToBool(QString& text) {
-    return EnsureCommonFunctions().mycboolean(text);
+    return StatelessCommonFunctions().mycboolean(text);
 }
 
 base::DateTime ToDate(const base::Value& value, base::DateTime fallback) {
-    return EnsureCommonFunctions().mycdate(value, fallback);
+    return StatelessCommonFunctions().mycdate(value, fallback);
 }
 
 namespace {

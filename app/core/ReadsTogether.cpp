@@ -80,14 +80,30 @@ void ReadsTogether::runAlone(db::Connection& conn, size_t first) {
     }
 }
 
-void ReadsTogether::run(db::Connection& conn) {
-    const size_t first = ran_;
-    ran_ = reads_.size();
-    rows_.resize(reads_.size());
-    if (first == reads_.size()) return;
-    const bool server = conn.dialect() == db::Dialect::MySql;
-    if (!server || (reads_.size() - first == 1 && reads_[first].wait == 0))
-        return runAlone(conn, first);
+bool ReadsTogether::Read::sameShape(const Read& o) const {
+    return firstRow == o.firstRow && locking == o.locking && wait == o.wait &&
+           columns == o.columns && kinds == o.kinds && rest == o.rest && orderBy == o.orderBy &&
+           table == o.table && where == o.where;
+}
+
+std::shared_ptr<const ReadsTogether::UnionText> ReadsTogether::unionOf(size_t first) const {
+    // A save sends the same reads, with other values, every time: the statement of
+    // one shape of reads (their texts in their order) is made once. Kept per thread,
+    // a few shapes at most.
+    struct Kept {
+        size_t first = 0;
+        std::vector<Read> reads;  // their values left out
+        std::shared_ptr<const UnionText> text;
+    };
+    constexpr size_t kShapes = 16;
+    thread_local std::vector<Kept> kept;
+    const size_t count = reads_.size() - first;
+    for (const Kept& k : kept) {
+        if (k.first != first || k.reads.size() != count) continue;
+        bool same = true;
+        for (size_t i = 0; same && i < count; ++i) same = k.reads[i].sameShape(reads_[first + i]);
+        if (same) return k.text;
+    }
 
     // After a first column that names the read, the columns of the union: as many
     // texts as the read of most texts has, then as many numbers, each read's columns
@@ -105,9 +121,9 @@ void ReadsTogether::run(db::Connection& conn) {
         texts = std::max(texts, int(r.kinds.count(QLatin1Char('t'))));
         numbers = std::max(numbers, int(r.kinds.count(QLatin1Char('n'))));
     }
-    std::vector<std::vector<int>> places(reads_.size());
+    auto made = std::make_shared<UnionText>();
+    made->places.resize(reads_.size());
     QStringList parts;
-    db::Params params;
     for (size_t i = first; i < reads_.size(); ++i) {
         const Read& r = reads_[i];
         QStringList list(1 + texts + numbers, QStringLiteral("null"));
@@ -116,7 +132,7 @@ void ReadsTogether::run(db::Connection& conn) {
         for (qsizetype c = 0; c < r.kinds.size(); ++c) {
             const int place = r.kinds.at(c) == QLatin1Char('t') ? 1 + text++ : 1 + texts + number++;
             list[place] = expressions[i][c];
-            places[i].push_back(place);
+            made->places[i].push_back(place);
         }
         QString part = QStringLiteral("(select ") + list.join(QStringLiteral(", ")) + r.rest;
         if (!r.orderBy.isEmpty()) part += QStringLiteral(" order by ") + r.orderBy;
@@ -127,11 +143,39 @@ void ReadsTogether::run(db::Connection& conn) {
         if (r.locking) part += QStringLiteral(" for update");
         if (r.locking && r.wait > 0) part += QStringLiteral(" wait %1").arg(r.wait);
         parts << part + QLatin1Char(')');
-        params.insert(params.end(), r.params.begin(), r.params.end());
     }
+    made->sql = parts.join(QStringLiteral(" union all "));
+
+    if (kept.size() >= kShapes) kept.erase(kept.begin());
+    Kept k;
+    k.first = first;
+    for (size_t i = first; i < reads_.size(); ++i) {
+        Read shape = reads_[i];
+        shape.params.clear();
+        k.reads.push_back(std::move(shape));
+    }
+    k.text = made;
+    kept.push_back(std::move(k));
+    return made;
+}
+
+void ReadsTogether::run(db::Connection& conn) {
+    const size_t first = ran_;
+    ran_ = reads_.size();
+    rows_.resize(reads_.size());
+    if (first == reads_.size()) return;
+    const bool server = conn.dialect() == db::Dialect::MySql;
+    if (!server || (reads_.size() - first == 1 && reads_[first].wait == 0))
+        return runAlone(conn, first);
+
+    const std::shared_ptr<const UnionText> text = unionOf(first);
+    db::Params params;
+    for (size_t i = first; i < reads_.size(); ++i)
+        params.insert(params.end(), reads_[i].params.begin(), reads_[i].params.end());
+    const std::vector<std::vector<int>>& places = text->places;
     db::Recordset all;
     try {
-        all = conn.query(parts.join(QStringLiteral(" union all ")), params);
+        all = conn.query(text->sql, params);
     } catch (const db::DbError& e) {
         // Columns the server cannot put in one column of a union (texts of
         // differing collations in an older database) are read apart.

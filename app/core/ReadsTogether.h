@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <vector>
 
 #include "platform/db/Connection.h"
@@ -38,7 +39,16 @@ private:
         db::Params params;
         bool firstRow = false, locking = false;
         int wait = 0;
+        // The same statement text but for the values.
+        bool sameShape(const Read& other) const;
     };
+    // The statement of the reads from `first` on as one union, and the places of
+    // each read's columns in it (by read, as reads_ counts them).
+    struct UnionText {
+        QString sql;
+        std::vector<std::vector<int>> places;
+    };
+    std::shared_ptr<const UnionText> unionOf(size_t first) const;
     QString alone(const Read& r) const;
     void runAlone(db::Connection& conn, size_t first);
     std::vector<Read> reads_;

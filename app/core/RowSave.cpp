@@ -311,13 +311,12 @@ const ColumnKey& columnKeyOf(const QString& name) {
 }  // namespace
 
 void AddColumnValue(ColumnValues& cols, const QString& name, const base::Value& v) {
-    EnsureCommonFunctions();
     const ColumnKey& key = columnKeyOf(name);
     // The name is stored trimmed, so "code " beside "code" is the same column and
     // the collection refuses it (457) rather than naming the column twice, once
     // the message has told it. The folded key folds to itself, without a copy.
     try {
-        cols.add(std::make_shared<updateData>(key.upper, v), key.folded);
+        cols.addFolded(std::make_shared<updateData>(key.upper, v), key.folded);
     } catch (const base::Error& e) {
         if (e.number() == base::err::KeyInUse)
             ui::msgBox(QStringLiteral("Error: Following code is duplicatd in updation ") + name,

@@ -18,7 +18,9 @@ void refuseLong(const QString& text) {
     if (text.size() > kMaxShortText) throw base::Error::standard(base::err::Overflow);
 }
 
-QString tokenWalk(int n, const QString& text, const QString& sep, bool lastFieldAtEnd) {
+template <class Separator>
+QString tokenWalk(int n, const QString& text, const Separator& sep, qsizetype sepSize,
+                  bool lastFieldAtEnd) {
     // Field by field, each taken whole; a walk that passes the longest short
     // text's length overflows, as a walk character by character would.
     // An empty field is a null text, as the walk's own empty text always was.
@@ -29,7 +31,7 @@ QString tokenWalk(int n, const QString& text, const QString& sep, bool lastField
     qsizetype start = 0;
     int count = 0;
     for (;;) {
-        const qsizetype at = sep.isEmpty() ? -1 : text.indexOf(sep, start);
+        const qsizetype at = sepSize == 0 ? -1 : text.indexOf(sep, start);
         if (at < 0) {
             if (start < len && len > kMaxShortText)
                 throw base::Error::standard(base::err::Overflow);
@@ -37,7 +39,7 @@ QString tokenWalk(int n, const QString& text, const QString& sep, bool lastField
         }
         if (at >= kMaxShortText) throw base::Error::standard(base::err::Overflow);
         if (++count == n) return field(start, at);
-        start = at + sep.size();
+        start = at + sepSize;
     }
 }
 
@@ -111,15 +113,17 @@ QString QuoteToBacktick(const QString& text) {
 }
 
 QString Token(int n, const QString& text, QChar separator) {
-    return tokenWalk(n, text, QString(separator), true);
+    // A character needs no text made of it, which would cost more than the walk of
+    // a short line (a booked test line is read field by field).
+    return tokenWalk(n, text, separator, 1, true);
 }
 
 QString TokenMulti(int n, const QString& text, const QString& separator) {
-    return tokenWalk(n, text, separator, true);
+    return tokenWalk(n, text, separator, separator.size(), true);
 }
 
 QString TokenAt(int n, const QString& text, const QString& separator) {
-    return tokenWalk(n, text, separator, false);
+    return tokenWalk(n, text, separator, separator.size(), false);
 }
 
 int CountLines(const base::Value& value) {

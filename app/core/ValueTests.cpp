@@ -18,16 +18,16 @@ QString trimBlanks(const QString& s) {
 }  // namespace
 
 bool IsNumericType(int fieldType) {
-    return EnsureCommonFunctions().isnumtype(fieldType);
+    return StatelessCommonFunctions().isnumtype(fieldType);
 }
 
 bool IsFloatType(int fieldType) {
-    return EnsureCommonFunctions().isFloattype(fieldType);
+    return StatelessCommonFunctions().isFloattype(fieldType);
 }
 
 bool IsDateType(int fieldType) {
     // The library knows only the time stamp; the other date kinds are dates too.
-    return EnsureCommonFunctions().isDatetype(fieldType) || fieldType == 7 || fieldType == 133 ||
+    return StatelessCommonFunctions().isDatetype(fieldType) || fieldType == 7 || fieldType == 133 ||
            fieldType == 134;
 }
 

@@ -106,9 +106,14 @@ public:
 
 private:
     // The program hands the same state over before every call; handing over what
-    // the object holds already costs no reference counting.
+    // the object holds already costs no reference counting. A text without data of
+    // its own (empty, or a literal of the program) is never "shared", so the same
+    // characters at the same place count as held too.
     static void assign(QString& to, const QString& from) {
-        if (!to.isSharedWith(from)) to = from;
+        if (to.constData() == from.constData() && to.size() == from.size() &&
+            to.isNull() == from.isNull())
+            return;
+        to = from;
     }
     template <class T>
     static void assign(std::shared_ptr<T>& to, const std::shared_ptr<T>& from) {

@@ -1,5 +1,7 @@
 #include "Collection.h"
 
+#include <algorithm>
+
 #include "AsciiCase.h"
 
 namespace base {
@@ -28,7 +30,15 @@ void Collection::insertBefore(int index, const Value& item, const QString& key) 
         folded = foldKey(key);
         if (find(folded) >= 0) throw Error::standard(err::KeyInUse);
     }
-    const int pos = index - 1;
+    insertFolded(index - 1, item, folded);
+}
+
+void Collection::addFolded(const Value& item, const QString& folded) {
+    if (!folded.isEmpty() && find(folded) >= 0) throw Error::standard(err::KeyInUse);
+    insertFolded(count(), item, folded);
+}
+
+void Collection::insertFolded(int pos, const Value& item, const QString& folded) {
     items_.insert(items_.begin() + pos, item);
     keys_.insert(keys_.begin() + pos, folded);
     if (!indexed_) {
@@ -41,6 +51,11 @@ void Collection::insertBefore(int index, const Value& item, const QString& key) 
     } else {
         reindex(pos);
     }
+}
+
+void Collection::reserve(int n) {
+    items_.reserve(size_t(std::max(n, 0)));
+    keys_.reserve(size_t(std::max(n, 0)));
 }
 
 void Collection::remove(int index) {

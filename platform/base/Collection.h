@@ -17,8 +17,13 @@ public:
     bool isEmpty() const { return items_.empty(); }
 
     void add(const Value& item, const QString& key = QString());
+    // Adds at the end under a key given as foldKey gives it (a caller that keeps its
+    // keys folded spares folding them again); empty adds without a key.
+    void addFolded(const Value& item, const QString& folded);
     // Inserts before the 1-based position.
     void insertBefore(int index, const Value& item, const QString& key = QString());
+    // Room for n items, made at once where they would be added one by one.
+    void reserve(int n);
     void remove(int index);
     void remove(const QString& key);
     void clear();
@@ -51,6 +56,9 @@ public:
 
 private:
     void reindex(int from);
+    // Inserts at the 0-based position under a folded key (empty: none) the caller
+    // found free.
+    void insertFolded(int pos, const Value& item, const QString& folded);
     // The 0-based position of a folded key, -1 when missing.
     int find(const QString& folded) const;
 

@@ -181,6 +181,29 @@ QString DateTime::toIso() const {
     int y, m, d;
     civilFromDays(days + kZeroFromEpoch, y, m, d);
     const int secs = int(ms / 1000);
+    if (y >= 0 && y <= 9999) {
+        // Written digit by digit: a save writes a date into every row it sends, and
+        // the formatted print costs many times this.
+        QString out(19, Qt::Uninitialized);
+        char16_t* p = reinterpret_cast<char16_t*>(out.data());
+        const auto put = [&p](int value, int width) {
+            for (int i = width - 1; i >= 0; --i, value /= 10) p[i] = char16_t(u'0' + value % 10);
+            p += width;
+        };
+        const auto sep = [&p](char16_t c) { *p++ = c; };
+        put(y, 4);
+        sep(u'-');
+        put(m, 2);
+        sep(u'-');
+        put(d, 2);
+        sep(u' ');
+        put(secs / 3600, 2);
+        sep(u':');
+        put(secs / 60 % 60, 2);
+        sep(u':');
+        put(secs % 60, 2);
+        return out;
+    }
     char buf[64];
     const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", y, m, d,
                                 secs / 3600, secs / 60 % 60, secs % 60);
@@ -368,7 +391,31 @@ QString DateTime::format(const QString& pattern) const {
     return out;
 }
 
+namespace {
+
+std::optional<DateTime> parsed(const QString& input);
+
+}  // namespace
+
 std::optional<DateTime> DateTime::parse(const QString& input) {
+    // A text is read through a few patterns, which costs more than the rest of most
+    // conversions; the same text is often read again and again (a save's rows carry
+    // its date as text), so the last text read and its date are kept.
+    struct Last {
+        QString text;
+        std::optional<DateTime> date;
+        bool known = false;
+    };
+    thread_local Last last;
+    if (last.known && last.text == input && last.text.isNull() == input.isNull()) return last.date;
+    std::optional<DateTime> date = parsed(input);
+    last = {input, date, true};
+    return date;
+}
+
+namespace {
+
+std::optional<DateTime> parsed(const QString& input) {
     QString s = input.trimmed();
     if (s.isEmpty()) return std::nullopt;
 
@@ -444,7 +491,9 @@ std::optional<DateTime> DateTime::parse(const QString& input) {
     }
     if (month < 1 || month > 12 || year < 100 || year > 9999) return std::nullopt;
     if (!QDate::isValid(year, month, day)) return std::nullopt;
-    return fromParts(year, month, day, hour, minute, second);
+    return DateTime::fromParts(year, month, day, hour, minute, second);
 }
+
+}  // namespace
 
 }  // namespace base

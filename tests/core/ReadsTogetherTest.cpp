@@ -104,6 +104,52 @@ TEST_F(ReadsTogether, EachReadGivesTheRowsOfItsOwnStatement) {
     });
 }
 
+// The statement of one shape of reads is made once and kept: reads of that shape
+// sent again with other values, behind another read, or as the second run of
+// their object, still give the rows of their own values.
+TEST_F(ReadsTogether, ReadsOfOneShapeSentAgainGiveTheirOwnRows) {
+    onEachDatabase([](db::Connection& conn) {
+        struct Case {
+            const char* name;
+            QString code;
+            int above;
+            bool behindAnother, secondRun;
+        };
+        const Case cases[] = {
+            {"first values", QStringLiteral("A"), 2, false, false},
+            {"other values", QStringLiteral("C"), 4, false, false},
+            {"behind another read", QStringLiteral("D"), 0, true, false},
+            {"second run of its object", QStringLiteral("B"), 1, false, true},
+            {"first values again", QStringLiteral("A"), 2, false, false},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            core::ReadsTogether together;
+            int other = -1;
+            if (c.behindAnother || c.secondRun)
+                other = together.add(QStringLiteral("code"), "t",
+                                     QStringLiteral(" from rt_items where n = ?"), {3});
+            if (c.secondRun) together.run(conn);
+            const int named =
+                together.add(QStringLiteral("code, name"), "tt",
+                             QStringLiteral(" from rt_items where code = ?"), {c.code});
+            const int counted =
+                together.add(QStringLiteral("count(*)"), "n",
+                             QStringLiteral(" from rt_items where n > ?"), {c.above});
+            together.run(conn);
+            db::Recordset name = conn.query(
+                QStringLiteral("select code, name from rt_items where code = ?"), {c.code});
+            db::Recordset count =
+                conn.query(QStringLiteral("select count(*) from rt_items where n > ?"), {c.above});
+            EXPECT_EQ(cellsOf(together.rows(named)), cellsOf(name));
+            EXPECT_EQ(cellsOf(together.rows(counted)), cellsOf(count));
+            if (other >= 0) {
+                EXPECT_EQ(cellsOf(together.rows(other)), QStringList{"A"});
+            }
+        }
+    });
+}
+
 // The save lock is a row its transaction locks until it ends, on MariaDB; a lock
 // row someone deleted is put back by the next save.
 TEST_F(ReadsTogether, TheSaveLockHoldsItsRowUntilTheTransactionEnds) {
