@@ -213,12 +213,18 @@ QString BookingStatements(const QString& labno, QString* refusal) {
 
 namespace {
 
-// The marks of bookings whose rows are as they were sent.
+// The marks of bookings whose rows are as they were sent. MariaDB weighs every index
+// of the bookings for an update by lab numbers, since each of them holds the key
+// beside its own columns: for 200 numbers that took it 2.4 ms, against 0.7 ms with
+// the key named, which is the one it takes anyway.
 void markUploaded(db::Connection& conn, const QStringList& labnos) {
     if (labnos.isEmpty()) return;
     const db::Params values(labnos.begin(), labnos.end());
-    core::ExecuteSqlWith(QStringLiteral("update labm set isuploaded=1, ismodified=0 where "
-                                        "labno in (") +
+    const QString table = conn.dialect() == db::Dialect::MySql
+                              ? QStringLiteral("labm force index (primary)")
+                              : QStringLiteral("labm");
+    core::ExecuteSqlWith(QStringLiteral("update ") + table +
+                             QStringLiteral(" set isuploaded=1, ismodified=0 where labno in (") +
                              marks(labnos.size()) + QLatin1Char(')'),
                          values, &conn, true);
 }
