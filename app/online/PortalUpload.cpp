@@ -329,12 +329,14 @@ public:
     void ready() {
         if (!call_) call_ = client_.prepareQueries();
     }
-    // The envelope of a call, made on any thread once the calls are ready, so that
-    // the posts take no time making it.
-    QString envelopeOf(const QString& queryList) const { return call_->envelope(queryList); }
+    // The envelope of a call in the UTF-8 that is sent, made on any thread once the
+    // calls are ready, so that the posts take no time making or converting it.
+    QByteArray envelopeOf(const QString& queryList) const {
+        return call_->envelope(queryList).toUtf8();
+    }
     // The next call's envelope, or an outcome known without one (a refusal, or a
     // failure).
-    void add(std::optional<QString> envelope, Outcome known = {}) {
+    void add(std::optional<QByteArray> envelope, Outcome known = {}) {
         std::lock_guard lock(mutex_);
         items_.push_back({std::move(envelope), std::move(known), false});
         wake_.notify_all();
@@ -387,7 +389,7 @@ public:
 
 private:
     struct Item {
-        std::optional<QString> envelope;
+        std::optional<QByteArray> envelope;
         Outcome outcome;
         bool done;
     };
@@ -396,11 +398,11 @@ private:
     // where they are as it grows).
     Outcome send(Item& item) const {
         if (!item.envelope) return item.outcome;
-        const QString envelope = std::move(*item.envelope);
+        QByteArray envelope = std::move(*item.envelope);
         item.envelope.reset();
         Outcome outcome;
         try {
-            outcome.accepted = call_->sendEnvelope(envelope, outcome.message);
+            outcome.accepted = call_->sendEnvelope(std::move(envelope), outcome.message);
         } catch (...) {
             outcome.failure = std::current_exception();
         }
@@ -440,7 +442,7 @@ private:
 
 // A booking's call (its envelope), or the outcome known without one.
 struct Call {
-    std::optional<QString> envelope;
+    std::optional<QByteArray> envelope;
     Outcome known;
 };
 
