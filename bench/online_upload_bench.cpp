@@ -30,6 +30,15 @@
 //             (45 ms), gives the highest ratios. A first group of 50 or 100, groups
 //             of 250, or the rows of each booking sorted out by the calls' thread
 //             measured no better.
+//             The marks' update names the bookings' key: MariaDB weighed every index
+//             of labm for it (each holds the lab number), 2.4 ms of planning for 200
+//             numbers against 0.7 ms; the last group's marks took 4.4 ms in place of
+//             5.0 (medians of 3 x 15 runs, on a machine where the bare posts took
+//             105-120 ms and both builds gave ratios of 0.86-1.05). The envelopes are
+//             made UTF-8 by the thread that makes them, not by the posts' (too small a
+//             change to show beside the machine's noise). Sending the marks and the two
+//             change-mark readings around them as one text measured worse (5.2 ms):
+//             the server parses the text each time where the statements stay compiled.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

@@ -132,9 +132,13 @@ QString PostSoapEnvelope(const QString& address, const QString& action, const QS
 }
 
 QString PostSoapEnvelope(net::HttpRequest request, const QString& action, const QString& envelope) {
+    return PostSoapEnvelope(std::move(request), action, envelope.toUtf8());
+}
+
+QString PostSoapEnvelope(net::HttpRequest request, const QString& action, QByteArray envelope) {
     request.headers = {{"Content-Type", "text/xml; charset=utf-8"},
                        {"SOAPAction", action.toUtf8()}};
-    request.body = envelope.toUtf8();
+    request.body = std::move(envelope);
     return QString::fromUtf8(net::httpRequest(request).body);
 }
 

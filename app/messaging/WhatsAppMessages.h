@@ -52,6 +52,8 @@ QString PostSoapEnvelope(const QString& address, const QString& action, const QS
 // The same through a request already made by WebRequest (its address and settings),
 // for a run of calls that reads the settings once.
 QString PostSoapEnvelope(net::HttpRequest request, const QString& action, const QString& envelope);
+// The same with the envelope already in UTF-8, made where the post does not wait for it.
+QString PostSoapEnvelope(net::HttpRequest request, const QString& action, QByteArray envelope);
 
 // A value as the service takes it: trimmed, "&", "'", "<", ">" as entities, a
 // double quote and each CR LF pair as one blank.

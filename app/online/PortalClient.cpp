@@ -662,8 +662,12 @@ QString QueriesCall::envelope(const QString& queryList) const {
 }
 
 bool QueriesCall::sendEnvelope(const QString& envelope, QString& message) const {
+    return sendEnvelope(envelope.toUtf8(), message);
+}
+
+bool QueriesCall::sendEnvelope(QByteArray envelope, QString& message) const {
     const QString reply = messaging::PostSoapEnvelope(
-        request_, namespace_ + QStringLiteral("updateDataonWeb"), envelope);
+        request_, namespace_ + QStringLiteral("updateDataonWeb"), std::move(envelope));
     return QueriesOutcome(reply, message);
 }
 

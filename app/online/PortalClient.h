@@ -129,6 +129,9 @@ public:
     // its post.
     QString envelope(const QString& queryList) const;
     bool sendEnvelope(const QString& envelope, QString& message) const;
+    // The same with the envelope in the UTF-8 that is sent, so that a run of posts
+    // does not wait while each is converted.
+    bool sendEnvelope(QByteArray envelope, QString& message) const;
 
 private:
     friend class PortalClient;
