@@ -9,6 +9,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -66,6 +67,7 @@ bool plainCollation(const QString& name) {
 // a run: asking it costs about as much as the period's bounds themselves.
 struct BookingsTable {
     bool plainCollations = false;  // of the panel and the lab number columns both
+    bool covered = false;          // the schema step's index of what the report prints
     qint64 rows = 0;               // the server's estimate
 };
 
@@ -82,6 +84,18 @@ BookingsTable BookingsTableOf(db::Connection& conn) {
          !rs.eof(); rs.moveNext())
         plain += plainCollation(core::ToStr(rs.value(0))) ? 1 : 0;
     t.plainCollations = plain == 2;
+    // Whole columns only: a server that keeps index keys short (767 bytes) makes
+    // the index of the test codes' first characters, which then still reads every
+    // row.
+    db::Recordset index = conn.query(
+        QStringLiteral("select count(*), sum(sub_part is not null) from "
+                       "information_schema.statistics where table_schema = database() and "
+                       "table_name = 'labm' and index_name = ?"),
+        {core::IndexName(QStringLiteral("labm"),
+                         {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
+                          QStringLiteral("patname"), QStringLiteral("testcodes"),
+                          QStringLiteral("amt")})});
+    t.covered = !index.eof() && core::ToDbl(index.value(0)) == 6 && core::ToDbl(index.value(1)) == 0;
     db::Recordset rows = conn.query(
         QStringLiteral("select table_rows from information_schema.tables where table_schema = "
                        "database() and table_name = 'labm'"));
@@ -123,7 +137,7 @@ void frmpanelrep::report(int outputKind) {
     if (core::IsMySql()) {
         const BookingsTable table = BookingsTableOf(core::SharedConnection());
         sortHere = table.plainCollations;
-        bounded = table.rows >= boundedFrom;
+        bounded = !table.covered && table.rows >= boundedFrom;
     }
     // The columns the report prints, not the booking's every column.
     const QString columns = QStringLiteral(
