@@ -228,11 +228,11 @@ const std::vector<ListIndex>& ListIndexes() {
         // what the panel report prints of them, from the index alone: each row
         // looked up from a narrower date index costs the server a search of the
         // table's key (most of that report's time on a long table).
-        out.push_back({QStringLiteral("labm"),
-                       {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
-                        QStringLiteral("patname"), QStringLiteral("testcodes"),
-                        QStringLiteral("amt")},
-                       {}});
+        out.push_back(
+            {QStringLiteral("labm"),
+             {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
+              QStringLiteral("patname"), QStringLiteral("testcodes"), QStringLiteral("amt")},
+             {}});
         // The receipts of a period (the collection report) in the order of their
         // date and number, with what the report prints of them, from the index
         // alone.
