@@ -34,7 +34,7 @@
 //
 // Measured (shared machine at a load of 3 to 7, three of these runs at once,
 // medians of nine interleaved repetitions; ratios at 10,000 / 300,000, then the
-// growth). One whole run of this tree:
+// growth). One whole run, before the panel report's covering index:
 //   consultants local 1.35 / 1.42 (1.10), MariaDB 0.92 / 1.03 (1.25); panel 1.19 /
 //   1.18 (1.01), 0.99 / 0.60 (1.55); pro 1.45 / 1.31 (1.31), 1.11 / 0.93 (1.02);
 //   revenue 1.30 / 1.39 (1.06), 1.71 / 1.24 (1.35); collection 1.73 / 1.75 (1.06),
@@ -43,14 +43,25 @@
 //   1.60 / 1.13 (1.13); patienttests 0.90 / 0.90 (1.00), 0.90 / 0.59 (1.13);
 //   balancedetail growth 1.04, 1.15; exports of 100,000 rows, local / MariaDB: text
 //   1.68 / 1.65, HTML 1.66 / 1.66, PDF 1.87 / 1.63.
-// - panel, MariaDB, alone (private server on four cores of its own): growth 1.33,
-//   1.29, 1.37 (ratios 0.99 / 0.57, 1.23 / 0.53, 1.11 / 0.54); before 1.36, 1.48,
-//   1.38, when the period's lowest and highest lab numbers were worked out from its
-//   every date index entry. The bookings numbered between the period's first and
-//   last by date (the date index's two ends) are read as one key range, then those
-//   numbered outside them are checked for inside the date index. One press at
-//   300,000, the forms alternated in one process: 8.6 ms, 9.9 with the old bounds,
-//   6.3 with the bounds known; that check (about 2 ms) is the growth left.
+// - panel: the date index holds what the report prints (labm(tdate, labno, panel,
+//   patname, testcodes, amt)), so both databases read a period's bookings from the
+//   index alone, at both sizes alike; the bare select takes the same index. MariaDB,
+//   private server on four cores of its own, report at 10,000 / 300,000 (ms), then
+//   the growth: 11.1 / 12.5 (1.13), 11.9 / 12.4 (1.04), 11.4 / 12.3 (1.08); the
+//   tree before, beside these runs: 13.8 / 18.6 (1.35), 12.9 / 15.5 (1.21), 13.7 /
+//   18.4 (1.35), whose period's bookings were read as one key range between the
+//   lab numbers of the first and last by date plus a check of the date index for
+//   those numbered outside them (that check, about 2 ms at 300,000, was the growth
+//   left; the server's walk of 8,250 date index entries alone took about as long).
+//   That form stays for a server whose index holds the test codes' first
+//   characters only. Ratios: MariaDB 1.35 / 1.52, 1.17 / 1.26, 1.20 / 1.33 (the
+//   bare select sped up more than the report: 27-33 ms at 300,000 before, 9-10
+//   now); local 1.25 / 1.28 in a quiet run (rows sorted in memory: 1.41 / 1.40 with
+//   the file's sort), 1.35-1.50 / 1.71-1.76 in noisier runs. A whole run of this
+//   tree beside one of the tree before, both at a load of 2 to 4 (noisier than the
+//   run above: collection on MariaDB 2.95 / 2.45 here, 2.67 / 3.07 before): panel
+//   MariaDB 1.17 / 1.36 (0.95) beside 1.17 / 0.60 (1.22); the other families moved
+//   within that noise both ways.
 // - collection, local: each receipt's patient name costs a search of the patient
 //   table's key index (its text comparisons through the collation are the report's
 //   largest cost beyond the bare select) and then its row; a (code, name) index, or

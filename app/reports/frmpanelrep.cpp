@@ -9,6 +9,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
@@ -66,6 +67,7 @@ bool plainCollation(const QString& name) {
 // a run: asking it costs about as much as the period's bounds themselves.
 struct BookingsTable {
     bool plainCollations = false;  // of the panel and the lab number columns both
+    bool covered = false;          // the schema step's index of what the report prints
     qint64 rows = 0;               // the server's estimate
 };
 
@@ -82,6 +84,19 @@ BookingsTable BookingsTableOf(db::Connection& conn) {
          !rs.eof(); rs.moveNext())
         plain += plainCollation(core::ToStr(rs.value(0))) ? 1 : 0;
     t.plainCollations = plain == 2;
+    // Whole columns only: a server that keeps index keys short (767 bytes) makes
+    // the index of the test codes' first characters, which then still reads every
+    // row.
+    db::Recordset index = conn.query(
+        QStringLiteral("select count(*), sum(sub_part is not null) from "
+                       "information_schema.statistics where table_schema = database() and "
+                       "table_name = 'labm' and index_name = ?"),
+        {core::IndexName(
+            QStringLiteral("labm"),
+            {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
+             QStringLiteral("patname"), QStringLiteral("testcodes"), QStringLiteral("amt")})});
+    t.covered =
+        !index.eof() && core::ToDbl(index.value(0)) == 6 && core::ToDbl(index.value(1)) == 0;
     db::Recordset rows = conn.query(
         QStringLiteral("select table_rows from information_schema.tables where table_schema = "
                        "database() and table_name = 'labm'"));
@@ -118,12 +133,14 @@ void frmpanelrep::report(int outputKind) {
     const ReportPeriod p = period();
     // The server sorts rows this wide by their row references and reads each again:
     // they are sorted here instead where the codes and the columns' collations let
-    // the order be told without the collation's rules.
-    bool sortHere = false, bounded = false;
+    // the order be told without the collation's rules. The local file's text
+    // columns compare without case, which orders plain codes as their characters'
+    // codes do; sorted here, its rows come from the date index without a sort.
+    bool sortHere = core::SharedConnection().isLocalFile(), bounded = false;
     if (core::IsMySql()) {
         const BookingsTable table = BookingsTableOf(core::SharedConnection());
         sortHere = table.plainCollations;
-        bounded = table.rows >= boundedFrom;
+        bounded = !table.covered && table.rows >= boundedFrom;
     }
     // The columns the report prints, not the booking's every column.
     const QString columns = QStringLiteral(
@@ -140,16 +157,18 @@ void frmpanelrep::report(int outputKind) {
     }
     QString sql, order;
     db::Params params;
+    // The date index holds every column the report reads: the period's bookings
+    // come from it alone, whatever the table's size.
     if (bounded) {
-        // On a long table the period's bookings are read in the table's own order,
-        // row after row, instead of each looked up from the date index: those
-        // numbered between the period's first and last bookings by date as one key
-        // range, then those numbered outside them (a booking dated apart from its
-        // number's order) from the date index, whose entries the server checks
-        // inside the index, reading only the rows that pass. The two lab numbers
-        // come from the two ends of the date index inside the same statement: a
-        // one-row derived table, worked out before the rest is planned, so that
-        // both parts are planned on constant bounds.
+        // Without that index, on a long table the period's bookings are read in
+        // the table's own order, row after row, instead of each looked up from the
+        // date index: those numbered between the period's first and last bookings
+        // by date as one key range, then those numbered outside them (a booking
+        // dated apart from its number's order) from the date index, whose entries
+        // the server checks inside the index, reading only the rows that pass. The
+        // two lab numbers come from the two ends of the date index inside the same
+        // statement: a one-row derived table, worked out before the rest is
+        // planned, so that both parts are planned on constant bounds.
         const QString firstLast = QStringLiteral("(select (select labno from labm where 1=1") +
                                   p.condition(QStringLiteral("tdate")) +
                                   QStringLiteral(

@@ -107,6 +107,7 @@ constexpr Superseded kSuperseded[] = {
     {"labtest", "labtest_tdate", "labtest_tdate_tcode_labno_bcode_rate"},
     {"labtest", "labtest_tdate_tcode", "labtest_tdate_tcode_labno_bcode_rate"},
     {"PAYMENT", "PAYMENT_Bdate", "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode"},
+    {"labm", "labm_tdate_labno", "labm_tdate_labno_panel_patname_testcodes_amt"},
 };
 
 QString dropIndexStatement(const QString& table, const QString& name) {
@@ -148,7 +149,6 @@ const std::vector<ListIndex>& ListIndexes() {
             {"testlib", "dcode", ""},
             {"testlibtr", "mcode", ""},
             {"testlibtr", "scode", ""},
-            {"labm", "tdate", "labno"},
             {"labm", "pcode", ""},
             {"labm", "rctno", ""},
             {"labm", "patno", ""},
@@ -224,6 +224,15 @@ const std::vector<ListIndex>& ListIndexes() {
                        {QStringLiteral("tdate"), QStringLiteral("tcode"), QStringLiteral("labno"),
                         QStringLiteral("bcode"), QStringLiteral("rate")},
                        {}});
+        // The bookings of a period in the order of their date and number, with
+        // what the panel report prints of them, from the index alone: each row
+        // looked up from a narrower date index costs the server a search of the
+        // table's key (most of that report's time on a long table).
+        out.push_back(
+            {QStringLiteral("labm"),
+             {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
+              QStringLiteral("patname"), QStringLiteral("testcodes"), QStringLiteral("amt")},
+             {}});
         // The receipts of a period (the collection report) in the order of their
         // date and number, with what the report prints of them, from the index
         // alone.
