@@ -18,6 +18,7 @@
 namespace reports {
 
 qint64 frmpanelrep::boundedFrom = 50000;
+bool frmpanelrep::fromCoveringIndex = true;
 
 frmpanelrep::frmpanelrep(QWidget* parent)
     : ReportScreen(QStringLiteral("frmpanelrep"), QStringLiteral("Panel Wise Report"),
@@ -140,7 +141,7 @@ void frmpanelrep::report(int outputKind) {
     if (core::IsMySql()) {
         const BookingsTable table = BookingsTableOf(core::SharedConnection());
         sortHere = table.plainCollations;
-        bounded = !table.covered && table.rows >= boundedFrom;
+        bounded = !(table.covered && fromCoveringIndex) && table.rows >= boundedFrom;
     }
     // The columns the report prints, not the booking's every column.
     const QString columns = QStringLiteral(

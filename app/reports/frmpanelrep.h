@@ -17,6 +17,10 @@ public:
     // estimate) has the period read by lab number ranges; a shorter one the server
     // reads whole in no more time.
     static qint64 boundedFrom;
+    // On the server, the period's bookings come from the date index alone where it
+    // holds every column the report prints, whole; false reads them as on a server
+    // without that index.
+    static bool fromCoveringIndex;
 
 protected:
     void report(int outputKind) override;

@@ -87,7 +87,8 @@ TEST_P(BookingLists, PanelReportListsOnlyBookingsWithAPanelGroupedByPanel) {
 // The panel report lists its bookings in the order the database gives "order by
 // panel, labno", whether the codes are plain (digits, capitals and hyphens) or not,
 // and on the server whether the period is bounded by lab numbers too (as on a long
-// bookings' table) or not, also for bookings numbered apart from their dates' order.
+// bookings' table without the date index of what the report prints) or not, also
+// for bookings numbered apart from their dates' order.
 TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
     auto* s = open<reports::frmpanelrep>("mnupanelrep");
     setRange(s);
@@ -100,14 +101,18 @@ TEST_P(BookingLists, PanelReportKeepsTheDatabasesOrderOfPanelsAndLabNumbers) {
                  {at(5, 0), at(8, 0)});
              !rs.eof(); rs.moveNext())
             expected << core::ToStr(rs.value(0));
-        for (const qint64 from : {qint64(0), boundedFrom}) {
-            reports::frmpanelrep::boundedFrom = from;
-            jobs.clear();
-            press(s, "cmdPreview");
-            reports::frmpanelrep::boundedFrom = boundedFrom;
-            ASSERT_EQ(jobs.size(), 1u) << what;
-            EXPECT_EQ(jobs[0].column("Lab No."), expected) << what << ", bounded from " << from;
-        }
+        for (const bool covering : {true, false})
+            for (const qint64 from : {qint64(0), boundedFrom}) {
+                reports::frmpanelrep::boundedFrom = from;
+                reports::frmpanelrep::fromCoveringIndex = covering;
+                jobs.clear();
+                press(s, "cmdPreview");
+                reports::frmpanelrep::boundedFrom = boundedFrom;
+                reports::frmpanelrep::fromCoveringIndex = true;
+                ASSERT_EQ(jobs.size(), 1u) << what;
+                EXPECT_EQ(jobs[0].column("Lab No."), expected)
+                    << what << ", bounded from " << from << (covering ? "" : ", without the index");
+            }
     };
     for (const char* panel : {"P10", "P-2", "P1", "P10", "P1-"})
         book("", at(6, 11), 100, 100, "DR1", "Dr One", panel);

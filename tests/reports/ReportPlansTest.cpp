@@ -94,13 +94,17 @@ TEST_P(ReportPlans, EveryReportReadsItsRowsThroughAnIndex) {
     payLater(labNo, 100, at(6, 9));
     std::vector<Sent> sent = sentBy([&] {
         // The panel report on a short bookings' table and, bounded by lab numbers
-        // too, on a long one.
+        // too, on a long one; each with and without the date index of what it
+        // prints.
         const qint64 boundedFrom = reports::frmpanelrep::boundedFrom;
-        for (const qint64 from : {boundedFrom, qint64(0)}) {
-            reports::frmpanelrep::boundedFrom = from;
-            openRange<reports::frmpanelrep>("mnupanelrep")->printReport(qorPreview);
-        }
+        for (const bool covering : {true, false})
+            for (const qint64 from : {boundedFrom, qint64(0)}) {
+                reports::frmpanelrep::boundedFrom = from;
+                reports::frmpanelrep::fromCoveringIndex = covering;
+                openRange<reports::frmpanelrep>("mnupanelrep")->printReport(qorPreview);
+            }
         reports::frmpanelrep::boundedFrom = boundedFrom;
+        reports::frmpanelrep::fromCoveringIndex = true;
         auto* pro = openRange<reports::frmproreport>("proreport");
         pro->ProCode->setText("PRO1");
         pro->printReport(qorPreview);
