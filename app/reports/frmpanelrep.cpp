@@ -11,6 +11,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/schema/ListIndexes.h"
 #include "app/printing/tabular/prnclass.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -92,12 +93,10 @@ BookingsTable BookingsTableOf(db::Connection& conn) {
         QStringLiteral("select count(*), sum(sub_part is not null) from "
                        "information_schema.statistics where table_schema = database() and "
                        "table_name = 'labm' and index_name = ?"),
-        {core::IndexName(
-            QStringLiteral("labm"),
-            {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
-             QStringLiteral("patname"), QStringLiteral("testcodes"), QStringLiteral("amt")})});
-    t.covered =
-        !index.eof() && core::ToDbl(index.value(0)) == 6 && core::ToDbl(index.value(1)) == 0;
+        {core::IndexName(QStringLiteral("labm"), core::BookingsByDateColumns())});
+    t.covered = !index.eof() &&
+                core::ToDbl(index.value(0)) == double(core::BookingsByDateColumns().size()) &&
+                core::ToDbl(index.value(1)) == 0;
     db::Recordset rows = conn.query(
         QStringLiteral("select table_rows from information_schema.tables where table_schema = "
                        "database() and table_name = 'labm'"));

@@ -127,6 +127,13 @@ bool hasRows(db::Connection& c, const QString& table) {
 
 }  // namespace
 
+const QStringList& BookingsByDateColumns() {
+    static const QStringList columns{QStringLiteral("tdate"),     QStringLiteral("labno"),
+                                     QStringLiteral("panel"),     QStringLiteral("patname"),
+                                     QStringLiteral("testcodes"), QStringLiteral("amt")};
+    return columns;
+}
+
 const std::vector<ListIndex>& ListIndexes() {
     // The keys start-up makes primary keys (test library, heads, departments,
     // bookings, items, bills) have their index already; an index that another
@@ -228,11 +235,7 @@ const std::vector<ListIndex>& ListIndexes() {
         // what the panel report prints of them, from the index alone: each row
         // looked up from a narrower date index costs the server a search of the
         // table's key (most of that report's time on a long table).
-        out.push_back(
-            {QStringLiteral("labm"),
-             {QStringLiteral("tdate"), QStringLiteral("labno"), QStringLiteral("panel"),
-              QStringLiteral("patname"), QStringLiteral("testcodes"), QStringLiteral("amt")},
-             {}});
+        out.push_back({QStringLiteral("labm"), BookingsByDateColumns(), {}});
         // The receipts of a period (the collection report) in the order of their
         // date and number, with what the report prints of them, from the index
         // alone.

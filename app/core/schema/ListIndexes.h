@@ -23,6 +23,11 @@ QString ListIndexStatement(const ListIndex& index);
 // order). Named IndexName(table, columns).
 const std::vector<ListIndex>& ListIndexes();
 
+// The columns of the bookings' date index among them: the bookings of a period in
+// the order of their date and number, with what the panel report prints of them,
+// so that the report reads them from the index alone.
+const QStringList& BookingsByDateColumns();
+
 // Creates those of them the database lacks, after one read of the names of the
 // indexes it has; a table that is missing is passed over. Each failure is logged
 // and the next index still made.
