@@ -62,10 +62,21 @@
 //   run above: collection on MariaDB 2.95 / 2.45 here, 2.67 / 3.07 before): panel
 //   MariaDB 1.17 / 1.36 (0.95) beside 1.17 / 0.60 (1.22); the other families moved
 //   within that noise both ways.
+// - collection, MariaDB: joined in the statement, each receipt's patient costs the
+//   server a search of the patient key (about 1.3 us a row through the collation,
+//   12-16 ms of 9,000 receipts: ratios 1.79 / 1.92); read apart by the codes'
+//   range, the server's part is 3 ms. Apart, the names were placed through hashes
+//   of texts and held Values, which cost the program more than the server saves
+//   (report 58-64 ms, 50 ms of it the process's own, beside 20-22 ms bare: 2.46-3.27
+//   in six runs); keyed as bytes, sorted once, each name put into its rows as UTF-8,
+//   the report takes 31-37 ms: 1.60 / 1.69, 1.68 / 1.61, 1.46 / 1.49, and 1.32 /
+//   1.61 in a whole run on a busy machine.
 // - collection, local: each receipt's patient name costs a search of the patient
 //   table's key index (its text comparisons through the collation are the report's
 //   largest cost beyond the bare select) and then its row; a (code, name) index, or
-//   the names read apart by the codes' range, did not shorten it.
+//   the names read apart by the codes' range (also in the leaner form above: 2.06,
+//   1.78 beside 1.88, 1.75 joined, at 300,000), did not shorten it. Quiet runs
+//   1.50-1.66 / 1.68-1.77; 1.28 / 1.99 in the busy whole run.
 // - revenue, MariaDB: at 300,000 the period's bookings are looked up from the date
 //   index one by one (24 ms of the server's time, the bare select's alike); bounded
 //   by lab number too, the report measured no faster (growth 1.36, 1.35, 1.38 beside

@@ -1,5 +1,7 @@
 #include "ReportScreen.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -312,36 +314,64 @@ QByteArray ReportScreen::peekUtf8(const db::Recordset& rs, int row, int field, Q
     return own;
 }
 
-QHash<QString, QString> ReportScreen::patientNames(const QSet<QString>& codes) {
-    QHash<QString, QString> names;
-    if (codes.isEmpty()) return names;
-    QString lowest = *codes.cbegin(), highest = lowest;
-    for (const QString& c : codes) {
-        if (c < lowest) lowest = c;
-        if (highest < c) highest = c;
+std::string ReportScreen::codeKey(const QString& code) {
+    return core::TrimUpper(code).toStdString();
+}
+
+std::string ReportScreen::codeKey(const db::Recordset& rs, int row, int field) {
+    const db::Recordset::Peek p = rs.peek(row, field);
+    if (!p.isUtf8()) return codeKey(core::ToStr(p.value()));
+    // A code in plain ASCII, as codes mostly are, is trimmed and upper-cased byte by
+    // byte as TrimUpper would; anything else goes through its text.
+    const QByteArrayView u = p.utf8();
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    qsizetype from = 0, to = u.size();
+    while (from < to && space(u[from])) ++from;
+    while (to > from && space(u[to - 1])) --to;
+    std::string key(size_t(to - from), '\0');
+    for (qsizetype i = from; i < to; ++i) {
+        const char c = u[i];
+        if (static_cast<unsigned char>(c) >= 0x80) return codeKey(QString::fromUtf8(u));
+        key[size_t(i - from)] = c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
     }
-    names.reserve(codes.size());
-    QSet<QString> unnamed;  // read, without a name
-    const auto read = [&](db::Recordset rs) {
+    return key;
+}
+
+int ReportScreen::placeOf(const std::vector<std::string>& keys, const std::string& key) {
+    const auto at = std::lower_bound(keys.begin(), keys.end(), key);
+    return at == keys.end() || *at != key ? -1 : int(at - keys.begin());
+}
+
+ReportScreen::PatientNames ReportScreen::patientNames(const std::vector<std::string>& codes) {
+    PatientNames names;
+    names.utf8.resize(codes.size());
+    names.named.assign(codes.size(), 0);
+    if (codes.empty()) return names;
+    std::vector<char> read(codes.size(), 0);  // read, with a name or without
+    const auto take = [&](const db::Recordset& rs) {
         for (int r = 0; r < rs.recordCount(); ++r) {
-            const QString code = core::TrimUpper(peekText(rs, r, 0));
-            if (!codes.contains(code)) continue;
+            const int at = placeOf(codes, codeKey(rs, r, 0));
+            if (at < 0) continue;
+            read[size_t(at)] = 1;
             const db::Recordset::Peek name = rs.peek(r, 1);
-            if (name.isUtf8() || !name.value().isNull())
-                names.insert(code, peekText(rs, r, 1));
+            if (name.isUtf8())
+                names.utf8[size_t(at)].assign(name.utf8().data(), size_t(name.utf8().size()));
+            else if (!name.value().isNull())
+                names.utf8[size_t(at)] = core::ToStr(name.value()).toStdString();
             else
-                unnamed.insert(code);
+                continue;
+            names.named[size_t(at)] = 1;
         }
     };
-    read(openReport(core::SqlFirstRows(QStringLiteral("select code, name from patient where "
+    take(openReport(core::SqlFirstRows(QStringLiteral("select code, name from patient where "
                                                       "code >= ? and code <= ? order by code desc"),
                                        int(codes.size()) * 2),
-                    {lowest, highest}));
+                    {QString::fromStdString(codes.front()), QString::fromStdString(codes.back())}));
     QStringList left;
-    for (const QString& c : codes)
-        if (!names.contains(c) && !unnamed.contains(c)) left << c;
+    for (size_t c = 0; c < codes.size(); ++c)
+        if (!read[c]) left << QString::fromStdString(codes[c]);
     for (qsizetype from = 0; from < left.size(); from += 500)
-        read(openReport(QStringLiteral("select code, name from patient where code in ") +
+        take(openReport(QStringLiteral("select code, name from patient where code in ") +
                             core::SqlInList(left.mid(from, 500)),
                         {}));
     return names;

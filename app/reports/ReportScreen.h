@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "ReportPeriod.h"
 #include "app/printing/tabular/ReportJob.h"
@@ -124,14 +126,24 @@ protected:
     static db::Recordset openReport(const QString& sql, const db::Params& params);
     // Appends "(?,?,...)" to `sql`, one mark per value, and the values to `params`.
     static void addBoundList(QString& sql, db::Params& params, const QStringList& values);
-    // The names of the patients of these codes (distinct, as core::TrimUpper puts
-    // them), by code; a code the patient table lacks, or a patient without a name, is
-    // left out. Read by the table's key: a period's new patients lie together at the
-    // top of the codes, so they come as one range from its highest code down, for at
-    // most twice as many rows as codes are asked (a patient who came back years later
-    // does not stretch the read over the history); the codes that read leaves are read
-    // by code, 500 a statement.
-    static QHash<QString, QString> patientNames(const QSet<QString>& codes);
+    // A code as the database matches it, core::TrimUpper of its text, as UTF-8: the
+    // key of a cell (a plain code without a text made of it) or of a text.
+    static std::string codeKey(const db::Recordset& rs, int row, int field);
+    static std::string codeKey(const QString& code);
+    // The place of a key among keys sorted and distinct, -1 when absent.
+    static int placeOf(const std::vector<std::string>& keys, const std::string& key);
+    // The names of the patients of these codes (keys sorted and distinct, as codeKey
+    // gives them), as UTF-8 at the codes' places; `named` is false where the patient
+    // table lacks the code or the patient has no name. Read by the table's key: a
+    // period's new patients lie together at the top of the codes, so they come as one
+    // range from its highest code down, for at most twice as many rows as codes are
+    // asked (a patient who came back years later does not stretch the read over the
+    // history); the codes that read leaves are read by code, 500 a statement.
+    struct PatientNames {
+        std::vector<std::string> utf8;
+        std::vector<char> named;
+    };
+    static PatientNames patientNames(const std::vector<std::string>& codes);
     // A cell of many rows read once, without the recordset keeping a value of it:
     // its text, or its UTF-8 in place where the recordset keeps it so (it lasts as
     // long as the recordset; any other cell is put into `own` through its text).

@@ -2,6 +2,9 @@
 
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/core/AppState.h"
@@ -61,21 +64,34 @@ void frmCollectionReport::CmdDept_Click() {
 
 // The first field of the rows, a patient's code, becomes the patient's name.
 void frmCollectionReport::putPatientNames(db::Recordset& rs) {
-    QSet<QString> codes;
-    std::vector<QString> keys(size_t(rs.recordCount()));  // each row's code, null for none
-    for (int r = 0; r < rs.recordCount(); ++r) {
+    const int rows = rs.recordCount();
+    std::vector<std::string> keys(static_cast<size_t>(rows));  // each row's code's key
+    std::vector<int> coded;                                    // the rows with a code
+    coded.reserve(size_t(rows));
+    for (int r = 0; r < rows; ++r) {
         const db::Recordset::Peek code = rs.peek(r, 0);
         if (!code.isUtf8() && code.value().isNull()) continue;
-        keys[size_t(r)] = core::TrimUpper(peekText(rs, r, 0));
-        codes.insert(keys[size_t(r)]);
+        keys[size_t(r)] = codeKey(rs, r, 0);
+        coded.push_back(r);
     }
-    const QHash<QString, QString> names = patientNames(codes);
-    int row = 0;
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext(), ++row) {
-        const QString& key = keys[size_t(row)];
-        const auto name = key.isNull() ? names.cend() : names.constFind(key);
-        rs.setValue(rs.field(0).name,
-                    name == names.cend() ? base::Value::null() : base::Value(*name));
+    // The rows in their codes' order: each distinct code once, and each row's place
+    // among them, without looking a code up again.
+    std::sort(coded.begin(), coded.end(), [&keys](int a, int b) {
+        return std::string_view(keys[size_t(a)]) < std::string_view(keys[size_t(b)]);
+    });
+    std::vector<std::string> codes;
+    std::vector<int> placeOfRow(size_t(rows), -1);
+    for (const int r : coded) {
+        if (codes.empty() || codes.back() != keys[size_t(r)]) codes.push_back(keys[size_t(r)]);
+        placeOfRow[size_t(r)] = int(codes.size()) - 1;
+    }
+    const PatientNames names = patientNames(codes);
+    for (int r = 0; r < rows; ++r) {
+        const int at = placeOfRow[size_t(r)];
+        if (at >= 0 && names.named[size_t(at)])
+            rs.setCellUtf8(r, 0, names.utf8[size_t(at)]);
+        else
+            rs.setCell(r, 0, base::Value::null());
     }
 }
 

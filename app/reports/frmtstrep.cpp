@@ -199,14 +199,17 @@ void frmtstrep::cmdok_Click() {
             {}));
     // The patients' names by their codes' key; a code the table lacks, or a patient
     // without a name, shows as the code.
-    QSet<QString> patientCodes;
+    std::vector<std::string> patientCodes;
     for (const Booking& b : bookings_)
-        if (b.read && !b.pat.isNull()) patientCodes.insert(core::TrimUpper(b.pat));
-    const QHash<QString, QString> names = patientNames(patientCodes);
+        if (b.read && !b.pat.isNull()) patientCodes.push_back(codeKey(b.pat));
+    std::sort(patientCodes.begin(), patientCodes.end());
+    patientCodes.erase(std::unique(patientCodes.begin(), patientCodes.end()), patientCodes.end());
+    const PatientNames names = patientNames(patientCodes);
     for (Booking& b : bookings_) {
         if (!b.read || b.pat.isNull()) continue;
-        const auto name = names.constFind(core::TrimUpper(b.pat));
-        if (name != names.cend()) b.pat = *name;
+        const int at = placeOf(patientCodes, codeKey(b.pat));
+        if (at >= 0 && names.named[size_t(at)])
+            b.pat = QString::fromStdString(names.utf8[size_t(at)]);
     }
     // A period's bookings name few consultants: each name is read once, and a code
     // its master lacks, or names without a name, shows as itself.

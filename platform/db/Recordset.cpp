@@ -237,6 +237,34 @@ void Recordset::setValue(const QString& field, const Value& v) {
     heldValue(cells_[size_t(pos_) * fields_.size() + size_t(f)]) = v;
 }
 
+Recordset::Cell& Recordset::cellAt(int row, int field) {
+    if (field < 0 || field >= fieldCount()) throw base::Error::standard(base::err::ItemNotFound);
+    if (row < 0 || row >= rows_) throw base::Error::standard(base::err::NoCurrentRecord);
+    return cells_[size_t(row) * fields_.size() + size_t(field)];
+}
+
+void Recordset::setCell(int row, int field, Value v) {
+    Cell& c = cellAt(row, field);
+    if (c.kind == Cell::Held)
+        held_[c.held] = std::move(v);
+    else
+        c = compact(std::move(v), held_);
+}
+
+void Recordset::setCellUtf8(int row, int field, QByteArrayView utf8) {
+    Cell& c = cellAt(row, field);
+    // Offsets are 32-bit, as where the rows were read.
+    if (texts_.size() + size_t(utf8.size()) > std::numeric_limits<std::uint32_t>::max()) {
+        setCell(row, field, Value(QString::fromUtf8(utf8)));
+        return;
+    }
+    if (c.kind == Cell::Held) held_[c.held] = Value();  // no longer anyone's
+    c.kind = Cell::Utf8;
+    c.text.at = std::uint32_t(texts_.size());
+    c.text.size = std::uint32_t(utf8.size());
+    texts_.append(utf8.data(), size_t(utf8.size()));
+}
+
 namespace {
 
 // Compares as the system compares loosely typed values: numbers by value, dates

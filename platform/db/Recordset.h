@@ -57,6 +57,12 @@ public:
     const base::Value& operator[](const QString& field) const { return value(field); }
     // Changes the buffered value only; nothing is written to the database.
     void setValue(const QString& field, const base::Value& v);
+    // The same for a cell of any row, 0-based: a text given as its UTF-8 is kept so
+    // until the cell is read, as the rows read from a database are. Either ends what
+    // peek() gave of any cell; after setCellUtf8 a reference to the cell's earlier
+    // Value holds nothing.
+    void setCell(int row, int field, base::Value v);
+    void setCellUtf8(int row, int field, QByteArrayView utf8);
 
     // Any row, 0-based, for models that show the rows.
     const base::Value& cell(int row, int field) const {
@@ -117,6 +123,7 @@ private:
     static Cell compact(base::Value&& v, std::deque<base::Value>& held);
     const base::Value& hold(Cell& c) const;
     base::Value& heldValue(Cell& c);
+    Cell& cellAt(int row, int field);
     int fieldIndexOrThrow(const QString& name) const;
 
     std::vector<Field> fields_;

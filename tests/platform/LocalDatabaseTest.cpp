@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <functional>
+#include <tuple>
 
 #include "platform/db/Connection.h"
 #include "support/ReadOnlyPath.h"
@@ -470,6 +471,40 @@ TEST_F(LocalDatabase, RecordsetValuesStayWhatTheyReadWhileItMovesSortsAndChanges
     rs.moveFirst();
     EXPECT_TRUE(rs.find("pname like 'm*日本'"));
     EXPECT_EQ(rs["labno"].toText(), "LB3");
+}
+
+// A cell of any row takes a new value in the buffer, or a text as its UTF-8, read
+// before or not; a copy keeps its own; a row or field the set lacks is refused.
+TEST_F(LocalDatabase, ACellOfAnyRowTakesAValueOrATextGivenAsUtf8) {
+    db::Recordset rs = conn->query("select labno, pname, qty from labm order by labno");
+    ASSERT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(rs.cell(0, 1), Value("Asha"));  // read before it changes
+    const QByteArray name = QStringLiteral("Zo\u00eb \u65e5\u672c").toUtf8();
+    rs.setCellUtf8(0, 1, name);
+    rs.setCellUtf8(1, 1, "Ravi");
+    rs.setCell(2, 2, Value::null());
+    rs.setCell(3, 1, Value(7));
+    db::Recordset copy = rs;
+    copy.setCellUtf8(1, 1, "Other");
+    const db::Recordset::Peek p = rs.peek(0, 1);
+    ASSERT_TRUE(p.isUtf8());
+    EXPECT_EQ(p.utf8(), QByteArrayView(name));
+    EXPECT_EQ(rs.cell(0, 1), Value(QString::fromUtf8(name)));
+    EXPECT_EQ(rs.cell(1, 1), Value("Ravi"));
+    EXPECT_EQ(copy.cell(1, 1), Value("Other"));
+    EXPECT_TRUE(rs.cell(2, 2).isNull());
+    EXPECT_EQ(rs.cell(3, 1), Value(7));
+    rs.sort("labno desc");
+    rs.moveLast();
+    EXPECT_EQ(rs["pname"], Value(QString::fromUtf8(name))) << "the text moves with its row";
+    for (const auto& [row, field, number] : {std::tuple{4, 0, 3021}, {-1, 0, 3021}, {0, 3, 3265}}) {
+        try {
+            rs.setCellUtf8(row, field, "x");
+            ADD_FAILURE() << row << "," << field;
+        } catch (const base::Error& e) {
+            EXPECT_EQ(e.number(), number);
+        }
+    }
 }
 
 // A pass that reads cells without keeping them, or compares two recordsets' cells as

@@ -94,6 +94,27 @@ TEST_P(Collection, EveryReceiptOfThePeriodGroupedByItsDay) {
     EXPECT_TRUE(s->findChild<QGroupBox*>("frmwidth")->isVisible());
 }
 
+// A receipt's patient is found as the database matches codes, without regard to
+// case or trailing blanks, wherever the code lies among the period's codes: here
+// below a run of other patients' codes, so that on a server the read of the codes'
+// range stops before it and the code is asked by itself.
+TEST_P(Collection, EachReceiptNamesItsPatientAsTheDatabaseMatchesTheCode) {
+    lab.conn->execute("insert into patient (code, name) values ('A0001', ?)",
+                      {QStringLiteral("Zo\u00eb \u00dcnal")});
+    lab.conn->execute("insert into patient (code) values ('ZZ999')");  // no name
+    for (int i = 1; i <= 12; ++i)
+        lab.conn->execute("insert into patient (code, name) values (?, 'Filler')",
+                          {QStringLiteral("M%1").arg(i, 4, 10, QLatin1Char('0'))});
+    lab.conn->execute("update payment set pcode = 'a0001 ' where labno = ?", {unpaid});
+    lab.conn->execute("update payment set pcode = 'ZZ999' where labno = ? and amt = 30", {fresh});
+    frmCollectionReport* s = openCollection();
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].column("Lab No."), (QStringList{fresh, unpaid, older, fresh}));
+    EXPECT_EQ(jobs[0].column("Patient Name"),
+              (QStringList{"Asha Rao", QStringLiteral("Zo\u00eb \u00dcnal"), "", ""}));
+}
+
 TEST_P(Collection, SelectedDepartmentsKeepTheReceiptsOfTheirBookingsWhateverTheBookingDate) {
     frmCollectionReport* s = openCollection();
     s->OptSel->setChecked(true);
