@@ -28,7 +28,14 @@
 // their own, the other developers' benches and builds on the others, the machine
 // busy: the save 5.6-10 ms, the bare inserts 3.3-5.6 ms; one process a run,
 // medians of 9 interleaved repetitions): MariaDB, 300,000, this build and the one
-// before taking turns, six runs each: 1.56, 1.51, 1.39, 1.59, 1.43, 1.33, with
+// before taking turns, eleven runs each, the machine at its busiest: 1.76, 1.43,
+// 1.61, 1.33, 1.57, 1.66, 1.82, 1.85, 1.86, 1.82, 1.59, with department numbers
+// 1.66, 1.34, 1.61, 1.58, 1.81, 1.40, 1.96, 2.13, 1.82, 2.03, 2.05 (before: 1.79,
+// 1.71, 1.51, 1.45, 1.25, 1.46, 1.88, 1.71, 1.90, 1.44, 1.78; 1.75, 2.17, 1.46,
+// 1.72, 1.33, 1.45, 2.28, 1.85, 1.91, 2.32, 1.72): the same within the runs'
+// spread, the save's processor time at 10,000 a median 2.79 ms where it was 2.91
+// (twelve runs each, taking turns). The build before it, against its own
+// before, six runs each: 1.56, 1.51, 1.39, 1.59, 1.43, 1.33, with
 // department numbers 1.76, 1.70, 1.55, 1.62, 1.63, 1.70 (before: 1.61, 1.64, 1.69,
 // 1.64, 1.64, 1.81; 1.81, 1.87, 1.73, 1.87, 1.81, 1.67), and four more runs before
 // the union was kept: 1.46, 1.58, 1.40, 1.83; 1.80, 1.72, 1.62, 1.96 (before: 2.03,
@@ -63,15 +70,24 @@
 // receipt and lab number, the payment's receipt and serial), the single-row reads
 // as one row of subqueries, or the optimizer's condition selectivity and rowid
 // filter set for the statement, changed nothing beyond the spread. The
-// program's: 3.8 million instructions a save (4.3 million before the common
-// functions were handed the program's state only where they read it, a row's
-// columns added under their folded names, the last date text read kept, dates
-// written digit by digit and the union of one shape of reads made once; 0.9 ms
-// of user time beside 0.3 ms for the bare inserts before), a fifth of them in
-// the driver, which converts each text
-// sent from UTF-16 through a converter opened for the call (sending the text as
-// UTF-8 instead has the driver manager garble what is not ASCII), splits a call's
-// statements, and converts each column's name as it describes a result.
+// program's: 3.4 million instructions a save beside 0.67 million for the bare
+// inserts (valgrind --tool=callgrind, CORV_BENCH_SIZES=10000, the save and the
+// bare inserts' loop collected alone); 3.8 million before a kept read run again
+// took its columns from its last description while the driver reports their
+// types and sizes as before (the driver converts every column name it hands out,
+// 9,000 instructions each), values that fit their column were no longer counted
+// and non-empty texts no longer converted, and booked test lines and statements
+// with their values were written into one text each; 4.3 million before the
+// common functions were handed the program's state only where they read it, a
+// row's columns added under their folded names, the last date text read kept,
+// dates written digit by digit and the union of one shape of reads made once.
+// A fifth of them are the driver's, on the calls sent as text: it converts each
+// text sent from UTF-16 through a converter opened for the call (sending the
+// text as UTF-8 instead has the driver manager garble what is not ASCII), looks
+// at each character to size the converted text, and splits a call's
+// statements. Binding a value costs the driver 3,200 instructions; keeping a
+// kept statement's values bound between its runs would spare them, but the
+// bare inserts bind twice as many values as the save (109 to 57).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 

@@ -242,10 +242,21 @@ namespace {}  // namespace
 QString BookedTestLine(const QString& code, double rate, const QString& department,
                        const QString& group, double discPerc, double discAmt, double taxPerc,
                        double taxAmt) {
-    const QString sep(separator);
-    return code + sep + base::numberText(rate) + sep + department + sep + group + sep +
-           base::numberText(discPerc) + sep + base::numberText(discAmt) + sep +
-           base::numberText(taxPerc) + sep + base::numberText(taxAmt);
+    // Written into one text made once, without a text for each part joined.
+    QString line;
+    line.reserve(code.size() + department.size() + group.size() + 48);
+    line += code;
+    line += separator;
+    line += base::numberText(rate);
+    line += separator;
+    line += department;
+    line += separator;
+    line += group;
+    for (const double n : {discPerc, discAmt, taxPerc, taxAmt}) {
+        line += separator;
+        line += base::numberText(n);
+    }
+    return line;
 }
 
 namespace {

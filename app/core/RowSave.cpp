@@ -88,15 +88,21 @@ QString dateText(const base::DateTime& d) {
 // A text cut to its column's length, on whole characters, counted as the
 // database counts them.
 QString cutText(const QString& s, double maxLength) {
+    // However the database counts, a text counts no more characters than it has
+    // UTF-16 units: most values fit their column without being counted.
+    if (maxLength <= 0 || s.size() <= qsizetype(maxLength)) return s;
     const bool pairCountsAsOne = IsMySql();
-    if (maxLength > 0 &&
-        base::textLength(detail::trimBlanks(s), pairCountsAsOne) > qsizetype(maxLength))
+    if (base::textLength(detail::trimBlanks(s), pairCountsAsOne) > qsizetype(maxLength))
         return base::leftWhole(s, qsizetype(maxLength), pairCountsAsOne);
     return s;
 }
 
 QString cutToColumn(const updateData& e) {
-    return cutText(ToStr(e.colval, QString()), e.Maxlength);
+    // A text that is not empty is its own text (ToStr gives it back as it is);
+    // most of a row's values are such, and need no conversion.
+    const base::Value& v = e.colval;
+    if (v.isText() && !v.asText().isEmpty()) return cutText(v.asText(), e.Maxlength);
+    return cutText(ToStr(v, QString()), e.Maxlength);
 }
 
 // The value written where the statement is being written, its kind told once.

@@ -534,12 +534,18 @@ QString Connection::withLiterals(const QString& sql, const Params& params) {
     out.reserve(sql.size() + 12 * qsizetype(params.size()));
     size_t next = 0;
     QChar quote;
-    for (const QChar c : sql) {
+    // The text between the marks is copied in runs, not character by character.
+    const QStringView all(sql);
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QChar c = all[i];
         if (!quote.isNull()) {
             if (c == quote) quote = QChar();
         } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
             quote = c;
         } else if (c == QLatin1Char('?')) {
+            out += all.sliced(copied, i - copied);
+            copied = i + 1;
             if (next >= params.size()) return {};
             const base::Value& v = params[next++];
             QString number;
@@ -556,10 +562,9 @@ QString Connection::withLiterals(const QString& sql, const Params& params) {
                 out += QLatin1Char('(') + number + QLatin1Char(')');
             else
                 out += number;
-            continue;
         }
-        out += c;
     }
+    out += all.sliced(copied);
     return next == params.size() ? out : QString();
 }
 

@@ -566,6 +566,19 @@ void OdbcStatement::readBoundRows(const std::vector<Reader>& readers,
     }
 }
 
+std::optional<OdbcStatement::Shape> OdbcStatement::shapeOf(SQLUSMALLINT column) const {
+    Shape s;
+    const SQLUSMALLINT fields[] = {SQL_DESC_CONCISE_TYPE, SQL_DESC_LENGTH, SQL_DESC_OCTET_LENGTH,
+                                   SQL_DESC_PRECISION, SQL_DESC_SCALE};
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        SQLLEN n = 0;
+        if (!SQL_SUCCEEDED(SQLColAttribute(stmt_, column, fields[i], nullptr, 0, nullptr, &n)))
+            return std::nullopt;
+        s.attributes[i] = n;
+    }
+    return s;
+}
+
 Recordset OdbcStatement::readResult() {
     SQLSMALLINT columnCount = 0;
     check(SQLNumResultCols(stmt_, &columnCount));
@@ -574,7 +587,20 @@ Recordset OdbcStatement::readResult() {
     std::vector<SQLULEN> sizes;
     fields.reserve(size_t(columnCount));
     const bool utf8 = utf8Text();
+    // A prepared statement's columns are named by its text unless it takes a
+    // table's columns as they stand ("*"): run again, a column whose type and sizes
+    // the driver reports as before is the column described the last time, its name
+    // not asked for again (the driver converts every name it hands out).
+    const bool namedByText = prepared_ && !sql_.contains(QLatin1Char('*'));
     for (SQLUSMALLINT c = 1; c <= SQLUSMALLINT(columnCount); ++c) {
+        const std::optional<Shape> shape = namedByText ? shapeOf(c) : std::nullopt;
+        if (shape && c <= described_.size() && described_[c - 1].shape == shape) {
+            const Described& was = described_[c - 1];
+            sizes.push_back(was.size);
+            readers.push_back(readerOf(was.field.type));
+            fields.push_back(was.field);
+            continue;
+        }
         SQLSMALLINT nameLength = 0;
         SQLSMALLINT sqlType = 0;
         SQLULEN columnSize = 0;
@@ -595,9 +621,10 @@ Recordset OdbcStatement::readResult() {
         // A statement run again describes its columns as it did the last time, unless
         // the layout changed meanwhile: what the column's type name tells (three more
         // calls, each converting its text) is taken from that time.
-        const Described now{f.name, sqlType, columnSize, digits, {}};
+        const Described now{f.name, sqlType, columnSize, digits, {}, shape};
         sizes.push_back(columnSize);
         if (c <= described_.size() && described_[c - 1].same(now)) {
+            if (prepared_) described_[c - 1].shape = shape;
             readers.push_back(readerOf(described_[c - 1].field.type));
             fields.push_back(described_[c - 1].field);
             continue;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Backend.h"
@@ -88,6 +89,14 @@ private:
     // Runs the rest of a batch, raising its first failure, and closes the cursor.
     void finishResults();
 
+    // What the driver tells of a result column by number alone: its type and
+    // sizes, without its name.
+    struct Shape {
+        SQLLEN attributes[5] = {};
+        bool operator==(const Shape&) const = default;
+    };
+    std::optional<Shape> shapeOf(SQLUSMALLINT column) const;
+
     // A result column as the driver described it, and the field read from it.
     struct Described {
         QString name;
@@ -95,6 +104,7 @@ private:
         SQLULEN size = 0;
         SQLSMALLINT digits = 0;
         Field field;
+        std::optional<Shape> shape;
         bool same(const Described& o) const {
             return sqlType == o.sqlType && size == o.size && digits == o.digits && name == o.name;
         }

@@ -455,6 +455,46 @@ TEST_F(OdbcBackendTest, AKeptReadShowsTheColumnsOfAChangedLayout) {
     EXPECT_EQ(QStringLiteral("id 3 4 = 1; code 202 30 = 7; note 202 40 = null"), layout());
 }
 
+// A kept read that names its columns is not described again while the driver reports
+// each column's type and sizes as before: another connection's change of a column's
+// type, size or character set still shows, as a fresh connection reads it.
+TEST_F(OdbcBackendTest, AKeptReadOfNamedColumnsShowsTheirChangedTypes) {
+    conn->execute(QStringLiteral(
+        "CREATE TABLE Named (id int PRIMARY KEY, code int, note varchar(12), amt decimal(8,2))"));
+    conn->execute(QStringLiteral("INSERT INTO Named VALUES (1, 7, 'Müller', 12.5)"));
+    const QString read = QStringLiteral("SELECT code, note, amt, id + 1 AS nextid FROM Named "
+                                        "WHERE id = ?");
+    auto layout = [&](db::Connection& c) {
+        QStringList out;
+        db::Recordset rs = c.query(read, {1});
+        for (int f = 0; f < rs.fieldCount(); ++f)
+            out << QStringLiteral("%1 %2 %3 %4 = %5")
+                       .arg(rs.field(f).name)
+                       .arg(rs.field(f).type)
+                       .arg(rs.field(f).definedSize)
+                       .arg(rs.field(f).declaredType)
+                       .arg(rs.value(f).isNull() ? QStringLiteral("null") : rs.value(f).toText());
+        return out.join(QStringLiteral("; ")).toStdString();
+    };
+    EXPECT_EQ(layout(*server.openAnother()), layout(*conn));
+    EXPECT_EQ(layout(*server.openAnother()), layout(*conn));
+    const char* changes[] = {
+        "ALTER TABLE Named MODIFY code varchar(30)",
+        "ALTER TABLE Named MODIFY note varchar(40)",
+        "ALTER TABLE Named MODIFY note varchar(40) CHARACTER SET latin1",
+        "ALTER TABLE Named MODIFY note text",
+        "ALTER TABLE Named MODIFY amt decimal(10,3)",
+        "ALTER TABLE Named MODIFY amt double",
+        "ALTER TABLE Named MODIFY code bigint",
+        "ALTER TABLE Named MODIFY id bigint",
+    };
+    for (const char* change : changes) {
+        SCOPED_TRACE(change);
+        server.openAnother()->execute(QLatin1String(change));
+        EXPECT_EQ(layout(*server.openAnother()), layout(*conn));
+    }
+}
+
 TEST_F(OdbcBackendTest, CatalogueListsTablesColumnsAndIndexes) {
     conn->execute(
         QStringLiteral("CREATE TABLE LabTest (TCode varchar(10) NOT NULL, Seq int NOT NULL, "
