@@ -1,6 +1,7 @@
 #include "ReportScreen.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -337,10 +338,31 @@ std::string ReportScreen::codeKey(const db::Recordset& rs, int row, int field) {
     return key;
 }
 
-int ReportScreen::placeOf(const std::vector<std::string>& keys, const std::string& key) {
+ReportScreen::DistinctKeys ReportScreen::distinctKeys(const std::vector<std::string>& keys) {
+    std::vector<int> order(keys.size());
+    for (size_t i = 0; i < keys.size(); ++i) order[i] = int(i);
+    std::sort(order.begin(), order.end(), [&keys](int a, int b) {
+        return std::string_view(keys[size_t(a)]) < std::string_view(keys[size_t(b)]);
+    });
+    DistinctKeys d;
+    d.placeOf.resize(keys.size());
+    for (const int i : order) {
+        if (d.sorted.empty() || d.sorted.back() != keys[size_t(i)])
+            d.sorted.push_back(keys[size_t(i)]);
+        d.placeOf[size_t(i)] = int(d.sorted.size()) - 1;
+    }
+    return d;
+}
+
+namespace {
+
+// The place of a key among keys sorted and distinct, -1 when absent.
+int placeOf(const std::vector<std::string>& keys, const std::string& key) {
     const auto at = std::lower_bound(keys.begin(), keys.end(), key);
     return at == keys.end() || *at != key ? -1 : int(at - keys.begin());
 }
+
+}  // namespace
 
 ReportScreen::PatientNames ReportScreen::patientNames(const std::vector<std::string>& codes) {
     PatientNames names;

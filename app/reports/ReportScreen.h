@@ -130,8 +130,13 @@ protected:
     // key of a cell (a plain code without a text made of it) or of a text.
     static std::string codeKey(const db::Recordset& rs, int row, int field);
     static std::string codeKey(const QString& code);
-    // The place of a key among keys sorted and distinct, -1 when absent.
-    static int placeOf(const std::vector<std::string>& keys, const std::string& key);
+    // The distinct keys of `keys`, sorted, and the place of each of `keys` among them:
+    // the keys are compared in the sort alone, none looked up again.
+    struct DistinctKeys {
+        std::vector<std::string> sorted;
+        std::vector<int> placeOf;  // in the order of `keys`
+    };
+    static DistinctKeys distinctKeys(const std::vector<std::string>& keys);
     // The names of the patients of these codes (keys sorted and distinct, as codeKey
     // gives them), as UTF-8 at the codes' places; `named` is false where the patient
     // table lacks the code or the patient has no name. Read by the table's key: a

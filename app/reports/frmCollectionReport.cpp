@@ -2,9 +2,7 @@
 
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/core/AppState.h"
@@ -65,29 +63,22 @@ void frmCollectionReport::CmdDept_Click() {
 // The first field of the rows, a patient's code, becomes the patient's name.
 void frmCollectionReport::putPatientNames(db::Recordset& rs) {
     const int rows = rs.recordCount();
-    std::vector<std::string> keys(static_cast<size_t>(rows));  // each row's code's key
-    std::vector<int> coded;                                    // the rows with a code
+    std::vector<int> coded;  // the rows with a code
+    std::vector<std::string> keys;
     coded.reserve(size_t(rows));
+    keys.reserve(size_t(rows));
     for (int r = 0; r < rows; ++r) {
         const db::Recordset::Peek code = rs.peek(r, 0);
         if (!code.isUtf8() && code.value().isNull()) continue;
-        keys[size_t(r)] = codeKey(rs, r, 0);
         coded.push_back(r);
+        keys.push_back(codeKey(rs, r, 0));
     }
-    // The rows in their codes' order: each distinct code once, and each row's place
-    // among them, without looking a code up again.
-    std::sort(coded.begin(), coded.end(), [&keys](int a, int b) {
-        return std::string_view(keys[size_t(a)]) < std::string_view(keys[size_t(b)]);
-    });
-    std::vector<std::string> codes;
-    std::vector<int> placeOfRow(size_t(rows), -1);
-    for (const int r : coded) {
-        if (codes.empty() || codes.back() != keys[size_t(r)]) codes.push_back(keys[size_t(r)]);
-        placeOfRow[size_t(r)] = int(codes.size()) - 1;
-    }
-    const PatientNames names = patientNames(codes);
+    const DistinctKeys codes = distinctKeys(keys);
+    const PatientNames names = patientNames(codes.sorted);
+    size_t next = 0;  // the next row with a code
     for (int r = 0; r < rows; ++r) {
-        const int at = placeOfRow[size_t(r)];
+        const bool hasCode = next < coded.size() && coded[next] == r;
+        const int at = hasCode ? codes.placeOf[next++] : -1;
         if (at >= 0 && names.named[size_t(at)])
             rs.setCellUtf8(r, 0, names.utf8[size_t(at)]);
         else

@@ -199,17 +199,19 @@ void frmtstrep::cmdok_Click() {
             {}));
     // The patients' names by their codes' key; a code the table lacks, or a patient
     // without a name, shows as the code.
-    std::vector<std::string> patientCodes;
-    for (const Booking& b : bookings_)
-        if (b.read && !b.pat.isNull()) patientCodes.push_back(codeKey(b.pat));
-    std::sort(patientCodes.begin(), patientCodes.end());
-    patientCodes.erase(std::unique(patientCodes.begin(), patientCodes.end()), patientCodes.end());
-    const PatientNames names = patientNames(patientCodes);
-    for (Booking& b : bookings_) {
-        if (!b.read || b.pat.isNull()) continue;
-        const int at = placeOf(patientCodes, codeKey(b.pat));
-        if (at >= 0 && names.named[size_t(at)])
-            b.pat = QString::fromStdString(names.utf8[size_t(at)]);
+    std::vector<Booking*> withPatient;
+    std::vector<std::string> patientKeys;
+    for (Booking& b : bookings_)
+        if (b.read && !b.pat.isNull()) {
+            withPatient.push_back(&b);
+            patientKeys.push_back(codeKey(b.pat));
+        }
+    const DistinctKeys patientCodes = distinctKeys(patientKeys);
+    const PatientNames names = patientNames(patientCodes.sorted);
+    for (size_t i = 0; i < withPatient.size(); ++i) {
+        const int at = patientCodes.placeOf[i];
+        if (names.named[size_t(at)])
+            withPatient[i]->pat = QString::fromStdString(names.utf8[size_t(at)]);
     }
     // A period's bookings name few consultants: each name is read once, and a code
     // its master lacks, or names without a name, shows as itself.
