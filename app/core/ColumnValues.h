@@ -7,8 +7,12 @@ namespace core {
 // upper-cased column name, in the order of adding.
 class ColumnValues : public base::Collection {
 public:
-    // A row names a few dozen columns: room for them is made once.
-    ColumnValues() { reserve(kRoom); }
+    // A row names a few dozen columns: room for them is made once. It is filled and
+    // written, and seldom looked up by a name: its names are indexed only then.
+    ColumnValues() {
+        reserve(kRoom);
+        indexWhenLookedUp();
+    }
 
 private:
     static constexpr int kRoom = 32;

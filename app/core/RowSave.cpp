@@ -44,7 +44,17 @@ struct TableSizes {
     QString connectionString;
     std::uint64_t generation = 0;
     QHash<QString, ColumnType> columns;  // by upper-cased name
+    // The columns of the last row sized, in their order, with their sizes: a save's
+    // rows of one table name the same columns under the same shared names, so a row
+    // that names them again takes them without a look by name.
+    std::vector<QString> lastNames;
+    std::vector<ColumnType> lastTypes;
 };
+
+// The same name; a name shared with the row before is told without reading it.
+bool sameName(const QString& a, const QString& b) {
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
 
 // Node-based, so that the last table used stays reachable by pointer.
 std::unordered_map<QString, TableSizes>& sizeCache() {
@@ -253,6 +263,8 @@ const TableSizes& sizesOf(db::Connection& c, const QString& table, const QString
     OpenRecordset(rs, makeProbe(), 3, 1, &c);
     TableSizes fresh;
     if (known) fresh = *known;
+    fresh.lastNames.clear();
+    fresh.lastTypes.clear();
     fresh.conn = &c;
     fresh.connectionString = c.connectionString();
     fresh.generation = c.schemaGeneration();
@@ -403,8 +415,21 @@ SizedEntries sizedEntries(db::Connection& c, const QString& table, ColumnValues&
     }
     // The sizes and types of a table change only with its layout: once read, each
     // column's are taken in one look.
-    if (const TableSizes* cached = cachedSizes(c, table)) {
+    if (TableSizes* cached = cachedSizes(c, table)) {
+        const size_t n = s.entries.size();
+        bool same = cached->lastNames.size() == n;
+        for (size_t i = 0; same && i < n; ++i)
+            same = sameName(s.entries[i]->colname, cached->lastNames[i]);
+        if (same) {
+            for (size_t i = 0; i < n; ++i) {
+                s.entries[i]->Maxlength = cached->lastTypes[i].size;
+                s.entries[i]->datatype = cached->lastTypes[i].type;
+            }
+            return s;
+        }
         bool complete = true;
+        std::vector<ColumnType> types;
+        types.reserve(n);
         for (const auto& e : s.entries) {
             const auto it = cached->columns.constFind(e->colname);
             if (it == cached->columns.constEnd()) {
@@ -413,8 +438,14 @@ SizedEntries sizedEntries(db::Connection& c, const QString& table, ColumnValues&
             }
             e->Maxlength = it->size;
             e->datatype = it->type;
+            types.push_back(*it);
         }
-        if (complete) return s;
+        if (complete) {
+            cached->lastNames.clear();
+            for (const auto& e : s.entries) cached->lastNames.push_back(e->colname);
+            cached->lastTypes = std::move(types);
+            return s;
+        }
     }
     QStringList upperNames;
     for (const auto& e : s.entries) upperNames << e->colname;
@@ -443,20 +474,28 @@ struct SaveShape {
         if (head.isEmpty() || columns.size() != entries.size() || mode != m || table != t)
             return false;
         for (size_t i = 0; i < entries.size(); ++i)
-            if (columns[i] != entries[i]->colname) return false;
+            if (!sameName(columns[i], entries[i]->colname)) return false;
         return true;
     }
 };
 
-// The text a save of one shape (table, mode and columns) starts with, made once by
-// `make` from the entries' names: a save of the same shape gets the text it had,
-// found by the shape's hash and its names compared, without a key text made.
+// The texts saves of each shape (table, mode and columns) start with, and the
+// shape of the last save, which the rows of one table that follow it mostly share.
+struct ShapeHeads {
+    std::unordered_map<size_t, SaveShape> byHash;  // node-based: `last` stays valid
+    const SaveShape* last = nullptr;
+};
+
+// The text a save of one shape starts with, made once by `make` from the entries'
+// names: a save of the shape of the one before gets its text at once; another
+// finds its own by the shape's hash and its names compared, without a key text made.
 template <class Make>
-const QString& shapeHead(QHash<size_t, SaveShape>& heads, const QString& table, const QString& mode,
+const QString& shapeHead(ShapeHeads& heads, const QString& table, const QString& mode,
                          SizedEntries& sized, Make&& make) {
+    if (heads.last && heads.last->is(table, mode, sized.entries)) return heads.last->head;
     size_t hash = qHash(mode, qHash(table));
     for (const auto& e : sized.entries) hash = qHash(e->colname, hash);
-    SaveShape& kept = heads[hash];
+    SaveShape& kept = heads.byHash[hash];
     if (!kept.is(table, mode, sized.entries)) {
         sized.needNames();
         kept.table = table;
@@ -465,6 +504,7 @@ const QString& shapeHead(QHash<size_t, SaveShape>& heads, const QString& table, 
         for (const auto& e : sized.entries) kept.columns.push_back(e->colname);
         kept.head = make(sized);
     }
+    heads.last = &kept;
     return kept.head;
 }
 
@@ -472,7 +512,7 @@ const QString& shapeHead(QHash<size_t, SaveShape>& heads, const QString& table, 
 // Its names are quoted as the database's kind quotes them (SqlColumnName), so the
 // kind is part of the shape.
 const QString& insertHead(const QString& table, SizedEntries& sized) {
-    static QHash<size_t, SaveShape> heads;
+    static ShapeHeads heads;
     const QString shape = IsMySql()                     ? QStringLiteral("I`")
                           : IsAccess() || IsSqlServer() ? QStringLiteral("I[")
                                                         : QStringLiteral("I");
@@ -529,7 +569,7 @@ bool SaveRecord(const QString& table, const QString& mode, ColumnValues& cols, c
             bound.reserve(entries.size() + 2);
             for (const auto& e : entries) bound.push_back(boundValue(*e));
             // The statement of each shape of save is made once.
-            static QHash<size_t, SaveShape> heads;
+            static ShapeHeads heads;
             QString sql = shapeHead(heads, table, mode, sized, [&](const SizedEntries& s) {
                 if (mode == QLatin1String("U")) {
                     QStringList sets;

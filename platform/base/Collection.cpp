@@ -12,11 +12,36 @@ QString Collection::foldKey(const QString& key) {
     return key.toCaseFolded();
 }
 
+int Collection::filterBit(const QString& folded) {
+    std::uint32_t h = std::uint32_t(folded.size());
+    for (const QChar c : folded) h = h * 31 + c.unicode();
+    return int((h ^ (h >> 8)) & 255);
+}
+
+bool Collection::mayHold(const QString& folded) const {
+    const int bit = filterBit(folded);
+    return (filter_[bit >> 6] >> (bit & 63)) & 1;
+}
+
 int Collection::find(const QString& folded) const {
-    if (indexed_) return index_.value(folded, -1);
+    if (!indexed_ && count() > kScanned) {
+        indexed_ = true;
+        reindex(0);
+    }
+    return indexed_ ? index_.value(folded, -1) : scanFor(folded);
+}
+
+int Collection::scanFor(const QString& folded) const {
     for (size_t i = 0; i < keys_.size(); ++i)
         if (keys_[i] == folded && !keys_[i].isEmpty()) return int(i);
     return -1;
+}
+
+bool Collection::holdsForAdd(const QString& folded) const {
+    // A lazy collection is not indexed for an add: its keys are gone through only
+    // where the filter cannot tell the key apart.
+    if (indexed_) return index_.contains(folded);
+    return mayHold(folded) && scanFor(folded) >= 0;
 }
 
 void Collection::add(const Value& item, const QString& key) {
@@ -28,25 +53,50 @@ void Collection::insertBefore(int index, const Value& item, const QString& key) 
     QString folded;
     if (!key.isEmpty()) {
         folded = foldKey(key);
-        if (find(folded) >= 0) throw Error::standard(err::KeyInUse);
+        if (holdsForAdd(folded)) throw Error::standard(err::KeyInUse);
     }
     insertFolded(index - 1, item, folded);
 }
 
 void Collection::addFolded(const Value& item, const QString& folded) {
-    if (!folded.isEmpty() && find(folded) >= 0) throw Error::standard(err::KeyInUse);
+    if (indexed_ && !folded.isEmpty()) {
+        // A collection looked up by key keeps its index: the key's place in it is
+        // looked for and taken in one look.
+        const qsizetype before = index_.size();
+        int& place = index_[folded];
+        if (index_.size() == before) throw Error::standard(err::KeyInUse);
+        place = count();
+        try {
+            items_.push_back(item);
+            keys_.push_back(folded);
+        } catch (...) {
+            index_.remove(folded);
+            if (items_.size() > keys_.size()) items_.pop_back();
+            throw;
+        }
+        const int bit = filterBit(folded);
+        filter_[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+        return;
+    }
+    if (!folded.isEmpty() && holdsForAdd(folded)) throw Error::standard(err::KeyInUse);
     insertFolded(count(), item, folded);
 }
 
 void Collection::insertFolded(int pos, const Value& item, const QString& folded) {
     items_.insert(items_.begin() + pos, item);
     keys_.insert(keys_.begin() + pos, folded);
+    if (!folded.isEmpty()) {
+        const int bit = filterBit(folded);
+        filter_[bit >> 6] |= std::uint64_t(1) << (bit & 63);
+    }
     if (!indexed_) {
-        if (count() > kScanned) {
+        if (!lazy_ && count() > kScanned) {
             indexed_ = true;
             reindex(0);
         }
-    } else if (pos == count() - 1) {
+        return;
+    }
+    if (pos == count() - 1) {
         if (!folded.isEmpty()) index_.insert(folded, pos);
     } else {
         reindex(pos);
@@ -78,9 +128,10 @@ void Collection::clear() {
     keys_.clear();
     index_.clear();
     indexed_ = false;
+    std::fill(std::begin(filter_), std::end(filter_), 0);
 }
 
-void Collection::reindex(int from) {
+void Collection::reindex(int from) const {
     for (int i = from; i < count(); ++i)
         if (!keys_[i].isEmpty()) index_.insert(keys_[i], i);
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <cstdint>
 #include <QString>
 #include <vector>
 
@@ -54,13 +55,25 @@ public:
     // and digits without a copy's cost where nothing changes).
     static QString foldKey(const QString& key);
 
+protected:
+    // For a collection one thread fills and writes, rarely looking a key up: its
+    // index is made when it is first looked up by a key, not as it grows.
+    void indexWhenLookedUp() { lazy_ = true; }
+
 private:
-    void reindex(int from);
+    void reindex(int from) const;
     // Inserts at the 0-based position under a folded key (empty: none) the caller
     // found free.
     void insertFolded(int pos, const Value& item, const QString& folded);
     // The 0-based position of a folded key, -1 when missing.
     int find(const QString& folded) const;
+    // The 0-based position of a folded key found by going through the keys.
+    int scanFor(const QString& folded) const;
+    // Whether a folded key about to be added is present already.
+    bool holdsForAdd(const QString& folded) const;
+    // Whether a folded key may be present: false tells it is not, without a look.
+    bool mayHold(const QString& folded) const;
+    static int filterBit(const QString& folded);
 
     // A row's columns are a few dozen keys: up to this many are looked up by going
     // through them, which costs less than making and keeping a hash of them.
@@ -68,8 +81,15 @@ private:
 
     std::vector<Value> items_;
     std::vector<QString> keys_;  // folded, blank for an item added without a key
-    QHash<QString, int> index_;  // folded key -> 0-based position, once indexed_
-    bool indexed_ = false;
+    // Folded key -> 0-based position once the collection outgrows kScanned; for a
+    // lazy one only when it is first looked up by a key (rows that are only filled
+    // and written never are, and adding to them costs no hash).
+    mutable QHash<QString, int> index_;
+    mutable bool indexed_ = false;
+    bool lazy_ = false;
+    // A bit for each key added (by a cheap hash of it): a key whose bit is clear is
+    // not present, so an add rarely goes through the keys to refuse a duplicate.
+    std::uint64_t filter_[4] = {0, 0, 0, 0};
 };
 
 using CollectionPtr = std::shared_ptr<Collection>;

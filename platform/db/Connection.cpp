@@ -605,6 +605,27 @@ QString Connection::salvageInto(const QString& path) {
     return backend_->salvageInto(path);
 }
 
+namespace {
+
+// Whether the text holds " into " in any letter case. Every read's text is looked
+// through, so the search stays a plain pass over its characters: the four letters
+// are plain ASCII, and a character matches one of them in either case exactly
+// when it does with its 0x20 bit set.
+bool holdsInto(const QString& sql) {
+    const QChar* const text = sql.constData();
+    const qsizetype n = sql.size();
+    const auto is = [](QChar c, char16_t lower) { return (c.unicode() | 0x20) == lower; };
+    for (qsizetype k = 0; k + 6 <= n; ++k) {
+        if (text[k] != QLatin1Char(' ') || !is(text[k + 1], u'i')) continue;
+        if (is(text[k + 2], u'n') && is(text[k + 3], u't') && is(text[k + 4], u'o') &&
+            text[k + 5] == QLatin1Char(' '))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 bool isSchemaStatement(const QString& sql) {
     int i = 0;
     const int n = sql.size();
@@ -614,7 +635,7 @@ bool isSchemaStatement(const QString& sql) {
     const QStringView word = QStringView(sql).mid(i, j - i);
     // SELECT ... INTO creates a table on the local file.
     if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
-        return sql.contains(QLatin1String(" into "), Qt::CaseInsensitive);
+        return holdsInto(sql);
     return word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 ||
            word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0 ||
            word.compare(QLatin1String("drop"), Qt::CaseInsensitive) == 0 ||

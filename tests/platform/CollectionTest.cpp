@@ -67,16 +67,38 @@ TEST(Collection, KeysFollowTheirItemsWhenPositionsShift) {
     EXPECT_FALSE(c.contains(QStringLiteral("b")));
 }
 
+// A collection whose index is made when it is first looked up by a key.
+struct LazyCollection : Collection {
+    LazyCollection() { indexWhenLookedUp(); }
+};
+
 // Small collections are looked up by going through their keys, large ones by a
-// hash: both find, refuse and shift keys alike, also across the change.
+// hash, made as they grow or when first looked up: all find, refuse and shift keys
+// alike, also across the change.
 TEST(Collection, KeysBehaveAlikeInSmallAndLargeCollections) {
-    for (int size : {3, 16, 17, 40}) {
-        SCOPED_TRACE(size);
-        Collection c;
+    for (const bool lazy : {false, true})
+    for (int size : {3, 16, 17, 40, 300}) {
+        SCOPED_TRACE(testing::Message() << size << (lazy ? " lazy" : ""));
+        std::unique_ptr<Collection> made =
+            lazy ? std::make_unique<LazyCollection>() : std::make_unique<Collection>();
+        Collection& c = *made;
         for (int i = 0; i < size; ++i) c.add(Value(i), QStringLiteral("Col%1").arg(i));
+        // Refused before any key was looked up, and with nothing left behind.
+        EXPECT_EQ(errorOf([&] { c.add(Value(0), QStringLiteral("COL%1").arg(size - 1)); }),
+                  base::err::KeyInUse);
+        EXPECT_EQ(c.count(), size);
         c.add(Value("straße"), QStringLiteral("STRASSE Ä"));
         EXPECT_EQ(c.indexOf(QStringLiteral("strasse ä")), size + 1);
         EXPECT_EQ(errorOf([&] { c.add(Value(0), QStringLiteral("COL0")); }), base::err::KeyInUse);
+        // A key given folded is refused alike, and the refusal leaves nothing behind.
+        const int count = c.count();
+        EXPECT_EQ(errorOf([&] { c.addFolded(Value(1), QStringLiteral("col1")); }),
+                  base::err::KeyInUse);
+        EXPECT_EQ(c.count(), count);
+        c.addFolded(Value("last"), QStringLiteral("last"));
+        EXPECT_EQ(c.indexOf(QStringLiteral("LAST")), count + 1);
+        EXPECT_EQ(c.item(QStringLiteral("col1")).toInteger(), 1);
+        c.remove(QStringLiteral("last"));
         EXPECT_EQ(c.keyAt(1), QStringLiteral("col0"));
         c.insertBefore(1, Value("first"), QStringLiteral("First"));
         EXPECT_EQ(c.indexOf(QStringLiteral("col0")), 2);
