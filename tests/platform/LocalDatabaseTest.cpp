@@ -9,6 +9,7 @@
 #include <functional>
 #include <tuple>
 
+#include "platform/db/Backend.h"
 #include "platform/db/Connection.h"
 #include "support/ReadOnlyPath.h"
 #include "support/TempProgramFolder.h"
@@ -554,6 +555,31 @@ TEST_F(LocalDatabase, BacksUpCompactsAndChecks) {
     EXPECT_EQ(conn->integrityCheck(), "ok");
     EXPECT_TRUE(conn->tableExists("LABM"));
     EXPECT_FALSE(conn->tableExists("nothing"));
+}
+
+// A statement that makes or changes a table moves the connection's layout on;
+// a read does not, unless it makes a table (SELECT ... INTO), which is told by the
+// word " into " in any letter case.
+TEST(SchemaStatements, AreToldByTheirFirstWordAndASelectByItsInto) {
+    const std::pair<const char*, bool> cases[] = {
+        {"create table t (a int)", true},
+        {"  Drop table t", true},
+        {"ALTER table t add b int", true},
+        {"rename table t to u", true},
+        {"select labno, pname into labcopy from labm", true},
+        {"SELECT a INTO t FROM x", true},
+        {"select a iNtO t from x", true},
+        {"select a from x where b = ' into '", true},
+        {"select a from x", false},
+        {"select a from intox where b = 'into'", false},
+        {"select a\tinto t from x", false},
+        {"select a from x into", false},
+        {"select a from x where b = ' \u0130nto '", false},
+        {"insert into t values (1)", false},
+        {"", false},
+    };
+    for (const auto& [sql, schema] : cases)
+        EXPECT_EQ(db::isSchemaStatement(QString::fromUtf8(sql)), schema) << sql;
 }
 
 TEST(LocalDatabaseFile, RefusesAFileThatIsNoDatabase) {
