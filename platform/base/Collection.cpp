@@ -18,11 +18,6 @@ int Collection::filterBit(const QString& folded) {
     return int((h ^ (h >> 8)) & 255);
 }
 
-bool Collection::mayHold(const QString& folded) const {
-    const int bit = filterBit(folded);
-    return (filter_[bit >> 6] >> (bit & 63)) & 1;
-}
-
 int Collection::find(const QString& folded) const {
     if (!indexed_ && count() > kScanned) {
         indexed_ = true;
@@ -37,11 +32,17 @@ int Collection::scanFor(const QString& folded) const {
     return -1;
 }
 
-bool Collection::holdsForAdd(const QString& folded) const {
-    // A lazy collection is not indexed for an add: its keys are gone through only
-    // where the filter cannot tell the key apart.
+bool Collection::holdsForAdd(const QString& folded) {
     if (indexed_) return index_.contains(folded);
-    return mayHold(folded) && scanFor(folded) >= 0;
+    // A collection not indexed goes through its keys only where the filter cannot
+    // tell the key apart. Its bit is set either way: the key is added next, or is
+    // present already.
+    const int bit = filterBit(folded);
+    std::uint64_t& word = filter_[bit >> 6];
+    const std::uint64_t mask = std::uint64_t(1) << (bit & 63);
+    const bool maybe = (word & mask) != 0;
+    word |= mask;
+    return maybe && scanFor(folded) >= 0;
 }
 
 void Collection::add(const Value& item, const QString& key) {
@@ -74,8 +75,6 @@ void Collection::addFolded(const Value& item, const QString& folded) {
             if (items_.size() > keys_.size()) items_.pop_back();
             throw;
         }
-        const int bit = filterBit(folded);
-        filter_[bit >> 6] |= std::uint64_t(1) << (bit & 63);
         return;
     }
     if (!folded.isEmpty() && holdsForAdd(folded)) throw Error::standard(err::KeyInUse);
@@ -85,10 +84,6 @@ void Collection::addFolded(const Value& item, const QString& folded) {
 void Collection::insertFolded(int pos, const Value& item, const QString& folded) {
     items_.insert(items_.begin() + pos, item);
     keys_.insert(keys_.begin() + pos, folded);
-    if (!folded.isEmpty()) {
-        const int bit = filterBit(folded);
-        filter_[bit >> 6] |= std::uint64_t(1) << (bit & 63);
-    }
     if (!indexed_) {
         if (!lazy_ && count() > kScanned) {
             indexed_ = true;

@@ -63,16 +63,15 @@ protected:
 private:
     void reindex(int from) const;
     // Inserts at the 0-based position under a folded key (empty: none) the caller
-    // found free.
+    // found free through holdsForAdd.
     void insertFolded(int pos, const Value& item, const QString& folded);
     // The 0-based position of a folded key, -1 when missing.
     int find(const QString& folded) const;
     // The 0-based position of a folded key found by going through the keys.
     int scanFor(const QString& folded) const;
-    // Whether a folded key about to be added is present already.
-    bool holdsForAdd(const QString& folded) const;
-    // Whether a folded key may be present: false tells it is not, without a look.
-    bool mayHold(const QString& folded) const;
+    // Whether a folded key about to be added is present already (the key is
+    // marked in the filter as added).
+    bool holdsForAdd(const QString& folded);
     static int filterBit(const QString& folded);
 
     // A row's columns are a few dozen keys: up to this many are looked up by going
