@@ -24,7 +24,23 @@
 // to the statement before them, and the time after the save's last statement is
 // shown apart as "the commit and the rest".
 //
-// Where it stands (the bench and a MariaDB server of its own on four cores of
+// Where it stands (a quiet machine, the bench and a MariaDB server of its own on
+// cores of their own, one process a run and size, medians of 9 interleaved
+// repetitions): local file, 10,000 / 300,000 / 1,000,000, three runs: 1.82 / 1.86
+// / 1.77, 1.71 / 1.77 / 1.80, 1.90 / 1.55 / 1.77; with department numbers 1.93 /
+// 1.82 / 1.78, 1.70 / 1.88 / 1.86, 1.97 / 1.68 / 1.74; the save at 1,000,000 over
+// 10,000 (medians of the runs) 1.16 and 1.07, where the bare inserts grow 1.17.
+// MariaDB, 300,000, five runs: 1.35, 1.26, 1.38, 1.54, 1.34; with department
+// numbers 1.34, 1.46, 1.71, 1.69, 1.51. On the local file a row to write is no
+// longer indexed by its names as it is filled, each table's last row shape keeps
+// its column sizes and statement head, and a read's text is looked through for
+// " into " in one plain pass: 3.34 million instructions a save fell to 3.13
+// million, the save's processor time from about 2.0 ms to 1.6 ms, and taking
+// turns with the build before, the ratios at 300,000 from 1.99, 2.00, 2.15, 2.01,
+// 2.09, 2.71, 2.06 to 1.61, 1.78, 1.78, 1.82, 1.72, 1.84, 1.97 (with department
+// numbers from 1.98, 2.47, 1.97, 1.83, 2.06, 2.23, 2.17 to 1.88, 1.86, 1.79, 1.77,
+// 1.74, 1.76, 1.67).
+// Before that (the bench and a MariaDB server of its own on four cores of
 // their own, the other developers' benches and builds on the others, the machine
 // busy: the save 5.6-10 ms, the bare inserts 3.3-5.6 ms; one process a run,
 // medians of 9 interleaved repetitions): MariaDB, 300,000, this build and the one
