@@ -1,7 +1,7 @@
 #pragma once
 #include <QHash>
-#include <cstdint>
 #include <QString>
+#include <cstdint>
 #include <vector>
 
 #include "Error.h"
