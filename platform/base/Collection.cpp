@@ -60,23 +60,6 @@ void Collection::insertBefore(int index, const Value& item, const QString& key) 
 }
 
 void Collection::addFolded(const Value& item, const QString& folded) {
-    if (indexed_ && !folded.isEmpty()) {
-        // A collection looked up by key keeps its index: the key's place in it is
-        // looked for and taken in one look.
-        const qsizetype before = index_.size();
-        int& place = index_[folded];
-        if (index_.size() == before) throw Error::standard(err::KeyInUse);
-        place = count();
-        try {
-            items_.push_back(item);
-            keys_.push_back(folded);
-        } catch (...) {
-            index_.remove(folded);
-            if (items_.size() > keys_.size()) items_.pop_back();
-            throw;
-        }
-        return;
-    }
     if (!folded.isEmpty() && holdsForAdd(folded)) throw Error::standard(err::KeyInUse);
     insertFolded(count(), item, folded);
 }
