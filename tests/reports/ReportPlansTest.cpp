@@ -44,15 +44,15 @@ protected:
         return testsupport::StatementsSentBy(*lab.conn, work);
     }
     // Every statement of the sent ones that reads the bookings, their tests, the
-    // vouchers, the payments or the cut rows goes through an index; the number of
-    // such statements.
+    // vouchers, the payments, the cut rows or the patients goes through an index;
+    // the number of such statements.
     int expectIndexed(const std::vector<Sent>& sent) {
         int read = 0;
         for (const Sent& s : sent) {
             if (!testsupport::HasPlan(s.sql)) continue;
             bool reads = false;
             for (const char* t : {"labm", "labtest", "accounts", "payment", "conscut", "testcut",
-                                  "refbycut", "perfbycut"})
+                                  "refbycut", "perfbycut", "patient"})
                 reads = reads || s.sql.contains(QLatin1String(t), Qt::CaseInsensitive);
             if (!reads) continue;
             ++read;
