@@ -300,7 +300,11 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
 [[noreturn]] void raiseWriteFailure(const base::Error& e, const QString& probe,
                                     const QString& statement) {
     const base::Error failure = e;
-    ReportQueryError(statement, failure.description(), &failure);
+    // A conflict with another workstation's save is no fault of the statement: the
+    // save runs again (SaveAgainOnConflict), which logs it should every try meet one.
+    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    if (!dbError || dbError->kind() != db::ErrorKind::Conflict)
+        ReportQueryError(statement, failure.description(), &failure);
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
                  QStringLiteral(" ::updtquery ") + statement,
              false, 1, &failure);
