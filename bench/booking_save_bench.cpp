@@ -157,15 +157,8 @@ History& history(int size, bool server) {
     for (int i = 1; i <= kTests; ++i)
         c.execute(QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
                   {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
-    // The counters hand out numbers past those of the history.
-    const char* counters[][2] = {{"PAT", "Q0000000"}, {"LAB", "LC-0000000"}, {"RCP", "S-00000000"}};
-    for (const auto& k : counters)
-        c.execute(QStringLiteral("insert into ccounter (code, cvalue) values (?, ?)"),
-                  {QLatin1String(k[0]), QLatin1String(k[1])});
-    const char* settings[][2] = {{"UseCounter", "Y"}, {"DptCounter", "N"}, {"lbdno", "N"}};
-    for (const auto& s : settings)
-        c.execute(QStringLiteral("insert into systun (code, value) values (?, ?)"),
-                  {QLatin1String(s[0]), QLatin1String(s[1])});
+    benchsupport::DrawFromCounters(c);
+    c.execute(QStringLiteral("insert into systun (code, value) values ('lbdno', 'N')"));
     core::LoadSettings();
     return h;
 }
