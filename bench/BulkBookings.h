@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "app/booking/BookingRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/RowSave.h"
@@ -247,6 +248,29 @@ inline void DrawFromCounters(db::Connection& c) {
     for (const auto& s : settings)
         c.execute(QStringLiteral("insert into systun (code, value) values (?, ?)"),
                   {QLatin1String(s[0]), QLatin1String(s[1])});
+}
+
+// A new cash booking of the tests T1 ... T`tests` at 100 each, for a new patient
+// of that name, as the booking screen holds it after Add, for the save to draw
+// its numbers.
+inline booking::BookingEntry NewCounterBooking(const QString& patient, int tests) {
+    booking::BookingEntry e;
+    e.frmstatus = QStringLiteral("A");
+    e.Text3 = patient;
+    e.SEXCOMBO = QStringLiteral("MALE");
+    e.txtage = QStringLiteral("40");
+    e.zvDate1 = base::DateTime::today();
+    e.zvhours = QStringLiteral("9");
+    e.zvminutes = QStringLiteral("0");
+    for (int i = 1; i <= tests; ++i) {
+        booking::BookingGridRow r;
+        r.testId = QStringLiteral("T%1").arg(i);
+        r.rate = QStringLiteral("100");
+        r.dept = QStringLiteral("D");
+        e.fg1.push_back(r);
+    }
+    e.Testamt = e.amttot = e.tamtPAID = QString::number(100 * tests);
+    return e;
 }
 
 // The lengths of the texts of every field of the rows the set has left, read to

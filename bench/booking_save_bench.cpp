@@ -170,26 +170,6 @@ void departmentNumbers(db::Connection& c, bool on) {
     core::LoadSettings();
 }
 
-booking::BookingEntry entry(int n) {
-    booking::BookingEntry e;
-    e.frmstatus = QStringLiteral("A");
-    e.Text3 = QStringLiteral("New patient %1").arg(n);
-    e.SEXCOMBO = QStringLiteral("MALE");
-    e.txtage = QStringLiteral("40");
-    e.zvDate1 = base::DateTime::today();
-    e.zvhours = QStringLiteral("9");
-    e.zvminutes = QStringLiteral("0");
-    for (int i = 1; i <= kTests; ++i) {
-        booking::BookingGridRow r;
-        r.testId = QStringLiteral("T%1").arg(i);
-        r.rate = QStringLiteral("100");
-        r.dept = QStringLiteral("D");
-        e.fg1.push_back(r);
-    }
-    e.Testamt = e.amttot = e.tamtPAID = QStringLiteral("1000");
-    return e;
-}
-
 class QuietHost : public booking::BookingSaveHost {
 public:
     void showErrorDetails(const QString& description) override {
@@ -312,7 +292,8 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
             h.db->conn->execute(QStringLiteral("set profiling_history_size = 100"));
             h.db->conn->execute(QStringLiteral("set profiling = 1"));
         }
-        booking::BookingEntry e = entry(++n);
+        booking::BookingEntry e =
+            benchsupport::NewCounterBooking(QStringLiteral("New patient %1").arg(++n), kTests);
         booking::SaveBtn(e, host);
         // What the save did after its last statement seen, its commit among it.
         if (trace && !last.isEmpty()) {

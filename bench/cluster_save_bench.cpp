@@ -46,26 +46,6 @@ QStringList clusterSockets() {
     return qEnvironmentVariable("CORV_CLUSTER_SOCKETS").split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-booking::BookingEntry entry(int desk, int n) {
-    booking::BookingEntry e;
-    e.frmstatus = QStringLiteral("A");
-    e.Text3 = QStringLiteral("Desk %1 patient %2").arg(desk).arg(n);
-    e.SEXCOMBO = QStringLiteral("MALE");
-    e.txtage = QStringLiteral("40");
-    e.zvDate1 = base::DateTime::today();
-    e.zvhours = QStringLiteral("9");
-    e.zvminutes = QStringLiteral("0");
-    for (int i = 1; i <= kTests; ++i) {
-        booking::BookingGridRow r;
-        r.testId = QStringLiteral("T%1").arg(i);
-        r.rate = QStringLiteral("100");
-        r.dept = QStringLiteral("D");
-        e.fg1.push_back(r);
-    }
-    e.Testamt = e.amttot = e.tamtPAID = QString::number(100 * kTests);
-    return e;
-}
-
 // A refusal is what the round counts, not a failure of the bench: on a cluster a
 // save may lose its conflicts every time it is run again.
 class CountingHost : public booking::BookingSaveHost {
@@ -104,7 +84,8 @@ int runDesk() {
         int refused = 0;
         tries = 0;
         for (int i = 0; i < saves; ++i) {
-            booking::BookingEntry e = entry(desk, ++n);
+            booking::BookingEntry e = benchsupport::NewCounterBooking(
+                QStringLiteral("Desk %1 patient %2").arg(desk).arg(++n), kTests);
             booking::SaveBtn(e, host);
             if (!e.entrySaved) ++refused;
         }
