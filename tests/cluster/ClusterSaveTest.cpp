@@ -97,7 +97,10 @@ protected:
     }
     void TearDown() override {
         for (auto& p : desks)
-            if (p->state() != QProcess::NotRunning) p->kill();
+            if (p->state() != QProcess::NotRunning) {
+                p->kill();
+                p->waitForFinished(10000);
+            }
         BookingTest::TearDown();
     }
 
@@ -156,6 +159,25 @@ protected:
             }
         }
         return out;
+    }
+    // What each desk has done so far: its saves and the last thing it showed.
+    std::string progress() const {
+        QStringList out;
+        for (int desk = 1; desk <= kDesks; ++desk) {
+            const std::vector<Told> saves = told(desk);
+            int saved = 0;
+            QString last;
+            for (const Told& t : saves) {
+                saved += t.saved;
+                if (!t.shown.isEmpty()) last = t.shown.last().left(200);
+            }
+            out << QStringLiteral("desk %1: %2 of %3 saved%4")
+                       .arg(desk)
+                       .arg(saved)
+                       .arg(saves.size())
+                       .arg(last.isEmpty() ? QString() : QStringLiteral(", last shown: ") + last);
+        }
+        return out.join('\n').toStdString();
     }
     // Waits until each of the desks has saved `count` bookings that it began after
     // `since`; false after `seconds`.
@@ -388,17 +410,20 @@ TEST_P(ClusterSaves, ANodeKilledWhileTheySaveJoinsAgainAndTheNodesAgree) {
     QList<int> onKilled, others;
     for (int desk = 1; desk <= kDesks; ++desk) (nodeOf(desk) == killed ? onKilled : others) << desk;
     startDesks(0);
-    ASSERT_TRUE(waitForSaves(onKilled + others, 3, 0, 120)) << "the workstations do not save";
+    ASSERT_TRUE(waitForSaves(onKilled + others, 3, 0, 120)) << "the workstations do not save\n"
+                                                            << progress();
 
     cluster.kill(killed);
     const qint64 killedAt = now();
     EXPECT_TRUE(waitForSaves(others, 3, killedAt, 90))
-        << "the workstations of the other nodes stopped saving";
+        << "the workstations of the other nodes stopped saving\n"
+        << progress();
     QString why;
     ASSERT_TRUE(cluster.start(killed, &why)) << why.toStdString();
     const qint64 joinedAt = now();
     EXPECT_TRUE(waitForSaves(onKilled, 3, joinedAt, 90))
-        << "the workstations of the node killed do not save again";
+        << "the workstations of the node killed do not save again\n"
+        << progress();
     QFile stop(stopFile());
     ASSERT_TRUE(stop.open(QIODevice::WriteOnly));
     stop.close();

@@ -66,21 +66,36 @@ void MariaDbCluster::kill(int node) {
 }
 
 bool MariaDbCluster::start(int node, QString* why) {
-    QProcess script;
-    script.start(QStringLiteral("bash"), {dir_ + QStringLiteral("/node%1/start").arg(node)});
-    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
-        if (why)
-            *why = QStringLiteral("the start of node %1 failed: ").arg(node) +
-                   QString::fromLocal8Bit(script.readAllStandardError());
-        return false;
-    }
+    const QString folder = dir_ + QStringLiteral("/node%1/").arg(node);
+    QFile log(folder + QStringLiteral("error.log"));
     QElapsedTimer t;
     t.start();
     QString state;
+    // The node's ports lie where the system also hands out ports to programs that
+    // connect out: while the node was away one may have taken its port for a moment,
+    // and the node ends at once, unable to listen. It is started again then.
     while (t.elapsed() < 180000) {
-        state = status(node, QStringLiteral("wsrep_local_state_comment"));
-        if (state == QLatin1String("Synced")) return true;
-        QThread::msleep(100);
+        const qint64 logged = log.size();
+        QProcess script;
+        script.start(QStringLiteral("bash"), {folder + QStringLiteral("start")});
+        if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+            if (why)
+                *why = QStringLiteral("the start of node %1 failed: ").arg(node) +
+                       QString::fromLocal8Bit(script.readAllStandardError());
+            return false;
+        }
+        bool ended = false;
+        while (!ended && t.elapsed() < 180000) {
+            state = status(node, QStringLiteral("wsrep_local_state_comment"));
+            if (state == QLatin1String("Synced")) return true;
+            QThread::msleep(100);
+            if (log.open(QIODevice::ReadOnly)) {
+                log.seek(logged);
+                ended = log.readAll().contains("[ERROR] Aborting");
+                log.close();
+            }
+        }
+        QThread::msleep(1000);
     }
     if (why) *why = QStringLiteral("node %1 did not join the others (%2)").arg(node).arg(state);
     return false;
