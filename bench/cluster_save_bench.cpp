@@ -56,7 +56,7 @@ public:
 };
 
 // One workstation: saves as many bookings as each line of its input asks, and
-// answers each line with "saves tries refused".
+// answers each line with "saves run-again refused".
 int runDesk() {
     benchsupport::QuietPrompter prompter;
     auto conn = std::make_shared<db::Connection>();
@@ -81,15 +81,16 @@ int runDesk() {
     int n = 0;
     for (QString line = in.readLine(); !line.isNull() && line.toInt() > 0; line = in.readLine()) {
         const int saves = line.toInt();
-        int refused = 0;
-        tries = 0;
+        int again = 0, refused = 0;
         for (int i = 0; i < saves; ++i) {
             booking::BookingEntry e = benchsupport::NewCounterBooking(
                 QStringLiteral("Desk %1 patient %2").arg(desk).arg(++n), kTests);
+            tries = 0;
             booking::SaveBtn(e, host);
+            if (tries > 1) ++again;
             if (!e.entrySaved) ++refused;
         }
-        std::printf("%d %d %d\n", saves, tries, refused);
+        std::printf("%d %d %d\n", saves, again, refused);
         std::fflush(stdout);
     }
     return 0;
@@ -183,7 +184,7 @@ void round(benchmark::State& state, bool cluster, int size) {
         state.SkipWithError(qPrintable(p.missing));
         return;
     }
-    long saves = 0, tries = 0, refused = 0;
+    long saves = 0, again = 0, refused = 0;
     const QByteArray ask = QByteArray::number(savesEachRound()) + '\n';
     const long conflictsBefore = serverConflicts(cluster);
     for (auto _ : state) {
@@ -201,14 +202,14 @@ void round(benchmark::State& state, bool cluster, int size) {
                 }
             const QList<QByteArray> told = desk->readLine().trimmed().split(' ');
             saves += told.value(0).toLong();
-            tries += told.value(1).toLong();
+            again += told.value(1).toLong();
             refused += told.value(2).toLong();
         }
     }
     if (saves == 0) return;
     state.counters["conflicts_pct"] =
         100.0 * double(serverConflicts(cluster) - conflictsBefore) / double(saves);
-    state.counters["run_again_pct"] = 100.0 * double(tries - saves) / double(saves);
+    state.counters["run_again_pct"] = 100.0 * double(again) / double(saves);
     state.counters["refused_pct"] = 100.0 * double(refused) / double(saves);
 }
 
