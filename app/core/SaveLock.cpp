@@ -11,7 +11,6 @@ namespace core {
 namespace {
 
 const QString kTable = QStringLiteral("Corvantis_savelock");
-constexpr int kLockWaitTimeout = 1205;  // the server's "Lock wait timeout exceeded"
 
 // The databases whose lock row is known to be there in this run.
 QSet<QString>& ensured() {
