@@ -5,7 +5,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,6 +14,7 @@
 #include "app/core/Lookups.h"
 #include "app/core/ReportValues.h"
 #include "app/labreport/ReceiptPage.h"
+#include "app/printing/frmprntset.h"
 #include "app/receipts/ReceiptText.h"
 #include "platform/base/Error.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -150,14 +150,7 @@ std::unique_ptr<report::Report> BuildEstimate(const QString& patientName) {
 }
 
 QString EstimatePrinter() {
-    db::Recordset rs =
-        core::SharedConnection().query(QStringLiteral("select printer2 from printset"));
-    if (rs.eof()) return {};
-    const QString wanted = core::ToStr(rs.value(0));
-    if (wanted.trimmed().isEmpty()) return {};
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        if (n == wanted) return n;
-    return {};
+    return printing::ConfiguredPrinter(printing::PrinterRole::Report);
 }
 
 winrct2::winrct2(std::unique_ptr<report::Report> estimate, QWidget* parent)

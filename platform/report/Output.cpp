@@ -9,6 +9,7 @@
 
 #include "Layout.h"
 #include "Report.h"
+#include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
@@ -80,6 +81,10 @@ OutputResult printReport(Report& report, const PrintOptions& options) {
         return OutputResult::failure(
             QStringLiteral("The printer \"%1\" is not installed").arg(name));
     }
+    // The pages go as a PDF document, which a raw text queue would hand to its
+    // printer as text.
+    if (const QString refused = rawprint::pageJobRefusal(name, false); !refused.isEmpty())
+        return OutputResult::failure(refused);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     if (!printer.isValid())
