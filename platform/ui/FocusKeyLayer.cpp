@@ -1,5 +1,6 @@
 #include "FocusKeyLayer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -9,6 +10,21 @@
 #include "KeyCodes.h"
 
 namespace ui {
+
+namespace {
+
+// A control inside a list's cell: an editor the list opened over it, which ends
+// its edit with Esc.
+bool editsAListCell(const QWidget* w) {
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow();
+         p = p->parentWidget())
+        if (auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget());
+            view && view->viewport() == p)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 FocusKeyLayer::FocusKeyLayer(QWidget* screen) : QObject(screen), screen_(screen) {
     setObjectName(QStringLiteral("FocusKeyLayer"));
@@ -70,6 +86,11 @@ bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
         if (!self) return true;
         // A key that moved the focus (Enter as Tab) belongs to that move.
         if (code == 0 || !alive || QApplication::focusWidget() != target) return true;
+    }
+    if (escape_ && code == vbKey::Escape && shift == 0 && !editsAListCell(target)) {
+        const std::function<void()> escape = escape_;
+        guarded(screen_.data(), [&] { escape(); });
+        return true;
     }
     if (enterAsTab_ && code == vbKey::Return && shift == 0 && takesEnterAsTab(target)) {
         focusNextField(target);

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -324,6 +325,55 @@ TEST(FocusKeyLayer, EscClosingItsWindowRunsNoCheckOfTheFieldWithTheFocus) {
         EXPECT_EQ(checks, 0);
         EXPECT_EQ(shown, 0);
         EXPECT_FALSE(QApplication::activeModalWidget());
+    }
+}
+
+// Esc does what the screen gives it to do (its Exit) unless the screen's key
+// handler takes the key, or an editor open in a list's cell has the keyboard: that
+// Esc ends the edit and no more.
+TEST(FocusKeyLayer, EscDoesTheScreensExitUnlessTheKeyHandlerOrACellEditorTakesIt) {
+    Form f;
+    auto* list = new QTableWidget(2, 2, &f.w);
+    list->setItem(0, 0, new QTableWidgetItem(QStringLiteral("A")));
+    f.w.layout()->addWidget(list);
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    int exits = 0;
+    bool handlerTakes = false;
+    keys->setEscape([&] { ++exits; });
+    keys->setKeyDown([&](int& key, int) {
+        if (handlerTakes && key == ui::vbKey::Escape) key = 0;
+    });
+    const struct {
+        const char* where;
+        bool inList;
+        bool handlerTakes;
+        bool editing;
+        int exits;
+    } cases[] = {
+        {"a text box", false, false, false, 1},
+        {"a text box whose screen takes Esc itself", false, true, false, 0},
+        {"a list", true, false, false, 1},
+        {"an editor in a list's cell", true, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        exits = 0;
+        handlerTakes = c.handlerTakes;
+        QWidget* at = c.inList ? static_cast<QWidget*>(list) : f.text1;
+        f.focus(at);
+        if (c.editing) {
+            list->setCurrentCell(0, 0);
+            list->editItem(list->item(0, 0));
+            QApplication::processEvents();
+            at = QApplication::focusWidget();
+            ASSERT_TRUE(at && list->isAncestorOf(at) && at != list->viewport());
+        }
+        QTest::keyClick(at, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(exits, c.exits);
+        if (c.editing) {
+            EXPECT_EQ(QApplication::focusWidget(), list) << "the edit ended";
+        }
     }
 }
 
