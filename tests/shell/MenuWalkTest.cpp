@@ -53,7 +53,6 @@ const char* kEveryonesData = shell::kChangesEveryonesData;
 // refused at their question: the walk opens screens, it runs no repairs.
 const std::map<std::string, std::vector<Asked>>& promptsOf() {
     static const std::map<std::string, std::vector<Asked>> prompts = {
-        {"mnumaster", {{"Please Enter Some Values in Department Master"}}},
         {"mnuCalc",
          {{"The calculator program \"no-such-calculator\" was not found. Check the setting "
            "sycalcprog (General Tunning)."}}},
@@ -123,10 +122,10 @@ bool gone(const QPointer<QWidget>& w) {
     return !w || w->isHidden();
 }
 
-// Events until the window is gone, for at most a while.
-bool waitGone(const QPointer<QWidget>& w) {
-    for (int i = 0; i < 50 && !gone(w); ++i) QTest::qWait(10);
-    return gone(w);
+// Events until the window, or the screen it shows, is gone: for a short while.
+bool waitGone(const QPointer<QWidget>& window, const QPointer<QWidget>& screen) {
+    for (int i = 0; i < 30 && !gone(window) && !gone(screen); ++i) QTest::qWait(10);
+    return gone(window) || gone(screen);
 }
 
 class MenuWalk : public testsupport::MasterInFrame,
@@ -137,6 +136,8 @@ protected:
         if (HasFatalFailure()) return;
         core::EnsureSettings(shell::WelcomeSettingDefinitions());
         core::SaveSetting(QStringLiteral("sycalcprog"), QStringLiteral("no-such-calculator"));
+        // A department for the screens that choose one first.
+        conn->execute(QStringLiteral("insert into dept (code, Name) values ('D1', 'Haematology')"));
         core::LoadSettings();
         // The main window maximised on the monitor.
         frame->setGeometry(kBorder, kTitleBar, kMonitor.width() - 2 * kBorder,
@@ -215,17 +216,23 @@ protected:
         giveKeyboard(window);
         expectSeenWhole(window);
         QPointer<QWidget> w(window);
+        QPointer<QWidget> screen(screenOf(window));
         QTest::keyClick(keyTarget(window), Qt::Key_Escape);
-        if (waitGone(w)) return;
-        if (QAbstractButton* exit = exitButtonOf(screenOf(window))) {
-            const QKeySequence key = QKeySequence::mnemonic(exit->text());
-            QTest::keyClick(keyTarget(window), Qt::Key(key[0].key()), Qt::AltModifier);
-            if (waitGone(w)) return;
+        bool closed = waitGone(w, screen);
+        if (!closed)
+            if (QAbstractButton* exit = exitButtonOf(screen)) {
+                const QKeySequence key = QKeySequence::mnemonic(exit->text());
+                QTest::keyClick(keyTarget(window), Qt::Key(key[0].key()), Qt::AltModifier);
+                closed = waitGone(w, screen);
+            }
+        if (!closed) {
+            ADD_FAILURE() << "closes neither by Esc nor by an Exit button's access key";
+            if (auto* d = qobject_cast<QDialog*>(w.data())) d->reject();
+            if (w) w->close();
         }
-        ADD_FAILURE() << "closes neither by Esc nor by an Exit button's access key";
-        if (auto* d = qobject_cast<QDialog*>(w.data())) d->reject();
-        if (w) w->close();
-        waitGone(w);
+        // A screen that closed takes its child window with it.
+        for (int i = 0; i < 200 && !gone(w); ++i) QTest::qWait(10);
+        EXPECT_TRUE(gone(w)) << "the window stays after its screen closed";
     }
 
     // The windows the walk has not met yet: child windows of the frame and windows
