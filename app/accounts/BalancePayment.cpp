@@ -133,13 +133,15 @@ bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,
         ui::msgBox(QStringLiteral("The amount must be more than 0."));
         return false;
     }
-    if (amount > toPaise(balance) &&
-        ui::msgBox(QStringLiteral("The amount is more than the balance of ") +
-                       core::FormatAmount(base::Value(toPaise(balance))) +
-                       QStringLiteral(". Do you want to go on?"),
-                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
-        return false;
-    return true;
+    return AmountOverBalanceAccepted(amount, balance);
+}
+
+bool AmountOverBalanceAccepted(double amount, double balance) {
+    if (toPaise(amount) <= toPaise(balance)) return true;
+    return ui::msgBox(QStringLiteral("The amount is more than the balance of ") +
+                          core::FormatAmount(base::Value(toPaise(balance))) +
+                          QStringLiteral(". Do you want to go on?"),
+                      ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
 }
 
 double BalanceDue(const QString& labNo, db::Connection* connArg) {

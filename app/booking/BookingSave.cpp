@@ -13,6 +13,7 @@
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveLock.h"
@@ -22,6 +23,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -86,7 +88,8 @@ private:
     QString payType_;
     QStringList bookedCodes_;
     Notices notices_;
-    Notice stop_;  // why a try stopped, shown once its transaction is over
+    Notice stop_;                         // why a try stopped, shown once its transaction is over
+    std::optional<double> laterPaidNow_;  // the later payments a stopped try found
     bool created_ = false;
     QString lostCommitNote_;  // the commit's answer was lost and the booking is stored
     // How this save reads its booking's rows (bookingRows): in one statement, or
@@ -154,6 +157,7 @@ bool SaveRun::checkEntry() {
 
 Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     patientCodeFree_ = false;
+    laterPaidNow_.reset();
     const bool counters = settingIs(QStringLiteral("UseCounter"));
     const bool typedReceipt = adding_ && !e_.trectno.trimmed().isEmpty();
     const bool drawReceipt =
@@ -201,6 +205,15 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
             checks.add(QStringLiteral("rectno"), "t",
                        QStringLiteral(" from payment where rectno = ?"), {e_.trectno});
     }
+    // The payments taken after the booking, counted in the balance the screen
+    // showed: another desk may have taken one since.
+    const int laterPaid =
+        !adding_ && e_.laterPayments
+            ? checks.add(QStringLiteral("amt"), "n",
+                         QStringLiteral(" from accounts where refno = ? and tc = 'PP' and "
+                                        "drcr = 'C'"),
+                         {e_.txtlabno})
+            : -1;
     const int typedLabNo =
         adding_ && !drawLabNo_
             ? checks.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where labno = ?"),
@@ -218,6 +231,22 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
     // The values drawn are stored by a statement sent with the new rows.
     draws.finish(checks, conn_, &inserts);
+    if (laterPaid >= 0) {
+        double later = 0;
+        for (db::Recordset& rs = checks.rows(laterPaid); !rs.eof(); rs.moveNext())
+            later += core::ToDbl(rs.value(0));
+        if (std::round(later * 100) != std::round(*e_.laterPayments * 100)) {
+            laterPaidNow_ = later;
+            stop_ = {QStringLiteral("Another payment of lab no. ") + e_.txtlabno +
+                         QStringLiteral(" was taken while it was being changed: its later "
+                                        "payments are now ") +
+                         core::FormatAmount(base::Value(later)) +
+                         QStringLiteral(". The booking is not saved; check the amount paid "
+                                        "and save it again."),
+                     ui::Exclamation};
+            return Outcome::Stopped;
+        }
+    }
 
     if (drawPatient_) {
         const core::CounterDraws::Draw& d = draws.take(patient);
@@ -634,6 +663,7 @@ void SaveRun::run() {
         const QString labNo = e_.txtlabno, receipt = e_.trectno;
         e_ = typed;
         if (outcome == Outcome::Stopped) {
+            if (laterPaidNow_) e_.laterPayments = laterPaidNow_;
             if (!stop_.text.isEmpty()) ui::msgBox(stop_.text, stop_.style);
             return;
         }

@@ -129,11 +129,11 @@ bool frmnewAcceptTest::writeBooking() {
         core::ColumnValues c;
         core::AddColumnValue(c, QStringLiteral("PRE"), precombo->currentText());
         core::AddColumnValue(c, QStringLiteral("NAME"), Text3->text());
-        const QString sex = SEXCOMBO->currentText();
-        core::AddColumnValue(c, QStringLiteral("SEX"),
-                             sex == QLatin1String("MALE")     ? QStringLiteral("M")
-                             : sex == QLatin1String("FEMALE") ? QStringLiteral("F")
-                                                              : QString());
+        const QString sexCombo = SEXCOMBO->currentText();
+        const QString sex = sexCombo == QLatin1String("MALE")     ? QStringLiteral("M")
+                            : sexCombo == QLatin1String("FEMALE") ? QStringLiteral("F")
+                                                                  : QString();
+        core::AddColumnValue(c, QStringLiteral("SEX"), sex);
         core::AddColumnValue(c, QStringLiteral("AGE"), core::TextToDbl(txtage->text()));
         core::AddColumnValue(c, QStringLiteral("MONS"), core::TextToDbl(txtmon->text()));
         core::AddColumnValue(c, QStringLiteral("DAYS"), core::TextToDbl(txtday->text()));
@@ -175,6 +175,11 @@ bool frmnewAcceptTest::writeBooking() {
         a.payMode = pmode->currentText();
         a.consName = lreff->text().toUpper();
         a.patientName = Text3->text();
+        // The booking keeps the patient's sex and age as they were at the booking.
+        a.sex = sex;
+        a.ageYears = int(base::roundHalfEven(core::TextToDbl(txtage->text())));
+        a.ageMonths = int(base::roundHalfEven(core::TextToDbl(txtmon->text())));
+        a.ageDays = int(base::roundHalfEven(core::TextToDbl(txtday->text())));
         a.concDescr = tconcdescr->toPlainText();
         a.refCon1 = Trefby1->text();
         a.refCon2 = Trefby2->text();
