@@ -18,6 +18,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
+#include "schema/PermanentTables.h"
 #include "updateData.h"
 
 namespace core {
@@ -268,8 +269,14 @@ const TableSizes& sizesOf(db::Connection& c, const QString& table, const QString
     fresh.conn = &c;
     fresh.connectionString = c.connectionString();
     fresh.generation = c.schemaGeneration();
-    for (const db::Field& f : rs.fields())
-        fresh.columns.insert(f.name.toUpper(), ColumnType{double(f.definedSize), f.type});
+    const bool server = c.dialect() == db::Dialect::MySql;
+    for (const db::Field& f : rs.fields()) {
+        // A short text the server keeps in a long column is still cut to its length.
+        const int shortLength = server ? ShortTextLength(table, f.name) : 0;
+        fresh.columns.insert(
+            f.name.toUpper(),
+            ColumnType{shortLength > 0 ? double(shortLength) : double(f.definedSize), f.type});
+    }
     rs.close();
     lastTable() = LastTable{};
     return sizeCache()[cacheKey(c, table)] = std::move(fresh);

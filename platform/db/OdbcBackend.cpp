@@ -29,6 +29,13 @@ QString keyValue(const QString& connectionString, const QString& key,
     return v.isNull() ? QStringLiteral("") : v;
 }
 
+// Adds "key=value" at the end of a connection string.
+void appendAttribute(QString& connectionString, const QString& attribute) {
+    if (!connectionString.isEmpty() && !connectionString.trimmed().endsWith(QLatin1Char(';')))
+        connectionString += QLatin1Char(';');
+    connectionString += attribute + QLatin1Char(';');
+}
+
 // The MariaDB driver counts the rows an UPDATE changed unless told to count the
 // rows it met (option flag 2). The other databases count rows met, and "update,
 // else insert" relies on it: an update that writes the values a row holds already
@@ -38,14 +45,26 @@ QString keyValue(const QString& connectionString, const QString& key,
 // It also lets the server take several statements in one call (flag 67108864), which
 // executeTogether sends; every value a statement's text holds is quoted by the
 // connection's one routine or bound, so no value can end a statement.
+//
+// The driver's own reconnection (flag 4194304, or AUTO_RECONNECT) is taken out: it
+// would go on in a new session without NO_BACKSLASH_ESCAPES, where doubling quotes
+// no longer quotes, and without telling that a transaction was lost. A lost
+// connection is the program's to take up (Connection's handler), with the session
+// set up again.
 QString withMatchedRows(const QString& connectionString) {
-    constexpr qulonglong kFoundRows = 2, kMultiStatements = 67108864;
+    constexpr qulonglong kFoundRows = 2, kMultiStatements = 67108864, kAutoReconnect = 4194304;
     constexpr qulonglong kFlags = kFoundRows | kMultiStatements;
     QString cs = connectionString;
+    // Its own key is set off in the string, where the data source's would set it again.
+    QRegularExpressionMatch named;
+    if (keyValue(cs, QStringLiteral("AUTO_RECONNECT"), &named).isNull())
+        appendAttribute(cs, QStringLiteral("AUTO_RECONNECT=0"));
+    else
+        cs.replace(named.capturedStart(1), named.capturedLength(1), QStringLiteral("0"));
     QRegularExpressionMatch m;
     const QString given = keyValue(cs, QStringLiteral("OPTIONS?"), &m);
     if (!given.isNull()) {
-        const qulonglong flags = given.toULongLong() | kFlags;
+        const qulonglong flags = (given.toULongLong() | kFlags) & ~kAutoReconnect;
         return cs.replace(m.capturedStart(1), m.capturedLength(1), QString::number(flags));
     }
     qulonglong flags = kFlags;
@@ -58,8 +77,8 @@ QString withMatchedRows(const QString& connectionString) {
             flags |= QByteArray(value).trimmed().toULongLong();
         }
     }
-    if (!cs.isEmpty() && !cs.trimmed().endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
-    return cs + QStringLiteral("OPTION=%1;").arg(flags);
+    appendAttribute(cs, QStringLiteral("OPTION=%1").arg(flags & ~kAutoReconnect));
+    return cs;
 }
 
 // Texts travel as UTF-8 (see OdbcStatement), so the connection's character set
@@ -67,8 +86,14 @@ QString withMatchedRows(const QString& connectionString) {
 QString withUtf8(const QString& connectionString) {
     if (!keyValue(connectionString, QStringLiteral("CHARSET")).isNull()) return connectionString;
     QString cs = connectionString;
-    if (!cs.isEmpty() && !cs.trimmed().endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
-    return cs + QStringLiteral("CHARSET=utf8mb4;");
+    appendAttribute(cs, QStringLiteral("CHARSET=utf8mb4"));
+    return cs;
+}
+
+// The row key (db::rowKeyColumn) that a MariaDB table without a key of its own
+// carries unseen: the catalogue shows the table without it.
+bool isRowKey(Dialect dialect, const QString& column) {
+    return dialect == Dialect::MySql && column.compare(rowKeyColumn(), Qt::CaseInsensitive) == 0;
 }
 
 QString catalogText(const Value& v) {
@@ -486,6 +511,7 @@ std::vector<ColumnInfo> OdbcBackend::columnsOf(const QString& name) {
         if (catalogText(rs.cell(r, 2)).compare(name, Qt::CaseInsensitive) != 0) continue;
         ColumnInfo c;
         c.name = catalogText(rs.cell(r, 3));
+        if (isRowKey(dialect_, c.name)) continue;
         const QString typeName = catalogText(rs.cell(r, 5));
         c.type = adoTypeOfSqlType(int(integerOf(rs.cell(r, 4))), typeName);
         const std::int64_t size = integerOf(rs.cell(r, 6));
@@ -522,6 +548,7 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
         keyColumns << catalogText(pk.cell(r, 3));
         keyName = catalogText(pk.cell(r, 5));
     }
+    if (keyColumns.size() == 1 && isRowKey(dialect_, keyColumns.first())) keyColumns.clear();
 
     struct Part {
         int position;
@@ -531,6 +558,8 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
     std::map<QString, std::vector<Part>> parts;
     for (int r = 0; r < rs.recordCount(); ++r) {
         if (integerOf(rs.cell(r, 6)) == SQL_TABLE_STAT) continue;
+        // The row key's own index is no index of the program's.
+        if (isRowKey(dialect_, catalogText(rs.cell(r, 8)))) continue;
         const QString index = catalogText(rs.cell(r, 5));
         auto it = std::find_if(out.begin(), out.end(),
                                [&](const IndexInfo& i) { return i.name == index; });

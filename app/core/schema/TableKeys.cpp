@@ -1,0 +1,160 @@
+#include "TableKeys.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSet>
+
+#include "ListIndexes.h"
+#include "SchemaCatalogue.h"
+#include "app/core/AppState.h"
+#include "app/core/Logs.h"
+#include "app/core/SqlDialect.h"
+#include "app/core/TableDeclarations.h"
+#include "app/core/WaitWindows.h"
+
+namespace core {
+
+namespace {
+
+// The keyless tables the schema step found and left to EnsureTable, with the
+// database they belong to.
+struct Keyless {
+    QString database;
+    QSet<QString> tables;  // SchemaCatalogue::key
+};
+Keyless& keyless() {
+    static Keyless k;
+    return k;
+}
+
+QString databaseOf(db::Connection& conn) {
+    return conn.connectionString() + QLatin1Char('\n') + conn.defaultDatabase();
+}
+
+QString keyColumnList(const QStringList& columns) {
+    QStringList quoted;
+    for (const QString& c : columns) quoted << SqlColumnName(c);
+    return quoted.join(QLatin1Char(','));
+}
+
+// Whether every row has each key column and no two rows share them: only then may
+// they become the key, which would otherwise refuse the change or, with a server
+// that is not strict, turn the missing values into blanks.
+bool keyFits(db::Connection& conn, const QString& table, const QStringList& columns) {
+    QStringList missing;
+    for (const QString& c : columns) missing << SqlColumnName(c) + QStringLiteral(" is null");
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select exists (select 1 from %1 where %2) or exists (select 1 from %1 "
+                       "group by %3 having count(*) > 1)")
+            .arg(table, missing.join(QStringLiteral(" or ")), keyColumnList(columns)));
+    return !rs.eof() && rs.cell(0, 0).toInteger() == 0;
+}
+
+}  // namespace
+
+QString RowKeyDeclaration(const QString& databaseType) {
+    if (!IsMySql(databaseType)) return {};
+    return db::rowKeyColumn() +
+           QStringLiteral(" bigint not null auto_increment invisible primary key");
+}
+
+bool DeclaresPrimaryKey(const QStringList& definitions) {
+    static const QRegularExpression key(QStringLiteral("\\bprimary\\s+key\\b"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& d : definitions)
+        if (d.contains(key)) return true;
+    return false;
+}
+
+QStringList DeclaredKeyColumns(const QStringList& fieldDeclarations) {
+    QStringList columns;
+    for (const QString& f : fieldDeclarations)
+        if (DeclaresPrimaryKey({DeclaredDefinition(f)})) columns << DeclaredColumnName(f);
+    return columns;
+}
+
+QStringList KeylessTables(db::Connection& conn) {
+    if (conn.dialect() != db::Dialect::MySql) return {};
+    const db::Recordset rs = conn.query(QStringLiteral(
+        "select t.table_name from information_schema.tables t where t.table_schema = "
+        "database() and t.table_type = 'BASE TABLE' and not exists (select 1 from "
+        "information_schema.table_constraints k where k.constraint_schema = t.table_schema "
+        "and k.table_name = t.table_name and k.constraint_type = 'PRIMARY KEY')"));
+    QStringList names;
+    for (int r = 0; r < rs.recordCount(); ++r) names << rs.cell(r, 0).toText();
+    return names;
+}
+
+bool AddTableKey(db::Connection& conn, const QString& table, const QStringList& keyColumns) {
+    const QString head = QStringLiteral("alter table ") + table + QStringLiteral(" add ");
+    try {
+        if (!keyColumns.isEmpty() && keyFits(conn, table, keyColumns))
+            conn.execute(head + QStringLiteral("primary key (") + keyColumnList(keyColumns) +
+                         QLatin1Char(')'));
+        else
+            conn.execute(head + RowKeyDeclaration(DatabaseTypeOf(conn)));
+        return true;
+    } catch (const base::Error& e) {
+        // The program works on one server without the key; a cluster's administrator
+        // finds why it is missing in the log.
+        LogError(QStringLiteral("key of ") + table + QStringLiteral(": ") + e.description(), false,
+                 1, &e);
+        return false;
+    }
+}
+
+void EnsureTableKeys(const std::vector<TableDeclaration>& tables) {
+    db::Connection& c = SharedConnection();
+    if (c.dialect() != db::Dialect::MySql) return;
+    QStringList found;
+    try {
+        found = KeylessTables(c);
+    } catch (const base::Error& e) {
+        LogError(QStringLiteral("tables without a key: ") + e.description(), false, 1, &e);
+        return;
+    }
+    Keyless& left = keyless();
+    left = Keyless{databaseOf(c), {}};
+    for (const QString& t : found) left.tables.insert(SchemaCatalogue::key(t));
+    std::vector<const TableDeclaration*> declared;
+    for (const TableDeclaration& t : tables)
+        if (left.tables.remove(SchemaCatalogue::key(t.name))) declared.push_back(&t);
+    // A table of an older database that holds rows is written anew by its key's
+    // change: the wait window says what is being done meanwhile.
+    QPointer<frmwaitcap> wait;
+    const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+    for (std::size_t k = 0; k < declared.size(); ++k) {
+        const TableDeclaration& t = *declared[k];
+        if (windows && TableHoldsRows(c, t.name)) {
+            if (!wait) wait = CreateWaitForm();
+            if (wait) {
+                wait->setWindowTitle(QStringLiteral("Please wait...Making the key of table %1 "
+                                                    "(%2 of %3), once; a large table takes "
+                                                    "a while")
+                                         .arg(t.name)
+                                         .arg(k + 1)
+                                         .arg(declared.size()));
+                wait->show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        }
+        AddTableKey(c, t.name, DeclaredKeyColumns(t.fields));
+    }
+    if (wait) wait->close();
+    // The login table is made before the schema step by the login itself, and no
+    // declaration meets it again.
+    if (left.tables.remove(SchemaCatalogue::key(QStringLiteral("QVINFO"))))
+        AddTableKey(c, QStringLiteral("QVINFO"), {});
+}
+
+bool TakeKeylessTable(db::Connection& conn, const QString& table) {
+    Keyless& left = keyless();
+    if (left.tables.isEmpty() || conn.dialect() != db::Dialect::MySql) return false;
+    const QString key = SchemaCatalogue::key(table);
+    if (!left.tables.contains(key) || left.database != databaseOf(conn)) return false;
+    left.tables.remove(key);
+    return true;
+}
+
+}  // namespace core
