@@ -36,6 +36,10 @@ frmbalpayrep::frmbalpayrep(QWidget* parent)
     lblListed = new QLabel(this);
     lblListed->setObjectName(QStringLiteral("lblListed"));
     lblListed->setWordWrap(true);
+    // As tall as its longest text, so the buttons below stay where they are while
+    // the text changes under the user's mouse.
+    lblListed->setMinimumHeight(lblListed->fontMetrics().lineSpacing() * 3);
+    lblListed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     addFilter(QString(), lblListed);
     tlabno = addWidthBox(QStringLiteral("tlabno"), QStringLiteral("Labno"), QStringLiteral("10"));
     Txtdate = addWidthBox(QStringLiteral("Txtdate"), QStringLiteral("Date"), QStringLiteral("10"));
