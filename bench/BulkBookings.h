@@ -54,7 +54,6 @@ public:
             admin.execute(QStringLiteral("create database %1 character set utf8mb4").arg(name_));
             conn->openOdbc(serverText_ + QStringLiteral("DATABASE=%1;").arg(name_),
                            db::Dialect::MySql);
-            conn->execute(QStringLiteral("set session innodb_strict_mode = 0"));
         } else {
             conn->openLocalFile(dir_.filePath(QStringLiteral("Corvantis.mdb")));
         }

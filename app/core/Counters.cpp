@@ -363,9 +363,15 @@ void EnsureDefaultCounters(db::Connection* connArg) {
     for (const auto& [code, value] : rows) {
         db::Recordset rs = conn.query(QStringLiteral("select * from ccounter where code=?"),
                                       {QString::fromUtf8(code)});
-        if (rs.eof())
+        if (!rs.eof()) continue;
+        try {
             conn.execute(QStringLiteral("insert into ccounter (code, cvalue) values (?, ?)"),
                          {QString::fromUtf8(code), QString::fromUtf8(value)});
+        } catch (const db::DbError& e) {
+            // Keyed by its code on a server: another workstation starting at the
+            // same moment made it first.
+            if (e.kind() != db::ErrorKind::DuplicateKey) throw;
+        }
     }
 }
 

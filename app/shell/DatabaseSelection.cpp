@@ -308,9 +308,11 @@ QString ReadQvInfo() {
 }
 
 bool AskToReconnect(const db::DbError& lost) {
+    // The driver's words go to the error log only: they name sockets and servers, not
+    // anything the user can act on.
     core::LogError(QStringLiteral("The database connection was lost"), false, 1, &lost);
-    return ui::msgBox(QStringLiteral("The connection to the database was lost (") +
-                          lost.description() + QStringLiteral(").\nDo you want to connect again?"),
+    return ui::msgBox(QStringLiteral("The connection to the database was lost.\nDo you want to "
+                                     "connect again?"),
                       ui::YesNo, QStringLiteral("Database connection lost")) == ui::Yes;
 }
 

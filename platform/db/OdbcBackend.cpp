@@ -119,6 +119,18 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         execute(
             QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"),
             {});
+        // On a node of a cluster a read waits until the node has applied what the other
+        // nodes committed before it: a workstation that moved to another node (its own
+        // went down) finds there what it saved, and a save's reads see the others' last
+        // numbers. A server without the setting (no cluster support) has nothing to wait
+        // for.
+        bool cluster = false;
+        try {
+            const Recordset on = query(QStringLiteral("select @@wsrep_on"), {});
+            cluster = !on.eof() && integerOf(on.cell(0, 0)) == 1;
+        } catch (const DbError&) {
+        }
+        if (cluster) execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
     }
 }
 

@@ -73,6 +73,7 @@ TEST_P(ServerTableKeys, AFreshDatabaseIsMadeWholeAndEveryTableHasAKeyNoStatement
     // which neither `select *` nor an insert without a column list sees, and which
     // keeps the rows the table always took, two alike among them.
     EXPECT_EQ(keyOf(QStringLiteral("DTypMaster")), "code");
+    EXPECT_EQ(keyOf(QStringLiteral("COUNTER")), "name");
     EXPECT_EQ(keyOf(QStringLiteral("Menuitem")), "corv_rowkey");
     for (int i = 0; i < 2; ++i)
         conn().execute(QStringLiteral("insert into Menuitem values ('M1', 'Masters')"));
@@ -130,10 +131,15 @@ TEST_P(ServerTableKeys, AnOlderDatabaseGainsItsKeysWithEveryRowKept) {
         // Keyless as declared, with two rows alike (and the counter the step adds).
         {"COUNTER", "create table COUNTER (Name varchar(10) null, VALUE varchar(20) null)",
          "insert into COUNTER values ('LNO', 'L00000007'), ('LNO', 'L00000007')", "corv_rowkey", 3},
-        // Made without the key declared now: the rows hold it, so it becomes the key.
+        // Made without the key declared now: the rows hold it, so it becomes the key,
+        // in place of the row key an earlier start gave the table too.
         {"LAB_Sample_type",
          "create table LAB_Sample_type (Code char(10) null, Name varchar(255) null)",
          "insert into LAB_Sample_type values ('S1', 'Serum'), ('S2', 'Urine')", "code", 2},
+        {"cCOUNTER",
+         "create table cCOUNTER (code char(3) null, cVALUE varchar(10) null, corv_rowkey bigint "
+         "not null auto_increment invisible primary key)",
+         "insert into cCOUNTER values ('PAT', 'P0000004'), ('RCP', 'R0000002')", "code", 2},
         // Two rows share a code as the server compares it, or one has none: the rows
         // stay, with the row key.
         {"LAB_Blood_Source",

@@ -84,8 +84,6 @@ public:
             core::app().databaseType = QStringLiteral("ACCESS");
         }
         core::app().sharedConnection = conn;
-        // As the schema step does: MariaDB's row-size check would refuse testlib.
-        if (maria) conn->execute(QStringLiteral("SET SESSION innodb_strict_mode = 0"));
         CreateDeclaredTables(BookingTableNames());
         // With the indexes the schema step gives a laboratory's database: without
         // them every read by a number scans its table, and a test of many bookings

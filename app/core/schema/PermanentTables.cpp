@@ -15,6 +15,11 @@ namespace core {
 
 namespace {
 
+// On MariaDB a table's rows have a primary key, as a cluster certifies and applies
+// each row change by it (TableKeys.h): the counters (COUNTER, cCOUNTER,
+// Corvantis_LabCounter) are keyed by their name there, one row a counter, so that
+// two workstations on two nodes never make one counter twice.
+
 // The culture specimens of a test (testlib spec1 to spec20).
 constexpr int kSpecimens = 20;
 constexpr int kSpecimenLength = 30;
@@ -287,7 +292,8 @@ QStringList declareLabTestCult() {
 
 QStringList declareCorvantis_LabCounter() {
     QStringList f;
-    f << QStringLiteral("Dcode,Dcode varchar(10) null");
+    f << (IsMySql() ? QStringLiteral("Dcode,Dcode varchar(10) not null primary key")
+                    : QStringLiteral("Dcode,Dcode varchar(10) null"));
     f << QStringLiteral("cval,cval char(10) null");
     return f;
 }
@@ -609,7 +615,8 @@ QStringList declareCompanysetting() {
 
 QStringList declareCOUNTER() {
     QStringList f;
-    f << QStringLiteral("NAME,NAME char(3) NOT null  ");
+    f << (IsMySql() ? QStringLiteral("NAME,NAME char(3) NOT null primary key")
+                    : QStringLiteral("NAME,NAME char(3) NOT null  "));
     f << (IsAccess() ? QStringLiteral("VALUE,[VALUE] varchar(10) NOT null  ")
                      : QStringLiteral("VALUE,VALUE varchar(10) NOT null  "));
     return f;
@@ -1024,8 +1031,9 @@ QStringList declareBillpos() {
 
 QStringList declareCCOUNTER() {
     QStringList f;
-    f << (IsAccess() ? QStringLiteral("code,[code] char(3) null  ")
-                     : QStringLiteral("code,code char(3) null  "));
+    f << (IsAccess()  ? QStringLiteral("code,[code] char(3) null  ")
+          : IsMySql() ? QStringLiteral("code,code char(3) not null primary key")
+                      : QStringLiteral("code,code char(3) null  "));
     f << (IsAccess() ? QStringLiteral("cVALUE,[cVALUE] varchar(10) null  ")
                      : QStringLiteral("cVALUE,cVALUE varchar(10) null  "));
     return f;

@@ -74,26 +74,41 @@ QStringList DeclaredKeyColumns(const QStringList& fieldDeclarations) {
     return columns;
 }
 
-QStringList KeylessTables(db::Connection& conn) {
-    if (conn.dialect() != db::Dialect::MySql) return {};
-    const db::Recordset rs = conn.query(QStringLiteral(
-        "select t.table_name from information_schema.tables t where t.table_schema = "
-        "database() and t.table_type = 'BASE TABLE' and not exists (select 1 from "
-        "information_schema.table_constraints k where k.constraint_schema = t.table_schema "
-        "and k.table_name = t.table_name and k.constraint_type = 'PRIMARY KEY')"));
-    QStringList names;
-    for (int r = 0; r < rs.recordCount(); ++r) names << rs.cell(r, 0).toText();
-    return names;
+ServerKeys ServerTableKeys(db::Connection& conn) {
+    ServerKeys keys;
+    if (conn.dialect() != db::Dialect::MySql) return keys;
+    const db::Recordset rs = conn.query(
+        QStringLiteral("select t.table_name, k.column_name from information_schema.tables t left "
+                       "join information_schema.key_column_usage k on k.table_schema = "
+                       "t.table_schema and k.table_name = t.table_name and k.constraint_name = "
+                       "'PRIMARY' where t.table_schema = database() and t.table_type = 'BASE "
+                       "TABLE' and (k.column_name is null or k.column_name = ?)"),
+        {db::rowKeyColumn()});
+    for (int r = 0; r < rs.recordCount(); ++r)
+        (rs.cell(r, 1).isNull() ? keys.keyless : keys.rowKeyed) << rs.cell(r, 0).toText();
+    return keys;
 }
 
-bool AddTableKey(db::Connection& conn, const QString& table, const QStringList& keyColumns) {
-    const QString head = QStringLiteral("alter table ") + table + QStringLiteral(" add ");
+QStringList KeylessTables(db::Connection& conn) {
+    return ServerTableKeys(conn).keyless;
+}
+
+bool AddTableKey(db::Connection& conn, const QString& table, const QStringList& keyColumns,
+                 bool rowKeyed) {
+    const QString head = QStringLiteral("alter table ") + table;
     try {
-        if (!keyColumns.isEmpty() && keyFits(conn, table, keyColumns))
-            conn.execute(head + QStringLiteral("primary key (") + keyColumnList(keyColumns) +
+        const bool own = !keyColumns.isEmpty() && keyFits(conn, table, keyColumns);
+        if (own) {
+            // The row key a table had makes way for its own key in the same change.
+            conn.execute(head +
+                         (rowKeyed ? QStringLiteral(" drop primary key, drop column ") +
+                                         db::rowKeyColumn() + QLatin1Char(',')
+                                   : QString()) +
+                         QStringLiteral(" add primary key (") + keyColumnList(keyColumns) +
                          QLatin1Char(')'));
-        else
-            conn.execute(head + RowKeyDeclaration(DatabaseTypeOf(conn)));
+        } else if (!rowKeyed) {
+            conn.execute(head + QStringLiteral(" add ") + RowKeyDeclaration(DatabaseTypeOf(conn)));
+        }
         return true;
     } catch (const base::Error& e) {
         // The program works on one server without the key; a cluster's administrator
@@ -107,25 +122,41 @@ bool AddTableKey(db::Connection& conn, const QString& table, const QStringList& 
 void EnsureTableKeys(const std::vector<TableDeclaration>& tables) {
     db::Connection& c = SharedConnection();
     if (c.dialect() != db::Dialect::MySql) return;
-    QStringList found;
+    ServerKeys found;
     try {
-        found = KeylessTables(c);
+        found = ServerTableKeys(c);
     } catch (const base::Error& e) {
         LogError(QStringLiteral("tables without a key: ") + e.description(), false, 1, &e);
         return;
     }
     Keyless& left = keyless();
     left = Keyless{databaseOf(c), {}};
-    for (const QString& t : found) left.tables.insert(SchemaCatalogue::key(t));
-    std::vector<const TableDeclaration*> declared;
-    for (const TableDeclaration& t : tables)
-        if (left.tables.remove(SchemaCatalogue::key(t.name))) declared.push_back(&t);
+    for (const QString& t : found.keyless) left.tables.insert(SchemaCatalogue::key(t));
+    QSet<QString> rowKeyed;
+    for (const QString& t : found.rowKeyed) rowKeyed.insert(SchemaCatalogue::key(t));
+    // The declared tables without a key, and those with the row key that now
+    // declare a key of their own.
+    struct Change {
+        const TableDeclaration* table;
+        QStringList key;
+        bool rowKeyed;
+    };
+    std::vector<Change> changes;
+    for (const TableDeclaration& t : tables) {
+        const QString k = SchemaCatalogue::key(t.name);
+        if (left.tables.remove(k)) {
+            changes.push_back({&t, DeclaredKeyColumns(t.fields), false});
+        } else if (rowKeyed.contains(k)) {
+            const QStringList key = DeclaredKeyColumns(t.fields);
+            if (!key.isEmpty()) changes.push_back({&t, key, true});
+        }
+    }
     // A table of an older database that holds rows is written anew by its key's
     // change: the wait window says what is being done meanwhile.
     QPointer<frmwaitcap> wait;
     const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    for (std::size_t k = 0; k < declared.size(); ++k) {
-        const TableDeclaration& t = *declared[k];
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TableDeclaration& t = *changes[i].table;
         if (windows && TableHoldsRows(c, t.name)) {
             if (!wait) wait = CreateWaitForm();
             if (wait) {
@@ -133,13 +164,13 @@ void EnsureTableKeys(const std::vector<TableDeclaration>& tables) {
                                                     "(%2 of %3), once; a large table takes "
                                                     "a while")
                                          .arg(t.name)
-                                         .arg(k + 1)
-                                         .arg(declared.size()));
+                                         .arg(i + 1)
+                                         .arg(changes.size()));
                 wait->show();
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             }
         }
-        AddTableKey(c, t.name, DeclaredKeyColumns(t.fields));
+        AddTableKey(c, t.name, changes[i].key, changes[i].rowKeyed);
     }
     if (wait) wait->close();
     // The login table is made before the schema step by the login itself, and no
