@@ -110,6 +110,19 @@ int KeepBuiltInUsersOutOfUse(db::Connection* connArg) {
     return changed;
 }
 
+void InstallPasswordKeys(QWidget* dialog, QLineEdit* lastBox, QPushButton* go) {
+    auto* keys = ui::FocusKeyLayer::install(dialog);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([dialog, lastBox, go](int& key, int shift) {
+        if (key == ui::vbKey::Return && shift == 0 && dialog->focusWidget() == lastBox) {
+            key = 0;
+            go->click();
+            return;
+        }
+        if (core::ExpandKeyMacro(dialog, key, shift)) key = 0;
+    });
+}
+
 std::function<void(QWidget*)>& LoginFrm::databaseInfoOpener() {
     static std::function<void(QWidget*)> opener;
     return opener;
@@ -167,17 +180,8 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, cmdconninfo);
 
-    auto* keys = ui::FocusKeyLayer::install(this);
-    keys->setEnterAsTab(true);
-    keys->setKeyDown([this](int& key, int shift) {
-        // Enter in the password box logs in, as the Login button does.
-        if (key == ui::vbKey::Return && shift == 0 && focusWidget() == Text2) {
-            key = 0;
-            Command1->click();
-            return;
-        }
-        if (core::ExpandKeyMacro(this, key, shift)) key = 0;
-    });
+    // Enter in the password box logs in, as the Login button does.
+    InstallPasswordKeys(this, Text2, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (tryLogin()) accept();
     });

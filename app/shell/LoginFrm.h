@@ -50,6 +50,10 @@ private:
     QPushButton* cmdconninfo;
 };
 
+// The keys of a window where passwords are typed: Enter moves on as Tab does, and
+// in the last box presses `go`; the text-box key macros apply.
+void InstallPasswordKeys(QWidget* dialog, QLineEdit* lastBox, QPushButton* go);
+
 // Compares a typed password with the stored one: a stored hash is verified; a
 // plain stored value of an older installation is compared as text. Both sides
 // are trimmed and upper-cased first. An empty or blank typed password never

@@ -6,9 +6,6 @@
 #include <QPushButton>
 
 #include "LoginFrm.h"
-#include "app/core/KeyHandling.h"
-#include "platform/ui/FocusKeyLayer.h"
-#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -52,17 +49,8 @@ frmNewPassword::frmNewPassword(const QString& userName, QWidget* parent)
     setTabOrder(Text2, Command1);
     setTabOrder(Command1, Command2);
 
-    auto* keys = ui::FocusKeyLayer::install(this);
-    keys->setEnterAsTab(true);
-    keys->setKeyDown([this](int& key, int shift) {
-        // Enter in the second box takes the password, as OK does.
-        if (key == ui::vbKey::Return && shift == 0 && focusWidget() == Text2) {
-            key = 0;
-            Command1->click();
-            return;
-        }
-        if (core::ExpandKeyMacro(this, key, shift)) key = 0;
-    });
+    // Enter in the second box takes the password, as OK does.
+    InstallPasswordKeys(this, Text2, Command1);
     connect(Command1, &QPushButton::clicked, this, &frmNewPassword::okClicked);
     connect(Command2, &QPushButton::clicked, this, &QDialog::reject);
 }
