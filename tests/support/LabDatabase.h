@@ -63,8 +63,9 @@ inline void CreateDeclaredTables(const QStringList& names) {
 class LabDatabase {
 public:
     // Opens the database and makes it the shared one; false (with reason) when the
-    // MariaDB server is not there.
-    bool open(LabBackend backend) {
+    // MariaDB server is not there. A socket names another server than the test
+    // server (a node of the test cluster).
+    bool open(LabBackend backend, const QString& socket = {}) {
         saved_ = core::app();
         core::app() = core::AppState{};
         core::app().errorLogFile = folder.file(QStringLiteral("Error.txt"));
@@ -73,7 +74,8 @@ public:
         core::app().currentUserRole = QStringLiteral("MANAGER");
         core::ForgetColumnSizes();
         if (backend == LabBackend::MariaDb) {
-            maria = std::make_unique<MariaDbDatabase>();
+            maria = socket.isEmpty() ? std::make_unique<MariaDbDatabase>()
+                                     : std::make_unique<MariaDbDatabase>(socket);
             if (!maria->available()) return false;
             conn = maria->connection();
             core::app().databaseType = QStringLiteral("MYSQL");
@@ -159,8 +161,7 @@ public:
         ASSERT_TRUE(maria) << "a script for the server on the local file";
         QProcess p;
         p.start(QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"),
-                 QStringLiteral("--socket=") + qEnvironmentVariable("CORV_MARIADB_SOCKET"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + maria->socket(),
                  QStringLiteral("-uroot"), maria->name()});
         p.write(script.toUtf8());
         p.closeWriteChannel();

@@ -1,6 +1,7 @@
 #include "TableKeys.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
@@ -77,15 +78,30 @@ QStringList DeclaredKeyColumns(const QStringList& fieldDeclarations) {
 ServerKeys ServerTableKeys(db::Connection& conn) {
     ServerKeys keys;
     if (conn.dialect() != db::Dialect::MySql) return keys;
-    const db::Recordset rs = conn.query(
-        QStringLiteral("select t.table_name, k.column_name from information_schema.tables t left "
-                       "join information_schema.key_column_usage k on k.table_schema = "
-                       "t.table_schema and k.table_name = t.table_name and k.constraint_name = "
-                       "'PRIMARY' where t.table_schema = database() and t.table_type = 'BASE "
-                       "TABLE' and (k.column_name is null or k.column_name = ?)"),
-        {db::rowKeyColumn()});
-    for (int r = 0; r < rs.recordCount(); ++r)
-        (rs.cell(r, 1).isNull() ? keys.keyless : keys.rowKeyed) << rs.cell(r, 0).toText();
+    // The tables, then the columns of their keys: the server answers a join of its
+    // catalogue's two tables by reading the keys once for each table.
+    const db::Recordset rs = conn.query(QStringLiteral(
+        "select table_name, null as column_name from information_schema.tables where "
+        "table_schema = database() and table_type = 'BASE TABLE' union all select table_name, "
+        "column_name from information_schema.statistics where table_schema = database() and "
+        "index_name = 'PRIMARY'"));
+    QStringList tables;
+    QHash<QString, QStringList> keyColumns;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString table = rs.cell(r, 0).toText();
+        if (rs.cell(r, 1).isNull())
+            tables << table;
+        else
+            keyColumns[SchemaCatalogue::key(table)] << rs.cell(r, 1).toText();
+    }
+    for (const QString& t : tables) {
+        const auto it = keyColumns.constFind(SchemaCatalogue::key(t));
+        if (it == keyColumns.constEnd())
+            keys.keyless << t;
+        else if (it->size() == 1 &&
+                 it->first().compare(db::rowKeyColumn(), Qt::CaseInsensitive) == 0)
+            keys.rowKeyed << t;
+    }
     return keys;
 }
 
