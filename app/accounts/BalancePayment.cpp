@@ -9,6 +9,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/InTransaction.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/SqlDialect.h"
 #include "platform/ui/Prompter.h"
@@ -57,9 +58,10 @@ QString PaymentAccount(const QString& payMode) {
     return payMode == QLatin1String("CASH") ? QStringLiteral("CASH") : QStringLiteral("BANK");
 }
 
-QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
-                           db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+namespace {
+
+QString saveBalancePaymentOnce(const BalancePayment& p, core::Notices& notices,
+                               db::Connection& conn) {
     const bool cash = p.payMode.trimmed().toUpper() == QLatin1String("CASH");
     QString vcode;
     core::Notices drawn;
@@ -112,6 +114,17 @@ QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
     });
     notices.insert(notices.end(), drawn.begin(), drawn.end());
     return vcode;
+}
+
+}  // namespace
+
+QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
+                           db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // A payment that met another workstation's save at the same moment is saved
+    // again whole: its voucher code drawn again, what it checks read again.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveBalancePayment"),
+                                     [&] { return saveBalancePaymentOnce(p, notices, conn); });
 }
 
 bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,

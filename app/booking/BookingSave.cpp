@@ -16,6 +16,7 @@
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
@@ -184,7 +185,7 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     const int lab = drawLabNo_ ? draws.add(QStringLiteral("LAB"), LabNumbersHeldIn()) : -1;
     lock.addTo(reads);
     draws.addReads(reads);
-    lock.run(reads);
+    lock.run(reads, &inserts);
     draws.begin(reads, conn_);
 
     // Then, in one statement: whether the values drawn are free, the booked codes'
@@ -453,11 +454,12 @@ Outcome SaveRun::attempt() {
         core::RowInserts inserts(conn_);
         Outcome numbers = Outcome::Stopped;
         // A try that ends here stores its draws first, as it did before it stopped:
-        // a draw that did not land is the failure it shows.
+        // a draw that did not land is the failure it shows. Nothing is sent after a
+        // failure that ended the transaction.
         try {
             numbers = drawNumbers(lock, inserts);
         } catch (...) {
-            inserts.run();
+            if (!conn_.transactionEnded()) inserts.run();
             throw;
         }
         if (numbers != Outcome::Saved) {
@@ -643,7 +645,10 @@ void SaveRun::run() {
         const BookingEntry typed = e_;
         Outcome outcome = Outcome::Stopped;
         try {
-            outcome = attempt();
+            // A try the server ended for another workstation's save at the same
+            // moment runs again from the entry as typed, drawing its numbers anew.
+            outcome = core::SaveAgainOnConflict(
+                conn_, QStringLiteral("SaveBtn"), [&] { return attempt(); }, [&] { e_ = typed; });
         } catch (const base::Error& err) {
             const QString labNo = e_.txtlabno;
             e_ = typed;
@@ -654,8 +659,12 @@ void SaveRun::run() {
                 host_.showErrorDetails(err.description());
                 return;
             }
-            if (err.number() == base::err::QueryFailed && err.source() == QLatin1String("SaveBtn"))
+            if ((err.number() == base::err::QueryFailed &&
+                 err.source() == QLatin1String("SaveBtn")) ||
+                err.number() == core::kSaveConflict) {
                 ui::msgBox(err.description());
+                if (err.number() == core::kSaveConflict) return;
+            }
             fail(err);
             return;
         }

@@ -7,6 +7,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/Statements.h"
 
@@ -101,11 +102,15 @@ bool cancel(db::Connection& conn, core::SaveLock& lock, const QString& labNo,
 
 bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
-    core::SaveLock lock(conn);
-    bool done = false;
-    core::InTransaction(conn, QStringLiteral("Undoing a lab cancellation"),
-                        [&] { done = cancel(conn, lock, labNo, reason); });
-    return done;
+    // A cancellation that met another workstation's save at the same moment runs
+    // again whole, its reads of the booking included.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"), [&] {
+        core::SaveLock lock(conn);
+        bool done = false;
+        core::InTransaction(conn, QStringLiteral("Undoing a lab cancellation"),
+                            [&] { done = cancel(conn, lock, labNo, reason); });
+        return done;
+    });
 }
 
 }  // namespace booking

@@ -18,6 +18,7 @@
 #include "app/core/Logs.h"
 #include "app/core/NumberedSeries.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/Statements.h"
 #include "controls/datepicker/zvDate.h"
@@ -98,14 +99,22 @@ void frmnewAcceptTest::saveEntry() {
     // What a refused save drew is given back: the screen keeps what was typed.
     const QString keptLab = labNo_, keptPatient = patientCode_, keptReceipt = trectno->text();
     const bool keptNew = newEntry_, keptPost = postVouchers_;
-    try {
-        if (!writeBooking()) throw base::Error(0, QString());
-    } catch (const base::Error& e) {
+    const auto giveBack = [&] {
         labNo_ = keptLab;
         patientCode_ = keptPatient;
         trectno->setText(keptReceipt);
         newEntry_ = keptNew;
         postVouchers_ = keptPost;
+    };
+    try {
+        // A save that met another workstation's at the same moment runs again from
+        // the entry as it was, its numbers drawn again.
+        if (!core::SaveAgainOnConflict(
+                core::ConnOr(nullptr), QStringLiteral("saveEntry"), [&] { return writeBooking(); },
+                giveBack))
+            throw base::Error(0, QString());
+    } catch (const base::Error& e) {
+        giveBack();
         if (!e.description().isEmpty()) showError(e);
         return;
     }

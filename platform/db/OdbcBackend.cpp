@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "OdbcErrors.h"
 #include "OdbcStatement.h"
 #include "OdbcTypes.h"
 
@@ -169,10 +170,11 @@ bool plainStatement(const QString& sql) {
            startsWith(sql, {"select ", "(select ", "insert ", "update ", "delete "});
 }
 
-// The start of a transaction and the savepoints of nested ones change no layout.
+// The start of a transaction and the savepoints of nested ones change no layout,
+// nor does the look at the last statement's errors.
 bool transactionStatement(const QString& sql) {
-    return startsWith(
-        sql, {"savepoint ", "release savepoint ", "rollback to savepoint ", "start transaction"});
+    return startsWith(sql, {"savepoint ", "release savepoint ", "rollback to savepoint ",
+                            "start transaction", "show errors"});
 }
 
 }  // namespace
@@ -268,9 +270,14 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
         if (ran == 0 || e.kind() == ErrorKind::ConnectionLost ||
             e.kind() == ErrorKind::CommitUnknown)
             throw;
+        // Not run again outside the transaction: the connection learns that the
+        // server ended it from the level it left, and why from the server's number.
         if (level_ > 0) {
-            const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
-            if (open.eof() || open.cell(0, 0).toInteger() != 1) throw;
+            const DbError told = withServersNumber(e);
+            if (!serverInTransaction()) {
+                abandonTransaction();
+                throw told;
+            }
         }
     }
     // What the batch counted of the statement that failed is not its count.
@@ -293,6 +300,61 @@ void OdbcBackend::setAutoCommit(bool on) {
                      reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
                      SQL_IS_UINTEGER),
                  SQL_HANDLE_DBC, link_->dbc());
+}
+
+// The driver reports the failure of a batch's later statement without the server's
+// error number; the server still has it for its last statement.
+DbError OdbcBackend::withServersNumber(const DbError& failure) {
+    if (dialect_ != Dialect::MySql || failure.nativeCode() != 0) return failure;
+    try {
+        const Recordset errors = query(QStringLiteral("SHOW ERRORS"), {});
+        for (int r = 0; r < errors.recordCount(); ++r) {
+            const int code = int(errors.cell(r, 1).toInteger());
+            if (code == 0) continue;
+            return DbError(classifyOdbcError(dialect_, failure.sqlState(), code),
+                           failure.description(), failure.statement(), failure.sqlState(), code);
+        }
+    } catch (const DbError&) {
+    }
+    return failure;
+}
+
+bool OdbcBackend::serverInTransaction() {
+    const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
+    return !open.eof() && open.cell(0, 0).toInteger() == 1;
+}
+
+void OdbcBackend::abandonTransaction() {
+    // On MariaDB a ROLLBACK that finds no transaction does nothing: sent anyway, it
+    // makes sure that no part of one stays open to be committed by a later start.
+    SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), SQL_ROLLBACK);
+    level_ = 0;
+    if (dialect_ != Dialect::MySql) {
+        try {
+            setAutoCommit(true);
+        } catch (const DbError&) {
+        }
+    }
+}
+
+// A deadlock or a conflict ends the transaction on every server. A lock wait
+// timeout ends it where the server rolls back on a timeout (innodb_rollback_on_timeout),
+// else only its statement; a failure the driver does not tell apart (a batch's) may
+// have ended it too: MariaDB is asked whether the transaction is still there.
+bool OdbcBackend::endedTransaction(const DbError& failure) {
+    if (level_ == 0) return false;
+    bool ended = failure.kind() == ErrorKind::Conflict;
+    if (!ended && dialect_ == Dialect::MySql && failure.kind() == ErrorKind::Other) {
+        try {
+            ended = !serverInTransaction();
+        } catch (const DbError& e) {
+            // Lost meanwhile: the next statement meets the loss and ends it so.
+            if (e.kind() == ErrorKind::ConnectionLost) return false;
+            ended = true;
+        }
+    }
+    if (ended) abandonTransaction();
+    return ended;
 }
 
 QString OdbcBackend::savepoint() const {

@@ -657,6 +657,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Classified{Dialect::SqlServer, "08S01", 0, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "HY000", 2006, ErrorKind::Other},
                       Classified{Dialect::MySql, "HY000", 1205, ErrorKind::Other},
+                      // A deadlock, a cluster's certification conflict, a serialization
+                      // failure on any server: the server ended the transaction.
+                      Classified{Dialect::MySql, "40001", 1213, ErrorKind::Conflict},
+                      Classified{Dialect::MySql, "HY000", 1213, ErrorKind::Conflict},
+                      Classified{Dialect::MySql, "HY000", 1020, ErrorKind::Conflict},
+                      Classified{Dialect::SqlServer, "40001", 1205, ErrorKind::Conflict},
+                      Classified{Dialect::Oracle, "40000", 0, ErrorKind::Conflict},
+                      // A cluster's node that left it takes no statement.
+                      Classified{Dialect::MySql, "08S01", 1047, ErrorKind::ConnectionLost},
+                      Classified{Dialect::MySql, "HY000", 1047, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "42S02", 208, ErrorKind::MissingTable},
                       Classified{Dialect::SqlServer, "23000", 2627, ErrorKind::DuplicateKey},
                       Classified{Dialect::SqlServer, "23000", 547, ErrorKind::Constraint},
