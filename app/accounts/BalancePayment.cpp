@@ -99,7 +99,7 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
             // The balance as it is now, whatever the screen showed: another desk may
             // have taken a payment meanwhile.
             const double now = toPaise(BalanceForPayment(p.labNo, billAmount, &conn));
-            if (toPaise(p.amount) > now && !(p.agreedBalance && toPaise(*p.agreedBalance) == now))
+            if (p.balanceShown && toPaise(*p.balanceShown) != now && toPaise(p.amount) > now)
                 throw PaymentOverBalance(now);
         }
         if (!correction) {

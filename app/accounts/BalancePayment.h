@@ -29,10 +29,11 @@ struct BalancePayment {
     // The receipt number is the screen's proposal, not one the user typed: when
     // another payment took it meanwhile, the save takes the next free one instead.
     bool receiptProposed = false;
-    // The balance the user agreed to pay above (the screen asked and was answered
-    // Yes); none when the amount was within the balance the screen showed. The save
-    // reads the balance again and refuses an amount above it unless this is it.
-    std::optional<double> agreedBalance;
+    // The balance the screen showed when the user took the amount (asked, and
+    // answered Yes, for an amount above it). The save reads the balance again and
+    // refuses an amount above it when it is no longer this one; none: nothing to
+    // compare (a caller other than a payment screen).
+    std::optional<double> balanceShown;
 };
 
 // The refusals of a payment save (a receipt number in use, a lab number without
@@ -40,8 +41,8 @@ struct BalancePayment {
 constexpr int kPaymentRefused = 1126;
 
 // The refusal of an amount above the booking's balance as the save finds it, when
-// the user did not agree to pay above that balance (another desk took a payment
-// since the screen showed it): the balance as it is now, for the question.
+// that balance is not the one the screen showed (another desk took a payment since):
+// the balance as it is now, for the question.
 constexpr int kPaymentOverBalance = 1134;
 struct PaymentOverBalance : base::Error {
     explicit PaymentOverBalance(double balanceNow);
@@ -56,8 +57,8 @@ struct PaymentOverBalance : base::Error {
 // code is drawn (its series message goes into `notices`); the PP pair is posted
 // (PCA credit; CASH or BANK debit carrying the cheque details) and the register
 // row written ("C", "B", "D" or "R"). Inside the transaction it reads again what
-// the screen checked: the balance (PaymentOverBalance for an amount above it that
-// the user did not agree to) and the receipt number (a proposed one taken meanwhile
+// the screen checked: the balance (PaymentOverBalance for an amount above it when
+// it moved since the screen showed it) and the receipt number (a proposed one taken meanwhile
 // is replaced by the next free one of the series, said in `notices`; the number
 // used goes to `receiptUsed`). Nothing is shown: a refusal or a failure raises
 // with its message after everything is rolled back. Gives the voucher code.

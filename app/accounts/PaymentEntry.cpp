@@ -77,7 +77,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
     }
     if (!BalancePaymentAccepted(p.receiptNo, p.labNo, amountText, lab.balance)) return false;
     p.amount = core::ToDbl(amountText);
-    if (std::round(p.amount * 100) > std::round(lab.balance * 100)) p.agreedBalance = lab.balance;
+    p.balanceShown = lab.balance;
     if (p.patientCode.isEmpty()) p.patientCode = lab.patientCode;
     core::Notices notices;
     try {
@@ -89,7 +89,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
                 break;
             } catch (const PaymentOverBalance& over) {
                 if (!AmountOverBalanceAccepted(p.amount, over.balance)) return false;
-                p.agreedBalance = over.balance;
+                p.balanceShown = over.balance;
             }
         }
     } catch (const base::Error& e) {

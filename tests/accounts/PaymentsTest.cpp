@@ -194,10 +194,7 @@ TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {
     BalancePayment onTheDay = payment(kept, "R-00000051", 100);
     onTheDay.date = base::DateTime::fromParts(2023, 12, 15, 0, 0);
     SaveBalancePayment(onTheDay, notices);
-    // Above what it owes, as the user agreed when asked.
-    BalancePayment stray = payment(gone, "R-00000052", 0.5);
-    stray.agreedBalance = 0;
-    SaveBalancePayment(stray, notices);
+    SaveBalancePayment(payment(gone, "R-00000052", 0.5), notices);
     lab.conn->execute("delete from labm where labno = ?", {gone});
     lab.conn->execute("delete from labtest where labno = ?", {gone});
 
