@@ -89,17 +89,42 @@ bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool dupli
     return true;
 }
 
+namespace {
+
+constexpr int kTestChangedMeanwhile = 1136;
+
+}  // namespace
+
 bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
-                    const std::function<void()>& save) {
+                    const std::function<void()>& save, const std::optional<QString>& shownAs,
+                    const QString& existsMessage) {
     const QString typed = groupBox->text();
     groupBox->setText(GroupUnderToStore(typed, codeBox->text()));
     try {
-        Transaction transaction(core::SharedConnection());
+        db::Connection& conn = core::SharedConnection();
+        Transaction transaction(conn);
+        const QString code = codeBox->text();
+        conn.queryForUpdate(QStringLiteral("testlib"), QStringLiteral("code"),
+                            QStringLiteral("code = ?"), {base::Value(code)});
+        if (codeBox->isEnabled() && TestCodeExists(code, &conn))
+            throw base::Error(kTestChangedMeanwhile, existsMessage);
+        if (!codeBox->isEnabled() && shownAs && StoredTestDefinition(code, &conn) != *shownAs)
+            throw base::Error(kTestChangedMeanwhile,
+                              QStringLiteral("The test ") + code.trimmed() +
+                                  QStringLiteral(" was changed at another desk since it was "
+                                                 "opened; nothing was saved. Open it again to "
+                                                 "see what it holds now."));
         save();
         transaction.commit();
         return true;
     } catch (const base::Error& e) {
         groupBox->setText(typed);
+        if (e.number() == kTestChangedMeanwhile) {
+            // What was typed stays on the screen; the other desk's test stays stored.
+            ui::msgBox(e.description(), ui::Exclamation);
+            codeBox->setFocus();
+            return false;
+        }
         core::LogError(QStringLiteral("Saving the test ") + codeBox->text(), false, 1, &e,
                        editor->objectName());
         ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
