@@ -8,6 +8,7 @@
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveLock.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/RichTextEditing.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -102,10 +103,12 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
     groupBox->setText(GroupUnderToStore(typed, codeBox->text()));
     try {
         db::Connection& conn = core::SharedConnection();
+        // Under the save lock, so that two desks adding one code, or saving one test,
+        // look at what the other stored only once it is stored.
+        core::SaveLock lock(conn);
         Transaction transaction(conn);
+        lock.take();
         const QString code = codeBox->text();
-        conn.queryForUpdate(QStringLiteral("testlib"), QStringLiteral("code"),
-                            QStringLiteral("code = ?"), {base::Value(code)});
         if (codeBox->isEnabled() && TestCodeExists(code, &conn))
             throw base::Error(kTestChangedMeanwhile, existsMessage);
         if (!codeBox->isEnabled() && shownAs && StoredTestDefinition(code, &conn) != *shownAs)

@@ -35,8 +35,8 @@ bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool dupli
 
 // Runs an editor's save in one transaction, the group-under box holding what the
 // save stores: true when it was stored; otherwise nothing of it was, the user is
-// told why and the box shows what was typed again. Inside the transaction, the
-// test's row locked, it looks again: a new test (its code box enabled) whose code
+// told why and the box shows what was typed again. Inside the transaction, under
+// core::SaveLock, it looks again: a new test (its code box enabled) whose code
 // another desk stored meanwhile is refused with existsMessage, and an edited one
 // that another desk changed since the editor showed it (shownAs,
 // StoredTestDefinition) is refused, so neither overwrites the other's test.

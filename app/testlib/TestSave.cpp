@@ -178,6 +178,7 @@ QString StoredTestDefinition(const QString& code, db::Connection* conn) {
         QStringLiteral("select icode, qty, unit from labitemtest where tcode = ? order by icode, "
                        "qty"));
     rows(QStringLiteral("select mCode, sno from testlibtr where Scode = ? order by mCode, sno"));
+    rows(QStringLiteral("select abcode from CultureTest where tcode = ? order by abcode"));
     return parts.join(QLatin1Char('\n'));
 }
 
