@@ -167,8 +167,8 @@ bool PrintTest::load() {
     try {
         outcome = lab_->build();
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("While Printing Report"), false, 1, &e);
-        ui::msgBox(QStringLiteral("Can't Print Report") + e.description());
+        ui::msgBox(QStringLiteral("Can't Print Report") +
+                   core::ShownText(e, QStringLiteral("While Printing Report")));
         lab_.reset();
         return false;
     }

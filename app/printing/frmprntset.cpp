@@ -120,8 +120,8 @@ bool frmprntset::saveSettings() {
                            {}, {}, &conn);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Printer settings not saved: ") + e.description(), true);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The printers were not configured."), e,
+                            QStringLiteral("frmprntset"));
         return false;
     }
     ui::msgBox(QStringLiteral("Printers Configured"));

@@ -319,9 +319,9 @@ QString repwinView::convertToPDF(bool forMail) {
     try {
         ExportGraphicReportPdf(*report_, path);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Report PDF ") + path, true, 1, &e);
         ui::msgBox(QStringLiteral("Unable to create File ") + path + QStringLiteral("\n") +
-                       QStringLiteral("Error has occured ") + e.description(),
+                       QStringLiteral("Error has occured ") +
+                       core::ShownText(e, QStringLiteral("Report PDF ") + path),
                    ui::Exclamation);
         return {};
     }

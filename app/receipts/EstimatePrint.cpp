@@ -11,6 +11,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
+#include "app/core/Logs.h"
 #include "app/core/Lookups.h"
 #include "app/core/ReportValues.h"
 #include "app/labreport/ReceiptPage.h"
@@ -199,7 +200,8 @@ bool winrct2::open(const QString& patientName, bool preview, QWidget* parent) {
     try {
         estimate = BuildEstimate(patientName);
     } catch (const base::Error& e) {
-        ui::msgBox(QStringLiteral("Unable to print the estimate: ") + e.description());
+        ui::msgBox(QStringLiteral("Unable to print the estimate: ") +
+                   core::ShownText(e, QStringLiteral("Estimate")));
         return false;
     }
     winrct2 w(std::move(estimate), parent);
