@@ -24,8 +24,9 @@ void ReportFailure(const QString& what, const base::Error& e, const QString& sou
 // What a user is told of a failure: `what` and where its details are.
 QString FailureMessage(const QString& what);
 // The error's text as a user may read it after a message's own words: the
-// program's own description, or, for the database's failure (its driver's text,
-// a statement), that it was one and where its details are. The error is logged
+// program's own description, or, for the database's failure (a db::DbError, a
+// QueryError carrying the database's text), that it was one and where its
+// details are. The error is logged
 // under `context` either way, whatever syenablelog says.
 QString ShownText(const base::Error& e, const QString& context);
 // The full paths of the two logs as they are written (a bare name lives in the

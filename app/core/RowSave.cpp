@@ -303,16 +303,13 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
     // A conflict with another workstation's save is no fault of the statement: the
     // save runs again (SaveAgainOnConflict), which logs it should every try meet one.
     const auto* dbError = dynamic_cast<const db::DbError*>(&e);
-    const bool conflict = dbError && dbError->kind() == db::ErrorKind::Conflict;
-    if (!conflict) ReportQueryError(statement, failure.description(), &failure);
-    // What the database said and the statement are for the error log: the
-    // description is what the screens show a user.
+    if (!dbError || dbError->kind() != db::ErrorKind::Conflict)
+        ReportQueryError(statement, failure.description(), &failure);
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
                  QStringLiteral(" ::updtquery ") + statement,
-             !conflict, 1, &failure);
-    throw QueryError(base::err::QueryFailed,
-                     QStringLiteral("Error has ocurred in execution query "), failure.description(),
-                     statement, &e);
+             false, 1, &failure);
+    throw QueryError(base::err::QueryFailed, failure.description() + QLatin1Char(' ') + statement,
+                     failure.description(), statement, &e);
 }
 
 QString probeOf(const QString& table, const QString& columnList) {

@@ -118,8 +118,7 @@ using RowValues = std::vector<RowValue>;
 // bound to whereValues. Texts longer than their column are cut on whole
 // characters, column names are quoted for the database and the statement is
 // remembered for the error log, as SaveRecord does. Returns the rows written; a
-// failure is logged and raises error 1122 (QueryError, "Error has ocurred in
-// execution query ", the database's text and the statement carried beside it).
+// failure is logged and raises error 1122 (QueryError) with the database's text.
 std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where = {},
                       const db::Params& whereValues = {}, db::Connection* conn = nullptr);
 

@@ -17,6 +17,7 @@
 #include "app/core/SqlDialect.h"
 #include "app/masters/LookupOrPick.h"
 #include "frmlabelget.h"
+#include "platform/print/RawPrint.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "zvTextBox.h"
@@ -171,6 +172,13 @@ void frmlabel::Command2_Click() {
     // prints nothing and leaves the screen as it was.
     const std::optional<QString> printer = ChooseLabelPrinter();
     if (!printer) return;
+    // A raw text queue is refused here, before the screen goes, so that another
+    // printer can be chosen for the same Lab Nos.
+    if (const QString refused = rawprint::pageJobRefusal(*printer, false); !refused.isEmpty()) {
+        ui::msgBox(refused);
+        Command2->setFocus();
+        return;
+    }
     hide();
     PrintLabelsForQuery(deflab->text(), labelQuery(printed), startCell(strow->text()),
                         startCell(stcol->text()), nullptr, *printer);

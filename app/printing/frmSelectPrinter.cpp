@@ -29,6 +29,10 @@ frmSelectPrinter::frmSelectPrinter(QWidget* parent, bool askResolution) : QDialo
         layout->addWidget(resolutionCaption_);
         cboResolution_ = new QComboBox(this);
         cboResolution_->setObjectName(QStringLiteral("cboResolution"));
+        // Wide enough for what a queue that reports its resolution shows, so that
+        // neither that text nor the window's title is cut.
+        cboResolution_->setMinimumContentsLength(
+            int(QStringLiteral("600 dpi, as the printer reports").size()));
         resolutionCaption_->setBuddy(cboResolution_);
         layout->addWidget(cboResolution_);
     }

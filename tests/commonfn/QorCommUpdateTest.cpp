@@ -261,6 +261,9 @@ TEST_F(QorCommUpdate, NoConnectionAtAllIsAFailureNotACrash) {
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
     prompter.expectMessage(
-        QStringLiteral("Error in saving Object variable or With block variable not set "));
+        QStringLiteral("Error in saving patient. The details are in the error log ") +
+        QFileInfo(folder.file(QStringLiteral("Error.txt"))).absoluteFilePath() + QLatin1Char('.'));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
+    EXPECT_TRUE(folder.read(QStringLiteral("Error.txt"))
+                    .contains(QStringLiteral("Object variable or With block variable not set")));
 }

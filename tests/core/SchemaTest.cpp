@@ -182,9 +182,13 @@ TEST_F(Schema, PrimaryKeyOnMariaDb) {
     EXPECT_TRUE(AddPrimaryKey("labm", "labno"));
     c.execute("insert into labm values ('L1', 'a')");
     EXPECT_ANY_THROW(c.execute("insert into labm values ('L1', 'b')"));
-    // The driver's own words follow, naming the test's database.
-    prompts.expectMessageContaining("Error in setting Primary Key for nosuch\r\n");
+    // The driver's own words, naming the test's database, go to the error log alone.
+    prompts.expectMessage(
+        "Error in setting Primary Key for nosuch. The details are in the error "
+        "log " +
+        ErrorLogPath() + ".");
     EXPECT_FALSE(AddPrimaryKey("nosuch", "labno"));
+    EXPECT_TRUE(errorLog().contains("nosuch")) << errorLog().toStdString();
 }
 
 TEST(Indexes, ServerStatementTexts) {

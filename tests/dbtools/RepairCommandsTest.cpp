@@ -108,7 +108,9 @@ TEST_P(RepairCommands, AFailingStatementLeavesEveryRowAsItWas) {
     const QStringList before = column("select labno, patname, isuploaded from labm order by labno");
     // The third booking to be filled is refused by the database itself.
     lab.failOn("LABM", "update", "NEW.LABNO = 'L4'");
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessage(
+        "The database did not accept the change. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     EXPECT_FALSE(dbtools::FillPatName());
     EXPECT_EQ(column("select labno, patname, isuploaded from labm order by labno"), before);
 }
@@ -167,7 +169,10 @@ TEST_P(RepairCommands, DropLabtestIndexSaysDoneAlsoWhenThereIsNoIndex) {
         }
     });
     answer.start(20);
-    prompts.expectMessageContaining("LabTest_Tval").expectMessage("Done");
+    prompts
+        .expectMessage("The database did not accept the change. The details are in the error log " +
+                       core::ErrorLogPath() + ".")
+        .expectMessage("Done");
     dbtools::DropLabtestIndex(nullptr);
     answer.stop();
     EXPECT_EQ(details, 1);

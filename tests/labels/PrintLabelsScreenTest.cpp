@@ -25,6 +25,32 @@
 using labeltest::SampleDeskTest;
 using testsupport::LabBackend;
 
+namespace {
+
+// Picks the listed Lab Nos. on the screen: every one, or the first.
+void pickLabNos(labels::frmlabel& screen, bool every) {
+    testsupport::whenShown("MULSEL", [every](QWidget* w) {
+        auto* list = static_cast<masters::MULSEL*>(w);
+        if (every)
+            list->selectAll();
+        else
+            list->chkkey();
+        list->accept();
+    });
+    screen.Command1->click();
+}
+
+// Answers the next label printer chooser with the queue.
+void chooseLabelQueue(const QString& queue) {
+    testsupport::whenShown("frmSelectPrinter", [queue](QWidget* d) {
+        auto* list = d->findChild<QComboBox*>("cboPrinter");
+        list->setCurrentIndex(list->findText(queue));
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+}
+
+}  // namespace
+
 TEST(PrintLabelsScreen, StartCellsGoToTheNearestWholeNumberAHalfToTheEvenOne) {
     struct Case {
         const char* text;
@@ -110,18 +136,9 @@ TEST_P(PrintLabelsFromMenu, TheAutomaticLabelPrintsEveryFieldOfTheBooking) {
     labels::frmlabel screen;
     screen.show();
     screen.deflab->setText("lab2*1");
-    testsupport::whenShown("MULSEL", [](QWidget* w) {
-        auto* list = static_cast<masters::MULSEL*>(w);
-        list->chkkey();
-        list->accept();
-    });
-    screen.Command1->click();
+    pickLabNos(screen, false);
     // The labels go to the label printer asked for, not to the program's printer.
-    testsupport::whenShown("frmSelectPrinter", [&](QWidget* d) {
-        auto* list = d->findChild<QComboBox*>("cboPrinter");
-        list->setCurrentIndex(list->findText(queue));
-        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    });
+    chooseLabelQueue(queue);
     testsupport::whenShown(
         "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
     screen.Command2->click();
@@ -168,12 +185,7 @@ TEST_P(PrintLabelsFromMenu, CancelledBookingsAreNotOfferedNorPrinted) {
     labels::frmlabel screen;
     screen.show();
     screen.deflab->setText("lab2*1");
-    testsupport::whenShown("MULSEL", [](QWidget* w) {
-        auto* list = static_cast<masters::MULSEL*>(w);
-        list->selectAll();
-        list->accept();
-    });
-    screen.Command1->click();
+    pickLabNos(screen, true);
     QStringList offered = screen.chosen();
     offered.sort();
     EXPECT_EQ(offered, QStringList({"LB0000001", "LB0000002"}));
@@ -193,6 +205,41 @@ TEST_P(PrintLabelsFromMenu, CancelledBookingsAreNotOfferedNorPrinted) {
     out.write(jobs[0].bytes);
     out.close();
     EXPECT_TRUE(testsupport::pdfPageTexts(pdf).value(0).contains("LB0000001"));
+}
+
+// A raw text queue chosen for the labels is refused before anything is sent, and
+// the screen stays with its Lab Nos. for another printer.
+TEST_P(PrintLabelsFromMenu, ARawTextQueueIsRefusedAndTheScreenStaysForAnother) {
+    REQUIRE_PRIVATE_CUPS();
+    testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
+    const QString raw = QStringLiteral("corvlabelsraw");
+    const QString page = QStringLiteral("corvprintlabels");
+    ASSERT_TRUE(cups.addRawQueue(raw)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(page)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    booking("LB0000001", "Patient", base::DateTime::fromParts(2024, 3, 5, 10, 30));
+    exec("update labm set pcode = 'P0001' where labno = 'LB0000001'");
+    exec("insert into patient (code, name, age, sex) values ('P0001', 'Patient', 45, 'M')");
+    core::CreatePatientView();
+    labels::EnsureAutoLabel();
+
+    labels::frmlabel screen;
+    screen.show();
+    screen.deflab->setText("lab2*1");
+    pickLabNos(screen, true);
+    chooseLabelQueue(raw);
+    prompts.expectMessage("A raw text printer cannot print this page; choose another printer");
+    screen.Command2->click();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(screen.chosen(), QStringList{"LB0000001"});
+    EXPECT_TRUE(cups.jobs(raw, 0, 0).empty());
+
+    chooseLabelQueue(page);
+    testsupport::whenShown(
+        "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
+    screen.Command2->click();
+    EXPECT_EQ(cups.jobs(page, 1).size(), 1u);
+    EXPECT_TRUE(cups.jobs(raw, 0, 0).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintLabelsFromMenu,

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/schema/EnsureSchema.h"
@@ -185,7 +186,8 @@ TEST_P(PrinterSettings, SaveReplacesTheRowAndAFailedSaveKeepsTheOldOne) {
 
     lab.failOn("printset", "insert");
     child<QLineEdit>(&d, "Text1")->setText("Receipt Two");
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessage("The printers were not configured. The details are in the error log " +
+                          core::ErrorLogPath() + ".");
     EXPECT_FALSE(d.saveSettings());
     EXPECT_EQ(lab.rows("printset"), 1);
     EXPECT_EQ(lab.text("select printer1 from printset"), "Receipt One");
