@@ -354,6 +354,8 @@ void CheckTempTables() {
 
 bool StartupMain(const QString& commandLine) {
     auto& app = core::app();
+    // Before the first file: the database, its logs and copies hold patients' data.
+    base::ProgramFolder::keepFilesPrivate();
     for (;;) {
         app.restartRequested = false;
         app.versionText = QStringLiteral("31.8");

@@ -61,6 +61,10 @@ public:
         return std::nullopt;
     }
     virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
+    virtual bool holdAlone() {
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Only the local database file can be held alone"));
+    }
     virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }
     virtual QString damageCheck(const std::function<void(int, int)>&) { return QStringLiteral("ok"); }
