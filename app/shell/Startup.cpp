@@ -240,6 +240,11 @@ void EndCleanly() {
     markedDatabase().clear();
 }
 
+QString ProgramVersion() {
+    // The build's own version, the one its package carries.
+    return QStringLiteral(CORV_PROGRAM_VERSION);
+}
+
 StartupWindows& startupWindows() {
     static StartupWindows w;
     return w;
@@ -358,7 +363,7 @@ bool StartupMain(const QString& commandLine) {
     base::ProgramFolder::keepFilesPrivate();
     for (;;) {
         app.restartRequested = false;
-        app.versionText = QStringLiteral("31.8");
+        app.versionText = ProgramVersion();
         app.productName = QStringLiteral("Corvantis");
         app.packageCode = QStringLiteral("CORVANTIS");
         core::SetLogFilePaths();
