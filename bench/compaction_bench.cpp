@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <cstdio>
+#include <functional>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -61,7 +62,10 @@ void removeCopies(benchsupport::BulkBookings& db) {
     dir.removeRecursively();
 }
 
-void compaction(benchmark::State& state, int size, bool layer) {
+// Each run on the file as a day leaves it: the copies of the run before gone and
+// its write-ahead file written into it.
+void timed(benchmark::State& state, int size,
+           const std::function<bool(benchsupport::BulkBookings&)>& run) {
     benchsupport::BulkBookings* db = database(size);
     YesPrompter yes;
     for (auto _ : state) {
@@ -69,53 +73,48 @@ void compaction(benchmark::State& state, int size, bool layer) {
         removeCopies(*db);
         db->conn->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
         state.ResumeTiming();
-        if (layer) {
-            if (!core::BackupAndCompact()) state.SkipWithError("the compaction failed");
-        } else {
-            const QString file = db->conn->localFilePath();
-            db->conn->execute(QStringLiteral("VACUUM INTO ?"), {aside(*db, "Corvantis.mdc")});
-            if (!QFile::copy(file, aside(*db, "Corvantis.old")))
-                state.SkipWithError("the copy failed");
-        }
+        if (!run(*db)) state.SkipWithError("the run failed");
     }
     removeCopies(*db);
 }
 
-void backup(benchmark::State& state, int size, bool layer) {
-    benchsupport::BulkBookings* db = database(size);
-    YesPrompter yes;
-    for (auto _ : state) {
-        state.PauseTiming();
-        removeCopies(*db);
-        db->conn->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
-        state.ResumeTiming();
-        if (layer) {
-            if (!core::BackupDatabase()) state.SkipWithError("the backup failed");
-        } else {
-            // A copy that is a backup is one on the disk.
-            const QString copy = aside(*db, "copy.mdb");
-            QFile f(copy);
-            if (!QFile::copy(db->conn->localFilePath(), copy) || !f.open(QIODevice::ReadWrite) ||
-                ::fsync(f.handle()) != 0)
-                state.SkipWithError("the copy failed");
-        }
-    }
-    removeCopies(*db);
+bool compactAsTheMenuDoes(benchsupport::BulkBookings&) {
+    return core::BackupAndCompact();
+}
+
+bool vacuumIntoAndCopy(benchsupport::BulkBookings& db) {
+    db.conn->execute(QStringLiteral("VACUUM INTO ?"), {aside(db, "Corvantis.mdc")});
+    return QFile::copy(db.conn->localFilePath(), aside(db, "Corvantis.old"));
+}
+
+bool backUpAsTheMenuDoes(benchsupport::BulkBookings&) {
+    return core::BackupDatabase();
+}
+
+// A copy that is a backup is one on the disk.
+bool copyToTheDisk(benchsupport::BulkBookings& db) {
+    const QString copy = aside(db, "copy.mdb");
+    if (!QFile::copy(db.conn->localFilePath(), copy)) return false;
+    QFile f(copy);
+    return f.open(QIODevice::ReadWrite) && ::fsync(f.handle()) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    const struct {
+        const char* name;
+        bool (*run)(benchsupport::BulkBookings&);
+    } ways[] = {{"compaction/layer/", compactAsTheMenuDoes},
+                {"compaction/direct/", vacuumIntoAndCopy},
+                {"backup/layer/", backUpAsTheMenuDoes},
+                {"backup/direct/", copyToTheDisk}};
     for (int size : benchSizes())
-        for (bool layer : {true, false}) {
-            const std::string way = layer ? "/layer/" : "/direct/";
-            benchmark::RegisterBenchmark(("compaction" + way + std::to_string(size)).c_str(),
-                                         [=](benchmark::State& s) { compaction(s, size, layer); })
-                ->Unit(benchmark::kMillisecond)
-                ->Iterations(1);
-            benchmark::RegisterBenchmark(("backup" + way + std::to_string(size)).c_str(),
-                                         [=](benchmark::State& s) { backup(s, size, layer); })
+        for (const auto& way : ways) {
+            auto run = way.run;
+            benchmark::RegisterBenchmark((way.name + std::to_string(size)).c_str(),
+                                         [=](benchmark::State& s) { timed(s, size, run); })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1);
         }
