@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "app/booking/BookingRecords.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/RowSave.h"
@@ -34,11 +35,13 @@ inline const bool kProgramStateFirst = (core::app(), true);
 class BulkBookings {
 public:
     // A database of its own, local or on the MariaDB test server (named by
-    // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER); no connection when none is named.
-    explicit BulkBookings(bool onServer) : server_(onServer) {
+    // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER; or the server of another socket,
+    // a node of the test cluster); no connection when none is named.
+    explicit BulkBookings(bool onServer, const QString& serverSocket = {}) : server_(onServer) {
         conn = std::make_shared<db::Connection>();
         if (onServer) {
-            const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+            const QString socket =
+                serverSocket.isEmpty() ? qEnvironmentVariable("CORV_MARIADB_SOCKET") : serverSocket;
             const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
             if (socket.isEmpty() || driver.isEmpty()) {
                 conn.reset();
@@ -54,7 +57,6 @@ public:
             admin.execute(QStringLiteral("create database %1 character set utf8mb4").arg(name_));
             conn->openOdbc(serverText_ + QStringLiteral("DATABASE=%1;").arg(name_),
                            db::Dialect::MySql);
-            conn->execute(QStringLiteral("set session innodb_strict_mode = 0"));
         } else {
             conn->openLocalFile(dir_.filePath(QStringLiteral("Corvantis.mdb")));
         }
@@ -221,6 +223,8 @@ public:
     void setCount(int count) { count_ = count; }
     // The folder of the local file (Corvantis.mdb).
     QString folder() const { return dir_.path(); }
+    // The database's name on its server ("" for the local file).
+    const QString& name() const { return name_; }
 
     db::ConnectionPtr conn;
 
@@ -230,6 +234,43 @@ private:
     QTemporaryDir dir_;
     QString name_, serverText_;
 };
+
+// The booking save's counters, handing out numbers past those of the history
+// (patients Q..., bookings LC-..., receipts S-...), with the settings that make
+// the save draw from them, without department numbers.
+inline void DrawFromCounters(db::Connection& c) {
+    const char* counters[][2] = {{"PAT", "Q0000000"}, {"LAB", "LC-0000000"}, {"RCP", "S-00000000"}};
+    for (const auto& k : counters)
+        c.execute(QStringLiteral("insert into ccounter (code, cvalue) values (?, ?)"),
+                  {QLatin1String(k[0]), QLatin1String(k[1])});
+    const char* settings[][2] = {{"UseCounter", "Y"}, {"DptCounter", "N"}};
+    for (const auto& s : settings)
+        c.execute(QStringLiteral("insert into systun (code, value) values (?, ?)"),
+                  {QLatin1String(s[0]), QLatin1String(s[1])});
+}
+
+// A new cash booking of the tests T1 ... T`tests` at 100 each, for a new patient
+// of that name, as the booking screen holds it after Add, for the save to draw
+// its numbers.
+inline booking::BookingEntry NewCounterBooking(const QString& patient, int tests) {
+    booking::BookingEntry e;
+    e.frmstatus = QStringLiteral("A");
+    e.Text3 = patient;
+    e.SEXCOMBO = QStringLiteral("MALE");
+    e.txtage = QStringLiteral("40");
+    e.zvDate1 = base::DateTime::today();
+    e.zvhours = QStringLiteral("9");
+    e.zvminutes = QStringLiteral("0");
+    for (int i = 1; i <= tests; ++i) {
+        booking::BookingGridRow r;
+        r.testId = QStringLiteral("T%1").arg(i);
+        r.rate = QStringLiteral("100");
+        r.dept = QStringLiteral("D");
+        e.fg1.push_back(r);
+    }
+    e.Testamt = e.amttot = e.tamtPAID = QString::number(100 * tests);
+    return e;
+}
 
 // The lengths of the texts of every field of the rows the set has left, read to
 // its end: what a bench's direct read does with the rows it selects.

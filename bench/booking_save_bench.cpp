@@ -157,15 +157,8 @@ History& history(int size, bool server) {
     for (int i = 1; i <= kTests; ++i)
         c.execute(QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
                   {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
-    // The counters hand out numbers past those of the history.
-    const char* counters[][2] = {{"PAT", "Q0000000"}, {"LAB", "LC-0000000"}, {"RCP", "S-00000000"}};
-    for (const auto& k : counters)
-        c.execute(QStringLiteral("insert into ccounter (code, cvalue) values (?, ?)"),
-                  {QLatin1String(k[0]), QLatin1String(k[1])});
-    const char* settings[][2] = {{"UseCounter", "Y"}, {"DptCounter", "N"}, {"lbdno", "N"}};
-    for (const auto& s : settings)
-        c.execute(QStringLiteral("insert into systun (code, value) values (?, ?)"),
-                  {QLatin1String(s[0]), QLatin1String(s[1])});
+    benchsupport::DrawFromCounters(c);
+    c.execute(QStringLiteral("insert into systun (code, value) values ('lbdno', 'N')"));
     core::LoadSettings();
     return h;
 }
@@ -175,26 +168,6 @@ void departmentNumbers(db::Connection& c, bool on) {
     c.execute(QStringLiteral("update systun set value = ? where code = 'lbdno'"),
               {on ? QStringLiteral("Y") : QStringLiteral("N")});
     core::LoadSettings();
-}
-
-booking::BookingEntry entry(int n) {
-    booking::BookingEntry e;
-    e.frmstatus = QStringLiteral("A");
-    e.Text3 = QStringLiteral("New patient %1").arg(n);
-    e.SEXCOMBO = QStringLiteral("MALE");
-    e.txtage = QStringLiteral("40");
-    e.zvDate1 = base::DateTime::today();
-    e.zvhours = QStringLiteral("9");
-    e.zvminutes = QStringLiteral("0");
-    for (int i = 1; i <= kTests; ++i) {
-        booking::BookingGridRow r;
-        r.testId = QStringLiteral("T%1").arg(i);
-        r.rate = QStringLiteral("100");
-        r.dept = QStringLiteral("D");
-        e.fg1.push_back(r);
-    }
-    e.Testamt = e.amttot = e.tamtPAID = QStringLiteral("1000");
-    return e;
 }
 
 class QuietHost : public booking::BookingSaveHost {
@@ -319,7 +292,8 @@ void saveLayer(benchmark::State& state, int size, bool server, bool dno) {
             h.db->conn->execute(QStringLiteral("set profiling_history_size = 100"));
             h.db->conn->execute(QStringLiteral("set profiling = 1"));
         }
-        booking::BookingEntry e = entry(++n);
+        booking::BookingEntry e =
+            benchsupport::NewCounterBooking(QStringLiteral("New patient %1").arg(++n), kTests);
         booking::SaveBtn(e, host);
         // What the save did after its last statement seen, its commit among it.
         if (trace && !last.isEmpty()) {

@@ -86,7 +86,6 @@ db::ConnectionPtr open(bool server, const QString& name) {
     if (server) {
         c->openOdbc(serverText() + QStringLiteral("DATABASE=") + serverDatabase(),
                     db::Dialect::MySql);
-        c->execute(QStringLiteral("set session innodb_strict_mode = 0"));
     } else {
         c->openLocalFile(folder().filePath(name));
     }

@@ -86,10 +86,10 @@ function(corv_test_options target)
   endif()
 endfunction()
 
-# corv_test(<name> DIR <folder> LINKS ... [EXCLUDE subfolder ...]): one test binary
-# per source folder.
+# corv_test(<name> DIR <folder> LINKS ... [EXCLUDE subfolder ...] [PROPERTIES ...]):
+# one test binary per source folder; PROPERTIES are ctest's for each of its tests.
 function(corv_test name)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "LINKS;EXCLUDE;PROPERTIES" ${ARGN})
   corv_glob(srcs ${ARG_DIR} "*.cpp;*.h" "${ARG_EXCLUDE}")
   if(NOT srcs)
     return()
@@ -111,5 +111,5 @@ function(corv_test name)
     target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()

@@ -9,6 +9,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/InTransaction.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/SqlDialect.h"
 #include "platform/ui/Prompter.h"
@@ -57,9 +58,10 @@ QString PaymentAccount(const QString& payMode) {
     return payMode == QLatin1String("CASH") ? QStringLiteral("CASH") : QStringLiteral("BANK");
 }
 
-QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
-                           db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+namespace {
+
+QString saveBalancePaymentOnce(const BalancePayment& p, core::Notices& notices,
+                               db::Connection& conn) {
     const bool cash = p.payMode.trimmed().toUpper() == QLatin1String("CASH");
     QString vcode;
     core::Notices drawn;
@@ -114,6 +116,17 @@ QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
     return vcode;
 }
 
+}  // namespace
+
+QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
+                           db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // A payment that met another workstation's save at the same moment is saved
+    // again whole: its voucher code drawn again, what it checks read again.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveBalancePayment"),
+                                     [&] { return saveBalancePaymentOnce(p, notices, conn); });
+}
+
 bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,
                             const QString& amountText, double balance) {
     if (receiptNo.trimmed().isEmpty()) {
@@ -133,13 +146,15 @@ bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,
         ui::msgBox(QStringLiteral("The amount must be more than 0."));
         return false;
     }
-    if (amount > toPaise(balance) &&
-        ui::msgBox(QStringLiteral("The amount is more than the balance of ") +
-                       core::FormatAmount(base::Value(toPaise(balance))) +
-                       QStringLiteral(". Do you want to go on?"),
-                   ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
-        return false;
-    return true;
+    return AmountOverBalanceAccepted(amount, balance);
+}
+
+bool AmountOverBalanceAccepted(double amount, double balance) {
+    if (toPaise(amount) <= toPaise(balance)) return true;
+    return ui::msgBox(QStringLiteral("The amount is more than the balance of ") +
+                          core::FormatAmount(base::Value(toPaise(balance))) +
+                          QStringLiteral(". Do you want to go on?"),
+                      ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
 }
 
 double BalanceDue(const QString& labNo, db::Connection* connArg) {

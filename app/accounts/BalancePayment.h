@@ -49,6 +49,11 @@ QString SaveBalancePayment(const BalancePayment& payment, core::Notices& notices
 bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,
                             const QString& amountText, double balance);
 
+// True when the amount paid is not above the balance (to the paisa), or when the
+// user, asked "The amount is more than the balance of ... Do you want to go on?"
+// (default No), answers Yes.
+bool AmountOverBalanceAccepted(double amount, double balance);
+
 // The account of a payment's debit row: "CASH" for the pay mode CASH, else "BANK".
 QString PaymentAccount(const QString& payMode);
 

@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveAgain.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -81,7 +82,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText) {
     try {
         SaveBalancePayment(p, notices);
     } catch (const base::Error& e) {
-        if (e.number() == kPaymentRefused) {
+        if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict) {
             ui::msgBox(e.description(), ui::Exclamation);
         } else {
             core::LogError(QStringLiteral("Saving the payment"), false, 1, &e,

@@ -243,9 +243,14 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     QStringList codes;
     for (const VoucherRows& rows : vouchers) codes << checkedVoucher(rows);
     const QString table = CheckedIdentifier(balanceTable);
-    // A statement that fails has changed nothing: the vouchers are then written one
-    // by one.
-    const auto oneByOne = [&](bool moved) { postOneByOne(conn, table, vouchers, codes, moved); };
+    // A statement the database refused has changed nothing: the vouchers are then
+    // written one by one, so that the refusal names its voucher. Any other failure
+    // (the server ended the transaction, the connection was lost) goes on as it came:
+    // nothing is written after it.
+    const auto oneByOne = [&](const base::Error& failure, bool moved) {
+        if (!core::RefusedStatementOnly(failure, conn)) throw;
+        postOneByOne(conn, table, vouchers, codes, moved);
+    };
     std::vector<BalanceMove> moves;
     for (const VoucherRows& rows : vouchers) addMoves(rows, moves);
     // Sent with what the caller writes next, the moves first: a refusal of either
@@ -254,7 +259,8 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     const int group = together ? held->newGroup() : 0;
     const auto wroteAll = std::make_shared<bool>(false);
     const auto refusedMet = [&conn, table, vouchers, codes, refused, wroteAll](bool moved) {
-        return [&conn, table, vouchers, codes, refused, wroteAll, moved](const base::Error&) {
+        return [&conn, table, vouchers, codes, refused, wroteAll, moved](const base::Error& e) {
+            if (!core::RefusedStatementOnly(e, conn)) throw;
             try {
                 postOneByOne(conn, table, vouchers, codes, moved);
                 *wroteAll = true;
@@ -272,15 +278,15 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     if (!movesHeld) {
         try {
             moveBalances(conn, table, moves);
-        } catch (const base::Error&) {
-            oneByOne(false);
+        } catch (const base::Error& e) {
+            oneByOne(e, false);
             return;
         }
     }
     // Only a server writes the rows of several vouchers in one statement, which
     // either writes them all or none.
     if (conn.dialect() != db::Dialect::MySql) {
-        oneByOne(true);
+        postOneByOne(conn, table, vouchers, codes, true);
         return;
     }
     std::vector<core::ColumnValues> written;
@@ -288,17 +294,18 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
     if (together) {
         try {
             held->insertAll(QStringLiteral("accounts"), written, refusedMet(true), group);
-        } catch (const base::Error&) {
+        } catch (const base::Error& e) {
             // No statement could be made of the rows: the moves go first, as above.
+            if (!core::RefusedStatementOnly(e, conn)) throw;
             if (movesHeld) held->run();
-            if (!*wroteAll) oneByOne(true);
+            if (!*wroteAll) postOneByOne(conn, table, vouchers, codes, true);
         }
         return;
     }
     try {
         core::SaveRecords(QStringLiteral("accounts"), written, &conn);
-    } catch (const base::Error&) {
-        oneByOne(true);
+    } catch (const base::Error& e) {
+        oneByOne(e, true);
     }
 }
 

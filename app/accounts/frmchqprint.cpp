@@ -15,7 +15,9 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/TempTables.h"
+#include "app/core/schema/TableKeys.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/base/NumberText.h"
@@ -135,11 +137,15 @@ frmchqprint::frmchqprint(QWidget* parent, db::Connection* connection)
     for (QPushButton* b : {Command1, Command2, Command3}) b->setAutoDefault(false);
 
     work_ = core::TempTableName(QStringLiteral("chq"));
+    // A server's table is keyed like every other the program writes there.
+    QString key = core::RowKeyDeclaration(core::DatabaseTypeOf(conn()));
+    if (!key.isEmpty()) key.prepend(QStringLiteral(", "));
     conn().execute(QStringLiteral("create table ") + work_ +
                    QStringLiteral(" (BLcode varchar(20), code varchar(5), frmcap varchar(100), "
                                   "frmlab varchar(10), frmtop float, frmleft float, frmwidth "
                                   "float, frmheight float, frmfont varchar(50), frmsize float, "
-                                  "frmbold varchar(5))"));
+                                  "frmbold varchar(5)") +
+                   key + QLatin1Char(')'));
     firstState();
 
     auto* keys = ui::FocusKeyLayer::install(this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/base/DateTime.h"
@@ -119,6 +120,10 @@ struct BookingEntry {
     QString trectno;
     QString Testamt, amttot, balamt;  // captions
     QString tamtPAID;
+    // The payments taken after the booking, as the screen counted them in its
+    // balance; when given, the save of a stored booking stops if another desk took
+    // a payment meanwhile, and gives the new figure back here.
+    std::optional<double> laterPayments;
     QString tconcp, tconcamt, tconcauth, tconcdescr;
     QString texamt;
 

@@ -13,8 +13,10 @@
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
@@ -22,6 +24,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/ui/Prompter.h"
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -86,7 +89,8 @@ private:
     QString payType_;
     QStringList bookedCodes_;
     Notices notices_;
-    Notice stop_;  // why a try stopped, shown once its transaction is over
+    Notice stop_;                         // why a try stopped, shown once its transaction is over
+    std::optional<double> laterPaidNow_;  // the later payments a stopped try found
     bool created_ = false;
     QString lostCommitNote_;  // the commit's answer was lost and the booking is stored
     // How this save reads its booking's rows (bookingRows): in one statement, or
@@ -154,6 +158,7 @@ bool SaveRun::checkEntry() {
 
 Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     patientCodeFree_ = false;
+    laterPaidNow_.reset();
     const bool counters = settingIs(QStringLiteral("UseCounter"));
     const bool typedReceipt = adding_ && !e_.trectno.trimmed().isEmpty();
     const bool drawReceipt =
@@ -180,7 +185,7 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     const int lab = drawLabNo_ ? draws.add(QStringLiteral("LAB"), LabNumbersHeldIn()) : -1;
     lock.addTo(reads);
     draws.addReads(reads);
-    lock.run(reads);
+    lock.run(reads, &inserts);
     draws.begin(reads, conn_);
 
     // Then, in one statement: whether the values drawn are free, the booked codes'
@@ -201,6 +206,15 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
             checks.add(QStringLiteral("rectno"), "t",
                        QStringLiteral(" from payment where rectno = ?"), {e_.trectno});
     }
+    // The payments taken after the booking, counted in the balance the screen
+    // showed: another desk may have taken one since.
+    const int laterPaid =
+        !adding_ && e_.laterPayments
+            ? checks.add(QStringLiteral("amt"), "n",
+                         QStringLiteral(" from accounts where refno = ? and tc = 'PP' and "
+                                        "drcr = 'C'"),
+                         {e_.txtlabno})
+            : -1;
     const int typedLabNo =
         adding_ && !drawLabNo_
             ? checks.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where labno = ?"),
@@ -218,6 +232,22 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
     // The values drawn are stored by a statement sent with the new rows.
     draws.finish(checks, conn_, &inserts);
+    if (laterPaid >= 0) {
+        double later = 0;
+        for (db::Recordset& rs = checks.rows(laterPaid); !rs.eof(); rs.moveNext())
+            later += core::ToDbl(rs.value(0));
+        if (std::round(later * 100) != std::round(*e_.laterPayments * 100)) {
+            laterPaidNow_ = later;
+            stop_ = {QStringLiteral("Another payment of lab no. ") + e_.txtlabno +
+                         QStringLiteral(" was taken while it was being changed: its later "
+                                        "payments are now ") +
+                         core::FormatAmount(base::Value(later)) +
+                         QStringLiteral(". The booking is not saved; check the amount paid "
+                                        "and save it again."),
+                     ui::Exclamation};
+            return Outcome::Stopped;
+        }
+    }
 
     if (drawPatient_) {
         const core::CounterDraws::Draw& d = draws.take(patient);
@@ -424,11 +454,12 @@ Outcome SaveRun::attempt() {
         core::RowInserts inserts(conn_);
         Outcome numbers = Outcome::Stopped;
         // A try that ends here stores its draws first, as it did before it stopped:
-        // a draw that did not land is the failure it shows.
+        // a draw that did not land is the failure it shows. Nothing is sent after a
+        // failure that ended the transaction.
         try {
             numbers = drawNumbers(lock, inserts);
         } catch (...) {
-            inserts.run();
+            if (!conn_.transactionEnded()) inserts.run();
             throw;
         }
         if (numbers != Outcome::Saved) {
@@ -614,7 +645,10 @@ void SaveRun::run() {
         const BookingEntry typed = e_;
         Outcome outcome = Outcome::Stopped;
         try {
-            outcome = attempt();
+            // A try the server ended for another workstation's save at the same
+            // moment runs again from the entry as typed, drawing its numbers anew.
+            outcome = core::SaveAgainOnConflict(
+                conn_, QStringLiteral("SaveBtn"), [&] { return attempt(); }, [&] { e_ = typed; });
         } catch (const base::Error& err) {
             const QString labNo = e_.txtlabno;
             e_ = typed;
@@ -625,8 +659,12 @@ void SaveRun::run() {
                 host_.showErrorDetails(err.description());
                 return;
             }
-            if (err.number() == base::err::QueryFailed && err.source() == QLatin1String("SaveBtn"))
+            if ((err.number() == base::err::QueryFailed &&
+                 err.source() == QLatin1String("SaveBtn")) ||
+                err.number() == core::kSaveConflict) {
                 ui::msgBox(err.description());
+                if (err.number() == core::kSaveConflict) return;
+            }
             fail(err);
             return;
         }
@@ -634,6 +672,7 @@ void SaveRun::run() {
         const QString labNo = e_.txtlabno, receipt = e_.trectno;
         e_ = typed;
         if (outcome == Outcome::Stopped) {
+            if (laterPaidNow_) e_.laterPayments = laterPaidNow_;
             if (!stop_.text.isEmpty()) ui::msgBox(stop_.text, stop_.style);
             return;
         }

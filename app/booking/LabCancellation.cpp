@@ -3,6 +3,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 
 namespace booking {
@@ -43,10 +44,7 @@ bool cancel(db::Connection& conn, const QString& labNo, const QString& reason) {
     return true;
 }
 
-}  // namespace
-
-bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+bool cancelLabBookingOnce(const QString& labNo, const QString& reason, db::Connection& conn) {
     conn.beginTransaction();
     try {
         if (!cancel(conn, labNo, reason)) {
@@ -59,6 +57,16 @@ bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connectio
         throw;
     }
     return true;
+}
+
+}  // namespace
+
+bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // A cancellation that met another workstation's save at the same moment runs
+    // again whole.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"),
+                                     [&] { return cancelLabBookingOnce(labNo, reason, conn); });
 }
 
 }  // namespace booking

@@ -89,8 +89,13 @@ bool LabNoExists(const QString& labNo, db::Connection* conn) {
 
 QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
-    const QString read = QStringLiteral("select cval from Corvantis_labcounter where dcode = ?");
-    db::Recordset rs = conn.query(read, {department});
+    // Locking reads: inside the caller's transaction a plain read would answer from
+    // its snapshot and never see another workstation's draw.
+    const auto read = [&] {
+        return conn.queryForUpdate(QStringLiteral("Corvantis_labcounter"), QStringLiteral("cval"),
+                                   QStringLiteral("dcode = ?"), {department});
+    };
+    db::Recordset rs = read();
     if (rs.eof()) {
         ui::msgBox(QStringLiteral("No counter definition for (") + department +
                    QStringLiteral(")."));
@@ -123,7 +128,7 @@ QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
                                {next, department, stored});
         if (changed == 0) {
             // Another workstation drew in between: go on from the value it stored.
-            db::Recordset again = conn.query(read, {department});
+            db::Recordset again = read();
             if (again.eof()) return {};
             stored = again.value(0);
             continue;

@@ -469,9 +469,15 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     core::AddColumnValue(m, QStringLiteral("PatMons"), a.ageMonths);
     core::AddColumnValue(m, QStringLiteral("Patdays"), a.ageDays);
     core::AddColumnValue(m, QStringLiteral("PatSex"), a.sex);
-    // Another booking holds the number, or the row could not be written.
+    // Another booking holds the number, or the row could not be written. The look
+    // reads what is stored now, not the transaction's snapshot: a number another
+    // workstation stored since this save looked it up is found only so.
     const auto bookingRowFailed = [&] {
-        if (labmHas(conn, labNo)) throw labNoInUse(labNo);
+        if (conn.transactionEnded()) return;
+        if (!conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("labno"),
+                                 QStringLiteral("labno = ?"), {labNo})
+                 .eof())
+            throw labNoInUse(labNo);
     };
     int bookingRowAt = -1;
     if (together) {

@@ -178,6 +178,7 @@ private:
     // The patient's name, the tests and the age before a save; false with the
     // field named and focused.
     bool patientMayBeSaved();
+    bool paidMayBeSaved();
     void formResize();
     void layoutFastTestPanel();
 

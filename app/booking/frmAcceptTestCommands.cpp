@@ -14,9 +14,11 @@
 #include "BookingServices.h"
 #include "LabDeletion.h"
 #include "LabNumbering.h"
+#include "app/accounts/BalancePayment.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
+#include "app/core/Formatting.h"
 #include "app/core/GridServices.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
@@ -345,10 +347,22 @@ void frmAcceptTest::listbtn() {
     FILLDETAILS(txtlabno->text());
 }
 
+// More paid than the booking still owes would leave it a balance below nothing:
+// the clerk is asked first, as at a later payment.
+bool frmAcceptTest::paidMayBeSaved() {
+    const auto amount = [](const QString& text) { return core::ToDbl(base::Value(text)); };
+    const double due = amount(amttot->text()) - amount(lblOtherPayVal->text());
+    if (accounts::AmountOverBalanceAccepted(amount(tamtPAID->text()), due)) return true;
+    tamtPAID->textBox()->setFocus();
+    tamtPAID->textBox()->selectAll();
+    return false;
+}
+
 bool frmAcceptTest::SaveBtn() {
     savedok_ = false;
     if (!commitPendingEdit()) return false;
     if (!patientMayBeSaved()) return false;
+    if (!paidMayBeSaved()) return false;
     BookingEntry entry = entryFromScreen();
     AcceptTestSaveHost host(*this);
     booking::SaveBtn(entry, host);
@@ -592,6 +606,7 @@ BookingEntry frmAcceptTest::entryFromScreen() const {
     e.amttot = amttot->text();
     e.balamt = balamt->text();
     e.tamtPAID = tamtPAID->text();
+    if (existingbooking_) e.laterPayments = core::ToDbl(base::Value(lblOtherPayVal->text()));
     e.tconcp = tconcp->text();
     e.tconcamt = tconcamt->text();
     e.tconcauth = tconcauth->text();
@@ -622,6 +637,15 @@ void frmAcceptTest::entryToScreen(const BookingEntry& e) {
     txtage->setText(e.txtage);
     txtmon->setText(e.txtmon);
     txtday->setText(e.txtday);
+    // Payments another desk took meanwhile, which stopped the save: shown, with the
+    // balance they leave.
+    if (e.laterPayments &&
+        core::FormatAmount(base::Value(*e.laterPayments)) != lblOtherPayVal->text()) {
+        lblOtherPayVal->setText(core::FormatAmount(base::Value(*e.laterPayments)));
+        lblotherPayment->show();
+        lblOtherPayVal->show();
+        updateamt(true);
+    }
 }
 
 }  // namespace booking

@@ -117,10 +117,13 @@ void frmAcceptTest::gridfocus() {
     if (fg1->isEnabled()) fg1->setFocus();
     if (row >= fg1->rows() - 1) fg1->setRows(fg1->rows() + 1);
     if (col == colTestId) {
-        if (Cell(*fg1, row, colRate) > 0)
-            fg1->setCurrent(row + 1, colTestId);
-        else
-            fg1->setCurrent(row, colRate);
+        // The next code typed goes into the next row, whatever this test's rate: a
+        // test the laboratory gives no rate (one computed from others) must not take
+        // the next code into its Rate cell, which holds digits only and drops the
+        // rest. A rate is typed by moving onto the cell. A code that was refused
+        // leaves its row free for the next one.
+        const bool booked = !fg1->textMatrix(row, colTestId).trimmed().isEmpty();
+        fg1->setCurrent(booked ? row + 1 : row, colTestId);
     } else if (col == colRate) {
         fg1->setCurrent(row, colDiscPct);
     } else if (col == colDiscPct && !refused) {

@@ -62,10 +62,9 @@ void frmnewAcceptTest::gridfocus() {
     if (col == 2) {
         fg1->setCurrent(row + 1, 0);
     } else if (col == 0) {
-        if (core::TextToDbl(fg1->textMatrix(row, 2)) > 0)
-            fg1->setCurrent(row + 1, 0);
-        else
-            fg1->setCurrent(row, 2);
+        // On to the next code, also after a test without a rate: a code typed next
+        // into the Rate cell would be lost there. A refused code leaves its row free.
+        fg1->setCurrent(fg1->textMatrix(row, 0).trimmed().isEmpty() ? row : row + 1, 0);
     }
     updateamt();
 }
@@ -96,14 +95,10 @@ void frmnewAcceptTest::txt_Validate() {
     const int row = fg1->row();
     new_system();
     updateamt();
-    // On to the next code when the test has its rate, else to its rate.
+    // On to the next code, whatever the test's rate (see gridfocus).
     if (row < fg1->rows() && !fg1->textMatrix(row, 0).trimmed().isEmpty() &&
-        !fg1->textMatrix(row, 3).trimmed().isEmpty()) {
-        if (core::TextToDbl(fg1->textMatrix(row, 2)) > 0)
-            fg1->setCurrent(qMin(row + 1, fg1->rows() - 1), 0);
-        else
-            fg1->setCurrent(row, 2);
-    }
+        !fg1->textMatrix(row, 3).trimmed().isEmpty())
+        fg1->setCurrent(qMin(row + 1, fg1->rows() - 1), 0);
 }
 
 void frmnewAcceptTest::new_system() {

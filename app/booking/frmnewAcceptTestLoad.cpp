@@ -58,6 +58,16 @@ void frmnewAcceptTest::LoadBooking(const QString& labNo) {
     auto text = [&rs](const char* column) { return core::ToStr(rs.value(QLatin1String(column))); };
     patientCode_ = text("pcode");
     labNo_ = text("labno");
+    // The booking's own name, sex and age, which its patient's row (when there is
+    // one) replaces: nothing of the patient shown before stays on the screen.
+    precombo->setEditText(QString());
+    Text3->clear();
+    const QString sex = text("PatSex").trimmed().toUpper();
+    SEXCOMBO->setCurrentText(sex == QLatin1String("F") ? QStringLiteral("FEMALE")
+                                                       : QStringLiteral("MALE"));
+    txtage->setText(number(rs.value(QStringLiteral("PatAge"))));
+    txtmon->setText(number(rs.value(QStringLiteral("PatMons"))));
+    txtday->setText(number(rs.value(QStringLiteral("Patdays"))));
     patinform(patientCode_, core::app().hospitalConnection.get());
     if (Text3->text().trimmed().isEmpty()) Text3->setText(text("Patname"));
     departmentCode_ = text("dcode");

@@ -18,6 +18,7 @@
 #include "app/core/Logs.h"
 #include "app/core/NumberedSeries.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/Statements.h"
 #include "controls/datepicker/zvDate.h"
@@ -98,14 +99,22 @@ void frmnewAcceptTest::saveEntry() {
     // What a refused save drew is given back: the screen keeps what was typed.
     const QString keptLab = labNo_, keptPatient = patientCode_, keptReceipt = trectno->text();
     const bool keptNew = newEntry_, keptPost = postVouchers_;
-    try {
-        if (!writeBooking()) throw base::Error(0, QString());
-    } catch (const base::Error& e) {
+    const auto giveBack = [&] {
         labNo_ = keptLab;
         patientCode_ = keptPatient;
         trectno->setText(keptReceipt);
         newEntry_ = keptNew;
         postVouchers_ = keptPost;
+    };
+    try {
+        // A save that met another workstation's at the same moment runs again from
+        // the entry as it was, its numbers drawn again.
+        if (!core::SaveAgainOnConflict(
+                core::ConnOr(nullptr), QStringLiteral("saveEntry"), [&] { return writeBooking(); },
+                giveBack))
+            throw base::Error(0, QString());
+    } catch (const base::Error& e) {
+        giveBack();
         if (!e.description().isEmpty()) showError(e);
         return;
     }
@@ -129,11 +138,11 @@ bool frmnewAcceptTest::writeBooking() {
         core::ColumnValues c;
         core::AddColumnValue(c, QStringLiteral("PRE"), precombo->currentText());
         core::AddColumnValue(c, QStringLiteral("NAME"), Text3->text());
-        const QString sex = SEXCOMBO->currentText();
-        core::AddColumnValue(c, QStringLiteral("SEX"),
-                             sex == QLatin1String("MALE")     ? QStringLiteral("M")
-                             : sex == QLatin1String("FEMALE") ? QStringLiteral("F")
-                                                              : QString());
+        const QString sexCombo = SEXCOMBO->currentText();
+        const QString sex = sexCombo == QLatin1String("MALE")     ? QStringLiteral("M")
+                            : sexCombo == QLatin1String("FEMALE") ? QStringLiteral("F")
+                                                                  : QString();
+        core::AddColumnValue(c, QStringLiteral("SEX"), sex);
         core::AddColumnValue(c, QStringLiteral("AGE"), core::TextToDbl(txtage->text()));
         core::AddColumnValue(c, QStringLiteral("MONS"), core::TextToDbl(txtmon->text()));
         core::AddColumnValue(c, QStringLiteral("DAYS"), core::TextToDbl(txtday->text()));
@@ -175,6 +184,11 @@ bool frmnewAcceptTest::writeBooking() {
         a.payMode = pmode->currentText();
         a.consName = lreff->text().toUpper();
         a.patientName = Text3->text();
+        // The booking keeps the patient's sex and age as they were at the booking.
+        a.sex = sex;
+        a.ageYears = int(base::roundHalfEven(core::TextToDbl(txtage->text())));
+        a.ageMonths = int(base::roundHalfEven(core::TextToDbl(txtmon->text())));
+        a.ageDays = int(base::roundHalfEven(core::TextToDbl(txtday->text())));
         a.concDescr = tconcdescr->toPlainText();
         a.refCon1 = Trefby1->text();
         a.refCon2 = Trefby2->text();

@@ -8,6 +8,7 @@
 #include "Lookups.h"
 #include "ReadsTogether.h"
 #include "RowSave.h"
+#include "SaveAgain.h"
 #include "TextUtilities.h"
 #include "platform/ui/Prompter.h"
 
@@ -68,10 +69,10 @@ bool IsLaterCode(const QString& next, const QString& current) {
     return a > b;
 }
 
-QString NextCounterValue(const QString& code, QString& previous, const QString& prefix,
-                         db::Connection* connArg) {
-    db::Connection& conn = ConnOr(connArg);
-    const QString table = counterTable(prefix, QStringLiteral("ccounter"));
+namespace {
+
+QString drawCounter(const QString& code, QString& previous, const QString& table,
+                    db::Connection& conn) {
     for (int attempt = 0; attempt < maxDrawAttempts; ++attempt) {
         // A locking read: inside the caller's transaction a plain read would keep
         // answering from the transaction's snapshot, never see another
@@ -100,6 +101,19 @@ QString NextCounterValue(const QString& code, QString& previous, const QString& 
         // Another workstation drew in between: read its value and try again.
     }
     throw tooManyDraws(code);
+}
+
+}  // namespace
+
+QString NextCounterValue(const QString& code, QString& previous, const QString& prefix,
+                         db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    const QString table = counterTable(prefix, QStringLiteral("ccounter"));
+    // A draw of its own that the server ended for another's at the same moment (a
+    // cluster's conflict) is drawn again; inside a caller's transaction the caller's
+    // save runs again whole.
+    return SaveAgainOnConflict(conn, QStringLiteral("NextCounterValue"),
+                               [&] { return drawCounter(code, previous, table, conn); });
 }
 
 int CounterDraws::add(const QString& code, std::vector<HeldIn> heldIn, int maxPassedOver) {
@@ -363,9 +377,15 @@ void EnsureDefaultCounters(db::Connection* connArg) {
     for (const auto& [code, value] : rows) {
         db::Recordset rs = conn.query(QStringLiteral("select * from ccounter where code=?"),
                                       {QString::fromUtf8(code)});
-        if (rs.eof())
+        if (!rs.eof()) continue;
+        try {
             conn.execute(QStringLiteral("insert into ccounter (code, cvalue) values (?, ?)"),
                          {QString::fromUtf8(code), QString::fromUtf8(value)});
+        } catch (const db::DbError& e) {
+            // Keyed by its code on a server: another workstation starting at the
+            // same moment made it first.
+            if (e.kind() != db::ErrorKind::DuplicateKey) throw;
+        }
     }
 }
 

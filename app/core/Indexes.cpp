@@ -184,15 +184,26 @@ bool AddPrimaryKey(const QString& table, const QString& column, db::Connection* 
             for (const db::ColumnInfo& col : c.columns(table))
                 if (col.primaryKey) return true;
         }
+        QString statement = PrimaryKeyStatement(table, column, second, third);
         if (IsMySql()) {
             db::Recordset rs = c.query(
-                QStringLiteral("select count(*) from information_schema.table_constraints where "
-                               "table_schema = "
-                               "database() and table_name = ? and constraint_type = 'PRIMARY KEY'"),
+                QStringLiteral("select column_name from information_schema.key_column_usage where "
+                               "table_schema = database() and table_name = ? and "
+                               "constraint_name = 'PRIMARY'"),
                 {table.trimmed()});
-            if (!rs.eof() && ToDbl(rs.value(0)) > 0) return true;
+            const bool rowKey =
+                rs.recordCount() == 1 &&
+                ToStr(rs.value(0)).compare(db::rowKeyColumn(), Qt::CaseInsensitive) == 0;
+            if (!rs.eof() && !rowKey) return true;
+            // The row key a table without a key of its own was given makes way for
+            // the key its rows have, in the same change: should they not have it,
+            // the row key stays.
+            if (rowKey)
+                statement.insert(QStringLiteral("alter table ").size() + table.size(),
+                                 QStringLiteral(" drop primary key, drop column ") +
+                                     db::rowKeyColumn() + QLatin1Char(','));
         }
-        c.execute(PrimaryKeyStatement(table, column, second, third));
+        c.execute(statement);
         return true;
     } catch (const db::DbError& e) {
         // Only the database's own "there is a key already" counts; a generic failure

@@ -5,6 +5,7 @@
 #include "AppState.h"
 #include "Conversions.h"
 #include "Counters.h"
+#include "SaveAgain.h"
 #include "Settings.h"
 #include "Statements.h"
 #include "TableDeclarations.h"
@@ -221,11 +222,11 @@ QStringList CounterDetailDeclaration() {
             QStringLiteral("LASTMOD,LASTMOD datetime null")};
 }
 
-QString NextNumber(const QString& name, QString& lastValue, db::Connection*& conn,
-                   const base::DateTime& date, const QString& department, int& retryCount,
-                   const QString& prefix) {
-    requireIdentifier(prefix);
-    if (!conn) conn = &SharedConnection();
+namespace {
+
+QString nextNumberOnce(const QString& name, QString& lastValue, db::Connection*& conn,
+                       const base::DateTime& date, const QString& department, int& retryCount,
+                       const QString& prefix) {
     const QString series = name.trimmed().toUpper();
     QString number;
 
@@ -312,7 +313,7 @@ QString NextNumber(const QString& name, QString& lastValue, db::Connection*& con
                                       name + QStringLiteral("] last value tried ") + number,
                                   QStringLiteral("NextNumber"));
             ++retryCount;
-            return NextNumber(name, lastValue, conn, date, department, retryCount, prefix);
+            return nextNumberOnce(name, lastValue, conn, date, department, retryCount, prefix);
         }
     }
     conn->execute(
@@ -320,6 +321,23 @@ QString NextNumber(const QString& name, QString& lastValue, db::Connection*& con
             QStringLiteral(" (TID, CCODE, CURRVAL, SESSIONID, LASTMOD) values (?, ?, ?, ?, ?)"),
         {tid, name, number, app().sessionId, ServerNow(conn)});
     return number;
+}
+
+}  // namespace
+
+QString NextNumber(const QString& name, QString& lastValue, db::Connection*& conn,
+                   const base::DateTime& date, const QString& department, int& retryCount,
+                   const QString& prefix) {
+    requireIdentifier(prefix);
+    if (!conn) conn = &SharedConnection();
+    // A draw of its own that the server ended for another's at the same moment is
+    // drawn again from its start; inside a caller's transaction the caller's save
+    // runs again whole.
+    const int retries = retryCount;
+    return SaveAgainOnConflict(
+        *conn, QStringLiteral("NextNumber"),
+        [&] { return nextNumberOnce(name, lastValue, conn, date, department, retryCount, prefix); },
+        [&] { retryCount = retries; });
 }
 
 QString NumberFromPattern(const QString& pattern, const base::DateTime& date, const QString& suffix,

@@ -3,10 +3,18 @@
 namespace core {
 
 QueryError::QueryError(int number, const QString& description, const QString& databaseDescription,
-                       const QString& statement)
+                       const QString& statement, const base::Error* cause)
     : base::Error(number, description),
       databaseDescription_(databaseDescription),
-      statement_(statement) {}
+      statement_(statement) {
+    if (const auto* db = dynamic_cast<const db::DbError*>(cause)) {
+        kind_ = db->kind();
+        nativeCode_ = db->nativeCode();
+    } else if (const auto* query = dynamic_cast<const QueryError*>(cause)) {
+        kind_ = query->kind();
+        nativeCode_ = query->nativeCode();
+    }
+}
 
 QString QueryError::logDescription() const {
     if (databaseDescription_.isEmpty() || description().contains(databaseDescription_))

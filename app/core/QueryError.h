@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/base/Error.h"
+#include "platform/db/DbError.h"
 
 namespace core {
 
@@ -8,17 +9,23 @@ namespace core {
 // text travels with it so that the error log still says what went wrong.
 class QueryError : public base::Error {
 public:
+    // `cause`: the failure it stands for, whose kind and server number it keeps.
     QueryError(int number, const QString& description, const QString& databaseDescription,
-               const QString& statement = {});
+               const QString& statement = {}, const base::Error* cause = nullptr);
 
     const QString& databaseDescription() const { return databaseDescription_; }
     const QString& statement() const { return statement_; }
     // The description as the error log writes it: the shown text and the database's.
     QString logDescription() const;
+    // The database's failure it stands for (Other and 0 where it was none).
+    db::ErrorKind kind() const { return kind_; }
+    int nativeCode() const { return nativeCode_; }
 
 private:
     QString databaseDescription_;
     QString statement_;
+    db::ErrorKind kind_ = db::ErrorKind::Other;
+    int nativeCode_ = 0;
 };
 
 }  // namespace core

@@ -10,9 +10,8 @@ namespace {
 // MariaDB keeps the order of a part of a union only when the part has a limit.
 const QString kAllRows = QStringLiteral(" limit 18446744073709551615");
 
-// The server's "Lock wait timeout exceeded" and "Deadlock found": the read met
-// another transaction's lock, which reading apart would meet as well.
-constexpr int kLockWaitTimeout = 1205;
+// The server's "Deadlock found" (and kLockWaitTimeout): the read met another
+// transaction's lock, which reading apart would meet as well.
 constexpr int kDeadlock = 1213;
 
 // The expressions of a select list, split at its commas outside parentheses and quotes.

@@ -8,6 +8,9 @@
 
 namespace core {
 
+// The server's "Lock wait timeout exceeded".
+inline constexpr int kLockWaitTimeout = 1205;
+
 // Reads that do not depend on one another, sent as one statement where the
 // database is a server that answers every statement in a round trip (MariaDB: a
 // "union all" of the reads, each in parentheses so that it keeps its own order,

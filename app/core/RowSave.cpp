@@ -18,6 +18,7 @@
 #include "platform/base/NumberText.h"
 #include "platform/base/WholeCharacters.h"
 #include "platform/ui/Prompter.h"
+#include "schema/PermanentTables.h"
 #include "updateData.h"
 
 namespace core {
@@ -268,8 +269,14 @@ const TableSizes& sizesOf(db::Connection& c, const QString& table, const QString
     fresh.conn = &c;
     fresh.connectionString = c.connectionString();
     fresh.generation = c.schemaGeneration();
-    for (const db::Field& f : rs.fields())
-        fresh.columns.insert(f.name.toUpper(), ColumnType{double(f.definedSize), f.type});
+    const bool server = c.dialect() == db::Dialect::MySql;
+    for (const db::Field& f : rs.fields()) {
+        // A short text the server keeps in a long column is still cut to its length.
+        const int shortLength = server ? ShortTextLength(table, f.name) : 0;
+        fresh.columns.insert(
+            f.name.toUpper(),
+            ColumnType{shortLength > 0 ? double(shortLength) : double(f.definedSize), f.type});
+    }
     rs.close();
     lastTable() = LastTable{};
     return sizeCache()[cacheKey(c, table)] = std::move(fresh);
@@ -293,12 +300,16 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
 [[noreturn]] void raiseWriteFailure(const base::Error& e, const QString& probe,
                                     const QString& statement) {
     const base::Error failure = e;
-    ReportQueryError(statement, failure.description(), &failure);
+    // A conflict with another workstation's save is no fault of the statement: the
+    // save runs again (SaveAgainOnConflict), which logs it should every try meet one.
+    const auto* dbError = dynamic_cast<const db::DbError*>(&e);
+    if (!dbError || dbError->kind() != db::ErrorKind::Conflict)
+        ReportQueryError(statement, failure.description(), &failure);
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
                  QStringLiteral(" ::updtquery ") + statement,
              false, 1, &failure);
     throw QueryError(base::err::QueryFailed, failure.description() + QLatin1Char(' ') + statement,
-                     failure.description(), statement);
+                     failure.description(), statement, &e);
 }
 
 QString probeOf(const QString& table, const QString& columnList) {
@@ -776,13 +787,16 @@ void RowInserts::run() {
 void RowInserts::refuse(std::vector<Held>& held, qsizetype failed, const base::Error& e) {
     Held& h = held[size_t(failed)];
     failed_ = h.number;
+    // Rows are written another way only in the transaction the refusal left as it
+    // was: one the server ended (a deadlock, a conflict) is over, and so is the run.
+    const bool another = h.refused && RefusedStatementOnly(e, conn_);
     if (h.table.isEmpty()) {
-        if (!h.refused) throw;
+        if (!another) throw;
         h.refused(e);
     } else {
         // The report names the statement that failed, as when it is sent alone.
         RememberQuery(h.statement);
-        if (!h.refused) raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
+        if (!another) raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
         try {
             raiseFailureOf(e, h.table, h.cols, h.probe, h.statement);
         } catch (const base::Error& failure) {
@@ -792,6 +806,31 @@ void RowInserts::refuse(std::vector<Held>& held, qsizetype failed, const base::E
     held_.clear();
     for (auto it = held.begin() + failed + 1; it != held.end(); ++it)
         if (h.group == 0 || it->group != h.group) held_.push_back(std::move(*it));
+}
+
+bool RefusedStatementOnly(const base::Error& failure, db::Connection& conn) {
+    if (conn.transactionEnded() || !conn.isOpen()) return false;
+    db::ErrorKind kind = db::ErrorKind::Other;
+    int native = 0;
+    if (const auto* e = dynamic_cast<const db::DbError*>(&failure)) {
+        kind = e->kind();
+        native = e->nativeCode();
+    } else if (const auto* e = dynamic_cast<const QueryError*>(&failure)) {
+        kind = e->kind();
+        native = e->nativeCode();
+    }
+    constexpr int kLockWaitTimeout = 1205;
+    switch (kind) {
+        case db::ErrorKind::NotOpen:
+        case db::ErrorKind::Connect:
+        case db::ErrorKind::ConnectionLost:
+        case db::ErrorKind::CommitUnknown:
+        case db::ErrorKind::Conflict:
+            return false;
+        default:
+            // Waiting again for the row another transaction holds would only wait again.
+            return !(conn.dialect() == db::Dialect::MySql && native == kLockWaitTimeout);
+    }
 }
 
 std::int64_t WriteRow(const QString& table, const RowValues& values, const QString& where,

@@ -49,8 +49,11 @@ public:
     RowInserts& operator=(const RowInserts&) = delete;
 
     // What a held statement's failure (error 1122, as SaveRecord raises it) is
-    // handed to when run() meets it: it raises the caller's own error, or writes the
-    // rows another way and returns, and run() sends the statements after it.
+    // handed to when run() meets it, inside the failure's catch: it raises the
+    // caller's own error, or writes the rows another way and returns, and run() sends
+    // the statements after it. Only a refusal of the statement alone is handed to it
+    // (RefusedStatementOnly); any other failure ends the run as it came, with
+    // nothing more written.
     using Refused = std::function<void(const base::Error&)>;
     // The number of the (first) statement held, or -1 when it ran at once. A
     // statement of a group (newGroup) is not sent once an earlier one of its group
@@ -91,6 +94,14 @@ private:
     int failed_ = -1;
     int groups_ = 0;
 };
+
+// Whether a statement's failure (as the database raised it, or as SaveRecord and
+// RowInserts raise it) refused that statement alone and left the connection's
+// transaction as it was: a row the database would not take. A caller that writes
+// the rows another way (one by one, to name the one refused) does so only then;
+// never after the server ended the transaction (a deadlock, a conflict), a lost
+// connection, or a lock wait, which would only wait again.
+bool RefusedStatementOnly(const base::Error& failure, db::Connection& conn);
 
 // One column of a row to write and its value, written as it stands: Null as Null.
 // A value that is of no use cut short (a sealed secret) is marked whole: too long

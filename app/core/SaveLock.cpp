@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "ReadsTogether.h"
+#include "RowSave.h"
 #include "platform/db/DbError.h"
 
 namespace core {
@@ -10,7 +11,6 @@ namespace core {
 namespace {
 
 const QString kTable = QStringLiteral("Corvantis_savelock");
-constexpr int kLockWaitTimeout = 1205;  // the server's "Lock wait timeout exceeded"
 
 // The databases whose lock row is known to be there in this run.
 QSet<QString>& ensured() {
@@ -35,7 +35,15 @@ SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
     needed_ = conn_.dialect() == db::Dialect::MySql && conn_.transactionLevel() == 0;
     if (!needed_ || ensured().contains(databaseOf(conn_))) return;
     conn_.execute(QStringLiteral("create table if not exists ") + kTable +
-                  QStringLiteral(" (id integer not null primary key)"));
+                  QStringLiteral(" (id integer not null primary key, saves bigint not null "
+                                 "default 0)"));
+    // The table of an earlier version has no count to write.
+    bool counted = false;
+    for (const db::ColumnInfo& c : conn_.columns(kTable))
+        counted = counted || c.name.compare(QLatin1String("saves"), Qt::CaseInsensitive) == 0;
+    if (!counted)
+        conn_.execute(QStringLiteral("alter table ") + kTable +
+                      QStringLiteral(" add saves bigint not null default 0"));
     conn_.execute(QStringLiteral("insert ignore into ") + kTable +
                   QStringLiteral(" (id) values (1)"));
     ensured().insert(databaseOf(conn_));
@@ -47,17 +55,37 @@ void SaveLock::addTo(ReadsTogether& reads) {
                              waitSeconds);
 }
 
-void SaveLock::run(ReadsTogether& reads) {
+void SaveLock::run(ReadsTogether& reads, RowInserts* held) {
+    locked(reads);
+    written(held);
+}
+
+void SaveLock::locked(ReadsTogether& reads) {
     try {
         reads.run(conn_);
     } catch (const db::DbError& e) {
         if (read_ >= 0 && e.nativeCode() == kLockWaitTimeout) throw anotherSaveFirst();
-        // A table dropped meanwhile is made again by the next save.
-        if (read_ >= 0 && e.kind() == db::ErrorKind::MissingTable)
+        // A table dropped meanwhile (or one without the count) is made again by the
+        // next save.
+        if (read_ >= 0 &&
+            (e.kind() == db::ErrorKind::MissingTable || e.kind() == db::ErrorKind::MissingColumn))
             ensured().remove(databaseOf(conn_));
         throw;
     }
     taken(reads);
+}
+
+void SaveLock::written(RowInserts* held) {
+    if (read_ < 0) return;
+    static const QString sql =
+        QStringLiteral("update ") + kTable + QStringLiteral(" set saves = saves + 1 where id = 1");
+    if (held && held->hold(sql, {})) return;
+    try {
+        conn_.execute(sql);
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::MissingColumn) ensured().remove(databaseOf(conn_));
+        throw;
+    }
 }
 
 void SaveLock::take() {
@@ -76,7 +104,7 @@ void SaveLock::taken(ReadsTogether& reads) {
     ReadsTogether again;
     read_ = -1;
     addTo(again);
-    run(again);
+    locked(again);
 }
 
 }  // namespace core

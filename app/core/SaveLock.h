@@ -4,6 +4,7 @@
 namespace core {
 
 class ReadsTogether;
+class RowInserts;
 
 // Keeps the saves that draw and store numbers (bookings, payments and their
 // vouchers) of all workstations one after the other. The local file needs nothing:
@@ -14,6 +15,14 @@ class ReadsTogether;
 // transaction, before anything it reads makes the snapshot, so each save sees what
 // the one before it committed, and the transaction's end lets the row go (no
 // statement of its own).
+//
+// Each save also writes the row (its count of saves). On a cluster whose nodes
+// all take writes a lock is its node's own: two saves on two nodes would both hold
+// it and both draw the same numbers, most of which (receipt numbers, department
+// numbers, voucher codes) no key of their rows would tell apart. The cluster
+// certifies the rows each transaction wrote, so two saves that both wrote the lock
+// row at once cannot both commit: one is ended by the server and saved again
+// (SaveAgainOnConflict), and it then reads what the other stored.
 //
 //     core::SaveLock lock(conn);   // outside the transaction
 //     conn.beginTransaction();
@@ -27,18 +36,23 @@ public:
     SaveLock(const SaveLock&) = delete;
     SaveLock& operator=(const SaveLock&) = delete;
 
-    // Takes the lock, waiting up to waitSeconds for another workstation's save.
+    // Takes the lock, waiting up to waitSeconds for another workstation's save, and
+    // writes its row.
     void take();
     // The same, with the caller's first reads: the lock's read is added to reads
-    // that hold only locking reads, run() runs them all.
+    // that hold only locking reads, run() runs them all; the row's write goes with
+    // the caller's held statements where it gives them (sent before the commit).
     void addTo(ReadsTogether& reads);
-    void run(ReadsTogether& reads);
+    void run(ReadsTogether& reads, RowInserts* held = nullptr);
 
     // How long a save waits for another workstation's, in seconds.
     static constexpr int waitSeconds = 60;
 
 private:
+    // Runs the reads with the lock's; taken() puts back a deleted row and locks it.
+    void locked(ReadsTogether& reads);
     void taken(ReadsTogether& reads);
+    void written(RowInserts* held);
 
     db::Connection& conn_;
     bool needed_ = false;

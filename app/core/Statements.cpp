@@ -172,7 +172,7 @@ bool ExecuteSqlWith(const QString& sql, const db::Params& values, db::Connection
         if (!silent) ui::msgBox(e.description(), ui::OkOnly);
         throw QueryError(base::err::QueryFailed,
                          QStringLiteral("Error has ocurred in execution query "), e.description(),
-                         values.empty() ? sql : StatementText(sql, values));
+                         values.empty() ? sql : StatementText(sql, values), &e);
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     const QString logged = values.empty() ? sql : StatementText(sql, values);

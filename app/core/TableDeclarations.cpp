@@ -13,6 +13,7 @@
 #include "Statements.h"
 #include "TextUtilities.h"
 #include "platform/ui/Prompter.h"
+#include "schema/TableKeys.h"
 
 namespace core {
 
@@ -131,11 +132,15 @@ void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db:
         }
         ForgetColumnSizes(table);
         if (!exists) {
+            // On MariaDB every table gets a key, so that a cluster can apply its rows.
+            if (IsMySql(type) && !DeclaresPrimaryKey(clauses)) clauses << RowKeyDeclaration(type);
             statement = QStringLiteral(" create table ") + table + QStringLiteral(" (") +
                         clauses.join(QLatin1Char(',')) + QStringLiteral(" )");
             c.execute(statement);
             return;
         }
+        if (IsMySql(type) && TakeKeylessTable(c, table))
+            AddTableKey(c, table, DeclaredKeyColumns(fieldDeclarations));
         if (clauses.isEmpty()) return;
         if (IsOracle(type)) {
             // One statement per column; a failed one does not keep the later ones out.

@@ -17,6 +17,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/GridServices.h"
+#include "app/core/LabKey.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/ProgramValues.h"
@@ -24,8 +25,6 @@
 #include "app/core/TextUtilities.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
-#include "platform/crypto/PasswordHash.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/KeyCodes.h"
@@ -70,8 +69,7 @@ QString MaskedStatement(const QString& sql) {
         const QRegularExpressionMatch m = it.next();
         const QString value = m.captured(1).replace(QLatin1String("''"), QLatin1String("'"));
         out += sql.mid(from, m.capturedStart() - from);
-        out += crypto::isSealed(value) || crypto::isPasswordHash(value) ? QStringLiteral("'****'")
-                                                                        : m.captured(0);
+        out += IsProtectedText(value) ? QStringLiteral("'****'") : m.captured(0);
         from = m.capturedEnd();
     }
     return out + sql.mid(from);

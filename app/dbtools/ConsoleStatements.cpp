@@ -26,17 +26,14 @@ StatementShape ShapeOf(const QString& s, db::Dialect dialect) {
     for (qsizetype i = 0; i < n;) {
         const QChar c = s[i];
         const QChar next = i + 1 < n ? s[i + 1] : QChar();
+        // Every connection's session reads a backslash as itself (MariaDB's is set
+        // to NO_BACKSLASH_ESCAPES): only a doubled closing mark stays inside.
         if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') ||
             (!maria && c == QLatin1Char('['))) {
             if (afterSemicolon) shape.secondStatement = true;
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            const bool escapes = maria && c != QLatin1Char('`');
             ++i;
             while (i < n) {
-                if (escapes && s[i] == QLatin1Char('\\')) {
-                    i += 2;
-                    continue;
-                }
                 if (s[i] == close) {
                     // A doubled closing mark stands for itself.
                     if (close != QLatin1Char(']') && i + 1 < n && s[i + 1] == close) {
@@ -109,18 +106,26 @@ std::shared_ptr<ResultRows> RunViewingStatement(db::Connection& conn, const QStr
     }
     // MariaDB refuses every write inside a read-only transaction; elsewhere the
     // transaction is at least undone.
-    const bool maria = conn.dialect() == db::Dialect::MySql && conn.transactionLevel() == 0;
-    if (maria)
+    const bool maria = conn.dialect() == db::Dialect::MySql;
+    const bool readOnly = maria && conn.transactionLevel() == 0;
+    if (readOnly)
         conn.execute(QStringLiteral("START TRANSACTION READ ONLY"));
     else
         conn.beginTransaction();
     auto undo = [&] {
-        if (maria)
+        if (readOnly)
             conn.execute(QStringLiteral("ROLLBACK"));
         else
             conn.rollback();
     };
     try {
+        if (maria) {
+            // The connection lets the server take several statements in one call (and
+            // the driver splits a text into its statements as the server reads it):
+            // the server prepares one statement only, so a text it prepares holds one.
+            conn.execute(QStringLiteral("PREPARE corv_console FROM ") + conn.quote(statement));
+            conn.execute(QStringLiteral("DEALLOCATE PREPARE corv_console"));
+        }
         db::Recordset rs = conn.query(statement);
         undo();
         return ResultRows::fromRecordset(std::move(rs));

@@ -14,9 +14,9 @@ class ResultRows;
 bool FirstWordIsSelect(const QString& statement);
 
 // What the console finds in a statement outside its quoted texts, quoted names and
-// comments, read as the connected database reads them (on MariaDB a backslash
-// escapes inside quotes, "--" starts a comment only before a blank, "#" starts one
-// and "/*!" is no comment).
+// comments, read as the connection's session reads them: a backslash is no escape
+// (MariaDB's session is set so), and on MariaDB "--" starts a comment only before
+// a blank or a control character, "#" starts one and "/*!" is no comment.
 struct StatementShape {
     bool secondStatement = false;  // anything but blanks and comments after a ";"
     bool into = false;             // the word INTO: a SELECT that makes a table or a file
@@ -24,11 +24,12 @@ struct StatementShape {
 };
 StatementShape ShapeOf(const QString& statement, db::Dialect dialect);
 
-// Runs a viewing statement where it cannot write: on the local file with the
-// connection's writes switched off while the statement starts (a select's writes
-// would begin there), on a server inside a read-only transaction that is rolled
-// back once the rows are read. The rows of the local file are read as they are
-// shown.
+// Runs a viewing statement where it cannot write and where one statement only can
+// run: on the local file (which compiles one statement) with the connection's
+// writes switched off while the statement starts (a select's writes would begin
+// there), on a server inside a read-only transaction that is rolled back once the
+// rows are read, on MariaDB once the server has prepared it as one statement. The
+// rows of the local file are read as they are shown.
 std::shared_ptr<ResultRows> RunViewingStatement(db::Connection& conn, const QString& statement);
 // Runs a statement as typed: the rows when it returns any (a result with columns),
 // nothing for an action statement.

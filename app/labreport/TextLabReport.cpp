@@ -551,8 +551,7 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             QStringLiteral("select signatory, eor from dept where code = ?"), {base::Value(dept)});
         const QString signatory =
             deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(0)));
-        const QString eor =
-            deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(1)));
+        QString eor = deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(1)));
         QStringList signature;
         const int signatoryLines = core::CountLines(base::Value(signatory));
         for (int n = 1; n <= std::max(8, signatoryLines); ++n) {
@@ -601,12 +600,19 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
         }
         const std::vector<TextReportRow> rows = RowsFor(labno, codes, selectionIsTests, library);
         PrintTextReportBody(*p, rows);
-        db::Recordset rem =
-            conn.query(QStringLiteral("select remarks from labtest where labno = ? order by tcode"),
-                       {base::Value(labno)});
-        const QString remarks = rem.eof() ? QString() : core::RtfToText(core::ToStr(rem.value(0)));
+        db::Recordset first = conn.query(
+            QStringLiteral("select remarks, dcode from labtest where labno = ? order by tcode"),
+            {base::Value(labno)});
+        const QString remarks =
+            first.eof() ? QString() : core::RtfToText(core::ToStr(first.value(0)));
         if (!remarks.isEmpty())
             for (const QString& l : Wrapped75(remarks)) p->printline(l);
+        // The end of the report is the first booked test's department's, which under a
+        // selection across departments is not the signatory's.
+        const QString closingDept = first.eof() ? QString() : core::ToStr(first.value(1)).trimmed();
+        if (!closingDept.isEmpty() && closingDept.compare(dept.trimmed(), Qt::CaseInsensitive) != 0)
+            eor = core::RtfToText(FirstText(QStringLiteral("select eor from dept where code = ?"),
+                                            base::Value(closingDept)));
         const int eorLines = core::CountLines(base::Value(eor));
         for (int n = 1; n <= eorLines; ++n) p->printline(core::LineOfText(base::Value(eor), n));
         if (!signatureFooter)

@@ -1,11 +1,13 @@
 #pragma once
 #include <QPointer>
 #include <QWidget>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "MasterDefinition.h"
+#include "app/core/LabKey.h"
 #include "platform/base/Value.h"
 #include "txprops.h"
 
@@ -213,6 +215,10 @@ private:
     // Fields whose stored value was Null when shown and whose editor still shows
     // the stand-in value: saved as Null again.
     std::vector<std::optional<base::Value>> nullShown_;
+    // The password boxes of the shown row, by field, and the row's code they are
+    // stored under.
+    std::map<size_t, core::StoredPasswordField> passwords_;
+    QString shownCode_;
 
     QFrame* frame1_ = nullptr;
     QFrame* frame2_ = nullptr;

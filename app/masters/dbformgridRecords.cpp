@@ -27,7 +27,6 @@
 #include "frmMultiupdate.h"
 #include "lISTfORM.h"
 #include "platform/base/ProgramFolder.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/rtf/RichTextBox.h"
@@ -175,6 +174,10 @@ void dbformgrid::ShowRecord(const QString& code) {
     if (!recordShown_) {
         setNavigationEnabled(false);
     } else {
+        passwords_.clear();
+        shownCode_ = source->fieldIndex(QStringLiteral("code")) >= 0
+                         ? core::ToStr(source->value(QStringLiteral("code")))
+                         : QString();
         for (size_t i = 0; i < contcol.size(); ++i) {
             nullShown_[i].reset();
             showValue(contcol[i], source->value(contcol[i].csource));
@@ -229,15 +232,19 @@ void dbformgrid::showValue(txprops& f, const base::Value& v) {
         }
         case EditorKind::TextBox: {
             QString text = core::ToStr(v);
-            if (f.masked && crypto::isSealed(text)) {
-                try {
-                    text = crypto::open(text);
-                } catch (const base::Error& e) {
-                    // Sealed with another installation's key: it cannot be shown.
-                    core::LogError(QStringLiteral("Opening a stored password of ") + tabname, false,
-                                   1, &e);
-                    text.clear();
-                }
+            if (f.masked) {
+                // A password this workstation cannot open shows as an empty box, which a
+                // save leaves as stored; why goes to the error log, not a box per row.
+                QString refusal;
+                const core::StoredSecret at{
+                    tabname,
+                    f.csource,
+                    shownCode_.isEmpty() ? QString() : QStringLiteral("code = ?"),
+                    {base::Value(shownCode_)},
+                    QStringLiteral("the password of ") + tabname + QLatin1Char(' ') +
+                        shownCode_.trimmed()};
+                text = passwords_[i].load(text, at, &refusal);
+                if (!refusal.isEmpty()) core::LogError(refusal, false);
             }
             text_[size_t(f.sno - 1)]->setText(text);
             if (!f.mtable.isEmpty()) {
@@ -329,6 +336,7 @@ void dbformgrid::DisableEditors() {
 }
 
 void dbformgrid::clearEditors() {
+    passwords_.clear();
     for (size_t i = 0; i < contcol.size(); ++i) {
         const txprops& f = contcol[i];
         nullShown_[i].reset();

@@ -11,7 +11,6 @@
 #include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
 #include "detail/MasterScreenLayout.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
@@ -42,17 +41,26 @@ bool dbformgrid::refuseKey(const QString& key) {
 bool dbformgrid::writeRow(QString& savedKey) {
     core::RowValues row;
     QStringList seen;
-    for (const txprops& f : contcol) {
+    for (size_t i = 0; i < contcol.size(); ++i) {
+        const txprops& f = contcol[i];
         base::Value v = editorValue(f);
-        const bool sealed = f.masked && v.isText() && !v.asText().isEmpty();
+        const bool sealed = f.masked && v.isText();
         if (sealed) {
-            // A password that must be read back is kept sealed, never in the clear.
+            // A password that must be read back is kept sealed with the laboratory
+            // key, never in the clear; one this workstation could not show stays as
+            // stored while its box is left empty.
             try {
-                v = base::Value(crypto::seal(v.asText()));
+                const auto shown = passwords_.find(i);
+                if (shown != passwords_.end())
+                    v = base::Value(shown->second.toStore(v.asText()));
+                else if (!v.asText().isEmpty())
+                    v = base::Value(core::SealLabSecret(v.asText()));
             } catch (const base::Error& e) {
                 core::LogError(QStringLiteral("Sealing a password of ") + tabname, false, 1, &e);
-                ui::msgBox(QStringLiteral("The password cannot be stored safely on this "
-                                          "workstation; the record was not saved."),
+                ui::msgBox(e.number() == core::kLabKeyUnavailable
+                               ? e.description()
+                               : QStringLiteral("The password cannot be stored safely on this "
+                                                "workstation; the record was not saved."),
                            ui::Critical);
                 return false;
             }

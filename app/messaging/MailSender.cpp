@@ -8,8 +8,8 @@
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
 #include "app/core/TableDeclarations.h"
+#include "app/messaging/StoredPasswords.h"
 #include "platform/base/Error.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/net/Smtp.h"
 #include "platform/ui/Prompter.h"
@@ -27,10 +27,13 @@ QString confirmation(const QString& to, const QString& cc, const QString& bcc) {
     return text;
 }
 
-// The stored password: sealed by the settings screen, or a row written in the clear.
-QString storedPassword(const base::Value& value) {
+// The stored password: sealed with the laboratory key by the settings screen, or
+// stored the older way (sealed by one workstation, or in the clear).
+QString storedPassword(const base::Value& value, bool silent) {
     const QString text = core::ToStr(value, QString());
-    return (crypto::isSealed(text.trimmed()) ? crypto::open(text.trimmed()) : text).trimmed();
+    return core::OpenStoredSecret(text, MailPasswordPlace(),
+                                  silent ? core::KeyAsk::No : core::KeyAsk::Yes)
+        .trimmed();
 }
 
 int settingNumber(const char* code, int fallback) {
@@ -64,7 +67,7 @@ bool send(Kind kind, const QString& to, const QString& attachment, const QString
         mail.port = int(core::ToDbl(rs.value(QStringLiteral("Port"))));
         mail.tls = core::ToDbl(rs.value(QStringLiteral("EnableSSL"))) != 0;
         mail.user = core::ToStr(rs.value(QStringLiteral("UserName")), QString()).trimmed();
-        mail.password = storedPassword(rs.value(QStringLiteral("Password")));
+        mail.password = storedPassword(rs.value(QStringLiteral("Password")), silent);
         mail.from = mail.user;
         mail.to = net::splitAddresses(to);
         mail.cc = net::splitAddresses(cc);

@@ -8,9 +8,9 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/TextUtilities.h"
+#include "app/messaging/StoredPasswords.h"
 #include "app/messaging/WebSettings.h"
 #include "platform/base/Error.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
 
@@ -218,10 +218,12 @@ bool SendWhatsAppForLab(const QString& labno, int event) {
             return false;
         }
         const QString account = core::ToStr(rs.value(QStringLiteral("account")));
-        const QString stored = core::ToStr(rs.value(QStringLiteral("pass")));
-        // Sealed by the settings screen; a row written in the clear is used as it is.
+        // Sealed with the laboratory key by the settings screen, or stored the older
+        // way. Nobody waits at the screen for this notice, so nothing is asked: a
+        // workstation without the key says so in the error log.
         const QString password =
-            crypto::isSealed(stored.trimmed()) ? crypto::open(stored.trimmed()) : stored;
+            core::OpenStoredSecret(core::ToStr(rs.value(QStringLiteral("pass"))),
+                                   WhatsAppPasswordPlace(), core::KeyAsk::No);
         const QString prefix = core::ToStr(rs.value(QStringLiteral("mobprifix"))).trimmed();
         rs.close();
         return SendWhatsAppMessage(labno, text, account, password, prefix, QString());

@@ -20,10 +20,10 @@
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/messaging/NamedControls.h"
+#include "app/messaging/StoredPasswords.h"
 #include "app/messaging/TagList.h"
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
@@ -153,13 +153,15 @@ void frmLinkTowhatsApp::loadData() {
         chksendmsgbooking->setChecked(core::ToDbl(rs.value(QStringLiteral("isSendToBook"))) == 1);
         chkmsgReportprint->setChecked(core::ToDbl(rs.value(QStringLiteral("isSendToRep"))) == 1);
         txtAccount->setText(core::ToStr(rs.value(QStringLiteral("account"))));
-        const QString stored = core::ToStr(rs.value(QStringLiteral("pass")));
-        // A row written in the clear is shown (masked) as it is and sealed at the next save.
-        txtPassword->setText(crypto::isSealed(stored.trimmed()) ? crypto::open(stored.trimmed())
-                                                                : stored);
+        // A password this workstation cannot open shows as an empty box, which a save
+        // then leaves as stored.
+        QString refusal;
+        txtPassword->setText(password_.load(core::ToStr(rs.value(QStringLiteral("pass"))),
+                                            WhatsAppPasswordPlace(), &refusal));
         txtbookingmessage->setText(core::ToStr(rs.value(QStringLiteral("testbookmsg"))));
         txtreportprintmsg->setText(core::ToStr(rs.value(QStringLiteral("testrepmsg"))));
         txtmobprifix->setText(core::ToStr(rs.value(QStringLiteral("mobprifix"))));
+        if (!refusal.isEmpty()) ui::msgBox(refusal, ui::OkOnly + ui::Exclamation);
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("Link To Whats App: reading the settings"), false, 1, &e);
         ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
@@ -179,8 +181,7 @@ bool frmLinkTowhatsApp::save() {
             {QStringLiteral("isSendToRep"), base::Value(chkmsgReportprint->isChecked() ? 1 : 0)},
             {QStringLiteral("account"), base::Value(txtAccount->text())},
             // Sent to the service as typed, so kept sealed rather than hashed.
-            {QStringLiteral("pass"),
-             base::Value(password.isEmpty() ? QString() : crypto::seal(password)), true},
+            {QStringLiteral("pass"), base::Value(password_.toStore(password)), true},
             {QStringLiteral("testbookmsg"), base::Value(txtbookingmessage->text())},
             {QStringLiteral("testrepmsg"), base::Value(txtreportprintmsg->text())},
             {QStringLiteral("mobprifix"), base::Value(txtmobprifix->text())}};

@@ -1,6 +1,8 @@
 #pragma once
 #include <QWidget>
 
+#include "app/core/LabKey.h"
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -55,6 +57,7 @@ private:
     QPushButton* cmdok;
     QPushButton* cmdcancel;
     QLabel* lblclickhere;
+    core::StoredPasswordField password_;
 };
 
 }  // namespace messaging

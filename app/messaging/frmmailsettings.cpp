@@ -16,8 +16,8 @@
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/messaging/NamedControls.h"
+#include "app/messaging/StoredPasswords.h"
 #include "platform/base/Error.h"
-#include "platform/crypto/SecretBox.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
@@ -97,11 +97,16 @@ void frmmailsettings::load() {
         txtclientaddress->setText(core::ToStr(rs.value(QStringLiteral("SmtpClAdd"))));
         txthost->setText(core::ToStr(rs.value(QStringLiteral("SmtpHost"))));
         txtusername->setText(core::ToStr(rs.value(QStringLiteral("UserName"))));
-        const QString stored = core::ToStr(rs.value(QStringLiteral("Password"))).trimmed();
-        // A row written in the clear is shown (masked) as it is and sealed at the next save.
-        txtPassword->setText(crypto::isSealed(stored) ? crypto::open(stored) : stored);
+        // A password this workstation cannot open shows as an empty box, which a save
+        // then leaves as stored; the reason is shown once the screen is filled.
+        QString refusal;
+        txtPassword->setText(password_
+                                 .load(core::ToStr(rs.value(QStringLiteral("Password"))),
+                                       MailPasswordPlace(), &refusal)
+                                 .trimmed());
         chkEnabledSSL->setChecked(core::ToDbl(rs.value(QStringLiteral("EnableSSL"))) == 1);
         chkoutlook->setChecked(core::ToDbl(rs.value(QStringLiteral("useoutlook"))) == 1);
+        if (!refusal.isEmpty()) ui::msgBox(refusal, ui::OkOnly + ui::Exclamation);
     } catch (const base::Error& e) {
         // The screen still opens, with what could be read, so the row can be written anew.
         core::LogError(QStringLiteral("Email Setting: reading MailSend"), false, 1, &e);
@@ -120,8 +125,7 @@ bool frmmailsettings::save() {
             {QStringLiteral("SmtpClAdd"), base::Value(txtclientaddress->text().trimmed())},
             {QStringLiteral("UserName"), base::Value(txtusername->text().trimmed())},
             // The whole password is sealed: one cut short could never log in.
-            {QStringLiteral("Password"),
-             base::Value(password.isEmpty() ? QString() : crypto::seal(password)), true},
+            {QStringLiteral("Password"), base::Value(password_.toStore(password)), true},
             {QStringLiteral("useoutlook"), base::Value(chkoutlook->isChecked() ? 1 : 0)},
             {QStringLiteral("EnableSSL"), base::Value(chkEnabledSSL->isChecked() ? 1 : 0)}};
         db::Connection& conn = core::SharedConnection();

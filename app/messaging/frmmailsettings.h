@@ -1,6 +1,8 @@
 #pragma once
 #include <QDialog>
 
+#include "app/core/LabKey.h"
+
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -32,6 +34,7 @@ private:
     QCheckBox* chkoutlook;
     QPushButton* cmdsave;
     QPushButton* cmdcancel;
+    core::StoredPasswordField password_;
 };
 
 // A new "Email Setting" screen, shown modally. The account it holds is a

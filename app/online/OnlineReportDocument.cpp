@@ -11,13 +11,13 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
+#include "app/core/LabKey.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
-#include "platform/crypto/SecretBox.h"
 
 namespace online {
 
@@ -170,9 +170,18 @@ bool wordColumn(const QString& name) {
            name.compare(QLatin1String("isWord"), Qt::CaseInsensitive) == 0;
 }
 
-QString consultantPassword(const base::Value& stored) {
-    const QString text = core::ToStr(stored);
-    return crypto::isSealed(text) ? crypto::open(text) : text;
+// The consultant's web password, sealed with the laboratory key by the master
+// screen, or stored the older way.
+QString consultantPassword(const db::Recordset& rs) {
+    const QString code = core::ToStr(rs.value(QStringLiteral("code")));
+    return core::OpenStoredSecret(
+        core::ToStr(rs.value(QStringLiteral("passwd"))),
+        {QStringLiteral("consmast"),
+         QStringLiteral("passwd"),
+         QStringLiteral("code = ?"),
+         {base::Value(code)},
+         QStringLiteral("the web password of consultant ") + code.trimmed()},
+        core::KeyAsk::Yes);
 }
 
 }  // namespace
@@ -381,9 +390,7 @@ OnlineReportDocument BuildOnlineReportDocument(const base::DateTime& from,
                        {"phone2", nullptr},
                        {"cell", nullptr},
                        {"loginid", nullptr}});
-             doc.addSecret(
-                 QStringLiteral("passwd"),
-                 core::HtmlDataText(consultantPassword(rs.value(QStringLiteral("passwd")))));
+             doc.addSecret(QStringLiteral("passwd"), core::HtmlDataText(consultantPassword(rs)));
              doc.add(QStringLiteral("</Consultant>"));
          });
     doc.add(QStringLiteral(" </ConsultantDetail> <DeptDetail>"));

@@ -8,6 +8,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
+#include "app/core/LabKey.h"
 #include "app/core/Logs.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
@@ -215,7 +216,12 @@ void frmCreateOnLineAC::uploadData() {
                    {QStringLiteral("XMLData"), doc.request.mid(9).chopped(3), true}}))
             return;  // the fault was shown
     } catch (const base::Error& e) {
-        fail(QStringLiteral("Online upload: "), e);
+        // A doctor's password this workstation cannot open needs the manager, not
+        // the error details.
+        if (e.number() == core::kLabKeyUnavailable)
+            ui::msgBox(e.description(), ui::Exclamation);
+        else
+            fail(QStringLiteral("Online upload: "), e);
         return;
     }
     ui::msgBox(QStringLiteral("Data Uploaded Successfully"));

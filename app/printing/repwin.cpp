@@ -77,6 +77,8 @@ repwin::repwin() {
     syleft = int(base::roundHalfEven(
         core::ToDbl(base::Value(core::GetSetting(QStringLiteral("syleft"), QStringLiteral("0"))))));
     pageno = 1;
+    // Templates read "pageno" on the first page as on every later one.
+    changecollitem(QStringLiteral("pageno"), QString::number(pageno));
     currline = 1;
     report_->layout.pageWidth = 11520;
     report_->layout.pageHeight = 15840;

@@ -18,6 +18,7 @@
 #include "app/testlib/LibraryScreens.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 
 namespace receipts {
@@ -78,6 +79,9 @@ FrmReceipt::FrmReceipt(QWidget* parent) : QWidget(parent) {
         "RnoFrom");
     box("ttorectno", "Label3", QStringLiteral("Receipt No. UpTo"), 116, ttorectno, Rnoupto,
         "Rnoupto");
+    // A number typed into a filled box replaces it.
+    ui::selectTextOnEntry(tfromrect);
+    ui::selectTextOnEntry(ttorectno);
     caption("Label4", QStringLiteral("Print Mode"), 12, 148, 116);
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -155,6 +159,8 @@ void FrmReceipt::leaveFirst() {
     if (ttorectno->text().trimmed().isEmpty()) {
         ttorectno->setText(tfromrect->text());
         Rnoupto->setText(RnoFrom->text());
+        // Filled as the focus arrives there: the number typed next replaces it.
+        if (ttorectno->hasFocus()) ttorectno->selectAll();
     }
 }
 

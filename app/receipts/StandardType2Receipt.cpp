@@ -129,7 +129,8 @@ private:
         db::Recordset t = core::SharedConnection().query(
             QStringLiteral(
                 "select m.labno, t.dcode, m.amt, m.cashval, m.panel, l.code as testcode, l.name "
-                "as tname, l.narration, l.prcomnt, t.rate, t.bcode as bcode1 from labtest t "
+                "as tname, l.narration, l.prcomnt, t.rate, t.bcode as bcode1, t.taxamt from "
+                "labtest t "
                 "inner join labm m on m.labno = t.labno left join testlib l on l.code = t.bcode "
                 "left join testlibhead h on h.code = l.lcode left join dept d on d.code = "
                 "h.dcode where m.rctno = ? order by m.labno, d.sno, l.dcode, h.sno, l.lcode, "
@@ -162,6 +163,7 @@ private:
                 const QString comment = core::ToStr(t.value(QStringLiteral("prcomnt")));
                 columnTests_.push_back(
                     {dept, name, core::ToStr(t.value(QStringLiteral("tname"))), rate});
+                tax_ += core::ToDbl(t.value(QStringLiteral("taxamt")));
                 skipItem(t);
                 QString second, secondComment;
                 double secondRate = 0;
@@ -172,6 +174,7 @@ private:
                     secondComment = core::ToStr(t.value(QStringLiteral("prcomnt")));
                     columnTests_.push_back(
                         {dept, name, core::ToStr(t.value(QStringLiteral("tname"))), secondRate});
+                    tax_ += core::ToDbl(t.value(QStringLiteral("taxamt")));
                     hasSecond = true;
                     skipItem(t);
                 }
@@ -213,6 +216,9 @@ private:
         text(block, lv, 300, wv,
              date.serial() > 3 ? date.format(QStringLiteral("dd/MMM/yyyy")) : QString(), true,
              false, 10, false, 0);
+        // The number the laboratory files the booking under, asked for at the counter.
+        text(block, lc, 600, wc, QStringLiteral("Lab No."), true, true, 10, false, 0);
+        text(block, lv, 600, wv, r_.labNo, true, false, 10, false, 0);
         const double paid = core::ToDbl(b.value(3));
         db::Recordset p = ReceiptPatient(b);
         // Nothing received, nothing to acknowledge.
@@ -329,14 +335,18 @@ private:
         rf.section(1).setHeight(0);
         rf.addSection().setHeight(100);
         db::Recordset b = core::SharedConnection().query(
-            QStringLiteral("select amt, paid, rctno from labm where labno = ? and rctno = ?"),
+            QStringLiteral("select amt, paid, rctno, ramt, conca, hcollamt from labm where labno = "
+                           "? and rctno = ?"),
             {base::Value(r_.labNo), base::Value(r_.receiptNo)});
-        double net = 0, paid = 0, balance = 0;
+        double net = 0, paid = 0, balance = 0, total = 0, concession = 0, home = 0;
         if (!b.eof()) {
             net = core::ToDbl(b.value(0));
             paid = core::ToDbl(b.value(1));
             balance = net - paid;
             r_.receiptNo = core::ToStr(b.value(2));
+            total = core::ToDbl(b.value(3));
+            concession = core::ToDbl(b.value(4));
+            home = core::ToDbl(b.value(5));
         }
         // Wide enough for "Amount Paid :" and the symbol in bold, the amount after it.
         const double Wa = a5_ ? 1700 : 2000, La = a5_ ? 1800 : 2100, Wm = a5_ ? 1000 : 1200,
@@ -348,6 +358,23 @@ private:
             o.setHeight(250);
             return o;
         };
+        // What leads from the test lines to the net amount, so that the receipt adds
+        // up: the tests' total, less the concession, with the home collection and
+        // the tax.
+        const auto amountRow = [&](const char* caption, double amount) {
+            Section& s = rf.addSection();
+            bold(s.addText(QLatin1String(caption) + symbol, 0, 0)).setWidth(Wa);
+            ReportObject& m = bold(s.addText(ReceiptMoney(amount), La, 0));
+            m.setWidth(Wm);
+            m.setAlignment(Alignment::Left);
+            s.setHeight(235);
+        };
+        if (!b.eof() && total > 0 && qAbs(total - net) >= 0.005) {
+            amountRow("Total Amount :", total);
+            if (concession != 0) amountRow("Concession :", concession);
+            if (home != 0) amountRow("Home Collection :", home);
+            if (qAbs(tax_) >= 0.005) amountRow("Tax :", tax_);
+        }
         Section& s3 = rf.addSection();
         bold(s3.addText(QStringLiteral("Net Amount :") + symbol, 0, 0)).setWidth(Wa);
         ReportObject& a = bold(s3.addText(ReceiptMoney(net), La, 0));
@@ -382,6 +409,7 @@ private:
     report::RowSet lines_{kLineColumns};
     std::vector<ColumnTest> columnTests_;
     double width_ = 0, amount_ = 0;
+    double tax_ = 0;  // the booked items' tax, each item's once
     bool a5_ = false, double_ = false;
     QString caption_, heading_, footing_;
 };

@@ -4,6 +4,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/WordDocuments.h"
 #include "app/testlib/Transaction.h"
@@ -113,10 +114,11 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
     }
 }
 
-SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
-                           const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* connection) {
-    db::Connection& conn = core::ConnOr(connection);
+namespace {
+
+SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
+                               const std::vector<int>& fieldNumbers,
+                               const AdditionalInformation& info, db::Connection& conn) {
     if (approvedByAnother(conn, labno)) return SaveOutcome::ApprovedByAnother;
 
     QStringList filesToDelete;
@@ -146,6 +148,18 @@ SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
 
     for (const QString& path : filesToDelete) QFile::remove(path);
     return SaveOutcome::Saved;
+}
+
+}  // namespace
+
+SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
+                           const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
+                           db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    // A save that met another workstation's at the same moment runs again whole.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
+        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn);
+    });
 }
 
 }  // namespace results

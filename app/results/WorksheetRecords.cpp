@@ -13,6 +13,7 @@
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/printing/WordDocuments.h"
 #include "app/testlib/TestDefinition.h"
@@ -222,9 +223,10 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
     return out;
 }
 
-std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
-                                               db::Connection* connection) {
-    db::Connection& conn = core::ConnOr(connection);
+namespace {
+
+std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields,
+                                                   db::Connection& conn) {
     std::vector<WorksheetSkip> skipped;
     for (const TestcapsPtr& f : fields) f->tval = f->CURRVAL;
 
@@ -312,6 +314,17 @@ std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
     transaction.commit();
     for (const QString& path : filesToDelete) QFile::remove(path);
     return skipped;
+}
+
+}  // namespace
+
+std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
+                                               db::Connection* connection) {
+    db::Connection& conn = core::ConnOr(connection);
+    // A save that met another workstation's at the same moment runs again whole,
+    // its checks read again.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveWorksheetFields"),
+                                     [&] { return saveWorksheetFieldsOnce(fields, conn); });
 }
 
 }  // namespace results

@@ -11,7 +11,9 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/TextUtilities.h"
+#include "app/core/schema/TableKeys.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/SecretBox.h"
@@ -248,9 +250,12 @@ QString ReadQvInfo() {
     } catch (const base::Error& e) {
         core::LogError(QString(), false, 1, &e);
         // Wide enough for the sealed form: the password is never stored in clear.
-        bootstrap.execute(
-            QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
-                           "varchar(50) NOT null,lpass varchar(255) NOT null )"));
+        // A server's table is keyed like every other the program writes there.
+        QString key = core::RowKeyDeclaration(core::DatabaseTypeOf(bootstrap));
+        if (!key.isEmpty()) key.prepend(QLatin1Char(','));
+        bootstrap.execute(QStringLiteral("CREATE TABLE qvinfo(dbtype varchar(12) NOT null,luser "
+                                         "varchar(50) NOT null,lpass varchar(255) NOT null") +
+                          key + QStringLiteral(" )"));
         bootstrap.execute(
             QStringLiteral("INSERT INTO QVINFO VALUES(?,?,?)"),
             {base::Value(type), base::Value(login), base::Value(crypto::hashPassword(login))});
@@ -303,9 +308,11 @@ QString ReadQvInfo() {
 }
 
 bool AskToReconnect(const db::DbError& lost) {
+    // The driver's words go to the error log only: they name sockets and servers, not
+    // anything the user can act on.
     core::LogError(QStringLiteral("The database connection was lost"), false, 1, &lost);
-    return ui::msgBox(QStringLiteral("The connection to the database was lost (") +
-                          lost.description() + QStringLiteral(").\nDo you want to connect again?"),
+    return ui::msgBox(QStringLiteral("The connection to the database was lost.\nDo you want to "
+                                     "connect again?"),
                       ui::YesNo, QStringLiteral("Database connection lost")) == ui::Yes;
 }
 

@@ -2,11 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMap>
 
+#include "app/core/InstallationFile.h"
 #include "platform/base/Error.h"
-#include "platform/base/ProgramFolder.h"
-#include "platform/crypto/PrivateFile.h"
 #include "platform/crypto/SecretBox.h"
 
 namespace shell {
@@ -23,39 +21,7 @@ struct Entry {
 const Entry kEntries[] = {
     {"bootstrapLogin", "corvlabs"}, {"defaultLogin", "KESTRAL7"}, {"databasePassword", ""}};
 
-using Values = QMap<QString, QString>;
-
-// "key=value" lines; a "[General]" header, as older versions wrote the file,
-// blank lines and comments are passed over.
-Values readFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw base::Error(
-            75, QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + f.errorString(),
-            kSource);
-    Values values;
-    for (const QByteArray& raw : f.readAll().split('\n')) {
-        const QString line = QString::fromUtf8(raw).trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('[')) ||
-            line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq <= 0) continue;
-        QString value = line.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
-            value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        values.insert(line.left(eq).trimmed(), value);
-    }
-    return values;
-}
-
-void writeFile(const Values& values) {
-    QByteArray out = "[General]\n";
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        out += it.key().toUtf8() + '=' + it.value().toUtf8() + '\n';
-    crypto::writePrivateFile(InstallationConfig::fileName(), out, true);
-}
+using Values = core::InstallationValues;
 
 QString openValue(const QString& key, const QString& sealed) {
     try {
@@ -86,15 +52,15 @@ void requireKey() {
 
 QString readSecret(const char* key) {
     InstallationConfig::prepare();
-    const Values values = readFile(InstallationConfig::fileName());
+    const Values values = core::ReadInstallationFile();
     return openValue(QLatin1String(key), values.value(QLatin1String(key)));
 }
 
 void writeSecret(const char* key, const QString& value) {
     InstallationConfig::prepare();
-    Values values = readFile(InstallationConfig::fileName());
+    Values values = core::ReadInstallationFile();
     values.insert(QLatin1String(key), crypto::seal(value));
-    writeFile(values);
+    core::WriteInstallationFile(values);
 }
 
 // The key of a login's password: the data source and user in hex, so that no
@@ -118,11 +84,11 @@ void InstallationConfig::prepare() {
         Values values;
         for (const Entry& e : kEntries)
             values.insert(QLatin1String(e.key), crypto::seal(QString::fromUtf8(e.initial)));
-        writeFile(values);
+        core::WriteInstallationFile(values);
         return;
     }
     requireKey();
-    Values values = readFile(path);
+    Values values = core::ReadInstallationFile();
     bool rewrite = (QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::WriteGroup |
                                                 QFileDevice::ReadOther | QFileDevice::WriteOther));
     for (const Entry& e : kEntries) {
@@ -140,27 +106,27 @@ void InstallationConfig::prepare() {
             openValue(key, *it);
         }
     }
-    if (rewrite) writeFile(values);
+    if (rewrite) core::WriteInstallationFile(values);
 }
 
 QString InstallationConfig::fileName() {
-    return base::ProgramFolder::file(QStringLiteral("Corvantis.conf"));
+    return core::InstallationFileName();
 }
 
 QString InstallationConfig::value(const QString& key, const std::function<QString()>& firstValue) {
     prepare();
-    Values values = readFile(fileName());
+    Values values = core::ReadInstallationFile();
     auto it = values.find(key);
     if (it == values.end()) {
         const QString made = firstValue();
         values.insert(key, crypto::seal(made));
-        writeFile(values);
+        core::WriteInstallationFile(values);
         return made;
     }
     if (!crypto::isSealed(*it)) {
         const QString clear = *it;
         *it = crypto::seal(clear);
-        writeFile(values);
+        core::WriteInstallationFile(values);
         return clear;
     }
     return openValue(key, *it);
@@ -188,7 +154,7 @@ void InstallationConfig::setDatabasePassword(const QString& v) {
 
 QString InstallationConfig::keptLoginPassword(const QString& dataSource, const QString& user) {
     prepare();
-    const Values values = readFile(fileName());
+    const Values values = core::ReadInstallationFile();
     const QString sealed = values.value(loginKey(dataSource, user));
     if (sealed.isEmpty()) return {};
     try {
@@ -202,9 +168,9 @@ QString InstallationConfig::keptLoginPassword(const QString& dataSource, const Q
 void InstallationConfig::keepLoginPassword(const QString& dataSource, const QString& user,
                                            const QString& password) {
     if (keptLoginPassword(dataSource, user) == password) return;
-    Values values = readFile(fileName());
+    Values values = core::ReadInstallationFile();
     values.insert(loginKey(dataSource, user), crypto::seal(password));
-    writeFile(values);
+    core::WriteInstallationFile(values);
 }
 
 QString DatabasePassword() {

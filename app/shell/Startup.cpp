@@ -24,6 +24,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
 #include "app/core/Indexes.h"
+#include "app/core/LabKey.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/ReportCatalogue.h"
@@ -31,6 +32,7 @@
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/TableDeclarations.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
@@ -273,6 +275,7 @@ void InitAfterConnect() {
     app.errorLogFile = base::ProgramFolder::file(QStringLiteral("Error.txt"));
     app.queryLogFile = base::ProgramFolder::file(QStringLiteral("Query.txt"));
     messaging::EnsureOutboxTables();
+    core::EnsureTable(core::LabKeyDeclarations(), core::kLabKeyTable);
     core::SeedDefaultRows();
     try {
         HashPlainPasswords();
@@ -435,6 +438,9 @@ bool StartupMain(const QString& commandLine) {
                 delete w;
                 return false;
             }
+            // The manager's first login on a new workstation of a shared database
+            // takes the laboratory key in, so its passwords open here.
+            core::OfferLabKey();
             core::ResetCommonFunctions();
             CheckTempTables();
             return true;

@@ -7,6 +7,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "platform/base/Error.h"
 
@@ -27,9 +28,10 @@ double PostedQuantity(const QString& ri, double qty) {
     return ri.trimmed() == QLatin1String("R") ? qty : -qty;
 }
 
-void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, const QString& tc,
-                        bool deleteBill, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+namespace {
+
+void saveStockBillLinesOnce(const StockBillLines& lines, const QString& billNo, const QString& tc,
+                            bool deleteBill, db::Connection& conn) {
     core::InTransaction(conn, [&] {
         db::Recordset stored =
             conn.query(QStringLiteral("select qty, ri, icode from labbilltr where billno = ? and "
@@ -65,6 +67,17 @@ void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, cons
     });
 }
 
+}  // namespace
+
+void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, const QString& tc,
+                        bool deleteBill, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // Lines that met another workstation's save at the same moment are saved again
+    // whole (as part of a bill's save, the bill's save runs again).
+    core::SaveAgainOnConflict(conn, QStringLiteral("SaveStockBillLines"),
+                              [&] { saveStockBillLinesOnce(lines, billNo, tc, deleteBill, conn); });
+}
+
 QString NextStockBillNo(db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString largest = core::LargestSeriesCode(
@@ -73,9 +86,10 @@ QString NextStockBillNo(db::Connection* connArg) {
     return core::NextSeriesCode(kSeriesPrefix, largest.trimmed());
 }
 
-QString SaveStockBill(StockBillHeader h, StockBillLines lines, bool isNew,
-                      db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+namespace {
+
+QString saveStockBillOnce(StockBillHeader h, StockBillLines lines, bool isNew,
+                          db::Connection& conn) {
     core::SaveLock lock(conn);
     core::InTransaction(conn, [&] {
         lock.take();
@@ -106,6 +120,18 @@ QString SaveStockBill(StockBillHeader h, StockBillLines lines, bool isNew,
         SaveStockBillLines(lines, h.billno, h.tc, false, &conn);
     });
     return h.billno;
+}
+
+}  // namespace
+
+QString SaveStockBill(StockBillHeader h, StockBillLines lines, bool isNew,
+                      db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    // A bill that met another workstation's save at the same moment is saved again
+    // whole, from the header and lines as they were given: a new bill's number is
+    // drawn again.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveStockBill"),
+                                     [&] { return saveStockBillOnce(h, lines, isNew, conn); });
 }
 
 }  // namespace stock

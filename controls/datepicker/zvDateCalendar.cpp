@@ -1,5 +1,6 @@
 #include "zvDateCalendar.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -80,12 +81,25 @@ void zvDateCalendar::popUp() {
 void zvDateCalendar::mousePressEvent(QMouseEvent* event) {
     const QPointF p = event->position();
     if (!rect().contains(p.toPoint())) {
-        // A press outside closes the calendar and goes on to what lies there, but
-        // one on the drop button would open the calendar again.
+        // A press outside closes the calendar and picks nothing. The control
+        // clicked takes the keyboard, as a click gives it, so that what is typed
+        // next goes there and not on into the date (not every window system hands
+        // on a press that closed a pop-up); one on the drop button leaves it here.
+        const QPoint global = event->globalPosition().toPoint();
         const QWidget* drop = owner_->cmdOpen_;
         const QRect button(drop->mapToGlobal(QPoint(0, 0)), drop->size());
-        setAttribute(Qt::WA_NoMouseReplay, button.contains(event->globalPosition().toPoint()));
-        QWidget::mousePressEvent(event);
+        setAttribute(Qt::WA_NoMouseReplay, true);
+        event->accept();
+        hide();
+        if (button.contains(global)) return;
+        QWidget* target = QApplication::widgetAt(global);
+        if (!target || target->window()->windowType() == Qt::Popup) return;
+        for (QWidget* w = target; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+            if (w->isEnabled() && (w->focusPolicy() & Qt::ClickFocus) == Qt::ClickFocus) {
+                w->setFocus(Qt::MouseFocusReason);
+                break;
+            }
+        }
         return;
     }
     owner_->pressCalendarAt(squareTwips(p.x()), squareTwips(p.y()) + zvDate::kClosedHeight);

@@ -3,7 +3,6 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QTimer>
 
 #include "platform/base/NumberText.h"
 #include "platform/ui/Focus.h"
@@ -49,6 +48,8 @@ zvTextBox::zvTextBox(QWidget* parent) : QWidget(parent) {
     box_->setObjectName(QStringLiteral("TextBox"));
     box_->setGeometry(0, 0, ui::twipsToPixels(1455), ui::twipsToPixels(285));
     box_->installEventFilter(this);
+    // A number typed over the box replaces what it holds.
+    ui::selectTextOnEntry(box_);
     setFocusProxy(box_);
     setFocusPolicy(box_->focusPolicy());
     setProperty(ui::kEnterAsTabProperty, true);
@@ -179,13 +180,6 @@ bool zvTextBox::eventFilter(QObject* watched, QEvent* event) {
                 if (t.at(0) == QLatin1Char('-') && !allowNegative_) refuseNegative();
                 return true;
             }
-        } else if (event->type() == QEvent::FocusIn) {
-            box_->selectAll();
-            // A click places the caret after the focus came; select again after it.
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, box_, [b = box_] {
-                    if (b->hasFocus()) b->selectAll();
-                });
         }
     }
     return QWidget::eventFilter(watched, event);

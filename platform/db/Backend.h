@@ -48,6 +48,11 @@ public:
     virtual void commit() = 0;
     virtual void rollback() = 0;
     virtual int transactionLevel() const = 0;
+    // After a statement inside a transaction failed (other than by a lost
+    // connection): true when the server ended the transaction with it (a deadlock,
+    // a conflict, a lock wait it gave up on and rolled back). The backend then holds
+    // no transaction (level 0), and nothing of it is left on the server.
+    virtual bool endedTransaction(const DbError&) { return false; }
     virtual QStringList tables() = 0;
     virtual QStringList views() = 0;
     virtual std::vector<ColumnInfo> columns(const QString& table) = 0;
@@ -60,16 +65,27 @@ public:
     virtual std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() {
         return std::nullopt;
     }
-    virtual void backupTo(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Backup is only offered for the local database file")); }
+    virtual void backupTo(const QString&) {
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Backup is only offered for the local database file"));
+    }
     virtual bool holdAlone() {
         throw DbError(ErrorKind::Other,
                       QStringLiteral("Only the local database file can be held alone"));
     }
-    virtual void vacuum() { throw DbError(ErrorKind::Other, QStringLiteral("Compaction is only offered for the local database file")); }
+    virtual void vacuum() {
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Compaction is only offered for the local database file"));
+    }
     virtual QString integrityCheck() { return QStringLiteral("ok"); }
-    virtual QString damageCheck(const std::function<void(int, int)>&) { return QStringLiteral("ok"); }
+    virtual QString damageCheck(const std::function<void(int, int)>&) {
+        return QStringLiteral("ok");
+    }
     virtual QString headerCheck() { return QStringLiteral("ok"); }
-    virtual QString salvageInto(const QString&) { throw DbError(ErrorKind::Other, QStringLiteral("Salvage is only offered for the local database file")); }
+    virtual QString salvageInto(const QString&) {
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Salvage is only offered for the local database file"));
+    }
 };
 
 std::unique_ptr<Backend> openSqliteBackend(const QString& path, bool create);

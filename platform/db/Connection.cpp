@@ -24,16 +24,41 @@ Statement::Statement() = default;
 Statement::~Statement() = default;
 Statement::Statement(Statement&&) noexcept = default;
 Statement& Statement::operator=(Statement&&) noexcept = default;
-Statement::Statement(std::unique_ptr<StatementBackend> impl) : impl_(std::move(impl)) {}
+Statement::Statement(std::unique_ptr<StatementBackend> impl, std::shared_ptr<Connection*> owner)
+    : impl_(std::move(impl)), owner_(std::move(owner)) {}
 
+namespace {
+DbError notPrepared() {
+    return DbError(ErrorKind::NotOpen, QStringLiteral("The statement is not prepared"));
+}
+}  // namespace
+
+// A prepared statement is refused inside a transaction that is gone, and its
+// failure is told to its connection as the connection's own statements' are.
 std::int64_t Statement::execute(const Params& params) {
-    if (!impl_) throw DbError(ErrorKind::NotOpen, QStringLiteral("The statement is not prepared"));
-    return impl_->execute(params);
+    if (!impl_) throw notPrepared();
+    Connection* owner = owner_ ? *owner_ : nullptr;
+    if (!owner) return impl_->execute(params);
+    const int level = owner->levelForPrepared();
+    try {
+        return impl_->execute(params);
+    } catch (const DbError& e) {
+        owner->afterFailure(e, level);
+        throw;
+    }
 }
 
 Recordset Statement::query(const Params& params) {
-    if (!impl_) throw DbError(ErrorKind::NotOpen, QStringLiteral("The statement is not prepared"));
-    return impl_->query(params);
+    if (!impl_) throw notPrepared();
+    Connection* owner = owner_ ? *owner_ : nullptr;
+    if (!owner) return impl_->query(params);
+    const int level = owner->levelForPrepared();
+    try {
+        return impl_->query(params);
+    } catch (const DbError& e) {
+        owner->afterFailure(e, level);
+        throw;
+    }
 }
 
 Cursor::Cursor() = default;
@@ -130,8 +155,10 @@ bool Cursor::atEnd() const {
     return !impl_ || impl_->atEnd();
 }
 
-Connection::Connection() = default;
-Connection::~Connection() = default;
+Connection::Connection() : self_(std::make_shared<Connection*>(this)) {}
+Connection::~Connection() {
+    *self_ = nullptr;
+}
 
 void Connection::openLocalFile(const QString& path, bool create) {
     close();
@@ -200,8 +227,10 @@ QString Connection::withoutPasswords(const QString& connectionString) {
 void Connection::close() {
     backend_.reset();
     lost_ = false;
-    lostLevels_ = 0;
-    endedByLoss_ = false;
+    endedLevels_ = 0;
+    refusal_.reset();
+    alreadyEnded_ = false;
+    serverEnded_.reset();
     schemaGeneration_ = nextSchemaGeneration();
 }
 
@@ -209,15 +238,22 @@ void Connection::setLostConnectionHandler(LostConnectionHandler handler) {
     lostHandler_ = std::move(handler);
 }
 
+namespace {
+const QString kTransactionLost = QStringLiteral(
+    "The connection to the database was lost during the transaction; none of "
+    "its changes were saved.");
+}  // namespace
+
 bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost) {
     const bool mayAsk = lostHandler_ && !openString_.isEmpty();
-    if (transactionLost) endedByLoss_ = true;
+    if (transactionLost) alreadyEnded_ = true;
     DbError last = lost;
     for (;;) {
         if (!mayAsk || !lostHandler_(last)) {
             backend_.reset();
             lost_ = true;
-            lostLevels_ = 0;
+            endedLevels_ = 0;
+            refusal_.reset();
             schemaGeneration_ = nextSchemaGeneration();
             return false;
         }
@@ -230,7 +266,10 @@ bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transa
         }
     }
     schemaGeneration_ = nextSchemaGeneration();
-    lostLevels_ += owedLevels;
+    if (owedLevels > 0) {
+        endedLevels_ += owedLevels;
+        refusal_ = DbError(ErrorKind::ConnectionLost, kTransactionLost);
+    }
     return !transactionLost;
 }
 
@@ -269,15 +308,26 @@ void Connection::requireOpen() const {
                   QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
-namespace {
-const QString kTransactionLost = QStringLiteral(
-    "The connection to the database was lost during the transaction; none of "
-    "its changes were saved.");
-}  // namespace
-
 void Connection::requireUsable() const {
     requireOpen();
-    if (lostLevels_ > 0) throw DbError(ErrorKind::ConnectionLost, kTransactionLost);
+    if (endedLevels_ > 0) throw *refusal_;
+}
+
+int Connection::levelForPrepared() const {
+    if (endedLevels_ > 0) throw *refusal_;
+    return backendLevel();
+}
+
+void Connection::afterFailure(const DbError& failure, int level) {
+    if (level == 0 || endedLevels_ > 0 || !backend_ ||
+        failure.kind() == ErrorKind::ConnectionLost || failure.kind() == ErrorKind::CommitUnknown)
+        return;
+    // A backend that found the transaction gone by itself has let go of it already.
+    if (backendLevel() >= level && !backend_->endedTransaction(failure)) return;
+    endedLevels_ = level;
+    refusal_ = failure;
+    serverEnded_ = failure;
+    alreadyEnded_ = true;
 }
 
 void Connection::noteStatement(const QString& sql, const Params& params) {
@@ -287,20 +337,28 @@ void Connection::noteStatement(const QString& sql, const Params& params) {
 
 namespace {
 // A failure names the statement as the caller wrote it, not as a backend rewrote it.
+DbError asWritten(const DbError& e, const QString& sql) {
+    return DbError(e.kind(), e.description(), sql, e.sqlState(), e.nativeCode());
+}
 [[noreturn]] void rethrowFor(const DbError& e, const QString& sql) {
-    throw DbError(e.kind(), e.description(), sql, e.sqlState(), e.nativeCode());
+    throw asWritten(e, sql);
 }
 }  // namespace
 
 Recordset Connection::query(const QString& sql, const Params& params) {
     requireUsable();
     noteStatement(sql, params);
+    const int level = backendLevel();
     try {
         return backend_->query(sql, params);
     } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
+        const DbError failure = asWritten(e, sql);
+        if (e.kind() != ErrorKind::ConnectionLost) {
+            afterFailure(failure, level);
+            throw failure;
+        }
         // A read changes nothing, so outside a transaction it runs again.
-        if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
+        if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw failure;
     }
     try {
         return backend_->query(sql, params);
@@ -312,13 +370,17 @@ Recordset Connection::query(const QString& sql, const Params& params) {
 std::int64_t Connection::execute(const QString& sql, const Params& params) {
     requireUsable();
     noteStatement(sql, params);
+    const int level = backendLevel();
     try {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
+        const DbError failure = asWritten(e, sql);
         // A change may have been made before the loss: it is not run a second time.
         if (e.kind() == ErrorKind::ConnectionLost)
             reconnectAfter(e, backendLevel(), backendLevel() > 0);
-        rethrowFor(e, sql);
+        else
+            afterFailure(failure, level);
+        throw failure;
     }
 }
 
@@ -328,13 +390,17 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     for (const QString& sql : statements) noteStatement(sql);
     qsizetype ran = 0;
     if (changed) changed->clear();
+    const int level = backendLevel();
     try {
         backend_->executeTogether(statements, ran, changed);
     } catch (const DbError& e) {
         if (failed) *failed = ran;
+        const DbError failure = asWritten(e, statements.value(ran));
         if (e.kind() == ErrorKind::ConnectionLost)
             reconnectAfter(e, backendLevel(), backendLevel() > 0);
-        rethrowFor(e, statements.value(ran));
+        else
+            afterFailure(failure, level);
+        throw failure;
     }
 }
 
@@ -342,14 +408,14 @@ Statement Connection::prepare(const QString& sql) {
     requireUsable();
     noteStatement(sql);
     try {
-        return Statement(backend_->prepare(sql));
+        return Statement(backend_->prepare(sql), self_);
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
         // Preparing runs nothing, so outside a transaction it is done again.
         if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
     }
     try {
-        return Statement(backend_->prepare(sql));
+        return Statement(backend_->prepare(sql), self_);
     } catch (const DbError& e) {
         rethrowFor(e, sql);
     }
@@ -401,20 +467,36 @@ void Connection::beginTransaction() {
         if (!reconnectAfter(e, level, level > 0)) throw;
         backend_->begin();
     }
-    if (level == 0) endedByLoss_ = false;
+    if (level == 0) {
+        alreadyEnded_ = false;
+        serverEnded_.reset();
+        ++transactionsBegun_;
+    }
 }
 
 void Connection::commit() {
     requireOpen();
-    if (lostLevels_ > 0) {
-        --lostLevels_;
-        throw DbError(ErrorKind::ConnectionLost, kTransactionLost);
+    if (endedLevels_ > 0) {
+        --endedLevels_;
+        throw *refusal_;
     }
     const int level = backendLevel();
     try {
         backend_->commit();
     } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::ConnectionLost) throw;
+        if (e.kind() != ErrorKind::ConnectionLost) {
+            if (level > 1) {
+                // Ended by the server: this call ends its own level, the enclosing
+                // ones are the caller's to end.
+                afterFailure(e, level - 1);
+            } else {
+                // An outermost commit that failed has left nothing to roll back (the
+                // backends undo what it held); a conflict is the server's end.
+                alreadyEnded_ = true;
+                if (e.kind() == ErrorKind::Conflict) serverEnded_ = e;
+            }
+            throw;
+        }
         // This call ends its own level; the enclosing ones are the caller's to end.
         reconnectAfter(e, std::max(level - 1, 0), true);
         if (level > 1) throw DbError(ErrorKind::ConnectionLost, kTransactionLost, e.statement());
@@ -428,13 +510,14 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
-    // What the lost connection held was undone by the server with it.
-    if (lostLevels_ > 0) {
-        --lostLevels_;
+    // What the lost connection held was undone by the server with it, and what the
+    // server ended it undid itself.
+    if (endedLevels_ > 0) {
+        --endedLevels_;
         return;
     }
     if (!backend_ && lost_) return;
-    if (backendLevel() == 0 && endedByLoss_) return;
+    if (backendLevel() == 0 && alreadyEnded_) return;
     requireOpen();
     const int level = backendLevel();
     try {
@@ -449,7 +532,7 @@ void Connection::rollback() {
 }
 
 int Connection::transactionLevel() const {
-    return backendLevel() + lostLevels_;
+    return backendLevel() + endedLevels_;
 }
 
 namespace {
@@ -639,8 +722,7 @@ bool isSchemaStatement(const QString& sql) {
     while (j < n && sql[j].isLetter()) ++j;
     const QStringView word = QStringView(sql).mid(i, j - i);
     // SELECT ... INTO creates a table on the local file.
-    if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0)
-        return holdsInto(sql);
+    if (word.compare(QLatin1String("select"), Qt::CaseInsensitive) == 0) return holdsInto(sql);
     return word.compare(QLatin1String("create"), Qt::CaseInsensitive) == 0 ||
            word.compare(QLatin1String("alter"), Qt::CaseInsensitive) == 0 ||
            word.compare(QLatin1String("drop"), Qt::CaseInsensitive) == 0 ||

@@ -20,6 +20,7 @@ enum class Dialect { Access, SqlServer, Oracle, MySql };
 using Params = std::vector<base::Value>;
 
 class Backend;
+class Connection;
 class StatementBackend;
 class CursorBackend;
 
@@ -37,8 +38,11 @@ public:
 
 private:
     friend class Connection;
-    explicit Statement(std::unique_ptr<StatementBackend> impl);
+    Statement(std::unique_ptr<StatementBackend> impl, std::shared_ptr<Connection*> owner);
     std::unique_ptr<StatementBackend> impl_;
+    // The connection it was prepared on, null once that is gone: a run inside a
+    // transaction the server ended is refused as the connection's statements are.
+    std::shared_ptr<Connection*> owner_;
 };
 
 // The rows of a select, read as they are asked for and not kept: the local file
@@ -157,8 +161,32 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
-    // The levels begun and not yet ended by the caller, a level a loss ended included.
+    // The levels begun and not yet ended by the caller, the levels of a transaction
+    // that is gone included (transactionEnded), so that begin and end still pair.
     int transactionLevel() const;
+
+    // A transaction the server ends is ended here too. A statement inside one that
+    // fails for a conflict with another session (a deadlock, a cluster's
+    // certification: ErrorKind::Conflict), with a lock wait the server gave up on
+    // and rolled back with it, or otherwise leaving the server without the
+    // transaction (as the server says when the failure does not tell) ends every
+    // level the caller has begun. From then on every statement (a prepared one too)
+    // and every commit is refused with that first failure, and each rollback ends a
+    // level without a word to the server, until the caller has ended them all; only
+    // then does a new transaction begin. So nothing of the transaction's later work
+    // is stored outside it, one statement at a time. A lost connection ends the
+    // transaction the same way (see setLostConnectionHandler).
+    //
+    // True while the caller's levels count a transaction that is gone.
+    bool transactionEnded() const { return endedLevels_ > 0; }
+    // The failure by which the server ended this connection's latest transaction, a
+    // commit the server refused for a conflict included; kept after the caller's
+    // rollback, until the next outermost begin. Nothing for a transaction the caller
+    // ended, or one lost with the connection.
+    const std::optional<DbError>& serverEnded() const { return serverEnded_; }
+    // The outermost transactions begun on this connection, so that a caller can tell
+    // whether serverEnded() is about its own.
+    std::uint64_t transactionsBegun() const { return transactionsBegun_; }
 
     // The catalogue. Table names compare without regard to case.
     QStringList tables();
@@ -226,9 +254,16 @@ public:
     QString salvageInto(const QString& path);
 
 private:
+    friend class Statement;
     void requireOpen() const;
-    // Open, and not inside a transaction a loss has ended.
+    // Open, and not inside a transaction a loss or the server has ended.
     void requireUsable() const;
+    // After a statement failed otherwise than by a loss, at the transaction level it
+    // ran at: when the server ended the transaction with it, its levels are ended.
+    void afterFailure(const DbError& failure, int level);
+    // Before a prepared statement runs: refused inside a transaction that is gone;
+    // else the level it runs at.
+    int levelForPrepared() const;
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
@@ -243,10 +278,17 @@ private:
     QString openString_;
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
-    bool lost_ = false;         // closed after a loss the user chose not to mend
-    int lostLevels_ = 0;        // transaction levels the loss ended, still to be rolled back
-    bool endedByLoss_ = false;  // the last transaction ended with a loss: rollback is done
+    bool lost_ = false;  // closed after a loss the user chose not to mend
+    // Levels of a transaction a loss or the server ended, still to be ended by the
+    // caller, and what every statement meets until then.
+    int endedLevels_ = 0;
+    std::optional<DbError> refusal_;
+    bool alreadyEnded_ = false;  // the last transaction ended without the caller: rollback is done
+    std::optional<DbError> serverEnded_;
+    std::uint64_t transactionsBegun_ = 0;
     std::uint64_t schemaGeneration_ = 0;
+    // What the statements prepared on it know of it.
+    std::shared_ptr<Connection*> self_;
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;

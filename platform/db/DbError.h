@@ -18,6 +18,8 @@ enum class ErrorKind {
     ConnectionLost,  // a server connection that worked is gone (server restarted, timed out)
     CommitUnknown,   // the connection was lost while a commit was under way: the server
                      // may have made the changes last or undone them
+    Conflict,        // the server ended the transaction for a conflict with another
+                     // session's (a deadlock, a cluster's certification): run it again
 };
 
 // Provider error numbers, as the old data layer reported them: the schema routines

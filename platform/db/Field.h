@@ -77,6 +77,14 @@ struct IndexInfo {
     bool primaryKey = false;
 };
 
+// The key column a MariaDB table gets when its rows have no key of their own: a
+// cluster needs one to certify and apply a row's change. It is INVISIBLE there, so
+// `select *` and an insert without a column list leave it out, and the catalogue
+// leaves it and its index out too: the program sees the table as it declared it.
+inline QString rowKeyColumn() {
+    return QStringLiteral("corv_rowkey");
+}
+
 // The field type and defined size of a declared type word ("varchar(50)" gives
 // 202 and 50, "memo" 203 and the long-text size). The same table serves every
 // backend, so a column reports the same type whichever database holds it.

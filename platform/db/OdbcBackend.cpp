@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <map>
 
+#include "OdbcErrors.h"
 #include "OdbcStatement.h"
 #include "OdbcTypes.h"
 
@@ -29,6 +30,13 @@ QString keyValue(const QString& connectionString, const QString& key,
     return v.isNull() ? QStringLiteral("") : v;
 }
 
+// Adds "key=value" at the end of a connection string.
+void appendAttribute(QString& connectionString, const QString& attribute) {
+    if (!connectionString.isEmpty() && !connectionString.trimmed().endsWith(QLatin1Char(';')))
+        connectionString += QLatin1Char(';');
+    connectionString += attribute + QLatin1Char(';');
+}
+
 // The MariaDB driver counts the rows an UPDATE changed unless told to count the
 // rows it met (option flag 2). The other databases count rows met, and "update,
 // else insert" relies on it: an update that writes the values a row holds already
@@ -38,14 +46,26 @@ QString keyValue(const QString& connectionString, const QString& key,
 // It also lets the server take several statements in one call (flag 67108864), which
 // executeTogether sends; every value a statement's text holds is quoted by the
 // connection's one routine or bound, so no value can end a statement.
+//
+// The driver's own reconnection (flag 4194304, or AUTO_RECONNECT) is taken out: it
+// would go on in a new session without NO_BACKSLASH_ESCAPES, where doubling quotes
+// no longer quotes, and without telling that a transaction was lost. A lost
+// connection is the program's to take up (Connection's handler), with the session
+// set up again.
 QString withMatchedRows(const QString& connectionString) {
-    constexpr qulonglong kFoundRows = 2, kMultiStatements = 67108864;
+    constexpr qulonglong kFoundRows = 2, kMultiStatements = 67108864, kAutoReconnect = 4194304;
     constexpr qulonglong kFlags = kFoundRows | kMultiStatements;
     QString cs = connectionString;
+    // Its own key is set off in the string, where the data source's would set it again.
+    QRegularExpressionMatch named;
+    if (keyValue(cs, QStringLiteral("AUTO_RECONNECT"), &named).isNull())
+        appendAttribute(cs, QStringLiteral("AUTO_RECONNECT=0"));
+    else
+        cs.replace(named.capturedStart(1), named.capturedLength(1), QStringLiteral("0"));
     QRegularExpressionMatch m;
     const QString given = keyValue(cs, QStringLiteral("OPTIONS?"), &m);
     if (!given.isNull()) {
-        const qulonglong flags = given.toULongLong() | kFlags;
+        const qulonglong flags = (given.toULongLong() | kFlags) & ~kAutoReconnect;
         return cs.replace(m.capturedStart(1), m.capturedLength(1), QString::number(flags));
     }
     qulonglong flags = kFlags;
@@ -58,8 +78,8 @@ QString withMatchedRows(const QString& connectionString) {
             flags |= QByteArray(value).trimmed().toULongLong();
         }
     }
-    if (!cs.isEmpty() && !cs.trimmed().endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
-    return cs + QStringLiteral("OPTION=%1;").arg(flags);
+    appendAttribute(cs, QStringLiteral("OPTION=%1").arg(flags & ~kAutoReconnect));
+    return cs;
 }
 
 // Texts travel as UTF-8 (see OdbcStatement), so the connection's character set
@@ -67,8 +87,14 @@ QString withMatchedRows(const QString& connectionString) {
 QString withUtf8(const QString& connectionString) {
     if (!keyValue(connectionString, QStringLiteral("CHARSET")).isNull()) return connectionString;
     QString cs = connectionString;
-    if (!cs.isEmpty() && !cs.trimmed().endsWith(QLatin1Char(';'))) cs += QLatin1Char(';');
-    return cs + QStringLiteral("CHARSET=utf8mb4;");
+    appendAttribute(cs, QStringLiteral("CHARSET=utf8mb4"));
+    return cs;
+}
+
+// The row key (db::rowKeyColumn) that a MariaDB table without a key of its own
+// carries unseen: the catalogue shows the table without it.
+bool isRowKey(Dialect dialect, const QString& column) {
+    return dialect == Dialect::MySql && column.compare(rowKeyColumn(), Qt::CaseInsensitive) == 0;
 }
 
 QString catalogText(const Value& v) {
@@ -94,6 +120,18 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         execute(
             QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"),
             {});
+        // On a node of a cluster a read waits until the node has applied what the other
+        // nodes committed before it: a workstation that moved to another node (its own
+        // went down) finds there what it saved, and a save's reads see the others' last
+        // numbers. A server without the setting (no cluster support) has nothing to wait
+        // for.
+        bool cluster = false;
+        try {
+            const Recordset on = query(QStringLiteral("select @@wsrep_on"), {});
+            cluster = !on.eof() && integerOf(on.cell(0, 0)) == 1;
+        } catch (const DbError&) {
+        }
+        if (cluster) execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
     }
 }
 
@@ -132,10 +170,11 @@ bool plainStatement(const QString& sql) {
            startsWith(sql, {"select ", "(select ", "insert ", "update ", "delete "});
 }
 
-// The start of a transaction and the savepoints of nested ones change no layout.
+// The start of a transaction and the savepoints of nested ones change no layout,
+// nor does the look at the last statement's errors.
 bool transactionStatement(const QString& sql) {
-    return startsWith(
-        sql, {"savepoint ", "release savepoint ", "rollback to savepoint ", "start transaction"});
+    return startsWith(sql, {"savepoint ", "release savepoint ", "rollback to savepoint ",
+                            "start transaction", "show errors"});
 }
 
 }  // namespace
@@ -231,9 +270,14 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
         if (ran == 0 || e.kind() == ErrorKind::ConnectionLost ||
             e.kind() == ErrorKind::CommitUnknown)
             throw;
+        // Not run again outside the transaction: the connection learns that the
+        // server ended it from the level it left, and why from the server's number.
         if (level_ > 0) {
-            const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
-            if (open.eof() || open.cell(0, 0).toInteger() != 1) throw;
+            const DbError told = withServersNumber(e);
+            if (!serverInTransaction()) {
+                abandonTransaction();
+                throw told;
+            }
         }
     }
     // What the batch counted of the statement that failed is not its count.
@@ -256,6 +300,61 @@ void OdbcBackend::setAutoCommit(bool on) {
                      reinterpret_cast<SQLPOINTER>(on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF),
                      SQL_IS_UINTEGER),
                  SQL_HANDLE_DBC, link_->dbc());
+}
+
+// The driver reports the failure of a batch's later statement without the server's
+// error number; the server still has it for its last statement.
+DbError OdbcBackend::withServersNumber(const DbError& failure) {
+    if (dialect_ != Dialect::MySql || failure.nativeCode() != 0) return failure;
+    try {
+        const Recordset errors = query(QStringLiteral("SHOW ERRORS"), {});
+        for (int r = 0; r < errors.recordCount(); ++r) {
+            const int code = int(errors.cell(r, 1).toInteger());
+            if (code == 0) continue;
+            return DbError(classifyOdbcError(dialect_, failure.sqlState(), code),
+                           failure.description(), failure.statement(), failure.sqlState(), code);
+        }
+    } catch (const DbError&) {
+    }
+    return failure;
+}
+
+bool OdbcBackend::serverInTransaction() {
+    const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
+    return !open.eof() && open.cell(0, 0).toInteger() == 1;
+}
+
+void OdbcBackend::abandonTransaction() {
+    // On MariaDB a ROLLBACK that finds no transaction does nothing: sent anyway, it
+    // makes sure that no part of one stays open to be committed by a later start.
+    SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), SQL_ROLLBACK);
+    level_ = 0;
+    if (dialect_ != Dialect::MySql) {
+        try {
+            setAutoCommit(true);
+        } catch (const DbError&) {
+        }
+    }
+}
+
+// A deadlock or a conflict ends the transaction on every server. A lock wait
+// timeout ends it where the server rolls back on a timeout (innodb_rollback_on_timeout),
+// else only its statement; a failure the driver does not tell apart (a batch's) may
+// have ended it too: MariaDB is asked whether the transaction is still there.
+bool OdbcBackend::endedTransaction(const DbError& failure) {
+    if (level_ == 0) return false;
+    bool ended = failure.kind() == ErrorKind::Conflict;
+    if (!ended && dialect_ == Dialect::MySql && failure.kind() == ErrorKind::Other) {
+        try {
+            ended = !serverInTransaction();
+        } catch (const DbError& e) {
+            // Lost meanwhile: the next statement meets the loss and ends it so.
+            if (e.kind() == ErrorKind::ConnectionLost) return false;
+            ended = true;
+        }
+    }
+    if (ended) abandonTransaction();
+    return ended;
 }
 
 QString OdbcBackend::savepoint() const {
@@ -486,6 +585,7 @@ std::vector<ColumnInfo> OdbcBackend::columnsOf(const QString& name) {
         if (catalogText(rs.cell(r, 2)).compare(name, Qt::CaseInsensitive) != 0) continue;
         ColumnInfo c;
         c.name = catalogText(rs.cell(r, 3));
+        if (isRowKey(dialect_, c.name)) continue;
         const QString typeName = catalogText(rs.cell(r, 5));
         c.type = adoTypeOfSqlType(int(integerOf(rs.cell(r, 4))), typeName);
         const std::int64_t size = integerOf(rs.cell(r, 6));
@@ -522,6 +622,7 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
         keyColumns << catalogText(pk.cell(r, 3));
         keyName = catalogText(pk.cell(r, 5));
     }
+    if (keyColumns.size() == 1 && isRowKey(dialect_, keyColumns.first())) keyColumns.clear();
 
     struct Part {
         int position;
@@ -531,6 +632,8 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
     std::map<QString, std::vector<Part>> parts;
     for (int r = 0; r < rs.recordCount(); ++r) {
         if (integerOf(rs.cell(r, 6)) == SQL_TABLE_STAT) continue;
+        // The row key's own index is no index of the program's.
+        if (isRowKey(dialect_, catalogText(rs.cell(r, 8)))) continue;
         const QString index = catalogText(rs.cell(r, 5));
         auto it = std::find_if(out.begin(), out.end(),
                                [&](const IndexInfo& i) { return i.name == index; });

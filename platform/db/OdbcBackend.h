@@ -25,6 +25,7 @@ public:
     void commit() override;
     void rollback() override;
     int transactionLevel() const override { return level_; }
+    bool endedTransaction(const DbError& failure) override;
     QStringList tables() override;
     QStringList views() override;
     std::vector<ColumnInfo> columns(const QString& table) override;
@@ -38,6 +39,12 @@ public:
 
 private:
     void setAutoCommit(bool on);
+    // Whether the server still holds this connection's transaction (MariaDB).
+    bool serverInTransaction();
+    // The failure with the number the server gave it, where the driver left it out.
+    DbError withServersNumber(const DbError& failure);
+    // Lets go of a transaction the server ended: nothing of it stays open.
+    void abandonTransaction();
     void endTransaction(SQLSMALLINT completion);
     QString savepoint() const;
     // The catalogue is asked for the current database (MySQL) or the user's own

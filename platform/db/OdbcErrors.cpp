@@ -14,14 +14,25 @@ struct NativeKind {
 
 // The servers' own numbers for the cases whose SQLSTATE some drivers leave generic.
 constexpr NativeKind kMySql[] = {
-    {1146, ErrorKind::MissingTable}, {1054, ErrorKind::MissingColumn},
-    {1050, ErrorKind::ObjectExists}, {1060, ErrorKind::ObjectExists},
-    {1061, ErrorKind::ObjectExists}, {1068, ErrorKind::ObjectExists},
-    {1062, ErrorKind::DuplicateKey}, {1586, ErrorKind::DuplicateKey},
+    {1146, ErrorKind::MissingTable},
+    {1054, ErrorKind::MissingColumn},
+    {1050, ErrorKind::ObjectExists},
+    {1060, ErrorKind::ObjectExists},
+    {1061, ErrorKind::ObjectExists},
+    {1068, ErrorKind::ObjectExists},
+    {1062, ErrorKind::DuplicateKey},
+    {1586, ErrorKind::DuplicateKey},
     {1064, ErrorKind::Syntax},
+    // A deadlock (a cluster reports a certification conflict so too), the same met
+    // by a distributed transaction, and a row another transaction changed since this
+    // one's snapshot (snapshot isolation: the first to commit wins).
+    {1213, ErrorKind::Conflict},
+    {1614, ErrorKind::Conflict},
+    {1020, ErrorKind::Conflict},
 };
-// Gone away, lost during a query, lost (extended), killed, read and write failed.
-constexpr int kMySqlConnectionLost[] = {2006, 2013, 2055, 1927, 5013, 5014};
+// Gone away, lost during a query, lost (extended), killed, read and write failed;
+// a node of a cluster that has left it and takes no statement (1047, "08S01").
+constexpr int kMySqlConnectionLost[] = {2006, 2013, 2055, 1927, 5013, 5014, 1047};
 constexpr NativeKind kSqlServer[] = {
     {208, ErrorKind::MissingTable},  {207, ErrorKind::MissingColumn},
     {2714, ErrorKind::ObjectExists}, {1913, ErrorKind::ObjectExists},
@@ -71,6 +82,10 @@ ErrorKind classifyOdbcError(Dialect dialect, const QString& sqlState, int native
     if (is({"42S01", "42S11", "42S21"}) || native == ErrorKind::ObjectExists)
         return ErrorKind::ObjectExists;
     if (native == ErrorKind::DuplicateKey) return ErrorKind::DuplicateKey;
+    // Class 40 is a transaction the server rolled back: a deadlock victim or a
+    // serialization failure ("40001") on every server.
+    if (s.startsWith(QLatin1String("40")) || native == ErrorKind::Conflict)
+        return ErrorKind::Conflict;
     if (s.startsWith(QLatin1String("23"))) return ErrorKind::Constraint;
     if (is({"42000", "37000"}) || native == ErrorKind::Syntax) return ErrorKind::Syntax;
     // The server has gone away, the connection was lost during a statement or

@@ -29,20 +29,26 @@ using base::Value;
 
 ErrorKind classify(int code, const QString& msg) {
     const int primary = code & 0xff;
-    if (msg.startsWith(QLatin1String("no such table")) || msg.contains(QLatin1String("no such view")))
+    if (msg.startsWith(QLatin1String("no such table")) ||
+        msg.contains(QLatin1String("no such view")))
         return ErrorKind::MissingTable;
     if (msg.startsWith(QLatin1String("no such column"))) return ErrorKind::MissingColumn;
-    if (msg.contains(QLatin1String("already exists")) || msg.startsWith(QLatin1String("duplicate column name")))
+    if (msg.contains(QLatin1String("already exists")) ||
+        msg.startsWith(QLatin1String("duplicate column name")))
         return ErrorKind::ObjectExists;
     if (primary == SQLITE_CONSTRAINT) {
-        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) return ErrorKind::DuplicateKey;
+        if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+            return ErrorKind::DuplicateKey;
         return ErrorKind::Constraint;
     }
-    if (msg.contains(QLatin1String("syntax error")) || msg.contains(QLatin1String("incomplete input")) ||
-        msg.startsWith(QLatin1String("no such function")) || msg.startsWith(QLatin1String("wrong number of arguments")) ||
+    if (msg.contains(QLatin1String("syntax error")) ||
+        msg.contains(QLatin1String("incomplete input")) ||
+        msg.startsWith(QLatin1String("no such function")) ||
+        msg.startsWith(QLatin1String("wrong number of arguments")) ||
         msg.contains(QLatin1String("unrecognized token")))
         return ErrorKind::Syntax;
-    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN) return ErrorKind::Connect;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN)
+        return ErrorKind::Connect;
     return ErrorKind::Other;
 }
 
@@ -63,7 +69,8 @@ struct ColumnKind {
 
 Value readValue(sqlite3_value* cell, const ColumnKind& k) {
     switch (sqlite3_value_type(cell)) {
-        case SQLITE_NULL: return Value::null();
+        case SQLITE_NULL:
+            return Value::null();
         case SQLITE_INTEGER: {
             const sqlite3_int64 v = sqlite3_value_int64(cell);
             if (k.isBool) return Value(v != 0);
@@ -86,10 +93,11 @@ Value readValue(sqlite3_value* cell, const ColumnKind& k) {
                 if (auto d = base::DateTime::parse(s)) return Value(*d);
             } else if (k.isBool) {
                 const QString t = s.trimmed();
-                if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || t == QLatin1String("-1") ||
-                    t == QLatin1String("1"))
+                if (t.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
+                    t == QLatin1String("-1") || t == QLatin1String("1"))
                     return Value(true);
-                if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 || t == QLatin1String("0"))
+                if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0 ||
+                    t == QLatin1String("0"))
                     return Value(false);
             }
             return Value(std::move(s));
@@ -109,7 +117,9 @@ void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QStri
     const int expected = sqlite3_bind_parameter_count(st);
     if (int(params.size()) != expected)
         throw DbError(ErrorKind::Syntax,
-                      QStringLiteral("The statement takes %1 values, %2 were given").arg(expected).arg(params.size()),
+                      QStringLiteral("The statement takes %1 values, %2 were given")
+                          .arg(expected)
+                          .arg(params.size()),
                       sql);
     size_t room = 0;
     for (const Value& v : params) {
@@ -126,10 +136,18 @@ void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QStri
         switch (v.kind()) {
             case Value::Kind::Empty:
             case Value::Kind::Null:
-            case Value::Kind::Object: rc = sqlite3_bind_null(st, i + 1); break;
-            case Value::Kind::Boolean: rc = sqlite3_bind_int(st, i + 1, v.asBool() ? 1 : 0); break;
-            case Value::Kind::Integer: rc = sqlite3_bind_int64(st, i + 1, v.asInteger()); break;
-            case Value::Kind::Double: rc = sqlite3_bind_double(st, i + 1, v.asDouble()); break;
+            case Value::Kind::Object:
+                rc = sqlite3_bind_null(st, i + 1);
+                break;
+            case Value::Kind::Boolean:
+                rc = sqlite3_bind_int(st, i + 1, v.asBool() ? 1 : 0);
+                break;
+            case Value::Kind::Integer:
+                rc = sqlite3_bind_int64(st, i + 1, v.asInteger());
+                break;
+            case Value::Kind::Double:
+                rc = sqlite3_bind_double(st, i + 1, v.asDouble());
+                break;
             case Value::Kind::Date: {
                 // Rows written together mostly share their dates: the last text is kept.
                 thread_local double lastSerial = -1e300;
@@ -159,7 +177,8 @@ void bindParams(sqlite3* db, sqlite3_stmt* st, const Params& params, const QStri
                 break;
             }
             case Value::Kind::Bytes:
-                rc = sqlite3_bind_blob(st, i + 1, v.asBytes().constData(), int(v.asBytes().size()), SQLITE_TRANSIENT);
+                rc = sqlite3_bind_blob(st, i + 1, v.asBytes().constData(), int(v.asBytes().size()),
+                                       SQLITE_TRANSIENT);
                 break;
         }
         if (rc != SQLITE_OK) fail(db, sql, rc);
@@ -202,16 +221,20 @@ void settleComputed(std::vector<ColumnKind>& kinds, size_t rows, At&& at) {
         int type = ado::VarWChar;
         qint64 size = 0;
         bool sawText = false, sawInt = false, sawReal = false, sawBlob = false, allIsoDates = true;
-        static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+        static const QRegularExpression iso(
+            QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
         for (size_t r = 0; r < rows; ++r) {
             const Value& v = at(r, i);
             if (v.isText()) {
                 sawText = true;
                 size = std::max<qint64>(size, v.asText().size());
                 if (allIsoDates && !iso.match(v.asText()).hasMatch()) allIsoDates = false;
-            } else if (v.isInteger()) sawInt = true;
-            else if (v.isDouble()) sawReal = true;
-            else if (v.isBytes()) sawBlob = true;
+            } else if (v.isInteger())
+                sawInt = true;
+            else if (v.isDouble())
+                sawReal = true;
+            else if (v.isBytes())
+                sawBlob = true;
         }
         if (sawText && allIsoDates && !sawInt && !sawReal && !sawBlob) {
             type = ado::Date;
@@ -312,7 +335,8 @@ public:
     Stmt(sqlite3* db, const QString& sql) : db_(db), sql_(sql) {
         const QByteArray b = sql.toUtf8();
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db, b.constData(), int(b.size()), &st_, &tail) != SQLITE_OK) fail(db, sql);
+        if (sqlite3_prepare_v2(db, b.constData(), int(b.size()), &st_, &tail) != SQLITE_OK)
+            fail(db, sql);
     }
     ~Stmt() { sqlite3_finalize(st_); }
     Stmt(const Stmt&) = delete;
@@ -522,7 +546,8 @@ public:
     static bool keepable(const jet::Plan& p) {
         if (p.kind != jet::Plan::Plain || p.statements.size() != 1) return false;
         const QString head = p.statements.first().trimmed().left(7).toLower();
-        return head.startsWith(QLatin1String("select")) || head.startsWith(QLatin1String("insert")) ||
+        return head.startsWith(QLatin1String("select")) ||
+               head.startsWith(QLatin1String("insert")) ||
                head.startsWith(QLatin1String("update")) || head.startsWith(QLatin1String("delete"));
     }
 
@@ -546,7 +571,8 @@ public:
     SqliteBackend(const QString& path, bool create) : path_(QFileInfo(path).absoluteFilePath()) {
         const QFileInfo file(path_);
         if (!create && !file.exists())
-            throw DbError(ErrorKind::Connect, QStringLiteral("Could not find file '%1'.").arg(path_));
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral("Could not find file '%1'.").arg(path_));
         // SQLite takes an empty file for a new database and would fill it; no file
         // this program made is empty, so it is what a failed copy left.
         if (!create && file.size() == 0)
@@ -562,10 +588,12 @@ public:
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
         const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr);
         if (rc != SQLITE_OK) {
-            const QString msg = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            const QString msg =
+                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
             sqlite3_close(db_);
             db_ = nullptr;
-            throw DbError(ErrorKind::Connect, QStringLiteral("Could not open '%1': %2").arg(path_, msg));
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral("Could not open '%1': %2").arg(path_, msg));
         }
         sqlite3_extended_result_codes(db_, 1);
         // A desk waits for another desk's save rather than failing its own: SQLite's wait
@@ -591,9 +619,11 @@ public:
             if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
                 primary == SQLITE_PERM || primary == SQLITE_FULL)
                 throw DbError(ErrorKind::Connect, cannotBeWritten(e.description()));
-            throw DbError(ErrorKind::Connect,
-                          QStringLiteral("Unrecognized database format '%1'. The database file may be corrupt: %2")
-                              .arg(path_, e.description()));
+            throw DbError(
+                ErrorKind::Connect,
+                QStringLiteral(
+                    "Unrecognized database format '%1'. The database file may be corrupt: %2")
+                    .arg(path_, e.description()));
         }
     }
     ~SqliteBackend() override {
@@ -649,7 +679,8 @@ public:
             return 0;
         }
         if (p.statements.size() > 1 && !params.empty())
-            throw DbError(ErrorKind::Syntax, QStringLiteral("Values can be bound to one statement only"), sql);
+            throw DbError(ErrorKind::Syntax,
+                          QStringLiteral("Values can be bound to one statement only"), sql);
         std::int64_t changed = 0;
         for (const QString& s : p.statements) changed = Stmt(db_, s).execute(params);
         return changed;
@@ -658,7 +689,8 @@ public:
     std::unique_ptr<StatementBackend> prepare(const QString& sql) override {
         const jet::Plan p = jet::translate(sql);
         if (p.kind != jet::Plan::Plain || p.statements.size() != 1)
-            throw DbError(ErrorKind::Syntax, QStringLiteral("Only one plain statement can be prepared"), sql);
+            throw DbError(ErrorKind::Syntax,
+                          QStringLiteral("Only one plain statement can be prepared"), sql);
         return std::make_unique<SqliteStatement>(db_, p.statements.first(), live_);
     }
 
@@ -671,18 +703,35 @@ public:
     }
 
     void begin() override {
-        if (level_ == 0) run(QStringLiteral("BEGIN IMMEDIATE"));
-        else run(QStringLiteral("SAVEPOINT corv_level_%1").arg(level_));
+        if (level_ == 0)
+            run(QStringLiteral("BEGIN IMMEDIATE"));
+        else
+            run(QStringLiteral("SAVEPOINT corv_level_%1").arg(level_));
         ++level_;
     }
     void commit() override {
-        if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active."));
+        if (level_ == 0)
+            throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active."));
         --level_;
-        if (level_ == 0) run(QStringLiteral("COMMIT"));
-        else run(QStringLiteral("RELEASE corv_level_%1").arg(level_));
+        if (level_ > 0) return run(QStringLiteral("RELEASE corv_level_%1").arg(level_));
+        // A commit that failed leaves nothing half done, as on a server.
+        try {
+            run(QStringLiteral("COMMIT"));
+        } catch (const DbError&) {
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+    }
+    // SQLite ends a transaction itself on some failures (a full disk, an I/O error).
+    bool endedTransaction(const DbError&) override {
+        if (level_ == 0 || !sqlite3_get_autocommit(db_)) return false;
+        level_ = 0;
+        return true;
     }
     void rollback() override {
-        if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active."));
+        if (level_ == 0)
+            throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active."));
         --level_;
         if (level_ == 0) {
             if (!sqlite3_get_autocommit(db_)) run(QStringLiteral("ROLLBACK"));
@@ -726,7 +775,8 @@ public:
             ix.unique = list.cell(r, 2).asInteger() != 0;
             const QString origin = list.cell(r, 3).toText();
             ix.primaryKey = origin == QLatin1String("pk") || isMarkedPrimaryKey(ix.name);
-            Recordset cols = query(QStringLiteral("PRAGMA index_info(%1)").arg(quoteId(ix.name)), {});
+            Recordset cols =
+                query(QStringLiteral("PRAGMA index_info(%1)").arg(quoteId(ix.name)), {});
             for (int c = 0; c < cols.recordCount(); ++c) ix.columns << cols.cell(c, 2).toText();
             out.push_back(ix);
         }
@@ -742,16 +792,18 @@ public:
     void backupTo(const QString& path) override {
         if (level_ == 0 && copyWhileAlone(path)) return;
         sqlite3* dest = nullptr;
-        if (sqlite3_open_v2(path.toUtf8().constData(), &dest, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                            nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(path.toUtf8().constData(), &dest,
+                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
             const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
             sqlite3_close(dest);
-            throw DbError(ErrorKind::Other, QStringLiteral("Could not create '%1': %2").arg(path, msg));
+            throw DbError(ErrorKind::Other,
+                          QStringLiteral("Could not create '%1': %2").arg(path, msg));
         }
         // The copy is a new file that counts only once it is whole: it is written
         // without a journal of its own and flushed once at the end, instead of
         // journalling and syncing every page.
-        sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
+                     nullptr);
         // The pages are read from the file mapped into memory, not one read call
         // each. Nothing can shorten the file meanwhile, as the copy holds a read of
         // it the whole time.
@@ -773,9 +825,12 @@ public:
         if (rc != SQLITE_DONE || !flushed) {
             // A half-written copy is no backup: nothing is left that could be taken for one.
             QFile::remove(path);
-            throw DbError(ErrorKind::Other,
-                          QStringLiteral("Backup to '%1' failed: %2")
-                              .arg(path, rc != SQLITE_DONE ? msg : QStringLiteral("it could not be flushed to the disk")));
+            throw DbError(
+                ErrorKind::Other,
+                QStringLiteral("Backup to '%1' failed: %2")
+                    .arg(path, rc != SQLITE_DONE
+                                   ? msg
+                                   : QStringLiteral("it could not be flushed to the disk")));
         }
     }
 
@@ -788,7 +843,8 @@ public:
     }
 
     void vacuum() override {
-        if (level_ > 0) throw DbError(ErrorKind::Other, QStringLiteral("Cannot compact inside a transaction."));
+        if (level_ > 0)
+            throw DbError(ErrorKind::Other, QStringLiteral("Cannot compact inside a transaction."));
         run(QStringLiteral("VACUUM"));
     }
 
@@ -875,17 +931,20 @@ public:
         if (level_ > 0)
             throw DbError(ErrorKind::Other, QStringLiteral("Cannot salvage inside a transaction."));
         if (QFileInfo::exists(path))
-            throw DbError(ErrorKind::Other,
-                          QStringLiteral("The file %1 exists; rows are salvaged into a new file only.")
-                              .arg(path));
+            throw DbError(
+                ErrorKind::Other,
+                QStringLiteral("The file %1 exists; rows are salvaged into a new file only.")
+                    .arg(path));
         Recordset objects;
         try {
-            objects = Stmt(db_, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT "
-                                               "NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
+            objects = Stmt(db_, QStringLiteral(
+                                    "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT "
+                                    "NULL AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'"))
                           .query({});
         } catch (const DbError& e) {
             throw DbError(ErrorKind::Connect,
-                          QStringLiteral("The list of tables of %1 cannot be read: %2").arg(path_, e.description()));
+                          QStringLiteral("The list of tables of %1 cannot be read: %2")
+                              .arg(path_, e.description()));
         }
         QStringList lost;
         {
@@ -900,13 +959,18 @@ public:
             // The next number of a counter column stays above every number given,
             // kept or lost.
             try {
-                Recordset seq = Stmt(db_, QStringLiteral("SELECT name, seq FROM sqlite_sequence")).query({});
+                Recordset seq =
+                    Stmt(db_, QStringLiteral("SELECT name, seq FROM sqlite_sequence")).query({});
                 for (int r = 0; r < seq.recordCount(); ++r) {
                     const Params counter{seq.cell(r, 0), seq.cell(r, 1)};
-                    Stmt(into.db_, QStringLiteral("UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"))
+                    Stmt(into.db_,
+                         QStringLiteral(
+                             "UPDATE sqlite_sequence SET seq = ?2 WHERE name = ?1 AND seq < ?2"))
                         .execute(counter);
-                    Stmt(into.db_, QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
-                                                  "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"))
+                    Stmt(into.db_,
+                         QStringLiteral(
+                             "INSERT INTO sqlite_sequence (name, seq) SELECT ?1, ?2 WHERE NOT "
+                             "EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?1)"))
                         .execute(counter);
                 }
             } catch (const DbError&) {
@@ -919,7 +983,8 @@ public:
                     into.run(objects.cell(r, 2).toText());
                 } catch (const DbError& e) {
                     lost << QStringLiteral("%1 %2 could not be made again: %3")
-                                .arg(objects.cell(r, 0).toText(), objects.cell(r, 1).toText(), e.description());
+                                .arg(objects.cell(r, 0).toText(), objects.cell(r, 1).toText(),
+                                     e.description());
                 }
             }
             into.run(QStringLiteral("COMMIT"));
@@ -1002,15 +1067,19 @@ private:
         using Handle = std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)>;
         auto prepare = [](sqlite3* db, const QString& sql) {
             sqlite3_stmt* st = nullptr;
-            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK) fail(db, sql);
+            if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &st, nullptr) != SQLITE_OK)
+                fail(db, sql);
             return Handle(st, sqlite3_finalize);
         };
         const QString name = quoteId(table);
         Handle scan(nullptr, sqlite3_finalize);
         try {
-            scan = prepare(db_, QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ?1 ORDER BY rowid").arg(name));
+            scan = prepare(db_,
+                           QStringLiteral("SELECT rowid, * FROM %1 WHERE rowid > ?1 ORDER BY rowid")
+                               .arg(name));
         } catch (const DbError& e) {
-            lost << QStringLiteral("table %1: no row could be read: %2").arg(table, e.description());
+            lost
+                << QStringLiteral("table %1: no row could be read: %2").arg(table, e.description());
             return;
         }
         const int columns = sqlite3_column_count(scan.get()) - 1;
@@ -1019,8 +1088,9 @@ private:
             names << quoteId(QString::fromUtf8(sqlite3_column_name(scan.get(), i)));
             marks << QStringLiteral("?%1").arg(i + 1);
         }
-        const QString insertSql = QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
-                                      .arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        const QString insertSql =
+            QStringLiteral("INSERT INTO %1 (rowid, %2) VALUES (?1, %3)")
+                .arg(name, names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
         Handle insert = prepare(into.db_, insertSql);
 
         auto from = [&](sqlite3_int64 after) {
@@ -1067,8 +1137,10 @@ private:
             }
             while (good - bad > 1) {
                 const quint64 mid = bad + (good - bad) / 2;
-                if (from(at(mid)) == SQLITE_ROW) good = mid;
-                else bad = mid;
+                if (from(at(mid)) == SQLITE_ROW)
+                    good = mid;
+                else
+                    bad = mid;
             }
             gaps << since + QStringLiteral(" up to rowid %1").arg(at(good));
             rc = from(at(good));
@@ -1108,8 +1180,8 @@ private:
     // take the write-ahead file away under the program.
     QString headerProblem() const {
         sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-            !file->pMethods)
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK ||
+            !file || !file->pMethods)
             return QStringLiteral("the file cannot be read");
         sqlite3_int64 size = 0;
         if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
@@ -1179,10 +1251,11 @@ private:
     }
 
     QStringList names(const QString& type) {
-        Recordset rs = Stmt(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type='%1' AND name NOT "
-                                                "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
-                                     .arg(type))
-                           .query({});
+        Recordset rs =
+            Stmt(db_, QStringLiteral("SELECT name FROM sqlite_master WHERE type='%1' AND name NOT "
+                                     "LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name")
+                          .arg(type))
+                .query({});
         QStringList out;
         for (int r = 0; r < rs.recordCount(); ++r) out << rs.cell(r, 0).toText();
         return out;
@@ -1208,27 +1281,35 @@ private:
     }
 
     bool isMarkedPrimaryKey(const QString& index) {
-        Recordset rs = Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?")).query({index});
-        return rs.recordCount() > 0 && rs.cell(0, 0).isText() && rs.cell(0, 0).asText().contains(QLatin1String(kPkMark));
+        Recordset rs =
+            Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND name=?"))
+                .query({index});
+        return rs.recordCount() > 0 && rs.cell(0, 0).isText() &&
+               rs.cell(0, 0).asText().contains(QLatin1String(kPkMark));
     }
 
     void runPlan(const jet::Plan& p, const QString& sql) {
-        if (p.kind == jet::Plan::AddPrimaryKey) addPrimaryKey(p, sql);
-        else if (p.kind == jet::Plan::AlterColumn) alterColumn(p, sql);
+        if (p.kind == jet::Plan::AddPrimaryKey)
+            addPrimaryKey(p, sql);
+        else if (p.kind == jet::Plan::AlterColumn)
+            alterColumn(p, sql);
     }
 
     // A key added to an existing table is a unique index that says it is the key.
     void addPrimaryKey(const jet::Plan& p, const QString& sql) {
         if (!tableExistsCi(p.table))
-            throw DbError(ErrorKind::MissingTable, QStringLiteral("no such table: %1").arg(p.table), sql);
+            throw DbError(ErrorKind::MissingTable, QStringLiteral("no such table: %1").arg(p.table),
+                          sql);
         for (const ColumnInfo& c : columns(p.table))
             if (c.primaryKey)
                 throw DbError(ErrorKind::ObjectExists,
-                              QStringLiteral("Table '%1' already has a primary key.").arg(p.table), sql);
+                              QStringLiteral("Table '%1' already has a primary key.").arg(p.table),
+                              sql);
         QStringList cols;
         for (const QString& c : p.columns) cols << quoteId(c);
         run(QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3 %4)")
-                .arg(quoteId(p.name), quoteId(p.table), cols.join(QStringLiteral(", ")), QLatin1String(kPkMark)));
+                .arg(quoteId(p.name), quoteId(p.table), cols.join(QStringLiteral(", ")),
+                     QLatin1String(kPkMark)));
     }
 
     bool tableExistsCi(const QString& t) {
@@ -1243,7 +1324,9 @@ private:
     // new declaration and its rows and indexes, inside one savepoint.
     void alterColumn(const jet::Plan& p, const QString& sql) {
         const std::vector<ColumnInfo> cols = columns(p.table);
-        if (cols.empty()) throw DbError(ErrorKind::MissingTable, QStringLiteral("no such table: %1").arg(p.table), sql);
+        if (cols.empty())
+            throw DbError(ErrorKind::MissingTable, QStringLiteral("no such table: %1").arg(p.table),
+                          sql);
         const auto toks = jet::tokenize(p.definition);
         QString newType;
         {
@@ -1251,8 +1334,9 @@ private:
             QString def = p.definition.trimmed();
             const int sp = def.indexOf(QRegularExpression(QStringLiteral("\\s")));
             newType = sp < 0 ? QString() : def.mid(sp + 1);
-            newType.remove(QRegularExpression(QStringLiteral("\\b(COLLATE\\s+NOCASE|NOT\\s+NULL|NULL|DEFAULT\\s+\\S+)\\b.*$"),
-                                              QRegularExpression::CaseInsensitiveOption));
+            newType.remove(QRegularExpression(
+                QStringLiteral("\\b(COLLATE\\s+NOCASE|NOT\\s+NULL|NULL|DEFAULT\\s+\\S+)\\b.*$"),
+                QRegularExpression::CaseInsensitiveOption));
             newType = newType.trimmed();
         }
         bool found = false;
@@ -1261,11 +1345,14 @@ private:
             found = true;
             if (normType(c.declaredType) == normType(newType)) return;  // nothing changes
         }
-        if (!found) throw DbError(ErrorKind::MissingColumn, QStringLiteral("no such column: %1").arg(p.name), sql);
+        if (!found)
+            throw DbError(ErrorKind::MissingColumn,
+                          QStringLiteral("no such column: %1").arg(p.name), sql);
 
-        Recordset idx = Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND "
-                                                 "tbl_name=? COLLATE NOCASE AND sql IS NOT NULL"))
-                            .query({p.table});
+        Recordset idx =
+            Stmt(db_, QStringLiteral("SELECT sql FROM sqlite_master WHERE type='index' AND "
+                                     "tbl_name=? COLLATE NOCASE AND sql IS NOT NULL"))
+                .query({p.table});
         QStringList defs, names;
         for (const ColumnInfo& c : cols) {
             names << quoteId(c.name);
@@ -1282,11 +1369,13 @@ private:
         QStringList pk;
         for (const ColumnInfo& c : cols)
             if (c.primaryKey && !isMarkedPrimaryKeyColumn(p.table, c.name)) pk << quoteId(c.name);
-        if (!pk.isEmpty()) defs << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QStringLiteral(", ")));
+        if (!pk.isEmpty())
+            defs << QStringLiteral("PRIMARY KEY (%1)").arg(pk.join(QStringLiteral(", ")));
         const QString tmp = QStringLiteral("corv_rebuild_%1").arg(p.table);
         begin();
         try {
-            run(QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteId(tmp), defs.join(QStringLiteral(", "))));
+            run(QStringLiteral("CREATE TABLE %1 (%2)")
+                    .arg(quoteId(tmp), defs.join(QStringLiteral(", "))));
             run(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3")
                     .arg(quoteId(tmp), names.join(QStringLiteral(", ")), quoteId(p.table)));
             run(QStringLiteral("DROP TABLE %1").arg(quoteId(p.table)));
@@ -1301,7 +1390,8 @@ private:
 
     bool isMarkedPrimaryKeyColumn(const QString& table, const QString& column) {
         for (const IndexInfo& ix : indexes(table))
-            if (isMarkedPrimaryKey(ix.name) && ix.columns.contains(column, Qt::CaseInsensitive)) return true;
+            if (isMarkedPrimaryKey(ix.name) && ix.columns.contains(column, Qt::CaseInsensitive))
+                return true;
         return false;
     }
 

@@ -4,11 +4,14 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -21,7 +24,38 @@ bool canTakeTabFocus(QWidget* w, QWidget* window) {
            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus;
 }
 
+class SelectOnEntry : public QObject {
+public:
+    explicit SelectOnEntry(QLineEdit* box) : QObject(box), box_(box) {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            typedSinceFocus_ = true;
+        } else if (event->type() == QEvent::FocusIn) {
+            typedSinceFocus_ = false;
+            box_->selectAll();
+            // A click places the caret after the focus came.
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, box_, [this] {
+                    if (box_->hasFocus() && !typedSinceFocus_) box_->selectAll();
+                });
+        }
+        return false;
+    }
+
+private:
+    QLineEdit* box_;
+    bool typedSinceFocus_ = false;
+};
+
 }  // namespace
+
+void selectTextOnEntry(QLineEdit* box) {
+    if (box) new SelectOnEntry(box);
+}
 
 bool focusNextField(QWidget* from, bool forward) {
     if (!from) return false;

@@ -1,4 +1,5 @@
 #pragma once
+class QLineEdit;
 class QWidget;
 
 namespace ui {
@@ -29,6 +30,13 @@ bool isStandardTextBox(const QWidget* w);
 
 void setCausesValidation(QWidget* w, bool causes);
 bool causesValidation(const QWidget* w);
+
+// Makes the box select all its text whenever it receives the focus, by the keyboard
+// or by a click (selected again once the click has placed its caret, unless a key
+// was typed meanwhile), so that a number typed over a filled box replaces it. A
+// caller that fills the box while the focus arrives (a check of the field left)
+// selects again itself.
+void selectTextOnEntry(QLineEdit* box);
 
 // The widget with the focus when it lies inside the screen (or is the screen), else nullptr.
 QWidget* focusWidgetIn(const QWidget* screen);

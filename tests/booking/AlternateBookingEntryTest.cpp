@@ -1,6 +1,7 @@
 // The second booking screen's header fields, test grid, picker, loading and
 // commands, as the front desk uses them.
 #include "AlternateBookingFixture.h"
+#include "app/booking/frmnewSrchpat.h"
 #include "app/booking/frmseltest.h"
 #include "platform/ui/Twips.h"
 
@@ -365,6 +366,67 @@ TEST_F(AlternateBookingEntry, TheLoadShowsTheStoredBookingAsStored) {
     EXPECT_EQ(d->textMatrix(0, 0), "");
     EXPECT_FALSE(c<QCheckBox>("Chome")->isChecked());
     EXPECT_EQ(text("EXAMT"), "0");
+}
+
+// A booking whose patient has no row of his own shows its own name, sex and age,
+// whatever the booking shown before it, by Back, Next or the list; Edit and Save
+// keep them.
+TEST_F(AlternateBookingEntry, ABookingWithoutAPatientRowShowsAndKeepsItsOwnPatient) {
+    db.setting("LBMDTEST", "Y");
+    db.exec(
+        "insert into patient (code, pre, name, sex, age, mons) values ('P1', 'MR.', 'Tom "
+        "Baker', 'M', 60, 1)");
+    db.exec(
+        "insert into labm (labno, pcode, patname, patsex, patage, patmons, patdays) values "
+        "('LB-0000001', 'NOPAT', 'Meera Rao', 'F', 34, 2, 5)");
+    for (const char* l : {"LB-0000002", "LB-0000003"})
+        db.exec("insert into labm (labno, pcode, patname) values (?, 'P1', 'Tom Baker')",
+                {QString::fromLatin1(l)});
+    db.exec(
+        "insert into labtest (labno, tcode, bcode, rate, dcode) values ('LB-0000001', "
+        "'CBC', 'CBC', 200, 'HAEM')");
+    open();
+    const auto expectMeera = [this](const char* how) {
+        SCOPED_TRACE(how);
+        EXPECT_EQ(screen->labNo(), "LB-0000001");
+        EXPECT_EQ(text("precombo"), "");
+        EXPECT_EQ(text("Text3"), "Meera Rao");
+        EXPECT_EQ(text("SEXCOMBO"), "FEMALE");
+        EXPECT_EQ(text("txtage"), "34");
+        EXPECT_EQ(text("txtmon"), "2");
+        EXPECT_EQ(text("txtday"), "5");
+    };
+    EXPECT_EQ(text("Text3"), "Tom Baker");
+    click("BACK");
+    click("BACK");
+    expectMeera("back");
+    click("NEXT");
+    EXPECT_EQ(text("Text3"), "Tom Baker");
+    EXPECT_EQ(text("txtage"), "60");
+    // The search hands back the lab number of the line chosen.
+    picktest::whenShown("frmnewSrchpat", [](QWidget* w) {
+        static_cast<booking::frmnewSrchpat*>(w)->xlabno = "LB-0000001";
+        w->close();
+    });
+    click("LIST");
+    expectMeera("list");
+    click("EDIT");
+    ASSERT_TRUE(button("SAVE")->isEnabled());
+    click("SAVE");
+    // The saved booking is shown again, as stored.
+    expectMeera("saved");
+    const struct {
+        const char *sql, *value;
+    } kept[] = {
+        {"select patname from labm where labno = 'LB-0000001'", "Meera Rao"},
+        {"select patsex from labm where labno = 'LB-0000001'", "F"},
+        {"select patage from labm where labno = 'LB-0000001'", "34"},
+        {"select patmons from labm where labno = 'LB-0000001'", "2"},
+        {"select name from patient where code = 'NOPAT'", "Meera Rao"},
+        {"select sex from patient where code = 'NOPAT'", "F"},
+        {"select name from patient where code = 'P1'", "Tom Baker"},
+    };
+    for (const auto& k : kept) EXPECT_EQ(db.value(QLatin1String(k.sql)), k.value) << k.sql;
 }
 
 // ---- commands ----

@@ -1048,6 +1048,9 @@ TEST_F(BookingScreen, SavedBookingComesBackOnTheReopenedScreen) {
     click("cmdedit");
     editCell(1, colDiscPct, "5");
     focusOn("fg1");
+    // The discount leaves the booking paid above what it now owes: asked first.
+    prompts.expectMessage("The amount is more than the balance of 290.80. Do you want to go on?",
+                          ui::Yes);
     press(Qt::Key_F2);
     EXPECT_EQ(text("txtlabno"), "LB-0000007");
     EXPECT_FALSE(c("cmdsave")->isEnabled());

@@ -16,22 +16,6 @@ using namespace bookingtest;
 
 namespace {
 
-// A workstation's user, who types the next number of the series into the
-// re-entry dialog when the one shown was taken meanwhile.
-class WorkstationHost : public BookingSaveHost {
-public:
-    int asked = 0;
-    QStringList errors;
-    std::optional<QString> askNewNumber(const QString&, const QString& label,
-                                        const QString&) override {
-        ++asked;
-        if (label == QLatin1String("Lab No"))
-            return SeriesLabNo({}, base::DateTime::now(), false, false);
-        return accounts::NextSeriesReceiptNo();
-    }
-    void showErrorDetails(const QString& description) override { errors << description; }
-};
-
 class Workstations : public SaveTest {
 protected:
     // Runs two workstations of `each` saves and waits for both. With ownLabNumbers
@@ -44,17 +28,12 @@ protected:
                                                : lab.conn->localFilePath());
         env.insert("CORV_WORKER_SAVES", QString::number(each));
         env.insert("CORV_WORKER_OWN_LABNO", ownLabNumbers ? "1" : "0");
-        std::vector<std::unique_ptr<QProcess>> workers;
+        std::vector<QProcessEnvironment> desks;
         for (int id = 1; id <= 2; ++id) {
-            auto p = std::make_unique<QProcess>();
             env.insert("CORV_WORKER_ID", QString::number(id));
-            p->setProcessEnvironment(env);
-            p->setProcessChannelMode(QProcess::MergedChannels);
-            p->start(QCoreApplication::applicationFilePath(),
-                     {"--gtest_filter=Workstation.DISABLED_SavesItsBookings",
-                      "--gtest_also_run_disabled_tests"});
-            workers.push_back(std::move(p));
+            desks.push_back(env);
         }
+        auto workers = StartWorkstations("Workstation.DISABLED_SavesItsBookings", desks);
         for (auto& p : workers) {
             ASSERT_TRUE(p->waitForFinished(280000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
@@ -85,34 +64,19 @@ protected:
 TEST(Workstation, DISABLED_SavesItsBookings) {
     testsupport::ScriptedPrompter prompts;
     bookingtest::OpenWorkstation();
-    const bool counters = core::GetSetting("UseCounter") == "Y";
     WorkstationHost host;
     const int saves = qEnvironmentVariable("CORV_WORKER_SAVES").toInt();
     for (int n = 1; n <= saves; ++n) {
-        BookingEntry e;
-        e.frmstatus = "A";
         const QString who =
             "desk" + qEnvironmentVariable("CORV_WORKER_ID") + "-" + QString::number(n);
-        e.TxtPatientID = counters ? QString() : "P" + who;
         // The series number the screen shows once the patient is accepted, or one
         // the user typed.
-        if (qEnvironmentVariable("CORV_WORKER_OWN_LABNO") == "1")
-            e.txtlabno = QString("W%1-%2")
-                             .arg(qEnvironmentVariable("CORV_WORKER_ID"))
-                             .arg(n, 7, 10, QChar('0'));
-        else if (!counters)
-            e.txtlabno = SeriesLabNo({}, base::DateTime::now(), false, false);
-        e.Text3 = who;
-        e.SEXCOMBO = "MALE";
-        e.zvDate1 = base::DateTime::today();
-        e.zvhours = "9";
-        e.zvminutes = "15";
-        BookingGridRow row;
-        row.testId = n % 2 ? "CBC" : "LFT";
-        row.rate = "150";
-        row.dept = "HAEM";
-        e.fg1.push_back(row);
-        e.Testamt = e.amttot = e.tamtPAID = "150";
+        const QString typed = qEnvironmentVariable("CORV_WORKER_OWN_LABNO") == "1"
+                                  ? QString("W%1-%2")
+                                        .arg(qEnvironmentVariable("CORV_WORKER_ID"))
+                                        .arg(n, 7, 10, QChar('0'))
+                                  : QString();
+        BookingEntry e = WorkstationBooking(who, {n % 2 ? "CBC" : "LFT"}, typed);
         SaveBtn(e, host);
         ASSERT_TRUE(e.entrySaved) << who.toStdString() << ": "
                                   << host.errors.join("\n").toStdString();

@@ -401,21 +401,30 @@ TEST(zvDate, TheCalendarPopsUpWholeOnTheScreenFromACornerOfASmallWindow) {
         EXPECT_EQ(QApplication::focusWidget(), date->box(1));
         EXPECT_EQ(date->value(), base::DateTime::fromParts(2025, 6, 18));
 
-        // A click outside, on the drop button or on another control, closes the
-        // calendar, picks nothing and leaves the focus with the control; a click
-        // on the drop button does not open the calendar again.
+        // A click outside closes the calendar and picks nothing. One on the drop
+        // button leaves the focus with the control and does not open the calendar
+        // again; one on another control takes the keyboard there, after digits
+        // typed into the boxes: what is typed next goes into that control.
         const auto inWindow = [&w](QWidget* x) { return x->mapTo(&w, x->rect().center()); };
         for (QWidget* target : {static_cast<QWidget*>(drop), static_cast<QWidget*>(other)}) {
             QTest::mouseClick(drop, Qt::LeftButton);
             QApplication::processEvents();
             ASSERT_TRUE(date->droppedDown());
+            typeIntoWindow("19");
             QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, inWindow(target));
             QApplication::processEvents();
             EXPECT_FALSE(date->droppedDown());
             EXPECT_FALSE(calendar->isVisible());
-            EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()));
+            if (target == drop)
+                EXPECT_TRUE(date->isAncestorOf(QApplication::focusWidget()));
+            else
+                EXPECT_EQ(QApplication::focusWidget(), other);
         }
-        EXPECT_EQ(boxes(), "18|06|2025");
+        other->clear();
+        typeIntoWindow("42");
+        EXPECT_EQ(other->text(), "42");
+        EXPECT_EQ(boxes(), "19|06|2025");
+        EXPECT_EQ(date->value(), base::DateTime::fromParts(2025, 6, 19));
     }
 }
 

@@ -25,6 +25,7 @@ struct ExpectedColumn {
     db::TypeCode type;
     bool nullable;
     bool primaryKey;
+    bool wide;  // memo, image or blob: past the 64 KB of TEXT and BLOB on MariaDB
 };
 
 // What the catalogue must report for one declaration on the connected database:
@@ -40,6 +41,8 @@ ExpectedColumn expectedColumn(const QString& field, bool mysql) {
     const auto m = typeRe.match(def);
     EXPECT_TRUE(m.hasMatch()) << field.toStdString();
     QString word = m.captured(1).toUpper();
+    const bool wide = word == QLatin1String("MEMO") || word == QLatin1String("IMAGE") ||
+                      word == QLatin1String("BLOB");
     if (mysql) {
         if (word == QLatin1String("MEMO")) word = QStringLiteral("TEXT");
         if (word == QLatin1String("DATE")) word = QStringLiteral("DATETIME");
@@ -47,7 +50,7 @@ ExpectedColumn expectedColumn(const QString& field, bool mysql) {
     }
     const db::TypeCode type = db::typeOfDeclaration(word + m.captured(2));
     const bool pk = key.match(def).hasMatch();
-    return {DeclaredColumnName(field), type, !pk && !notNull.match(def).hasMatch(), pk};
+    return {DeclaredColumnName(field), type, !pk && !notNull.match(def).hasMatch(), pk, wide};
 }
 
 bool listIndex(const QString& name) {
@@ -185,10 +188,11 @@ TEST_P(EnsureSchemaTest, EmptyDatabaseGetsEveryDeclaredColumnTheViewAndFirstRows
             } else {
                 EXPECT_EQ(cols[i].type, e.type.type);
             }
-            if (mysql &&
-                (e.type.type == db::ado::LongVarWChar || e.type.type == db::ado::LongVarBinary)) {
+            if (mysql && e.wide) {
                 // The long types, past the 64 KB of TEXT and BLOB.
                 EXPECT_GE(cols[i].size, 16777216);
+            } else if (mysql && e.type.type == db::ado::LongVarWChar) {
+                EXPECT_EQ(cols[i].size, 65535);
             } else {
                 EXPECT_EQ(cols[i].size, e.type.size);
             }

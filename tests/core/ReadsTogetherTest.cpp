@@ -174,3 +174,28 @@ TEST_F(ReadsTogether, TheSaveLockHoldsItsRowUntilTheTransactionEnds) {
         other->rollback();
     }
 }
+
+// Each save writes the lock's row, so that the rows its transaction wrote hold the
+// row's key: on a cluster, where a lock is its node's own, two saves at once on two
+// nodes both write that row, and the cluster lets only one of them commit. A table
+// of an earlier version, without the count, is given it.
+TEST_F(ReadsTogether, EverySaveWritesTheSaveLocksRow) {
+    testsupport::MariaDbDatabase& maria = mariaDb();
+    REQUIRE_MARIADB(maria);
+    db::Connection& conn = useMariaDb();
+    conn.execute(
+        QStringLiteral("create table Corvantis_savelock (id integer not null primary "
+                       "key)"));
+    db::ConnectionPtr other = maria.openAnother();
+    const QString count = QStringLiteral("select saves from Corvantis_savelock where id = 1");
+    for (int save = 1; save <= 2; ++save) {
+        core::SaveLock lock(conn);
+        conn.beginTransaction();
+        lock.take();
+        // Written by the save's transaction, seen by nobody else until it commits.
+        EXPECT_EQ(conn.query(count).value(0).toInteger(), save);
+        EXPECT_EQ(other->query(count).value(0).toInteger(), save - 1);
+        conn.commit();
+        EXPECT_EQ(other->query(count).value(0).toInteger(), save);
+    }
+}

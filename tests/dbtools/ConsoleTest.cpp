@@ -172,6 +172,54 @@ TEST_P(Console, WhileLockedOnlyTheFirstWordSelectRunsAndNothingWrites) {
     EXPECT_EQ(labm(), before);
 }
 
+// A text that a scanner reading backslashes as escapes would take for one read:
+// the console reads quotes as the session does, and what it runs is one read
+// whatever the text holds. No table changes and no file is written.
+TEST_P(Console, WhileLockedATextRunsAsOneReadOrNotAtAll) {
+    const bool maria = GetParam() == LabBackend::MariaDb;
+    const QString datadir =
+        maria ? lab.text("select @@datadir") + lab.text("select database()") : QString();
+    const auto fileWritten = [&] {
+        return QFile::exists(QDir(base::ProgramFolder::path()).filePath("x.txt")) ||
+               QFile::exists(QDir::current().filePath("x.txt")) ||
+               (maria && QFile::exists(QDir(datadir).filePath("x.txt")));
+    };
+    dbtools::runcmd console;
+    console.show();
+    const QStringList before = labm();
+    const QString once = "Only one command can be run at a time";
+    const QString viewing = "Only Viewing commands are allowed";
+    struct Case {
+        const char* text;
+        QString onMariaDb;  // the message, or "" when it runs as one read
+        QString onLocalFile;
+    };
+    const Case cases[] = {
+        {"select '\\'; drop table labm; select '", once, once},
+        {"select '\\', labno from labm into outfile 'x.txt' -- '", viewing, viewing},
+        // MariaDB runs what stands in "/*!"; the local file reads a comment.
+        {"select 1 /*! ; drop table labm */", once, ""},
+        {"select 1 /*! , 2 into outfile 'x.txt' */", viewing, ""},
+        {"select 1; delete from labm", once, once},
+        {"select 1 -- the count\n; delete from labm", once, once},
+        {"select 1 --\n; delete from labm", once, once},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const QString message = maria ? c.onMariaDb : c.onLocalFile;
+        if (!message.isEmpty()) prompts.expectMessage(message);
+        const std::optional<QStringList> shown = run(console, c.text);
+        if (message.isEmpty()) {
+            EXPECT_EQ(shown, QStringList{"1"});
+        } else {
+            EXPECT_FALSE(shown.has_value());
+        }
+        EXPECT_TRUE(lab.conn->tableExists("labm"));
+        EXPECT_EQ(labm(), before);
+        EXPECT_FALSE(fileWritten());
+    }
+}
+
 TEST_P(Console, ConsoleSecondBoxRunsInsteadOfTheFirstWhileItHoldsText) {
     dbtools::runcmd console;
     open(console);
@@ -200,6 +248,14 @@ TEST_P(Console, ASelectThatWouldWriteFailsWhereItRunsWhileLocked) {
     if (GetParam() == LabBackend::MariaDb) {
         EXPECT_ANY_THROW(dbtools::RunViewingStatement(
             conn, "select labno from labm where labno = 'L1' for update"));
+    }
+    // Past the console's own reading, where a second statement follows: the local
+    // file reads one statement on demand, MariaDB prepares one statement only; a
+    // text of more is refused whole.
+    for (const char* text : {"select 1; delete from labm", "select 1; select 2",
+                             "select '\\'; delete from labm; select '"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW(dbtools::RunViewingStatement(conn, text), base::Error);
     }
     EXPECT_EQ(lab.number("select count(*) from labm"), 3);
     // The connection writes again afterwards.
@@ -539,10 +595,12 @@ TEST(ConsoleStatements, StatementShapesAsEachDatabaseReadsThem) {
         {"select 1; delete from labm", Dialect::MySql, true, false},
         {"select 1;", Dialect::MySql, false, false},
         {"select 'it''s; fine'", Dialect::Access, false, false},
-        // A backslash escapes the quote on MariaDB only.
-        {"select 'a\\'' ; delete from labm", Dialect::MySql, true, false},
-        {"select 'a\\'; delete from labm'", Dialect::MySql, false, false},
+        // A backslash escapes nothing, as the sessions read it.
+        {"select 'a\\'' ; delete from labm", Dialect::MySql, false, false},
+        {"select 'a\\'; delete from labm'", Dialect::MySql, true, false},
         {"select 'a\\'; delete from labm", Dialect::Access, true, false},
+        {"select \"a\\\"; delete from labm", Dialect::MySql, true, false},
+        {"select 'a''; delete' from labm", Dialect::MySql, false, false},
         // "--" without a blank is a minus on MariaDB.
         {"select 1--1;delete from labm", Dialect::MySql, true, false},
         {"select 1 -- x;delete from labm", Dialect::MySql, false, false},

@@ -496,4 +496,28 @@ TEST_F(TextLabReport, ASignatoryOfNineLinesPrintsAllNine) {
     EXPECT_TRUE(text.contains("\x1bGSign line 8\x1bH\r\n          \x1bGSign line 9\x1bH\r\n"));
 }
 
+TEST_F(TextLabReport, TheEndOfReportIsTheFirstBookedTestsDepartmentsUnderASelection) {
+    db->dept("SERO", "Dr. S. Iyer");
+    lab.conn->execute("update dept set eor = 'Serology ends here' where code = 'SERO'");
+    db->head("SER", "SEROLOGY", 9, "SERO");
+    db->test("ASO", "ASO Titre", "SER", 1, {}, "IU/ml", "0", "200", "SERO");
+    db->booking("LB-0000004", "P1", "Ram Kumar");
+    db->result("LB-0000004", "ASO", 1, "150");
+    db->result("LB-0000004", "HB", 2, "14.1");
+    lab.conn->execute(
+        "update labtest set dcode = 'SERO' where labno = 'LB-0000004' and tcode = 'ASO'");
+    lab.conn->execute(
+        "update labtest set dcode = 'LAB' where labno = 'LB-0000004' and tcode = 'HB'");
+    // Haemoglobin alone: signed for its department, closed by the first booked test's.
+    results::resultServices().printTextLabReport(false, "LB-0000004", "LB-0000004", {}, {"HB"},
+                                                 true);
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("Serology ends here")) << Shown(text);
+    EXPECT_FALSE(text.contains("End of report")) << Shown(text);
+    EXPECT_TRUE(text.contains("\x1bGDr. A. Rao\x1bH")) << Shown(text);
+    EXPECT_FALSE(text.contains("Iyer")) << Shown(text);
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Twips.h"
+#include "support/app/LabKeyAnswers.h"
 
 namespace {
 
@@ -178,11 +179,15 @@ TEST_F(MasterTest, ConsultantEditSetsModifiedFlagsAndFindsAPaddedKey) {
     ASSERT_TRUE(pass);
     EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
     pass->setText("web123");
+    // The first password the database keeps makes its laboratory key: the manager's.
+    core::app().currentUserRole = "MANAGER";
+    testsupport::expectLabKeyMade(prompts);
     click(s, "OK");
     EXPECT_EQ(value("select isModified from CONSMAST where code = 'D2'"), "0");
     const QString stored = value("select Passwd from CONSMAST where code = 'D2'");
     EXPECT_FALSE(stored.contains("web123")) << "the web password is kept sealed";
-    EXPECT_EQ(crypto::open(stored), "web123");
+    EXPECT_TRUE(core::IsLabSealed(stored));
+    EXPECT_EQ(testsupport::OpenedLabSecret(stored), "web123");
     EXPECT_EQ(pass->text(), "web123") << "and read back for the editor";
     // The list masks the password column too.
     auto* model = s->listGrid()->model();
@@ -199,6 +204,7 @@ TEST_F(MasterTest, ConsultantEditSetsModifiedFlagsAndFindsAPaddedKey) {
 
 TEST_F(MasterTest, APasswordIsNotStoredWhenItCannotBeSealed) {
     folder.write("Corvantis.key", "bad");  // a damaged key cannot seal
+    core::app().currentUserRole = "MANAGER";
     ScriptedPrompter prompts;
     dbformgrid* s = masters::ShowConsultantMaster();
     click(s, "New");
@@ -444,6 +450,13 @@ TEST_P(EveryMaster, OpensListsAddsEditsBulkEditsAndDeletesAsItsRulesSay) {
     if (QString(m.table) == "dept")
         for (const auto& f : s->contcol)
             if (f.csource == "Dtyp") s->textBox(f.sno)->setText("T");
+    // A password typed there is the database's first: the manager's save makes the
+    // laboratory key.
+    for (const auto& f : s->contcol)
+        if (f.masked) {
+            core::app().currentUserRole = "MANAGER";
+            testsupport::expectLabKeyMade(prompts);
+        }
     click(s, "OK");
     ASSERT_FALSE(s->inEntry()) << s->statusText().toStdString();
     EXPECT_EQ(count(QString("select count(*) from %1 where code = 'K1'").arg(m.table)), 1);

@@ -30,6 +30,7 @@
 #include "support/LabDatabase.h"
 #include "support/PdfTools.h"
 #include "support/WhenShown.h"
+#include "support/app/LabKeyAnswers.h"
 #include "zvTextBox.h"
 
 using namespace testsupport;
@@ -84,6 +85,8 @@ TEST_P(MailScreens, TheFirstSaveCreatesTheRowWithTheWholePasswordSealed) {
     QTest::keyClicks(child<QLineEdit>(&screen, "txtusername"), QStringLiteral("lab@example.test"));
     QTest::keyClicks(child<QLineEdit>(&screen, "txtPassword"), QStringLiteral("  ") + password);
     QTest::mouseClick(child<QCheckBox>(&screen, "chkEnabledSSL"), Qt::LeftButton);
+    // The first password the database keeps makes its laboratory key.
+    expectLabKeyMade(prompts);
     prompts.expectMessage(QStringLiteral("Email Setting Saved"));
     QTest::mouseClick(child<QPushButton>(&screen, "cmdsave"), Qt::LeftButton);
     EXPECT_EQ(screen.result(), QDialog::Accepted);
@@ -93,9 +96,10 @@ TEST_P(MailScreens, TheFirstSaveCreatesTheRowWithTheWholePasswordSealed) {
     EXPECT_EQ(lab.text(QStringLiteral("select SmtpHost from MailSend")), "smtp.example.test");
     EXPECT_EQ(lab.text(QStringLiteral("select EnableSSL from MailSend")).toInt(), 1);
     EXPECT_EQ(lab.text(QStringLiteral("select useoutlook from MailSend")).toInt(), 0);
-    ASSERT_TRUE(crypto::isSealed(storedPassword()));
-    EXPECT_EQ(crypto::open(storedPassword()), password);
+    ASSERT_TRUE(core::IsLabSealed(storedPassword()));
+    EXPECT_EQ(OpenedLabSecret(storedPassword()), password);
     EXPECT_FALSE(fileText(lab.folder.file(QStringLiteral("Query.txt"))).contains("thirty-one"));
+    EXPECT_FALSE(fileText(lab.folder.file(QStringLiteral("Query.txt"))).contains(kLabPassphrase));
     EXPECT_TRUE(fileText(lab.folder.file(QStringLiteral("Query.txt"))).contains("MailSend"));
 
     // Opened again, the row is shown with the password masked.
@@ -112,10 +116,11 @@ TEST_P(MailScreens, ARowInTheClearIsShownAndSealedAtTheNextSave) {
     EXPECT_EQ(child<QLineEdit>(&screen, "txtPassword")->text(), "clear pass");
     EXPECT_EQ(child<zvTextBox>(&screen, "txtport")->text(), "2525");
     EXPECT_EQ(child<QLineEdit>(&screen, "txtclientaddress")->text(), "lab.example.test");
+    expectLabKeyMade(prompts);
     prompts.expectMessage(QStringLiteral("Email Setting Saved"));
     ASSERT_TRUE(screen.save());
     EXPECT_EQ(rows(), 1);
-    EXPECT_EQ(crypto::open(storedPassword()), "clear pass");
+    EXPECT_EQ(OpenedLabSecret(storedPassword()), "clear pass");
     EXPECT_EQ(lab.text(QStringLiteral("select Port from MailSend")).toInt(), 2525);
 }
 
@@ -136,6 +141,7 @@ TEST_P(MailScreens, CancelAndAFailedSaveKeepTheStoredRow) {
     messaging::frmmailsettings screen;
     auto* pass = child<QLineEdit>(&screen, "txtPassword");
     pass->setText(QString(200, QLatin1Char('x')));
+    expectLabKeyMade(prompts);
     prompts.expectMessageContaining(QStringLiteral("longer than its column"));
     // As the program runs: the failed statement is recorded on a connection of its
     // own, which must not wait for the save's own transaction.

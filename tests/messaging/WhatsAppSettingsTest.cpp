@@ -29,6 +29,7 @@
 #include "platform/ui/Grid.h"
 #include "support/LabDatabase.h"
 #include "support/app/GeneralTuning.h"
+#include "support/app/LabKeyAnswers.h"
 
 using namespace testsupport;
 using namespace messagingtest;
@@ -115,6 +116,9 @@ TEST_P(WhatsAppSettings, TheMenuOpensOneWindowThatSavesOneRow) {
     QTest::keyClicks(child<QLineEdit>(w, "txtAccount"), QStringLiteral("acct"));
     QTest::keyClicks(child<QLineEdit>(w, "txtPassword"), QStringLiteral("secret word"));
     QTest::keyClicks(child<QLineEdit>(w, "txtmobprifix"), QStringLiteral("+91"));
+    // The first password the database keeps makes its laboratory key; the second
+    // save uses it.
+    expectLabKeyMade(prompts);
     prompts.expectMessage(QStringLiteral("Saved Successfully"));
     QTest::mouseClick(child<QPushButton>(w, "cmdok"), Qt::LeftButton);
     prompts.expectMessage(QStringLiteral("Saved Successfully"));
@@ -126,8 +130,8 @@ TEST_P(WhatsAppSettings, TheMenuOpensOneWindowThatSavesOneRow) {
               "Paid  <<amt>>");
     EXPECT_EQ(lab.text(QStringLiteral("select isSend from whatsappMsgSetting")).toInt(), 1);
     EXPECT_EQ(lab.text(QStringLiteral("select isSendToRep from whatsappMsgSetting")).toInt(), 0);
-    ASSERT_TRUE(crypto::isSealed(storedPass()));
-    EXPECT_EQ(crypto::open(storedPass()), "secret word");
+    ASSERT_TRUE(core::IsLabSealed(storedPass()));
+    EXPECT_EQ(OpenedLabSecret(storedPass()), "secret word");
     for (const char* log : {"Query.txt", "Error.txt"})
         EXPECT_FALSE(fileText(lab.folder.file(QLatin1String(log))).contains("secret")) << log;
 
@@ -175,9 +179,10 @@ TEST_P(WhatsAppSettings, TheTestSendUsesTheTypedValues) {
               (QStringList{"acct", "typed pw", "+919800000002", "Hi &lt;&lt;labno&gt;&gt;"}));
     EXPECT_EQ(storedPass(), "clear pw");
 
+    expectLabKeyMade(prompts);
     prompts.expectMessage(QStringLiteral("Saved Successfully"));
     ASSERT_TRUE(w.save());
-    EXPECT_EQ(crypto::open(storedPass()), "typed pw");
+    EXPECT_EQ(OpenedLabSecret(storedPass()), "typed pw");
     for (const char* log : {"Query.txt", "Error.txt"})
         EXPECT_FALSE(fileText(lab.folder.file(QLatin1String(log))).contains("typed pw")) << log;
 }

@@ -15,6 +15,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/PrivateFile.h"
 #include "platform/crypto/SecretBox.h"
+#include "platform/crypto/SharedKey.h"
 #include "support/TempProgramFolder.h"
 
 TEST(PasswordHash, VerifiesOnlyTheRightPasswordAndSaltsEveryHash) {
@@ -124,4 +125,44 @@ TEST(SecretBox, NoOneElseCanEverReadAKeyFileBeingMade) {
     EXPECT_EQ(exposed.load(), 0);
     EXPECT_EQ(modeOf(folder.file(QStringLiteral("Corvantis.conf"))), 0600u);
     EXPECT_EQ(folder.read(QStringLiteral("Corvantis.conf")), QStringLiteral("a=2\n"));
+}
+
+TEST(SharedKey, OpensOnlyWithItsKeyAndUnwrapsOnlyWithItsPassphrase) {
+    const QByteArray key = crypto::newSharedKey(), other = crypto::newSharedKey();
+    ASSERT_EQ(key.size(), 32);
+    EXPECT_NE(key, other);
+    const QString id = crypto::sharedKeyId(key);
+    EXPECT_EQ(id.size(), 16);
+    EXPECT_EQ(crypto::sharedKeyId(key), id);
+    EXPECT_NE(crypto::sharedKeyId(other), id);
+
+    const QString prefix = QStringLiteral("p:");
+    const QString sealed =
+        crypto::sealWithSharedKey(key, prefix, QStringLiteral("mail pass \u20ac"));
+    EXPECT_TRUE(sealed.startsWith(prefix + id + QLatin1Char(':')));
+    EXPECT_FALSE(sealed.contains(QStringLiteral("mail")));
+    EXPECT_NE(crypto::sealWithSharedKey(key, prefix, QStringLiteral("mail pass \u20ac")), sealed)
+        << "every seal has a nonce of its own";
+    EXPECT_EQ(crypto::sharedKeyIdOf(prefix, sealed), id);
+    EXPECT_EQ(crypto::sharedKeyIdOf(prefix, QStringLiteral("sealed:abc")), QString());
+    EXPECT_EQ(crypto::openWithSharedKey(key, prefix, sealed), QStringLiteral("mail pass \u20ac"));
+    EXPECT_EQ(errorNumber([&] { crypto::openWithSharedKey(other, prefix, sealed); }), 5);
+    QString tampered = sealed;
+    tampered[tampered.size() - 3] =
+        tampered[tampered.size() - 3] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    EXPECT_EQ(errorNumber([&] { crypto::openWithSharedKey(key, prefix, tampered); }), 5);
+
+    const QString wrapped = crypto::wrapSharedKey(key, QStringLiteral("north wing 42"));
+    EXPECT_LT(wrapped.size(), 255) << "it fits a varchar(255)";
+    EXPECT_FALSE(wrapped.contains(QString::fromLatin1(key.toBase64())));
+    EXPECT_EQ(crypto::unwrapSharedKey(wrapped, QStringLiteral("north wing 42")), key);
+    EXPECT_EQ(crypto::unwrapSharedKey(wrapped, QStringLiteral("north wing 43")), std::nullopt);
+    // Costs far beyond what is written are refused, not run.
+    QString greedy = wrapped;
+    greedy.replace(QStringLiteral(":268435456:"), QStringLiteral(":68719476736:"));
+    ASSERT_NE(greedy, wrapped);
+    EXPECT_EQ(errorNumber([&] { crypto::unwrapSharedKey(greedy, QStringLiteral("x")); }), 5);
+    EXPECT_EQ(
+        errorNumber([&] { crypto::unwrapSharedKey(QStringLiteral("junk"), QStringLiteral("x")); }),
+        5);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -226,6 +227,73 @@ TEST_F(LostConnection, ACommitWhoseAnswerIsLostIsReportedAsNotKnown) {
         through.commit();
         EXPECT_EQ(rows(), c.kept + 1);
     }
+}
+
+// A data source may ask the driver to reconnect by itself when the server ends the
+// connection: it would take up a new session without the settings quoting relies
+// on (a backslash would escape again), so the program connects without it and
+// takes up the session itself, with its settings.
+TEST_F(LostConnection, ADriversOwnReconnectionIsNeverLeftOn) {
+    conn->execute(QStringLiteral("CREATE TABLE Codes (code varchar(20))"));
+    conn->execute(QStringLiteral("INSERT INTO Codes VALUES ('P0001'), ('P0002')"));
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
+    const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
+    const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+    struct Case {
+        const char* how;
+        const char* dataSource;  // the odbc.ini entry's own option line, or none
+        const char* inString;    // what the connection string adds
+    };
+    const Case cases[] = {
+        {"the data source's options", "OPTION=4194304", nullptr},
+        {"the data source's named option", "AUTO_RECONNECT=1", nullptr},
+        {"the connection string's options", nullptr, "OPTION=4194304;"},
+    };
+    const QByteArray keptIni = qgetenv("ODBCINI");
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        QString cs;
+        // The driver manager keeps what it read of a data source by its name.
+        const QString dsn = QStringLiteral("%1_%2").arg(server.name()).arg(++n);
+        if (c.dataSource) {
+            QFile f(ini);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QStringLiteral("[%1]\nDriver=%2\nSOCKET=%3\nUID=root\nDATABASE=%4\n%5\n")
+                        .arg(dsn, driver, socket, server.name(), QLatin1String(c.dataSource))
+                        .toUtf8());
+            f.close();
+            qputenv("ODBCINI", ini.toLocal8Bit());
+            cs = QStringLiteral("DSN=%1;").arg(dsn);
+        } else {
+            cs = server.connectionString() + QLatin1String(c.inString);
+        }
+        desk = std::make_shared<db::Connection>();
+        desk->openOdbc(cs, db::Dialect::MySql);
+        asked = 0;
+        desk->setLostConnectionHandler([this](const db::DbError&) {
+            ++asked;
+            return true;
+        });
+        cut(Cut::Kill);
+        const QString code = QStringLiteral("\\' or 1=1 -- ");
+        EXPECT_EQ(desk->query(QStringLiteral("SELECT COUNT(*) FROM Codes WHERE code = ") +
+                              desk->quote(code))
+                      .value(0)
+                      .toInteger(),
+                  0);
+        EXPECT_TRUE(desk->query(QStringLiteral("SELECT @@sql_mode"))
+                        .value(0)
+                        .toText()
+                        .contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
+        EXPECT_EQ(asked, 1);
+        desk.reset();
+    }
+    if (keptIni.isNull())
+        qunsetenv("ODBCINI");
+    else
+        qputenv("ODBCINI", keptIni);
 }
 
 TEST(LostConnectionOnTheLocalFile, TransactionsAreAsBeforeAndNobodyIsAsked) {

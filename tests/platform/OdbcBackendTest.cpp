@@ -186,14 +186,16 @@ TEST_F(OdbcBackendTest, RowsMetAreCountedWithoutLosingTheSitesOwnOptions) {
     const QString ini = dir.filePath(QStringLiteral("odbc.ini"));
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QStringLiteral("[corvlab]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\nOPTION=67108864\n")
+    // Named after the test's database: the driver manager keeps what it read of a
+    // data source by its name.
+    f.write(QStringLiteral("[%3]\nDriver=%1\nSOCKET=%2\nDATABASE=%3\nOPTION=67108864\n")
                 .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"),
                      qEnvironmentVariable("CORV_MARIADB_SOCKET"), server.name())
                 .toUtf8());
     f.close();
     const QByteArray oldIni = qgetenv("ODBCINI");
     qputenv("ODBCINI", ini.toLocal8Bit());
-    const QString viaDsn = QStringLiteral("DSN=corvlab;UID=root");
+    const QString viaDsn = QStringLiteral("DSN=%1;UID=root").arg(server.name());
     const QString viaDriver = server.connectionString() + QStringLiteral("OPTION=67108864");
     for (const QString& cs : {viaDsn, viaDriver}) {
         SCOPED_TRACE(cs.toStdString());
@@ -462,8 +464,9 @@ TEST_F(OdbcBackendTest, AKeptReadOfNamedColumnsShowsTheirChangedTypes) {
     conn->execute(QStringLiteral(
         "CREATE TABLE Named (id int PRIMARY KEY, code int, note varchar(12), amt decimal(8,2))"));
     conn->execute(QStringLiteral("INSERT INTO Named VALUES (1, 7, 'Müller', 12.5)"));
-    const QString read = QStringLiteral("SELECT code, note, amt, id + 1 AS nextid FROM Named "
-                                        "WHERE id = ?");
+    const QString read = QStringLiteral(
+        "SELECT code, note, amt, id + 1 AS nextid FROM Named "
+        "WHERE id = ?");
     auto layout = [&](db::Connection& c) {
         QStringList out;
         db::Recordset rs = c.query(read, {1});
@@ -654,6 +657,16 @@ INSTANTIATE_TEST_SUITE_P(
                       Classified{Dialect::SqlServer, "08S01", 0, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "HY000", 2006, ErrorKind::Other},
                       Classified{Dialect::MySql, "HY000", 1205, ErrorKind::Other},
+                      // A deadlock, a cluster's certification conflict, a serialization
+                      // failure on any server: the server ended the transaction.
+                      Classified{Dialect::MySql, "40001", 1213, ErrorKind::Conflict},
+                      Classified{Dialect::MySql, "HY000", 1213, ErrorKind::Conflict},
+                      Classified{Dialect::MySql, "HY000", 1020, ErrorKind::Conflict},
+                      Classified{Dialect::SqlServer, "40001", 1205, ErrorKind::Conflict},
+                      Classified{Dialect::Oracle, "40000", 0, ErrorKind::Conflict},
+                      // A cluster's node that left it takes no statement.
+                      Classified{Dialect::MySql, "08S01", 1047, ErrorKind::ConnectionLost},
+                      Classified{Dialect::MySql, "HY000", 1047, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "42S02", 208, ErrorKind::MissingTable},
                       Classified{Dialect::SqlServer, "23000", 2627, ErrorKind::DuplicateKey},
                       Classified{Dialect::SqlServer, "23000", 547, ErrorKind::Constraint},

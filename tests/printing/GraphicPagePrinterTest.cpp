@@ -381,6 +381,24 @@ TEST_F(GraphicPagePrinter, TextCopyKeepsAmpersandsMarginsAndThePageLengthOnce) {
     EXPECT_EQ(labels(w, 0).back().size, 12);
 }
 
+TEST_F(GraphicPagePrinter, APageNumberTemplateReadsTheNumberOfEveryPageTheFirstToo) {
+    repwin w;
+    w.PRINHEADER = false;
+    w.sytop = 0;
+    printing::PageFooterLines footer;
+    footer.lines[0] = "Page {'^pageno'}";
+    w.setpagefooter(footer);
+    w.PrintPgFTOnLastPage = true;
+    ASSERT_TRUE(w.startReport());
+    EXPECT_EQ(w.valcoll->item("pageno").toText(), "1");
+    for (int i = 0; i < 70; ++i) w.printline("body");
+    ASSERT_TRUE(w.endrepo());
+    ASSERT_EQ(w.pages()->layout.pageCount(), 2);
+    EXPECT_EQ(labels(w, 0).back().text, "Page 1");
+    EXPECT_EQ(labels(w, 1).back().text, "Page 2");
+    w.view()->close();
+}
+
 TEST_F(GraphicPagePrinter, HeadingAndFooterComeOnTheirRows) {
     repwin w;
     w.setrepheader({"RECEIPT"});

@@ -138,6 +138,45 @@ TEST_P(PrintReceiptDialog, PickTypeAndHandTheRangeToTheDispatch) {
     d->close();
 }
 
+// A number typed into a box that holds one replaces it, whether the box was
+// reached by Enter (the last box filled with the first number on the way) or by a
+// click: no number is typed onto another and sent to the list.
+TEST_P(PrintReceiptDialog, ANumberTypedIntoAFilledBoxReplacesIt) {
+    receipts::FrmReceipt* d = open();
+    ASSERT_TRUE(d);
+    d->tfromrect->clear();
+    d->ttorectno->clear();
+    const QString r1 = receiptOf("LB-0000001"), r2 = receiptOf("LB-0000002"),
+                  r4 = receiptOf("LB-0000004");
+    int lists = 0;
+    whenShown("lISTfORM", [&](QWidget* list) {
+        ++lists;
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    const auto typeHere = [](const QString& keys) {
+        QTest::keyClicks(QApplication::focusWidget(), keys);
+    };
+    d->tfromrect->setFocus();
+    typeHere(r1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), d->ttorectno);
+    EXPECT_EQ(d->ttorectno->text(), r1);
+    typeHere(r4);
+    EXPECT_EQ(d->ttorectno->text(), r4);
+    QTest::keyClick(d->ttorectno, Qt::Key_Return);
+    EXPECT_EQ(d->Rnoupto->text(),
+              lab.text("select patname from labm where labno = ?", {"LB-0000004"}));
+    QTest::mouseClick(d->tfromrect, Qt::LeftButton);
+    QApplication::processEvents();
+    typeHere(r2);
+    EXPECT_EQ(d->tfromrect->text(), r2);
+    QTest::keyClick(d->tfromrect, Qt::Key_Tab);
+    EXPECT_EQ(d->RnoFrom->text(), "Ravi Kumar");
+    EXPECT_EQ(d->ttorectno->text(), r4);
+    EXPECT_EQ(lists, 0);
+    d->close();
+}
+
 TEST_P(PrintReceiptDialog, TheEntryAsksThePrintRight) {
     core::app().currentUserName = "tech";
     core::app().currentUserRole = "USER";

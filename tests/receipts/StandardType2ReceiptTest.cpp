@@ -15,6 +15,8 @@
 #include "app/receipts/StandardType2Receipt.h"
 #include "app/receipts/frmCrystalReceiptFormat.h"
 #include "app/shell/ShellWindows.h"
+#include "platform/report/Output.h"
+#include "support/PdfTools.h"
 
 namespace {
 
@@ -133,6 +135,57 @@ TEST_P(StandardType2ReceiptTest, OneDepartmentLineByLineWithTheSumInWords) {
     EXPECT_EQ(find(r, "Net Amount :Rs.").left, 0);
     EXPECT_EQ(find(r, "257.00").left, 2100);
     EXPECT_EQ(find(r, "150.00").left, 2100);
+}
+
+// The receipt names its lab number, and its amounts lead from the test lines to
+// the net amount: the tests' total, the concession given, the home collection and
+// the tax, as the PDF prints them.
+TEST_P(StandardType2ReceiptTest, TheLabNumberAndEveryAmountUpToTheNetArePrinted) {
+    lab.conn->execute("update labtest set dcode = 'HAEM' where labno = 'LB-0000001'");
+    struct Case {
+        const char* what;
+        double tax;
+        QStringList rows;
+    };
+    const Case cases[] = {
+        {"a concession and home collection",
+         0,
+         {"Total Amount :Rs. 230.00", "Concession :Rs. 23.00", "Home Collection :Rs. 50.00",
+          "Net Amount :Rs. 257.00"}},
+        {"and tax",
+         12,
+         {"Total Amount :Rs. 230.00", "Concession :Rs. 23.00", "Home Collection :Rs. 50.00",
+          "Tax :Rs. 12.00", "Net Amount :Rs. 269.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lab.conn->execute(
+            "update labtest set taxamt = ? where labno = 'LB-0000001' and tcode = 'GLU'", {c.tax});
+        lab.conn->execute("update labm set amt = ? where labno = 'LB-0000001'", {257 + c.tax});
+        receipts::StandardType2Receipt r =
+            receipts::BuildStandardType2Receipt(receiptOf("LB-0000001"));
+        ASSERT_TRUE(r.report);
+        const QString pdf = lab.folder.file("type2.pdf");
+        ASSERT_TRUE(report::exportPdf(*r.report, pdf).done());
+        QStringList lines;
+        for (QString line : testsupport::pdfPageTexts(pdf).value(0).split('\n')) {
+            line = line.simplified();
+            if (!line.isEmpty()) lines << line;
+        }
+        const QString page = lines.join('|');
+        EXPECT_TRUE(page.contains(QRegularExpression("Receipt No\\. R-\\d+")))
+            << page.toStdString();
+        EXPECT_TRUE(page.contains("Lab No. LB-0000001")) << page.toStdString();
+        // The footer's rows in their order, each caption with its amount.
+        int at = -1;
+        for (const QString& row : c.rows) {
+            int found = -1;
+            for (int i = at + 1; i < lines.size() && found < 0; ++i)
+                if (lines[i].startsWith(row)) found = i;
+            EXPECT_GE(found, 0) << row.toStdString() << " in " << page.toStdString();
+            at = qMax(at, found);
+        }
+    }
 }
 
 TEST_P(StandardType2ReceiptTest, SeveralDepartmentsPrintInBandsOfThreeColumns) {

@@ -81,7 +81,8 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
          {"systun", "labm", "labtest", "userrole", "ccounter", "progLoginStat", "VERTAB"})
         EXPECT_TRUE(conn.tableExists(table)) << table;
     EXPECT_GT(conn.query("select count(*) from systun").value(0).toDouble(), 200);
-    EXPECT_EQ(conn.query("select count(*) from ccounter").value(0).toDouble(), 4);  // PAT RCP LAB SMS
+    EXPECT_EQ(conn.query("select count(*) from ccounter").value(0).toDouble(),
+              4);  // PAT RCP LAB SMS
     EXPECT_EQ(core::app().sessionId, "S0000002");
     auto* w = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
     ASSERT_NE(w, nullptr);
@@ -206,12 +207,12 @@ TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {
         mdb.connection()->execute(QStringLiteral("KILL %1").arg(id.toInteger()));
     };
     drop();
-    // The driver's own words on the lost connection stand in the brackets.
-    prompts.expectMessageContaining("The connection to the database was lost (", ui::Yes);
+    prompts.expectMessage("The connection to the database was lost.\nDo you want to connect again?",
+                          ui::Yes);
     EXPECT_EQ(shared.query("select count(*) from userrole").value(0).toInteger(), 2);
     drop();
-    // The driver's own words on the lost connection stand in the brackets.
-    prompts.expectMessageContaining("The connection to the database was lost (", ui::No);
+    prompts.expectMessage("The connection to the database was lost.\nDo you want to connect again?",
+                          ui::No);
     EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);
     EXPECT_THROW(shared.query("select count(*) from userrole"), db::DbError);  // not asked again
 }

@@ -63,8 +63,9 @@ inline void CreateDeclaredTables(const QStringList& names) {
 class LabDatabase {
 public:
     // Opens the database and makes it the shared one; false (with reason) when the
-    // MariaDB server is not there.
-    bool open(LabBackend backend) {
+    // MariaDB server is not there. A socket names another server than the test
+    // server (a node of the test cluster).
+    bool open(LabBackend backend, const QString& socket = {}) {
         saved_ = core::app();
         core::app() = core::AppState{};
         core::app().errorLogFile = folder.file(QStringLiteral("Error.txt"));
@@ -73,7 +74,8 @@ public:
         core::app().currentUserRole = QStringLiteral("MANAGER");
         core::ForgetColumnSizes();
         if (backend == LabBackend::MariaDb) {
-            maria = std::make_unique<MariaDbDatabase>();
+            maria = socket.isEmpty() ? std::make_unique<MariaDbDatabase>()
+                                     : std::make_unique<MariaDbDatabase>(socket);
             if (!maria->available()) return false;
             conn = maria->connection();
             core::app().databaseType = QStringLiteral("MYSQL");
@@ -84,8 +86,6 @@ public:
             core::app().databaseType = QStringLiteral("ACCESS");
         }
         core::app().sharedConnection = conn;
-        // As the schema step does: MariaDB's row-size check would refuse testlib.
-        if (maria) conn->execute(QStringLiteral("SET SESSION innodb_strict_mode = 0"));
         CreateDeclaredTables(BookingTableNames());
         // With the indexes the schema step gives a laboratory's database: without
         // them every read by a number scans its table, and a test of many bookings
@@ -161,8 +161,7 @@ public:
         ASSERT_TRUE(maria) << "a script for the server on the local file";
         QProcess p;
         p.start(QStringLiteral("mariadb"),
-                {QStringLiteral("--no-defaults"),
-                 QStringLiteral("--socket=") + qEnvironmentVariable("CORV_MARIADB_SOCKET"),
+                {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + maria->socket(),
                  QStringLiteral("-uroot"), maria->name()});
         p.write(script.toUtf8());
         p.closeWriteChannel();

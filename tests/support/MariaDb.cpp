@@ -6,7 +6,10 @@
 namespace testsupport {
 
 QString MariaDbDatabase::serverConnectionString(const QString& database) {
-    const QString socket = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+    return connectionStringAt(qEnvironmentVariable("CORV_MARIADB_SOCKET"), database);
+}
+
+QString MariaDbDatabase::connectionStringAt(const QString& socket, const QString& database) {
     const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
     if (socket.isEmpty() || driver.isEmpty()) return QString();
     QString s = QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;").arg(driver, socket);
@@ -14,10 +17,12 @@ QString MariaDbDatabase::serverConnectionString(const QString& database) {
     return s;
 }
 
-MariaDbDatabase::MariaDbDatabase() {
+MariaDbDatabase::MariaDbDatabase() : MariaDbDatabase(qEnvironmentVariable("CORV_MARIADB_SOCKET")) {}
+
+MariaDbDatabase::MariaDbDatabase(const QString& socket) : socket_(socket) {
     static std::atomic<int> counter{0};
     name_ = QStringLiteral("corvtest_%1_%2").arg(QCoreApplication::applicationPid()).arg(++counter);
-    const QString server = serverConnectionString(QString());
+    const QString server = connectionStringAt(socket_, QString());
     if (server.isEmpty()) {
         reason_ = QStringLiteral("CORV_MARIADB_SOCKET / CORV_MARIADB_DRIVER not set");
         return;
@@ -41,14 +46,14 @@ MariaDbDatabase::~MariaDbDatabase() {
     conn_.reset();
     try {
         db::Connection admin;
-        admin.openOdbc(serverConnectionString(QString()), db::Dialect::MySql);
+        admin.openOdbc(connectionStringAt(socket_, QString()), db::Dialect::MySql);
         admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name_));
     } catch (...) {
     }
 }
 
 QString MariaDbDatabase::connectionString() const {
-    return serverConnectionString(name_);
+    return connectionStringAt(socket_, name_);
 }
 
 db::ConnectionPtr MariaDbDatabase::openAnother() const {

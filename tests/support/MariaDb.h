@@ -14,12 +14,16 @@ class MariaDbDatabase {
 public:
     // Creates a database of its own for the test; dropped again at the end.
     MariaDbDatabase();
+    // The same on the server of that socket (a node of the test cluster).
+    explicit MariaDbDatabase(const QString& socket);
     ~MariaDbDatabase();
 
     bool available() const { return conn_ != nullptr; }
     // Why the server could not be reached ("" when it could).
     const QString& reason() const { return reason_; }
     const QString& name() const { return name_; }
+    // The server's socket.
+    const QString& socket() const { return socket_; }
     // The ODBC connection string that reaches the test's database.
     QString connectionString() const;
     db::ConnectionPtr connection() const { return conn_; }
@@ -27,8 +31,11 @@ public:
     db::ConnectionPtr openAnother() const;
 
     static QString serverConnectionString(const QString& database);
+    // The connection string of a database of the server on that socket.
+    static QString connectionStringAt(const QString& socket, const QString& database);
 
 private:
+    QString socket_;
     QString name_;
     QString reason_;
     db::ConnectionPtr conn_;

@@ -7,6 +7,7 @@
 #include "PermanentTables.h"
 #include "SchemaCatalogue.h"
 #include "SeedValues.h"
+#include "TableKeys.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -97,6 +98,28 @@ void widenLongColumns(const std::vector<TableDeclaration>& tables,
     }
 }
 
+// An older MariaDB database keeps the short texts that the layout now keeps in
+// TEXT columns (ShortTextLength) in the row: their table passes the engine's row
+// limit, and every later change of its layout is refused where the server checks
+// that limit strictly, as it does by default. They are made TEXT in one change,
+// before the table's missing columns are added.
+void moveShortTextsOffTheRow(const std::vector<TableDeclaration>& tables,
+                             const SchemaCatalogue& catalogue) {
+    if (!IsMySql()) return;
+    for (const TableDeclaration& t : tables) {
+        QStringList changes;
+        for (const QString& column : ShortTextsKeptLong(t.name)) {
+            const db::ColumnInfo* info = catalogue.column(t.name, column);
+            if (info && info->type != db::ado::LongVarWChar && info->type != db::ado::LongVarChar)
+                changes << QStringLiteral("modify ") + column + QStringLiteral(" TEXT null");
+        }
+        if (changes.isEmpty()) continue;
+        const QString sql = QStringLiteral("alter table ") + t.name + QLatin1Char(' ') +
+                            changes.join(QStringLiteral(", "));
+        runStep(sql, [&] { ExecuteSql(sql); });
+    }
+}
+
 void ensureSmsUrlRow() {
     db::Recordset rs;
     OpenRecordset(rs, QStringLiteral("SELECT * FROM SMS_URL"));
@@ -126,41 +149,6 @@ void ensureFirstCounters() {
         });
 }
 
-// InnoDB refuses a CREATE TABLE whose longest possible row, counted at four bytes
-// a character, passes its page limit, and testlib's many text columns do. Real
-// rows are far shorter, and one that is not is still refused when written, so the
-// schema step relaxes that check for its own session while it runs.
-class RelaxedRowSizeCheck {
-public:
-    RelaxedRowSizeCheck() {
-        if (!IsMySql()) return;
-        try {
-            SharedConnection().execute(
-                QStringLiteral("SET @corv_strict = @@SESSION.innodb_strict_mode"));
-            SharedConnection().execute(QStringLiteral("SET SESSION innodb_strict_mode = 0"));
-            active_ = true;
-        } catch (const base::Error& e) {
-            LogError(QStringLiteral("innodb_strict_mode: ") + e.description(), false, 1, &e,
-                     kSource);
-        }
-    }
-    ~RelaxedRowSizeCheck() {
-        if (!active_) return;
-        try {
-            SharedConnection().execute(
-                QStringLiteral("SET SESSION innodb_strict_mode = @corv_strict"));
-        } catch (const base::Error& e) {
-            LogError(QStringLiteral("innodb_strict_mode: ") + e.description(), false, 1, &e,
-                     kSource);
-        }
-    }
-    RelaxedRowSizeCheck(const RelaxedRowSizeCheck&) = delete;
-    RelaxedRowSizeCheck& operator=(const RelaxedRowSizeCheck&) = delete;
-
-private:
-    bool active_ = false;
-};
-
 }  // namespace
 
 QString WidenColumnSql(const NarrowColumn& c) {
@@ -186,8 +174,8 @@ void EnsureSchema() {
     QStringList names;
     for (const TableDeclaration& t : tables) names << t.name;
     const SchemaCatalogue catalogue(SharedConnection(), names);
-    const RelaxedRowSizeCheck relaxed;
 
+    moveShortTextsOffTheRow(tables, catalogue);
     bool created = ensureRange(tables, 0, 15, catalogue);
     widenNarrowColumns(catalogue);
     created = ensureRange(tables, 15, 89, catalogue) || created;
@@ -197,6 +185,7 @@ void EnsureSchema() {
     created = ensureRange(tables, 90, tables.size(), catalogue) || created;
     runStep(QStringLiteral("COUNTER"), ensureFirstCounters);
     widenLongColumns(tables, catalogue);
+    EnsureTableKeys(tables);
     // The table list read with the catalogue holds unless a table was made since.
     runStep(QStringLiteral("INDEXES"),
             [&] { EnsureListIndexes(created ? SharedConnection().tables() : catalogue.tables()); });

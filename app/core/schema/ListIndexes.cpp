@@ -117,15 +117,15 @@ QString dropIndexStatement(const QString& table, const QString& name) {
     return QStringLiteral("drop index ") + name;
 }
 
-bool hasRows(db::Connection& c, const QString& table) {
+}  // namespace
+
+bool TableHoldsRows(db::Connection& c, const QString& table) {
     try {
         return !c.query(SqlFirstRows(QStringLiteral("select 1 as one from ") + table, 1)).eof();
     } catch (const base::Error&) {
         return false;  // then only the wait window stays away
     }
 }
-
-}  // namespace
 
 const QStringList& BookingsByDateColumns() {
     static const QStringList columns{QStringLiteral("tdate"),     QStringLiteral("labno"),
@@ -280,7 +280,7 @@ void EnsureListIndexes(const QStringList& existing) {
         const ListIndex& i = *missing[k];
         const QString name = IndexName(i.table, i.columns);
         try {
-            if (windows && hasRows(c, i.table)) {
+            if (windows && TableHoldsRows(c, i.table)) {
                 if (!wait) wait = CreateWaitForm();
                 if (wait) {
                     wait->setWindowTitle(

@@ -5,12 +5,35 @@
 // (brackets on Access and SQL Server, back-quotes on MySQL), never before the comma.
 #include "PermanentTables.h"
 
+#include <QSet>
+
+#include "SchemaCatalogue.h"
 #include "app/core/NumberedSeries.h"
 #include "app/core/SqlDialect.h"
 
 namespace core {
 
 namespace {
+
+// On MariaDB a table's rows have a primary key, as a cluster certifies and applies
+// each row change by it (TableKeys.h): the counters (COUNTER, cCOUNTER,
+// Corvantis_LabCounter) are keyed by their name there, one row a counter, so that
+// two workstations on two nodes never make one counter twice.
+
+// The culture specimens of a test (testlib spec1 to spec20).
+constexpr int kSpecimens = 20;
+constexpr int kSpecimenLength = 30;
+
+// InnoDB refuses to create a table whose longest possible row, counted at four
+// bytes a character, passes half its page, and testlib's many short texts do: on
+// MariaDB its specimen names are kept in TEXT columns, which may be stored off
+// the row (ShortTextLength keeps what the program writes there as short).
+QString specimenDeclaration(int n) {
+    const QString name = QStringLiteral("spec%1").arg(n);
+    return name + QLatin1Char(',') + name +
+           (IsMySql() ? QStringLiteral(" TEXT NULL")
+                      : QStringLiteral(" VARCHAR(%1) NULL").arg(kSpecimenLength));
+}
 
 QStringList declareTestlibHEAD() {
     QStringList f;
@@ -187,26 +210,7 @@ QStringList declareTestlib() {
     f << QStringLiteral("prcomnt,prcomnt memo null");
     f << QStringLiteral("defineTab,defineTab memo null");
     f << QStringLiteral("NARRATION,NARRATION VARCHAR(250) NULL");
-    f << QStringLiteral("spec1,spec1 VARCHAR(30) NULL");
-    f << QStringLiteral("spec2,spec2 VARCHAR(30) NULL");
-    f << QStringLiteral("spec3,spec3 VARCHAR(30) NULL");
-    f << QStringLiteral("spec4,spec4 VARCHAR(30) NULL");
-    f << QStringLiteral("spec5,spec5 VARCHAR(30) NULL");
-    f << QStringLiteral("spec6,spec6 VARCHAR(30) NULL");
-    f << QStringLiteral("spec7,spec7 VARCHAR(30) NULL");
-    f << QStringLiteral("spec8,spec8 VARCHAR(30) NULL");
-    f << QStringLiteral("spec9,spec9 VARCHAR(30) NULL");
-    f << QStringLiteral("spec10,spec10 VARCHAR(30) NULL");
-    f << QStringLiteral("spec11,spec11 VARCHAR(30) NULL");
-    f << QStringLiteral("spec12,spec12 VARCHAR(30) NULL");
-    f << QStringLiteral("spec13,spec13 VARCHAR(30) NULL");
-    f << QStringLiteral("spec14,spec14 VARCHAR(30) NULL");
-    f << QStringLiteral("spec15,spec15 VARCHAR(30) NULL");
-    f << QStringLiteral("spec16,spec16 VARCHAR(30) NULL");
-    f << QStringLiteral("spec17,spec17 VARCHAR(30) NULL");
-    f << QStringLiteral("spec18,spec18 VARCHAR(30) NULL");
-    f << QStringLiteral("spec19,spec19 VARCHAR(30) NULL");
-    f << QStringLiteral("spec20,spec20 VARCHAR(30) NULL");
+    for (int i = 1; i <= kSpecimens; ++i) f << specimenDeclaration(i);
     f << QStringLiteral("isWord,isWord integer null");
     f << QStringLiteral("tableColWidth,tableColWidth float null");
     f << QStringLiteral("tableCaptionWidth,tableCaptionWidth float null");
@@ -288,7 +292,8 @@ QStringList declareLabTestCult() {
 
 QStringList declareCorvantis_LabCounter() {
     QStringList f;
-    f << QStringLiteral("Dcode,Dcode varchar(10) null");
+    f << (IsMySql() ? QStringLiteral("Dcode,Dcode varchar(10) not null primary key")
+                    : QStringLiteral("Dcode,Dcode varchar(10) null"));
     f << QStringLiteral("cval,cval char(10) null");
     return f;
 }
@@ -610,7 +615,8 @@ QStringList declareCompanysetting() {
 
 QStringList declareCOUNTER() {
     QStringList f;
-    f << QStringLiteral("NAME,NAME char(3) NOT null  ");
+    f << (IsMySql() ? QStringLiteral("NAME,NAME char(3) NOT null primary key")
+                    : QStringLiteral("NAME,NAME char(3) NOT null  "));
     f << (IsAccess() ? QStringLiteral("VALUE,[VALUE] varchar(10) NOT null  ")
                      : QStringLiteral("VALUE,VALUE varchar(10) NOT null  "));
     return f;
@@ -1025,8 +1031,9 @@ QStringList declareBillpos() {
 
 QStringList declareCCOUNTER() {
     QStringList f;
-    f << (IsAccess() ? QStringLiteral("code,[code] char(3) null  ")
-                     : QStringLiteral("code,code char(3) null  "));
+    f << (IsAccess()  ? QStringLiteral("code,[code] char(3) null  ")
+          : IsMySql() ? QStringLiteral("code,code char(3) not null primary key")
+                      : QStringLiteral("code,code char(3) null  "));
     f << (IsAccess() ? QStringLiteral("cVALUE,[cVALUE] varchar(10) null  ")
                      : QStringLiteral("cVALUE,cVALUE varchar(10) null  "));
     return f;
@@ -1599,6 +1606,25 @@ QStringList declareUPLOADWEBSERVICE() {
 }
 
 }  // namespace
+
+int ShortTextLength(const QString& table, const QString& column) {
+    static const QSet<QString> specimens = [] {
+        QSet<QString> names;
+        for (int i = 1; i <= kSpecimens; ++i) names.insert(QStringLiteral("SPEC%1").arg(i));
+        return names;
+    }();
+    return SchemaCatalogue::key(table) == QLatin1String("TESTLIB") &&
+                   specimens.contains(column.trimmed().toUpper())
+               ? kSpecimenLength
+               : 0;
+}
+
+QStringList ShortTextsKeptLong(const QString& table) {
+    QStringList columns;
+    if (SchemaCatalogue::key(table) != QLatin1String("TESTLIB")) return columns;
+    for (int i = 1; i <= kSpecimens; ++i) columns << QStringLiteral("spec%1").arg(i);
+    return columns;
+}
 
 std::vector<TableDeclaration> PermanentTables() {
     // The local file reaches the counters table through its bracketed name,

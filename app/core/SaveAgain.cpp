@@ -1,0 +1,131 @@
+#include "SaveAgain.h"
+
+#include <QRandomGenerator>
+#include <QThread>
+#include <exception>
+#include <vector>
+
+#include "Logs.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/Prompter.h"
+
+namespace core {
+
+QString SaveConflictText() {
+    return QStringLiteral(
+        "Another workstation was saving at the same moment, so this could not be saved. "
+        "Nothing was saved; it is safe to save again.");
+}
+
+namespace detail {
+
+class AskedOnce::Kept : public ui::Prompter {
+public:
+    Kept() : previous_(ui::installedPrompter()), inner_(ui::prompter()) {}
+
+    ui::Answer message(const QString& prompt, int style, const QString& title) override {
+        if (next_ < asked_.size()) {
+            const Asked& a = asked_[next_];
+            if (a.prompt == prompt && a.style == style && a.title == title) {
+                ++next_;
+                return a.answer;
+            }
+            // Another course from here on: what follows is asked anew.
+            asked_.resize(next_);
+        }
+        const ui::Answer answer = inner_.message(prompt, style, title);
+        asked_.push_back({prompt, style, title, answer});
+        ++next_;
+        return answer;
+    }
+    std::optional<QString> input(const QString& prompt, const QString& title,
+                                 const QString& defaultText) override {
+        return inner_.input(prompt, title, defaultText);
+    }
+    std::optional<QString> password(const QString& prompt, const QString& title) override {
+        return inner_.password(prompt, title);
+    }
+    QString openFile(const QString& title, const QString& filter, const QString& folder) override {
+        return inner_.openFile(title, filter, folder);
+    }
+    QString saveFile(const QString& title, const QString& filter, const QString& folder,
+                     const QString& fileName) override {
+        return inner_.saveFile(title, filter, folder, fileName);
+    }
+    QString folder(const QString& title, const QString& start) override {
+        return inner_.folder(title, start);
+    }
+    std::optional<QFont> font(const QFont& initial) override { return inner_.font(initial); }
+    std::optional<QFont> fontFaceAndSize(const QFont& initial) override {
+        return inner_.fontFaceAndSize(initial);
+    }
+    std::optional<QColor> colour(const QColor& initial) override { return inner_.colour(initial); }
+    QString printer(const QString& current) override { return inner_.printer(current); }
+    std::optional<ui::PrintChoice> printSetup(const ui::PrintChoice& initial,
+                                              int pageCount) override {
+        return inner_.printSetup(initial, pageCount);
+    }
+
+    void nextTry() { next_ = 0; }
+    ui::Prompter* previous() const { return previous_; }
+
+private:
+    struct Asked {
+        QString prompt;
+        int style;
+        QString title;
+        ui::Answer answer;
+    };
+    ui::Prompter* previous_;
+    ui::Prompter& inner_;
+    std::vector<Asked> asked_;
+    size_t next_ = 0;
+};
+
+AskedOnce::AskedOnce() : kept_(std::make_unique<Kept>()) {
+    ui::setPrompter(kept_.get());
+}
+
+AskedOnce::~AskedOnce() {
+    ui::setPrompter(kept_->previous());
+}
+
+void AskedOnce::nextTry() {
+    kept_->nextTry();
+}
+
+bool EndedByConflict(db::Connection& conn, std::uint64_t begun) {
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::Conflict) return true;
+    } catch (...) {
+    }
+    const auto& ended = conn.serverEnded();
+    return conn.transactionsBegun() != begun && ended && ended->kind() == db::ErrorKind::Conflict;
+}
+
+void BeforeNextTry(db::Connection& conn, int tried) {
+    // A save that let its error through without ending its levels: they belong to
+    // the transaction that is gone.
+    while (conn.transactionEnded()) conn.rollback();
+    // Two saves that met are apart the next time: each waits a while of its own.
+    const int upTo = 40 * tried;
+    QThread::msleep(10 + QRandomGenerator::global()->bounded(upTo));
+}
+
+base::Error ConflictRefusal(const QString& what) {
+    try {
+        throw;
+    } catch (const base::Error& e) {
+        LogError(what + QStringLiteral(": saved again ") + QString::number(kSaveTries - 1) +
+                     QStringLiteral(" times, each time ended by another workstation's save"),
+                 false, 1, &e);
+    } catch (...) {
+    }
+    return base::Error(kSaveConflict, SaveConflictText(), what);
+}
+
+}  // namespace detail
+
+}  // namespace core

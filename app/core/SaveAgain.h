@@ -1,0 +1,90 @@
+#pragma once
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/base/Error.h"
+#include "platform/db/Connection.h"
+
+namespace core {
+
+// The error a save is refused with when every try of it lost to another
+// workstation's save at the same moment.
+constexpr int kSaveConflict = 1127;
+// How many times a save runs before it is refused so.
+constexpr int kSaveTries = 5;
+
+namespace detail {
+// While a save runs its tries: a message that an earlier try showed (a notice, a
+// question) is answered in a later try as it was answered then, without being shown
+// again; what a later try shows anew is shown.
+class AskedOnce {
+public:
+    AskedOnce();
+    ~AskedOnce();
+    AskedOnce(const AskedOnce&) = delete;
+    AskedOnce& operator=(const AskedOnce&) = delete;
+    void nextTry();
+
+private:
+    class Kept;
+    std::unique_ptr<Kept> kept_;
+};
+
+// Inside the catch of the failure that stopped a try: whether the server ended the
+// try's work for a conflict with another session (the failure itself, or the end
+// of a transaction the try began since `begun`, conn.transactionsBegun() before it;
+// a save's own error may carry the conflict's text only).
+bool EndedByConflict(db::Connection& conn, std::uint64_t begun);
+// Before the next try: the levels of the ended transaction that the save left
+// are ended, and a short random pause, longer after each try, lets the other save
+// finish first.
+void BeforeNextTry(db::Connection& conn, int tried);
+// Inside the same catch, after the last try: the conflict goes to the error log
+// under `what`, and the refusal the user is shown in its place.
+base::Error ConflictRefusal(const QString& what);
+}  // namespace detail
+
+// Runs a save whose work the server may end for a conflict with another
+// workstation's (a deadlock, a cluster's certification of two saves at once): on
+// such an end the whole save runs again from its start, its transaction begun
+// anew, so that it draws its numbers and reads what it checks again, up to
+// kSaveTries times with a short random pause in between, and is only then refused
+// with kSaveConflict, in words that say nothing was saved and saving again is safe.
+// Every other failure goes on to the caller as it came, at once.
+//
+// `save` is the save's whole work: it begins and ends its own transaction (or runs
+// a single statement outside one) and may be called again; a message it shows is
+// shown once (AskedOnce). `again` runs before each new try and puts back what an earlier try left
+// in the caller's state (numbers drawn, values read), so that nothing of it is
+// taken for the new one. Inside a caller's transaction a save runs once: its
+// conflict ends the caller's transaction, which the caller's own routine runs again.
+template <typename Save, typename Again>
+auto SaveAgainOnConflict(db::Connection& conn, const QString& what, Save save, Again again)
+    -> decltype(save()) {
+    const bool whole = conn.transactionLevel() == 0;
+    if (!whole) return save();
+    detail::AskedOnce asked;
+    for (int tried = 1;; ++tried) {
+        const std::uint64_t begun = conn.transactionsBegun();
+        try {
+            return save();
+        } catch (...) {
+            if (!detail::EndedByConflict(conn, begun)) throw;
+            if (tried >= kSaveTries) throw detail::ConflictRefusal(what);
+        }
+        detail::BeforeNextTry(conn, tried);
+        asked.nextTry();
+        again();
+    }
+}
+
+template <typename Save>
+auto SaveAgainOnConflict(db::Connection& conn, const QString& what, Save save) -> decltype(save()) {
+    return SaveAgainOnConflict(conn, what, save, [] {});
+}
+
+// The words of the refusal (kSaveConflict).
+QString SaveConflictText();
+
+}  // namespace core

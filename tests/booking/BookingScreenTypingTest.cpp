@@ -1,0 +1,142 @@
+// The booking screen keeps what the front desk types, typed as fast as a clerk
+// types it: keys sent one after another to whatever holds the focus, with no pause
+// for the screen between them.
+#include <gtest/gtest.h>
+
+#include "ScreenFixture.h"
+#include "app/accounts/BalancePayment.h"
+#include "app/booking/BookingGrid.h"
+
+namespace {
+
+using namespace bookingtest;
+using booking::colRate;
+using booking::colTestId;
+
+class BookingScreenTyping : public ScreenTest {
+public:
+    void SetUp() override {
+        ScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // A test the laboratory computes from others: the library gives it no rate.
+        db.exec(
+            "insert into testlib (code, name, dcode, lcode, rate, grp, ismain, ispf, isgrp, "
+            "ispkg, sno) values ('IBIL', 'Indirect Bilirubin', 'BIO', 'BH1', 0, 'IBIL', 'Y', "
+            "'N', 'N', 'N', 3)");
+        db.exec("insert into testlibtr (mcode, scode, sno) values ('IBIL', 'IBIL', 1)");
+    }
+
+    // Each key to the control that has the focus when it arrives, as the keyboard
+    // sends it: nothing runs in between but what the key itself sets off.
+    void typeFast(const QString& keys) {
+        for (const QChar ch : keys) {
+            QWidget* to = QApplication::focusWidget() ? QApplication::focusWidget() : screen.data();
+            if (ch == QLatin1Char('\r'))
+                QTest::keyClick(to, Qt::Key_Return);
+            else
+                QTest::keyClick(to, ch.toLatin1());
+        }
+        settle();
+    }
+    // A later payment of the booking, as the Balance Payments screen of another desk
+    // takes it.
+    void payLater(const QString& receiptNo, double amount) {
+        accounts::BalancePayment p;
+        p.labNo = QStringLiteral("LB-0000007");
+        p.date = core::ServerNow();
+        p.receiptNo = receiptNo;
+        p.amount = amount;
+        p.patientCode = QStringLiteral("NEW32");
+        core::Notices notices;
+        accounts::SaveBalancePayment(p, notices);
+    }
+    QString stored(const char* column) {
+        return db.value(QStringLiteral("select %1 from labm where labno = 'LB-0000007'")
+                            .arg(QLatin1String(column)));
+    }
+};
+
+TEST_F(BookingScreenTyping, CreditIsSavedByOneClick) {
+    open();
+    startBooking("NEW30");
+    enter("Text3", "asha rao");
+    book("CBC");
+    focusOn("pmode");
+    press(Qt::Key_Down);
+    EXPECT_EQ(text("pmode"), "CREDIT");
+    press(Qt::Key_F2);
+    EXPECT_EQ(stored("cashval"), "CREDIT");
+    EXPECT_EQ(stored("paid"), "0");
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
+}
+
+TEST_F(BookingScreenTyping, CodesTypedFastAfterATestWithoutARateGoWhereCodesGo) {
+    open();
+    startBooking("NEW31");
+    enter("Text3", "asha rao");
+    grid()->setFocus();
+    settle();
+    grid()->setCurrent(1, colTestId);
+    typeFast(QStringLiteral("CBC\rIBIL\rGLU\rESR\r"));
+    EXPECT_EQ(cell(1, colTestId), "CBC");
+    EXPECT_EQ(cell(2, colTestId), "IBIL");
+    EXPECT_EQ(cell(2, colRate), "0.00");
+    EXPECT_EQ(cell(3, colTestId), "GLU");
+    EXPECT_EQ(cell(4, colTestId), "ESR");
+    EXPECT_EQ(text("TOTTEST"), "4");
+    EXPECT_EQ(text("Testamt"), "380.00");
+}
+
+// More paid than the booking owes (after what was paid later) is asked about, as
+// at a later payment; No keeps the booking on screen with the focus in Paid. A
+// payment another desk took while the booking was being changed stops its save,
+// which shows the new later payments and their balance for the clerk to look at.
+TEST_F(BookingScreenTyping, PaidAboveWhatTheBookingOwesIsAskedAbout) {
+    db.setting("LBMDTEST", "Y");
+    open();
+    startBooking("NEW32");
+    enter("Text3", "asha rao");
+    book("CBC");  // 200
+    book("GLU");  // 100 and 12 % tax: 312 in all
+    enter("tamtPAID", "400");
+    prompts.expectMessage("The amount is more than the balance of 312.00. Do you want to go on?",
+                          ui::No);
+    click("cmdsave");
+    EXPECT_EQ(db.value("select count(*) from labm"), "2");
+    EXPECT_TRUE(c("cmdsave")->isEnabled());
+    EXPECT_EQ(focus(), c<zvTextBox>("tamtPAID")->textBox());
+    EXPECT_EQ(text("tamtPAID"), "400");
+    EXPECT_EQ(text("balamt"), "-88.00");
+    // What is owed exactly is saved without a question.
+    QTest::keyClicks(focus(), "200");
+    tab();
+    click("cmdsave");
+    EXPECT_EQ(stored("paid"), "200");
+
+    payLater("R-00000050", 100);
+    screen->FILLDETAILS("LB-0000007");
+    EXPECT_EQ(text("lblOtherPayVal"), "100.00");
+    click("cmdedit");
+    enter("tamtPAID", "250");
+    prompts.expectMessage("The amount is more than the balance of 212.00. Do you want to go on?",
+                          ui::No);
+    click("cmdsave");
+    EXPECT_EQ(stored("paid"), "200");
+    enter("tamtPAID", "190");
+    payLater("R-00000051", 12);
+    prompts.expectMessage(
+        "Another payment of lab no. LB-0000007 was taken while it was being changed: its later "
+        "payments are now 112.00. The booking is not saved; check the amount paid and save it "
+        "again.");
+    click("cmdsave");
+    EXPECT_EQ(stored("paid"), "200");
+    EXPECT_TRUE(c("cmdsave")->isEnabled());
+    EXPECT_EQ(text("lblOtherPayVal"), "112.00");
+    EXPECT_EQ(text("balamt"), "10.00");
+    click("cmdsave");
+    EXPECT_EQ(stored("paid"), "190");
+    EXPECT_FALSE(c("cmdsave")->isEnabled());
+    EXPECT_EQ(text("lblOtherPayVal"), "112.00");
+}
+
+}  // namespace
