@@ -1040,6 +1040,8 @@ private:
         if (!keep && !takeExclusiveLock()) return false;
         try {
             run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            // What stands under the name is replaced, as the engine's copy replaces it.
+            QFile::remove(path);
             base::copyWhole(path_, path);
         } catch (const base::Error& e) {
             if (!keep) releaseExclusiveLock();
