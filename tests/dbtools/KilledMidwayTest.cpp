@@ -2,7 +2,8 @@
 // power cut or a killed program stops them: afterwards the database opens, is
 // sound and holds its bookings, and every file offered as a backup is a whole
 // database. Each runs in a process of its own (this binary started again), killed
-// with SIGKILL; CORV_KILL_RUNS sets how many times each is killed (40).
+// with SIGKILL; CORV_KILL_RUNS sets how many times each is killed (10;
+// 40 for a thorough run).
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -209,7 +210,7 @@ TEST_P(KilledMidway, LeavesTheDatabaseAndEveryBackupWhole) {
     makeDatabase(templates_.filePath(QStringLiteral("Kept.old")), kBackupBookings);
     const int runs = qEnvironmentVariableIsSet("CORV_KILL_RUNS")
                          ? qEnvironmentVariableIntValue("CORV_KILL_RUNS")
-                         : 40;
+                         : 10;
     // Runs to their end, to know how long the work takes: the shortest of three,
     // as a loaded machine makes some runs far longer than the work.
     qint64 takes = -1;

@@ -16,8 +16,11 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || fail "no .deb in $work/pkg"
 
 # Lintian's own exit status counts errors only; warnings are refused here too.
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || true
+# A status past 1 is the checker failing to run, not a finding.
+status=0
+lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || status=$?
 cat "$work/lintian.log"
+[ "$status" -le 1 ] || fail "lintian did not run to its end (status $status)"
 if grep -Eq '^[EW]: ' "$work/lintian.log"; then
   fail "lintian finds errors or warnings in $(basename "$deb")"
 fi
