@@ -18,7 +18,7 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
 # Lintian's own exit status counts errors only; warnings are refused here too.
 # A status past 1 is the checker failing to run, not a finding.
 status=0
-lintian --no-tag-display-limit "$deb" >"$work/lintian.log" 2>&1 || status=$?
+lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 || status=$?
 cat "$work/lintian.log"
 [ "$status" -le 1 ] || fail "lintian did not run to its end (status $status)"
 if grep -Eq '^[EW]: ' "$work/lintian.log"; then
