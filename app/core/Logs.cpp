@@ -158,8 +158,7 @@ void NoteLeftOutOfXml(const QString& of, const QStringList& fields) {
     if (fields.isEmpty()) return;
     LogError(QStringLiteral("Characters that XML cannot carry (control characters pasted with "
                             "the text) were left out of ") +
-                 fields.join(QStringLiteral(", ")) + QStringLiteral(" in ") + of +
-                 QLatin1Char('.'),
+                 fields.join(QStringLiteral(", ")) + QStringLiteral(" in ") + of + QLatin1Char('.'),
              true);
 }
 

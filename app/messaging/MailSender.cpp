@@ -6,9 +6,9 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Logs.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
-#include "app/core/Logs.h"
 #include "app/core/TableDeclarations.h"
 #include "app/messaging/MailSendingWindow.h"
 #include "app/messaging/StoredPasswords.h"
@@ -95,28 +95,34 @@ QString reasonText(const net::SmtpFailure& e, const net::SmtpMail& mail) {
         case R::NoRecipient:
             return QStringLiteral("The mail has no recipient.");
         case R::NotFound:
-            return QStringLiteral("The mail server \"%1\" is not known: check \"SMTP Host\" in "
-                                  "the Email Setting.")
+            return QStringLiteral(
+                       "The mail server \"%1\" is not known: check \"SMTP Host\" in "
+                       "the Email Setting.")
                 .arg(mail.host);
         case R::NoConnection:
-            return QStringLiteral("The mail server %1 cannot be reached at port %2: check "
-                                  "\"SMTP Host\" and \"Port No\" in the Email Setting, and the "
-                                  "network.")
+            return QStringLiteral(
+                       "The mail server %1 cannot be reached at port %2: check "
+                       "\"SMTP Host\" and \"Port No\" in the Email Setting, and the "
+                       "network.")
                 .arg(mail.host)
                 .arg(port);
         case R::TimedOut:
-            return QStringLiteral("The mail server %1 did not answer in time, so the send was "
-                                  "given up.")
+            return QStringLiteral(
+                       "The mail server %1 did not answer in time, so the send was "
+                       "given up.")
                 .arg(mail.host);
         case R::Login:
-            return QStringLiteral("The mail server refused the user name or the password of the "
-                                  "Email Setting.");
+            return QStringLiteral(
+                "The mail server refused the user name or the password of the "
+                "Email Setting.");
         case R::Secure:
-            return QStringLiteral("The secure connection to the mail server could not be made: "
-                                  "check \"Enabled SSL\" and \"Port No\" in the Email Setting.");
+            return QStringLiteral(
+                "The secure connection to the mail server could not be made: "
+                "check \"Enabled SSL\" and \"Port No\" in the Email Setting.");
         case R::Refused:
-            return QStringLiteral("The mail server refused the mail (its sender, a recipient or "
-                                  "the mail itself).");
+            return QStringLiteral(
+                "The mail server refused the mail (its sender, a recipient or "
+                "the mail itself).");
         case R::Broken:
             return QStringLiteral("The connection to the mail server broke off.");
         case R::Cancelled:
@@ -234,13 +240,15 @@ QString AddressProblem(const QString& field, const QString& text) {
     const QString quoted = QLatin1Char('"') + field + QLatin1Char('"');
     // A line break at either end (a stored address read with its line end) parts nothing.
     if (holdsLineBreak(text.trimmed()))
-        return quoted + QStringLiteral(" holds a line break: give its addresses on one line, "
-                                       "separated by \";\".");
+        return quoted + QStringLiteral(
+                            " holds a line break: give its addresses on one line, "
+                            "separated by \";\".");
     for (const QString& address : net::splitAddresses(text))
         if (!net::isOneAddress(address))
             return quoted + QStringLiteral(" holds \"") + address +
-                   QStringLiteral("\", which is not one mail address: separate addresses by "
-                                  "\";\".");
+                   QStringLiteral(
+                       "\", which is not one mail address: separate addresses by "
+                       "\";\".");
     return {};
 }
 

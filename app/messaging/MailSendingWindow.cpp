@@ -23,8 +23,8 @@ MailSendingWindow::MailSendingWindow(QWidget* parent, const QString& to, int lim
     setObjectName(QStringLiteral("frmMailSending"));
     setWindowTitle(QStringLiteral("Sending Mail"));
     setModal(true);
-    lblSending = new QLabel(QStringLiteral("Sending the mail to ") + to + QStringLiteral(" ..."),
-                            this);
+    lblSending =
+        new QLabel(QStringLiteral("Sending the mail to ") + to + QStringLiteral(" ..."), this);
     lblSending->setObjectName(QStringLiteral("lblSending"));
     lblSending->setWordWrap(true);
     auto* busy = new QProgressBar(this);

@@ -184,7 +184,8 @@ bool SendWhatsAppMessage(const QString& labno, QString text, const QString& acco
         const base::Value amount = rs.value(4);
         text.replace(QLatin1String("<<amt>>"), amount.isNull() ? QString() : core::ToStr(amount));
         text.replace(QLatin1String("<<mobileno>>"), patientMobile);
-        text.replace(QLatin1String("<<Patient>>"), carried(core::ToStr(rs.value(2)), "patient.name"));
+        text.replace(QLatin1String("<<Patient>>"),
+                     carried(core::ToStr(rs.value(2)), "patient.name"));
         // A patient without a mobile number gets no message, whatever the prefix.
         if (patientMobile.trimmed().isEmpty()) return false;
         destination = carried(prefix.trimmed(), "the mobile prefix") + patientMobile.trimmed();
@@ -198,8 +199,7 @@ bool SendWhatsAppMessage(const QString& labno, QString text, const QString& acco
     core::NoteLeftOutOfXml(QStringLiteral("the WhatsApp message of booking ") + labno, cleaned);
     try {
         const QString ns = WhatsAppNamespace();
-        const QString envelope =
-            SendSmsEnvelope(ns, sentAccount, sentPassword, destination, text);
+        const QString envelope = SendSmsEnvelope(ns, sentAccount, sentPassword, destination, text);
         const SoapReply reply =
             readReply(PostSoapEnvelope(address, ns + QStringLiteral("sendSMS"), envelope));
         if (reply.fault) {

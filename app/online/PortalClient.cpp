@@ -610,8 +610,7 @@ void PortalRows::appendUpdate(QString& out, const QString& table, const QString&
     online::appendUpdate(out, rows_, columns_, table, keyColumn, key, row, cleaned);
 }
 
-QString buildInsertQueries(const db::Recordset& rows, const QString& table,
-                           QStringList* cleaned) {
+QString buildInsertQueries(const db::Recordset& rows, const QString& table, QStringList* cleaned) {
     QString out;
     if (rows.isOpen())
         appendInserts(out, rows, portalColumns(rows), table, everyRow(rows), cleaned);

@@ -701,8 +701,7 @@ QString masterStatements(const QString& key, const QString& table, QString* refu
             return buildDeleteQuery(rows, table, keyColumn, key) +
                    buildInsertQueries(rows, table, cleaned);
         return buildUpdateQuery(rows, table, QStringLiteral("Code"),
-                                core::ToStr(rows.value(QStringLiteral("code"))).trimmed(),
-                                cleaned);
+                                core::ToStr(rows.value(QStringLiteral("code"))).trimmed(), cleaned);
     }
     if (refusal)
         *refusal =
@@ -715,8 +714,8 @@ QString masterStatements(const QString& key, const QString& table, QString* refu
 QString MasterStatements(const QString& key, const QString& table, QString* refusal) {
     QStringList cleaned;
     const QString statements = masterStatements(key, table, refusal, &cleaned);
-    core::NoteLeftOutOfXml(
-        QStringLiteral("the portal upload of %1 %2").arg(table, key).trimmed(), cleaned);
+    core::NoteLeftOutOfXml(QStringLiteral("the portal upload of %1 %2").arg(table, key).trimmed(),
+                           cleaned);
     return statements;
 }
 

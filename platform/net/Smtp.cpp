@@ -167,7 +167,8 @@ void sendSmtp(const SmtpMail& mail) {
                               QStringLiteral("The attachment cannot be read: ") + mail.attachment);
     }
     Easy easy;
-    if (!easy.h) throw SmtpFailure(Reason::Other, QStringLiteral("The mail transport cannot start"));
+    if (!easy.h)
+        throw SmtpFailure(Reason::Other, QStringLiteral("The mail transport cannot start"));
     CURL* h = easy.h;
 
     const bool implicitTls = mail.tls && mail.port == 465;
@@ -227,7 +228,8 @@ void sendSmtp(const SmtpMail& mail) {
     const QString sender = oneLine(mail.from).trimmed();
     QString domain = sender.mid(sender.lastIndexOf(QLatin1Char('@')) + 1);
     domain.remove(QLatin1Char('>'));
-    if (!sender.contains(QLatin1Char('@')) || domain.isEmpty()) domain = QStringLiteral("localhost");
+    if (!sender.contains(QLatin1Char('@')) || domain.isEmpty())
+        domain = QStringLiteral("localhost");
     headers.add("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() +
                 '@' + domain.toUtf8() + '>');
     if (!mail.to.isEmpty())

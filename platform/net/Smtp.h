@@ -39,16 +39,16 @@ struct SmtpMail {
 class SmtpFailure : public base::Error {
 public:
     enum class Reason {
-        Attachment,   // the attachment cannot be read
-        NoRecipient,  // nothing to send it to
-        NotFound,     // the server's name is not known
-        NoConnection, // nothing takes the connection at the host and port
-        TimedOut,     // the server did not answer in time
-        Login,        // the user name or password was refused
-        Secure,       // the secure connection could not be made or trusted
-        Refused,      // the server refused the sender, a recipient or the message
-        Broken,       // the connection broke off
-        Cancelled,    // the user cancelled
+        Attachment,    // the attachment cannot be read
+        NoRecipient,   // nothing to send it to
+        NotFound,      // the server's name is not known
+        NoConnection,  // nothing takes the connection at the host and port
+        TimedOut,      // the server did not answer in time
+        Login,         // the user name or password was refused
+        Secure,        // the secure connection could not be made or trusted
+        Refused,       // the server refused the sender, a recipient or the message
+        Broken,        // the connection broke off
+        Cancelled,     // the user cancelled
         Other,
     };
     SmtpFailure(Reason reason, const QString& detail);

@@ -218,10 +218,9 @@ TEST_P(MailSender, FailuresAreShownInPlainWordsWithTheirDetailsInTheErrorLog) {
         p.expectMessage(QStringLiteral("Message Sending Fail") + kLineBreak + c.reason +
                         QStringLiteral(" The details are in the error log ") +
                         core::ErrorLogPath() + QLatin1Char('.'));
-        EXPECT_FALSE(messaging::SendLabReportMail(QStringLiteral("one@example.test"),
-                                                  c.attachment, QString(), QStringLiteral("s"),
-                                                  QStringLiteral("b"), QString(), QString(),
-                                                  true));
+        EXPECT_FALSE(messaging::SendLabReportMail(QStringLiteral("one@example.test"), c.attachment,
+                                                  QString(), QStringLiteral("s"),
+                                                  QStringLiteral("b"), QString(), QString(), true));
         // The log holds the reason and the transport's own words beside it, never
         // the password.
         const QString log = fileText(core::ErrorLogPath());
@@ -315,8 +314,8 @@ TEST_P(MailSender, ASilentServerShowsTheSendAtWorkAndIsGivenUpInTime) {
     alive.start(100);
     QElapsedTimer t;
     t.start();
-    EXPECT_FALSE(messaging::SendMail(QStringLiteral("one@example.test"), QString(), QString(),
-                                     "s", "b", QString(), QString(), true));
+    EXPECT_FALSE(messaging::SendMail(QStringLiteral("one@example.test"), QString(), QString(), "s",
+                                     "b", QString(), QString(), true));
     EXPECT_LT(t.elapsed(), 20000);
     EXPECT_TRUE(seen.shown);
     EXPECT_TRUE(seen.modal);
@@ -332,9 +331,8 @@ TEST_P(MailSender, CancelEndsASendAtOnceAndTheNextSendGoes) {
     store(at(server.port));  // the whole minute of the default limits
     WhileSending seen;
     watchTheSend(seen, [](QWidget* w) {
-        QTimer::singleShot(300, w, [w] {
-            QTest::mouseClick(child<QPushButton>(w, "cmdcancel"), Qt::LeftButton);
-        });
+        QTimer::singleShot(
+            300, w, [w] { QTest::mouseClick(child<QPushButton>(w, "cmdcancel"), Qt::LeftButton); });
     });
     prompts.expectMessage(QStringLiteral("Message Sending Fail") + kLineBreak +
                           QStringLiteral("The send was cancelled."));
@@ -369,23 +367,44 @@ TEST_P(MailSender, EveryMailHasItsSenderAndItsOwnMessageId) {
     const Case cases[] = {
         {"the client address", "lab@example.test", "", "lab@example.test", {}},
         {"the user name", "", "desk@example.test", "desk@example.test", {}},
-        {"the client address before the user name", " lab@example.test ", "desk@example.test",
-         "lab@example.test", {}},
-        {"a machine's name is no address", "PC-FRONTDESK", "desk@example.test",
-         "desk@example.test", {}},
-        {"neither", "", "", {},
+        {"the client address before the user name",
+         " lab@example.test ",
+         "desk@example.test",
+         "lab@example.test",
+         {}},
+        {"a machine's name is no address",
+         "PC-FRONTDESK",
+         "desk@example.test",
+         "desk@example.test",
+         {}},
+        {"neither",
+         "",
+         "",
+         {},
          "The mail has no sender: give the address it is sent from as \"SMTP Client Address\" "
          "in the Email Setting (or a \"User Name\" that is a mail address)."},
-        {"a login that is no address", "", "frontdesk", {},
+        {"a login that is no address",
+         "",
+         "frontdesk",
+         {},
          "The mail has no sender: give the address it is sent from as \"SMTP Client Address\" "
          "in the Email Setting (or a \"User Name\" that is a mail address)."},
-        {"two client addresses", "a@example.test; b@example.test", "desk@example.test", {},
+        {"two client addresses",
+         "a@example.test; b@example.test",
+         "desk@example.test",
+         {},
          "\"SMTP Client Address\" of the Email Setting holds more than one address or a line "
          "break. Give the one address the mail is sent from."},
-        {"a line break", "lab@example.test\r\nBcc: x@example.test", "", {},
+        {"a line break",
+         "lab@example.test\r\nBcc: x@example.test",
+         "",
+         {},
          "\"SMTP Client Address\" of the Email Setting holds more than one address or a line "
          "break. Give the one address the mail is sent from."},
-        {"a user name of two addresses", "", "a@example.test b@example.test", {},
+        {"a user name of two addresses",
+         "",
+         "a@example.test b@example.test",
+         {},
          "\"User Name\" of the Email Setting holds \"a@example.test b@example.test\", which "
          "is not a mail address."},
     };
@@ -399,8 +418,8 @@ TEST_P(MailSender, EveryMailHasItsSenderAndItsOwnMessageId) {
         store(r);
         ScriptedPrompter p;
         if (!c.refusal.isEmpty()) p.expectMessage(fail + c.refusal);
-        EXPECT_EQ(messaging::SendMail(QStringLiteral("one@example.test"), QString(), QString(),
-                                      "s", "b", QString(), QString(), true),
+        EXPECT_EQ(messaging::SendMail(QStringLiteral("one@example.test"), QString(), QString(), "s",
+                                      "b", QString(), QString(), true),
                   c.refusal.isEmpty());
         if (!c.refusal.isEmpty()) {
             EXPECT_EQ(peer.received(), sent);
@@ -431,14 +450,22 @@ TEST_P(MailSender, RecipientsThatCannotGoAsTheyStandAreRefusedNamingTheirField) 
         QString refusal;  // "" when it goes
     };
     const Case cases[] = {
-        {"one@example.test\nBcc: evil@example.test", {}, {},
+        {"one@example.test\nBcc: evil@example.test",
+         {},
+         {},
          "\"To\" holds a line break: give its addresses on one line, separated by \";\"."},
-        {"one@example.test two@example.test", {}, {},
+        {"one@example.test two@example.test",
+         {},
+         {},
          "\"To\" holds \"one@example.test two@example.test\", which is not one mail address: "
          "separate addresses by \";\"."},
-        {"one@example.test", "cc@example.test\r\nx@example.test", {},
+        {"one@example.test",
+         "cc@example.test\r\nx@example.test",
+         {},
          "\"CC\" holds a line break: give its addresses on one line, separated by \";\"."},
-        {"one@example.test", {}, "Asha <asha@example.test>",
+        {"one@example.test",
+         {},
+         "Asha <asha@example.test>",
          "\"BCC\" holds \"Asha <asha@example.test>\", which is not one mail address: separate "
          "addresses by \";\"."},
         {" ; ", {}, {}, "The mail has no recipient: give an address in \"To\"."},

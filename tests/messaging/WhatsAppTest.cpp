@@ -403,9 +403,9 @@ TEST(SoapEnvelopes, TextsXmlCannotCarryLeaveEveryEnvelopeWellFormed) {
         EXPECT_EQ(elementText(envelope, QStringLiteral("data")), t.sent);
         EXPECT_EQ(elementText(envelope, QStringLiteral("plain")), t.sent);
 
-        const QString whatsApp = messaging::SendSmsEnvelope(ns, QStringLiteral("acct"),
-                                                            QStringLiteral("pw"),
-                                                            QStringLiteral("+919800000001"), t.text);
+        const QString whatsApp =
+            messaging::SendSmsEnvelope(ns, QStringLiteral("acct"), QStringLiteral("pw"),
+                                       QStringLiteral("+919800000001"), t.text);
         EXPECT_TRUE(testsupport::WellFormed(whatsApp));
         EXPECT_EQ(elementText(whatsApp, QStringLiteral("msgText")), t.sent);
 

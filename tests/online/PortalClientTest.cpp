@@ -124,21 +124,20 @@ TEST(PortalStatementsOfPastedTexts, TheQueryListAndItsEnvelopeStayWellFormed) {
         const db::Recordset rs({db::Field{QStringLiteral("A"), db::ado::VarChar, 255, QString()}},
                                {base::Value(t.text)});
         QStringList cleaned;
-        const QString statements =
-            online::buildInsertQueries(rs, QStringLiteral("T"), &cleaned) +
-            online::buildUpdateQuery(rs, QStringLiteral("T"), QStringLiteral("K"), t.text,
-                                     &cleaned);
-        EXPECT_EQ(statements,
-                  QStringLiteral("<Query> insert into T ( A ) values ( '") + t.sent +
-                      QStringLiteral("') ") + kCrLf + QStringLiteral("</Query><Query> update T set A='") +
-                      t.sent + QStringLiteral("' where K='") + t.sent + QLatin1Char('\'') + kCrLf +
-                      QStringLiteral("</Query>"));
+        const QString statements = online::buildInsertQueries(rs, QStringLiteral("T"), &cleaned) +
+                                   online::buildUpdateQuery(rs, QStringLiteral("T"),
+                                                            QStringLiteral("K"), t.text, &cleaned);
+        EXPECT_EQ(statements, QStringLiteral("<Query> insert into T ( A ) values ( '") + t.sent +
+                                  QStringLiteral("') ") + kCrLf +
+                                  QStringLiteral("</Query><Query> update T set A='") + t.sent +
+                                  QStringLiteral("' where K='") + t.sent + QLatin1Char('\'') +
+                                  kCrLf + QStringLiteral("</Query>"));
         EXPECT_EQ(cleaned, t.sent == t.text ? QStringList{} : QStringList{"T.A"});
         const QString list = online::QueryList(statements);
         EXPECT_TRUE(WellFormed(list));
-        EXPECT_TRUE(WellFormed(online::SoapEnvelope(kPortalNamespace,
-                                                    QStringLiteral("updateDataonWeb"),
-                                                    {{QStringLiteral("ipXML"), list, true}})));
+        EXPECT_TRUE(
+            WellFormed(online::SoapEnvelope(kPortalNamespace, QStringLiteral("updateDataonWeb"),
+                                            {{QStringLiteral("ipXML"), list, true}})));
     }
 }
 

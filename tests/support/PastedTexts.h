@@ -21,7 +21,8 @@ inline std::vector<PastedText> PastedTexts() {
     };
     const QString joined = QStringLiteral("AshaRao");
     const QString parted = QStringLiteral("Asha Rao");
-    const QString c1 = QStringLiteral("Asha") + QChar(0x007F) + QChar(0x0085) + QStringLiteral("Rao");
+    const QString c1 =
+        QStringLiteral("Asha") + QChar(0x007F) + QChar(0x0085) + QStringLiteral("Rao");
     return {
         {"NUL", with(0x0000), joined},
         {"start of heading", with(0x0001), joined},
@@ -50,8 +51,7 @@ inline bool WellFormed(const QString& text) {
     p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
     p.write(text.toUtf8());
     p.closeWriteChannel();
-    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit &&
-           p.exitCode() == 0;
+    return p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 }  // namespace testsupport
