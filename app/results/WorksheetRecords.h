@@ -57,8 +57,10 @@ inline constexpr const char* kWorksheetNoModifyRight =
 // report another user approved, or that the user may not modify are not written
 // and come back with the reason. The temporary files of written documents are
 // deleted after the commit; an error at any statement writes nothing and reaches
-// the caller.
+// the caller. Results that change on an approved lab number withdraw its
+// approval in the same transaction; such lab numbers are listed in `withdrawn`.
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
-                                               db::Connection* conn = nullptr);
+                                               db::Connection* conn = nullptr,
+                                               QStringList* withdrawn = nullptr);
 
 }  // namespace results
