@@ -19,7 +19,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTextStream>
+#include <QThread>
 
 #include <cstdio>
 #include <map>
@@ -57,7 +59,18 @@ public:
 
 // One workstation: saves as many bookings as each line of its input asks, and
 // answers each line with "saves run-again refused".
+int runDeskSaves();
+
 int runDesk() {
+    try {
+        return runDeskSaves();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "ERROR OCCURRED: a workstation stopped: %s\n", e.what());
+        return 1;
+    }
+}
+
+int runDeskSaves() {
     benchsupport::QuietPrompter prompter;
     auto conn = std::make_shared<db::Connection>();
     conn->openOdbc(qEnvironmentVariable("CORV_BENCH_DESK"), db::Dialect::MySql);
@@ -94,6 +107,30 @@ int runDesk() {
         std::fflush(stdout);
     }
     return 0;
+}
+
+// A status value of the server on the socket.
+QString serverStatus(const QString& socket, const QString& variable) {
+    db::Connection c;
+    c.openOdbc(QStringLiteral("DRIVER={%1};SOCKET=%2;UID=root;")
+                   .arg(qEnvironmentVariable("CORV_MARIADB_DRIVER"), socket),
+               db::Dialect::MySql);
+    db::Recordset rs = c.query(QStringLiteral("select variable_value from "
+                                              "information_schema.global_status where "
+                                              "variable_name = ?"),
+                               {variable});
+    return rs.eof() ? QString() : core::ToStr(rs.value(0));
+}
+
+// Waits until every node has applied what the cluster committed.
+void waitUntilApplied(const QStringList& nodes) {
+    for (int tries = 0; tries < 3000; ++tries) {
+        QSet<QString> seen;
+        for (const QString& socket : nodes)
+            seen << serverStatus(socket, QStringLiteral("WSREP_LAST_COMMITTED"));
+        if (seen.size() == 1) return;
+        QThread::msleep(200);
+    }
 }
 
 // A history and its six workstations, made once for the place and size.
@@ -139,6 +176,10 @@ Place& place(bool cluster, int size) {
             QStringLiteral("insert into testlibtr (mcode, scode, sno) values (?, ?, 1)"),
             {QStringLiteral("T%1").arg(i), QStringLiteral("T%1").arg(i)});
     benchsupport::DrawFromCounters(*p.db->conn);
+    // The history is one large change that the other nodes apply a while after its
+    // commit: a workstation's first read there would wait for it past the server's
+    // time-out.
+    if (cluster) waitUntilApplied(nodes);
     const QString driver = qEnvironmentVariable("CORV_MARIADB_DRIVER");
     for (int desk = 1; desk <= kDesks; ++desk) {
         const QString socket = cluster ? nodes.at((desk - 1) % nodes.size())

@@ -146,6 +146,8 @@ frmbalancepayment::frmbalancepayment(QWidget* parent) : QWidget(parent) {
 
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setKeyDown([this](int& key, int) { core::EnterAsTab(this, key); });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     keys->setValidator(tlabno, [this](bool) {
         tlabno_Validate();
         return true;

@@ -126,6 +126,8 @@ frmdepartmentapproval::frmdepartmentapproval(QWidget* parent) : QWidget(parent) 
             ui::guarded(this, [this] { fgSelUser_F6(); });
         }
     });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     ui::connectGuarded(fgdept, &QTableWidget::cellClicked, this, [this] { fgdept_Click(); });
     ui::connectGuarded(FgTestlib, &QTableWidget::cellClicked, this, [this] { FgTestlib_Click(); });
     ui::connectGuarded(fgUser, &QTableWidget::cellClicked, this, [this] { fgUser_Click(); });

@@ -147,6 +147,13 @@ namespace {
 }();
 }  // namespace
 
+void ReportFailure(const QString& what, const base::Error& e, const QString& source) {
+    LogError(what, true, 1, &e, source);
+    ui::msgBox(what + QStringLiteral(" The details are in the error log ") + ErrorLogPath() +
+                   QLatin1Char('.'),
+               ui::OkOnly + ui::Exclamation);
+}
+
 QString ErrorLogPath() {
     return logPath(app().errorLogFile, QStringLiteral("Error.txt"));
 }

@@ -13,6 +13,10 @@ namespace core {
 // source names the calling screen and is not written.
 void LogError(const QString& message, bool forced = false, int level = 1,
               const base::Error* err = nullptr, const QString& source = {});
+// Tells the user in plain words that `what` did not happen ("The settings were not
+// saved."), and writes the error itself (the driver's text, the statement) to the
+// error log, whatever syenablelog says: neither reaches the message.
+void ReportFailure(const QString& what, const base::Error& e, const QString& source = {});
 // The full paths of the two logs as they are written (a bare name lives in the
 // program folder).
 QString ErrorLogPath();

@@ -300,11 +300,10 @@ void formtransferdatamdb::transfer() {
                 }
                 it->second.execute(values);
             } catch (const base::Error& e) {
-                const QString where =
-                    QStringLiteral("table ") + typed + QStringLiteral(" in field name ") + column();
-                core::LogError(where, false, 1, &e);
-                ui::msgBox(e.description() + QStringLiteral(" table ") + typed +
-                           QStringLiteral(" in field name ") + column());
+                core::ReportFailure(QStringLiteral("A row was not written: table ") + typed +
+                                        QStringLiteral(" in field name ") + column() +
+                                        QLatin1Char('.'),
+                                    e);
                 // Yes goes on with the next row; the failed one is not written.
                 if (ui::msgBox(QStringLiteral("There were errors during previous row transfer, Do "
                                               "you want to continue"),
@@ -322,11 +321,11 @@ void formtransferdatamdb::transfer() {
         target.commit();
     } catch (const base::Error& e) {
         target.rollback();
-        core::LogError(
-            QStringLiteral("table ") + typed + QStringLiteral(" in field name ") + column(), false,
-            1, &e);
-        ui::msgBox(e.description() + QStringLiteral(" table ") + typed +
-                   QStringLiteral(" in field name ") + column());
+        core::ReportFailure(QStringLiteral("Data not transfered, the target is left as it was: "
+                                           "table ") +
+                                typed + QStringLiteral(" in field name ") + column() +
+                                QLatin1Char('.'),
+                            e);
         return;
     }
     progress.close();

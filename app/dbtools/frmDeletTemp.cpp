@@ -17,6 +17,7 @@
 #include "platform/base/Error.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
@@ -133,6 +134,8 @@ frmDeletTemp::frmDeletTemp(QWidget* parent) : QDialog(parent) {
         if (automode && deletionDone_) close();
     });
     Timer1_->start();
+    // No Exit button: Esc closes the window, as its close box does.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { close(); });
 }
 
 void frmDeletTemp::showEvent(QShowEvent* event) {

@@ -8,6 +8,7 @@
 #include "app/core/TempTables.h"
 #include "app/testlib/LibraryScreens.h"
 #include "platform/ui/ErrorBarrier.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
 
 namespace dbtools {
@@ -58,6 +59,8 @@ frmRemoveDup::frmRemoveDup(QWidget* parent) : QWidget(parent) {
         ui::connectGuarded(button, &QPushButton::clicked, this,
                            [table, key] { removeFrom(table, key); });
     }
+    // No Exit button: Esc closes the window, as its close box does.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { close(); });
 }
 
 }  // namespace dbtools

@@ -134,6 +134,8 @@ frmexport::frmexport(QWidget* parent) : QWidget(parent) {
         }
         core::EnterAsTab(this, key);
     });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
 }
 
 void frmexport::connectTo(db::ConnectionPtr conn, const QString& path) {
@@ -211,10 +213,8 @@ void frmexport::exportData() {
         out.commit();
     } catch (const base::Error& e) {
         out.rollback();
-        core::LogError(QStringLiteral("frmexport"), false, 1, &e);
-        ui::msgBox(QStringLiteral("Data not exported, the export file is left as it was: ") +
-                       e.description(),
-                   ui::Critical);
+        core::ReportFailure(QStringLiteral("Data not exported, the export file is left as it was."),
+                            e, QStringLiteral("frmexport"));
         return;
     }
     ui::msgBox(QStringLiteral("Data Exported"));

@@ -101,6 +101,8 @@ frmimport::frmimport(QWidget* parent) : QWidget(parent) {
 
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setKeyDown([this](int& key, int) { core::EnterAsTab(this, key); });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     keys->setValidator(txtdept, [this](bool) {
         pickDepartment();
         return true;
@@ -171,10 +173,8 @@ void frmimport::importTests() {
         main.commit();
     } catch (const base::Error& e) {
         main.rollback();
-        core::LogError(QStringLiteral("frmimport"), false, 1, &e);
-        ui::msgBox(
-            QStringLiteral("Tests not imported, the library is left as it was: ") + e.description(),
-            ui::Critical);
+        core::ReportFailure(QStringLiteral("Tests not imported, the library is left as it was."), e,
+                            QStringLiteral("frmimport"));
         return;
     }
     ui::msgBox(QStringLiteral("Data Imported"));

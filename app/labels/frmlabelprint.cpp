@@ -149,6 +149,9 @@ void frmlabelprint::buildWindow() {
     adv->addStretch();
     middle->addWidget(frmadvance);
 
+    // The bookings and the chosen booking's details share the room beside the
+    // search parameters, one above the other, so that the window fits a laboratory's
+    // monitor whole.
     auto* listSide = new QVBoxLayout;
     cmdprntselected = new QPushButton(QStringLiteral("Print All Selected"), this);
     cmdprntselected->setObjectName(QStringLiteral("cmdprntselected"));
@@ -210,12 +213,14 @@ void frmlabelprint::buildWindow() {
     lblnarration = label(frmPatient, "narration", "lblnarration");
     lblnarration->setWordWrap(true);
     pat->addWidget(lblnarration, 3, 1, 1, 3);
-    outer->addWidget(frmPatient, 1);
+    listSide->addWidget(frmPatient, 1);
     frmPatient->setEnabled(false);
     lbluser->hide();
 
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setKeyDown([this](int& key, int shift) { handleKey(key, shift); });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     for (QLineEdit* filter : {txtlabnolike, txtnamelike, txtpatnolike})
         keys->setValidator(filter, [this, filter](bool) {
             if (!filter->text().trimmed().isEmpty()) ui::guarded(this, [&] { search(); });

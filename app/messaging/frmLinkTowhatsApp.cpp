@@ -25,6 +25,7 @@
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 
@@ -130,6 +131,8 @@ frmLinkTowhatsApp::frmLinkTowhatsApp(QWidget* parent) : QWidget(parent) {
     connect(cmdok, &QPushButton::clicked, this, [this] { save(); });
     connect(cmdSend, &QPushButton::clicked, this, [this] { sendTest(); });
     connect(cmdcancel, &QPushButton::clicked, this, [this] { closeWindow(); });
+    // "Cancel" closes the window and has no access key: Esc is its key.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { cmdcancel->click(); });
 
     createHelpfg1();
     loadData();
@@ -163,8 +166,8 @@ void frmLinkTowhatsApp::loadData() {
         txtmobprifix->setText(core::ToStr(rs.value(QStringLiteral("mobprifix"))));
         if (!refusal.isEmpty()) ui::msgBox(refusal, ui::OkOnly + ui::Exclamation);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Link To Whats App: reading the settings"), false, 1, &e);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The WhatsApp settings could not be read."), e,
+                            QStringLiteral("Link To Whats App"));
     }
 }
 
@@ -188,12 +191,12 @@ bool frmLinkTowhatsApp::save() {
         db::Connection& conn = core::SharedConnection();
         // The old row goes only when the new one is stored.
         core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from whatsappMsgSetting"), &conn);
+            core::ExecuteSql(QStringLiteral("delete from whatsappMsgSetting"), &conn, true);
             core::WriteRow(QStringLiteral("whatsappMsgSetting"), row, {}, {}, &conn);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Link To Whats App: saving"), false, 1, &e);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The WhatsApp settings were not saved."), e,
+                            QStringLiteral("Link To Whats App"));
         return false;
     }
     ui::msgBox(QStringLiteral("Saved Successfully"));

@@ -24,6 +24,7 @@
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/Error.h"
 #include "platform/db/Recordset.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
@@ -177,6 +178,8 @@ frmSMSSetting::frmSMSSetting(QWidget* parent) : QWidget(parent) {
         else
             hide();
     });
+    // "Exit" has no access key: Esc is its key.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { cmdExit->click(); });
     load();
 }
 
@@ -207,8 +210,8 @@ void frmSMSSetting::load() {
         db::Recordset rs = conn.query(QStringLiteral("select * from SMSStrSetting"));
         if (!rs.eof()) txtSMSStr->setText(core::ToStr(rs.value(QStringLiteral("SMSStr"))));
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("SMS Settings: reading the settings"), false, 1, &e);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The SMS settings could not be read."), e,
+                            QStringLiteral("SMS Settings"));
     }
     followString();
 }
@@ -262,12 +265,12 @@ bool frmSMSSetting::saveString() {
                                   {QStringLiteral("SMSStr"), base::Value(txtSMSStr->text())},
                                   {QStringLiteral("IsChecked"), base::Value(0)}};
         core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from SMSStrSetting"), &conn);
+            core::ExecuteSql(QStringLiteral("delete from SMSStrSetting"), &conn, true);
             core::WriteRow(QStringLiteral("SMSStrSetting"), row, {}, {}, &conn);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("SMS Settings: saving the SMS string"), false, 1, &e);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The SMS string was not saved."), e,
+                            QStringLiteral("SMS Settings"));
         return false;
     }
     ui::msgBox(QStringLiteral("SMS string Saved Successfully"));
@@ -286,7 +289,7 @@ bool frmSMSSetting::saveEvents() {
                 {QStringLiteral("SMSText"), base::Value(text->text().trimmed())}};
         };
         core::InTransaction(conn, [&] {
-            core::ExecuteSql(QStringLiteral("delete from SMSSetting"), &conn);
+            core::ExecuteSql(QStringLiteral("delete from SMSSetting"), &conn, true);
             core::WriteRow(QStringLiteral("SMSSetting"),
                            rowOf(1, "Sms On Lab Report", chkSMSLabReport, txtSMSLAbRpt), {}, {},
                            &conn);
@@ -295,8 +298,8 @@ bool frmSMSSetting::saveEvents() {
                            &conn);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("SMS Settings: saving"), false, 1, &e);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The SMS settings were not saved."), e,
+                            QStringLiteral("SMS Settings"));
         return false;
     }
     ui::msgBox(QStringLiteral("SMS Setting Saved Successfully"));

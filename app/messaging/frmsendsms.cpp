@@ -33,9 +33,8 @@ namespace {
 const QString kTicked = QString(QChar(0xFE));   // "þ" in Wingdings: a ticked box
 const QString kUnticked = QStringLiteral("q");  // an empty box
 
-void reportError(const base::Error& e, const QString& where) {
-    core::LogError(QStringLiteral("SMS: ") + where, false, 1, &e);
-    ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+void reportError(const base::Error& e, const QString& what) {
+    core::ReportFailure(what, e, QStringLiteral("SMS"));
 }
 
 }  // namespace
@@ -117,7 +116,10 @@ frmsendsms::frmsendsms(QWidget* parent) : QWidget(parent) {
     all->addLayout(buttons);
     setMinimumSize(1000, 600);
 
-    ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
+    auto* keys = ui::FocusKeyLayer::install(this);
+    keys->setEnterAsTab(true);
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     fg->installEventFilter(this);
     fg->viewport()->installEventFilter(this);
     auto* markAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), this);
@@ -174,7 +176,7 @@ void frmsendsms::list() {
         }
         showDetails(fg->row());
     } catch (const base::Error& e) {
-        reportError(e, QStringLiteral("listing"));
+        reportError(e, QStringLiteral("The bookings could not be listed."));
     }
 }
 
@@ -230,7 +232,7 @@ void frmsendsms::showDetails(int row) {
             ResultSmsMessage(fg->textMatrix(row, kName), fg->textMatrix(row, kResult).trimmed()));
         txtProvider->setText(fg->textMatrix(row, kSms).trimmed());
     } catch (const base::Error& e) {
-        reportError(e, QStringLiteral("the booking's tests"));
+        reportError(e, QStringLiteral("The booking's tests could not be read."));
     }
 }
 

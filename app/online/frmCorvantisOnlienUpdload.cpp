@@ -127,6 +127,8 @@ frmCorvantisOnlienUpdload::frmCorvantisOnlienUpdload(QWidget* parent) : QWidget(
             if (syncScreenOpener()) syncScreenOpener()(this);
         }
     });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     connect(cmdUpload, &QPushButton::clicked, this, [this] { upload(); });
     connect(cmdAdvance, &QPushButton::clicked, this, [this] { advance(); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { saveSettings(); });
@@ -160,9 +162,8 @@ void frmCorvantisOnlienUpdload::saveSettings() {
                 {txtservice->text()}, &conn, true);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Upload settings: ") + e.description(), false, 1, &e);
-        ui::msgBox(QStringLiteral("The settings were not saved: ") + e.description(),
-                   ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The settings were not saved."), e,
+                            QStringLiteral("Upload settings"));
     }
 }
 

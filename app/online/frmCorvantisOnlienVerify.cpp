@@ -16,6 +16,7 @@
 #include "app/core/TextUtilities.h"
 #include "app/core/ValueTests.h"
 #include "platform/base/Error.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 #include "zvDate.h"
@@ -107,6 +108,8 @@ frmCorvantisOnlienVerify::frmCorvantisOnlienVerify(QWidget* parent) : QWidget(pa
     all->addWidget(grd_Show, 1);
     setMinimumSize(520, 400);
     connect(cmdVerify, &QPushButton::clicked, this, [this] { verify(dtValue->value()); });
+    // No Exit button: Esc closes the window, as its close box does.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { close(); });
 
     // Its own address, not the upload's.
     client_.serviceUrl = OnlineSetting(kDefaultPortalUrlSetting);

@@ -14,6 +14,7 @@
 #include "app/online/ScreenParts.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Prompter.h"
 
 namespace online {
@@ -51,6 +52,8 @@ frmCreateAccount::frmCreateAccount(QWidget* parent) : QWidget(parent) {
     connect(ckAgree, &QCheckBox::toggled, cmdYes, &QWidget::setEnabled);
     connect(cmdYes, &QPushButton::clicked, this, [this] { accept(); });
     connect(cmdNo, &QPushButton::clicked, this, &QWidget::close);
+    // Esc answers No, as the box's own keys would.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { cmdNo->click(); });
 
     const QString terms = QStringLiteral("CreateNewAccount.txt");
     QFile f(base::ProgramFolder::file(terms));

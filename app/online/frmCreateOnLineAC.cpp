@@ -77,6 +77,8 @@ frmCreateOnLineAC::frmCreateOnLineAC(QWidget* parent) : QWidget(parent) {
         return true;
     });
     keys->setValidator(txtdirname, [this](bool) { return checkDirectory(); });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     connect(cmdCreateAc, &QPushButton::clicked, this, [this] { createAccount(); });
     connect(cmdUploadData, &QPushButton::clicked, this, [this] { uploadData(); });
 

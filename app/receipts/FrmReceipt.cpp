@@ -106,6 +106,8 @@ FrmReceipt::FrmReceipt(QWidget* parent) : QWidget(parent) {
 
     auto* keys = ui::FocusKeyLayer::install(this);
     keys->setKeyDown([this](int& key, int) { core::EnterAsTab(this, key); });
+    // "Exit" has no access key: Esc is its key.
+    keys->setEscape([this] { cmdexit->click(); });
     keys->setValidator(tfromrect, [this](bool) {
         leaveFirst();
         return true;

@@ -5,7 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <map>
 
@@ -30,6 +32,56 @@ struct RevenueRow {
     base::DateTime bdate;
     std::map<QString, double> departments;  // column name, rates
 };
+
+// One booked item of a booking: its department, whether the report is of it, and
+// its rate, concession and tax as its test rows hold them.
+struct BookedItem {
+    QString dept;
+    bool chosen = true;
+    double rate = 0, concession = 0, tax = 0;
+};
+
+// The part of a booking's amounts that falls to the items the report is of.
+struct BookingShare {
+    double rate = 0, concession = 0, paid = 0, balance = 0;
+};
+
+// Of every item, the booking's own figures, so that the lines add up to the
+// revenue report's. Of some, their rates; their own concessions where the items'
+// add up to the booking's (else the booking's concession in the proportion of
+// their rates); and of what was paid and is owed, the part their net amounts are
+// of the booking's. A cancelled booking's rates and concession are nought; what
+// its account still holds is shared by the items' amounts as they were.
+BookingShare ShareOfItems(const std::vector<BookedItem>& items, double bookingRate,
+                          double bookingConcession, const LabMoney& money, bool cancelled) {
+    if (std::all_of(items.begin(), items.end(), [](const BookedItem& i) { return i.chosen; }))
+        return {bookingRate, bookingConcession, money.paid, money.balance};
+    double rates = 0, concessions = 0;
+    for (const BookedItem& i : items) {
+        rates += i.rate;
+        concessions += i.concession;
+    }
+    const bool ownConcessions = std::abs(concessions - bookingConcession) < 0.005;
+    auto concessionOf = [&](const BookedItem& i) {
+        if (ownConcessions) return i.concession;
+        return rates != 0 ? bookingConcession * i.rate / rates : 0.0;
+    };
+    BookingShare out;
+    double nets = 0, chosenNet = 0;
+    for (const BookedItem& i : items) {
+        const double net = i.rate - concessionOf(i) + i.tax;
+        nets += net;
+        if (!i.chosen) continue;
+        chosenNet += net;
+        if (cancelled) continue;
+        out.rate += i.rate;
+        out.concession += concessionOf(i);
+    }
+    const double part = nets != 0 ? chosenNet / nets : 0;
+    out.paid = money.paid * part;
+    out.balance = money.balance * part;
+    return out;
+}
 
 }  // namespace
 
@@ -100,16 +152,14 @@ void FRMDEPBKRP::runReport(int outputKind) {
     }
     map_.clear();
     nextColumn_ = QStringLiteral("D00000");
+    // The departments as the screen shows them now: a choice made under "Selected"
+    // and kept while "All" is on binds nothing.
     QString deptSql = QStringLiteral("select code from dept");
     db::Params deptParams;
-    QStringList marks;
-    for (const QString& c : chosen_) {
-        marks << QStringLiteral("?");
-        deptParams.push_back(c);
+    if (selected) {
+        deptSql += QStringLiteral(" where code in ");
+        addBoundList(deptSql, deptParams, chosen_);
     }
-    if (selected)
-        deptSql +=
-            QStringLiteral(" where code in (") + marks.join(QLatin1Char(',')) + QStringLiteral(")");
     db::Recordset depts = openReport(deptSql + QStringLiteral(" order by code"), deptParams);
     for (; !depts.eof(); depts.moveNext()) AddDepartmentColumn(core::ToStr(depts.value(0)));
 
@@ -121,13 +171,13 @@ void FRMDEPBKRP::runReport(int outputKind) {
     const QString inOrder = QStringLiteral(" order by labm.tdate, labm.labno");
     db::Recordset bookings = openReport(
         QStringLiteral("select labm.labno, labm.pcode, labm.refcon, labm.testcodes, labm.ramt, "
-                       "labm.conca, labm.tdate from labm where 1=1") +
+                       "labm.conca, labm.tdate, labm.CancelLab from labm where 1=1") +
             p.condition(QStringLiteral("labm.tdate")) + inOrder,
         p.params());
     db::Recordset tests = openReport(
         QStringLiteral("select labm.labno, labtest.bcode, labtest.tcode, labtest.dcode, "
-                       "labtest.rate from labtest inner join labm on labm.labno = labtest.labno "
-                       "where 1=1") +
+                       "labtest.rate, labtest.consa, labtest.taxamt from labtest inner join labm "
+                       "on labm.labno = labtest.labno where 1=1") +
             p.condition(QStringLiteral("labm.tdate")) + inOrder,
         p.params());
     const LabMoneyByLab balances = ReadLabMoney(p);
@@ -141,6 +191,8 @@ void FRMDEPBKRP::runReport(int outputKind) {
             if (!rs.value(1).isNull())
                 itemDepartment.insert(key(core::ToStr(rs.value(0))), core::ToStr(rs.value(1)));
     }
+    QSet<QString> chosen;
+    for (const QString& c : chosen_) chosen.insert(key(c));
 
     struct Booked {  // one test row of a booking
         QString bcode, bkey, tkey;
@@ -153,6 +205,7 @@ void FRMDEPBKRP::runReport(int outputKind) {
     };
     std::vector<Line> lines;
     std::vector<Booked> booked;
+    std::vector<BookedItem> items;
     for (; !bookings.eof(); bookings.moveNext()) {
         const QString labNo = core::ToStr(bookings.value(0));
         // This booking's test rows: those the test rows' walk is at, if its own.
@@ -167,31 +220,46 @@ void FRMDEPBKRP::runReport(int outputKind) {
             if (a.bkey != b.bkey) return a.bkey < b.bkey;
             return a.tkey < b.tkey;
         });
-        Line line;
         // Each booked item counts once: a profile's member rows carry its whole
         // rate. Its department is the item's own; without a library row, that of
         // its last member in test-code order.
+        items.clear();
         for (size_t t = 0; t < booked.size(); ++t) {
             if (t + 1 < booked.size() && booked[t + 1].bcode == booked[t].bcode) continue;
+            const int row = booked[t].row;
             const auto item = itemDepartment.constFind(booked[t].bkey);
             const QString runDept =
-                item == itemDepartment.cend() ? core::ToStr(tests.cell(booked[t].row, 3)) : *item;
-            const QString dept = runDept.trimmed().isEmpty() ? QStringLiteral("MISC") : runDept;
-            if (selected && !chosen_.contains(dept)) continue;
-            line.items.emplace_back(dept, core::ToDbl(tests.cell(booked[t].row, 4)));
+                item == itemDepartment.cend() ? core::ToStr(tests.cell(row, 3)) : *item;
+            BookedItem it;
+            it.dept = runDept.trimmed().isEmpty() ? QStringLiteral("MISC") : runDept;
+            it.chosen = !selected || chosen.contains(key(it.dept));
+            it.rate = core::ToDbl(tests.cell(row, 4));
+            it.concession = core::ToDbl(tests.cell(row, 5));
+            it.tax = core::ToDbl(tests.cell(row, 6));
+            items.push_back(std::move(it));
         }
-        if (line.items.empty()) continue;
+        if (std::none_of(items.begin(), items.end(), [](const BookedItem& i) { return i.chosen; }))
+            continue;
+        const bool cancelled = core::ToDbl(bookings.value(7)) == 1;
+        const LabMoney m = balances.value(LabKey(labNo));
+        const BookingShare share = ShareOfItems(items, core::ToDbl(bookings.value(4)),
+                                                core::ToDbl(bookings.value(5)), m, cancelled);
+        Line line;
         RevenueRow& r = line.revenue;
         r.labno = labNo;
         r.pcode = core::ToStr(bookings.value(1));
         r.cons = core::ToStr(bookings.value(2));
         r.tests = core::ToStr(bookings.value(3));
-        r.amt = RoundAmount(core::ToDbl(bookings.value(4)));
-        r.conc = RoundAmount(core::ToDbl(bookings.value(5)));
+        r.amt = RoundAmount(share.rate);
+        r.conc = RoundAmount(share.concession);
         r.bdate = core::DayStart(core::ToDate(bookings.value(6)));
-        const LabMoney m = balances.value(LabKey(labNo));
-        r.bal = RoundAmount(m.balance);
-        r.paid = RoundAmount(m.paid);
+        r.bal = RoundAmount(share.balance);
+        r.paid = RoundAmount(share.paid);
+        // A cancelled booking earned nothing: its test rows keep their rates, its
+        // columns stay empty, as its total does.
+        if (!cancelled)
+            for (const BookedItem& it : items)
+                if (it.chosen) line.items.emplace_back(it.dept, it.rate);
         line.key = key(labNo);
         lines.push_back(std::move(line));
     }
@@ -264,8 +332,9 @@ void FRMDEPBKRP::runReport(int outputKind) {
                               widest(tamt), money);
     printing::AddReportColumn(cols, QStringLiteral("Balance"), QStringLiteral("Bal"), widest(Tbal),
                               money);
+    // The departments print from the first use, at least as wide as the amounts.
     for (const auto& [code, column] : map_)
-        printing::AddReportColumn(cols, code.trimmed().toUpper(), column, widthOf(tdept), money);
+        printing::AddReportColumn(cols, code.trimmed().toUpper(), column, widest(tdept), money);
     const QString title = QStringLiteral("Dept. Revenue Summary from ") +
                           TitleDate(zvDate1->value()) + QStringLiteral(" To ") +
                           TitleDate(zvDate2->value());

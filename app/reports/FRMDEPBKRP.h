@@ -10,9 +10,11 @@ class QRadioButton;
 
 namespace reports {
 
-// "Department  Revenue Summary": one line per booking of a period with its whole
+// "Department  Revenue Summary": one line per booking of a period with its
 // amounts, and one column per department holding the rates of the booking's items
-// that fall to it.
+// that fall to it; a line's columns add up to its total. With every department the
+// amounts are the booking's own, as the revenue report has them; with some, the
+// part of them that falls to their items. A cancelled booking's line is nought.
 class FRMDEPBKRP : public ReportScreen {
     Q_OBJECT
 public:

@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include "app/core/Conversions.h"
@@ -32,6 +33,14 @@ frmbalpayrep::frmbalpayrep(QWidget* parent)
     addFilter(QStringLiteral("Grouping on"), cmbGroupon);
     Command1 = addButton(QStringLiteral("Command1"), QStringLiteral("Select panel"));
     Command2 = addButton(QStringLiteral("Command2"), QStringLiteral("Selected Refer By"));
+    lblListed = new QLabel(this);
+    lblListed->setObjectName(QStringLiteral("lblListed"));
+    lblListed->setWordWrap(true);
+    // As tall as its longest text, so the buttons below stay where they are while
+    // the text changes under the user's mouse.
+    lblListed->setMinimumHeight(lblListed->fontMetrics().lineSpacing() * 3);
+    lblListed->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    addFilter(QString(), lblListed);
     tlabno = addWidthBox(QStringLiteral("tlabno"), QStringLiteral("Labno"), QStringLiteral("10"));
     Txtdate = addWidthBox(QStringLiteral("Txtdate"), QStringLiteral("Date"), QStringLiteral("10"));
     tname = addWidthBox(QStringLiteral("tname"), QStringLiteral("Name"), QStringLiteral("20"));
@@ -47,6 +56,26 @@ frmbalpayrep::frmbalpayrep(QWidget* parent)
     cmbGroupon->addItems(
         {QStringLiteral("None"), QStringLiteral("Panel"), QStringLiteral("Refer By")});
     cmbGroupon->setCurrentIndex(None);
+    connect(cmbGroupon, &QComboBox::currentIndexChanged, this, [this] { showWhatIsListed(); });
+    showWhatIsListed();
+}
+
+void frmbalpayrep::showWhatIsListed() {
+    const int grouping = cmbGroupon->currentIndex();
+    QString text;
+    if (grouping == ByReferrer)
+        text = conscoll_.isEmpty()
+                   ? QStringLiteral("Lists every booking that owes, by referring consultant.")
+                   : QStringLiteral("Lists the bookings of the chosen consultants that owe.");
+    else if (!panellist_.isEmpty())
+        text = QStringLiteral("Lists the bookings of the chosen panels that owe.");
+    else if (grouping == ByPanel)
+        text = QStringLiteral("Lists every booking that owes, panel by panel.");
+    else
+        text = QStringLiteral(
+            "Lists the bookings without a panel that owe; panel bookings are left out. Choose "
+            "panels, or group on Panel, to list theirs.");
+    lblListed->setText(text);
 }
 
 void frmbalpayrep::Command1_Click() {
@@ -54,6 +83,7 @@ void frmbalpayrep::Command1_Click() {
         this, {QStringLiteral("SXSXSXSXSXS"), QStringLiteral("Code"), QStringLiteral("panel"),
                QStringLiteral("Select Code,Name from panel"), QStringLiteral("Name"),
                QStringLiteral("Code`Name"), QStringLiteral("Select Panel"), QString()});
+    showWhatIsListed();
 }
 
 void frmbalpayrep::Command2_Click() {
@@ -61,12 +91,14 @@ void frmbalpayrep::Command2_Click() {
     // another grouping the press only forgets the consultants.
     if (cmbGroupon->currentIndex() != ByReferrer) {
         conscoll_.clear();
+        showWhatIsListed();
         return;
     }
     conscoll_ = PickSeveral(
         this, {QStringLiteral("SXSXSXSXSXS"), QStringLiteral("Code"), QStringLiteral("Consmast"),
                QStringLiteral("Select Code,Name from consmast"), QStringLiteral("Name"),
                QStringLiteral("Code`Name"), QStringLiteral("Select consmast"), QString()});
+    showWhatIsListed();
 }
 
 void frmbalpayrep::report(int outputKind) {

@@ -4,6 +4,7 @@
 #include "ReportScreen.h"
 
 class QComboBox;
+class QLabel;
 
 namespace reports {
 
@@ -21,12 +22,17 @@ public:
 
     QComboBox* cmbGroupon;
     QPushButton *Command1, *Command2;
+    // Which bookings the report lists with the grouping and choices as they stand:
+    // with no panel chosen, "None" leaves the panels' bookings out.
+    QLabel* lblListed;
     zvTextBox *tlabno, *Txtdate, *tname, *tamt, *tbalamt, *tpanel;
 
 protected:
     void report(int outputKind) override;
 
 private:
+    void showWhatIsListed();
+
     QStringList panellist_, conscoll_;
 };
 

@@ -108,6 +108,8 @@ frmdeliveryrep::frmdeliveryrep(QWidget* parent) : QWidget(parent) {
         if (QApplication::focusWidget() == fg1)
             ui::guarded(this, [this, &key] { fg1_KeyDown(key); });
     });
+    // "Cancel" closes the window and has no access key: Esc is its key.
+    layer->setEscape([this] { cmdcancel->click(); });
 
     const base::DateTime today = core::ServerNow();
     zvfromdate->setValue(today);

@@ -165,10 +165,20 @@ frmestimate::frmestimate(QWidget* parent) : QWidget(parent) {
         } else if (focus == fg1 && key == ui::vbKey::F1 + 7) {
             key = 0;
             deleteEntry();
+        } else if (focus == txt && key == ui::vbKey::Escape) {
+            // Esc in the cell editor drops the code being typed, and no more.
+            key = 0;
+            dropping_ = true;
+            txt->clear();
+            txt->hide();
+            fg1->setFocus();
+            dropping_ = false;
         }
     });
+    // No Exit button: Esc closes the window, as its close box does.
+    keys->setEscape([this] { close(); });
     keys->setValidator(txt, [this](bool) {
-        ui::guarded(this, [this] { new_system(); });
+        if (!dropping_) ui::guarded(this, [this] { new_system(); });
         return true;
     });
     keys->setValidator(tpanel, [this](bool) {

@@ -51,6 +51,7 @@ private:
 
     core::HoverColours* hover_;
     bool taking_ = false;
+    bool dropping_ = false;  // the cell editor's code is being dropped (Esc)
 };
 
 // A rate as the estimate shows it: plain decimal text, one blank before a number

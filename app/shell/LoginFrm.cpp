@@ -18,6 +18,7 @@
 #include "app/core/Statements.h"
 #include "app/core/TextUtilities.h"
 #include "app/core/schema/SeedValues.h"
+#include "frmNewPassword.h"
 #include "platform/crypto/PasswordHash.h"
 #include "platform/crypto/SecretBox.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -65,6 +66,61 @@ int HashPlainPasswords(db::Connection* connArg) {
 
 QString PasswordHash(const QString& typed) {
     return crypto::hashPassword(typed.trimmed().toUpper());
+}
+
+QString BuiltInPasswordOf(const QString& userName) {
+    const core::SeedValues& seed = core::seedValues();
+    const QString name = userName.trimmed();
+    for (const auto& [user, password] : {std::pair{seed.managerUser, seed.managerPassword},
+                                         std::pair{seed.plainUser, seed.plainPassword}})
+        if (!user.trimmed().isEmpty() && name.compare(user.trimmed(), Qt::CaseInsensitive) == 0)
+            return password;
+    return {};
+}
+
+bool IsBuiltInPassword(const QString& userName, const QString& typed) {
+    const QString builtIn = BuiltInPasswordOf(userName);
+    return !builtIn.trimmed().isEmpty() && builtIn.trimmed().toUpper() == typed.trimmed().toUpper();
+}
+
+bool StillHasBuiltInPassword(const QString& userName, const QString& stored) {
+    const QString builtIn = BuiltInPasswordOf(userName);
+    return !builtIn.trimmed().isEmpty() && PasswordMatches(builtIn, stored);
+}
+
+int KeepBuiltInUsersOutOfUse(db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const QString plain = core::seedValues().plainUser;
+    if (plain.trimmed().isEmpty()) return 0;
+    db::Recordset rs = conn.query(
+        QStringLiteral("select username, lpass from userrole where (notinuse is null or notinuse "
+                       "= 0) and username = ?"),
+        {base::Value(plain)});
+    int changed = 0;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString name = core::ToStr(rs.value(0));
+        if (name.trimmed().compare(plain.trimmed(), Qt::CaseInsensitive) != 0 ||
+            !StillHasBuiltInPassword(name, core::ToStr(rs.value(1))))
+            continue;
+        conn.execute(
+            QStringLiteral("update userrole set notinuse = 1 where username = ? and lpass = ?"),
+            {rs.value(0), rs.value(1)});
+        ++changed;
+    }
+    return changed;
+}
+
+void InstallPasswordKeys(QWidget* dialog, QLineEdit* lastBox, QPushButton* go) {
+    auto* keys = ui::FocusKeyLayer::install(dialog);
+    keys->setEnterAsTab(true);
+    keys->setKeyDown([dialog, lastBox, go](int& key, int shift) {
+        if (key == ui::vbKey::Return && shift == 0 && dialog->focusWidget() == lastBox) {
+            key = 0;
+            go->click();
+            return;
+        }
+        if (core::ExpandKeyMacro(dialog, key, shift)) key = 0;
+    });
 }
 
 std::function<void(QWidget*)>& LoginFrm::databaseInfoOpener() {
@@ -124,17 +180,8 @@ LoginFrm::LoginFrm(QWidget* parent) : QDialog(parent) {
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, cmdconninfo);
 
-    auto* keys = ui::FocusKeyLayer::install(this);
-    keys->setEnterAsTab(true);
-    keys->setKeyDown([this](int& key, int shift) {
-        // Enter in the password box logs in, as the Login button does.
-        if (key == ui::vbKey::Return && shift == 0 && focusWidget() == Text2) {
-            key = 0;
-            Command1->click();
-            return;
-        }
-        if (core::ExpandKeyMacro(this, key, shift)) key = 0;
-    });
+    // Enter in the password box logs in, as the Login button does.
+    InstallPasswordKeys(this, Text2, Command1);
     connect(Command1, &QPushButton::clicked, this, [this] {
         if (tryLogin()) accept();
     });
@@ -219,14 +266,17 @@ bool LoginFrm::tryLogin() {
             Text2->selectAll();
             return false;
         }
+        QString storedNow = stored;
         if (!crypto::isPasswordHash(stored)) {
             // A plain password of an older database is replaced by its hash at once;
             // the login does not depend on it.
             try {
-                core::SharedConnection().execute(
-                    QStringLiteral("update userrole set lpass=? where username=? and lpass=?"),
-                    {base::Value(PasswordHash(Text2->text())), rs.value(QStringLiteral("username")),
-                     base::Value(stored)});
+                const QString hashed = PasswordHash(Text2->text());
+                if (core::SharedConnection().execute(
+                        QStringLiteral("update userrole set lpass=? where username=? and lpass=?"),
+                        {base::Value(hashed), rs.value(QStringLiteral("username")),
+                         base::Value(stored)}) > 0)
+                    storedNow = hashed;
             } catch (const base::Error& e) {
                 core::LogError(QStringLiteral("Hashing the password of ") + Text1->text(), false, 1,
                                &e);
@@ -248,6 +298,20 @@ bool LoginFrm::tryLogin() {
                        ui::Exclamation);
             return false;
         }
+        // The typed password opened the row: it is the built-in one when it reads so.
+        // Every installation knows it, so the manager gives a new one before going on,
+        // and the plain user stays out of use until the manager gives it one.
+        const QString userName = core::ToStr(rs.value(QStringLiteral("username")));
+        if (IsBuiltInPassword(userName, Text2->text())) {
+            if (userName.trimmed().compare(core::seedValues().managerUser.trimmed(),
+                                           Qt::CaseInsensitive) != 0) {
+                ui::msgBox(QStringLiteral("No User exists"), ui::Exclamation);
+                Text1->setFocus();
+                Text1->selectAll();
+                return false;
+            }
+            if (!replaceBuiltInPassword(userName, storedNow)) return false;
+        }
         recordLogin();
         hide();
         return true;
@@ -258,6 +322,31 @@ bool LoginFrm::tryLogin() {
             e.description());
         return false;
     }
+}
+
+bool LoginFrm::replaceBuiltInPassword(const QString& userName, const QString& stored) {
+    frmNewPassword ask(userName, this);
+    if (ask.exec() != QDialog::Accepted) {
+        Text2->setFocus();
+        Text2->selectAll();
+        return false;
+    }
+    // The row as the login read it: a password another desk changed meanwhile is
+    // not written over, and the login starts again.
+    if (core::SharedConnection().execute(
+            QStringLiteral("update userrole set lpass = ? where username = ? and lpass = ?"),
+            {base::Value(PasswordHash(ask.password())), base::Value(userName),
+             base::Value(stored)}) == 0) {
+        ui::msgBox(QStringLiteral("The password of %1 was changed meanwhile. Please log in with "
+                                  "the new one.")
+                       .arg(userName.trimmed()),
+                   ui::Exclamation);
+        Text2->clear();
+        Text2->setFocus();
+        return false;
+    }
+    Text2->setText(ask.password());
+    return true;
 }
 
 void LoginFrm::recordLogin() {

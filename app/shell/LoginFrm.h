@@ -37,6 +37,9 @@ private:
     void loadForm();
     void onQuit();
     void recordLogin();
+    // A user still on the built-in password gives a new one before going on;
+    // false when he cancels.
+    bool replaceBuiltInPassword(const QString& userName, const QString& stored);
 
     QLabel* Label3;
     QLabel* Label5;
@@ -46,6 +49,10 @@ private:
     QPushButton* Command2;
     QPushButton* cmdconninfo;
 };
+
+// The keys of a window where passwords are typed: Enter moves on as Tab does, and
+// in the last box presses `go`; the text-box key macros apply.
+void InstallPasswordKeys(QWidget* dialog, QLineEdit* lastBox, QPushButton* go);
 
 // Compares a typed password with the stored one: a stored hash is verified; a
 // plain stored value of an older installation is compared as text. Both sides
@@ -61,5 +68,18 @@ bool IsPlainStoredPassword(const QString& stored);
 int HashPlainPasswords(db::Connection* conn = nullptr);
 // The stored form of a password: a salted one-way hash of the trimmed, upper-cased text.
 QString PasswordHash(const QString& typed);
+
+// The password a user of that name came with in a new database: the manager's and
+// the plain user's of the installation's seed values (names compared trimmed and
+// without case); empty for any other name.
+QString BuiltInPasswordOf(const QString& userName);
+// Whether a typed password is the built-in one of that user, as the login compares.
+bool IsBuiltInPassword(const QString& userName, const QString& typed);
+// Whether the stored password of that user still opens with its built-in one.
+bool StillHasBuiltInPassword(const QString& userName, const QString& stored);
+// Puts out of use the plain user while its password is still the built-in one,
+// which every installation knows; the number of rows changed. The start-up runs it
+// once a start. The manager keeps his and is asked for a new one at the login.
+int KeepBuiltInUsersOutOfUse(db::Connection* conn = nullptr);
 
 }  // namespace shell

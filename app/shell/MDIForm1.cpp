@@ -31,6 +31,7 @@
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
 #include "frmGoodBye.h"
+#include "platform/ui/ChildWindowCloser.h"
 #include "platform/ui/Prompter.h"
 
 namespace shell {
@@ -443,38 +444,6 @@ void MDIForm1::runMenu(const QString& control) {
     }
 }
 
-namespace {
-
-// A screen that closes itself (Exit, Esc, Save) takes its child window with it: an
-// empty frame must not stay behind, nor come back when the entry is chosen again.
-class ChildWindowCloser : public QObject {
-public:
-    ChildWindowCloser(QWidget* screen, QMdiSubWindow* sub)
-        : QObject(sub), screen_(screen), sub_(sub) {
-        screen->installEventFilter(this);
-        connect(screen, &QObject::destroyed, this, [this] { closeLater(); });
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        // The screen may still refuse to close: look once the close is over.
-        if (watched == screen_ && event->type() == QEvent::Close) closeLater();
-        return false;
-    }
-
-private:
-    void closeLater() {
-        QTimer::singleShot(0, sub_, [sub = sub_, screen = screen_] {
-            if (sub && (!screen || screen->isHidden())) sub->close();
-        });
-    }
-
-    QPointer<QWidget> screen_;
-    QPointer<QMdiSubWindow> sub_;
-};
-
-}  // namespace
-
 void MDIForm1::maximiseNewChild(const QList<QMdiSubWindow*>& before) {
     // The entry's screen: the window it added to the frame (a shared screen shown
     // again keeps the size the user gave it).
@@ -488,7 +457,7 @@ void MDIForm1::maximiseNewChild(const QList<QMdiSubWindow*>& before) {
 void MDIForm1::addChild(QWidget* screen, bool maximised) {
     QMdiSubWindow* sub = area_->addSubWindow(screen);
     sub->setAttribute(Qt::WA_DeleteOnClose);
-    new ChildWindowCloser(screen, sub);
+    ui::CloseChildWindowWithScreen(screen, sub);
     // A screen opens maximised only where its entry says so: beside a maximised
     // window the frame would otherwise maximise every window it activates, and a
     // small editor would spread its few fields over the whole frame.

@@ -279,6 +279,13 @@ void InitAfterConnect() {
         core::LogError(QStringLiteral("Hashing the stored passwords: ") + e.description(), true, 1,
                        &e);
     }
+    try {
+        KeepBuiltInUsersOutOfUse();
+    } catch (const base::Error& e) {
+        // The login still refuses the plain user's built-in password.
+        core::LogError(QStringLiteral("Putting the built-in users out of use: ") + e.description(),
+                       true, 1, &e);
+    }
     core::EnsureReportingType(QStringLiteral("L"), QStringLiteral("Tabular Type"));
     core::EnsureReportingType(QStringLiteral("X"), QStringLiteral("Paragraph Type"));
     core::SetMissingDepartmentTypes();

@@ -342,7 +342,30 @@ bool frmuserroletrans::isValidData() {
     // The role chosen, and in an edit the role the user has now.
     if (!mayHandleRole(chosenRole())) return false;
     if (!addMode_ && !mayHandleRole(storedRole(txtcode->text()))) return false;
+    // A user the program came with gets a password of its own before it is used:
+    // its built-in one is known to every installation.
+    const QString name = txtcode->text();
+    if (!BuiltInPasswordOf(name).isEmpty()) {
+        const bool typed = !txtpass->text().isEmpty() || !txtretypepass->text().isEmpty();
+        const bool builtIn = typed ? IsBuiltInPassword(name, txtpass->text())
+                                   : !addMode_ && !chknotinuse->isChecked() &&
+                                         StillHasBuiltInPassword(name, storedPassword(name));
+        if (builtIn) {
+            ui::msgBox(QStringLiteral("%1 still has the password the program came with, which "
+                                      "every installation knows. Give it a password of its own "
+                                      "before putting it in use.")
+                           .arg(name.trimmed()),
+                       ui::OkOnly);
+            return false;
+        }
+    }
     return true;
+}
+
+QString frmuserroletrans::storedPassword(const QString& name) {
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select lpass from userrole where username = ?"), {base::Value(name)});
+    return rs.eof() ? QString() : core::ToStr(rs.value(0));
 }
 
 bool frmuserroletrans::savedata() {

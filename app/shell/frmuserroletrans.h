@@ -69,6 +69,8 @@ private:
     bool mayHandleRole(const QString& role);
     // The stored role of a user ("" when there is none).
     QString storedRole(const QString& name);
+    // The stored password of a user ("" when there is none).
+    QString storedPassword(const QString& name);
     bool nameLeft();
     QString chosenRole() const;
 

@@ -2,7 +2,6 @@
 
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -16,6 +15,7 @@
 #include "app/core/Logs.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/frmDetailError.h"
+#include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
@@ -71,17 +71,14 @@ frmgrprfseq::frmgrprfseq(QWidget* parent) : QDialog(parent) {
     resize(ui::twipsToPixels(7500), ui::twipsToPixels(6500));
     connect(Command5, &QToolButton::clicked, this, &frmgrprfseq::moveUp);
     connect(Command4, &QToolButton::clicked, this, &frmgrprfseq::moveDown);
+    // Every move is written as it is made: Esc closes the window, as its close box
+    // does.
+    ui::FocusKeyLayer::install(this)->setEscape([this] { reject(); });
 }
 
 void frmgrprfseq::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     grid_load();
-}
-
-void frmgrprfseq::keyPressEvent(QKeyEvent* event) {
-    // No keys of its own: it closes through its close box.
-    if (event->key() == Qt::Key_Escape) return;
-    QDialog::keyPressEvent(event);
 }
 
 void frmgrprfseq::grid_load() {

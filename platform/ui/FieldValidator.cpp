@@ -11,6 +11,7 @@
 
 #include "ErrorBarrier.h"
 #include "Focus.h"
+#include "FocusKeyLayer.h"
 
 namespace ui {
 
@@ -23,9 +24,21 @@ QList<QPointer<QWidget>>& checkingWindows() {
     return windows;
 }
 
-bool inHiddenChildWindow(const QWidget* w) {
-    for (; w && !w->isWindow(); w = w->parentWidget())
-        if (qobject_cast<const QMdiSubWindow*>(w)) return w->isHidden();
+// A screen: a widget with the key layer, a child window of the frame, or the
+// widget a child window holds.
+bool isScreen(const QWidget* w) {
+    return FocusKeyLayer::of(w) || qobject_cast<const QMdiSubWindow*>(w) ||
+           qobject_cast<const QMdiSubWindow*>(w->parentWidget());
+}
+
+// Whether the field went out of sight with its screen: the screen closed or
+// hidden, or its child window hidden (as the frame maximises it) or closing. A
+// field hidden itself, or with a part of its screen (a page), is not.
+bool outOfSightWithItsScreen(const QWidget* field) {
+    for (const QWidget* w = field->parentWidget(); w; w = w->parentWidget()) {
+        if (w->isHidden() && isScreen(w)) return true;
+        if (w->isWindow()) break;
+    }
     return false;
 }
 
@@ -210,23 +223,31 @@ void FieldValidator::onFocusChanged(QWidget* /*old*/, QWidget* now) {
     if (back.pending == this) return;
     if (!inside_ || now->window() != field_->window()) return;
     inside_ = false;
-    // A field that went out of sight with its child window (hidden while the frame
-    // maximises it, or closing) was not left by the user: nothing to check.
-    if (inHiddenChildWindow(field_)) return;
+    // A field that went out of sight with its screen (the screen closing, Esc or
+    // Exit, or its child window hidden while the frame maximises it) was not left
+    // by the user: nothing to check. A message of a check would open while the
+    // window closes, and the close would go on under it.
+    if (outOfSightWithItsScreen(field_)) return;
     if (!check_ || isCheckingWindow(field_->window())) return;
     const bool strict = causesValidation(now);
     bool ok = true;
+    // The check may close the screen, and its window may be deleted while a
+    // message of the check is open: the check is held here, and what follows
+    // looks whether the field is still there.
+    QPointer<FieldValidator> alive(this);
+    const Check check = check_;
     {
         CheckingWindow guard(field_->window());
         try {
-            ok = check_(strict);
+            ok = check(strict);
         } catch (const std::exception& e) {
             // Nothing accepted the value; the error is the user's to see.
             reportError(e, QStringLiteral("Checking a field"));
             ok = false;
         }
     }
-    if (ok || !strict || !field_) return;
+    if (!alive || ok || !strict || !field_) return;
+    if (outOfSightWithItsScreen(field_)) return;
     if (QWidget* f = QApplication::focusWidget(); contains(f)) {
         // The check put the focus where it wants it in the field.
         inside_ = true;

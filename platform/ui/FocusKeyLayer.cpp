@@ -1,5 +1,6 @@
 #include "FocusKeyLayer.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -9,6 +10,21 @@
 #include "KeyCodes.h"
 
 namespace ui {
+
+namespace {
+
+// A control inside a list's cell: an editor the list opened over it, which ends
+// its edit with Esc.
+bool editsAListCell(const QWidget* w) {
+    for (const QWidget* p = w ? w->parentWidget() : nullptr; p && !p->isWindow();
+         p = p->parentWidget())
+        if (auto* view = qobject_cast<const QAbstractItemView*>(p->parentWidget());
+            view && view->viewport() == p)
+            return true;
+    return false;
+}
+
+}  // namespace
 
 FocusKeyLayer::FocusKeyLayer(QWidget* screen) : QObject(screen), screen_(screen) {
     setObjectName(QStringLiteral("FocusKeyLayer"));
@@ -59,11 +75,22 @@ bool FocusKeyLayer::eventFilter(QObject* watched, QEvent* event) {
 bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
     int code = vbKeyCode(*event);
     const int shift = vbShiftState(event->modifiers());
+    // A key may close the screen, and a window it opens may see the screen deleted
+    // before the key's handler returns: the handler is held here, and nothing of
+    // the layer is touched once it is gone.
+    QPointer<FocusKeyLayer> self(this);
     if (keyDown_ && code != 0) {
         QPointer<QWidget> alive(target);
-        if (!guarded(screen_.data(), [&] { keyDown_(code, shift); })) code = 0;
+        const KeyDownHandler keyDown = keyDown_;
+        if (!guarded(screen_.data(), [&] { keyDown(code, shift); })) code = 0;
+        if (!self) return true;
         // A key that moved the focus (Enter as Tab) belongs to that move.
         if (code == 0 || !alive || QApplication::focusWidget() != target) return true;
+    }
+    if (escape_ && code == vbKey::Escape && shift == 0 && !editsAListCell(target)) {
+        const std::function<void()> escape = escape_;
+        guarded(screen_.data(), [&] { escape(); });
+        return true;
     }
     if (enterAsTab_ && code == vbKey::Return && shift == 0 && takesEnterAsTab(target)) {
         focusNextField(target);
@@ -73,8 +100,9 @@ bool FocusKeyLayer::handleKeyPress(QWidget* target, QKeyEvent* event) {
         const int typed = event->text().at(0).unicode();
         int ascii = typed;
         QPointer<QWidget> alive(target);
-        if (!guarded(screen_.data(), [&] { keyPress_(ascii); })) ascii = 0;
-        if (!alive || ascii == 0) return true;
+        const KeyPressHandler keyPress = keyPress_;
+        if (!guarded(screen_.data(), [&] { keyPress(ascii); })) ascii = 0;
+        if (!self || !alive || ascii == 0) return true;
         if (ascii != typed) {
             // Another character in place of the typed one, delivered as if typed.
             const QString text = QString(QChar(char16_t(ascii)));

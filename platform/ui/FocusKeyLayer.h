@@ -41,6 +41,10 @@ public:
 
     void setKeyDown(KeyDownHandler handler) { keyDown_ = std::move(handler); }
     void setKeyPress(KeyPressHandler handler) { keyPress_ = std::move(handler); }
+    // What Esc does on the screen (its Exit, or closing it): run when the key-down
+    // handler leaves the key, and the control with the focus has no use of its own
+    // for it (an editor open over a list's cell ends its edit with Esc).
+    void setEscape(std::function<void()> action) { escape_ = std::move(action); }
 
     // Validation when the focus leaves the field (see FieldValidator); a second call
     // for the same field replaces its check, an empty check removes it.
@@ -61,6 +65,7 @@ private:
     bool resending_ = false;
     KeyDownHandler keyDown_;
     KeyPressHandler keyPress_;
+    std::function<void()> escape_;
 };
 
 }  // namespace ui

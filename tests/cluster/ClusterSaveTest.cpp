@@ -111,6 +111,25 @@ protected:
         return folder.filePath(QStringLiteral("desk%1.log").arg(desk));
     }
     QString stopFile() const { return folder.filePath(QStringLiteral("stop")); }
+    QString errorsOf(int desk) const {
+        return folder.filePath(QStringLiteral("desk%1-Error.txt").arg(desk));
+    }
+    // What the desks' error logs say of a save (its patient's name, its lab number),
+    // to tell why it went wrong.
+    std::string loggedOf(const QStringList& marks) const {
+        QStringList lines;
+        for (int desk = 1; desk <= kDesks; ++desk) {
+            QFile f(errorsOf(desk));
+            if (!f.open(QIODevice::ReadOnly)) continue;
+            for (const QString& line : QString::fromUtf8(f.readAll()).split('\n'))
+                for (const QString& mark : marks)
+                    if (!mark.isEmpty() && line.contains(mark)) {
+                        lines << line.left(400);
+                        break;
+                    }
+        }
+        return lines.mid(0, 40).join('\n').toStdString();
+    }
 
     // Starts the workstations, each on its node: `saves` bookings each, or with 0
     // until the stop file is there.
@@ -125,6 +144,7 @@ protected:
             env.insert("CORV_WORKER_SAVES", QString::number(saves));
             env.insert("CORV_WORKER_STOP", stopFile());
             env.insert("CORV_WORKER_LOG", logOf(desk));
+            env.insert("CORV_WORKER_ERRORS", errorsOf(desk));
             envs.push_back(env);
         }
         desks = StartWorkstations("ClusterWorkstation.DISABLED_SavesItsBookings", envs);
@@ -208,19 +228,24 @@ protected:
             const QStringList cells = row.split('|');
             stored[cells[0]] << cells.mid(1).join('|');
         }
-        QStringList savedNotStored, refusedButStored, refusedInSilence;
+        QStringList savedNotStored, refusedButStored, refusedInSilence, marks;
         QSet<QString> driverTexts;
         int refused = 0;
         for (const Told& t : saves) {
             const QStringList rows = stored.count(t.who) ? stored[t.who] : QStringList();
             if (t.saved) {
-                if (rows != QStringList{t.labNo + "|" + t.receipt + "|" + t.patient})
+                if (rows != QStringList{t.labNo + "|" + t.receipt + "|" + t.patient}) {
                     savedNotStored << t.who + " as " + t.labNo + ": " + rows.join(", ");
+                    marks << t.who + "'"
+                          << "'" + t.labNo + "'";
+                }
             } else {
                 ++refused;
                 if (!rows.isEmpty() ||
-                    lab.number("select count(*) from patient where name = ?", {t.who}) > 0)
+                    lab.number("select count(*) from patient where name = ?", {t.who}) > 0) {
                     refusedButStored << t.who + ": " + rows.join(", ");
+                    marks << t.who + "'";
+                }
                 if (t.shown.isEmpty()) refusedInSilence << t.who;
             }
             for (const QString& text : t.shown)
@@ -228,6 +253,7 @@ protected:
         }
         EXPECT_EQ(savedNotStored, QStringList()) << "told saved, not stored so";
         EXPECT_EQ(refusedButStored, QStringList()) << "told not saved, stored";
+        if (!marks.isEmpty()) ADD_FAILURE() << "their workstations logged:\n" << loggedOf(marks);
         EXPECT_EQ(refusedInSilence, QStringList()) << "refused without a message";
         EXPECT_EQ(driverTexts.values(), QStringList()) << "messages with the driver's text";
         // Nothing stored that no workstation saved: the logs hold every save begun.
@@ -353,6 +379,8 @@ protected:
 TEST(ClusterWorkstation, DISABLED_SavesItsBookings) {
     DeskPrompter prompts;
     OpenWorkstation();
+    core::app().errorLogFile = qEnvironmentVariable("CORV_WORKER_ERRORS");
+    core::app().queryLogFile = qEnvironmentVariable("CORV_WORKER_ERRORS") + ".queries";
     core::SharedConnection().setLostConnectionHandler(shell::AskToReconnect);
     WorkstationHost host;
     QFile log(qEnvironmentVariable("CORV_WORKER_LOG"));

@@ -36,16 +36,19 @@ TEST_P(DefaultRowsTest, NewDatabaseGetsBlankFormatsDefaultUsersAndPrefixes) {
     EXPECT_EQ(rows(QStringLiteral("rformat")), 1);
     EXPECT_EQ(rows(QStringLiteral("Dosformat")), 1);
     db::Recordset users =
-        conn().query(QStringLiteral("select username, lpass, role from USERROLE"));
+        conn().query(QStringLiteral("select username, lpass, role, Notinuse from USERROLE"));
     ASSERT_EQ(users.recordCount(), 2);
     EXPECT_EQ(users.value(0).toText(), seedValues().managerUser);
     EXPECT_NE(users.value(1).toText(), seedValues().managerPassword)
         << "a password stored in clear";
     EXPECT_TRUE(crypto::verifyPassword(seedValues().managerPassword, users.value(1).toText()));
     EXPECT_EQ(users.value(2).toText(), QStringLiteral("MANAGER"));
+    EXPECT_EQ(users.value(3).toInteger(), 0);
     users.moveNext();
     EXPECT_EQ(users.value(0).toText(), seedValues().plainUser);
     EXPECT_EQ(users.value(2).toText(), QStringLiteral("USER"));
+    // Out of use until the manager gives it a password of its own.
+    EXPECT_EQ(users.value(3).toInteger(), 1);
     EXPECT_TRUE(crypto::verifyPassword(seedValues().plainPassword, users.value(1).toText()));
     EXPECT_EQ(column(QStringLiteral("select code from PrefixMas")),
               QStringList({"Mr.", "Mrs.", "Ms.", "Miss", "Mast.", "Baby", "Master"}));

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/dbtools/ExportTables.h"
 #include "app/dbtools/frmexport.h"
 #include "app/shell/MDIForm1.h"
@@ -184,7 +185,9 @@ TEST_P(DataExport, DataExportCopiesTheTestLibraryAndTheBookingsOfWholeDays) {
              "create trigger refuse before insert on tmpPATIENT begin select "
              "raise(abort, 'refused'); end;");
     lab.conn->execute("update testlib set rate = 999");
-    prompts.expectMessageContaining("Data not exported, the export file is left as it was: ");
+    prompts.expectMessage(
+        "Data not exported, the export file is left as it was. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     QTest::mouseClick(screen.cmdexport, Qt::LeftButton);
     EXPECT_EQ(fileRows(file, "select rate from tmptestlib order by code"),
               QStringList({"80.0", "120.0"}));

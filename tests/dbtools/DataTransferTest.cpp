@@ -11,6 +11,7 @@
 
 #include "TestDataSources.h"
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/dbtools/DataSources.h"
 #include "app/dbtools/formtransferdatamdb.h"
 #include "app/shell/MDIForm1.h"
@@ -166,14 +167,25 @@ TEST_P(DataTransfer, DataTransferLeavesTheTargetAsItWasWhenTheUserStopsAfterAnEr
     temp->execute("create unique index consmast_code on consmast (code)");
     lab.conn->execute("insert into consmast (code, name) values ('C1', 'DUP')");
     screen.Combo1->setCurrentText("consmast");
-    prompts.expectMessageContaining(" table consmast in field name ");
+    const QString failed = QStringLiteral("A row was not written: table consmast in field name ");
+    prompts.expectMessageContaining(failed);
     prompts.expectMessage("There were errors during previous row transfer, Do you want to continue",
                           ui::No);
     QTest::mouseClick(screen.Command1, Qt::LeftButton);
     EXPECT_EQ(rowsOn(*temp).size(), 1);
-    EXPECT_TRUE(lab.folder.read("Error.txt").contains("table consmast in field name "));
+    // The message names the table and the field; the database's own words go to the
+    // error log only.
+    QString shown;
+    for (const QString& m : prompts.messages())
+        if (m.startsWith(failed)) shown = m;
+    const QString tail =
+        QStringLiteral(" The details are in the error log ") + core::ErrorLogPath() + ".";
+    ASSERT_TRUE(shown.startsWith(failed) && shown.endsWith(tail)) << shown.toStdString();
+    const QString field = shown.mid(failed.size(), shown.size() - failed.size() - tail.size());
+    EXPECT_FALSE(field.contains(' ')) << shown.toStdString();
+    EXPECT_TRUE(lab.folder.read("Error.txt").contains(failed + field));
     // Yes goes on past the failed row.
-    prompts.expectMessageContaining(" table consmast in field name ");
+    prompts.expectMessageContaining(failed);
     prompts.expectMessage("There were errors during previous row transfer, Do you want to continue",
                           ui::Yes);
     prompts.expectMessage("Data transfered");

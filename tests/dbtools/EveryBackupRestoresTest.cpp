@@ -27,6 +27,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "support/WhenShown.h"
+#include "support/app/ProgramLogin.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include <QTest>
 
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/ValueTests.h"
 #include "app/core/schema/PermanentTables.h"
@@ -184,7 +185,9 @@ TEST_P(TestLibraryImport, TestLibraryImportChangesNothingWhenItCannotImportWhole
     // A row the main database refuses undoes the rest.
     lab.failOn("testlibhead", "insert");
     agree();
-    prompts.expectMessageContaining("Tests not imported, the library is left as it was: ");
+    prompts.expectMessage(
+        "Tests not imported, the library is left as it was. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     QTest::mouseClick(screen.cmdexport, Qt::LeftButton);
     EXPECT_EQ(library(), before);
 

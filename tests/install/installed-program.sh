@@ -81,6 +81,13 @@ xdotool type --delay 20 KESTRAL7
 xdotool key Tab
 xdotool type --delay 20 KESTRAL7
 xdotool key Return
+# The first login gives the manager a password of his own.
+w=$(window "^New Password$")
+xdotool windowfocus --sync "$w"
+xdotool type --delay 20 Opal42lab
+xdotool key Tab
+xdotool type --delay 20 Opal42lab
+xdotool key Return
 # The main window fills the screen, with the welcome screen inside it.
 for _ in $(seq 900); do
   for id in $(xdotool search --onlyvisible --name "^Corvantis(318)?$" 2>/dev/null || true); do

@@ -29,6 +29,7 @@
 #include "platform/base/ProgramFolder.h"
 #include "platform/print/RawPrint.h"
 #include "support/PrivateCups.h"
+#include "support/ReportTable.h"
 
 namespace labmonth {
 
@@ -113,66 +114,8 @@ protected:
         return QString::fromUtf8(f.readAll());
     }
 
-    // The cells of the HTML table's rows, tags and spacing taken away.
-    static QList<QStringList> tableRows(const QString& html) {
-        QList<QStringList> out;
-        static const QRegularExpression row(QStringLiteral("<tr[^>]*>(.*?)</tr>"),
-                                            QRegularExpression::CaseInsensitiveOption |
-                                                QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression cell(QStringLiteral("<t[dh][^>]*>(.*?)</t[dh]>"),
-                                             QRegularExpression::CaseInsensitiveOption |
-                                                 QRegularExpression::DotMatchesEverythingOption);
-        static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-        for (auto r = row.globalMatch(html); r.hasNext();) {
-            const QString inside = r.next().captured(1);
-            QStringList cells;
-            for (auto c = cell.globalMatch(inside); c.hasNext();)
-                cells << c.next()
-                             .captured(1)
-                             .remove(tag)
-                             .replace(QLatin1String("&nbsp;"), QLatin1String(" "))
-                             .simplified();
-            out << cells;
-        }
-        return out;
-    }
-
-    // A tabular report's HTML as its header and its rows, cells by caption.
-    struct ReportTable {
-        QStringList header;
-        QList<QStringList> rows;
-        int col(const QString& caption) const {
-            const int c = int(header.indexOf(caption));
-            EXPECT_GE(c, 0) << caption.toStdString() << " in " << header.join('|').toStdString();
-            return c;
-        }
-        // The row whose first cell is the text, empty when none is.
-        QStringList row(const QString& first) const {
-            for (const QStringList& r : rows)
-                if (!r.isEmpty() && r[0] == first) return r;
-            return {};
-        }
-        QString cell(const QString& first, const QString& caption) const {
-            const int c = col(caption);
-            const QStringList r = row(first);
-            return c >= 0 && c < r.size() ? r[c] : QStringLiteral("<no row ") + first + '>';
-        }
-        // The rows whose first cell starts with the text (sub-totals and totals).
-        QList<QStringList> rowsStarting(const QString& start) const {
-            QList<QStringList> out;
-            for (const QStringList& r : rows)
-                if (!r.isEmpty() && r[0].startsWith(start)) out << r;
-            return out;
-        }
-    };
-    static ReportTable readTable(const QString& html) {
-        ReportTable t;
-        const QList<QStringList> all = tableRows(html);
-        if (all.isEmpty()) return t;
-        t.header = all.first();
-        t.rows = all.mid(1);
-        return t;
-    }
+    using ReportTable = testsupport::ReportTable;
+    static ReportTable readTable(const QString& html) { return testsupport::readTable(html); }
 
     // An amount as a report's cell holds it: nought left blank.
     static QString cellAmount(double v) { return std::abs(v) < 0.005 ? QString() : Amount(v); }

@@ -323,9 +323,11 @@ inline double PerformedCutOf(const BookingCase& c) {
     return RoundHalfEven(cut);
 }
 
-// What a booked item adds to its department's column: its rate once.
+// What a booked item adds to its department's column: its rate once; a
+// cancelled booking's items add nothing.
 inline QMap<QString, double> DepartmentRatesOf(const BookingCase& c) {
     QMap<QString, double> out;
+    if (IsCancelled(c)) return out;
     for (const LineFigures& l : FiguresOf(c).lines)
         out[QLatin1String(TestOf(l.code).dept)] += l.rate;
     return out;

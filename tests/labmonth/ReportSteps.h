@@ -272,11 +272,10 @@ protected:
     void readDepartmentRevenue() {
         const ReportTable t = readTable(htmlOf<reports::FRMDEPBKRP>(
             "mnudeptrevrap", today.addDays(-2), today, [](reports::FRMDEPBKRP* s) {
-                // Without widths only the amounts print: the lab number and the
-                // departments get theirs in the width frame F5 shows.
+                // Without widths the amounts and the departments print: the lab
+                // number gets its width in the frame F5 shows.
                 keyOn(s, Qt::Key_F5);
                 type(s->tlabno11->textBox(), "10");
-                type(s->tdept->textBox(), "10");
             }));
         QMap<QString, double> departments;
         for (const BookingCase& c : MonthBookings()) {
@@ -287,14 +286,18 @@ protected:
             EXPECT_EQ(t.cell(b.labno, QStringLiteral("Conc.")), cellAmount(st.discount));
             EXPECT_EQ(t.cell(b.labno, QStringLiteral("Amt Paid")), cellAmount(st.paid));
             EXPECT_EQ(t.cell(b.labno, QStringLiteral("Balance")), cellAmount(st.balance));
-            // A cancelled booking keeps its test rows and their rates.
+            // A cancelled booking keeps its test rows and their rates, but earned
+            // nothing: a line's departments add up to its total.
             const QMap<QString, double> rates = DepartmentRatesOf(c);
+            double lineTotal = 0;
             for (const char* dept : {"BIO", "HIS", "CHE"}) {
                 EXPECT_EQ(t.cell(b.labno, QLatin1String(dept)),
                           cellAmount(rates.value(QLatin1String(dept))))
                     << dept;
                 departments[QLatin1String(dept)] += rates.value(QLatin1String(dept));
+                lineTotal += rates.value(QLatin1String(dept));
             }
+            EXPECT_EQ(cellAmount(lineTotal), cellAmount(st.rate));
         }
         const QList<QStringList> grand = t.rowsStarting(QStringLiteral("Grand total"));
         ASSERT_EQ(grand.size(), 1);

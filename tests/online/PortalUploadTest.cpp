@@ -4,6 +4,7 @@
 
 #include "AnsweringPortal.h"
 #include "UploadFixture.h"
+#include "app/core/Logs.h"
 #include "app/online/frmCorvantisOnlienUpdload.h"
 #include "platform/rtf/RichTextBox.h"
 
@@ -445,7 +446,10 @@ TEST_P(PortalUpload, SettingsAreSavedWholeOrNotAtAll) {
               QStringList({"http://portal.example.test/a.asmx"}));
     lab.failOn(QStringLiteral("UPLOADWEBSERVICE"), QStringLiteral("insert"));
     child<QLineEdit>(s, "txtservice")->setText(QStringLiteral("http://other.example.test/"));
-    prompts.expectMessageContaining(QStringLiteral("The settings were not saved: "));
+    prompts.expectMessage(
+        QStringLiteral("The settings were not saved. The details are in the error "
+                       "log ") +
+        core::ErrorLogPath() + ".");
     click(child<QPushButton>(s, "cmdSave"));
     EXPECT_EQ(lab.rowsOf(QStringLiteral("select URLUPLOAD from UPLOADWEBSERVICE")),
               QStringList({"http://portal.example.test/a.asmx"}));

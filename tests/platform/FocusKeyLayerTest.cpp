@@ -9,14 +9,19 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "platform/ui/ChildWindowCloser.h"
 #include "platform/ui/Focus.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/KeyCodes.h"
+#include "platform/ui/Prompter.h"
 
 namespace {
 
@@ -242,6 +247,134 @@ TEST(FocusKeyLayer, AFieldHiddenWithItsChildWindowIsNotChecked) {
     field->hide();
     QApplication::processEvents();
     EXPECT_EQ(checks, 1);
+}
+
+// Esc closes the screen (or its child window) while a field with a check holds
+// the focus: the user did not leave the field, so its check runs neither while the
+// window closes nor once it is gone, whatever it would do: show a message (which
+// the user answers with Esc or Enter) or refuse the leave. The program goes on,
+// the window closed, with no message left open.
+TEST(FocusKeyLayer, EscClosingItsWindowRunsNoCheckOfTheFieldWithTheFocus) {
+    struct Case {
+        const char* name;
+        bool message;       // the check shows a message; else it refuses
+        Qt::Key answer;     // the key that answers the message
+        bool closesWindow;  // Esc closes the child window, not the screen in it
+    };
+    const Case cases[] = {
+        {"a message answered by Esc", true, Qt::Key_Escape, false},
+        {"a message answered by Enter", true, Qt::Key_Return, false},
+        {"a refusal", false, Qt::Key_unknown, false},
+        {"a message, the child window closed", true, Qt::Key_Return, true},
+        {"a refusal, the child window closed", false, Qt::Key_unknown, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget frame;
+        auto* lay = new QVBoxLayout(&frame);
+        auto* area = new QMdiArea(&frame);
+        lay->addWidget(area);
+        // A screen behind, which takes the keyboard once the other one is gone.
+        area->addSubWindow(new QLineEdit)->show();
+        auto* screen = new QWidget;
+        auto* screenLay = new QVBoxLayout(screen);
+        auto* field = new QLineEdit(screen);
+        screenLay->addWidget(field);
+        screenLay->addWidget(new QLineEdit(screen));
+        QPointer<QMdiSubWindow> sub = area->addSubWindow(screen);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        ui::CloseChildWindowWithScreen(screen, sub);
+        frame.show();
+        frame.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+        sub->show();
+        area->setActiveSubWindow(sub);
+        auto* keys = ui::FocusKeyLayer::install(screen);
+        keys->setKeyDown([&](int& key, int) {
+            if (key != ui::vbKey::Escape) return;
+            key = 0;
+            if (c.closesWindow)
+                sub->close();
+            else
+                screen->close();
+        });
+        int checks = 0;
+        keys->setValidator(field, [&](bool) {
+            ++checks;
+            if (c.message) ui::msgBox(QStringLiteral("Please give a valid name"));
+            return false;
+        });
+        field->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), field);
+
+        // A message that shows is answered as the user would.
+        int shown = 0;
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                ++shown;
+                QTest::keyClick(box, c.answer);
+            }
+        });
+        answer.start(20);
+        QTest::keyClick(field, Qt::Key_Escape);
+        for (int i = 0; i < 100 && sub; ++i) QTest::qWait(10);
+        answer.stop();
+        EXPECT_FALSE(sub) << "the child window closed with its screen";
+        EXPECT_EQ(checks, 0);
+        EXPECT_EQ(shown, 0);
+        EXPECT_FALSE(QApplication::activeModalWidget());
+    }
+}
+
+// Esc does what the screen gives it to do (its Exit) unless the screen's key
+// handler takes the key, or an editor open in a list's cell has the keyboard: that
+// Esc ends the edit and no more.
+TEST(FocusKeyLayer, EscDoesTheScreensExitUnlessTheKeyHandlerOrACellEditorTakesIt) {
+    Form f;
+    auto* list = new QTableWidget(2, 2, &f.w);
+    list->setItem(0, 0, new QTableWidgetItem(QStringLiteral("A")));
+    f.w.layout()->addWidget(list);
+    auto* keys = ui::FocusKeyLayer::install(&f.w);
+    int exits = 0;
+    bool handlerTakes = false;
+    keys->setEscape([&] { ++exits; });
+    keys->setKeyDown([&](int& key, int) {
+        if (handlerTakes && key == ui::vbKey::Escape) key = 0;
+    });
+    const struct {
+        const char* where;
+        bool inList;
+        bool handlerTakes;
+        bool editing;
+        int exits;
+    } cases[] = {
+        {"a text box", false, false, false, 1},
+        {"a text box whose screen takes Esc itself", false, true, false, 0},
+        {"a list", true, false, false, 1},
+        {"an editor in a list's cell", true, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        exits = 0;
+        handlerTakes = c.handlerTakes;
+        QWidget* at = c.inList ? static_cast<QWidget*>(list) : f.text1;
+        f.focus(at);
+        if (c.editing) {
+            list->setCurrentCell(0, 0);
+            list->editItem(list->item(0, 0));
+            QApplication::processEvents();
+            at = QApplication::focusWidget();
+            ASSERT_TRUE(at && list->isAncestorOf(at) && at != list->viewport());
+        }
+        QTest::keyClick(at, Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_EQ(exits, c.exits);
+        if (c.editing) {
+            EXPECT_EQ(QApplication::focusWidget(), list) << "the edit ended";
+        }
+    }
 }
 
 // A press refused by a check whose release never reached the button (it went to

@@ -2,6 +2,7 @@
 // payments saved by the program's own routines.
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 
 #include "ReportsFixture.h"
@@ -239,6 +240,44 @@ TEST_P(BalancePayment, NoneListsTheOpenBalancesWithoutAPanel) {
     ASSERT_EQ(jobs.size(), 2u);
     EXPECT_EQ(jobs[1].column("Lab No."), (QStringList{panel1, panel2}));
     EXPECT_EQ(jobs[1].column("Bal. Amt"), (QStringList{"800", "200"}));
+}
+
+// A panel booking that owes is left out under "None" while no panel is chosen: the
+// screen says so, and says what each grouping and choice lists instead.
+TEST_P(BalancePayment, TheScreenSaysWhichBookingsTheReportLeavesOut) {
+    const QString owing = book("", at(12, 9), 800, 480, "DR1", "Dr One", "P1");
+    frmbalpayrep* s = open<frmbalpayrep>("Mnubalamt");
+    s->zvDate1->setValue(at(12, 0));
+    s->zvDate2->setValue(at(12, 0));
+    const QString noPanel = QStringLiteral(
+        "Lists the bookings without a panel that owe; panel bookings are left out. Choose "
+        "panels, or group on Panel, to list theirs.");
+    EXPECT_EQ(s->lblListed->text(), noPanel);
+    EXPECT_TRUE(s->lblListed->isVisible());
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_TRUE(jobs[0].rows.empty());
+
+    s->cmbGroupon->setCurrentIndex(1);
+    EXPECT_EQ(s->lblListed->text(), "Lists every booking that owes, panel by panel.");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].column("Lab No."), QStringList{owing});
+    EXPECT_EQ(jobs[1].column("Bal. Amt"), QStringList{"320"});
+
+    s->cmbGroupon->setCurrentIndex(2);
+    EXPECT_EQ(s->lblListed->text(), "Lists every booking that owes, by referring consultant.");
+    tickWhenShown({"DR1"});
+    s->Command2->click();
+    EXPECT_EQ(s->lblListed->text(), "Lists the bookings of the chosen consultants that owe.");
+    s->cmbGroupon->setCurrentIndex(0);
+    EXPECT_EQ(s->lblListed->text(), noPanel);
+    tickWhenShown({"P1"});
+    s->Command1->click();
+    EXPECT_EQ(s->lblListed->text(), "Lists the bookings of the chosen panels that owe.");
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[2].column("Lab No."), QStringList{owing});
 }
 
 TEST_P(BalancePayment, PanelGroupsByPanelNameAndReferByByConsultant) {

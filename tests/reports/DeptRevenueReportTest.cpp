@@ -6,8 +6,10 @@
 #include <QRadioButton>
 
 #include "ReportsFixture.h"
+#include "app/booking/LabCancellation.h"
 #include "app/core/frmDetailError.h"
 #include "app/reports/FRMDEPBKRP.h"
+#include "app/reports/frmtotcollect.h"
 
 using namespace reportstest;
 using reports::FRMDEPBKRP;
@@ -57,20 +59,23 @@ protected:
 TEST_P(DeptRevenue, EachItemCountsOnceInItsOwnDepartmentsColumn) {
     FRMDEPBKRP* s = openSummary();
     EXPECT_EQ(s->windowTitle(), "Department  Revenue Summary");
-    // First use: no widths, only the four amounts.
+    // First use: no widths typed; the amounts and the departments, each 11 wide.
     press(s, "cmdPreview");
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].captions, (QStringList{"Total Amt", "Conc.", "Amt Paid", "Balance"}));
+    EXPECT_EQ(jobs[0].captions, (QStringList{"Total Amt", "Conc.", "Amt Paid", "Balance", "BIO",
+                                             "HAEM", "MIC", "HAE", "MISC"}));
+    EXPECT_EQ(jobs[0].widths, (std::vector<int>(9, 11)));
     EXPECT_EQ(jobs[0].title, "Dept. Revenue Summary from 05/12/2023 To 06/12/2023");
     EXPECT_EQ(jobs[0].group, "BDATE");
 
     s->tlabno11->setText("10");
-    s->tdept->setText("8");
+    s->tdept->setText("14");
     press(s, "cmdPreview");
     ASSERT_EQ(jobs.size(), 2u);
     const Job& j = jobs[1];
     EXPECT_EQ(j.captions, (QStringList{"Lab No.", "Total Amt", "Conc.", "Amt Paid", "Balance",
                                        "BIO", "HAEM", "MIC", "HAE", "MISC"}));
+    EXPECT_EQ(j.widths.back(), 14);
     EXPECT_EQ(j.fields.mid(5), (QStringList{"D00000", "D00001", "D00002", "D00003", "D00004"}));
     EXPECT_EQ(j.column("Lab No."), (QStringList{a, b, c}));
     EXPECT_EQ(j.column("Total Amt"), (QStringList{"530", "600", "50"}));
@@ -86,30 +91,139 @@ TEST_P(DeptRevenue, EachItemCountsOnceInItsOwnDepartmentsColumn) {
     EXPECT_EQ(jobs[2].group, "");
 }
 
-TEST_P(DeptRevenue, SelectedDepartmentsListTheirBookingsWithTheWholeAmounts) {
+// With chosen departments a line holds what falls to them: their items' rates,
+// and the part of the booking's payment their amounts are of it. Going back to
+// "All" reports every department again, whatever was chosen before.
+TEST_P(DeptRevenue, SelectedDepartmentsListThePartOfTheirBookingsThatFallsToThem) {
     FRMDEPBKRP* s = openSummary();
-    s->tdept->setText("8");
+    s->tlabno11->setText("10");
     s->OptSel->setChecked(true);
     prompts.expectMessage("Please Select At Least One Department");
     press(s, "cmdPreview");
-    whenShown("MULSEL", [](QWidget* w) {
-        auto* grid = w->findChild<QTableView*>("MSHFlexGrid1");
-        grid->setFocus();
-        const QAbstractItemModel* m = grid->model();
-        for (int r = 0; r < m->rowCount(); ++r)
-            if (m->index(r, 0).data().toString().trimmed() == "HAEM" ||
-                m->index(r, 1).data().toString().trimmed() == "HAEM")
-                QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                                  grid->visualRect(m->index(r, 0)).center());
-        QTest::keyClick(grid, Qt::Key_F5);
-    });
+    EXPECT_TRUE(jobs.empty());
+    tick({"HAEM", "MIC"});
     s->CmdDept->click();
-    EXPECT_EQ(s->chosenDepartments(), QStringList{"HAEM"});
+    EXPECT_EQ(s->chosenDepartments(), (QStringList{"HAEM", "MIC"}));
     press(s, "cmdPreview");
     ASSERT_EQ(jobs.size(), 1u);
-    EXPECT_EQ(jobs[0].captions, (QStringList{"Total Amt", "Conc.", "Amt Paid", "Balance", "HAEM"}));
-    EXPECT_EQ(jobs[0].column("Total Amt"), (QStringList{"530", "50"}));
+    EXPECT_EQ(jobs[0].captions,
+              (QStringList{"Lab No.", "Total Amt", "Conc.", "Amt Paid", "Balance", "HAEM", "MIC"}));
+    EXPECT_EQ(jobs[0].column("Lab No."), (QStringList{a, c}));
+    EXPECT_EQ(jobs[0].column("Total Amt"), (QStringList{"450", "50"}));
+    EXPECT_EQ(jobs[0].column("Amt Paid"), (QStringList{"450", "50"}));
     EXPECT_EQ(jobs[0].column("HAEM"), (QStringList{"150", "50"}));
+    EXPECT_EQ(jobs[0].column("MIC"), (QStringList{"300", ""}));
+
+    s->optall->setChecked(true);
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 2u);
+    EXPECT_EQ(jobs[1].column("Lab No."), (QStringList{a, b, c}));
+    EXPECT_EQ(jobs[1].captions.mid(5), (QStringList{"BIO", "HAEM", "MIC", "HAE", "MISC"}));
+    EXPECT_EQ(jobs[1].column("Total Amt"), (QStringList{"530", "600", "50"}));
+}
+
+// A line's department columns add up to its total, with every department and with
+// some; with every department the amounts are the revenue report's. A concession
+// given on the rows falls where it was given, one given on the booking by the
+// rates; what was paid and is owed by the parts' net amounts; a cancelled booking
+// that had been paid earned nothing.
+TEST_P(DeptRevenue, EveryLineAddsUpAndEveryDepartmentGivesTheRevenueReportsFigures) {
+    struct Booking {
+        const char* what;
+        QStringList codes;
+        double rowDiscount, concession, paid;  // the discount on the first row
+        bool cancel;
+        const char *total, *conc, *paidPart, *balancePart;  // HAEM's part
+    };
+    const Booking kBookings[] = {
+        {"a tenth off the CBC row, 43 paid",
+         {"CBC", "GLU"},
+         15,
+         15,
+         43,
+         false,
+         "150",
+         "15",
+         "27",
+         "108"},
+        {"a tenth off the booking", {"CBC", "CUL"}, 0, 45, 405, false, "150", "15", "135", "0"},
+        {"paid, then cancelled", {"ESR"}, 0, 0, 50, true, "0", "0", "0", "0"},
+    };
+    QStringList labNos;
+    for (const Booking& k : kBookings) {
+        booking::BookingEntry e =
+            entry(k.codes, QStringLiteral("LB-%1").arg(++booked_, 7, 10, QLatin1Char('0')));
+        e.zvDate1 = at(6).datePart();
+        e.zvhours = "11";
+        e.zvminutes = "0";
+        double rates = 0;
+        for (const booking::BookingGridRow& r : e.fg1) rates += r.rate.toDouble();
+        e.fg1[0].discAmt = QString::number(k.rowDiscount);
+        e.tconcamt = QString::number(k.concession);
+        e.amttot = QString::number(rates - k.concession);
+        e.tamtPAID = QString::number(k.paid);
+        e.balamt = QString::number(rates - k.concession - k.paid);
+        ASSERT_TRUE(save(e)) << k.what << host.errors.join("\n").toStdString();
+        if (k.cancel) {
+            ASSERT_TRUE(booking::CancelLabBooking(e.txtlabno, "wrong patient"));
+        }
+        labNos << e.txtlabno;
+    }
+    auto* revenue = open<reports::frmtotcollect>("Mnutotcoll");
+    revenue->zvDate1->setValue(at(5, 0));
+    revenue->zvDate2->setValue(at(6, 0));
+    press(revenue, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 1u);
+    const Job byBooking = jobs[0];
+    revenue->close();
+    settle();
+
+    FRMDEPBKRP* s = openSummary();
+    s->tlabno11->setText("10");
+    press(s, "cmdPreview");
+    tick({"HAEM"});
+    s->OptSel->setChecked(true);
+    s->CmdDept->click();
+    press(s, "cmdPreview");
+    ASSERT_EQ(jobs.size(), 3u);
+    const Job &all = jobs[1], &haem = jobs[2];
+
+    // Every line adds up, however many departments are reported.
+    for (const Job* j : {&all, &haem})
+        for (const QStringList& row : j->rows) {
+            double departments = 0;
+            for (int c = 5; c < row.size(); ++c) departments += row[c].toDouble();
+            EXPECT_DOUBLE_EQ(departments, row[1].toDouble()) << row.join('|').toStdString();
+        }
+    const std::pair<const char*, const char*> same[] = {{"Total Amt", "Total Amt"},
+                                                        {"Conc.", "Conc."},
+                                                        {"Amt Paid", "Paid Amt"},
+                                                        {"Balance", "Balance"}};
+    EXPECT_EQ(all.column("Lab No."), byBooking.column("Lab No."));
+    for (const auto& [here, there] : same) {
+        QStringList revenueFigures;
+        for (const QString& v : byBooking.column(QLatin1String(there)))
+            revenueFigures << (v == "0" ? QString() : v);
+        QStringList shown;
+        for (const QString& v : all.column(QLatin1String(here)))
+            shown << (v == "0" ? QString() : v);
+        EXPECT_EQ(shown, revenueFigures) << here;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const Booking& k = kBookings[i];
+        SCOPED_TRACE(k.what);
+        const int row = int(haem.column("Lab No.").indexOf(labNos[i]));
+        ASSERT_GE(row, 0);
+        const auto cell = [&](const char* caption) {
+            const QString v = haem.column(QLatin1String(caption))[row];
+            return v.isEmpty() ? QStringLiteral("0") : v;
+        };
+        EXPECT_EQ(cell("Total Amt"), k.total);
+        EXPECT_EQ(cell("HAEM"), k.total);
+        EXPECT_EQ(cell("Conc."), k.conc);
+        EXPECT_EQ(cell("Amt Paid"), k.paidPart);
+        EXPECT_EQ(cell("Balance"), k.balancePart);
+    }
 }
 
 TEST_P(DeptRevenue, AnErrorShowsItsDescriptionAndThenTheScreensErrorDetails) {

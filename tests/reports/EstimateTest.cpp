@@ -1,6 +1,7 @@
 // The estimate: tests typed or picked, priced for a panel, with a header and a
 // footer, written to the estimate's two tables and shown as the estimate.
 #include <QDialogButtonBox>
+#include <QPointer>
 #include <QTextCursor>
 
 #include "ReportsFixture.h"
@@ -176,6 +177,31 @@ TEST_P(Estimate, ThePickerGetsTheGridsTestsAndItsListBecomesTheGrid) {
         EXPECT_EQ(gridRows(s->fg1), cases[i].rows) << i;
         EXPECT_FALSE(s->txt->isVisible());
     }
+}
+
+// Esc in the cell editor drops the code being typed, no picker opens and the rows
+// stay; Esc on the grid closes the window.
+TEST_P(Estimate, EscDropsTheCodeBeingTypedThenClosesTheWindow) {
+    auto* s = screen();
+    typeCode(s, 1, "GLU");
+    const std::vector<QStringList> rows = gridRows(s->fg1);
+    QApplication::setActiveWindow(s->window());
+    s->fg1->setCurrent(2, frmestimate::ColCode);
+    s->fg1->setFocus();
+    QTest::keyClick(s->fg1, Qt::Key_Z);
+    ASSERT_TRUE(s->txt->isVisible());
+    QTest::keyClicks(s->txt, "ES");
+    QTest::keyClick(s->txt, Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(s->txt->isVisible());
+    EXPECT_EQ(gridRows(s->fg1), rows);
+    EXPECT_EQ(QApplication::focusWidget(), s->fg1);
+    EXPECT_TRUE(s->isVisible());
+
+    QPointer<frmestimate> alive(s);
+    QTest::keyClick(s->fg1, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!alive || !alive->isVisible());
 }
 
 TEST_P(Estimate, F8EmptiesTheRowInPlaceOnlyAfterYes) {

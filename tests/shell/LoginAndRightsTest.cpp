@@ -19,6 +19,7 @@
 #include "platform/crypto/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
+#include "support/WhenShown.h"
 
 namespace {
 
@@ -93,11 +94,124 @@ TEST_F(Shell, LoginChecksUserPasswordAndRecordsTheSession) {
     EXPECT_EQ(rs["progver"].toText(), "31.8");
 
     // A plain stored password of an older installation still logs in.
+    conn->execute(
+        "insert into userrole (username, lpass, role) values ('DESK', ' desk9 ', 'USER')");
     shell::LoginFrm again;
-    again.Text1->setText("KESTRAL7");
-    again.Text2->setText("KESTRAL7");
+    again.Text1->setText("DESK");
+    again.Text2->setText("DESK9");
     EXPECT_TRUE(again.tryLogin());
     EXPECT_EQ(core::app().sessionId, "S0000003");
+}
+
+// The manager's built-in password is known to every installation: the login that
+// uses it asks for a new one before it lets him in, refuses a blank, a retyping
+// that differs and the built-in one again, and Cancel keeps him out.
+TEST_F(Shell, TheManagerGivesANewPasswordAtTheFirstLoginBeforeAnythingElse) {
+    testsupport::ScriptedPrompter prompts;
+    const core::SeedValues& seed = core::seedValues();
+    struct Try {
+        const char *first, *second, *refusal;
+    };
+    const Try refused[] = {
+        {"", "", "Please type the new password"},
+        {"opal42", "opal24", "Password does not matches"},
+        {" kestral7", "KESTRAL7",
+         "That is the password the program came with. Please choose "
+         "another."},
+    };
+    for (const Try& t : refused) prompts.expectMessage(QString::fromLatin1(t.refusal));
+    QStringList asked;
+    const auto answer = [&](QWidget* w, const QString& first, const QString& second) {
+        auto* one = w->findChild<QLineEdit*>("Text1");
+        auto* two = w->findChild<QLineEdit*>("Text2");
+        one->clear();
+        two->clear();
+        QTest::keyClicks(one, first);
+        QTest::keyClicks(two, second);
+        QTest::mouseClick(w->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    };
+    testsupport::whenShown("frmNewPassword", [&](QWidget* w) {
+        asked << w->findChild<QLabel*>("lblUser")->text();
+        for (const Try& t : refused) answer(w, t.first, t.second);
+        EXPECT_TRUE(w->isVisible());
+        QTest::mouseClick(w->findChild<QPushButton*>("Command2"), Qt::LeftButton);
+    });
+    shell::LoginFrm login;
+    login.Text1->setText(seed.managerUser);
+    login.Text2->setText("kestral7");
+    EXPECT_FALSE(login.tryLogin());
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0],
+              "KESTRAL7 still has the password the program came with, which every new "
+              "installation has. Give a password of your own before going on.");
+    EXPECT_FALSE(conn->tableExists("progLoginStat") &&
+                 conn->query("select count(*) from progLoginStat").value(0).toInteger() > 0);
+    const auto stored = [&] {
+        return conn->query("select lpass from userrole where username = 'KESTRAL7'")
+            .value(0)
+            .toText();
+    };
+    EXPECT_TRUE(shell::PasswordMatches("KESTRAL7", stored())) << "nothing changed";
+
+    testsupport::whenShown("frmNewPassword", [&](QWidget* w) { answer(w, "Opal42", " opal42"); });
+    EXPECT_TRUE(login.tryLogin());
+    EXPECT_EQ(core::app().sessionId, "S0000002");
+    EXPECT_TRUE(shell::PasswordMatches("OPAL42", stored()));
+    EXPECT_FALSE(shell::PasswordMatches("KESTRAL7", stored()));
+
+    // From now on the built-in password opens nothing, and the new one opens
+    // without a question.
+    prompts.expectMessage("Password doesnot match");
+    shell::LoginFrm next;
+    next.Text1->setText(seed.managerUser);
+    next.Text2->setText("KESTRAL7");
+    EXPECT_FALSE(next.tryLogin());
+    next.Text2->setText("opal42");
+    EXPECT_TRUE(next.tryLogin());
+    EXPECT_EQ(core::app().sessionId, "S0000003");
+}
+
+// The plain user's built-in password never logs in: the start-up puts such a user
+// out of use, and the login refuses it as it refuses a user not in use. A plain
+// user whose password was changed stays as it is.
+TEST_F(Shell, ThePlainUserStaysOutOfUseWhileItHasItsBuiltInPassword) {
+    const core::SeedValues& seed = core::seedValues();
+    conn->execute("insert into userrole (username, lpass, role) values (?, ?, 'USER')",
+                  {Value(seed.plainUser), Value(shell::PasswordHash(seed.plainPassword))});
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("No User exists");
+    shell::LoginFrm login;
+    login.Text1->setText(seed.plainUser);
+    login.Text2->setText(seed.plainPassword.toLower());
+    EXPECT_FALSE(login.tryLogin());
+
+    const auto inUse = [&] {
+        return conn
+            ->query(
+                "select count(*) from userrole where username = ? and (notinuse is "
+                "null or notinuse = 0)",
+                {Value(seed.plainUser)})
+            .value(0)
+            .toInteger();
+    };
+    EXPECT_EQ(shell::KeepBuiltInUsersOutOfUse(), 1);
+    EXPECT_EQ(inUse(), 0);
+    EXPECT_EQ(shell::KeepBuiltInUsersOutOfUse(), 0);
+    EXPECT_TRUE(
+        shell::PasswordMatches("kestral7", conn->query("select lpass from userrole where "
+                                                       "username = 'KESTRAL7' and notinuse = 0")
+                                               .value(0)
+                                               .toText()))
+        << "the manager keeps his row: he is asked at the login";
+
+    conn->execute("update userrole set notinuse = 0, lpass = ? where username = ?",
+                  {Value(shell::PasswordHash("Coral7")), Value(seed.plainUser)});
+    EXPECT_EQ(shell::KeepBuiltInUsersOutOfUse(), 0);
+    EXPECT_EQ(inUse(), 1);
+    shell::LoginFrm again;
+    again.Text1->setText(seed.plainUser);
+    again.Text2->setText("coral7");
+    EXPECT_TRUE(again.tryLogin());
 }
 
 TEST_F(Shell, OnlyARealPasswordLogsInAndAPlainOneIsHashedAtOnce) {

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "UserAdminFixture.h"
+#include "app/core/schema/SeedValues.h"
 #include "app/shell/frmuserroletrans.h"
 #include "platform/crypto/PasswordHash.h"
 #include "support/ScriptedPrompter.h"
@@ -102,6 +103,40 @@ TEST_F(UsersEditor, EditKeepsThePasswordUnlessBothBoxesAreTypedAndThenReplacesIt
     EXPECT_TRUE(logsIn("ASHA", "NEWPASS"));
     prompts.expectMessage("Password doesnot match");
     EXPECT_FALSE(logsIn("ASHA", "asha"));
+}
+
+// The plain user the program came with is put in use only with a password of its
+// own; the built-in one is refused for it, in use or not.
+TEST_F(UsersEditor, TheBuiltInPlainUserIsPutInUseOnlyWithAPasswordOfItsOwn) {
+    testsupport::ScriptedPrompter prompts;
+    const QString piko = core::seedValues().plainUser;
+    addUser(piko, core::seedValues().plainPassword, "USER");
+    conn->execute("update userrole set notinuse = 1 where username = ?", {Value(piko)});
+    const QString refusal = piko +
+                            " still has the password the program came with, which every "
+                            "installation knows. Give it a password of its own before putting "
+                            "it in use.";
+    screen->loddata(piko);
+    EXPECT_TRUE(screen->chknotinuse->isChecked());
+    click("cmdedit");
+    screen->chknotinuse->setChecked(false);
+    prompts.expectMessage(refusal).expectMessage("Data not saved");
+    click("cmdok");
+    EXPECT_EQ(stored("Notinuse", piko), "1");
+    for (bool inUse : {false, true}) {
+        screen->chknotinuse->setChecked(!inUse);
+        screen->txtpass->setText(" piko4");
+        screen->txtretypepass->setText(" piko4");
+        prompts.expectMessage(refusal).expectMessage("Data not saved");
+        click("cmdok");
+    }
+    EXPECT_EQ(stored("Notinuse", piko), "1");
+
+    screen->txtpass->setText("Reed55");
+    screen->txtretypepass->setText("Reed55");
+    click("cmdok");
+    EXPECT_EQ(stored("Notinuse", piko), "0");
+    EXPECT_TRUE(logsIn(piko, "reed55"));
 }
 
 TEST_F(UsersEditor, NamesThatDifferOnlyInCaseOrBlanksAreDuplicates) {

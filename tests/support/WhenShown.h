@@ -58,20 +58,6 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> action,
     timer->start(5);
 }
 
-// Logs the user in through the login window once it shows. The first start of a
-// program folder makes its database first, which a loaded machine takes its time
-// over, so the wait is long; a window that never shows still fails the test.
-inline void loginWhenShown(const QString& user, const QString& password, int timeoutMs = 120000) {
-    whenShown(
-        QStringLiteral("LoginFrm"),
-        [user, password](QWidget* login) {
-            QTest::keyClicks(login->findChild<QLineEdit*>("Text1"), user);
-            QTest::keyClicks(login->findChild<QLineEdit*>("Text2"), password);
-            QTest::mouseClick(login->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-        },
-        timeoutMs);
-}
-
 // Takes the row of an open pick list (its grid "DataGrid1") that has a cell
 // holding the code; a list without it fails the test and is left with Esc.
 inline void chooseInList(QWidget* list, const QString& code) {

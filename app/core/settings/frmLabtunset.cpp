@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -90,7 +91,12 @@ QWidget* frmLabtunset::page(const QString& title) {
     auto* w = new QWidget;
     auto* layout = new QFormLayout(w);
     layout->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    SSTab1->addTab(w, title);
+    // A page longer than the monitor is high scrolls, and the window stays whole.
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(w);
+    SSTab1->addTab(scroll, title);
     return w;
 }
 
@@ -588,8 +594,8 @@ bool frmLabtunset::savedata() {
             LoadSettings();
         } catch (const base::Error&) {
         }
-        LogError(QStringLiteral("frmLabtunset"), false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        ReportFailure(QStringLiteral("The settings were not saved."), e,
+                      QStringLiteral("frmLabtunset"));
         return false;
     }
     ui::msgBox(QStringLiteral("Entries Saved"));
@@ -617,8 +623,9 @@ void frmLabtunset::UpdateRepHeadFoot(const QString& column) {
                    any ? QStringLiteral("U") : QStringLiteral("I"), cols,
                    any ? QStringLiteral(" 1=1 ") : QString());
     } catch (const base::Error& e) {
-        LogError(QStringLiteral("frmLabtunset"), false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        ReportFailure(QStringLiteral("The booking slip's ") + column.toLower() +
+                          QStringLiteral(" was not saved."),
+                      e, QStringLiteral("frmLabtunset"));
     }
 }
 
@@ -629,8 +636,8 @@ void frmLabtunset::fourInchOk() {
             SaveSetting(QString::fromUtf8(code), ToDbl(box->text()));
         }
     } catch (const base::Error& e) {
-        LogError(QStringLiteral("frmLabtunset"), false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        ReportFailure(QStringLiteral("The 4-inch settings were not saved."), e,
+                      QStringLiteral("frmLabtunset"));
         return;
     }
     fraFourInch->hide();
