@@ -154,12 +154,18 @@ void frmcancelationLab::cmdCancelLab_Click() {
         bool done = false;
         try {
             done = CancelLabBooking(labNo, txtreasion->text());
+            ui::msgBox(done ? QStringLiteral("This Lab No is canceled successfully")
+                            : QStringLiteral("Unable to cancel the Lab No"));
         } catch (const base::Error& e) {
-            core::LogError(QStringLiteral("frmcancelationLab cmdCancelLab_Click"), true, 1, &e);
-            ui::msgBox(e.description(), ui::OkOnly + ui::Critical);
+            if (e.number() == kLabAlreadyCancelled) {
+                // Another desk cancelled it since it was shown: the one message.
+                ui::msgBox(e.description());
+            } else {
+                core::LogError(QStringLiteral("frmcancelationLab cmdCancelLab_Click"), true, 1, &e);
+                ui::msgBox(e.description(), ui::OkOnly + ui::Critical);
+                ui::msgBox(QStringLiteral("Unable to cancel the Lab No"));
+            }
         }
-        ui::msgBox(done ? QStringLiteral("This Lab No is canceled successfully")
-                        : QStringLiteral("Unable to cancel the Lab No"));
     }
     FILLDETAILS(labNo);
 }
