@@ -407,6 +407,38 @@ TEST_P(Worksheet, TypedValuesAreCommittedMarkedAndSavedInOneGo) {
     EXPECT_FALSE(w->COllTest.empty());
 }
 
+// A filled cell edited from the keyboard loses one character a BackSpace, the
+// first included; a double click opens a value or a choice as it stands.
+TEST_P(Worksheet, BackSpaceDeletesOneCharacterAndADoubleClickOpensTheCellAsItIs) {
+    exec("update labtest set tval = '9999' where labno = 'L1' and tcode = 'PCV'");
+    exec("update labtest set tval = '11' where labno = 'L1' and tcode = 'HB'");
+    exec("update labtest set tval = 'B+' where labno = 'L1' and tcode = 'BG'");
+    frmgridperform* w = shown();
+    const QPoint pcv = cellOf(w, "L1", "PCV");
+    w->fg1->setFocus();
+    w->fg1->setCurrentCell(pcv.y(), pcv.x());
+    QTest::keyClick(w->fg1, Qt::Key_Backspace);
+    ASSERT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->txtedit->text(), "999");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w->txtedit, Qt::Key_Backspace);
+    QTest::keyClicks(w->txtedit, "45");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_EQ(w->fg1->textMatrix(pcv.y(), pcv.x()), "45");
+
+    const QPoint hb = cellOf(w, "L1", "HB");
+    doubleClickCell(w->fg1, hb.y(), hb.x());
+    ASSERT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->txtedit->text(), "11");
+    QTest::keyClicks(w->txtedit, ".5");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_EQ(w->fg1->textMatrix(hb.y(), hb.x()), "11.5");
+
+    const QPoint bg = cellOf(w, "L1", "BG");
+    doubleClickCell(w->fg1, bg.y(), bg.x());
+    ASSERT_TRUE(w->cmbedit->isVisible());
+    EXPECT_EQ(w->cmbedit->currentText(), "B+");
+}
+
 TEST_P(Worksheet, AFailedSaveWritesNothingAndKeepsTheGrid) {
     frmgridperform* w = shown();
     typeInto(w, "L1", "PCV", "40");
