@@ -198,8 +198,9 @@ bool frmgridperform::hasUnsavedChanges() const {
 
 bool frmgridperform::savedata() {
     std::vector<WorksheetSkip> skipped;
+    QStringList withdrawn;
     try {
-        skipped = SaveWorksheetFields(COllTest);
+        skipped = SaveWorksheetFields(COllTest, nullptr, &withdrawn);
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("frmgridperform.savedata"), false, e.number(), &e);
         ui::msgBox(QStringLiteral("The results were not saved: ") + e.description(),
@@ -212,6 +213,11 @@ bool frmgridperform::savedata() {
             text += QLatin1Char('\n') + s.labno.trimmed() + QStringLiteral(": ") + s.reason;
         ui::msgBox(text, ui::OkOnly + ui::Exclamation);
     }
+    if (!withdrawn.isEmpty())
+        ui::msgBox(QStringLiteral("The results changed on these approved lab numbers withdrew "
+                                  "their approval; they must be approved again:\n") +
+                       withdrawn.join(QLatin1Char('\n')),
+                   ui::OkOnly + ui::Information);
     // What is written now counts as unchanged; a lab number left stays changed.
     QSet<QString> left;
     for (const WorksheetSkip& s : skipped) left.insert(core::TrimUpper(s.labno));
