@@ -169,6 +169,14 @@ QString ShownText(const base::Error& e, const QString& context) {
     return FailureMessage(QStringLiteral("The database reported an error."));
 }
 
+void NoteLeftOutOfXml(const QString& of, const QStringList& fields) {
+    if (fields.isEmpty()) return;
+    LogError(QStringLiteral("Characters that XML cannot carry (control characters pasted with "
+                            "the text) were left out of ") +
+                 fields.join(QStringLiteral(", ")) + QStringLiteral(" in ") + of + QLatin1Char('.'),
+             true);
+}
+
 QString ErrorLogPath() {
     return logPath(app().errorLogFile, QStringLiteral("Error.txt"));
 }

@@ -26,9 +26,14 @@ QString FailureMessage(const QString& what);
 // The error's text as a user may read it after a message's own words: the
 // program's own description, or, for the database's failure (a db::DbError, a
 // QueryError carrying the database's text), that it was one and where its
-// details are. The error is logged
-// under `context` either way, whatever syenablelog says.
+// details are. The error is logged under `context` either way, whatever
+// syenablelog says.
 QString ShownText(const base::Error& e, const QString& context);
+// A line in the error log, whatever syenablelog says, that characters XML cannot
+// carry (base::xmlCarriable) were left out of the fields named in what was sent
+// of `of` ("the WhatsApp message of booking LB0001"), so that the stored texts can
+// be mended. Nothing for no field.
+void NoteLeftOutOfXml(const QString& of, const QStringList& fields);
 // The full paths of the two logs as they are written (a bare name lives in the
 // program folder).
 QString ErrorLogPath();

@@ -1,12 +1,16 @@
 #include "ReportOpening.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 
 #include "ReportSettingValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/WholeCharacters.h"
 
 namespace labreport {
 
@@ -137,6 +141,18 @@ void DecideApproval(LabReportState& state, db::Connection& conn) {
         SettingSwitch(QStringLiteral("apprepprit"), SwitchTest::ReadsTrue, QStringLiteral("Y"));
 }
 
+bool ReportOutputAllowed(const QString& labno, db::Connection& conn) {
+    LabReportState state;
+    state.request.labno = labno;
+    DecideApproval(state, conn);
+    return state.outputAllowed;
+}
+
+QString NotApprovedMessage() {
+    return QStringLiteral(
+        "This report is not approved yet, so it can't be printed, exported or mailed.");
+}
+
 void ReadPatientFileName(LabReportState& state, db::Connection& conn) {
     db::Recordset rs = conn.query(QStringLiteral("select patient.name from labm left outer join "
                                                  "patient on labm.pcode = patient.code "
@@ -151,11 +167,21 @@ void ReadPatientFileName(LabReportState& state, db::Connection& conn) {
 }
 
 QString PdfFilePath(const QString& folder, const QString& labno, const QString& patientFileName) {
-    QString name = QStringLiteral("LabReport_") + SafeNamePart(core::CompactUpperText(labno));
-    const QString patient = SafeNamePart(QString(patientFileName).replace(QLatin1Char(' '), '_'));
-    if (!patient.trimmed().isEmpty()) name += QStringLiteral("_") + patient;
-    name += QStringLiteral(".pdf");
-    return QDir(folder).filePath(name);
+    const QString head = QStringLiteral("LabReport_") + SafeNamePart(core::CompactUpperText(labno));
+    const QString tail = QStringLiteral(".pdf");
+    QString patient = SafeNamePart(QString(patientFileName).replace(QLatin1Char(' '), '_'));
+    if (!patient.trimmed().isEmpty()) {
+        // The patient's name is cut to what the folder's file system takes in a
+        // name (bytes, not letters: a long name in a non-Latin script would make a
+        // file that cannot be created, and no PDF at all).
+        const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+        const qsizetype room =
+            (most > 0 ? most : 255) - head.toUtf8().size() - tail.toUtf8().size();
+        patient = base::leftWithinUtf8(QStringLiteral("_") + patient, room);
+    } else {
+        patient.clear();
+    }
+    return QDir(folder).filePath(head + patient + tail);
 }
 
 }  // namespace labreport

@@ -204,7 +204,14 @@ int repwinView::copiesAsked() const {
     return copiesOf(copies_->text());
 }
 
+bool repwinView::outputRefused() {
+    if (report_->outputRefused.isEmpty()) return false;
+    ui::msgBox(report_->outputRefused, ui::OkOnly + ui::Exclamation);
+    return true;
+}
+
 void repwinView::PrintCurrentForm() {
+    if (outputRefused()) return;
     printOnce(PrintedPage(*report_, page_));
 }
 
@@ -235,6 +242,7 @@ bool repwinView::printerTakesPages() {
 }
 
 void repwinView::command1_Click() {
+    if (outputRefused()) return;
     if (!printerTakesPages()) return;
     for (;;) {
         try {
@@ -259,6 +267,7 @@ void repwinView::command1_Click() {
 }
 
 void repwinView::prntall_Click() {
+    if (outputRefused()) return;
     if (!printerTakesPages()) return;
     // Each page with its own copies; more than one copy of a page holds for the
     // pages after it too. Nothing prints while one page would print no copy.
@@ -282,6 +291,7 @@ void repwinView::prntall_Click() {
 }
 
 void repwinView::cmdDraft_Click() {
+    if (outputRefused()) return;
     const std::optional<TextPrintOptions> options = draftPrintOptionsAsker()();
     if (!options) return;
     // The lines go out once, in the text printer's own encoding and line ends.
@@ -311,6 +321,7 @@ void repwinView::cmdDraft_Click() {
 }
 
 QString repwinView::convertToPDF(bool forMail) {
+    if (outputRefused()) return {};
     if (forMail && !reportMailer()) {
         ui::msgBox(kNotAvailable);
         return {};
