@@ -195,7 +195,7 @@ void EnsureSchema() {
     // The table list read with the catalogue holds unless a table was made since.
     runStep(QStringLiteral("INDEXES"), QStringLiteral("INDEXES"),
             [&] { EnsureListIndexes(created ? SharedConnection().tables() : catalogue.tables()); });
-    runStep(StockMonthTable(), [] { EnsureStockMonths(); });
+    runStep(StockMonthTable(), StockMonthTable(), [] { EnsureStockMonths(); });
 }
 
 }  // namespace core
