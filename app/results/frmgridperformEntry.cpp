@@ -29,6 +29,7 @@
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 
 namespace results {
@@ -127,6 +128,11 @@ void frmgridperform::markcolor(const TESTCAPS& f, const QString& value) {
 void frmgridperform::fg1_DblClick() {
     TESTCAPS* f = getTestCap(fg1->row(), fg1->col());
     if (!f) return;
+    // A value or a choice opens as it stands, ready to be changed.
+    if (f->typ == QLatin1String("T") || f->typ == QLatin1String("C")) {
+        fg1_KeyPress(ui::vbKey::Return);
+        return;
+    }
     if (refuseCancelled()) return;
     f->ISPERF = QStringLiteral("Y");
     const QString marker = core::TrimUpper(fg1->text());
