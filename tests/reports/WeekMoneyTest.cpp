@@ -46,6 +46,7 @@ const std::vector<WeekBooking>& Week() {
         {"paid in part, paid off later",    4,   "DR2", "",    "CASH",   {{"ESR", 50}, {"GLU", 80}, {"ALT", 90}},    0,   100,  120,  false},
         {"paid, then cancelled",            3,   "DR1", "",    "CASH",   {{"CBC", 150}, {"ESR", 50}},                0,   200,    0,  true},
         {"still owing",                     1,   "DR1", "",    "CASH",   {{"GLU", 80}},                              0,    50,    0,  false},
+        {"paid on later, then cancelled",   4,   "DR2", "",    "CASH",   {{"GLU", 80}},                              0,    30,   50,  true},
     };
     // clang-format on
     return week;
@@ -73,14 +74,19 @@ const std::map<std::pair<QString, QString>, Cut>& DepartmentCuts() {
     return cuts;
 }
 
-// A booking's figures as the books hold them: a cancelled one earned nothing.
+// A booking's figures as the books hold them: a cancelled one earned nothing and
+// gave back what was paid at booking; what was paid on later the laboratory owes.
 struct Figures {
     double rate = 0, concession = 0, net = 0, paid = 0, balance = 0;
     std::map<QString, double> departments;  // the rates of the items
 };
 Figures FiguresOf(const WeekBooking& b) {
     Figures f;
-    if (b.cancelled) return f;
+    if (b.cancelled) {
+        f.paid = b.later;
+        f.balance = -b.later;
+        return f;
+    }
     for (const Item& i : b.items) {
         f.rate += i.rate;
         f.departments[DepartmentOf(QLatin1String(i.code))] += i.rate;
@@ -305,13 +311,18 @@ TEST_P(WeekMoney, RevenueAndCollectionAgreeWithTheHandFiguresAndWithEachOther) {
 // each booking that falls to it. Every line adds up to its total.
 TEST_P(WeekMoney, DepartmentRevenueWithEveryDepartmentAndWithOne) {
     const QStringList amounts{"Total Amt", "Conc.", "Amt Paid", "Balance"};
-    const auto expectPage = [&](const ReportTable& t,
+    // A booking is listed when some of its items fall to the page's departments.
+    const auto expectPage = [&](const ReportTable& t, const QString& onlyDept,
                                 const std::function<Figures(const WeekBooking&)>& figuresOf) {
         Figures total;
         int lines = 0;
         for (size_t n = 0; n < Week().size(); ++n) {
             const Figures f = figuresOf(Week()[n]);
-            const bool listedHere = Week()[n].cancelled || f.rate != 0;
+            const std::vector<Item>& items = Week()[n].items;
+            const bool listedHere =
+                onlyDept.isEmpty() || std::any_of(items.begin(), items.end(), [&](const Item& i) {
+                    return DepartmentOf(QLatin1String(i.code)) == onlyDept;
+                });
             if (!listedHere) {
                 EXPECT_TRUE(t.rowWhere(t.col("Lab No."), labNos[int(n)]).isEmpty());
                 continue;
@@ -353,7 +364,7 @@ TEST_P(WeekMoney, DepartmentRevenueWithEveryDepartmentAndWithOne) {
                                   [](reports::FRMDEPBKRP* s) { s->tlabno11->setText("10"); });
     EXPECT_TRUE(all.header.contains("BIO") && all.header.contains("HAEM"))
         << all.header.join('|').toStdString();
-    expectPage(all, &FiguresOf);
+    expectPage(all, {}, &FiguresOf);
 
     const ReportTable haem =
         page<reports::FRMDEPBKRP>("mnudeptrevrap", weekStart(), today, [](reports::FRMDEPBKRP* s) {
@@ -363,7 +374,8 @@ TEST_P(WeekMoney, DepartmentRevenueWithEveryDepartmentAndWithOne) {
             s->CmdDept->click();
         });
     EXPECT_FALSE(haem.header.contains("BIO")) << haem.header.join('|').toStdString();
-    expectPage(haem, [](const WeekBooking& b) { return PartOf(b, QStringLiteral("HAEM")); });
+    expectPage(haem, "HAEM",
+               [](const WeekBooking& b) { return PartOf(b, QStringLiteral("HAEM")); });
 }
 
 // What is owed, without the panel's and with it, and the consultants' cuts.
