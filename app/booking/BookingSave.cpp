@@ -15,7 +15,6 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
-#include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
@@ -630,16 +629,9 @@ void SaveRun::afterLostCommit(const db::DbError& lost, const QStringList& writte
 }
 
 void SaveRun::fail(const base::Error& error) {
-    // The database's own words (the driver's text, the statement) stay in the log.
-    const bool databases = core::IsDatabaseFailure(error);
-    core::LogError(QStringLiteral("SaveBtn"), databases, 1, &error,
-                   QStringLiteral("frmAcceptTest"));
     host_.showErrorDetails(
         QStringLiteral("The booking is not saved. ") +
-        (databases ? QStringLiteral("The database did not take it; nothing of it was stored. The "
-                                    "details are in the error log ") +
-                         core::ErrorLogPath() + QLatin1Char('.')
-                   : error.description()));
+        core::LoggedFailureText(QStringLiteral("SaveBtn"), error, QStringLiteral("frmAcceptTest")));
 }
 
 void SaveRun::run() {

@@ -155,8 +155,9 @@ void frmcancelationLab::cmdCancelLab_Click() {
         try {
             done = CancelLabBooking(labNo, txtreasion->text());
         } catch (const base::Error& e) {
-            core::LogError(QStringLiteral("frmcancelationLab cmdCancelLab_Click"), true, 1, &e);
-            ui::msgBox(e.description(), ui::OkOnly + ui::Critical);
+            ui::msgBox(
+                core::LoggedFailureText(QStringLiteral("frmcancelationLab cmdCancelLab_Click"), e),
+                ui::OkOnly + ui::Critical);
         }
         ui::msgBox(done ? QStringLiteral("This Lab No is canceled successfully")
                         : QStringLiteral("Unable to cancel the Lab No"));

@@ -14,6 +14,7 @@
 #include "app/core/Formatting.h"
 #include "app/core/GridServices.h"
 #include "app/core/KeyHandling.h"
+#include "app/core/Logs.h"
 #include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
@@ -443,7 +444,16 @@ bool frmtransactionbill::save() {
         l.RI = ri;
         lines.push_back(l);
     }
-    const QString stored = SaveStockBill(h, lines, isNew);
+    QString stored;
+    try {
+        stored = SaveStockBill(h, lines, isNew);
+    } catch (const base::Error& e) {
+        // The bill stays on the screen as typed, to be saved again.
+        ui::msgBox(QStringLiteral("The bill is not saved. ") +
+                       core::LoggedFailureText(QStringLiteral("frmtransactionbill save"), e),
+                   ui::OkOnly + ui::Critical);
+        return false;
+    }
     txtsno->setText(stored);
     isNew = false;
     ui::msgBox(QStringLiteral("Record has been saved "));
@@ -511,7 +521,14 @@ void frmtransactionbill::remove() {
                    ui::YesNo + ui::Question) != ui::Yes)
         return;
     const QString no = txtsno->text().trimmed();
-    SaveStockBillLines({}, no, tc, true);
+    try {
+        SaveStockBillLines({}, no, tc, true);
+    } catch (const base::Error& e) {
+        ui::msgBox(QStringLiteral("The bill is not deleted. ") +
+                       core::LoggedFailureText(QStringLiteral("frmtransactionbill remove"), e),
+                   ui::OkOnly + ui::Critical);
+        return;
+    }
     ui::msgBox(QStringLiteral("Record deleted "));
     // The next bill, else the one before, else an empty screen: never the deleted one.
     QString shown = neighbour(no, true);
