@@ -11,7 +11,8 @@
 //     booking: its "LR" and "LP" vouchers and its payment register row;
 //   - a later payment of 100 on every tenth (n mod 10 = 0), as the payment save
 //     posts it: its "PP" vouchers and register row;
-//   - cancelled on one in a hundred (n mod 100 = 50) as the cancellation leaves it.
+//   - cancelled on one in a hundred (n mod 100 = 50) as the cancellation leaves it,
+//     the next day, with the register row of the refund of the 400.
 // 300 tests in 12 departments (T1 ... T5 in D01 ... D05), 10 PROs linking the
 // consultants, each PRO 20 of them.
 // tests/reports compares bookings of each shape with the same bookings saved
@@ -156,8 +157,11 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
                      .arg(first, dayNo, minute)
                : QStringLiteral("datetime('%1', '+' || %2 || ' days', '+' || %3 || ' minutes')")
                      .arg(first, dayNo, minute);
+    // A cancellation is stamped the next day, at the booking's time.
+    const QString cancelStamp = server ? QStringLiteral("(%1 + interval 1 day)").arg(when)
+                                       : QStringLiteral("datetime(%1, '+1 days')").arg(when);
     const QString labno = num("LB-", 7), pcode = num("P", 7), rct = num("R-", 8),
-                  prct = num("P-", 8),
+                  prct = num("P-", 8), refund = num("Q-", 8),
                   name = concat({QStringLiteral("'Patient '"), QStringLiteral("s.seq")});
     const QString cons =
         concat({QStringLiteral("'C'"), padded(mod(QStringLiteral("s.seq"), 200), 3)});
@@ -216,7 +220,7 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
                            "? end, case when %1 then 'duplicate' end, case when %1 then 1000 end, "
                            "case when %1 then %3 end, case when %1 then %4 end, case when %1 then "
                            "400 end from ")
-                .arg(cancelled, when, net,
+                .arg(cancelled, cancelStamp, net,
                      QStringLiteral("case when %1 then 100 else 0 end").arg(conc)) +
             from + QStringLiteral(" order by s.seq"),
         user);
@@ -283,6 +287,19 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
             QStringLiteral(", 0 from ") + perBooking(2) +
             QStringLiteral(" where t.seq = 1 or (t.seq = 2 and ") + later +
             QStringLiteral(") order by s.seq, t.seq"),
+        {f.user, zeroDate});
+    // The cancellation gives back what was taken at booking: a register row of its
+    // own, dated the cancellation.
+    conn.execute(
+        QStringLiteral("insert into payment (rectno, labno, sno, paymode, chqno, bankname, pcode, "
+                       "username, cancel, amt, drcr, narr, chqdt, bdate, isuploaded) select ") +
+            refund + QStringLiteral(", ") + labno +
+            QStringLiteral(", case when %1 then 3 else 2 end, 'C', '', '', ").arg(later) + pcode +
+            QStringLiteral(", ?, 'N', -400, 'D', ") +
+            concat({QStringLiteral("'Refund of receipt '"), rct,
+                    QStringLiteral("' on cancellation of '"), labno}) +
+            QStringLiteral(", ?, ") + cancelStamp + QStringLiteral(", 0 from ") + from +
+            QStringLiteral(" where ") + cancelled + QStringLiteral(" order by s.seq"),
         {f.user, zeroDate});
     if (!server) {
         conn.execute(QStringLiteral("drop table bulk_seq"));

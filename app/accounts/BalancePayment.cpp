@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "PaymentRegister.h"
+#include "ReceiptNumbers.h"
 #include "VoucherCodes.h"
 #include "VoucherPosting.h"
 #include "app/core/AppState.h"
+#include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/InTransaction.h"
@@ -60,18 +62,46 @@ QString PaymentAccount(const QString& payMode) {
 
 namespace {
 
-QString saveBalancePaymentOnce(const BalancePayment& p, core::Notices& notices,
-                               db::Connection& conn) {
-    const bool cash = p.payMode.trimmed().toUpper() == QLatin1String("CASH");
+// The receipt number a proposed one gives way to when another payment took it
+// meanwhile: the series' next free one, drawn under the save lock.
+QString freeProposal(db::Connection& conn, const QString& proposed, core::Notices& notices) {
+    if (!ReceiptNoUsed(proposed, &conn)) return proposed;
+    QString receipt = NextSeriesReceiptNo(&conn);
+    for (int tries = 0; ReceiptNoUsed(receipt, &conn) && tries < 1000; ++tries)
+        receipt = core::NextSeriesCode(QStringLiteral("R-"), receipt);
+    notices.push_back({QStringLiteral("Receipt No. ") + proposed.trimmed() +
+                           QStringLiteral(" was taken by another payment meanwhile; this "
+                                          "payment is saved as Receipt No. ") +
+                           receipt + QLatin1Char('.'),
+                       ui::Information});
+    return receipt;
+}
+
+QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notices,
+                               db::Connection& conn, QString* receiptUsed) {
+    const bool cash = entry.payMode.trimmed().toUpper() == QLatin1String("CASH");
     QString vcode;
     core::Notices drawn;
+    BalancePayment p = entry;
     core::SaveLock lock(conn);
     core::InTransaction(conn, [&] {
         lock.take();
-        if (conn.query(QStringLiteral("select labno from labm where labno = ?"), {p.labNo}).eof())
+        db::Recordset booked =
+            conn.query(QStringLiteral("select amt from labm where labno = ?"), {p.labNo});
+        if (booked.eof())
             throw refused(QStringLiteral("There is no booking with Lab No. ") + p.labNo.trimmed());
+        const double billAmount = core::ToDbl(booked.value(0));
+        if (p.receiptProposed && !p.correction)
+            p.receiptNo = freeProposal(conn, entry.receiptNo, drawn);
         vcode = correctedVoucher(conn, p);
         const bool correction = !vcode.isEmpty();
+        if (!correction) {
+            // The balance as it is now, whatever the screen showed: another desk may
+            // have taken a payment meanwhile.
+            const double now = toPaise(BalanceForPayment(p.labNo, billAmount, &conn));
+            if (p.balanceShown && toPaise(*p.balanceShown) != now && toPaise(p.amount) > now)
+                throw PaymentOverBalance(now);
+        }
         if (!correction) {
             base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
             vcode = NextVoucherCode(QStringLiteral("PP"), today, &conn, false, &drawn);
@@ -113,18 +143,31 @@ QString saveBalancePaymentOnce(const BalancePayment& p, core::Notices& notices,
         SavePaymentRecord(r, &conn);
     });
     notices.insert(notices.end(), drawn.begin(), drawn.end());
+    if (receiptUsed) *receiptUsed = p.receiptNo;
     return vcode;
 }
 
 }  // namespace
 
-QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices,
-                           db::Connection* connArg) {
+PaymentOverBalance::PaymentOverBalance(double balanceNow)
+    : base::Error(kPaymentOverBalance,
+                  QStringLiteral("The amount is more than the balance of ") +
+                      core::FormatAmount(base::Value(balanceNow)),
+                  QStringLiteral("SaveBalancePayment")),
+      balance(balanceNow) {}
+
+QString SaveBalancePayment(const BalancePayment& p, core::Notices& notices, db::Connection* connArg,
+                           QString* receiptUsed) {
     db::Connection& conn = core::ConnOr(connArg);
     // A payment that met another workstation's save at the same moment is saved
     // again whole: its voucher code drawn again, what it checks read again.
-    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveBalancePayment"),
-                                     [&] { return saveBalancePaymentOnce(p, notices, conn); });
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveBalancePayment"), [&] {
+        return saveBalancePaymentOnce(p, notices, conn, receiptUsed);
+    });
+}
+
+double BalanceForPayment(const QString& labNo, double billAmount, db::Connection* conn) {
+    return billAmount - AmountPaidForLab(labNo, 0, conn);
 }
 
 bool BalancePaymentAccepted(const QString& receiptNo, const QString& labNo,

@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "app/core/Notices.h"
 #include "platform/base/DateTime.h"
+#include "platform/base/Error.h"
 #include "platform/db/Connection.h"
 
 // Later payments against the balance of a booking: the one save behind both
@@ -24,11 +26,28 @@ struct BalancePayment {
     // entry (every save of the payment screens) never takes a number in use, so two
     // workstations that proposed the same number never overwrite each other.
     bool correction = false;
+    // The receipt number is the screen's proposal, not one the user typed: when
+    // another payment took it meanwhile, the save takes the next free one instead.
+    bool receiptProposed = false;
+    // The balance the screen showed when the user took the amount (asked, and
+    // answered Yes, for an amount above it). The save reads the balance again and
+    // refuses an amount above it when it is no longer this one; none: nothing to
+    // compare (a caller other than a payment screen).
+    std::optional<double> balanceShown;
 };
 
 // The refusals of a payment save (a receipt number in use, a lab number without
 // a booking), raised with their message.
 constexpr int kPaymentRefused = 1126;
+
+// The refusal of an amount above the booking's balance as the save finds it, when
+// that balance is not the one the screen showed (another desk took a payment since):
+// the balance as it is now, for the question.
+constexpr int kPaymentOverBalance = 1134;
+struct PaymentOverBalance : base::Error {
+    explicit PaymentOverBalance(double balanceNow);
+    double balance;
+};
 
 // Saves a later payment whole, in one transaction under core::SaveLock: the
 // booking must exist; the receipt number must be free in the bookings, the vouchers
@@ -37,10 +56,18 @@ constexpr int kPaymentRefused = 1126;
 // row); a new "PP" voucher
 // code is drawn (its series message goes into `notices`); the PP pair is posted
 // (PCA credit; CASH or BANK debit carrying the cheque details) and the register
-// row written ("C", "B", "D" or "R"). Nothing is shown: a refusal or a failure
-// raises with its message after everything is rolled back. Gives the voucher code.
+// row written ("C", "B", "D" or "R"). Inside the transaction it reads again what
+// the screen checked: the balance (PaymentOverBalance for an amount above it when
+// it moved since the screen showed it) and the receipt number (a proposed one taken meanwhile
+// is replaced by the next free one of the series, said in `notices`; the number
+// used goes to `receiptUsed`). Nothing is shown: a refusal or a failure raises
+// with its message after everything is rolled back. Gives the voucher code.
 QString SaveBalancePayment(const BalancePayment& payment, core::Notices& notices,
-                           db::Connection* conn = nullptr);
+                           db::Connection* conn = nullptr, QString* receiptUsed = nullptr);
+
+// What a booking owes as the payment screens show it: its net amount less every
+// payment taken for it (at booking and later), whatever their dates.
+double BalanceForPayment(const QString& labNo, double billAmount, db::Connection* conn = nullptr);
 
 // The checks a payment screen makes before saving, each with its message: the
 // receipt number, the lab number and the amount typed ("PLEASE ENTER THE RECT.

@@ -58,11 +58,11 @@ LabForPayment LoadLabForPayment(const QString& labNo) {
     lab.date = core::ToDate(rs.value(1));
     lab.billAmount = core::ToDbl(rs.value(2));
     lab.name = core::ToStr(rs.value(3)).trimmed();
-    lab.balance = lab.billAmount - AmountPaidForLab(labNo, 0);
+    lab.balance = BalanceForPayment(labNo, lab.billAmount);
     return lab;
 }
 
-bool SavePaymentEntry(BalancePayment p, const QString& amountText) {
+bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* receiptUsed) {
     if (!PaymentActionAllowed(1)) {
         ui::msgBox(QStringLiteral("You are not authorized to take payments"));
         return false;
@@ -78,10 +78,21 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText) {
     }
     if (!BalancePaymentAccepted(p.receiptNo, p.labNo, amountText, lab.balance)) return false;
     p.amount = core::ToDbl(amountText);
+    p.balanceShown = lab.balance;
     if (p.patientCode.isEmpty()) p.patientCode = lab.patientCode;
     core::Notices notices;
     try {
-        SaveBalancePayment(p, notices);
+        // The save reads the balance again: when another desk took a payment since
+        // the screen showed it, the question is asked again with the balance now.
+        for (;;) {
+            try {
+                SaveBalancePayment(p, notices, nullptr, receiptUsed);
+                break;
+            } catch (const PaymentOverBalance& over) {
+                if (!AmountOverBalanceAccepted(p.amount, over.balance)) return false;
+                p.balanceShown = over.balance;
+            }
+        }
     } catch (const base::Error& e) {
         if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict) {
             ui::msgBox(e.description(), ui::Exclamation);
@@ -110,7 +121,12 @@ bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient) {
     p.bankName = boxes.bankName->text();
     p.chequeDate = boxes.chequeDate->value().datePart();
     p.patientCode = boxes.labNo->isEnabled() ? QString() : loadedPatient;
-    return SavePaymentEntry(p, boxes.amount->text());
+    // A number still as the screen proposed it gives way to a free one at the save.
+    p.receiptProposed = !boxes.proposedReceipt.isEmpty() && p.receiptNo == boxes.proposedReceipt;
+    QString used;
+    if (!SavePaymentEntry(p, boxes.amount->text(), &used)) return false;
+    boxes.receiptNo->setText(used);
+    return true;
 }
 
 QString PaymentAmountText(double amount) {

@@ -34,9 +34,12 @@ LabForPayment LoadLabForPayment(const QString& labNo);
 
 // The save of both payment screens: the accounting right to add, the entry's
 // checks (BalancePaymentAccepted against the booking's balance), then
-// SaveBalancePayment; its messages once it is over, then "Data Saved". A refusal
-// or a failure is shown and gives False, with nothing stored.
-bool SavePaymentEntry(BalancePayment payment, const QString& amountText);
+// SaveBalancePayment (asking again, with the balance as the save found it, when
+// another desk took a payment meanwhile); its messages once it is over, then "Data
+// Saved". A refusal or a failure is shown and gives False, with nothing stored.
+// The receipt number the payment was saved under goes to `receiptUsed`.
+bool SavePaymentEntry(BalancePayment payment, const QString& amountText,
+                      QString* receiptUsed = nullptr);
 
 // The boxes of a payment screen's entry.
 struct PaymentBoxes {
@@ -48,9 +51,13 @@ struct PaymentBoxes {
     QLineEdit* chequeNo;
     QLineEdit* bankName;
     zvDate* chequeDate;
+    // The receipt number the screen proposed, "" when it proposed none.
+    QString proposedReceipt;
 };
 // SavePaymentEntry of what the boxes hold; the patient is the loaded booking's
 // (loadedPatient) once the lab number's box is locked, else found by the save.
+// The receipt box shows the number the payment was saved under: the proposal, or
+// the free one that took its place.
 bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient);
 
 // An amount as the payment screens show it: two decimals, a zero never signed.

@@ -257,7 +257,8 @@ void frmbalancepayment::cmdshowlabno_Click() {
     lblBalance->setText(PaymentAmountText(lab.balance));
     pcode_ = lab.patientCode;
     Picture4->setVisible(true);
-    TRCTNO->setText(NextSeriesReceiptNo());
+    proposed_ = NextSeriesReceiptNo();
+    TRCTNO->setText(proposed_);
     core::TrySetFocus(tamt);
 }
 
@@ -271,7 +272,8 @@ void frmbalancepayment::pmode_Click() {
 }
 
 bool frmbalancepayment::savepayment() {
-    if (!SavePaymentBoxes({tlabno, zvDate4, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE}, pcode_))
+    if (!SavePaymentBoxes({tlabno, zvDate4, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE, proposed_},
+                          pcode_))
         return false;
     UNLOADTRANSANCTIONPART();
     return true;
@@ -285,9 +287,10 @@ void frmbalancepayment::cmdsave_Click() {
 }
 
 void frmbalancepayment::cmdPreview_Click() {
-    const QString receipt = TRCTNO->text().trimmed(), labNo = tlabno->text().trimmed();
+    const QString labNo = tlabno->text().trimmed();
     if (!savepayment()) return;
-    printbill(receipt, labNo);
+    // The number the payment was saved under, which may have replaced the proposal.
+    printbill(TRCTNO->text().trimmed(), labNo);
     blankall();
 }
 
@@ -310,6 +313,7 @@ void frmbalancepayment::printbill(const QString& receiptNo, const QString& labNo
 }
 
 void frmbalancepayment::blankall() {
+    proposed_.clear();
     tlabno->clear();
     tlabno->setEnabled(true);
     for (QLabel* l : {LblName, lblDate, lblbillamt, lblBalance}) l->clear();

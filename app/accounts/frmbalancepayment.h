@@ -83,6 +83,7 @@ private:
     bool savepayment();
 
     QString pcode_;                     // the patient of the booking last loaded
+    QString proposed_;                  // the receipt number proposed for it
     bool newEntry_ = false;             // set by "Add "
     base::DateTime listFrom_, listTo_;  // the period the list shows
 };

@@ -162,12 +162,19 @@ void frmpayments::cmdShow_Click() {
     pmode->setCurrentIndex(0);
     Frame2->hide();
     Frame1->show();
-    TRCTNO->setText(NextSeriesReceiptNo());
+    proposed_ = NextSeriesReceiptNo();
+    TRCTNO->setText(proposed_);
 }
 
 bool frmpayments::TRCTNO_Validate() {
     const QString receipt = TRCTNO->text().trimmed();
     if (receipt.isEmpty() || !ReceiptNoUsed(receipt)) return true;
+    // The number proposed was taken by another desk since: the next one is proposed.
+    if (receipt == proposed_) {
+        proposed_ = NextSeriesReceiptNo();
+        TRCTNO->setText(proposed_);
+        return true;
+    }
     ui::msgBox(QStringLiteral("This Receipt Number already issued"));
     return false;
 }
@@ -177,15 +184,18 @@ void frmpayments::pmode_Click() {
 }
 
 bool frmpayments::save() {
-    if (!SavePaymentBoxes({tlabno, zvDate1, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE}, pcode_))
+    if (!SavePaymentBoxes({tlabno, zvDate1, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE, proposed_},
+                          pcode_))
         return false;
     blankall();
     return true;
 }
 
 void frmpayments::cmdsavePreview_Click() {
-    const QString receipt = TRCTNO->text().trimmed(), labNo = tlabno->text().trimmed();
+    const QString labNo = tlabno->text().trimmed();
     if (!save()) return;
+    // The number the payment was saved under, which may have replaced the proposal.
+    const QString receipt = TRCTNO->text().trimmed();
     if (core::GetSetting(QStringLiteral("lbrcprnstyl"), QString()).trimmed().toUpper() ==
         QLatin1String("W"))
         ShowPaymentReceiptDocument(receipt, receipt, QString(), this);
@@ -194,6 +204,7 @@ void frmpayments::cmdsavePreview_Click() {
 }
 
 void frmpayments::blankall() {
+    proposed_.clear();
     tlabno->clear();
     tlabno->setEnabled(true);
     Frame1->hide();

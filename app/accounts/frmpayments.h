@@ -52,6 +52,7 @@ protected:
 
 private:
     QString pcode_;
+    QString proposed_;  // the receipt number proposed for the lab number shown
 };
 
 }  // namespace accounts

@@ -220,6 +220,13 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
             ? checks.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where labno = ?"),
                          {e_.txtlabno}, {}, true)
             : -1;
+    // A booking being changed may have been cancelled at another desk since it was
+    // loaded: its bill and payment, which the cancellation gave back, are not posted
+    // again over it.
+    const int cancelled =
+        !adding_ ? checks.add(QStringLiteral("CancelLab"), "n",
+                              QStringLiteral(" from labm where labno = ?"), {e_.txtlabno})
+                 : -1;
     if (!drawLabNo_)
         addEngineReads(e_.txtlabno, checks);
     else if (!draws.candidate(lab).trimmed().isEmpty())
@@ -232,6 +239,11 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
     // The values drawn are stored by a statement sent with the new rows.
     draws.finish(checks, conn_, &inserts);
+    if (cancelled >= 0 && !checks.rows(cancelled).eof() &&
+        core::ToDbl(checks.rows(cancelled).value(0)) == 1) {
+        stop_ = {QStringLiteral("This Lab no has been canceled, so it can't be edit")};
+        return Outcome::Stopped;
+    }
     if (laterPaid >= 0) {
         double later = 0;
         for (db::Recordset& rs = checks.rows(laterPaid); !rs.eof(); rs.moveNext())

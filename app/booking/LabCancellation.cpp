@@ -1,9 +1,14 @@
 #include "LabCancellation.h"
 
+#include "app/accounts/PaymentRegister.h"
+#include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
+#include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
+#include "app/core/SaveLock.h"
 #include "app/core/Statements.h"
 
 namespace booking {
@@ -15,12 +20,60 @@ base::DateTime toMinute(const base::DateTime& t) {
     return base::DateTime::fromParts(t.year(), t.month(), t.day(), t.hour(), t.minute());
 }
 
-bool cancel(db::Connection& conn, const QString& labNo, const QString& reason) {
-    // Counted rather than taken from the update: a server may report a row whose
-    // values did not change as no row.
+// A receipt number of the later payments' series that nothing holds; drawn under
+// the save lock, so no other save takes it before this one ends.
+QString freeReceiptNo(db::Connection& conn) {
+    QString receipt = accounts::NextSeriesReceiptNo(&conn);
+    for (int tries = 0; accounts::ReceiptNoUsed(receipt, &conn) && tries < 1000; ++tries)
+        receipt = core::NextSeriesCode(QStringLiteral("R-"), receipt);
+    return receipt;
+}
+
+// The money taken at booking goes back to the patient: a register row of its own
+// under a receipt number of its own, dated the cancellation, by its user, the
+// amount taken off (so the collection of the day of the payment keeps it and the
+// collection of the cancellation's day gives it back), in the pay mode it came in.
+void registerRefund(db::Connection& conn, const QString& labNo, const QString& receiptNo,
+                    const base::DateTime& when) {
+    if (receiptNo.trimmed().isEmpty()) return;
+    db::Recordset paid = conn.query(
+        QStringLiteral("select amt, paymode, pcode from payment where rectno = ? and labno = ?"),
+        {receiptNo, labNo});
+    if (paid.eof()) return;
+    const double amount = core::ToDbl(paid.value(0));
+    if (amount == 0) return;
+    accounts::PaymentEntry refund;
+    refund.labNo = labNo;
+    refund.date = when;
+    refund.receiptNo = freeReceiptNo(conn);
+    refund.amount = -amount;
+    refund.side = QStringLiteral("D");
+    refund.patientCode = core::ToStr(paid.value(2)).trimmed();
+    refund.payMode = core::ToStr(paid.value(1)).trimmed();
+    refund.narration = QStringLiteral("Refund of receipt ") + receiptNo.trimmed() +
+                       QStringLiteral(" on cancellation of ") + labNo.trimmed();
+    refund.userName = core::app().currentUserName;
+    refund.alwaysInsert = true;
+    accounts::SavePaymentRecord(refund, &conn);
+}
+
+bool cancel(db::Connection& conn, core::SaveLock& lock, const QString& labNo,
+            const QString& reason) {
+    lock.take();
+    // Read again under the lock, whatever the screen showed: another desk may have
+    // cancelled it meanwhile, and a second cancellation would copy the zeroed
+    // amounts over the kept ones.
     db::Recordset rs =
-        conn.query(QStringLiteral("select count(*) from labm where labno = ?"), {labNo});
-    if (rs.eof() || core::ToDbl(rs.value(0)) != 1) return false;
+        conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("CancelLab, rctno"),
+                            QStringLiteral("labno = ?"), {labNo});
+    if (rs.eof()) return false;
+    if (core::ToDbl(rs.value(0)) == 1)
+        throw base::Error(kLabAlreadyCancelled, QStringLiteral("This Lab no is canceled"),
+                          QStringLiteral("CancelLabBooking"));
+    const QString receiptNo = core::ToStr(rs.value(1));
+    rs.moveNext();
+    if (!rs.eof()) return false;  // a lab number of two rows is no one booking
+    const base::DateTime when = toMinute(core::ServerNow(&conn));
     // The copy is taken before the amounts are zeroed, in a statement of its own,
     // so the copies hold the amounts as they were whatever the database's order
     // of assignment.
@@ -29,7 +82,7 @@ bool cancel(db::Connection& conn, const QString& labNo, const QString& reason) {
                  {labNo});
     core::WriteRow(QStringLiteral("LABM"),
                    {{QStringLiteral("CancelLab"), 1},
-                    {QStringLiteral("canceldate"), toMinute(core::ServerNow(&conn))},
+                    {QStringLiteral("canceldate"), when},
                     {QStringLiteral("canceluser"), core::app().currentUserName},
                     {QStringLiteral("cancelreason"), reason},
                     {QStringLiteral("ramt"), 0},
@@ -41,21 +94,7 @@ bool cancel(db::Connection& conn, const QString& labNo, const QString& reason) {
     conn.execute(
         QStringLiteral("update accounts set amt = 0 where refno = ? and tc in ('LP', 'LR')"),
         {labNo});
-    return true;
-}
-
-bool cancelLabBookingOnce(const QString& labNo, const QString& reason, db::Connection& conn) {
-    conn.beginTransaction();
-    try {
-        if (!cancel(conn, labNo, reason)) {
-            conn.rollback();
-            return false;
-        }
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
-    }
+    registerRefund(conn, labNo, receiptNo, when);
     return true;
 }
 
@@ -64,9 +103,14 @@ bool cancelLabBookingOnce(const QString& labNo, const QString& reason, db::Conne
 bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     // A cancellation that met another workstation's save at the same moment runs
-    // again whole.
-    return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"),
-                                     [&] { return cancelLabBookingOnce(labNo, reason, conn); });
+    // again whole, its reads of the booking included.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"), [&] {
+        core::SaveLock lock(conn);
+        bool done = false;
+        core::InTransaction(conn, QStringLiteral("Undoing a lab cancellation"),
+                            [&] { done = cancel(conn, lock, labNo, reason); });
+        return done;
+    });
 }
 
 }  // namespace booking

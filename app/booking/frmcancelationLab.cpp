@@ -154,13 +154,19 @@ void frmcancelationLab::cmdCancelLab_Click() {
         bool done = false;
         try {
             done = CancelLabBooking(labNo, txtreasion->text());
+            ui::msgBox(done ? QStringLiteral("This Lab No is canceled successfully")
+                            : QStringLiteral("Unable to cancel the Lab No"));
         } catch (const base::Error& e) {
-            ui::msgBox(
-                core::LoggedFailureText(QStringLiteral("frmcancelationLab cmdCancelLab_Click"), e),
-                ui::OkOnly + ui::Critical);
+            if (e.number() == kLabAlreadyCancelled) {
+                // Another desk cancelled it since it was shown: the one message.
+                ui::msgBox(e.description());
+            } else {
+                ui::msgBox(core::LoggedFailureText(
+                               QStringLiteral("frmcancelationLab cmdCancelLab_Click"), e),
+                           ui::OkOnly + ui::Critical);
+                ui::msgBox(QStringLiteral("Unable to cancel the Lab No"));
+            }
         }
-        ui::msgBox(done ? QStringLiteral("This Lab No is canceled successfully")
-                        : QStringLiteral("Unable to cancel the Lab No"));
     }
     FILLDETAILS(labNo);
 }

@@ -164,6 +164,14 @@ QString LoggedFailureText(const QString& where, const base::Error& e, const QStr
            ErrorLogPath() + QLatin1Char('.');
 }
 
+void NoteLeftOutOfXml(const QString& of, const QStringList& fields) {
+    if (fields.isEmpty()) return;
+    LogError(QStringLiteral("Characters that XML cannot carry (control characters pasted with "
+                            "the text) were left out of ") +
+                 fields.join(QStringLiteral(", ")) + QStringLiteral(" in ") + of + QLatin1Char('.'),
+             true);
+}
+
 QString ErrorLogPath() {
     return logPath(app().errorLogFile, QStringLiteral("Error.txt"));
 }

@@ -17,6 +17,11 @@ void LogError(const QString& message, bool forced = false, int level = 1,
 // saved."), and writes the error itself (the driver's text, the statement) to the
 // error log, whatever syenablelog says: neither reaches the message.
 void ReportFailure(const QString& what, const base::Error& e, const QString& source = {});
+// A line in the error log, whatever syenablelog says, that characters XML cannot
+// carry (base::xmlCarriable) were left out of the fields named in what was sent
+// of `of` ("the WhatsApp message of booking LB0001"), so that the stored texts can
+// be mended. Nothing for no field.
+void NoteLeftOutOfXml(const QString& of, const QStringList& fields);
 // The full paths of the two logs as they are written (a bare name lives in the
 // program folder).
 QString ErrorLogPath();

@@ -6,6 +6,7 @@
 #include "Conversions.h"
 #include "detail/Blanks.h"
 #include "platform/base/Error.h"
+#include "platform/base/XmlCharacters.h"
 #include "platform/rtf/Rtf.h"
 
 namespace core {
@@ -292,8 +293,14 @@ void AppendHtmlDataText(QString& out, QStringView text) {
                     from = ++i + 1;
                 }
                 continue;
-            default:
-                continue;
+            default: {
+                // What XML cannot carry is left out, so the document stays well-formed;
+                // a vertical tab or form feed parted words, and becomes a blank.
+                const char16_t c = text[i].unicode();
+                if (!base::xmlMayNotCarry(c) || !base::xmlCannotCarryAt(text, i)) continue;
+                with = c == u'\v' || c == u'\f' ? QLatin1StringView(" ") : QLatin1StringView();
+                break;
+            }
         }
         out += text.mid(from, i - from);
         out += with;

@@ -60,7 +60,8 @@ QString RtfToText(const QString& richText);
 QString DateTimeText(const base::DateTime& date);
 
 // The value encoding of the documents built as text: trimmed, "&", "'", "<" and
-// ">" as entities, a double quote and each CR LF as one blank.
+// ">" as entities, a double quote and each CR LF as one blank; what XML cannot
+// carry left out as base::xmlCarriable leaves it.
 QString HtmlDataText(const QString& text);
 // The same, appended to `out`: a document of many values is written without a text
 // of its own for each.

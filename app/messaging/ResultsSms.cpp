@@ -11,13 +11,15 @@
 #include "app/core/TextUtilities.h"
 #include "app/core/frmDetailError.h"
 #include "platform/base/Error.h"
+#include "platform/base/XmlCharacters.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
 
 namespace messaging {
 
 QString SmsXmlEscaped(const QString& text) {
-    QString s = text;
+    // What XML cannot carry is left out: the queued text stands in an XML document.
+    QString s = base::xmlCarriable(text);
     s.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     s.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     s.replace(QLatin1Char('>'), QLatin1String("&gt;"));

@@ -7,7 +7,7 @@
 namespace messaging {
 
 // A text as the queue holds it: "&", "<", ">", the double quote and "'" as XML
-// entities.
+// entities, what XML cannot carry left out (base::xmlCarriable).
 QString SmsXmlEscaped(const QString& text);
 // "Dear " + the upper-cased name + " Your Result for test on " + the result text.
 QString ResultSmsMessage(const QString& name, const QString& resultText);

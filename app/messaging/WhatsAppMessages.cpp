@@ -11,6 +11,7 @@
 #include "app/messaging/StoredPasswords.h"
 #include "app/messaging/WebSettings.h"
 #include "platform/base/Error.h"
+#include "platform/base/XmlCharacters.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
 
@@ -61,8 +62,12 @@ SoapReply readReply(const QString& response) {
 // paragraph result's line ends would reach the service changed; each CR is
 // therefore written as the character reference &#13;, which a reader restores.
 // A CDATA value becomes its sections between the CRs.
+// A value that holds what XML cannot carry goes without it (each sender has noted
+// the field it came from): one such character would make the whole envelope
+// ill-formed, and the service refuse all of it.
 void writeSoapValue(QXmlStreamWriter& xml, const SoapChild& c) {
-    const QStringList pieces = c.value.split(QLatin1Char('\r'));
+    const QString value = base::xmlCarries(c.value) ? c.value : base::xmlCarriable(c.value);
+    const QStringList pieces = value.split(QLatin1Char('\r'));
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         if (i > 0) xml.writeEntityReference(QStringLiteral("#13"));
         if (!c.cdata)
@@ -156,7 +161,16 @@ bool CheckNetCon(const QString& address) {
 
 bool SendWhatsAppMessage(const QString& labno, QString text, const QString& account,
                          const QString& password, const QString& prefix, const QString& mobile) {
-    QString destination = mobile;
+    // Pasted text may bring characters XML cannot carry: they are left out of what
+    // is sent, and the fields they stood in are named in the error log.
+    QStringList cleaned;
+    const auto carried = [&cleaned](const QString& value, const char* field) {
+        if (base::xmlCarries(value)) return value;
+        if (!cleaned.contains(QLatin1String(field))) cleaned << QLatin1String(field);
+        return base::xmlCarriable(value);
+    };
+    text = carried(text, "the message template");
+    QString destination = carried(mobile, "the mobile number");
     db::Recordset rs = core::SharedConnection().query(
         QStringLiteral("select labm.labno, patient.code, patient.name, patient.mobile, payment.amt "
                        "from (labm left outer join patient on labm.pcode = patient.code) "
@@ -164,24 +178,28 @@ bool SendWhatsAppMessage(const QString& labno, QString text, const QString& acco
                        "where labm.labno = ?"),
         {base::Value(labno)});
     if (!rs.eof()) {
-        text.replace(QLatin1String("<<labno>>"), core::ToStr(rs.value(0)));
-        text.replace(QLatin1String("<<patno>>"), core::ToStr(rs.value(1)));
+        const QString patientMobile = carried(core::ToStr(rs.value(3)), "patient.mobile");
+        text.replace(QLatin1String("<<labno>>"), carried(core::ToStr(rs.value(0)), "labm.labno"));
+        text.replace(QLatin1String("<<patno>>"), carried(core::ToStr(rs.value(1)), "patient.code"));
         const base::Value amount = rs.value(4);
         text.replace(QLatin1String("<<amt>>"), amount.isNull() ? QString() : core::ToStr(amount));
-        text.replace(QLatin1String("<<mobileno>>"), core::ToStr(rs.value(3)));
-        text.replace(QLatin1String("<<Patient>>"), core::ToStr(rs.value(2)));
-        const QString patientMobile = core::ToStr(rs.value(3)).trimmed();
+        text.replace(QLatin1String("<<mobileno>>"), patientMobile);
+        text.replace(QLatin1String("<<Patient>>"),
+                     carried(core::ToStr(rs.value(2)), "patient.name"));
         // A patient without a mobile number gets no message, whatever the prefix.
-        if (patientMobile.isEmpty()) return false;
-        destination = prefix.trimmed() + patientMobile;
+        if (patientMobile.trimmed().isEmpty()) return false;
+        destination = carried(prefix.trimmed(), "the mobile prefix") + patientMobile.trimmed();
     }
     rs.close();
     if (destination.trimmed().isEmpty()) return false;
     const QString address = WhatsAppServiceUrl();
     if (!CheckNetCon(address)) return false;
+    const QString sentAccount = carried(account, "the account");
+    const QString sentPassword = carried(password, "the password");
+    core::NoteLeftOutOfXml(QStringLiteral("the WhatsApp message of booking ") + labno, cleaned);
     try {
         const QString ns = WhatsAppNamespace();
-        const QString envelope = SendSmsEnvelope(ns, account, password, destination, text);
+        const QString envelope = SendSmsEnvelope(ns, sentAccount, sentPassword, destination, text);
         const SoapReply reply =
             readReply(PostSoapEnvelope(address, ns + QStringLiteral("sendSMS"), envelope));
         if (reply.fault) {

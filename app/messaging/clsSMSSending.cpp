@@ -5,10 +5,12 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Logs.h"
 #include "app/messaging/ResultsSms.h"
 #include "app/messaging/WebSettings.h"
 #include "app/messaging/WhatsAppMessages.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/XmlCharacters.h"
 #include "platform/db/Recordset.h"
 
 namespace messaging {
@@ -57,8 +59,10 @@ QString SendSmsRequest(const QString& serviceNamespace, const PrintedResultsSms&
         {"account", &sms.account}, {"labno", &sms.labno}, {"patient", &sms.patient},
         {"mobile", &sms.mobile},   {"tests", &sms.tests}, {"results", &sms.results},
         {"rates", &sms.rates}};
-    // Escaped by the writer: the service receives each value as it stands.
-    for (const auto& [name, value] : values) xml.writeTextElement(QLatin1String(name), *value);
+    // Escaped by the writer: the service receives each value as it stands, but for
+    // what XML cannot carry (SendPrintedResultsSms notes where it was).
+    for (const auto& [name, value] : values)
+        xml.writeTextElement(QLatin1String(name), base::xmlCarriable(*value));
     xml.writeEndDocument();
     return text;
 }
@@ -122,6 +126,14 @@ void SendPrintedResultsSms() {
         InstallationSetting(kSmsServiceNamespaceSetting, QStringLiteral("http://tempuri.org/"));
     const QString address = service.getServiceURL() + QStringLiteral("Service1.asmx");
     for (const PrintedResultsSms& sms : PrintedResultsToSend()) {
+        QStringList cleaned;
+        const std::pair<const char*, const QString*> fields[] = {
+            {"the patient's name", &sms.patient}, {"the test names", &sms.tests},
+            {"the results", &sms.results},        {"the rates", &sms.rates},
+            {"the mobile number", &sms.mobile},   {"the lab number", &sms.labno}};
+        for (const auto& [field, value] : fields)
+            if (!base::xmlCarries(*value)) cleaned << QLatin1String(field);
+        core::NoteLeftOutOfXml(QStringLiteral("the results SMS of booking ") + sms.labno, cleaned);
         net::HttpRequest request = WebRequest(address, "POST");
         request.totalTimeoutSeconds = 120;
         request.headers = {{"Content-Type", "text/xml; charset=utf-8"},

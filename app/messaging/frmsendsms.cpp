@@ -19,6 +19,7 @@
 #include "app/messaging/NamedControls.h"
 #include "app/messaging/ResultsSms.h"
 #include "platform/base/Error.h"
+#include "platform/base/XmlCharacters.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
@@ -246,10 +247,17 @@ void frmsendsms::changeProvider() {
 }
 
 void frmsendsms::sendMarked() {
-    for (int r = 1; r <= lastRow(); ++r)
-        if (isMarked(r))
-            QueueSms(fg->textMatrix(r, kLabno), fg->textMatrix(r, kMobile),
-                     fg->textMatrix(r, kSms));
+    for (int r = 1; r <= lastRow(); ++r) {
+        if (!isMarked(r)) continue;
+        // The queued text went without what XML cannot carry (SmsXmlEscaped).
+        QStringList cleaned;
+        if (!base::xmlCarries(fg->textMatrix(r, kName))) cleaned << QStringLiteral("patient.name");
+        if (!base::xmlCarries(fg->textMatrix(r, kResult))) cleaned << QStringLiteral("the results");
+        if (QueueSms(fg->textMatrix(r, kLabno), fg->textMatrix(r, kMobile),
+                     fg->textMatrix(r, kSms)))
+            core::NoteLeftOutOfXml(
+                QStringLiteral("the SMS queued for booking ") + fg->textMatrix(r, kLabno), cleaned);
+    }
 }
 
 bool frmsendsms::eventFilter(QObject* watched, QEvent* event) {

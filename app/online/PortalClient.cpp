@@ -9,6 +9,7 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <type_traits>
 
 #include "app/core/Conversions.h"
 #include "app/core/ValueTests.h"
@@ -16,6 +17,7 @@
 #include "platform/base/Error.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/WholeCharacters.h"
+#include "platform/base/XmlCharacters.h"
 #include "platform/ui/Prompter.h"
 
 namespace online {
@@ -124,17 +126,18 @@ void appendPortalDate(Sink& out, const base::DateTime& when) {
 
 // Appends the text escaped as the portal reads its query list (&, < and > as
 // entities, a CR as its reference), in one pass that copies the runs between
-// them whole. As a quoted literal's body its quotes are doubled too and a NUL is
-// refused.
+// them whole; as a quoted literal's body its quotes are doubled too. What XML
+// cannot carry (a control character pasted with a name, a NUL) is left out as
+// base::xmlCarriable leaves it, so that the list stays well-formed: false when
+// anything was.
 template <typename View>
-void appendPortalEscaped(Sink& out, View text, bool literal) {
+bool appendPortalEscaped(Sink& out, View text, bool literal) {
+    bool whole = true;
     qsizetype from = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         QLatin1StringView entity;
-        switch (text[i].unicode()) {
-            case 0:
-                if (literal) base::refuseNul(text.toString());
-                continue;
+        const char16_t c = text[i].unicode();
+        switch (c) {
             case '\'':
                 if (!literal) continue;
                 entity = QLatin1StringView("''");
@@ -152,21 +155,51 @@ void appendPortalEscaped(Sink& out, View text, bool literal) {
                 entity = QLatin1StringView("&#13;");
                 break;
             default:
-                continue;
+                if (!base::xmlMayNotCarry(c)) continue;
+                if constexpr (std::is_same_v<View, QStringView>) {
+                    if (!base::xmlCannotCarryAt(text, i)) continue;
+                } else if (c >= 0x20 || c == u'\t' || c == u'\n') {
+                    continue;
+                }
+                whole = false;
+                // A vertical tab or form feed parted words.
+                if (c == u'\v' || c == u'\f') entity = QLatin1StringView(" ");
+                break;
         }
         out.put(text.mid(from, i - from));
         out.put(entity);
         from = i + 1;
     }
     out.put(text.mid(from));
+    return whole;
 }
 
-// A text between quotes, its body escaped as a literal.
+// A text between quotes, its body escaped as a literal; false when characters XML
+// cannot carry were left out.
 template <typename View>
-void appendPortalText(Sink& out, View text) {
+bool appendPortalText(Sink& out, View text) {
     out.put(u'\'');
-    appendPortalEscaped(out, text, true);
+    const bool whole = appendPortalEscaped(out, text, true);
     out.put(u'\'');
+    return whole;
+}
+
+// A trimmed text value as appendPortalText writes it, but trimmed again once what XML
+// cannot carry is left out of it, and left out itself (false) when nothing remains:
+// the value as it would stand had the characters never been pasted. `cleaned` is
+// told when anything was left out.
+template <typename View>
+bool appendPortalValueText(Sink& out, View trimmed, bool* cleaned) {
+    const qsizetype at = out.size();
+    if (appendPortalText(out, trimmed)) return true;
+    out.truncate(at);
+    if (cleaned) *cleaned = true;
+    QString text;
+    text.append(trimmed);
+    const QString carried = base::xmlCarriable(text).trimmed();
+    if (carried.isEmpty()) return false;
+    appendPortalText(out, QStringView(carried));
+    return true;
 }
 
 // A number as numberText writes it, whole numbers without a text of their own.
@@ -424,7 +457,7 @@ std::vector<Column> portalColumns(const db::Recordset& rows) {
 // blank text, which the statements leave out.
 // The values a column mostly holds are taken as they are; the others are converted
 // as everywhere else.
-bool appendPortalValue(Sink& out, Column::Kind kind, const base::Value& v) {
+bool appendPortalValue(Sink& out, Column::Kind kind, const base::Value& v, bool* cleaned) {
     switch (kind) {
         case Column::Number:
             appendNumber(out, v.isInteger() ? double(v.asInteger())
@@ -443,19 +476,17 @@ bool appendPortalValue(Sink& out, Column::Kind kind, const base::Value& v) {
     const QString text = v.isText() ? v.asText() : core::ToStr(v);
     const QStringView trimmed = QStringView(text).trimmed();
     if (trimmed.isEmpty()) return false;
-    appendPortalText(out, trimmed);
-    return true;
+    return appendPortalValueText(out, trimmed, cleaned);
 }
 
 // A text cell's UTF-8 as appendPortalValue writes its text. ASCII, as nearly every
 // value is, is trimmed and escaped from its bytes without a text of its own.
-bool appendPortalUtf8(Sink& out, QByteArrayView utf8) {
+bool appendPortalUtf8(Sink& out, QByteArrayView utf8, bool* cleaned) {
     if (std::any_of(utf8.begin(), utf8.end(), [](char c) { return uchar(c) >= 0x80; })) {
         const QString text = QString::fromUtf8(utf8);
         const QStringView trimmed = QStringView(text).trimmed();
         if (trimmed.isEmpty()) return false;
-        appendPortalText(out, trimmed);
-        return true;
+        return appendPortalValueText(out, trimmed, cleaned);
     }
     // The blanks QStringView::trimmed takes away, of ASCII.
     const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
@@ -463,23 +494,30 @@ bool appendPortalUtf8(Sink& out, QByteArrayView utf8) {
     while (from < to && blank(utf8[from])) ++from;
     while (to > from && blank(utf8[to - 1])) --to;
     if (from == to) return false;
-    appendPortalText(out, QLatin1StringView(utf8.data() + from, to - from));
-    return true;
+    return appendPortalValueText(out, QLatin1StringView(utf8.data() + from, to - from), cleaned);
 }
 
 // One cell of the rows, as appendPortalValue writes its value, read without being
 // kept by the recordset.
-bool appendPortalCell(Sink& out, Column::Kind kind, const db::Recordset& rs, int row, int field) {
+bool appendPortalCell(Sink& out, Column::Kind kind, const db::Recordset& rs, int row, int field,
+                      bool* cleaned) {
     const db::Recordset::Peek cell = rs.peek(row, field);
-    if (!cell.isUtf8()) return appendPortalValue(out, kind, cell.value());
-    if (kind == Column::Text) return appendPortalUtf8(out, cell.utf8());
-    return appendPortalValue(out, kind, rs.cell(row, field));
+    if (!cell.isUtf8()) return appendPortalValue(out, kind, cell.value(), cleaned);
+    if (kind == Column::Text) return appendPortalUtf8(out, cell.utf8(), cleaned);
+    return appendPortalValue(out, kind, rs.cell(row, field), cleaned);
+}
+
+// Names the column among those of `table` that lost characters XML cannot carry.
+void noteCleaned(QStringList* cleaned, const QString& table, const Column& column) {
+    if (!cleaned) return;
+    const QString name = table + QLatin1Char('.') + column.name;
+    if (!cleaned->contains(name)) cleaned->append(name);
 }
 
 const QLatin1StringView kStatementEnd("\r\n");
 
 void appendInserts(QString& text, const db::Recordset& rs, const std::vector<Column>& columns,
-                   const QString& table, const std::vector<int>& rows) {
+                   const QString& table, const std::vector<int>& rows, QStringList* cleaned) {
     if (rows.empty()) return;
     // A row's values, then the names of its columns that have one: the same as the
     // row before's, mostly, and then not written again. Their room is kept for the
@@ -493,7 +531,9 @@ void appendInserts(QString& text, const db::Recordset& rs, const std::vector<Col
         for (size_t f = 0; f < columns.size(); ++f) {
             const qsizetype at = values.size();
             if (at > 0) values.put(u',');
-            hasValue[f] = appendPortalCell(values, columns[f].kind, rs, r, int(f));
+            bool lost = false;
+            hasValue[f] = appendPortalCell(values, columns[f].kind, rs, r, int(f), &lost);
+            if (lost) noteCleaned(cleaned, table, columns[f]);
             if (!hasValue[f]) values.truncate(at);
         }
         if (first || hasValue != named) {
@@ -519,7 +559,8 @@ void appendInserts(QString& text, const db::Recordset& rs, const std::vector<Col
 }
 
 void appendUpdate(QString& text, const db::Recordset& rs, const std::vector<Column>& columns,
-                  const QString& table, const QString& keyColumn, const QString& key, int row) {
+                  const QString& table, const QString& keyColumn, const QString& key, int row,
+                  QStringList* cleaned) {
     Sink out(text);
     out.put(QLatin1StringView("<Query> update "));
     out.put(QStringView(table));
@@ -530,7 +571,10 @@ void appendUpdate(QString& text, const db::Recordset& rs, const std::vector<Colu
         if (!first) out.put(QLatin1StringView(", "));
         out.put(QStringView(columns[f].name));
         out.put(u'=');
-        if (!appendPortalCell(out, columns[f].kind, rs, row, int(f))) {
+        bool lost = false;
+        const bool has = appendPortalCell(out, columns[f].kind, rs, row, int(f), &lost);
+        if (lost) noteCleaned(cleaned, table, columns[f]);
+        if (!has) {
             out.truncate(at);
             continue;
         }
@@ -555,28 +599,29 @@ std::vector<int> everyRow(const db::Recordset& rs) {
 PortalRows::PortalRows(db::Recordset rows)
     : rows_(std::move(rows)), columns_(portalColumns(rows_)) {}
 
-void PortalRows::appendInserts(QString& out, const QString& table,
-                               const std::vector<int>& rows) const {
-    if (rows_.isOpen()) online::appendInserts(out, rows_, columns_, table, rows);
+void PortalRows::appendInserts(QString& out, const QString& table, const std::vector<int>& rows,
+                               QStringList* cleaned) const {
+    if (rows_.isOpen()) online::appendInserts(out, rows_, columns_, table, rows, cleaned);
 }
 
 void PortalRows::appendUpdate(QString& out, const QString& table, const QString& keyColumn,
-                              const QString& key, int row) const {
+                              const QString& key, int row, QStringList* cleaned) const {
     if (!rows_.isOpen() || row < 0 || row >= rows_.recordCount()) return;
-    online::appendUpdate(out, rows_, columns_, table, keyColumn, key, row);
+    online::appendUpdate(out, rows_, columns_, table, keyColumn, key, row, cleaned);
 }
 
-QString buildInsertQueries(const db::Recordset& rows, const QString& table) {
+QString buildInsertQueries(const db::Recordset& rows, const QString& table, QStringList* cleaned) {
     QString out;
-    if (rows.isOpen()) appendInserts(out, rows, portalColumns(rows), table, everyRow(rows));
+    if (rows.isOpen())
+        appendInserts(out, rows, portalColumns(rows), table, everyRow(rows), cleaned);
     return out;
 }
 
 QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
-                         const QString& key) {
+                         const QString& key, QStringList* cleaned) {
     QString out;
     if (rows.isOpen() && rows.recordCount() > 0)
-        appendUpdate(out, rows, portalColumns(rows), table, keyColumn, key, 0);
+        appendUpdate(out, rows, portalColumns(rows), table, keyColumn, key, 0, cleaned);
     return out;
 }
 

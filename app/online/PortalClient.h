@@ -72,7 +72,8 @@ QStringList TableColumnsOf(const QString& reply);
 std::optional<db::Recordset> readRowsResult(const QString& reply);
 
 // &, < and > as entities, and a CR as the reference "&#13;", so that the portal's
-// reading of the query list gives the text back whole.
+// reading of the query list gives the text back whole; what XML cannot carry (a
+// control character, a NUL) left out.
 QString xmlEscape(const QString& text);
 // A text as a quoted literal of a portal statement: quotes doubled, then escaped
 // by xmlEscape.
@@ -83,11 +84,14 @@ QString PortalDate(const base::DateTime& when);
 
 // Statements in the portal's dialect (Access: dates as #dd/MMM/yyyy hh:mm#), built
 // from the rows of a local selection; each element a "<Query>" text. An empty
-// selection gives "".
-QString buildInsertQueries(const db::Recordset& rows, const QString& table);
+// selection gives "". A text value that holds characters XML cannot carry goes
+// without them (trimmed again, and left out when nothing remains); `cleaned` gets
+// its column as "table.column", once.
+QString buildInsertQueries(const db::Recordset& rows, const QString& table,
+                           QStringList* cleaned = nullptr);
 // An update of the first row, where keyColumn equals the key (quoted here).
 QString buildUpdateQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
-                         const QString& key);
+                         const QString& key, QStringList* cleaned = nullptr);
 // A delete of the key's rows (of every row for a blank key column), when the
 // selection has rows; always when `always` is set.
 QString buildDeleteQuery(const db::Recordset& rows, const QString& table, const QString& keyColumn,
@@ -101,10 +105,11 @@ public:
     const db::Recordset& recordset() const { return rows_; }
     // Appends to `out` (where a booking's statements are gathered) what
     // buildInsertQueries gives of the rows given by their index, in that order.
-    void appendInserts(QString& out, const QString& table, const std::vector<int>& rows) const;
+    void appendInserts(QString& out, const QString& table, const std::vector<int>& rows,
+                       QStringList* cleaned = nullptr) const;
     // Appends what buildUpdateQuery gives of the row given.
     void appendUpdate(QString& out, const QString& table, const QString& keyColumn,
-                      const QString& key, int row) const;
+                      const QString& key, int row, QStringList* cleaned = nullptr) const;
 
     struct Column {
         QString name;  // trimmed

@@ -15,6 +15,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
+#include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
 #include "platform/base/Error.h"
@@ -152,7 +153,8 @@ const QString& BookingRows::patientOf(const QString& labno) const {
     return it == patientCodes_.constEnd() ? none : *it;
 }
 
-QString BookingRows::statements(const QString& labno, QString* refusal) const {
+QString BookingRows::statements(const QString& labno, QString* refusal,
+                                QStringList* cleaned) const {
     const QString key = keyOf(labno);
     const std::vector<int>& booking = bookings_.of(key);
     if (booking.empty()) {
@@ -172,26 +174,26 @@ QString BookingRows::statements(const QString& labno, QString* refusal) const {
     // Room for the statements of a booking with a few tests.
     out.reserve(8192);
     if (m == 0) {
-        bookings_.rows.appendInserts(out, QStringLiteral("labm"), booking);
-        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
-        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures);
-        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments);
+        bookings_.rows.appendInserts(out, QStringLiteral("labm"), booking, cleaned);
+        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests, cleaned);
+        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures, cleaned);
+        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments, cleaned);
         const QString& pcode = patientOf(labno);
         if (!pcode.isEmpty())
-            patients_.rows.appendInserts(out, QStringLiteral("Patient"),
-                                         patients_.of(keyOf(pcode)));
+            patients_.rows.appendInserts(out, QStringLiteral("Patient"), patients_.of(keyOf(pcode)),
+                                         cleaned);
     } else if (m == 1) {
         const QString labnoColumn = QStringLiteral("labno");
         bookings_.rows.appendUpdate(out, QStringLiteral("labm"), labnoColumn, labno,
-                                    booking.front());
+                                    booking.front(), cleaned);
         // Always: rows deleted here must go from the portal too.
         const db::Recordset none;
         out += buildDeleteQuery(none, QStringLiteral("labtest"), labnoColumn, labno, true);
         out += buildDeleteQuery(none, QStringLiteral("labtestcult"), labnoColumn, labno, true);
         out += buildDeleteQuery(none, QStringLiteral("Payment"), labnoColumn, labno, true);
-        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests);
-        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures);
-        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments);
+        tests_.rows.appendInserts(out, QStringLiteral("labtest"), tests, cleaned);
+        cultures_.rows.appendInserts(out, QStringLiteral("labtestcult"), cultures, cleaned);
+        payments_.rows.appendInserts(out, QStringLiteral("Payment"), payments, cleaned);
     } else if (refusal) {
         *refusal = QStringLiteral("The booking's edit mark is %1, neither 0 nor 1; it is not sent.")
                        .arg(core::ToStr(mark));
@@ -207,8 +209,8 @@ bool BookingRows::sameAs(const BookingRows& other, const QString& labno) const {
            sameRows(patients_, other.patients_, keyOf(patientOf(labno)));
 }
 
-QString BookingStatements(const QString& labno, QString* refusal) {
-    return BookingRows({labno}).statements(labno, refusal);
+QString BookingStatements(const QString& labno, QString* refusal, QStringList* cleaned) {
+    return BookingRows({labno}).statements(labno, refusal, cleaned);
 }
 
 namespace {
@@ -310,6 +312,8 @@ struct Outcome {
     QString message;
     // The call's transport failure, or an error before it was sent: the run stops.
     std::exception_ptr failure;
+    // The columns that lost characters XML cannot carry, for the error log.
+    QStringList cleaned;
 };
 
 // The calls of a run, posted in turn, one at a time and in order: by a thread of their
@@ -401,6 +405,7 @@ private:
         QByteArray envelope = std::move(*item.envelope);
         item.envelope.reset();
         Outcome outcome;
+        outcome.cleaned = std::move(item.outcome.cleaned);
         try {
             outcome.accepted = call_->sendEnvelope(std::move(envelope), outcome.message);
         } catch (...) {
@@ -508,7 +513,8 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
         for (const QString& labno : g.labnos) {
             Call call;
             try {
-                const QString statements = g.rows->statements(labno, &call.known.message);
+                const QString statements =
+                    g.rows->statements(labno, &call.known.message, &call.known.cleaned);
                 if (call.known.message.isEmpty()) {
                     if (notReady) std::rethrow_exception(notReady);
                     call.envelope = poster.envelopeOf(QueryList(statements));
@@ -603,6 +609,9 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
             for (qsizetype i = 0; i < current->labnos.size(); ++i) {
                 if (told.before) told.before(int(current->start + i));
                 const Outcome outcome = poster.take(current->first + i);
+                core::NoteLeftOutOfXml(
+                    QStringLiteral("the portal upload of booking ") + current->labnos[i],
+                    outcome.cleaned);
                 if (outcome.failure) std::rethrow_exception(outcome.failure);
                 if (told.after) told.after(current->labnos[i], outcome.accepted, outcome.message);
                 if (sinceMarks.hasExpired(kMarkSeconds * 1000))
@@ -665,11 +674,15 @@ QStringList MasterKeysToUpload(const QString& table) {
         QStringLiteral("select %1 from %2 where isuploaded=0").arg(key, table)));
 }
 
-QString MasterStatements(const QString& key, const QString& table, QString* refusal) {
+namespace {
+
+QString masterStatements(const QString& key, const QString& table, QString* refusal,
+                         QStringList* cleaned) {
     const QString keyColumn = keyColumnOf(table);
     if (keyColumn.isEmpty()) {
         const db::Recordset all = core::RememberedSelect(QStringLiteral("select * from ") + table);
-        return buildDeleteQuery(all, table, QString(), QString()) + buildInsertQueries(all, table);
+        return buildDeleteQuery(all, table, QString(), QString()) +
+               buildInsertQueries(all, table, cleaned);
     }
     const db::Recordset rows = core::RememberedSelect(
         QStringLiteral("select * from %1 where %2 = ?").arg(table, keyColumn), {key});
@@ -679,19 +692,31 @@ QString MasterStatements(const QString& key, const QString& table, QString* refu
     }
     const QString mark = core::ToStr(rows.value(QStringLiteral("ismodified"))).trimmed();
     // A row never marked either way is new to the portal, as a booking is.
-    if (mark == QLatin1String("0") || mark.isEmpty()) return buildInsertQueries(rows, table);
+    if (mark == QLatin1String("0") || mark.isEmpty())
+        return buildInsertQueries(rows, table, cleaned);
     if (mark == QLatin1String("1")) {
         // A composite's member rows have no key of their own on the portal: its
         // rows there are replaced by the local ones.
         if (isComposite(table))
-            return buildDeleteQuery(rows, table, keyColumn, key) + buildInsertQueries(rows, table);
+            return buildDeleteQuery(rows, table, keyColumn, key) +
+                   buildInsertQueries(rows, table, cleaned);
         return buildUpdateQuery(rows, table, QStringLiteral("Code"),
-                                core::ToStr(rows.value(QStringLiteral("code"))).trimmed());
+                                core::ToStr(rows.value(QStringLiteral("code"))).trimmed(), cleaned);
     }
     if (refusal)
         *refusal =
             QStringLiteral("The row's edit mark is %1, neither 0 nor 1; it is not sent.").arg(mark);
     return {};
+}
+
+}  // namespace
+
+QString MasterStatements(const QString& key, const QString& table, QString* refusal) {
+    QStringList cleaned;
+    const QString statements = masterStatements(key, table, refusal, &cleaned);
+    core::NoteLeftOutOfXml(QStringLiteral("the portal upload of %1 %2").arg(table, key).trimmed(),
+                           cleaned);
+    return statements;
 }
 
 bool uploadMasterTable(PortalClient& client, const QString& key, const QString& table,

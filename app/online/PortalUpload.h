@@ -31,7 +31,9 @@ public:
     // inserts of its booking, tests, cultures, payments and patient; an edited one
     // (1) as an update of the booking and a delete and insert of its tests, cultures
     // and payments. Any other mark gives no statements and `refusal` says why.
-    QString statements(const QString& labno, QString* refusal = nullptr) const;
+    // `cleaned` gets the columns whose texts went without characters XML cannot carry.
+    QString statements(const QString& labno, QString* refusal = nullptr,
+                       QStringList* cleaned = nullptr) const;
     // Whether the booking's rows are the same here and in `other`, value for value.
     bool sameAs(const BookingRows& other, const QString& labno) const;
 
@@ -50,7 +52,8 @@ private:
 };
 
 // The statements of one booking, as BookingRows gives them.
-QString BookingStatements(const QString& labno, QString* refusal = nullptr);
+QString BookingStatements(const QString& labno, QString* refusal = nullptr,
+                          QStringList* cleaned = nullptr);
 
 // How many bookings a run reads at once: each group's rows are read before its posts
 // (while the posts of the group before go, where the database can tell that they stood

@@ -1,5 +1,6 @@
 #include "OpenPerformTest.h"
 
+#include "ResultSave.h"
 #include "ResultServices.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
@@ -14,9 +15,7 @@ namespace results {
 bool OpenPerformTest(const QString& labno, const QString& departmentNo, QWidget* parent) {
     QString lab = labno;
     if (booking::IsLabCancelled(lab, QString())) {
-        ui::msgBox(QStringLiteral("This (") + lab.trimmed() +
-                       QStringLiteral(") Lab no has been canceled, so it can't be Edit "),
-                   ui::OkOnly);
+        ui::msgBox(CancelledLabText(lab), ui::OkOnly);
         return true;
     }
     if (!ResultActionAllowed(kPerformTestArea, kViewOperation)) {

@@ -119,10 +119,17 @@ namespace {
 SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
                                const std::vector<int>& fieldNumbers,
                                const AdditionalInformation& info, db::Connection& conn) {
-    if (approvedByAnother(conn, labno)) return SaveOutcome::ApprovedByAnother;
-
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
+    // Read again inside the transaction, the booking's row locked, whatever the page
+    // showed when it opened: another desk may have cancelled the booking or
+    // approved its report since. Nothing is written then.
+    db::Recordset booking =
+        conn.queryForUpdate(QStringLiteral("LABM"), QStringLiteral("CancelLab, IsUpLoaded"),
+                            QStringLiteral("labno = ?"), {labno});
+    if (!booking.eof() && core::ToDbl(booking.value(0)) == 1) return SaveOutcome::Cancelled;
+    if (approvedByAnother(conn, labno)) return SaveOutcome::ApprovedByAnother;
+    const bool modified = booking.eof() || core::ToDbl(booking.value(1)) != 0;
     ResultFieldStatements prepared;
     for (int n : fieldNumbers) {
         if (n < 1 || n > int(fields.size())) continue;
@@ -132,9 +139,6 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     conn.execute(QStringLiteral("update labtest set Remarks = ? where labno = ?"),
                  {info.remarks, labno});
 
-    db::Recordset up =
-        conn.query(QStringLiteral("select IsUpLoaded from LABM where labno = ?"), {labno});
-    const bool modified = up.eof() || core::ToDbl(up.value(0)) != 0;
     QString sql = QStringLiteral(
         "update LABM set Imageno = ?, Performby = ?, consname = ?, Repotimecap = ?, "
         "RepoTimeval = ?, sampledate = ?, manualrefno = ?, isuploaded = 0, sampletype = ?, "
@@ -151,6 +155,11 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
 }
 
 }  // namespace
+
+QString CancelledLabText(const QString& labno) {
+    return QStringLiteral("This (") + labno.trimmed() +
+           QStringLiteral(") Lab no has been canceled, so it can't be Edit ");
+}
 
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,

@@ -14,7 +14,13 @@ enum class SaveOutcome {
     Saved,
     // Another user approved the lab number's complete report; nothing was written.
     ApprovedByAnother,
+    // The booking is cancelled (by another desk since the page opened); nothing was
+    // written.
+    Cancelled,
 };
+
+// What result entry says of a cancelled lab number, at its opening and its save.
+QString CancelledLabText(const QString& labno);
 
 // The message shown when another user's approval refuses the save.
 inline constexpr const char* kApprovedByAnother =
@@ -39,7 +45,9 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // Writes the given fields (numbers 1 .. n of the collection) of the lab number,
 // its culture rows and documents, the one remarks text on every row of the lab
 // number and the additional information on its LABM row, in one transaction:
-// an error at any statement undoes all of it and reaches the caller. The word
+// an error at any statement undoes all of it and reaches the caller. The booking
+// is read again inside the transaction, its row locked: a cancelled booking, or a
+// report another user approved, gets nothing written. The word
 // documents' temporary files are deleted only after the commit. A field is saved
 // as performed only when it holds a result (a sub heading as the user marked it).
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,

@@ -241,7 +241,11 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         labs << f->labno;
     }
     // What keeps a lab number from being written, asked for all of them at once, a
-    // few hundred at a time: cancelled, approved by another user, printed.
+    // few hundred at a time: cancelled, approved by another user, printed. Read
+    // inside the save's transaction, the bookings' rows locked: another desk may
+    // have cancelled one since the worksheet was shown.
+    QStringList filesToDelete;
+    testlib::Transaction transaction(conn);
     QSet<QString> cancelled, approvedByOther, printed, printedSeen;
     const QString user = core::app().currentUserName.trimmed().toUpper();
     for (int start = 0; start < labs.size(); start += 500) {
@@ -249,10 +253,12 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         db::Params p;
         for (const QString& l : part) p.push_back(l);
         const QString in = QStringLiteral(" in (%1)").arg(marks(int(part.size())));
-        db::Recordset c = conn.query(
-            QStringLiteral("select labno from labm where CancelLab = 1 and labno") + in, p);
+        db::Recordset c =
+            conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("labno, CancelLab"),
+                                QStringLiteral("labno") + in, p);
         for (; !c.eof(); c.moveNext())
-            cancelled.insert(core::ToStr(c.value(0)).trimmed().toUpper());
+            if (core::ToDbl(c.value(1)) == 1)
+                cancelled.insert(core::ToStr(c.value(0)).trimmed().toUpper());
         db::Recordset a = conn.query(
             QStringLiteral("select labno, ApprovalUser, Status from Lab_Approval_Selection_Details "
                            "where labno") +
@@ -280,6 +286,7 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         bool ok = true;
         if (cancelled.contains(key)) {
             ok = false;
+            skipped.push_back({labno, QString::fromLatin1(kWorksheetCancelledLab)});
         } else if (approvedByOther.contains(key)) {
             ok = false;
             skipped.push_back({labno, QString::fromLatin1(kApprovedByAnother)});
@@ -295,8 +302,6 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         writable.insert(key, ok);
     }
 
-    QStringList filesToDelete;
-    testlib::Transaction transaction(conn);
     ResultFieldStatements prepared;
     for (const TestcapsPtr& f : fields) {
         if (!f->inWorksheetViewisUpdated) continue;

@@ -47,6 +47,10 @@ struct WorksheetSkip {
     QString reason;
 };
 
+// The message for a cancelled lab number, at the cell and at the save.
+inline constexpr const char* kWorksheetCancelledLab =
+    "This Lab no has been canceled, so it can't be edit";
+
 // The message for a lab number the user may not modify.
 inline constexpr const char* kWorksheetNoModifyRight =
     "You are not allowed to modify the results of this Lab no.";
@@ -55,7 +59,9 @@ inline constexpr const char* kWorksheetNoModifyRight =
 // and marks each written booking for the upload (isuploaded 0). Every field's
 // tval takes its CURRVAL first. Lab numbers that are cancelled, whose complete
 // report another user approved, or that the user may not modify are not written
-// and come back with the reason. The temporary files of written documents are
+// and come back with the reason; they are read inside the transaction, the
+// bookings' rows locked, so one cancelled by another desk meanwhile is left too.
+// The temporary files of written documents are
 // deleted after the commit; an error at any statement writes nothing and reaches
 // the caller.
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,

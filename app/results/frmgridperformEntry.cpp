@@ -37,14 +37,13 @@ namespace {
 
 constexpr const char* kUnsavedQuestion =
     "The results changed on this screen are not saved. Close it without saving them?";
-constexpr const char* kCancelledLab = "This Lab no has been canceled, so it can't be edit";
 
 }  // namespace
 
 bool frmgridperform::refuseCancelled() {
     QString labno = fg1->textMatrix(fg1->row(), 0);
     if (labno.trimmed().isEmpty() || !booking::IsLabCancelled(labno, QString())) return false;
-    ui::msgBox(QString::fromLatin1(kCancelledLab), ui::OkOnly);
+    ui::msgBox(QString::fromLatin1(kWorksheetCancelledLab), ui::OkOnly);
     return true;
 }
 

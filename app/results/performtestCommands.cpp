@@ -116,6 +116,13 @@ bool performtest::savedata() {
         ui::msgBox(QString::fromLatin1(kApprovedByAnother), ui::OkOnly);
         return true;
     }
+    if (outcome == SaveOutcome::Cancelled) {
+        // Cancelled at another desk since the page opened: nothing of it can be stored,
+        // and the window closes without asking again.
+        ui::msgBox(CancelledLabText(labno), ui::OkOnly);
+        isAllowSaveData = false;
+        return false;
+    }
     dirty_ = false;
     return true;
 }

@@ -78,6 +78,25 @@ void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, cons
                               [&] { saveStockBillLinesOnce(lines, billNo, tc, deleteBill, conn); });
 }
 
+QString StoredStockBill(const QString& billNo, const QString& tc, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    QStringList parts;
+    const auto rows = [&](const QString& sql) {
+        for (db::Recordset rs = conn.query(sql, {billNo, tc}); !rs.eof(); rs.moveNext()) {
+            QStringList cells;
+            for (int c = 0; c < rs.fieldCount(); ++c) cells << core::ToStr(rs.value(c));
+            parts << cells.join(QLatin1Char('|'));
+        }
+    };
+    rows(
+        QStringLiteral("select acode, vendorbillno, bdate, remks from labbill where billno = ? "
+                       "and tc = ?"));
+    rows(
+        QStringLiteral("select icode, rate, qty, discp, amt, ri, labno from labbilltr where "
+                       "billno = ? and tc = ? order by icode, qty, rate, amt"));
+    return parts.join(QLatin1Char('\n'));
+}
+
 QString NextStockBillNo(db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString largest = core::LargestSeriesCode(
@@ -98,6 +117,13 @@ QString saveStockBillOnce(StockBillHeader h, StockBillLines lines, bool isNew,
             throw base::Error(base::err::InvalidCall,
                               QStringLiteral("The bill ") + h.billno +
                                   QStringLiteral(" is no longer stored; nothing was saved."));
+        if (!isNew && h.shownAs && StoredStockBill(h.billno, h.tc, &conn) != *h.shownAs)
+            throw base::Error(kStockBillChanged,
+                              QStringLiteral("The bill ") + h.billno +
+                                  QStringLiteral(" was changed at another desk since it was "
+                                                 "shown; nothing was saved. Show it again to "
+                                                 "see what it holds now."),
+                              QStringLiteral("SaveStockBill"));
         // A cleared vendor or vendor bill number is cleared in the header too.
         const core::RowValues header{
             {QStringLiteral("billno"), h.billno},

@@ -19,6 +19,7 @@
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
+#include "platform/base/Error.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
@@ -278,6 +279,8 @@ void frmtransactionbill::loadData(const QString& billNo) {
     }
     grandtotal();
     enablestate(false);
+    // What an edit of it started now would replace.
+    shownAs_ = StoredStockBill(billNo, tc, &conn);
 }
 
 void frmtransactionbill::grandtotal() {
@@ -444,10 +447,16 @@ bool frmtransactionbill::save() {
         l.RI = ri;
         lines.push_back(l);
     }
+    if (!isNew) h.shownAs = shownAs_;
     QString stored;
     try {
         stored = SaveStockBill(h, lines, isNew);
     } catch (const base::Error& e) {
+        if (e.number() == kStockBillChanged) {
+            // Another desk's change stays; what was typed here stays on the screen.
+            ui::msgBox(e.description(), ui::Exclamation);
+            return false;
+        }
         // The bill stays on the screen as typed, to be saved again.
         ui::msgBox(QStringLiteral("The bill is not saved. ") +
                        core::LoggedFailureText(QStringLiteral("frmtransactionbill save"), e),
@@ -456,6 +465,7 @@ bool frmtransactionbill::save() {
     }
     txtsno->setText(stored);
     isNew = false;
+    shownAs_ = StoredStockBill(stored, tc);
     ui::msgBox(QStringLiteral("Record has been saved "));
     showPanels(false);
     enablestate(false);

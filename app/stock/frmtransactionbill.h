@@ -83,6 +83,8 @@ private:
     QString neighbour(const QString& billNo, bool next) const;
     bool purchase() const { return tc == QLatin1String("PU"); }
     bool storedBillShown() const;
+
+    QString shownAs_;  // the bill shown, as it was stored when it was read
 };
 
 }  // namespace stock

@@ -8,6 +8,7 @@
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveLock.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/RichTextEditing.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -89,17 +90,44 @@ bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool dupli
     return true;
 }
 
+namespace {
+
+constexpr int kTestChangedMeanwhile = 1136;
+
+}  // namespace
+
 bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
-                    const std::function<void()>& save) {
+                    const std::function<void()>& save, const std::optional<QString>& shownAs,
+                    const QString& existsMessage) {
     const QString typed = groupBox->text();
     groupBox->setText(GroupUnderToStore(typed, codeBox->text()));
     try {
-        Transaction transaction(core::SharedConnection());
+        db::Connection& conn = core::SharedConnection();
+        // Under the save lock, so that two desks adding one code, or saving one test,
+        // look at what the other stored only once it is stored.
+        core::SaveLock lock(conn);
+        Transaction transaction(conn);
+        lock.take();
+        const QString code = codeBox->text();
+        if (codeBox->isEnabled() && TestCodeExists(code, &conn))
+            throw base::Error(kTestChangedMeanwhile, existsMessage);
+        if (!codeBox->isEnabled() && shownAs && StoredTestDefinition(code, &conn) != *shownAs)
+            throw base::Error(kTestChangedMeanwhile,
+                              QStringLiteral("The test ") + code.trimmed() +
+                                  QStringLiteral(" was changed at another desk since it was "
+                                                 "opened; nothing was saved. Open it again to "
+                                                 "see what it holds now."));
         save();
         transaction.commit();
         return true;
     } catch (const base::Error& e) {
         groupBox->setText(typed);
+        if (e.number() == kTestChangedMeanwhile) {
+            // What was typed stays on the screen; the other desk's test stays stored.
+            ui::msgBox(e.description(), ui::Exclamation);
+            codeBox->setFocus();
+            return false;
+        }
         core::LogError(QStringLiteral("Saving the test ") + codeBox->text(), false, 1, &e,
                        editor->objectName());
         ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <optional>
 
 #include "LibraryScreens.h"
 
@@ -34,9 +35,14 @@ bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool dupli
 
 // Runs an editor's save in one transaction, the group-under box holding what the
 // save stores: true when it was stored; otherwise nothing of it was, the user is
-// told why and the box shows what was typed again.
+// told why and the box shows what was typed again. Inside the transaction, under
+// core::SaveLock, it looks again: a new test (its code box enabled) whose code
+// another desk stored meanwhile is refused with existsMessage, and an edited one
+// that another desk changed since the editor showed it (shownAs,
+// StoredTestDefinition) is refused, so neither overwrites the other's test.
 bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
-                    const std::function<void()>& save);
+                    const std::function<void()>& save, const std::optional<QString>& shownAs,
+                    const QString& existsMessage);
 
 // Makes the screen the active window again after a modal list or dialog of its
 // own has closed, so that its keys (Enter as Tab, the function keys) work at once

@@ -422,6 +422,7 @@ void frmAddtestdetails::Form_Load() {
                 QTimer::singleShot(0, this, [this] { hide(); });
                 return;
             }
+            shownAs_ = StoredTestDefinition(code);
         }
         loadOptions();
         items_->load(tcode->text());

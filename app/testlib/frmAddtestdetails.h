@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "clsTableFontSettings.h"
 #include "platform/base/Error.h"
@@ -167,6 +168,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The stored test as the editor read it (edits only), for its save to compare.
+    std::optional<QString> shownAs_;
     void buildScreen();
     void buildBands();
     void buildOptionFrames();

@@ -73,7 +73,10 @@ bool frmAddtestdetails::okbtn_Click() {
         ReportError(e, QStringLiteral("Checking the test ") + tcode->text());
         return false;
     }
-    if (!SaveTestEditor(this, tcode, tgrpunder, [this] { save(); })) return false;
+    if (!SaveTestEditor(
+            this, tcode, tgrpunder, [this] { save(); }, shownAs_,
+            QStringLiteral("Code Already Exists")))
+        return false;
     quit = false;
     newcode = tcode->text();
     hide();

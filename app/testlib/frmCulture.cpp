@@ -327,6 +327,8 @@ void frmCulture::Form_Load() {
             quit = true;
             QTimer::singleShot(0, this, [this] { hide(); });
             return;
+        } else {
+            shownAs_ = StoredTestDefinition(code);
         }
         FillFg3();
         items_->load(tcode->text());
@@ -549,7 +551,10 @@ void frmCulture::cancelbtn_Click() {
 bool frmCulture::okbtn_Click() {
     commitAntibiotic();
     if (!CodeMayBeSaved(tcode, QStringLiteral("Code Already Exists"))) return false;
-    if (!SaveTestEditor(this, tcode, tgrpunder, [this] { save(); })) return false;
+    if (!SaveTestEditor(
+            this, tcode, tgrpunder, [this] { save(); }, shownAs_,
+            QStringLiteral("Code Already Exists")))
+        return false;
     quit = false;
     newcode = tcode->text();
     hide();

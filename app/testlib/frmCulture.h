@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/base/Error.h"
 #include "platform/ui/EntryWatch.h"
@@ -104,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The stored test as the editor read it (edits only), for its save to compare.
+    std::optional<QString> shownAs_;
     void buildScreen();
     void wireKeys();
     bool loadTest();

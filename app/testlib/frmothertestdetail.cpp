@@ -205,6 +205,8 @@ void frmothertestdetail::Form_Load() {
             AnnounceMissingTest(code);
             QTimer::singleShot(0, this, [this] { closeAtOnce(); });
             return;
+        } else {
+            shownAs_ = StoredTestDefinition(code);
         }
         items_->load(tcode->text());
     } catch (const base::Error& e) {
@@ -319,7 +321,10 @@ bool frmothertestdetail::Command1_Click() {
     gridfocus();
     if (!CodeMayBeSaved(tcode, QStringLiteral("This Test Already Exists in Library"), true))
         return false;
-    if (!SaveTestEditor(this, tcode, tgroup, [this] { save(); })) return false;
+    if (!SaveTestEditor(
+            this, tcode, tgroup, [this] { save(); }, shownAs_,
+            QStringLiteral("This Test Already Exists in Library")))
+        return false;
     // The editor is not modal: the library open beside it lists the test as saved.
     frmtestlibrary::RefreshOpenScreens();
     closeAtOnce();

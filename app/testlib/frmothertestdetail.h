@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/base/Error.h"
 #include "platform/ui/EntryWatch.h"
@@ -74,6 +75,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    // The stored test as the editor read it (edits only), for its save to compare.
+    std::optional<QString> shownAs_;
     bool loadTest();
     void save();
     // Deletes the temporary document files of the formats.

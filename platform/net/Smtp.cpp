@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QLocale>
+#include <QUuid>
 #include <memory>
 
 #include "platform/base/Error.h"
@@ -13,8 +14,8 @@ namespace net {
 namespace {
 
 using detail::Easy;
-using detail::kTransportError;
 using detail::SList;
+using Reason = SmtpFailure::Reason;
 
 // A header value on one line: a line break in a subject or an address would
 // otherwise start a header of its own.
@@ -59,6 +60,63 @@ void addTextPart(curl_mime* mime, const QString& text, const char* type) {
     curl_mime_encoder(part, "quoted-printable");
 }
 
+// The server's last answers, kept for the error log: its own words say why it
+// refused. Only what the server says is kept, never what is sent to it (the login).
+struct ServerWords {
+    QStringList lines;
+};
+
+int keepServerWords(CURL*, curl_infotype type, char* data, size_t size, void* target) {
+    if (type != CURLINFO_HEADER_IN) return 0;
+    auto* words = static_cast<ServerWords*>(target);
+    words->lines << QString::fromUtf8(data, qsizetype(size)).trimmed();
+    while (words->lines.size() > 3) words->lines.removeFirst();
+    return 0;
+}
+
+int cancelWhenAsked(void* flag, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0;
+}
+
+Reason reasonOf(CURLcode rc, long serverCode, bool connected) {
+    switch (rc) {
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return Reason::NotFound;
+        case CURLE_COULDNT_CONNECT:
+            return Reason::NoConnection;
+        case CURLE_OPERATION_TIMEDOUT:
+            return connected ? Reason::TimedOut : Reason::NoConnection;
+        case CURLE_LOGIN_DENIED:
+        case CURLE_AUTH_ERROR:
+            return Reason::Login;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_USE_SSL_FAILED:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+            return Reason::Secure;
+        case CURLE_ABORTED_BY_CALLBACK:
+            return Reason::Cancelled;
+        case CURLE_READ_ERROR:
+            return Reason::Attachment;
+        case CURLE_SEND_ERROR:
+        case CURLE_RECV_ERROR:
+        case CURLE_GOT_NOTHING:
+        case CURLE_WEIRD_SERVER_REPLY:
+            // A refusal of the sender, a recipient or the message ends the exchange
+            // with an error answer; a connection that broke ends it with none.
+            return serverCode >= 400 ? Reason::Refused : Reason::Broken;
+        default:
+            return serverCode >= 400 ? Reason::Refused : Reason::Other;
+    }
+}
+
 QString attachmentType(const QString& path) {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == QLatin1String("pdf")) return QStringLiteral("application/pdf");
@@ -85,17 +143,32 @@ QStringList splitAddresses(const QString& text) {
     return out;
 }
 
+SmtpFailure::SmtpFailure(Reason reason, const QString& text)
+    : base::Error(detail::kTransportError, text, QStringLiteral("SMTP")), reason_(reason) {}
+
+bool isOneAddress(const QString& text) {
+    QString a = text.trimmed();
+    if (a.startsWith(QLatin1Char('<')) && a.endsWith(QLatin1Char('>'))) a = a.mid(1, a.size() - 2);
+    const qsizetype at = a.indexOf(QLatin1Char('@'));
+    if (at <= 0 || at == a.size() - 1 || a.indexOf(QLatin1Char('@'), at + 1) >= 0) return false;
+    for (QChar c : a)
+        if (c.isSpace() || c.unicode() < 0x20 || c == QLatin1Char(';') || c == QLatin1Char(',') ||
+            c == QLatin1Char('<') || c == QLatin1Char('>'))
+            return false;
+    return true;
+}
+
 void sendSmtp(const SmtpMail& mail) {
     detail::ensureCurl();
     if (!mail.attachment.isEmpty()) {
         const QFileInfo fi(mail.attachment);
         if (!fi.isFile() || !fi.isReadable())
-            throw base::Error(kTransportError,
+            throw SmtpFailure(Reason::Attachment,
                               QStringLiteral("The attachment cannot be read: ") + mail.attachment);
     }
     Easy easy;
     if (!easy.h)
-        throw base::Error(kTransportError, QStringLiteral("The mail transport cannot start"));
+        throw SmtpFailure(Reason::Other, QStringLiteral("The mail transport cannot start"));
     CURL* h = easy.h;
 
     const bool implicitTls = mail.tls && mail.port == 465;
@@ -110,7 +183,17 @@ void sendSmtp(const SmtpMail& mail) {
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(mail.connectTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, long(mail.answerTimeoutSeconds));
     curl_easy_setopt(h, CURLOPT_TIMEOUT, long(mail.totalTimeoutSeconds));
+    if (mail.cancel) {
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, cancelWhenAsked);
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(mail.cancel));
+    }
+    ServerWords words;
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, keepServerWords);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &words);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
     const QByteArray caFile = mail.caFile.toLocal8Bit();
@@ -130,7 +213,7 @@ void sendSmtp(const SmtpMail& mail) {
     for (const QStringList* list : {&mail.to, &mail.cc, &mail.bcc})
         for (const QString& a : *list)
             if (!oneLine(a).trimmed().isEmpty()) rcpt.add(angle(a).toUtf8());
-    if (!rcpt.list) throw base::Error(kTransportError, QStringLiteral("No recipient"));
+    if (!rcpt.list) throw SmtpFailure(Reason::NoRecipient, QStringLiteral("No recipient"));
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt.list);
 
     SList headers;
@@ -141,6 +224,14 @@ void sendSmtp(const SmtpMail& mail) {
             .toLatin1() +
         " +0000");
     headers.add("From: " + oneLine(mail.from).trimmed().toUtf8());
+    // A message without its own identity is taken by many servers as spam.
+    const QString sender = oneLine(mail.from).trimmed();
+    QString domain = sender.mid(sender.lastIndexOf(QLatin1Char('@')) + 1);
+    domain.remove(QLatin1Char('>'));
+    if (!sender.contains(QLatin1Char('@')) || domain.isEmpty())
+        domain = QStringLiteral("localhost");
+    headers.add("Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() +
+                '@' + domain.toUtf8() + '>');
     if (!mail.to.isEmpty())
         headers.add("To: " + oneLine(mail.to.join(QStringLiteral(", "))).toUtf8());
     if (!mail.cc.isEmpty())
@@ -173,7 +264,15 @@ void sendSmtp(const SmtpMail& mail) {
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     const CURLcode rc = curl_easy_perform(h);
     if (rc != CURLE_OK) {
-        throw base::Error(kTransportError, detail::failureText(rc, errorText));
+        long serverCode = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &serverCode);
+        curl_off_t connectTime = 0;
+        curl_easy_getinfo(h, CURLINFO_CONNECT_TIME_T, &connectTime);
+        QString why = detail::failureText(rc, errorText);
+        if (!words.lines.isEmpty())
+            why += QStringLiteral(" (the server's last words: ") +
+                   words.lines.join(QStringLiteral(" / ")) + QLatin1Char(')');
+        throw SmtpFailure(reasonOf(rc, serverCode, connectTime > 0), why);
     }
 }
 

@@ -353,6 +353,91 @@ TEST_P(PaymentScreens, ClearWasteDataNamesWhatItRemovesAndAsksAgain) {
     frame->runMenu("MnuClearwasteData");
 }
 
+// Two desks take one booking's whole balance: this one on the screen, the other on a
+// connection of its own under the receipt number both screens proposed. The later
+// save finds the number taken and the balance gone: it asks again with the balance
+// as it is now, and on Yes stores the payment under the next free number.
+TEST_P(PaymentScreens, TheSecondDeskPayingTheWholeBalanceIsAskedWithTheBalanceNow) {
+    const QString owing = book(1000, 300);
+    const db::ConnectionPtr other = lab.openDesk();
+    auto* s = open<frmbalancepayment>("mnupayment");
+    ASSERT_TRUE(s);
+    click(s->CMDADD);
+    type(s->tlabno, owing);
+    click(s->cmdshowlabno);
+    EXPECT_EQ(s->lblBalance->text(), "700.00");
+    EXPECT_EQ(s->TRCTNO->text(), "R-00000002");
+    type(s->tamt->textBox(), "700");
+
+    BalancePayment theirs = payment(owing, "R-00000002", 700);
+    theirs.receiptProposed = true;
+    core::Notices notices;
+    QString used;
+    SaveBalancePayment(theirs, notices, other.get(), &used);
+    EXPECT_EQ(used, "R-00000002");
+    EXPECT_TRUE(notices.empty());
+
+    prompts.expectMessage("The amount is more than the balance of 0.00. Do you want to go on?",
+                          ui::No);
+    click(s->cmdsave);
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = ?", {owing}), 2);
+    EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
+    EXPECT_EQ(s->tamt->text().toDouble(), 700);
+    EXPECT_EQ(BalanceDue(owing), 0);
+
+    prompts
+        .expectMessage("The amount is more than the balance of 0.00. Do you want to go on?",
+                       ui::Yes)
+        .expectMessage(
+            "Receipt No. R-00000002 was taken by another payment meanwhile; this "
+            "payment is saved as Receipt No. R-00000003.")
+        .expectMessage("Data Saved");
+    click(s->cmdsave);
+    EXPECT_EQ(lab.rowsOf("select rectno, amt from payment where labno = ? and sno > 1", {owing}),
+              (QStringList{"R-00000002|700", "R-00000003|700"}));
+    EXPECT_EQ(BalanceDue(owing), -700) << "the overpayment the user agreed to";
+}
+
+// The payment register's entry: a proposal another desk took is proposed anew when
+// the box is left, or replaced at the save; a number the user typed is refused.
+TEST_P(PaymentScreens, TheEntryStoresAPaymentAtTheFirstSaveUnlessTheNumberWasTyped) {
+    const QString labNo = book(1000, 300);
+    const db::ConnectionPtr other = lab.openDesk();
+    core::Notices notices;
+    frmpayments form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    type(form.tlabno, labNo);
+    click(form.cmdShow);
+    EXPECT_EQ(form.TRCTNO->text(), "R-00000002");
+    SaveBalancePayment(payment(labNo, "R-00000002", 10), notices, other.get());
+    // Leaving the box with the proposal taken proposes the next one, without a word.
+    form.TRCTNO->setFocus();
+    QTest::keyClick(form.TRCTNO, Qt::Key_Tab);
+    EXPECT_EQ(form.TRCTNO->text(), "R-00000003");
+    SaveBalancePayment(payment(labNo, "R-00000003", 10), notices, other.get());
+    type(form.tamt->textBox(), "100");
+    prompts
+        .expectMessage(
+            "Receipt No. R-00000003 was taken by another payment meanwhile; this "
+            "payment is saved as Receipt No. R-00000004.")
+        .expectMessage("Data Saved");
+    click(form.Command1);
+    EXPECT_EQ(lab.number("select amt from payment where rectno = 'R-00000004'"), 100);
+
+    // A number the user typed, taken at the save: refused, nothing stored.
+    type(form.tlabno, labNo);
+    click(form.cmdShow);
+    EXPECT_EQ(form.TRCTNO->text(), "R-00000005");
+    type(form.TRCTNO, "R-00000077");
+    type(form.tamt->textBox(), "50");
+    SaveBalancePayment(payment(labNo, "R-00000077", 10), notices, other.get());
+    prompts.expectMessage("This Receipt Number already issued");
+    click(form.Command1);
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = ? and amt = 50", {labNo}), 0);
+    EXPECT_TRUE(form.Frame1->isVisible());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreens,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),

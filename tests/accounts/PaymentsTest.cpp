@@ -5,6 +5,7 @@
 #include "PaymentsFixture.h"
 #include "app/accounts/PaymentPurge.h"
 #include "app/accounts/ReceiptNumbers.h"
+#include "booking/KilledSave.h"
 
 using namespace accounts;
 using paymentstest::Payments;
@@ -223,3 +224,34 @@ INSTANTIATE_TEST_SUITE_P(Databases, Payments,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);
+
+// A workstation's later payment, stopped by KilledSave's hold at its register row,
+// once its voucher is posted: run by the test below in a process of its own.
+TEST(PayingWorkstation, DISABLED_PaysUntilKilled) {
+    testsupport::ScriptedPrompter prompts;
+    bookingtest::OpenWorkstation();
+    bookingtest::HoldBefore("insert into payment");
+    BalancePayment p;
+    p.labNo = qEnvironmentVariable("CORV_WORKER_LAB");
+    p.receiptNo = "R-00000090";
+    p.amount = 200;
+    p.date = base::DateTime::now();
+    core::Notices notices;
+    SaveBalancePayment(p, notices);
+    ADD_FAILURE() << "the payment was not held";
+}
+
+TEST_P(Payments, APaymentKilledInTheMiddleLeavesTheBooksAndTheBalanceAsTheyWere) {
+    const QString labNo = book(1000, 300);
+    const paymentstest::Books before = books();
+    ASSERT_EQ(BalanceDue(labNo), 700);
+    ASSERT_TRUE(bookingtest::KillWhenHeld("PayingWorkstation.DISABLED_PaysUntilKilled", lab,
+                                          {{"CORV_WORKER_LAB", labNo}}));
+    EXPECT_EQ(books(), before);
+    EXPECT_EQ(BalanceDue(labNo), 700);
+    // Nothing of the killed one holds the books: the payment is taken now, once.
+    core::Notices notices;
+    SaveBalancePayment(payment(labNo, "R-00000090", 200), notices);
+    EXPECT_EQ(BalanceDue(labNo), 500);
+    EXPECT_EQ(lab.number("select count(*) from payment where rectno = 'R-00000090'"), 1);
+}

@@ -1,6 +1,7 @@
 #include <array>
 
 #include "SaveFixture.h"
+#include "app/booking/LabCancellation.h"
 #include "app/core/Indexes.h"
 #include "app/core/schema/ListIndexes.h"
 #include "support/QueryPlans.h"
@@ -205,6 +206,30 @@ TEST_P(Save, AnEditThatFailsKeepsTheBookingAsItWasStored) {
         EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
         EXPECT_EQ(stored(), before);
     }
+}
+
+// A booking changed on one desk while another desk cancels it: the change is
+// refused with the booking screen's words, and the cancellation's books stay (its
+// kept amounts, its zeroed bill and payment, its refund).
+TEST_P(Save, AnEditOfABookingCancelledMeanwhileIsRefused) {
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    BookingEntry e = entry({"CBC", "LFT"});
+    e.frmstatus = "M";
+    e.bookingLoaded = true;
+    e.trectno = first.trectno;
+    const db::ConnectionPtr other = lab.openDesk();
+    ASSERT_TRUE(CancelLabBooking(first.txtlabno, "wrong patient", other.get()));
+    const auto books = [&] {
+        return lab.rowsOf("select ramt, amt, paid, cancellab, orgamt, orgpaid from labm") +
+               lab.rowsOf("select tc, acode, drcr, amt from accounts order by tc, drcr, acode") +
+               lab.rowsOf("select rectno, amt from payment order by sno") +
+               lab.rowsOf("select tcode from labtest order by tcode");
+    };
+    const QStringList before = books();
+    prompts.expectMessage("This Lab no has been canceled, so it can't be edit");
+    EXPECT_FALSE(save(e));
+    EXPECT_EQ(books(), before);
 }
 
 // A booking whose bill and payment series are both full takes two codes of the

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include "KilledSave.h"
 #include "SaveFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "app/booking/LabNumbering.h"
@@ -261,3 +262,72 @@ TEST_P(CancellationScreen, AFailedCancellationSaysSoAndKeepsTheBooking) {
 
 INSTANTIATE_TEST_SUITE_P(LocalFile, CancellationScreen, testing::Values(LabBackend::LocalFile),
                          testsupport::labBackendName);
+
+namespace {
+
+// Two desks on one database: this one on the screen, the other a connection of
+// its own.
+class CancellationDesks : public CancellationScreen {};
+
+}  // namespace
+
+TEST_P(CancellationDesks, TheSecondDeskIsRefusedAndTheKeptAmountsStay) {
+    const db::ConnectionPtr other = lab.openDesk();
+    onScreen([&](QWidget* w) {
+        typeLabNo(w, "LB-0000001");
+        c<QPushButton>(w, "cmdShow")->click();
+        EXPECT_TRUE(c<QPushButton>(w, "cmdCancelLab")->isEnabled());
+        EXPECT_FALSE(c<QLabel>(w, "lblbillcancel")->isVisible());
+        // Meanwhile the other desk cancels it.
+        ASSERT_TRUE(CancelLabBooking("LB-0000001", "Booked twice", other.get()));
+        prompts.expectMessage("Are you sure you want to cancel the Lab no LB-0000001", ui::Yes)
+            .expectMessage("This Lab no is canceled");
+        c<QPushButton>(w, "cmdCancelLab")->click();
+        EXPECT_FALSE(c<QPushButton>(w, "cmdCancelLab")->isEnabled());
+        EXPECT_TRUE(c<QLabel>(w, "lblbillcancel")->isVisible());
+        EXPECT_EQ(c<QLineEdit>(w, "txtreasion")->text(), "Booked twice");
+    });
+    EXPECT_EQ(lab.rowsOf("select OriginalAmt, ORGamt, ORGCONCA, ORGPaid, cancelreason from labm "
+                         "where labno = 'LB-0000001'"),
+              QStringList{"300|280|20|200|Booked twice"});
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = 'LB-0000001' and amt < 0"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, CancellationDesks,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+// A workstation's cancellation, stopped by KilledSave's hold at the register's
+// refund, the last of its writes: run by the test below in a process of its own.
+TEST(CancellingWorkstation, DISABLED_CancelsUntilKilled) {
+    testsupport::ScriptedPrompter prompts;
+    OpenWorkstation();
+    HoldBefore("insert into payment");
+    CancelLabBooking("LB-0000001", "killed in the middle");
+    ADD_FAILURE() << "the cancellation was not held";
+}
+
+TEST_P(Cancellation, ACancellationKilledInTheMiddleLeavesTheBookingAsItWas) {
+    const QStringList before = lab.rowsOf(
+        "select ramt, amt, conca, paid, cancellab, originalamt, orgpaid, isuploaded from labm "
+        "where labno = 'LB-0000001'");
+    const QStringList books = lab.rowsOf(
+        "select vcode, tc, acode, drcr, amt from accounts where refno = 'LB-0000001' order by "
+        "vcode, drcr");
+    const QStringList register_ =
+        lab.rowsOf("select rectno, amt from payment where labno = 'LB-0000001' order by sno");
+    ASSERT_TRUE(KillWhenHeld("CancellingWorkstation.DISABLED_CancelsUntilKilled", lab));
+    EXPECT_EQ(lab.rowsOf("select ramt, amt, conca, paid, cancellab, originalamt, orgpaid, "
+                         "isuploaded from labm where labno = 'LB-0000001'"),
+              before);
+    EXPECT_EQ(lab.rowsOf("select vcode, tc, acode, drcr, amt from accounts where refno = "
+                         "'LB-0000001' order by vcode, drcr"),
+              books);
+    EXPECT_EQ(lab.rowsOf("select rectno, amt from payment where labno = 'LB-0000001' order by sno"),
+              register_);
+    // Nothing of the killed one holds the booking: it is cancelled now, once.
+    ASSERT_TRUE(CancelLabBooking("LB-0000001", "again"));
+    EXPECT_EQ(lab.rowsOf("select ORGamt, ORGPaid, cancelreason from labm where labno = "
+                         "'LB-0000001'"),
+              QStringList{"280|200|again"});
+}

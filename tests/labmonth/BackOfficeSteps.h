@@ -292,6 +292,9 @@ protected:
             ASSERT_TRUE(QFile::copy(folder.file(copies.first()),
                                     other.file(QStringLiteral("Corvantis.mdb"))));
             testsupport::loginWhenShown(QStringLiteral("KESTRAL7"), QStringLiteral("kestral7"));
+            // A new installation on the laboratory's database: the manager's login
+            // there takes the laboratory key in.
+            testsupport::expectLabPassphrase(prompts);
             ASSERT_TRUE(shell::StartupMain(QString()));
             frame = qobject_cast<shell::MDIForm1*>(shell::MainWindow());
             ASSERT_NE(frame, nullptr);

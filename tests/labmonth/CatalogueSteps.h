@@ -6,6 +6,7 @@
 #include "app/reports/DeptCutEditor.h"
 #include "app/reports/frmTestWiseRefByCut.h"
 #include "app/reports/frmconslist.h"
+#include "support/app/LabKeyAnswers.h"
 
 namespace labmonth {
 
@@ -296,6 +297,9 @@ protected:
         type(child(w, "txtbookingmessage"),
              "Dear <<Patient>>, your lab no is <<labno>>, Rs <<amt>>");
         type(child(w, "txtreportprintmsg"), "Dear <<Patient>>, the report of <<labno>> is ready");
+        // The laboratory's first stored password: the manager chooses the passphrase
+        // of its laboratory key.
+        testsupport::expectLabKeyMade(prompts);
         prompts.expectMessage(QStringLiteral("Saved Successfully"));
         click(w, "cmdok");
         closeScreens();

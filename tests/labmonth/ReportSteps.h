@@ -230,6 +230,15 @@ protected:
             expected << b.labno + "|" + (r.later ? laterReceipts.value(r.who) : b.receipt) + "|" +
                             Amount(r.amount);
             sum += r.amount;
+            // The cancelled booking's money given back, under a receipt of its own.
+            for (const BookingCase& c : MonthBookings())
+                if (!r.later && IsCancelled(c) && r.who == QLatin1String(c.who)) {
+                    expected << b.labno + "|" +
+                                    value("select rectno from payment where labno = ? and amt < 0",
+                                          {b.labno}) +
+                                    "|" + Amount(-r.amount);
+                    sum -= r.amount;
+                }
         }
         expected.sort();
         EXPECT_EQ(receipts, expected);

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include "MessagingTestTools.h"
 #include "WebPeers.h"
@@ -13,9 +14,11 @@
 #include "app/core/schema/EnsureSchema.h"
 #include "app/messaging/WebSettings.h"
 #include "app/messaging/WhatsAppMessages.h"
+#include "app/messaging/clsSMSSending.h"
 #include "app/shell/ShellWindows.h"
 #include "booking/SaveFixture.h"
 #include "platform/crypto/SecretBox.h"
+#include "support/PastedTexts.h"
 
 using namespace testsupport;
 using namespace messagingtest;
@@ -229,6 +232,29 @@ TEST_P(WhatsApp, APatientWithoutAMobileNumberOrACreditBookingGetsWhatItShould) {
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST_P(WhatsApp, APastedNameGoesWithoutWhatXmlCannotCarryAndTheLogSaysWhere) {
+    SoapPeer peer(kNamespace);
+    ASSERT_GT(peer.port(), 0);
+    pointAt(peer);
+    Settings s;
+    s.bookText = QStringLiteral("Dear <<Patient>>, lab <<labno>>");
+    store(s);
+    // A name copied from a word processor: a control character and a line break of
+    // its own inside it.
+    const QString labno = book(QStringLiteral("Asha\x01\vRao"));
+    const QString stored = lab.text("select name from patient where code = 'P0000001'");
+    ASSERT_TRUE(stored.contains(QChar(0x01))) << stored.toStdString();
+    const auto requests = peer.requests(1);
+    ASSERT_EQ(requests.size(), 1u);
+    // A real SOAP stack read the envelope.
+    EXPECT_EQ(values(requests[0])[3], "Dear Asha Rao, lab " + labno);
+    EXPECT_TRUE(testsupport::WellFormed(requests[0]["envelope"].toString()));
+    EXPECT_TRUE(fileText(lab.folder.file(QStringLiteral("Error.txt")))
+                    .contains("were left out of patient.name in the WhatsApp message of booking " +
+                              labno + "."));
+    EXPECT_TRUE(host.errors.isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, WhatsApp,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          labBackendName);
@@ -348,4 +374,49 @@ TEST(SoapEnvelopes, OnlyTheEnvelopesOwnDeclarationNamesItsEncoding) {
         text.contains(QStringLiteral("<data><![CDATA[") + inner + QStringLiteral("]]></data>")))
         << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("encoding=")), 1);
+}
+
+namespace {
+
+// The text of the first element of that name, as a reader of the document gets it.
+QString elementText(const QString& document, const QString& name) {
+    QXmlStreamReader xml(document);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == name) return xml.readElementText();
+    }
+    return QStringLiteral("<missing>");
+}
+
+}  // namespace
+
+// Pasted text with characters XML cannot carry leaves every envelope well-formed: the
+// characters are left out and the rest reaches the service as it was.
+TEST(SoapEnvelopes, TextsXmlCannotCarryLeaveEveryEnvelopeWellFormed) {
+    const QString ns = QStringLiteral("http://sms.example.test/");
+    for (const testsupport::PastedText& t : testsupport::PastedTexts()) {
+        SCOPED_TRACE(t.what);
+        const QString envelope = messaging::SoapEnvelope(
+            ns, QStringLiteral("Put"),
+            {{QStringLiteral("data"), t.text, true}, {QStringLiteral("plain"), t.text}});
+        EXPECT_TRUE(testsupport::WellFormed(envelope));
+        EXPECT_EQ(elementText(envelope, QStringLiteral("data")), t.sent);
+        EXPECT_EQ(elementText(envelope, QStringLiteral("plain")), t.sent);
+
+        const QString whatsApp =
+            messaging::SendSmsEnvelope(ns, QStringLiteral("acct"), QStringLiteral("pw"),
+                                       QStringLiteral("+919800000001"), t.text);
+        EXPECT_TRUE(testsupport::WellFormed(whatsApp));
+        EXPECT_EQ(elementText(whatsApp, QStringLiteral("msgText")), t.sent);
+
+        messaging::PrintedResultsSms sms;
+        sms.account = QStringLiteral("acct");
+        sms.labno = QStringLiteral("LB0000001");
+        sms.patient = t.text;
+        sms.results = t.text + QLatin1Char('/');
+        const QString results = messaging::SendSmsRequest(ns, sms);
+        EXPECT_TRUE(testsupport::WellFormed(results));
+        EXPECT_EQ(elementText(results, QStringLiteral("patient")), t.sent);
+        EXPECT_EQ(elementText(results, QStringLiteral("results")), t.sent + QLatin1Char('/'));
+    }
 }

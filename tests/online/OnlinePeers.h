@@ -8,6 +8,7 @@
 
 #include "messaging/LocalhostCertificate.h"
 #include "messaging/WebPeers.h"
+#include "support/PastedTexts.h"
 
 namespace onlinetest {
 
@@ -45,14 +46,7 @@ private:
     QTemporaryDir certs_;
 };
 
-// True when xmllint finds the text well-formed.
-inline bool WellFormed(const QString& text) {
-    QProcess p;
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("-")});
-    p.write(text.toUtf8());
-    p.closeWriteChannel();
-    return p.waitForFinished(20000) && p.exitCode() == 0;
-}
+using testsupport::WellFormed;
 
 // Every request a SOAP peer takes carries the service's headers and a body that
 // xmllint reads.

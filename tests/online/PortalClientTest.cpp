@@ -48,6 +48,7 @@ TEST_P(PortalStatements, RowsBecomeStatementsOfThePortalsDialect) {
     struct Case {
         base::Value a, b, c;
         const char* insert;
+        bool cleaned = false;  // characters XML cannot carry were left out of A
     } cases[] = {
         {QStringLiteral("O'Neil & Co"), 12.5, when,
          " insert into T ( A,B,C ) values ( 'O''Neil &amp; Co',12.5,#05/Jan/2024 14:30#) "},
@@ -62,13 +63,26 @@ TEST_P(PortalStatements, RowsBecomeStatementsOfThePortalsDialect) {
         // A paragraph's line ends: the CR as the reference the portal's reader restores.
         {QStringLiteral("Fair\r\nno growth"), 1.0, null,
          " insert into T ( A,B,C ) values ( 'Fair&#13;\nno growth',1,#30/Dec/1899 00:00#) "},
+        // Pasted control characters are left out (a vertical tab becomes a blank), the
+        // value trimmed again; one of nothing else is left out as a blank one is.
+        {QStringLiteral("O'Neil\x01 & Co\v"), 3.0, null,
+         " insert into T ( A,B,C ) values ( 'O''Neil &amp; Co',3,#30/Dec/1899 00:00#) ", true},
+        {QStringLiteral(" \x1b\x02 "), 4.0, null,
+         " insert into T ( B,C ) values ( 4,#30/Dec/1899 00:00#) ", true},
+        {QStringLiteral("Asha\fRao"), 5.0, null,
+         " insert into T ( A,B,C ) values ( 'Asha Rao',5,#30/Dec/1899 00:00#) ", true},
     };
     QString all;
     for (const Case& c : cases) {
         const db::Recordset rs = row(c.a, c.b, c.c);
         const QString insert = QStringLiteral("<Query>") + QString::fromUtf8(c.insert) + kCrLf +
                                QStringLiteral("</Query>");
-        EXPECT_EQ(online::buildInsertQueries(rs, QStringLiteral("T")), insert) << c.insert;
+        QStringList cleaned;
+        EXPECT_EQ(online::buildInsertQueries(rs, QStringLiteral("T"), &cleaned), insert)
+            << c.insert;
+        // The column is named when something was left out of its text.
+        EXPECT_EQ(cleaned, c.cleaned ? QStringList{"T.A"} : QStringList{}) << c.insert;
+        EXPECT_TRUE(WellFormed(online::QueryList(insert))) << c.insert;
         all += insert;
     }
     // The rows of one selection, each with its own columns and values whatever the row
@@ -100,6 +114,31 @@ TEST_P(PortalStatements, RowsBecomeStatementsOfThePortalsDialect) {
     EXPECT_EQ(online::buildDeleteQuery(none, QStringLiteral("T"), QStringLiteral("K"),
                                        QStringLiteral("k")),
               "");
+}
+
+// Every pasted text reaches the query list and its envelope as XML can carry it, in
+// an insert and in an update, and the update's key too.
+TEST(PortalStatementsOfPastedTexts, TheQueryListAndItsEnvelopeStayWellFormed) {
+    for (const testsupport::PastedText& t : testsupport::PastedTexts()) {
+        SCOPED_TRACE(t.what);
+        const db::Recordset rs({db::Field{QStringLiteral("A"), db::ado::VarChar, 255, QString()}},
+                               {base::Value(t.text)});
+        QStringList cleaned;
+        const QString statements = online::buildInsertQueries(rs, QStringLiteral("T"), &cleaned) +
+                                   online::buildUpdateQuery(rs, QStringLiteral("T"),
+                                                            QStringLiteral("K"), t.text, &cleaned);
+        EXPECT_EQ(statements, QStringLiteral("<Query> insert into T ( A ) values ( '") + t.sent +
+                                  QStringLiteral("') ") + kCrLf +
+                                  QStringLiteral("</Query><Query> update T set A='") + t.sent +
+                                  QStringLiteral("' where K='") + t.sent + QLatin1Char('\'') +
+                                  kCrLf + QStringLiteral("</Query>"));
+        EXPECT_EQ(cleaned, t.sent == t.text ? QStringList{} : QStringList{"T.A"});
+        const QString list = online::QueryList(statements);
+        EXPECT_TRUE(WellFormed(list));
+        EXPECT_TRUE(
+            WellFormed(online::SoapEnvelope(kPortalNamespace, QStringLiteral("updateDataonWeb"),
+                                            {{QStringLiteral("ipXML"), list, true}})));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, PortalStatements,

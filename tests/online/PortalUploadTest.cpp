@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGroupBox>
+#include <QRegularExpression>
 
 #include "AnsweringPortal.h"
 #include "UploadFixture.h"
@@ -138,6 +140,35 @@ TEST_P(PortalUpload, TheDaysBookingsAndMastersReachThePortalOnceAndEditsReplaceT
     for (const QJsonObject& r : peer->requests())
         ExpectSoapRequest(r, kPortalNamespace, QStringLiteral("updateDataonWeb"));
     for (QMdiSubWindow* sub : main.mdiArea()->subWindowList()) sub->close();
+}
+
+TEST_P(PortalUpload, PastedControlCharactersAreLeftOutTheBookingGoesAndTheLogSaysWhere) {
+    startPortal();
+    const QString labno = book({"CBC"});
+    // A name and a result copied from elsewhere, each with characters XML cannot carry.
+    lab.conn->execute(QStringLiteral("update patient set name = ?"),
+                      {QStringLiteral("Asha\x01\vRao\x1b")});
+    lab.conn->execute(QStringLiteral("update labtest set tval = ? where labno = ?"),
+                      {QStringLiteral("Fair\x02growth"), labno});
+    online::PortalClient client = portalClient();
+    QStringList told;
+    online::BookingRunTold run;
+    run.after = [&told](const QString& l, bool accepted, const QString& message) {
+        told << l + (accepted ? "|accepted|" : "|refused|") + message;
+    };
+    online::UploadBookings(client, {labno}, true, run);
+    EXPECT_EQ(told, QStringList{labno + "|accepted|Done"});
+    EXPECT_EQ(flags(labno), "1|0");
+    EXPECT_EQ(portalRows(QStringLiteral("select name from patient")), QStringList{"Asha Rao"});
+    EXPECT_EQ(portalRows(QStringLiteral("select tval from labtest")), QStringList{"Fairgrowth"});
+    QFile file(core::ErrorLogPath());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString log = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(log.contains(QRegularExpression(
+        "were left out of labtest\\.tval, Patient\\.name in the portal upload of booking " + labno +
+            "\\.",
+        QRegularExpression::CaseInsensitiveOption)))
+        << log.toStdString();
 }
 
 // The rows of a group of bookings are read before its posts, and the marks come

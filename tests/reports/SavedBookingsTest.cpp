@@ -16,7 +16,7 @@ namespace {
 using Row = std::map<QString, QString>;  // column (lower case) -> text
 
 struct Identity {
-    QString labNo, patient, receipt, laterReceipt;
+    QString labNo, patient, receipt, laterReceipt, refund;
 };
 
 class SavedBookings : public bookingtest::SaveTest {
@@ -65,7 +65,7 @@ protected:
         e.tamtPAID = "400";
         e.balamt = QString::number(net - 400);
         EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
-        Identity saved{e.txtlabno, e.TxtPatientID, e.trectno, {}};
+        Identity saved{e.txtlabno, e.TxtPatientID, e.trectno, {}, {}};
         if (n % 10 == 0) {
             accounts::BalancePayment p;
             p.labNo = saved.labNo;
@@ -76,7 +76,11 @@ protected:
             core::Notices notices;
             accounts::SaveBalancePayment(p, notices);
         }
-        if (n % 100 == 50) booking::CancelLabBooking(saved.labNo, "duplicate", lab.conn.get());
+        if (n % 100 == 50) {
+            booking::CancelLabBooking(saved.labNo, "duplicate", lab.conn.get());
+            saved.refund =
+                lab.text("select rectno from payment where labno = ? and amt < 0", {saved.labNo});
+        }
         return saved;
     }
 
@@ -84,7 +88,8 @@ protected:
         return {QStringLiteral("LB-%1").arg(n, 7, 10, QLatin1Char('0')),
                 QStringLiteral("P%1").arg(n, 7, 10, QLatin1Char('0')),
                 QStringLiteral("R-%1").arg(n, 8, 10, QLatin1Char('0')),
-                QStringLiteral("P-%1").arg(n, 8, 10, QLatin1Char('0'))};
+                QStringLiteral("P-%1").arg(n, 8, 10, QLatin1Char('0')),
+                QStringLiteral("Q-%1").arg(n, 8, 10, QLatin1Char('0'))};
     }
 
     // The rows of a table for one booking, its own numbers written as placeholders,
@@ -93,6 +98,9 @@ protected:
     std::vector<Row> rows(const QString& table, const QString& keyColumn, const Identity& id,
                           const QStringList& order) {
         const QStringList drawn{"vcode", "canceldate"};
+        // The cancellation's stamp, wherever it stands (the refund's date).
+        const QString cancelled = core::ToStr(
+            lab.conn->query("select canceldate from labm where labno = ?", {id.labNo}).value(0));
         std::vector<Row> out;
         db::Recordset rs =
             lab.conn->query(QStringLiteral("select * from ") + table + QStringLiteral(" where ") +
@@ -105,10 +113,10 @@ protected:
                 if (drawn.contains(column)) continue;
                 QString text =
                     rs.value(f).isNull() ? QStringLiteral("<null>") : core::ToStr(rs.value(f));
-                const std::pair<QString, const char*> own[] = {{id.labNo, "<labno>"},
-                                                               {id.laterReceipt, "<later>"},
-                                                               {id.receipt, "<receipt>"},
-                                                               {id.patient, "<patient>"}};
+                const std::pair<QString, const char*> own[] = {
+                    {id.labNo, "<labno>"},     {id.laterReceipt, "<later>"},
+                    {id.refund, "<refund>"},   {id.receipt, "<receipt>"},
+                    {id.patient, "<patient>"}, {cancelled, "<cancelled>"}};
                 for (const auto& [value, mark] : own)
                     if (!value.isEmpty()) text.replace(value, QLatin1String(mark));
                 r[column] = text;

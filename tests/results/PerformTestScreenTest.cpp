@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "ResultsFixture.h"
+#include "app/booking/LabCancellation.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/lISTfORM.h"
 #include "app/results/LabNumberLoad.h"
@@ -611,6 +612,28 @@ TEST_P(PerformTestScreen, ARightClickEditsTheCommentsOfTextTableAndImageFieldsOn
     EXPECT_EQ(rtf::toPlainText(stored("L1", "WT", "comments")), "repeat");
     EXPECT_EQ(stored("L1", "UC", "comments"), "");  // a culture button has no comments
     EXPECT_EQ(rtf::toPlainText(stored("L1", "XR", "comments")), "lateral view");
+}
+
+// One desk has the booking's results open while another cancels it: the save is
+// refused with result entry's words for a cancelled booking, nothing of the page is
+// stored, and the window then closes without asking to save.
+TEST_P(PerformTestScreen, AResultSaveOntoABookingCancelledMeanwhileIsRefused) {
+    manyTests(2);
+    booking("L1", "P1", codes(2));
+    const db::ConnectionPtr other = lab.openDesk();
+    bool refused = false;
+    onWindow("performtest", [&](QWidget* w) {
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "12");
+        ASSERT_TRUE(booking::CancelLabBooking("L1", "wrong patient", other.get()));
+        prompts.expectMessage("This (L1) Lab no has been canceled, so it can't be Edit ");
+        click(w, "Command1");
+        refused = w->isVisible();
+        click(w, "Command4");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_TRUE(refused) << "the page stays until the user leaves it";
+    EXPECT_EQ(stored("L1", "T01", "tval"), "");
+    EXPECT_EQ(stored("L1", "T01", "isperf"), "N");
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PerformTestScreen, bothDatabases(), testsupport::labBackendName);

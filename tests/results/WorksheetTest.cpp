@@ -8,6 +8,7 @@
 #include <QRadioButton>
 
 #include "ResultsFixture.h"
+#include "app/booking/LabCancellation.h"
 #include "app/results/frmgridperform.h"
 #include "app/shell/MDIForm1.h"
 #include "controls/datepicker/zvDate.h"
@@ -431,6 +432,24 @@ TEST_P(Worksheet, ASaveLeavesLabNumbersTheUserMayNotChangeAndSaysWhy) {
     prompts.expectMessage(
         "The results of these lab numbers were not saved:\nL2: User who approved this Report can "
         "only modify it.");
+    prompts.expectMessage("Data Saved");
+    click(w, "cmdsave");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
+    EXPECT_EQ(stored("L2", "HB", "tval"), "");
+}
+
+// Another desk cancels a booking while its results stand typed on the worksheet:
+// the save leaves that booking and says so, and stores the others.
+TEST_P(Worksheet, ABookingCancelledMeanwhileIsLeftAndNamed) {
+    frmgridperform* w = shown();
+    typeInto(w, "L1", "PCV", "40");
+    typeInto(w, "L2", "HB", "13");
+    w->fg1->setCurrentCell(4, 1);
+    const db::ConnectionPtr other = lab.openDesk();
+    ASSERT_TRUE(booking::CancelLabBooking("L2", "wrong patient", other.get()));
+    prompts.expectMessage(
+        "The results of these lab numbers were not saved:\nL2: This Lab no has been canceled, "
+        "so it can't be edit");
     prompts.expectMessage("Data Saved");
     click(w, "cmdsave");
     EXPECT_EQ(stored("L1", "PCV", "tval"), "40");

@@ -396,6 +396,50 @@ TEST_P(MaterialBillScreen, MaterialBillTwoScreensAddingAtOnceGetTwoNumbers) {
               QStringList({"b00001|PU|PU|5", "b00002|IS|IS|2"}));
 }
 
+// One bill edited on two desks: the second save finds the bill changed since it
+// showed it and stores nothing over the first desk's lines; shown again, it edits.
+TEST_P(MaterialBillScreen, MaterialBillEditedOnTwoDesksKeepsTheFirstSave) {
+    lab.conn->execute(
+        "insert into labbill (billno, tc, bdate, remks) values ('b00001', 'PU', '2024-05-01', "
+        "'')");
+    lab.conn->execute(
+        "insert into labbilltr (billno, tc, icode, rate, qty, discp, amt, ri, labno, bdate) "
+        "values ('b00001', 'PU', 'TUBE', 4, 10, 0, 40, 'R', ' ', '2024-05-01')");
+    lab.conn->execute("update labitemmast set balance = 110 where code = 'TUBE'");
+    const db::ConnectionPtr own = core::app().sharedConnection, other = lab.openDesk();
+    frmtransactionbill* a = open("mnutrbill");
+    frmtransactionbill* b = open("mnutrbill");
+    ASSERT_TRUE(a && b);
+    for (frmtransactionbill* s : {a, b}) QTest::mouseClick(s->cmdedit, Qt::LeftButton);
+    // The other desk makes it 12 tubes and saves first.
+    QApplication::setActiveWindow(b->window());
+    b->fg1->setCurrent(1, 3);
+    retypeCell(b, "12");
+    prompts.expectMessage("Record has been saved ");
+    core::app().sharedConnection = other;
+    QTest::mouseClick(b->cmdok, Qt::LeftButton);
+    core::app().sharedConnection = own;
+    // This desk changes only the remark: its lines of 10 tubes would undo that.
+    a->txtrem->setText("checked");
+    prompts.expectMessage(
+        "The bill b00001 was changed at another desk since it was shown; nothing was saved. Show "
+        "it again to see what it holds now.");
+    QTest::mouseClick(a->cmdok, Qt::LeftButton);
+    EXPECT_TRUE(a->Frame2->isVisible()) << "the entry stays as typed";
+    EXPECT_EQ(lab.rowsOf("select icode, qty from labbilltr"), QStringList{"TUBE|12"});
+    EXPECT_EQ(lab.text("select remks from labbill"), "");
+    EXPECT_EQ(lab.number("select balance from labitemmast where code = 'TUBE'"), 112);
+    // Shown again, the bill is edited over what it holds now.
+    QTest::mouseClick(a->cmdcancel, Qt::LeftButton);
+    QTest::mouseClick(a->cmdedit, Qt::LeftButton);
+    EXPECT_EQ(row(a, 1), "TUBE|Tubes|4|12|0|48");
+    a->txtrem->setText("checked");
+    prompts.expectMessage("Record has been saved ");
+    QTest::mouseClick(a->cmdok, Qt::LeftButton);
+    EXPECT_EQ(lab.text("select remks from labbill"), "checked");
+    EXPECT_EQ(lab.number("select balance from labitemmast where code = 'TUBE'"), 112);
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, MaterialBillScreen,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -108,6 +108,15 @@ public:
         core::app() = saved_;
     }
 
+    // A connection of another desk to the same database: the same server database,
+    // or the same file.
+    db::ConnectionPtr openDesk() const {
+        if (maria) return maria->openAnother();
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(conn->localFilePath(), false);
+        return c;
+    }
+
     // A setting in systun and in the cache, as the settings store keeps both.
     void setSetting(const QString& code, const QString& value) {
         conn->execute(QStringLiteral("delete from systun where code = ?"), {code});

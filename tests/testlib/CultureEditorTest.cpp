@@ -180,6 +180,34 @@ TEST_P(CultureEditor, AnEditKeepsWhatTheScreenDoesNotShowAndCancelWritesNothing)
               QStringList{"0|0"});
 }
 
+// One culture edited on two desks: the other desk takes an antibiotic out and saves
+// first; this desk's save, which would put it back, stores nothing.
+TEST_P(CultureEditor, TheLaterOfTwoDesksEditingACultureOverwritesNothing) {
+    storeCulture();
+    const db::ConnectionPtr own = core::app().sharedConnection, other = openDesk();
+    auto a = open("E", "UCS");
+    auto b = open("E", "UCS");
+    b->fg3->setFocus();
+    b->fg3->setCurrent(1, 1);
+    prompter_.expectMessage("Are You Sure You want to delete This Entry", ui::Yes);
+    QTest::keyClick(b->fg3, Qt::Key_F6);
+    core::app().sharedConnection = other;
+    ASSERT_TRUE(b->okbtn_Click());
+    core::app().sharedConnection = own;
+    EXPECT_EQ(rows("select abcode from CultureTest where tcode = 'UCS'"), QStringList{"M0000001"});
+
+    QApplication::setActiveWindow(a.get());
+    a->tname->setText("Urine culture and sensitivity");
+    prompter_.expectMessage(
+        "The test UCS was changed at another desk since it was opened; nothing was saved. Open "
+        "it again to see what it holds now.");
+    EXPECT_FALSE(a->okbtn_Click());
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->tname->text(), "Urine culture and sensitivity");
+    EXPECT_EQ(rows("select abcode from CultureTest where tcode = 'UCS'"), QStringList{"M0000001"});
+    EXPECT_EQ(value("select name from testlib where code = 'UCS'"), "Urine culture");
+}
+
 TEST_F(CultureScreen, ImportingPastSixtyAntibioticsStopsAtTheLimit) {
     storeCulture();
     conn().execute("delete from CultureTest");

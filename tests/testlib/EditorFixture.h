@@ -106,6 +106,13 @@ protected:
 
     db::Connection& conn() { return *conn_; }
     bool onMariaDb() const { return maria_ != nullptr; }
+    // A connection of another desk to the same database.
+    db::ConnectionPtr openDesk() const {
+        if (maria_) return maria_->openAnother();
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(conn_->localFilePath(), false);
+        return c;
+    }
     // A column name that is a reserved word on MySQL, as a statement there writes it.
     QString col(const char* name) const {
         return onMariaDb() ? QStringLiteral("`%1`").arg(QLatin1String(name)) : QLatin1String(name);

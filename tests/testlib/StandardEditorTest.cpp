@@ -241,6 +241,38 @@ TEST_P(StandardEditor, AStoredTestShowsWhatItHoldsAndSavesBackUnchanged) {
               (QStringList{"HB|1", "PRF1|1"}));
 }
 
+// One test saved from two desks: the later save finds the test changed since its
+// editor read it and stores nothing over the other desk's change; what it typed
+// stays on its screen.
+TEST_P(StandardEditor, TheLaterOfTwoDesksSavingOneTestOverwritesNothing) {
+    const db::ConnectionPtr own = core::app().sharedConnection, other = openDesk();
+    auto a = open("E", "HB");
+    auto b = open("E", "HB", 0, false);
+    b->tname->setText("Haemoglobin (Hb)");
+    core::app().sharedConnection = other;
+    QTest::mouseClick(b->okbtn, Qt::LeftButton);
+    core::app().sharedConnection = own;
+    EXPECT_EQ(b->newcode, "HB");
+    QApplication::setActiveWindow(a.get());
+    a->tunits->setText("mg/dl");
+    prompter_.expectMessage(
+        "The test HB was changed at another desk since it was opened; nothing was saved. Open "
+        "it again to see what it holds now.");
+    QTest::mouseClick(a->okbtn, Qt::LeftButton);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->tunits->text(), "mg/dl");
+    EXPECT_EQ(rows("select name, coalesce(units, '') from testlib where code = 'HB'"),
+              QStringList{"Haemoglobin (Hb)|"});
+    // Opened again, it saves over what it holds now.
+    a.reset();
+    auto again = open("E", "HB");
+    EXPECT_EQ(again->tname->text(), "Haemoglobin (Hb)");
+    again->tunits->setText("mg/dl");
+    QTest::mouseClick(again->okbtn, Qt::LeftButton);
+    EXPECT_EQ(rows("select name, units from testlib where code = 'HB'"),
+              QStringList{"Haemoglobin (Hb)|mg/dl"});
+}
+
 TEST_P(StandardEditor, AnUploadedTestIsMarkedModifiedWhenSaved) {
     fillHb(1);
     auto ed = open("E", "HB");

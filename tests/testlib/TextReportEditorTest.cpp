@@ -256,7 +256,42 @@ TEST_F(TextReportScreen, ATestDeletedMeanwhileIsAnnouncedAndTheWindowCloses) {
     EXPECT_EQ(number("select count(*) from testlib where code = 'GONE'"), 0);
 }
 
+// Two desks add a test of one code: the other desk stores it between this desk's
+// checks and its save. The save looks again under its lock and stores nothing over
+// the other's test; what was typed stays on the screen. (A local file's save holds
+// the file from its first statement, so no other desk writes inside that gap there.)
+class TextReportDesks : public TextReportEditor {};
+
+TEST_P(TextReportDesks, ACodeStoredByAnotherDeskJustBeforeTheSaveIsRefused) {
+    const db::ConnectionPtr other = openDesk();
+    auto ed = open("N", "");
+    typeInto(ed->tcode, "CHEST");
+    typeInto(ed->tname, "Chest PA view");
+    bool stored = false;
+    conn().setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (stored || !sql.contains(QLatin1String("Corvantis_savelock"), Qt::CaseInsensitive))
+            return;
+        stored = true;
+        other->execute(
+            "insert into testlib (code, name, lcode, DCODE, GRP, ISMAIN, ISPF, SNO, TestType) "
+            "values ('CHEST', 'Chest of the other desk', 'XRAY', 'RAD', 'CHEST', 'Y', 'N', 1, "
+            "'X')");
+    });
+    prompter_.expectMessage("This Test Already Exists in Library");
+    EXPECT_FALSE(ed->Command1_Click());
+    conn().setStatementObserver({});
+    EXPECT_TRUE(stored) << "the save took its lock";
+    EXPECT_FALSE(ed.isNull());
+    EXPECT_EQ(ed->tname->text(), "Chest PA view");
+    EXPECT_EQ(rows("select name from testlib where code = 'CHEST'"),
+              QStringList{"Chest of the other desk"});
+    EXPECT_EQ(number("select count(*) from testlibtr where Scode = 'CHEST'"), 0);
+    QTest::mouseClick(ed->Command2, Qt::LeftButton);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, TextReportEditor,
                          testing::Values(Backend::LocalFile, Backend::MariaDb), backendName);
+
+INSTANTIATE_TEST_SUITE_P(Backends, TextReportDesks, testing::Values(Backend::MariaDb), backendName);
 
 }  // namespace
