@@ -212,7 +212,9 @@ struct LabTestUpdateReads::Vouchers {
         // The caller's transaction ends on any failure, with this one's message.
         const auto refused = [](const base::Error& e) {
             // The database's own words stay the database's, for the log alone.
-            if (const auto* own = dynamic_cast<const core::QueryError*>(&e)) throw *own;
+            if (core::IsDatabaseFailure(e))
+                throw core::QueryError(saveerr::VouchersRefused, e.description(), QString(),
+                                       QString(), &e);
             throw base::Error(saveerr::VouchersRefused, e.description(),
                               QStringLiteral("LabTestUpdate"));
         };
