@@ -7,6 +7,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/RowSave.h"
+#include "app/core/StockMonths.h"
 
 namespace accounts {
 
@@ -27,8 +28,10 @@ void AddToItemBalance(db::Connection& conn, const QString& icode, double amount)
 
 ConsumablesIssue::ConsumablesIssue(const QString& labNo, core::ReadsTogether& reads)
     : labNo_(labNo), issuedIn_(&reads) {
-    issued_ = reads.add(QStringLiteral("icode, qty, ri"), "tnt",
-                        QStringLiteral(" from labbilltr where labno = ?"), {labNo});
+    // With each line's kind and month, for the carried stock.
+    issued_ = reads.add(
+        QStringLiteral("icode, qty, ri, tc, ") + core::StockMonthSql(QStringLiteral("bdate")),
+        "tnttn", QStringLiteral(" from labbilltr where labno = ?"), {labNo});
 }
 
 void ConsumablesIssue::addConsumablesRead(const std::vector<qvlabbbook>& records,
@@ -54,13 +57,19 @@ void ConsumablesIssue::issue(const std::vector<qvlabbbook>& records, bool delete
     // The rows read are the ones taken back; a booking that had none (every new one)
     // has nothing to delete, and a server is spared the round trip.
     const bool hadRows = !issued.eof();
+    core::StockMonthMoves carried;
     for (; !issued.eof(); issued.moveNext()) {
         const double qty = core::ToDbl(issued.value(1));
         const bool issue = core::ToStr(issued.value(2)) == QLatin1String("I");
         AddToItemBalance(conn, core::ToStr(issued.value(0)), issue ? qty : -qty);
+        carried.addInMonth(issued.value(0), issued.value(3), issued.value(2), qty, issued.value(4),
+                           -1);
     }
     if (hadRows) conn.execute(QStringLiteral("delete from labbilltr where labno = ?"), {labNo_});
-    if (deleteOnly) return;
+    if (deleteOnly) {
+        carried.write(conn);
+        return;
+    }
 
     QHash<QString, std::vector<Consumable>> perTest;
     if (consumables_ >= 0) {
@@ -100,8 +109,10 @@ void ConsumablesIssue::issue(const std::vector<qvlabbbook>& records, bool delete
             core::AddColumnValue(cols, QStringLiteral("qty"), c.qty);
             core::AddColumnValue(cols, QStringLiteral("bdate"), r.labdate);
             core::SaveRecord(QStringLiteral("labbilltr"), QStringLiteral("I"), cols, {}, &conn);
+            carried.add(c.icode, QStringLiteral("PT"), QStringLiteral("I"), c.qty, r.labdate, 1);
         }
     }
+    carried.write(conn);
 }
 
 void issueLabConsumables(const std::vector<qvlabbbook>& records, bool deleteOnly,

@@ -12,6 +12,7 @@
 #include "app/core/MachineInfo.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/StockMonths.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/frmDetailError.h"
 #include "frmDeletTemp.h"
@@ -116,6 +117,24 @@ void Mnuindex_Click(QWidget* parent, const std::function<void(const QString& tex
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         // A failure is shown and logged by the index routine; the next index follows.
         core::EnsureIndex(name, index.table, index.columns);
+    }
+    // The carried stock made anew from the lines: lines written around the program's
+    // postings (the SQL console, another program) count from here on.
+    const QString carrying = QStringLiteral("Carrying the stock of every month");
+    if (progress) {
+        progress->Label1->setText(carrying);
+        progress->repaint();
+    }
+    if (shown) shown(carrying);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+        core::RemakeStockMonths(core::SharedConnection());
+    } catch (const base::Error& e) {
+        core::LogError(carrying, false, 1, &e);
+        ui::msgBox(QStringLiteral("The stock of every month could not be carried; the stock "
+                                  "movement report reads it as it was. The reason is in the "
+                                  "error log."),
+                   ui::Exclamation);
     }
     if (progress) progress->close();
     auto* cleanUp = new frmDeletTemp(parent);

@@ -18,6 +18,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
+#include "app/core/StockMonths.h"
 #include "app/core/ValueTests.h"
 #include "app/core/WaitWindows.h"
 #include "frmexport.h"
@@ -312,6 +313,11 @@ void formtransferdatamdb::transfer() {
                 }
             }
         }
+        // The carried stock follows the stock lines the target holds now, in the same
+        // change (a copy of another database's carried stock would not).
+        if (targetTable.compare(QLatin1String("labbilltr"), Qt::CaseInsensitive) == 0 ||
+            targetTable.compare(core::StockMonthTable(), Qt::CaseInsensitive) == 0)
+            core::RebuildStockMonths(target);
         target.commit();
     } catch (const base::Error& e) {
         target.rollback();

@@ -17,6 +17,7 @@
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/StockMonths.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/testlib/LibraryScreens.h"
 #include "controls/datepicker/zvDate.h"
@@ -134,6 +135,8 @@ bool ClearTransactions(const ClearRange& range, const std::function<void(const Q
                 clearEverything(status);
             else
                 clearRange(range, status);
+            // The carried stock of the lines that are gone goes with them.
+            core::RebuildStockMonths(core::SharedConnection());
         });
         return true;
     } catch (const base::Error& e) {

@@ -9,6 +9,7 @@
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
+#include "app/core/StockMonths.h"
 #include "platform/base/Error.h"
 
 namespace stock {
@@ -33,19 +34,25 @@ namespace {
 void saveStockBillLinesOnce(const StockBillLines& lines, const QString& billNo, const QString& tc,
                             bool deleteBill, db::Connection& conn) {
     core::InTransaction(conn, [&] {
-        db::Recordset stored =
-            conn.query(QStringLiteral("select qty, ri, icode from labbilltr where billno = ? and "
-                                      "tc = ?"),
-                       {billNo, tc});
-        for (; !stored.eof(); stored.moveNext())
-            accounts::AddToItemBalance(
-                conn, core::ToStr(stored.value(2)),
-                -PostedQuantity(core::ToStr(stored.value(1)), core::ToDbl(stored.value(0))));
+        // The carried stock moves with the lines, in this transaction.
+        core::StockMonthMoves carried;
+        db::Recordset stored = conn.query(
+            QStringLiteral("select qty, ri, icode, tc, bdate from labbilltr where billno = ? and "
+                           "tc = ?"),
+            {billNo, tc});
+        for (; !stored.eof(); stored.moveNext()) {
+            const double qty = core::ToDbl(stored.value(0));
+            accounts::AddToItemBalance(conn, core::ToStr(stored.value(2)),
+                                       -PostedQuantity(core::ToStr(stored.value(1)), qty));
+            carried.add(stored.value(2), stored.value(3), stored.value(1), qty, stored.value(4),
+                        -1);
+        }
         conn.execute(QStringLiteral("delete from labbilltr where billno = ? and tc = ?"),
                      {billNo, tc});
         if (deleteBill) {
             conn.execute(QStringLiteral("delete from labbill where billno = ? and tc = ?"),
                          {billNo, tc});
+            carried.write(conn);
             return;
         }
         for (const clsLabitem& l : lines) {
@@ -63,7 +70,9 @@ void saveStockBillLinesOnce(const StockBillLines& lines, const QString& billNo, 
             core::AddColumnValue(cols, QStringLiteral("bdate"), l.bdate);
             core::SaveRecord(QStringLiteral("labbilltr"), QStringLiteral("I"), cols, {}, &conn);
             accounts::AddToItemBalance(conn, l.icode, PostedQuantity(l.RI, l.qty));
+            carried.add(l.icode, l.tc, l.RI, l.qty, l.bdate, 1);
         }
+        carried.write(conn);
     });
 }
 

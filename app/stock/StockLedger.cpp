@@ -6,6 +6,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/StockMonths.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/ValueTests.h"
 #include "platform/base/Error.h"
@@ -20,6 +21,10 @@ QString weightSql(const QString& mode = {}) {
 
 base::DateTime dayAfter(const base::DateTime& date) {
     return date.datePart().addDays(1);
+}
+
+base::DateTime firstOfMonth(const base::DateTime& date) {
+    return base::DateTime::fromParts(date.year(), date.month(), 1);
 }
 
 QString marks(int count) {
@@ -63,11 +68,6 @@ base::DateTime OpenEndDate() {
     return base::DateTime::fromParts(2099, 1, 1);
 }
 
-QString ItemOpeningBalanceSql() {
-    return QStringLiteral("select sum(labbilltr.qty * ") + weightSql() +
-           QStringLiteral(") from labbilltr where labbilltr.icode = ? and labbilltr.bdate < ?");
-}
-
 double ItemOpeningBalance(const QString& icode, const base::DateTime& fromDate,
                           db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
@@ -76,7 +76,25 @@ double ItemOpeningBalance(const QString& icode, const base::DateTime& fromDate,
             conn.query(QStringLiteral("select balance from labitemmast where code = ?"), {icode});
         return rs.eof() ? 0 : core::ToDbl(rs.value(0));
     }
-    db::Recordset rs = conn.query(ItemOpeningBalanceSql(), {icode, fromDate.datePart()});
+    const base::DateTime from = fromDate.datePart();
+    db::Recordset rs;
+    if (core::StockMonthsKept(conn)) {
+        // The months carried before the from-date's month, and that month's lines
+        // before the from-date.
+        const base::DateTime monthStart = firstOfMonth(from);
+        const int month = core::StockMonthOf(from);
+        rs = conn.query(QStringLiteral("select sum(u.q) from (select o.balance as q from (") +
+                            core::StockMonthOpeningsSql(QStringLiteral("h.icode = ?")) +
+                            QStringLiteral(") o union all select labbilltr.qty * ") + weightSql() +
+                            QStringLiteral(" as q from labbilltr where labbilltr.icode = ? and "
+                                           "labbilltr.bdate >= ? and labbilltr.bdate < ?) u"),
+                        {month, month, icode, icode, monthStart, from});
+    } else {
+        rs = conn.query(QStringLiteral("select sum(labbilltr.qty * ") + weightSql() +
+                            QStringLiteral(") from labbilltr where labbilltr.icode = ? and "
+                                           "labbilltr.bdate < ?"),
+                        {icode, from});
+    }
     return rs.eof() ? 0 : core::ToDbl(rs.value(0));
 }
 
@@ -133,51 +151,103 @@ ItemLedgerData ReadItemLedger(const QString& icode, const base::DateTime& fromDa
     return data;
 }
 
+namespace {
+
+// The summary's conditions on the item range and the bill kind, over a code and a
+// kind column, with their values.
+QStringList summaryConditions(const SummaryRequest& q, const QString& code, const QString& kind,
+                              db::Params& params) {
+    QStringList conditions;
+    if (!q.fromItem.trimmed().isEmpty()) {
+        conditions << code + QStringLiteral(" >= ?");
+        params.push_back(q.fromItem.trimmed());
+    }
+    if (q.kind == SummaryKind::Purchase) conditions << kind + QStringLiteral(" = 'PU'");
+    if (q.kind == SummaryKind::Sale) conditions << kind + QStringLiteral(" = 'IS'");
+    if (!q.toItem.trimmed().isEmpty()) {
+        conditions << code + QStringLiteral(" <= ?");
+        params.push_back(q.toItem.trimmed());
+    }
+    return conditions;
+}
+
+// The same, each after " and ", on the lines.
+QString lineConditions(const SummaryRequest& q, db::Params& params) {
+    QString sql;
+    for (const QString& c : summaryConditions(q, QStringLiteral("labbilltr.icode"),
+                                              QStringLiteral("labbilltr.tc"), params))
+        sql += QStringLiteral(" and ") + c;
+    return sql;
+}
+
+// The sums of the summary over the lines of `from` ("labbilltr ..." or a union of
+// the carried stock and the lines), grouped by item, with the screen's row
+// conditions; `counted` (a count of lines) keeps an item that has none out.
+QString summaryOf(const SummaryRequest& q, const QString& from, const QString& counted) {
+    QString sql = QStringLiteral(
+                      "select u.icode as ItemCode, (select max(name) from labitemmast where "
+                      "labitemmast.code = u.icode) as ItemName, sum(u.op) as OpeningBal, "
+                      "sum(u.rc) as ReceiveQty, sum(u.iss) as IssueQty, sum(u.cl) as CloseBal "
+                      "from (") +
+                  from + QStringLiteral(") u group by u.icode");
+    QStringList having;
+    if (!counted.isEmpty()) having << counted;
+    if (q.onlyAffected) having << QStringLiteral("(sum(u.rc) > 0 or sum(u.iss) > 0)");
+    if (q.onlyNegative) having << QStringLiteral("sum(u.cl) < 0");
+    if (!having.isEmpty()) sql += QStringLiteral(" having ") + having.join(QStringLiteral(" and "));
+    return sql + QStringLiteral(" order by u.icode");
+}
+
+}  // namespace
+
 std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const base::DateTime from = q.fromDate.datePart();
     const base::DateTime before = dayAfter(q.toDate);
-    const QString inPeriod = core::SqlIif(QStringLiteral("labbilltr.bdate >= ?"),
-                                          QStringLiteral("1"), QStringLiteral("0"));
-    const QString opening = QStringLiteral("sum(labbilltr.qty * ") + weightSql() +
-                            QStringLiteral(" * ") +
-                            core::SqlIif(QStringLiteral("labbilltr.bdate < ?"), QStringLiteral("1"),
-                                         QStringLiteral("0")) +
-                            QLatin1Char(')');
-    const QString received = QStringLiteral("sum(labbilltr.qty * ") +
-                             weightSql(QStringLiteral("R")) + QStringLiteral(" * ") + inPeriod +
-                             QLatin1Char(')');
-    const QString issued = QStringLiteral("sum(labbilltr.qty * ") + weightSql(QStringLiteral("I")) +
-                           QStringLiteral(" * ") + inPeriod + QLatin1Char(')');
-    const QString closing = QStringLiteral("sum(labbilltr.qty * ") + weightSql() + QLatin1Char(')');
-    QString sql = QStringLiteral(
-                      "select labbilltr.icode as ItemCode, (select max(name) from labitemmast "
-                      "where labitemmast.code = labbilltr.icode) as ItemName, ") +
-                  opening + QStringLiteral(" as OpeningBal, ") + received +
-                  QStringLiteral(" as ReceiveQty, ") + issued + QStringLiteral(" as IssueQty, ") +
-                  closing + QStringLiteral(" as CloseBal from labbilltr where labbilltr.bdate < ?");
-    db::Params params{from, from, from, before};
-    if (!q.fromItem.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and labbilltr.icode >= ?");
-        params.push_back(q.fromItem.trimmed());
+    const auto when = [](const char* condition) {
+        return core::SqlIif(QStringLiteral("labbilltr.bdate ") + QLatin1String(condition),
+                            QStringLiteral("1"), QStringLiteral("0"));
+    };
+    // Each line's part of the four sums.
+    const QString lineSums =
+        QStringLiteral("labbilltr.icode, labbilltr.qty * ") + weightSql() + QStringLiteral(" * ") +
+        when("< ?") + QStringLiteral(" as op, labbilltr.qty * ") + weightSql(QStringLiteral("R")) +
+        QStringLiteral(" * ") + when(">= ?") + QStringLiteral(" as rc, labbilltr.qty * ") +
+        weightSql(QStringLiteral("I")) + QStringLiteral(" * ") + when(">= ?") +
+        QStringLiteral(" as iss, labbilltr.qty * ") + weightSql() + QStringLiteral(" as cl");
+    db::Params params;
+    QString sql;
+    if (core::StockMonthsKept(conn)) {
+        // The months carried before the period's first month, then that month's lines
+        // and the period's: no line of the years before is read.
+        const base::DateTime opensAt = before < from ? before : from;
+        const int month = core::StockMonthOf(opensAt);
+        params = {month, month};
+        const QString carried =
+            QStringLiteral(
+                "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as "
+                "cl, o.linecount as n from (") +
+            core::StockMonthOpeningsSql(
+                summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), params)
+                    .join(QStringLiteral(" and "))) +
+            QStringLiteral(") o");
+        params.insert(params.end(), {from, from, from, firstOfMonth(opensAt), before});
+        const QString lines = QStringLiteral("select ") + lineSums +
+                              QStringLiteral(
+                                  ", 1 as n from labbilltr where labbilltr.bdate >= ? and "
+                                  "labbilltr.bdate < ? and labbilltr.icode is not null") +
+                              lineConditions(q, params);
+        sql = summaryOf(q, carried + QStringLiteral(" union all ") + lines,
+                        QStringLiteral("sum(u.n) > 0"));
+    } else {
+        params = {from, from, from, before};
+        sql = summaryOf(q,
+                        QStringLiteral("select ") + lineSums +
+                            QStringLiteral(" from labbilltr where labbilltr.bdate < ? and "
+                                           "labbilltr.icode is not null") +
+                            lineConditions(q, params),
+                        {});
     }
-    if (q.kind == SummaryKind::Purchase) sql += QStringLiteral(" and labbilltr.tc = 'PU'");
-    if (q.kind == SummaryKind::Sale) sql += QStringLiteral(" and labbilltr.tc = 'IS'");
-    if (!q.toItem.trimmed().isEmpty()) {
-        sql += QStringLiteral(" and labbilltr.icode <= ?");
-        params.push_back(q.toItem.trimmed());
-    }
-    sql += QStringLiteral(" group by labbilltr.icode");
-    QStringList having;
-    if (q.onlyAffected) {
-        having << QStringLiteral("(") + received + QStringLiteral(" > 0 or ") + issued +
-                      QStringLiteral(" > 0)");
-        params.push_back(from);
-        params.push_back(from);
-    }
-    if (q.onlyNegative) having << closing + QStringLiteral(" < 0");
-    if (!having.isEmpty()) sql += QStringLiteral(" having ") + having.join(QStringLiteral(" and "));
-    sql += QStringLiteral(" order by labbilltr.icode");
     std::vector<SummaryRow> rows;
     db::Recordset rs = conn.query(sql, params);
     for (; !rs.eof(); rs.moveNext()) {

@@ -47,9 +47,8 @@ ItemLedgerData ReadItemLedger(const QString& icode, const base::DateTime& fromDa
                               const base::DateTime& toDate, const QStringList& kinds = {},
                               db::Connection* conn = nullptr);
 
-// The statements the ledger sends, as they stand (for the plan test).
+// The statement of the ledger's movements, as it stands.
 QString ItemLedgerMovementSql(int kindCount);
-QString ItemOpeningBalanceSql();
 
 enum class SummaryKind { All, Purchase, Sale };
 

@@ -12,7 +12,7 @@ struct TableShape {
     const char* last;
 };
 
-inline constexpr std::array<TableShape, 107> kTableShapes = {{
+inline constexpr std::array<TableShape, 108> kTableShapes = {{
     {"testlibHEAD", 17, "code", "isModified"},
     {"LAB_Blood_Source", 2, "Code", "Name"},
     {"LAB_Sample_type", 2, "Code", "Name"},
@@ -120,6 +120,7 @@ inline constexpr std::array<TableShape, 107> kTableShapes = {{
     {"BankSetting", 12, "Bcode", "pleft"},
     {"pageset", 143, "code", "reqManfacDate"},
     {"billpos", 5, "tc", "ln"},
+    {"LabStockMonth", 5, "icode", "linecount"},
 }};
 
 }  // namespace schematest

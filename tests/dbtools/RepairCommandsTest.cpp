@@ -179,7 +179,11 @@ TEST_P(RepairCommands, IndexingMakesTheThirtyNineIndexesTwiceOverAndCleansUp) {
     QStringList tables;
     for (const auto& i : dbtools::MainTableIndexes())
         if (!tables.contains(i.table, Qt::CaseInsensitive)) tables << i.table;
-    testsupport::CreateDeclaredTables(tables);
+    testsupport::CreateDeclaredTables(tables + QStringList{"LabStockMonth"});
+    // A stock line written around the postings, as by the SQL console: the command
+    // carries it.
+    run("insert into labbilltr (billno, tc, icode, ri, qty, labno, bdate) values ('b00001', "
+        "'PU', 'TUBE', 'R', 5, ' ', '2024-05-01')");
     const QString leftover = core::TempTableName("rep");
     run("create table " + leftover + " (a integer)");
     auto indexNames = [&] {
@@ -209,9 +213,13 @@ TEST_P(RepairCommands, IndexingMakesTheThirtyNineIndexesTwiceOverAndCleansUp) {
         SCOPED_TRACE(run);
         QStringList shown;
         dbtools::Mnuindex_Click(nullptr, [&](const QString& t) { shown << t; });
-        ASSERT_EQ(shown.size(), 39);
+        ASSERT_EQ(shown.size(), 40);
         EXPECT_EQ(shown[0], "Creating Index on patient With Name patient_code");
         EXPECT_EQ(shown[14], "Creating Index on labtest With Name labtest_labno_ISPERF");
+        EXPECT_EQ(shown[39], "Carrying the stock of every month");
+        EXPECT_EQ(lab.rowsOf("select icode, tc, mon, balance, linecount from labstockmonth "
+                             "order by mon"),
+                  QStringList({"TUBE|PU|0|0|0", "TUBE|PU|202405|5|1"}));
         const QStringList have = indexNames();
         for (const QString& name : expected) EXPECT_TRUE(have.contains(name)) << name.toStdString();
         // The clean-up screen drops the leftovers by itself and closes.

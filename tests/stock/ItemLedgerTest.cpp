@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
+#include "app/core/StockMonths.h"
 
 #include "StockOutputs.h"
 #include "app/core/ProgramValues.h"
@@ -55,6 +56,9 @@ protected:
             "insert into labbilltr (billno, tc, icode, ri, qty, rate, labno, bdate) values (?, "
             "?, ?, ?, ?, ?, ' ', ?)",
             {bill, tc, icode, ri, qty, rate, when});
+        // Written around the postings: carried as the start-up carries the lines of
+        // an earlier version.
+        core::RebuildStockMonths(*lab.conn);
     }
     iledger* open(const char* item, DateTime from = DateTime::fromParts(2024, 5, 2),
                   DateTime to = DateTime::fromParts(2024, 5, 5)) {

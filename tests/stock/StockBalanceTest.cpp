@@ -3,6 +3,7 @@
 // saves, a booking deleted, one cancelled) and a few lines written directly.
 #include "app/booking/LabCancellation.h"
 #include "app/booking/LabDeletion.h"
+#include "app/core/StockMonths.h"
 #include "app/stock/StockBills.h"
 #include "app/stock/StockLedger.h"
 #include "booking/SaveFixture.h"
@@ -66,6 +67,9 @@ protected:
             "insert into labbilltr (billno, tc, icode, ri, qty, labno, bdate) values (?, ?, ?, "
             "?, ?, ' ', ?)",
             {billno, tc, icode, ri, qty, when});
+        // Written around the postings: carried as the start-up carries the lines of
+        // an earlier version.
+        core::RebuildStockMonths(*lab.conn);
     }
 
     // The table of movements. Period of the readers: 10/05/2024 to 20/05/2024.

@@ -1,7 +1,10 @@
-// The stock statements as the routines send them reach labbilltr through an
-// index: the ledger's opening balance and movements, the item-wise ledger, the
-// bill screen's load and the consumables step of a booking.
+// The stock statements as the routines send them reach labbilltr and the carried
+// stock through an index: the ledger's opening balance and movements, the
+// item-wise ledger, the summary, the bill screen's load, a bill's posting and the
+// consumables step of a booking.
 #include "app/accounts/LabConsumables.h"
+#include "app/core/StockMonths.h"
+#include "app/stock/StockBills.h"
 #include "app/stock/StockLedger.h"
 #include "app/stock/frmtransactionbill.h"
 #include "support/LabDatabase.h"
@@ -30,7 +33,8 @@ TEST_P(StockPlans, StockStatementsReadTheLinesThroughAnIndex) {
         lab.conn->execute(
             "insert into labitemtest (tcode, icode, qty) select concat('T', seq), concat('I', "
             "lpad(seq mod 300, 4, '0')), 1 from seq_1_to_2000");
-        lab.conn->query("analyze table labbilltr, labitemtest");
+        core::RebuildStockMonths(*lab.conn);
+        lab.conn->query("analyze table labbilltr, labitemtest, labstockmonth");
     }
     lab.conn->execute(
         "insert into labbill (billno, tc, bdate) values ('b00002', 'PU', '2024-01-01')");
@@ -52,17 +56,32 @@ TEST_P(StockPlans, StockStatementsReadTheLinesThroughAnIndex) {
     b.labtestcode = "T1";
     b.labdate = from;
     accounts::issueLabConsumables({b}, false, b.labno);
+    stock::SummaryRequest summary;
+    summary.fromDate = from;
+    summary.toDate = to;
+    stock::ReadStockSummary(summary);
+    summary.kind = stock::SummaryKind::Purchase;
+    summary.fromItem = "I0001";
+    summary.toItem = "I0100";
+    stock::ReadStockSummary(summary);
+    stock::clsLabitem line;
+    line.icode = "I0002";
+    line.RI = "R";
+    line.qty = 1;
+    line.bdate = from;
+    stock::SaveStockBillLines({line}, "b00009", "PU", false);
     lab.conn->setStatementObserver(nullptr);
     int read = 0;
     for (const Sent& s : sent) {
-        if (!testsupport::HasPlan(s.sql) || !s.sql.contains("labbilltr", Qt::CaseInsensitive))
+        if (!testsupport::HasPlan(s.sql) || !(s.sql.contains("labbilltr", Qt::CaseInsensitive) ||
+                                              s.sql.contains("labstockmonth", Qt::CaseInsensitive)))
             continue;
         ++read;
         const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
         EXPECT_TRUE(plan.fullReads.isEmpty())
             << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
     }
-    EXPECT_GE(read, 7);
+    EXPECT_GE(read, 12);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, StockPlans,

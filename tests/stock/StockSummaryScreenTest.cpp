@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include "app/core/StockMonths.h"
 
 #include "StockOutputs.h"
 #include "app/core/ProgramValues.h"
@@ -70,6 +71,9 @@ protected:
             "insert into labbilltr (billno, tc, icode, ri, qty, labno, bdate) values (?, ?, ?, "
             "?, ?, ' ', ?)",
             {bill, tc, icode, ri, qty, when});
+        // Written around the postings: carried as the start-up carries the lines of
+        // an earlier version.
+        core::RebuildStockMonths(*lab.conn);
     }
     frmSummary* open() {
         const auto before = main->findChildren<frmSummary*>();

@@ -35,6 +35,7 @@ inline const QStringList& BookingTableNames() {
                                    "accounts",
                                    "PAYMENT",
                                    "LabBilltr",
+                                   "LabStockMonth",
                                    "LabItemmast",
                                    "LabItemTest",
                                    "testlib",

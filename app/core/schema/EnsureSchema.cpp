@@ -13,6 +13,7 @@
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/StockMonths.h"
 #include "app/core/TableDeclarations.h"
 #include "platform/ui/Prompter.h"
 
@@ -189,6 +190,7 @@ void EnsureSchema() {
     // The table list read with the catalogue holds unless a table was made since.
     runStep(QStringLiteral("INDEXES"),
             [&] { EnsureListIndexes(created ? SharedConnection().tables() : catalogue.tables()); });
+    runStep(StockMonthTable(), [] { EnsureStockMonths(); });
 }
 
 }  // namespace core

@@ -24,8 +24,9 @@ struct Present {
     bool covers(const ListIndex& i) const {
         if (names.contains(IndexName(i.table, i.columns).toUpper())) return true;
         // An index of all the rows is no stand-in for one of some rows: the planner
-        // would take it where the partial one was meant to stay out of the way.
-        if (!i.where.isEmpty()) return false;
+        // would take it where the partial one was meant to stay out of the way; nor
+        // is another index for one that keeps its rows apart.
+        if (!i.where.isEmpty() || i.unique) return false;
         for (const QStringList& have : columns.value(i.table.toUpper())) {
             if (have.size() < i.columns.size()) continue;
             bool prefix = true;
@@ -193,6 +194,8 @@ const std::vector<ListIndex>& ListIndexes() {
             {"LABBILLTR", "labno", "labtestcode"},
             {"LABBILLTR", "billno", "tc"},
             {"LABBILLTR", "icode", "bdate"},
+            // The heads of the carried stock, one to an item and kind of line.
+            {"LabStockMonth", "mon", ""},
             {"tagmemo", "tagname", ""},
             {"Lab_Approval_Request", "labno", ""},
             {"Lab_Approval_Request", "Status", ""},
@@ -244,6 +247,17 @@ const std::vector<ListIndex>& ListIndexes() {
                         QStringLiteral("amt"), QStringLiteral("paymode"),
                         QStringLiteral("username"), QStringLiteral("pcode")},
                        {}});
+        // The carried stock: one row to an item, kind and month.
+        out.push_back({QStringLiteral("LabStockMonth"),
+                       {QStringLiteral("icode"), QStringLiteral("tc"), QStringLiteral("mon")},
+                       {},
+                       true});
+        // The stock lines of a period with what the stock movement report sums of
+        // them, from the index alone.
+        out.push_back({QStringLiteral("LABBILLTR"),
+                       {QStringLiteral("bdate"), QStringLiteral("icode"), QStringLiteral("tc"),
+                        QStringLiteral("ri"), QStringLiteral("qty")},
+                       {}});
         out.push_back({QStringLiteral("labtest"),
                        {QStringLiteral("dcode"), QStringLiteral("dno")},
                        QStringLiteral("dno > ''")});
@@ -253,7 +267,8 @@ const std::vector<ListIndex>& ListIndexes() {
 }
 
 QString ListIndexStatement(const ListIndex& i) {
-    const QString create = CreateIndexStatement(IndexName(i.table, i.columns), i.table, i.columns);
+    QString create = CreateIndexStatement(IndexName(i.table, i.columns), i.table, i.columns);
+    if (i.unique) create.replace(0, 6, QStringLiteral("CREATE UNIQUE"));
     if (i.where.isEmpty() || !(IsAccess() || IsSqlServer())) return create;
     return create + QStringLiteral(" where ") + i.where;
 }

@@ -13,6 +13,8 @@ struct ListIndex {
     // Where the database takes an index of some rows only (the local file, SQL
     // Server): the rows it holds. Elsewhere the index holds every row.
     QString where;
+    // No two rows share its columns.
+    bool unique = false;
 };
 
 // The statement that makes the index on the database type in use.

@@ -1353,6 +1353,18 @@ QStringList declareLabBilltr() {
     return f;
 }
 
+// The carried stock (core::StockMonths): keyed by icode, tc and mon once the
+// schema step has run (EnsureStockMonths).
+QStringList declareLabStockMonth() {
+    QStringList f;
+    f << QStringLiteral("icode,icode char(10) not null");
+    f << QStringLiteral("tc,tc char(2) not null");
+    f << QStringLiteral("mon,mon integer not null");
+    f << QStringLiteral("balance,balance float null");
+    f << QStringLiteral("linecount,linecount integer null");
+    return f;
+}
+
 QStringList declareLabItemTest() {
     QStringList f;
     f << QStringLiteral("tcode,tcode char(8) not null ");
@@ -1738,6 +1750,7 @@ std::vector<TableDeclaration> PermanentTables() {
         {QStringLiteral("BankSetting"), declareBankSetting()},
         {QStringLiteral("pageset"), declarePageset()},
         {QStringLiteral("billpos"), declareBillpos()},
+        {QStringLiteral("LabStockMonth"), declareLabStockMonth()},
     };
 }
 
