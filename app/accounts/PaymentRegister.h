@@ -48,8 +48,8 @@ void TakePaymentRecordReads(core::ReadsTogether& reads, const PaymentRecordReads
 // cancel flag. The serial is the lab number's largest plus one, read inside the
 // caller's transaction (under core::SaveLock), so two workstations never give
 // one lab number the same serial. A failure logs "ERROR IN ADD PAYMENT" and
-// raises 1122 "Error in Saving Accounts entry" (what failed is in the error log
-// only); nothing is shown here.
+// raises 1122 "Error in Saving Accounts entry" followed, on the next line, by
+// the number and text of what failed; nothing is shown here.
 // With `held`, a new row that needs nothing read (its serial and narration known,
 // always inserted) is held there (core::RowInserts) to go with the caller's other
 // held inserts; otherwise they are sent first.

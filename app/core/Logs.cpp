@@ -164,9 +164,18 @@ QString FailureMessage(const QString& what) {
 
 QString ShownText(const base::Error& e, const QString& context) {
     LogError(context, true, 1, &e);
-    if (!dynamic_cast<const db::DbError*>(&e) && !dynamic_cast<const QueryError*>(&e))
-        return e.description();
+    if (!IsDatabaseFailure(e)) return e.description();
     return FailureMessage(QStringLiteral("The database reported an error."));
+}
+
+QString LoggedFailureText(const QString& where, const base::Error& e, const QString& source) {
+    const bool databases = IsDatabaseFailure(e);
+    LogError(where, databases, 1, &e, source);
+    if (!databases) return e.description();
+    return QStringLiteral(
+               "The database did not take it; nothing of it was stored. The details are in "
+               "the error log ") +
+           ErrorLogPath() + QLatin1Char('.');
 }
 
 void NoteLeftOutOfXml(const QString& of, const QStringList& fields) {

@@ -26,8 +26,8 @@ QString FailureMessage(const QString& what);
 // The error's text as a user may read it after a message's own words: the
 // program's own description, or, for the database's failure (a db::DbError, a
 // QueryError carrying the database's text), that it was one and where its
-// details are. The error is logged under `context` either way, whatever
-// syenablelog says.
+// details are (LoggedFailureText's words for a save that stored nothing). The
+// error is logged under `context` either way, whatever syenablelog says.
 QString ShownText(const base::Error& e, const QString& context);
 // A line in the error log, whatever syenablelog says, that characters XML cannot
 // carry (base::xmlCarriable) were left out of the fields named in what was sent
@@ -37,6 +37,11 @@ void NoteLeftOutOfXml(const QString& of, const QStringList& fields);
 // The full paths of the two logs as they are written (a bare name lives in the
 // program folder).
 QString ErrorLogPath();
+// Writes a failure that stopped a save to the error log under `where` (whatever
+// syenablelog says when it is the database's own: the driver's text, the statement)
+// and gives the words the user is shown: the failure's own, or for the database's,
+// plain words that nothing was stored and where the details are.
+QString LoggedFailureText(const QString& where, const base::Error& e, const QString& source = {});
 QString QueryLogPath();
 // One line in the query log (Query.txt); gives the SQL back unchanged.
 QString LogQuery(const QString& sql, const QString& note);
