@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include "VoucherWidths.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
@@ -43,9 +44,12 @@ void addColumns(Present& p, const db::Recordset& rs) {
     for (int r = 0; r < rs.recordCount(); ++r) {
         const QString table = ToStr(rs.cell(r, 0)).trimmed().toUpper();
         const QString name = ToStr(rs.cell(r, 1)).trimmed().toUpper();
-        const QString column = ToStr(rs.cell(r, 2)).trimmed().toUpper();
+        QString column = ToStr(rs.cell(r, 2)).trimmed().toUpper();
         p.names.insert(name);
-        if (table.isEmpty() || column.isEmpty()) continue;
+        if (table.isEmpty()) continue;
+        // A part over an expression (no column's name) matches no declared column, so
+        // that such an index covers none of the list's.
+        if (column.isEmpty()) column = QStringLiteral("(expression)");
         QList<QStringList>& list = p.columns[table];
         if (lastKey != table + QLatin1Char('.') + name) list.append(QStringList());
         lastKey = table + QLatin1Char('.') + name;
@@ -315,6 +319,20 @@ void EnsureListIndexes(const QStringList& existing) {
             LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
                      false, 1, &e);
         }
+    }
+    if (tables.contains(QStringLiteral("ACCOUNTS")) &&
+        !present.names.contains(VoucherWidthIndexName().toUpper())) {
+        if (windows && TableHoldsRows(c, QStringLiteral("accounts"))) {
+            if (!wait) wait = CreateWaitForm();
+            if (wait) {
+                wait->setWindowTitle(QStringLiteral("Please wait...Making the index %1 of table "
+                                                    "accounts, once; a large table takes a while")
+                                         .arg(VoucherWidthIndexName()));
+                wait->show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        }
+        EnsureVoucherWidthIndex(c);
     }
     if (wait) wait->close();
     for (const Superseded& s : kSuperseded) {
