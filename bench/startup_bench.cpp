@@ -36,6 +36,13 @@ qint64 bytesRead() {
     return 0;
 }
 
+// The manager's password in the laboratory being started: the seeded one until
+// the first start's login gives him his own.
+QString& managerPassword() {
+    static QString password;
+    return password;
+}
+
 struct Laboratory {
     int size = 0;
     std::unique_ptr<benchsupport::BulkBookings> db;
@@ -53,23 +60,39 @@ Laboratory& laboratory(int size) {
     lab.db->conn->close();
     core::app().sharedConnection.reset();
     base::ProgramFolder::setPath(lab.db->folder());
+    managerPassword() = core::seedValues().managerPassword;
     return lab;
 }
 
-// Types the seeded manager's login as soon as the login window shows.
+// Types the manager's login as soon as the login window shows and, at the first
+// login, gives him a password of his own in the window that asks for one.
 void loginWhenShown() {
     auto* poll = new QTimer;
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, poll, [poll] {
-        auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget());
-        if (!login) return;
-        poll->stop();
-        poll->deleteLater();
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal->objectName() == QLatin1String("frmNewPassword")) {
+            managerPassword() = core::seedValues().managerPassword + QStringLiteral("-bench");
+            for (const char* box : {"Text1", "Text2"})
+                modal->findChild<QLineEdit*>(QLatin1String(box))->setText(managerPassword());
+            modal->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+            return;
+        }
+        if (shell::MainWindow()) {
+            poll->stop();
+            poll->deleteLater();
+            return;
+        }
+        auto* login = qobject_cast<shell::LoginFrm*>(modal);
+        if (!login || login->property("benchTyped").toBool()) return;
+        login->setProperty("benchTyped", true);
         login->findChild<QLineEdit*>(QStringLiteral("Text1"))
             ->setText(core::seedValues().managerUser);
-        login->findChild<QLineEdit*>(QStringLiteral("Text2"))
-            ->setText(core::seedValues().managerPassword);
-        login->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+        login->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(managerPassword());
+        // Queued: the click opens the new password window in a loop of its own, and
+        // this poll must have returned to be called again in that loop.
+        QMetaObject::invokeMethod(login->findChild<QPushButton*>(QStringLiteral("Command1")),
+                                  &QPushButton::click, Qt::QueuedConnection);
     });
     poll->start();
 }
@@ -139,6 +162,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
     prompter.answeredByTheBench(QStringLiteral("LoginFrm"));
+    prompter.answeredByTheBench(QStringLiteral("frmNewPassword"));
     shell::RegisterShellWindows();
     const int rounds = benchsupport::quick() ? 1 : 5;
     for (int size : benchsupport::sizes({10000, 1000000})) {

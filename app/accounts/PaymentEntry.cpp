@@ -61,7 +61,8 @@ LabForPayment LoadLabForPayment(const QString& labNo) {
     return lab;
 }
 
-bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* receiptUsed) {
+bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* receiptUsed,
+                      std::optional<double>* balanceNow) {
     if (!PaymentActionAllowed(1)) {
         ui::msgBox(QStringLiteral("You are not authorized to take payments"));
         return false;
@@ -75,6 +76,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
                    ui::Exclamation);
         return false;
     }
+    if (balanceNow && lab.found) *balanceNow = lab.balance;
     if (!BalancePaymentAccepted(p.receiptNo, p.labNo, amountText, lab.balance)) return false;
     p.amount = core::ToDbl(amountText);
     p.balanceShown = lab.balance;
@@ -88,6 +90,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
                 SaveBalancePayment(p, notices, nullptr, receiptUsed);
                 break;
             } catch (const PaymentOverBalance& over) {
+                if (balanceNow) *balanceNow = over.balance;
                 if (!AmountOverBalanceAccepted(p.amount, over.balance)) return false;
                 p.balanceShown = over.balance;
             }
@@ -121,7 +124,12 @@ bool SavePaymentBoxes(const PaymentBoxes& boxes, const QString& loadedPatient) {
     // A number still as the screen proposed it gives way to a free one at the save.
     p.receiptProposed = !boxes.proposedReceipt.isEmpty() && p.receiptNo == boxes.proposedReceipt;
     QString used;
-    if (!SavePaymentEntry(p, boxes.amount->text(), &used)) return false;
+    std::optional<double> balance;
+    if (!SavePaymentEntry(p, boxes.amount->text(), &used, &balance)) {
+        // The entry stays as typed, beside the balance as the save found it.
+        if (boxes.balance && balance) boxes.balance->setText(PaymentAmountText(*balance));
+        return false;
+    }
     boxes.receiptNo->setText(used);
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <QString>
+#include <optional>
 
 #include "BalancePayment.h"
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QWidget;
 class zvDate;
@@ -37,9 +39,10 @@ LabForPayment LoadLabForPayment(const QString& labNo);
 // SaveBalancePayment (asking again, with the balance as the save found it, when
 // another desk took a payment meanwhile); its messages once it is over, then "Data
 // Saved". A refusal or a failure is shown and gives False, with nothing stored.
-// The receipt number the payment was saved under goes to `receiptUsed`.
+// The receipt number the payment was saved under goes to `receiptUsed`, the
+// booking's balance as it was last read to `balanceNow`.
 bool SavePaymentEntry(BalancePayment payment, const QString& amountText,
-                      QString* receiptUsed = nullptr);
+                      QString* receiptUsed = nullptr, std::optional<double>* balanceNow = nullptr);
 
 // The boxes of a payment screen's entry.
 struct PaymentBoxes {
@@ -53,6 +56,9 @@ struct PaymentBoxes {
     zvDate* chequeDate;
     // The receipt number the screen proposed, "" when it proposed none.
     QString proposedReceipt;
+    // The booking's balance as the screen shows it; a save refused or given up
+    // shows there the balance as the save last read it.
+    QLabel* balance = nullptr;
 };
 // SavePaymentEntry of what the boxes hold; the patient is the loaded booking's
 // (loadedPatient) once the lab number's box is locked, else found by the save.

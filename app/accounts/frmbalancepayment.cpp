@@ -272,8 +272,9 @@ void frmbalancepayment::pmode_Click() {
 }
 
 bool frmbalancepayment::savepayment() {
-    if (!SavePaymentBoxes({tlabno, zvDate4, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE, proposed_},
-                          pcode_))
+    if (!SavePaymentBoxes(
+            {tlabno, zvDate4, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE, proposed_, lblBalance},
+            pcode_))
         return false;
     UNLOADTRANSANCTIONPART();
     return true;

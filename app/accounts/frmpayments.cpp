@@ -184,8 +184,9 @@ void frmpayments::pmode_Click() {
 }
 
 bool frmpayments::save() {
-    if (!SavePaymentBoxes({tlabno, zvDate1, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE, proposed_},
-                          pcode_))
+    if (!SavePaymentBoxes(
+            {tlabno, zvDate1, TRCTNO, pmode, tamt, TCHQNO, TBANK, TDATE, proposed_, lblBalance},
+            pcode_))
         return false;
     blankall();
     return true;

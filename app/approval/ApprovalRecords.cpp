@@ -7,6 +7,7 @@
 #include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
+#include "app/results/ResultSave.h"
 
 namespace approval {
 
@@ -148,13 +149,7 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
 void WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString labno = labnoArg.trimmed();
-    core::InTransaction(conn, [&] {
-        core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
-                       {{QStringLiteral("Status"), QStringLiteral("N")},
-                        {QStringLiteral("Approval_date"), base::DateTime::zero()}},
-                       QStringLiteral("labno = ?"), {labno}, &conn);
-        stampBooking(conn, labno, QString(), base::DateTime::zero(), false);
-    });
+    core::InTransaction(conn, [&] { results::WithdrawCompleteReportApproval(labno, conn); });
 }
 
 QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,

@@ -6,6 +6,7 @@
 
 #include "ApprovalControls.h"
 #include "ApprovalRecords.h"
+#include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -78,6 +79,7 @@ void frmLabApprovalDetail::cmdapprove_Click() {
         ui::msgBox(QString::fromLatin1(kAlreadyApproved));
         return;
     }
+    if (!booking::ApproveWithoutResults(booking::BookedTestsWithoutResult(labno))) return;
     ApproveCompleteReport(labno, zvapprovaluser->text());
     ui::msgBox(QStringLiteral("Approval Saved"));
     accept();

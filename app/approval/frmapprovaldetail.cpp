@@ -10,6 +10,7 @@
 
 #include "ApprovalControls.h"
 #include "ApprovalRecords.h"
+#include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
@@ -141,6 +142,11 @@ void frmapprovaldetail::cmdsave_Click() {
         ticks.emplace_back(fg1->textMatrix(row, HeadCode),
                            base::DateTime(fg1->cellData(row, Date).toDouble()));
     }
+    QStringList heads;
+    for (const auto& tick : ticks) heads << tick.first;
+    if (!heads.isEmpty() &&
+        !booking::ApproveWithoutResults(booking::BookedTestsWithoutResult(labno, heads)))
+        return;
     try {
         ApproveRequests(labno, core::app().currentUserName, ticks);
     } catch (const base::Error& e) {

@@ -1,9 +1,12 @@
 #include "BookingRegister.h"
 
+#include <QSet>
+
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "platform/ui/Prompter.h"
 
 namespace booking {
 
@@ -219,6 +222,37 @@ bool LabHasResults(const QString& labno, db::Connection* connArg) {
             core::SqlTrimLen(QStringLiteral("tval")) + QStringLiteral(" > 0"),
         {labno});
     return !rs.eof() && core::ToDbl(rs.value(0)) > 0;
+}
+
+QStringList BookedTestsWithoutResult(const QString& labno, const QStringList& heads,
+                                     db::Connection* connArg) {
+    QStringList names;
+    QSet<QString> wanted;
+    for (const QString& h : heads) wanted.insert(h.trimmed().toUpper());
+    for (db::Recordset rs = core::ConnOr(connArg).query(
+             QStringLiteral("select labtest.tcode, testlib.name, testlib.ispf, testlib.testtype, "
+                            "testlib.lcode, labtest.isperf from labtest left join testlib on "
+                            "labtest.tcode = testlib.code where labtest.labno = ? order by "
+                            "labtest.booksno, labtest.tcode"),
+             {labno});
+         !rs.eof(); rs.moveNext()) {
+        auto text = [&rs](int i) { return core::ToStr(rs.value(i)).trimmed(); };
+        if (text(2).toUpper() != QLatin1String("N")) continue;
+        if (text(3).toUpper() == QLatin1String("SUB HEADING")) continue;
+        if (text(5).toUpper() == QLatin1String("Y")) continue;
+        if (!wanted.isEmpty() && !wanted.contains(text(4).toUpper())) continue;
+        names << (text(1).isEmpty() ? text(0) : text(1));
+    }
+    return names;
+}
+
+bool ApproveWithoutResults(const QStringList& testNames) {
+    if (testNames.isEmpty()) return true;
+    return ui::msgBox(QStringLiteral("These booked tests have no result, and the report prints "
+                                     "without them:\n") +
+                          testNames.join(QLatin1Char('\n')) +
+                          QStringLiteral("\nApprove the report all the same?"),
+                      ui::YesNo + ui::Question + ui::DefaultButton2) == ui::Yes;
 }
 
 bool IsLabPartlyPerformed(const QString& labno, db::Connection* connArg) {

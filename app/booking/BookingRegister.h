@@ -77,6 +77,14 @@ QColor RegisterStateColour(const QString& state);
 
 // Whether a test row of the lab number holds a result with text.
 bool LabHasResults(const QString& labno, db::Connection* conn = nullptr);
+// The names of the lab number's booked tests that hold no result yet, in the
+// order booked; of the heads given only (all heads when none). Sub headings and
+// the rows of profiles stand for no result of their own.
+QStringList BookedTestsWithoutResult(const QString& labno, const QStringList& heads = {},
+                                     db::Connection* conn = nullptr);
+// The question an approver answers before approving a report that lacks those
+// tests: Yes approves it all the same.
+bool ApproveWithoutResults(const QStringList& testNames);
 // Whether some of the lab number's test rows are performed and some not.
 bool IsLabPartlyPerformed(const QString& labno, db::Connection* conn = nullptr);
 // Whether a test row of the lab number was printed.

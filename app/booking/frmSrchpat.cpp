@@ -520,6 +520,7 @@ void frmSrchpat::approveKey() {
         ui::msgBox(QStringLiteral("This report is Already Approved."));
         return;
     }
+    if (!ApproveWithoutResults(BookedTestsWithoutResult(labno))) return;
     if (!confirmApproval(QStringLiteral("Approve"), labno, Display->textMatrix(row, 2).trimmed()))
         return;
     if (!registerServices().approve) {

@@ -106,15 +106,23 @@ void BeginGridCellEdit(ui::Grid* grid, QWidget* editor, int key,
     }
     const bool typed = key < 0 || key > 32;
     const QString cell = grid->text();
+    // BackSpace opens the cell with its last character gone, as it would in a box.
+    QString lessLast = cell.trimmed();
+    if (!lessLast.isEmpty()) lessLast.chop(1);
+    const bool backSpace = key == 8;
     switch (kind) {
         case EditorKind::Text:
-            setEditorText(editor, typed ? cell.trimmed() + QChar(char16_t(key)) : cell.trimmed());
+            setEditorText(editor, typed       ? cell.trimmed() + QChar(char16_t(key))
+                                  : backSpace ? lessLast
+                                              : cell.trimmed());
             break;
         case EditorKind::Choice:
             setEditorText(editor, cell);
             break;
         case EditorKind::Other:
-            setEditorText(editor, typed ? QString(QChar(char16_t(key))) : cell);
+            setEditorText(editor, typed       ? QString(QChar(char16_t(key)))
+                                  : backSpace ? lessLast
+                                              : cell);
             break;
         case EditorKind::Date:
             static_cast<zvDate*>(editor)->setValue(cellDate(cell, serverNow));

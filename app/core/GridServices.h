@@ -19,7 +19,8 @@ namespace core {
 // text box or QorText (text), a combo box (choice), a zvDate (date), a date-time
 // box (date and time), or a numeric box (zvTextBox, QorNum, anything else). `key`
 // is the character typed on the grid; 0 to 32 (13 or 32 from a double-click) start
-// with the cell's text, any other starts with that character. An empty date cell
+// with the cell's text, BackSpace (8) with its text less the last character, any
+// other starts with that character. An empty date cell
 // starts at the server's time, read through `serverNow` (the workstation's clock
 // when none is given). The editor's "Tag" gets the column.
 void BeginGridCellEdit(ui::Grid* grid, QWidget* editor, int key,

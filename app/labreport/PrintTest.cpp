@@ -26,16 +26,6 @@
 
 namespace labreport {
 
-namespace {
-
-QString NotApprovedMessage() {
-    return QStringLiteral(
-        "This report is not approved yet, so it can't be printed, exported or "
-        "mailed.");
-}
-
-}  // namespace
-
 void MarkTestsPrinted(const QString& labno, const QStringList& tests, const QString& dno,
                       db::Connection* conn) {
     if (tests.isEmpty()) return;

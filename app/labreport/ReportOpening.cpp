@@ -137,6 +137,18 @@ void DecideApproval(LabReportState& state, db::Connection& conn) {
         SettingSwitch(QStringLiteral("apprepprit"), SwitchTest::ReadsTrue, QStringLiteral("Y"));
 }
 
+bool ReportOutputAllowed(const QString& labno, db::Connection& conn) {
+    LabReportState state;
+    state.request.labno = labno;
+    DecideApproval(state, conn);
+    return state.outputAllowed;
+}
+
+QString NotApprovedMessage() {
+    return QStringLiteral(
+        "This report is not approved yet, so it can't be printed, exported or mailed.");
+}
+
 void ReadPatientFileName(LabReportState& state, db::Connection& conn) {
     db::Recordset rs = conn.query(QStringLiteral("select patient.name from labm left outer join "
                                                  "patient on labm.pcode = patient.code "

@@ -17,6 +17,12 @@ void LoadReportSettings(LabReportState& state);
 // printed (apprepprit).
 void DecideApproval(LabReportState& state, db::Connection& conn);
 
+// Whether the lab number's report may leave the laboratory (printed, exported
+// or mailed): approved, or the setting lets an unapproved report go out.
+bool ReportOutputAllowed(const QString& labno, db::Connection& conn);
+// What is said when it may not.
+QString NotApprovedMessage();
+
 // The patient's name of the booking as patientFileName (blanks as "_") and the
 // PDF file name in the PDF folder.
 void ReadPatientFileName(LabReportState& state, db::Connection& conn);

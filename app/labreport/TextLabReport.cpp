@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "ReportOpening.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -535,6 +536,16 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             ui::msgBox(QStringLiteral("This (") + labno.trimmed() +
                        QStringLiteral(") Lab no has been canceled, so it can't be Print "));
             continue;
+        }
+        // An unapproved report the laboratory keeps back is shown, never printed.
+        if (!ReportOutputAllowed(labno, conn)) {
+            if (!preview) {
+                ui::msgBox(QStringLiteral("Lab No ") + labno.trimmed() + QStringLiteral(": ") +
+                               NotApprovedMessage(),
+                           ui::OkOnly + ui::Exclamation);
+                continue;
+            }
+            static_cast<printing::repwin*>(p.get())->pages()->outputRefused = NotApprovedMessage();
         }
         // Every lab number is printed as it would be alone: its own department
         // and signatory, double-struck.

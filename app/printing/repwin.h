@@ -23,6 +23,9 @@ struct GraphicReport {
     std::vector<QString> captions;  // one window title per page
     QStringList collline;           // the report as text-printer lines, for draft output
     QString reportType, reportKey;  // for the print hooks
+    // Why the pages may be looked at but not printed, exported or mailed; empty
+    // when they may.
+    QString outputRefused;
 
     // A page is a sheet tall, or taller when its rows reach further down (a long
     // page length, or printed pages kept together on one window page).

@@ -204,7 +204,14 @@ int repwinView::copiesAsked() const {
     return copiesOf(copies_->text());
 }
 
+bool repwinView::outputRefused() {
+    if (report_->outputRefused.isEmpty()) return false;
+    ui::msgBox(report_->outputRefused, ui::OkOnly + ui::Exclamation);
+    return true;
+}
+
 void repwinView::PrintCurrentForm() {
+    if (outputRefused()) return;
     printOnce(PrintedPage(*report_, page_));
 }
 
@@ -221,6 +228,7 @@ void repwinView::printOnce(const QByteArray& page) {
 }
 
 void repwinView::command1_Click() {
+    if (outputRefused()) return;
     if (ui::ProgramPrinter::effectiveName().isEmpty()) {
         ui::msgBox(kNoPrinter);
         return;
@@ -248,6 +256,7 @@ void repwinView::command1_Click() {
 }
 
 void repwinView::prntall_Click() {
+    if (outputRefused()) return;
     if (ui::ProgramPrinter::effectiveName().isEmpty()) {
         ui::msgBox(kNoPrinter);
         return;
@@ -274,6 +283,7 @@ void repwinView::prntall_Click() {
 }
 
 void repwinView::cmdDraft_Click() {
+    if (outputRefused()) return;
     const std::optional<TextPrintOptions> options = draftPrintOptionsAsker()();
     if (!options) return;
     // The lines go out once, in the text printer's own encoding and line ends.
@@ -303,6 +313,7 @@ void repwinView::cmdDraft_Click() {
 }
 
 QString repwinView::convertToPDF(bool forMail) {
+    if (outputRefused()) return {};
     if (forMail && !reportMailer()) {
         ui::msgBox(kNotAvailable);
         return {};

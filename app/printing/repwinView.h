@@ -49,6 +49,8 @@ protected:
 
 private:
     void printOnce(const QByteArray& page);
+    // True, once said, when the report may not leave the window.
+    bool outputRefused();
     void scrollBy(int twipsAcross, int twipsDown);
     // The copies box as a whole number of copies, halves to even; 0 below 1.
     int copiesAsked() const;

@@ -1,18 +1,39 @@
 #include "Formulas.h"
 
+#include <cmath>
+
 #include "app/core/Conversions.h"
 #include "platform/base/NumberText.h"
 
 namespace results {
 
-QString CalcFormula(const testlib::ParsedFormula& formula, const FieldValueLookup& valueOf) {
+namespace {
+
+// A result as typed, read as a number only when it is one whole.
+std::optional<double> numberOf(const QString& text) {
+    bool ok = false;
+    const double d = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+}  // namespace
+
+FormulaOutcome WorkFormula(const testlib::ParsedFormula& formula, const FieldValueLookup& valueOf) {
+    FormulaOutcome out;
     // Empty while a division by 0 stands: the text form is then "", read as 0 by
     // the next step.
     std::optional<double> acc = 0.0;
     bool divides = false;
     for (const testlib::FormulaStep& step : formula.steps) {
-        const double operand =
-            core::ToDbl(step.isConstant ? step.operand : valueOf(step.operand.trimmed()));
+        const QString text = step.isConstant ? step.operand : valueOf(step.operand.trimmed());
+        const std::optional<double> number = numberOf(text);
+        if (!number) {
+            out.operand = step.operand.trimmed();
+            out.operandValue = text;
+            return out;
+        }
+        const double operand = *number;
         const double a = acc.value_or(0.0);
         switch (step.op.unicode()) {
             case '+':
@@ -33,8 +54,20 @@ QString CalcFormula(const testlib::ParsedFormula& formula, const FieldValueLooku
                 break;
         }
     }
-    if (!acc) return {};
-    return base::numberText(divides ? base::roundHalfEven(*acc, 2) : *acc);
+    if (!acc || !std::isfinite(*acc)) return out;
+    out.value = base::numberText(divides ? base::roundHalfEven(*acc, 2) : *acc);
+    return out;
+}
+
+QString CalcFormula(const testlib::ParsedFormula& formula, const FieldValueLookup& valueOf) {
+    return WorkFormula(formula, valueOf).value;
+}
+
+QString FormulaNoValueNote(const FormulaOutcome& outcome) {
+    if (outcome.operand.isEmpty()) return {};
+    if (outcome.operandValue.trimmed().isEmpty())
+        return QStringLiteral("No value: %1 is empty").arg(outcome.operand);
+    return QStringLiteral("No value: %1 is not a number").arg(outcome.operand);
 }
 
 std::optional<QString> ConditionRefusal(const testlib::ParsedCondition& condition,

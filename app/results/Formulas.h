@@ -14,14 +14,30 @@ namespace results {
 // such test).
 using FieldValueLookup = std::function<QString(const QString& testCode)>;
 
+// What a formula gives: its value, or, when an operand is not a number, no value
+// and that operand.
+struct FormulaOutcome {
+    QString value;
+    QString operand;       // the test code (or the constant's text) that is not a number
+    QString operandValue;  // what it holds
+    bool hasValue() const { return operand.isEmpty() && !value.isEmpty(); }
+};
+
 // The value of a parsed formula: its steps applied strictly from left to right,
-// operands read as numbers (blank, a word or a missing test counts 0), starting
-// from 0 with no operator pending (an operand without an operator replaces what
-// was accumulated). A division by 0 gives the empty text, which a later step reads
+// starting from 0 with no operator pending (an operand without an operator
+// replaces what was accumulated). Every operand must be a number as typed (blanks
+// around it aside): an empty field, a word, "-", a number with its unit, or a
+// missing test give no value at all, since a result taken as 0 would be printed
+// as a true one. A division by 0 gives the empty text, which a later step reads
 // as 0. A formula that divides is rounded once, at the end, to two decimal places
 // (a half to the even digit); the steps work on the exact quotients, so
-// {A}/{B}*{|3} with 10 and 3 gives 10.
+// {A}/{B}*{|3} with 10 and 3 gives 10. A result too large to hold gives no value.
+FormulaOutcome WorkFormula(const testlib::ParsedFormula& formula, const FieldValueLookup& valueOf);
+// The value alone ("" when there is none).
 QString CalcFormula(const testlib::ParsedFormula& formula, const FieldValueLookup& valueOf);
+// What the screen says of a formula that gives no value: which operand and why;
+// "" when it has a value.
+QString FormulaNoValueNote(const FormulaOutcome& outcome);
 
 // The message refusing a value by the test's condition, or nothing when the value
 // is accepted. The expression's value is compared to the condition's number as

@@ -1,9 +1,11 @@
 #include "ResultSave.h"
 
 #include <QFile>
+#include <QSet>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/TextUtilities.h"
 #include "app/printing/WordDocuments.h"
@@ -130,11 +132,14 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     if (!booking.eof() && core::ToDbl(booking.value(0)) == 1) return SaveOutcome::Cancelled;
     if (approvedByAnother(conn, labno)) return SaveOutcome::ApprovedByAnother;
     const bool modified = booking.eof() || core::ToDbl(booking.value(1)) != 0;
+    std::vector<const TESTCAPS*> written;
+    for (int n : fieldNumbers)
+        if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
+    // Read before the fields are written: what they change decides what approval goes.
+    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, written, conn);
     ResultFieldStatements prepared;
-    for (int n : fieldNumbers) {
-        if (n < 1 || n > int(fields.size())) continue;
-        WriteResultField(*fields[size_t(n - 1)], filesToDelete, conn, &prepared);
-    }
+    for (const TESTCAPS* f : written) WriteResultField(*f, filesToDelete, conn, &prepared);
+    WithdrawApproval(labno, stake, conn);
     // One remarks text for the lab number, whichever page saved it.
     conn.execute(QStringLiteral("update labtest set Remarks = ? where labno = ?"),
                  {info.remarks, labno});
@@ -151,7 +156,7 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     transaction.commit();
 
     for (const QString& path : filesToDelete) QFile::remove(path);
-    return SaveOutcome::Saved;
+    return stake.empty() ? SaveOutcome::Saved : SaveOutcome::SavedApprovalWithdrawn;
 }
 
 }  // namespace
@@ -169,6 +174,131 @@ SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
         return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn);
     });
+}
+
+// ---- approvals that changed results withdraw ----
+namespace {
+
+QStringList storedCultureRows(const TESTCAPS& f, db::Connection& conn) {
+    QStringList rows;
+    for (db::Recordset rs = conn.query(QStringLiteral("select cultfld, cultsno, cultval, medcode "
+                                                      "from LabTestCult where labno = ? and "
+                                                      "tcode = ?"),
+                                       {f.labno, f.FLDNAME});
+         !rs.eof(); rs.moveNext())
+        rows << core::ToStr(rs.value(0)).trimmed().toUpper() + QLatin1Char('|') +
+                    QString::number(core::ToDbl(rs.value(1))) + QLatin1Char('|') +
+                    core::ToStr(rs.value(2)) + QLatin1Char('|') +
+                    core::ToStr(rs.value(3)).trimmed().toUpper();
+    rows.sort();
+    return rows;
+}
+
+QStringList cultureRowsToWrite(const TESTCAPS& f) {
+    QStringList rows;
+    if (!f.cultureResult || !f.cultmedcoll) return rows;
+    for (const CultureRow& r : CultureRows(*f.cultureResult, *f.cultmedcoll))
+        rows << r.cultfld.toUpper() + QLatin1Char('|') + QString::number(r.cultsno) +
+                    QLatin1Char('|') + r.cultval + QLatin1Char('|') + r.medcode.trimmed().toUpper();
+    rows.sort();
+    return rows;
+}
+
+}  // namespace
+
+bool ResultDiffersFromStored(const TESTCAPS& f, db::Connection& conn) {
+    if (!f.wordfilename.trimmed().isEmpty()) return true;
+    if (f.isCulture()) return storedCultureRows(f, conn) != cultureRowsToWrite(f);
+    db::Recordset rs = conn.query(
+        QStringLiteral("select TVAL, COMMENTS, imageaddress from labtest where labno = ? and "
+                       "tcode = ?"),
+        {f.labno, f.FLDNAME});
+    if (rs.eof()) return false;
+    if (core::ToStr(rs.value(0)) != f.tval || core::ToStr(rs.value(1)) != f.comments) return true;
+    return f.typ == QLatin1String("I") && core::ToStr(rs.value(2)) != f.Imagestring;
+}
+
+ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
+                                               const std::vector<const TESTCAPS*>& fields,
+                                               db::Connection& conn) {
+    ApprovalAtStake stake;
+    QString approver;
+    for (db::Recordset rs = conn.query(QStringLiteral("select ApprovalUser, Status from "
+                                                      "Lab_Approval_Selection_Details where "
+                                                      "labno = ?"),
+                                       {labno});
+         !rs.eof(); rs.moveNext())
+        if (core::ToStr(rs.value(1)) == QLatin1String("Y") && approver.isEmpty())
+            approver = core::ToStr(rs.value(0)).trimmed();
+    QSet<QString> approvedHeads;
+    for (db::Recordset rs = conn.query(QStringLiteral("select TestLibcode from "
+                                                      "Lab_Approval_Request where labno = ? and "
+                                                      "Status = 'Y' and AppReqd = 1"),
+                                       {labno});
+         !rs.eof(); rs.moveNext())
+        approvedHeads.insert(core::ToStr(rs.value(0)).trimmed().toUpper());
+    // Nothing approved, nothing to compare: most saves end here.
+    if (approver.isEmpty() && approvedHeads.isEmpty()) return stake;
+
+    QSet<QString> heads;
+    bool changed = false;
+    for (const TESTCAPS* f : fields) {
+        const QString head = f->lcode.trimmed().toUpper();
+        const bool headAtStake = approvedHeads.contains(head) && !heads.contains(head);
+        if (!headAtStake && (changed || approver.isEmpty())) continue;
+        if (!ResultDiffersFromStored(*f, conn)) continue;
+        changed = true;
+        if (headAtStake) heads.insert(head);
+    }
+    if (changed) stake.approver = approver;
+    for (const QString& head : approvedHeads)
+        if (heads.contains(head)) stake.heads << head;
+    stake.heads.sort();
+    for (const QString& head : stake.heads) {
+        db::Recordset rs =
+            conn.query(QStringLiteral("select name from testlibhead where code = ?"), {head});
+        const QString name = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+        stake.headNames << (name.isEmpty() ? head : name);
+    }
+    return stake;
+}
+
+void WithdrawCompleteReportApproval(const QString& labno, db::Connection& conn) {
+    core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
+                   {{QStringLiteral("Status"), QStringLiteral("N")},
+                    {QStringLiteral("Approval_date"), base::DateTime::zero()}},
+                   QStringLiteral("labno = ?"), {labno}, &conn);
+    const QString where = QStringLiteral("labno = ?");
+    core::WriteRow(QStringLiteral("LABM"),
+                   {{QStringLiteral("ApprovedBy"), QString()},
+                    {QStringLiteral("ApprovalDate"), base::DateTime::zero()},
+                    {QStringLiteral("isUploaded"), 0}},
+                   where, {labno}, &conn);
+    core::WriteRow(QStringLiteral("LABTEST"),
+                   {{QStringLiteral("ApprovedBy"), QString()},
+                    {QStringLiteral("ApprovalDate"), base::DateTime::zero()}},
+                   where, {labno}, &conn);
+}
+
+void WithdrawApproval(const QString& labno, const ApprovalAtStake& stake, db::Connection& conn) {
+    if (!stake.approver.isEmpty()) WithdrawCompleteReportApproval(labno, conn);
+    for (const QString& head : stake.heads)
+        conn.execute(QStringLiteral("update Lab_Approval_Request set Status = 'N', Approval_date "
+                                    "= null where labno = ? and TestLibcode = ? and AppReqd = 1"),
+                     {labno, head});
+}
+
+QString WithdrawalQuestion(const ApprovalAtStake& stake) {
+    QStringList what;
+    if (!stake.approver.isEmpty())
+        what << QStringLiteral("This report was approved by %1.").arg(stake.approver);
+    if (!stake.heads.isEmpty())
+        what << QStringLiteral("The results of %1 were approved.")
+                    .arg(stake.headNames.join(QStringLiteral(", ")));
+    return what.join(QLatin1Char(' ')) +
+           QStringLiteral(
+               "\nSaving the changed results withdraws that approval, and the report must be "
+               "approved again. Save the changes?");
 }
 
 }  // namespace results

@@ -12,6 +12,8 @@ namespace results {
 
 enum class SaveOutcome {
     Saved,
+    // Saved; the results changed withdrew the approval the lab number had.
+    SavedApprovalWithdrawn,
     // Another user approved the lab number's complete report; nothing was written.
     ApprovedByAnother,
     // The booking is cancelled (by another desk since the page opened); nothing was
@@ -47,7 +49,8 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // number and the additional information on its LABM row, in one transaction:
 // an error at any statement undoes all of it and reaches the caller. The booking
 // is read again inside the transaction, its row locked: a cancelled booking, or a
-// report another user approved, gets nothing written. The word
+// report another user approved, gets nothing written. Results that change on an
+// approved lab number withdraw its approval in the same transaction. The word
 // documents' temporary files are deleted only after the commit. A field is saved
 // as performed only when it holds a result (a sub heading as the user marked it).
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
@@ -76,5 +79,37 @@ void WriteResultField(const TESTCAPS& field, QStringList& filesToDelete, db::Con
 
 // The performed flag a field is saved with.
 QString PerformedFlagOf(const TESTCAPS& field);
+
+// A report stays approved only with the values its approver saw: a save that
+// changes a result of an approved lab number withdraws what approved it, the
+// complete report's approval and the approved requests of the changed tests'
+// heads, in the save's own transaction.
+// Whether writing the field would change what is stored of its result: its
+// value, comments, image or culture rows, or a document edited anew.
+bool ResultDiffersFromStored(const TESTCAPS& field, db::Connection& conn);
+
+// The approvals a save of changed results withdraws.
+struct ApprovalAtStake {
+    QString approver;       // of the complete report; empty when not approved
+    QStringList heads;      // codes of heads whose approved requests go back to pending
+    QStringList headNames;  // their names, for the question
+    bool empty() const { return approver.isEmpty() && heads.isEmpty(); }
+};
+
+// What saving the fields (of one lab number) would withdraw. Fields whose result
+// is as stored withdraw nothing.
+ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
+                                               const std::vector<const TESTCAPS*>& fields,
+                                               db::Connection& conn);
+// Withdraws them; the caller holds the transaction.
+void WithdrawApproval(const QString& labno, const ApprovalAtStake& stake, db::Connection& conn);
+
+// Withdraws the complete report's approval of the lab number, whoever gave it:
+// its rows "N" without a date (the zero date), the stamps of the booking and its
+// test rows emptied and the booking marked for the upload.
+void WithdrawCompleteReportApproval(const QString& labno, db::Connection& conn);
+
+// The question put to a user whose save withdraws the approvals.
+QString WithdrawalQuestion(const ApprovalAtStake& stake);
 
 }  // namespace results

@@ -226,8 +226,9 @@ std::vector<WorksheetEntry> LoadWorksheet(const WorksheetSelection& s, db::Conne
 namespace {
 
 std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields,
-                                                   db::Connection& conn) {
+                                                   db::Connection& conn, QStringList* withdrawn) {
     std::vector<WorksheetSkip> skipped;
+    if (withdrawn) withdrawn->clear();
     for (const TestcapsPtr& f : fields) f->tval = f->CURRVAL;
 
     // The lab numbers of the changed fields, in the order first met.
@@ -246,7 +247,7 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     // have cancelled one since the worksheet was shown.
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
-    QSet<QString> cancelled, approvedByOther, printed, printedSeen;
+    QSet<QString> cancelled, approved, approvedByOther, printed, printedSeen;
     const QString user = core::app().currentUserName.trimmed().toUpper();
     for (int start = 0; start < labs.size(); start += 500) {
         const QStringList part = labs.mid(start, 500);
@@ -264,10 +265,18 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
                            "where labno") +
                 in,
             p);
-        for (; !a.eof(); a.moveNext())
-            if (core::ToStr(a.value(2)) == QLatin1String("Y") &&
-                core::ToStr(a.value(1)).trimmed().toUpper() != user)
-                approvedByOther.insert(core::ToStr(a.value(0)).trimmed().toUpper());
+        for (; !a.eof(); a.moveNext()) {
+            if (core::ToStr(a.value(2)) != QLatin1String("Y")) continue;
+            const QString key = core::ToStr(a.value(0)).trimmed().toUpper();
+            approved.insert(key);
+            if (core::ToStr(a.value(1)).trimmed().toUpper() != user) approvedByOther.insert(key);
+        }
+        db::Recordset h = conn.query(
+            QStringLiteral("select labno from Lab_Approval_Request where Status = 'Y' and AppReqd "
+                           "= 1 and labno") +
+                in,
+            p);
+        for (; !h.eof(); h.moveNext()) approved.insert(core::ToStr(h.value(0)).trimmed().toUpper());
         // The printed state is the first test row's, as result entry reads it.
         db::Recordset t =
             conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
@@ -302,12 +311,28 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         writable.insert(key, ok);
     }
 
+    // An approved lab number whose results change loses the approval: what
+    // changes is read before anything is written.
+    std::vector<std::pair<QString, ApprovalAtStake>> stakes;
+    for (const QString& labno : labs) {
+        const QString key = labno.trimmed().toUpper();
+        if (!writable.value(key) || !approved.contains(key)) continue;
+        std::vector<const TESTCAPS*> changed;
+        for (const TestcapsPtr& f : fields)
+            if (f->inWorksheetViewisUpdated && f->labno.trimmed().toUpper() == key)
+                changed.push_back(f.get());
+        ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, changed, conn);
+        if (!stake.empty()) stakes.emplace_back(labno, std::move(stake));
+    }
     ResultFieldStatements prepared;
     for (const TestcapsPtr& f : fields) {
         if (!f->inWorksheetViewisUpdated) continue;
         if (!writable.value(f->labno.trimmed().toUpper())) continue;
         WriteResultField(*f, filesToDelete, conn, &prepared);
     }
+    for (const auto& [labno, stake] : stakes) WithdrawApproval(labno, stake, conn);
+    if (withdrawn)
+        for (const auto& [labno, stake] : stakes) *withdrawn << labno.trimmed();
     std::optional<db::Statement> upload;
     for (const QString& labno : labs) {
         if (!writable.value(labno.trimmed().toUpper())) continue;
@@ -324,12 +349,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
 }  // namespace
 
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
-                                               db::Connection* connection) {
+                                               db::Connection* connection, QStringList* withdrawn) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole,
     // its checks read again.
-    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveWorksheetFields"),
-                                     [&] { return saveWorksheetFieldsOnce(fields, conn); });
+    return core::SaveAgainOnConflict(conn, QStringLiteral("SaveWorksheetFields"), [&] {
+        return saveWorksheetFieldsOnce(fields, conn, withdrawn);
+    });
 }
 
 }  // namespace results

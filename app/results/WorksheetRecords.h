@@ -63,8 +63,10 @@ inline constexpr const char* kWorksheetNoModifyRight =
 // bookings' rows locked, so one cancelled by another desk meanwhile is left too.
 // The temporary files of written documents are
 // deleted after the commit; an error at any statement writes nothing and reaches
-// the caller.
+// the caller. Results that change on an approved lab number withdraw its
+// approval in the same transaction; such lab numbers are listed in `withdrawn`.
 std::vector<WorksheetSkip> SaveWorksheetFields(const FieldCollection& fields,
-                                               db::Connection* conn = nullptr);
+                                               db::Connection* conn = nullptr,
+                                               QStringList* withdrawn = nullptr);
 
 }  // namespace results

@@ -29,6 +29,7 @@
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/Grid.h"
+#include "platform/ui/KeyCodes.h"
 #include "platform/ui/Prompter.h"
 
 namespace results {
@@ -127,6 +128,11 @@ void frmgridperform::markcolor(const TESTCAPS& f, const QString& value) {
 void frmgridperform::fg1_DblClick() {
     TESTCAPS* f = getTestCap(fg1->row(), fg1->col());
     if (!f) return;
+    // A value or a choice opens as it stands, ready to be changed.
+    if (f->typ == QLatin1String("T") || f->typ == QLatin1String("C")) {
+        fg1_KeyPress(ui::vbKey::Return);
+        return;
+    }
     if (refuseCancelled()) return;
     f->ISPERF = QStringLiteral("Y");
     const QString marker = core::TrimUpper(fg1->text());
@@ -198,8 +204,9 @@ bool frmgridperform::hasUnsavedChanges() const {
 
 bool frmgridperform::savedata() {
     std::vector<WorksheetSkip> skipped;
+    QStringList withdrawn;
     try {
-        skipped = SaveWorksheetFields(COllTest);
+        skipped = SaveWorksheetFields(COllTest, nullptr, &withdrawn);
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("frmgridperform.savedata"), false, e.number(), &e);
         ui::msgBox(QStringLiteral("The results were not saved: ") + e.description(),
@@ -212,6 +219,11 @@ bool frmgridperform::savedata() {
             text += QLatin1Char('\n') + s.labno.trimmed() + QStringLiteral(": ") + s.reason;
         ui::msgBox(text, ui::OkOnly + ui::Exclamation);
     }
+    if (!withdrawn.isEmpty())
+        ui::msgBox(QStringLiteral("The results changed on these approved lab numbers withdrew "
+                                  "their approval; they must be approved again:\n") +
+                       withdrawn.join(QLatin1Char('\n')),
+                   ui::OkOnly + ui::Information);
     // What is written now counts as unchanged; a lab number left stays changed.
     QSet<QString> left;
     for (const WorksheetSkip& s : skipped) left.insert(core::TrimUpper(s.labno));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Formulas.h"
 #include "LabNumberLoad.h"
 #include "TESTCAPS.h"
 
@@ -74,6 +75,8 @@ public:
     // them) with the additional information. False when nothing could be saved
     // (the failure was shown); true when saved, or when saving is not allowed.
     bool savedata();
+    // Asks before a save withdraws an approval; false when the user says No.
+    bool mayWithdrawApproval(const std::vector<int>& numbers);
 
     // Commands.
     void Command1_Click();  // Save & Next
@@ -138,7 +141,10 @@ private:
     void entryFocusOut(QWidget* control);
     bool validateText1(QLineEdit* box);
     // Shows beside a formula field whether its value was typed over the formula.
-    void showFormulaNote(TESTCAPS& f, const QString& computed);
+    // The note beside a formula's box: a value typed over the formula, or why the
+    // formula gives none.
+    void showFormulaNote(TESTCAPS& f, const FormulaOutcome& computed);
+    FormulaOutcome workFormula(const TESTCAPS& f) const;
     bool validateText2(QLineEdit* box);
     bool validateCombo1(QComboBox* box);
     void dateLostFocus(zvDate* picker);

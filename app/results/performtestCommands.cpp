@@ -62,8 +62,8 @@ void performtest::recomputeFormula(TESTCAPS& f) {
     for (const QString& code : f.parsedFormula.testCodes())
         if (!GetFieldValue(capscoll, code).trimmed().isEmpty()) anyValue = true;
     if (!anyValue) return;
-    const QString value = CalcFormula(
-        f.parsedFormula, [this](const QString& code) { return GetFieldValue(capscoll, code); });
+    const FormulaOutcome computed = workFormula(f);
+    const QString value = computed.value;
     if (value != f.CURRVAL) dirty_ = true;
     f.CURRVAL = value;
     f.tval = value;
@@ -72,6 +72,7 @@ void performtest::recomputeFormula(TESTCAPS& f) {
         box->setText(value);
         markValue(box, f);
     }
+    showFormulaNote(f, computed);
 }
 
 std::vector<int> performtest::fieldsToSave() {
@@ -98,11 +99,26 @@ std::vector<int> performtest::fieldsToSave() {
     return numbers;
 }
 
+bool performtest::mayWithdrawApproval(const std::vector<int>& numbers) {
+    // Another user's approval refuses the save whole; the question is only for
+    // results the approver (or a head's approver) would see changed.
+    if (ApprovedByAnotherUser(labno, core::SharedConnection())) return true;
+    std::vector<const TESTCAPS*> written;
+    for (int n : numbers)
+        if (const TESTCAPS* f = field(n)) written.push_back(f);
+    const ApprovalAtStake stake =
+        ApprovalChangedResultsWithdraw(labno, written, core::SharedConnection());
+    if (stake.empty()) return true;
+    return ui::msgBox(WithdrawalQuestion(stake), ui::YesNo + ui::Question + ui::DefaultButton2) ==
+           ui::Yes;
+}
+
 bool performtest::savedata() {
     if (!isAllowSaveData) return true;
     const std::vector<int> numbers = fieldsToSave();
     SaveOutcome outcome;
     try {
+        if (!mayWithdrawApproval(numbers)) return false;
         outcome = SaveLabResults(labno, capscoll, numbers, info);
     } catch (const base::Error& e) {
         core::LogError(QStringLiteral("performtest.savedata"), false, 1, &e);

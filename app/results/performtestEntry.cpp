@@ -77,10 +77,11 @@ void performtest::entryFocusIn(QWidget* control) {
     TESTCAPS* f = field(tagOf(control));
     if (!f) return;
     if (auto* box = qobject_cast<QLineEdit*>(control); box && named(box, "Text1")) {
-        if (!f->FORMULA.trimmed().isEmpty())
-            box->setText(CalcFormula(f->parsedFormula, [this](const QString& code) {
-                return GetFieldValue(capscoll, code);
-            }));
+        if (!f->FORMULA.trimmed().isEmpty()) {
+            const FormulaOutcome computed = workFormula(*f);
+            box->setText(computed.value);
+            showFormulaNote(*f, computed);
+        }
         fg1->setRows(1);
         for (const QString& v : PreviousValues(f->FLDNAME)) fg1->addItem(v);
         fg1->show();
@@ -126,10 +127,8 @@ bool performtest::validateText1(QLineEdit* box) {
     f->CURRVAL = text;
     f->ISPERF = text.trimmed().isEmpty() ? QStringLiteral("N") : QStringLiteral("Y");
     if (!f->FORMULA.trimmed().isEmpty()) {
-        const QString computed = CalcFormula(f->parsedFormula, [this](const QString& code) {
-            return GetFieldValue(capscoll, code);
-        });
-        f->formulaTypedOver = !text.trimmed().isEmpty() && text != computed;
+        const FormulaOutcome computed = workFormula(*f);
+        f->formulaTypedOver = !text.trimmed().isEmpty() && text != computed.value;
         showFormulaNote(*f, computed);
     }
     if (IsAbnormal(text, f->LBND, f->UBND)) {
@@ -153,13 +152,22 @@ bool performtest::validateText1(QLineEdit* box) {
     return true;
 }
 
-void performtest::showFormulaNote(TESTCAPS& f, const QString& computed) {
+FormulaOutcome performtest::workFormula(const TESTCAPS& f) const {
+    return WorkFormula(f.parsedFormula,
+                       [this](const QString& code) { return GetFieldValue(capscoll, code); });
+}
+
+void performtest::showFormulaNote(TESTCAPS& f, const FormulaOutcome& computed) {
     if (!f.formulaNote) return;
-    f.formulaNote->setText(f.formulaTypedOver
-                               ? QStringLiteral("Typed; formula gives ") +
-                                     (computed.isEmpty() ? QStringLiteral("blank") : computed)
-                               : QString());
-    f.formulaNote->setVisible(f.formulaTypedOver);
+    QString note;
+    if (f.formulaTypedOver)
+        note = QStringLiteral("Typed; formula gives ") +
+               (computed.value.isEmpty() ? QStringLiteral("blank") : computed.value);
+    else
+        note = FormulaNoValueNote(computed);
+    f.formulaNote->setText(note);
+    f.formulaNote->setToolTip(note);
+    f.formulaNote->setVisible(!note.isEmpty());
 }
 
 bool performtest::validateText2(QLineEdit* box) {

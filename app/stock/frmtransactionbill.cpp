@@ -169,7 +169,7 @@ frmtransactionbill::frmtransactionbill(const QString& kind, QWidget* parent)
     ui::connectGuarded(cmdexit, &QPushButton::clicked, this, [this] { close(); });
     ui::connectGuarded(fg1, &ui::Grid::keyAscii, this, [this](int key) { editgrid(key); });
     ui::connectGuarded(fg1, &QTableWidget::cellDoubleClicked, this,
-                       [this](int, int) { editgrid(ui::vbKey::Return); });
+                       [this](int, int) { openCell(ui::vbKey::Return); });
 
     LoadFg();
     enablestate(false);
@@ -294,6 +294,21 @@ void frmtransactionbill::grandtotal() {
 }
 
 void frmtransactionbill::editgrid(int key) {
+    if (!fg1->isEnabled() || fg1->row() < 1) return;
+    const int col = fg1->col();
+    // Enter on a number that stands (a purchase rate brought by the item) takes it
+    // and moves on, so what is typed next goes to the next cell, not after it.
+    if (key == ui::vbKey::Return && (col == kRate || col == kQty || col == kDisc)) {
+        if (fg1->textMatrix(fg1->row(), kCode).trimmed().isEmpty()) return;
+        recomputeAmount(fg1->row());
+        moveFrom(fg1->row(), col);
+        grandtotal();
+        return;
+    }
+    openCell(key);
+}
+
+void frmtransactionbill::openCell(int key) {
     if (!fg1->isEnabled() || fg1->row() < 1) return;
     const int col = fg1->col();
     if (col == kCode) {
@@ -434,6 +449,18 @@ bool frmtransactionbill::save() {
     for (int r = 1; r < fg1->rows(); ++r) {
         // A row without an item code is no line.
         if (fg1->textMatrix(r, kCode).trimmed().isEmpty()) continue;
+        // A line that moves nothing would be stored as if something was received.
+        if (cellNumber(fg1, r, kQty) <= 0) {
+            ui::msgBox(
+                QStringLiteral("Line %1 (%2 %3) has no quantity. Enter its quantity "
+                               "before saving.")
+                    .arg(r)
+                    .arg(fg1->textMatrix(r, kCode).trimmed(), fg1->textMatrix(r, kName).trimmed()),
+                ui::OkOnly + ui::Exclamation);
+            fg1->setCurrent(r, kQty);
+            core::TrySetFocus(fg1);
+            return false;
+        }
         clsLabitem l;
         l.acode = h.acode;
         l.icode = fg1->textMatrix(r, kCode).trimmed();

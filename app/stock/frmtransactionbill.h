@@ -57,8 +57,12 @@ public:
     void dataset();
     void loadData(const QString& billNo);
     void grandtotal();
-    // Starts editing the current cell with the key typed (13 for a double-click).
+    // A key typed on the grid: Enter on a number cell takes it and moves on; any
+    // other key starts editing the cell with it.
     void editgrid(int key);
+    // Starts editing the current cell with the key typed (13 for a double-click:
+    // the cell as it is).
+    void openCell(int key);
     // The open editor's value into its cell, the row's amount and the totals
     // worked out again, and the cursor moved on.
     void gridfocus();

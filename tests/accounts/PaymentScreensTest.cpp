@@ -383,6 +383,7 @@ TEST_P(PaymentScreens, TheSecondDeskPayingTheWholeBalanceIsAskedWithTheBalanceNo
     EXPECT_EQ(lab.number("select count(*) from payment where labno = ?", {owing}), 2);
     EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
     EXPECT_EQ(s->tamt->text().toDouble(), 700);
+    EXPECT_EQ(s->lblBalance->text(), "0.00") << "beside the balance as it is now";
     EXPECT_EQ(BalanceDue(owing), 0);
 
     prompts

@@ -21,6 +21,7 @@
 #include "app/printing/repwinView.h"
 #include "app/results/ResultServices.h"
 #include "app/shell/LabReportMenus.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/PrivateCups.h"
 
@@ -518,6 +519,54 @@ TEST_F(TextLabReport, TheEndOfReportIsTheFirstBookedTestsDepartmentsUnderASelect
     EXPECT_FALSE(text.contains("End of report")) << Shown(text);
     EXPECT_TRUE(text.contains("\x1bGDr. A. Rao\x1bH")) << Shown(text);
     EXPECT_FALSE(text.contains("Iyer")) << Shown(text);
+}
+
+}  // namespace
+
+namespace {
+
+// The laboratory keeps unapproved reports back: the text report prints only the
+// approved one, and its preview of an unapproved one lets nothing out.
+TEST_F(TextLabReport, AnUnapprovedReportIsShownButLeavesByNoWayWhileTheLaboratoryKeepsItBack) {
+    lab.setSetting("reqaproval", "Y");
+    lab.setSetting("compapprove", "Y");
+    lab.setSetting("theadapprove", "N");
+    lab.setSetting("apprepprit", "N");
+    lab.conn->execute("insert into Lab_Approval_SelectedUsers (ApprovalUser) values ('chief')");
+    lab.conn->execute(
+        "insert into Lab_Approval_Selection_Details (Labno, ApprovalUser, Status) values "
+        "('LB-0000003', 'CHIEF', 'Y')");
+    const QString refused =
+        "This report is not approved yet, so it can't be printed, exported or mailed.";
+
+    prompts.expectMessage("Lab No LB-0000001: " + refused);
+    prompts.expectMessage("This (LB-0000002) Lab no has been canceled, so it can't be Print ");
+    printThroughScreen("LB-0000001", "LB-0000003");
+    EXPECT_FALSE(prompts.pending());
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    EXPECT_TRUE(text.contains("LB-0000003"));
+    EXPECT_FALSE(text.contains("LB-0000001"));
+    EXPECT_EQ(printed("LB-0000001"), "N");
+    EXPECT_EQ(printed("LB-0000003"), "Y");
+
+    results::resultServices().printTextLabReport(true, "LB-0000001", "LB-0000001", {}, {}, false);
+    printing::repwinView* view = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* v = qobject_cast<printing::repwinView*>(w)) view = v;
+    ASSERT_NE(view, nullptr) << "the report is still shown";
+    const QString pdf = base::ProgramFolder::file("Report.pdf");
+    QFile::remove(pdf);
+    for (const char* button : {"Command1", "prntall", "cmdPDF", "cmdEmail", "cmdDraft"}) {
+        auto* b = view->findChild<QPushButton*>(button);
+        if (!b || !b->isEnabled()) continue;
+        prompts.expectMessage(refused);
+        b->click();
+        EXPECT_FALSE(prompts.pending()) << button;
+    }
+    EXPECT_FALSE(QFileInfo::exists(pdf));
+    delete view;
 }
 
 }  // namespace

@@ -23,21 +23,21 @@ protected:
         ASSERT_TRUE(booking::CancelLabBooking(cancelled, QStringLiteral("Wrong patient")));
         today = base::DateTime::today();
     }
-    Job collection(const base::DateTime& from, const base::DateTime& to) {
-        auto* s = open<reports::frmCollectionReport>("MNUCollRep");
+    // The preview of a money report over a period.
+    template <class Screen>
+    Job previewed(const char* menu, const base::DateTime& from, const base::DateTime& to) {
+        auto* s = open<Screen>(menu);
         s->zvDate1->setValue(from);
         s->zvDate2->setValue(to);
         press(s, "cmdPreview");
         s->close();
         return jobs.back();
     }
+    Job collection(const base::DateTime& from, const base::DateTime& to) {
+        return previewed<reports::frmCollectionReport>("MNUCollRep", from, to);
+    }
     Job revenue(const base::DateTime& from, const base::DateTime& to) {
-        auto* s = open<reports::frmtotcollect>("Mnutotcoll");
-        s->zvDate1->setValue(from);
-        s->zvDate2->setValue(to);
-        press(s, "cmdPreview");
-        s->close();
-        return jobs.back();
+        return previewed<reports::frmtotcollect>("Mnutotcoll", from, to);
     }
     static double total(const Job& j, const QString& caption) {
         double s = 0;

@@ -31,8 +31,6 @@ TEST(Formula, ComputesStrictlyFromLeftToRight) {
         {"{A}/{B}", {{"A", "10"}, {"B", ""}}, ""},
         {"{A}/{B}", {{"A", "10"}, {"B", "0"}}, ""},
         {"{A}/{B}+{C}", {{"A", "10"}, {"B", "0"}, {"C", "7"}}, "7"},
-        {"{|2.5}*{X}", {}, "0"},
-        {"{HB}*{|2}", {{"HB", "Positive"}}, "0"},
         {"-{A}", {{"A", "4.5"}}, "-4.5"},
         {"{A}*{|3}={B}", {{"A", "2"}, {"B", "100"}}, "6"},
         {"{ a }+{b}", {{"A", "1"}, {"B", "2"}}, "3"},
@@ -43,6 +41,52 @@ TEST(Formula, ComputesStrictlyFromLeftToRight) {
     for (const Case& c : cases)
         EXPECT_EQ(CalcFormula(testlib::ParseFormula(c.formula), fieldsOf(c.fields)), c.value)
             << c.formula;
+}
+
+// A result that is not a number gives the formula no value, and the note says
+// which operand: a value taken as 0 would print as a true result.
+TEST(Formula, AnOperandThatIsNotANumberGivesNoValueAndIsNamed) {
+    struct Case {
+        const char* dbil;
+        const char* value;  // of {TBIL}-{DBIL} with TBIL 1.1
+        const char* note;
+    };
+    const Case cases[] = {
+        {"abc", "", "No value: DBIL is not a number"},
+        {"-", "", "No value: DBIL is not a number"},
+        {"", "", "No value: DBIL is empty"},
+        {"   ", "", "No value: DBIL is empty"},
+        {"0.2 mg/dl", "", "No value: DBIL is not a number"},
+        {"1,5", "", "No value: DBIL is not a number"},
+        {"inf", "", "No value: DBIL is not a number"},
+        {" 0.2 ", "0.9", ""},
+        {"-0.4", "1.5", ""},
+        {"1e308", "-1E+308", ""},
+    };
+    const testlib::ParsedFormula formula = testlib::ParseFormula("{TBIL}-{DBIL}");
+    for (const Case& c : cases) {
+        const results::FormulaOutcome out =
+            results::WorkFormula(formula, fieldsOf({{"TBIL", "1.1"}, {"DBIL", c.dbil}}));
+        EXPECT_EQ(out.value, c.value) << c.dbil;
+        EXPECT_EQ(results::FormulaNoValueNote(out), c.note) << c.dbil;
+    }
+    // A missing test, a word in a constant, and a result too large to hold.
+    const struct {
+        const char* formula;
+        QHash<QString, QString> fields;
+        const char* note;
+    } others[] = {
+        {"{|2.5}*{X}", {}, "No value: X is empty"},
+        {"{HB}*{|2}", {{"HB", "Positive"}}, "No value: HB is not a number"},
+        {"{A}*{|x}", {{"A", "2"}}, "No value: x is not a number"},
+        {"{A}*{A}", {{"A", "1e308"}}, ""},
+    };
+    for (const auto& c : others) {
+        const results::FormulaOutcome out =
+            results::WorkFormula(testlib::ParseFormula(c.formula), fieldsOf(c.fields));
+        EXPECT_EQ(out.value, "") << c.formula;
+        EXPECT_EQ(results::FormulaNoValueNote(out), c.note) << c.formula;
+    }
 }
 
 TEST(Condition, AcceptsOrRefusesWithTheMessageEndingInOperatorAndValue) {

@@ -191,21 +191,27 @@ TEST_P(ResultSave, AnotherUsersApprovalRefusesTheSave) {
     auto r = load();
     r.fields[0]->tval = "13.5";
     core::app().currentUserName = "tester";
+    // The approver's own save goes through and withdraws his approval, since he
+    // changed what he approved.
     struct Case {
         const char* approver;
         const char* status;
-        bool refused;
+        SaveOutcome outcome;
+        const char* statusAfter;
     };
-    for (const Case& c :
-         {Case{"TESTER", "Y", false}, Case{"chief", "N", false}, Case{"chief", "Y", true}}) {
+    for (const Case& c : {Case{"TESTER", "Y", SaveOutcome::SavedApprovalWithdrawn, "N"},
+                          Case{"chief", "N", SaveOutcome::Saved, "N"},
+                          Case{"chief", "Y", SaveOutcome::ApprovedByAnother, "Y"}}) {
         exec("delete from Lab_Approval_Selection_Details");
         exec("update labtest set tval = null");
         insert("Lab_Approval_Selection_Details",
                {{"labno", "L1"}, {"ApprovalUser", c.approver}, {"Status", c.status}});
-        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info),
-                  c.refused ? SaveOutcome::ApprovedByAnother : SaveOutcome::Saved)
+        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info), c.outcome)
             << c.approver << " " << c.status;
-        EXPECT_EQ(stored("L1", "HB", "tval"), c.refused ? "" : "13.5") << c.approver;
+        const bool refused = c.outcome == SaveOutcome::ApprovedByAnother;
+        EXPECT_EQ(stored("L1", "HB", "tval"), refused ? "" : "13.5") << c.approver;
+        EXPECT_EQ(lab.text("select Status from Lab_Approval_Selection_Details"), c.statusAfter)
+            << c.approver;
     }
 }
 

@@ -407,6 +407,38 @@ TEST_P(Worksheet, TypedValuesAreCommittedMarkedAndSavedInOneGo) {
     EXPECT_FALSE(w->COllTest.empty());
 }
 
+// A filled cell edited from the keyboard loses one character a BackSpace, the
+// first included; a double click opens a value or a choice as it stands.
+TEST_P(Worksheet, BackSpaceDeletesOneCharacterAndADoubleClickOpensTheCellAsItIs) {
+    exec("update labtest set tval = '9999' where labno = 'L1' and tcode = 'PCV'");
+    exec("update labtest set tval = '11' where labno = 'L1' and tcode = 'HB'");
+    exec("update labtest set tval = 'B+' where labno = 'L1' and tcode = 'BG'");
+    frmgridperform* w = shown();
+    const QPoint pcv = cellOf(w, "L1", "PCV");
+    w->fg1->setFocus();
+    w->fg1->setCurrentCell(pcv.y(), pcv.x());
+    QTest::keyClick(w->fg1, Qt::Key_Backspace);
+    ASSERT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->txtedit->text(), "999");
+    for (int i = 0; i < 3; ++i) QTest::keyClick(w->txtedit, Qt::Key_Backspace);
+    QTest::keyClicks(w->txtedit, "45");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_EQ(w->fg1->textMatrix(pcv.y(), pcv.x()), "45");
+
+    const QPoint hb = cellOf(w, "L1", "HB");
+    doubleClickCell(w->fg1, hb.y(), hb.x());
+    ASSERT_TRUE(w->txtedit->isVisible());
+    EXPECT_EQ(w->txtedit->text(), "11");
+    QTest::keyClicks(w->txtedit, ".5");
+    QTest::keyClick(w->txtedit, Qt::Key_Return);
+    EXPECT_EQ(w->fg1->textMatrix(hb.y(), hb.x()), "11.5");
+
+    const QPoint bg = cellOf(w, "L1", "BG");
+    doubleClickCell(w->fg1, bg.y(), bg.x());
+    ASSERT_TRUE(w->cmbedit->isVisible());
+    EXPECT_EQ(w->cmbedit->currentText(), "B+");
+}
+
 TEST_P(Worksheet, AFailedSaveWritesNothingAndKeepsTheGrid) {
     frmgridperform* w = shown();
     typeInto(w, "L1", "PCV", "40");
@@ -422,38 +454,46 @@ TEST_P(Worksheet, AFailedSaveWritesNothingAndKeepsTheGrid) {
     EXPECT_EQ(w->fg1->textMatrix(cellOf(w, "L1", "PCV").y(), cellOf(w, "L1", "PCV").x()), "40");
 }
 
+// A save leaves the lab numbers it may not change and says why, and stores the
+// others: one approved by another user, and one another desk cancelled while its
+// results stood typed.
 TEST_P(Worksheet, ASaveLeavesLabNumbersTheUserMayNotChangeAndSaysWhy) {
-    insert("Lab_Approval_Selection_Details",
-           {{"labno", "L2"}, {"ApprovalUser", "chief"}, {"Status", "Y"}});
-    frmgridperform* w = shown();
-    typeInto(w, "L1", "PCV", "40");
-    typeInto(w, "L2", "HB", "13");
-    w->fg1->setCurrentCell(4, 1);
-    prompts.expectMessage(
-        "The results of these lab numbers were not saved:\nL2: User who approved this Report can "
-        "only modify it.");
-    prompts.expectMessage("Data Saved");
-    click(w, "cmdsave");
-    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
-    EXPECT_EQ(stored("L2", "HB", "tval"), "");
-}
-
-// Another desk cancels a booking while its results stand typed on the worksheet:
-// the save leaves that booking and says so, and stores the others.
-TEST_P(Worksheet, ABookingCancelledMeanwhileIsLeftAndNamed) {
-    frmgridperform* w = shown();
-    typeInto(w, "L1", "PCV", "40");
-    typeInto(w, "L2", "HB", "13");
-    w->fg1->setCurrentCell(4, 1);
-    const db::ConnectionPtr other = lab.openDesk();
-    ASSERT_TRUE(booking::CancelLabBooking("L2", "wrong patient", other.get()));
-    prompts.expectMessage(
-        "The results of these lab numbers were not saved:\nL2: This Lab no has been canceled, "
-        "so it can't be edit");
-    prompts.expectMessage("Data Saved");
-    click(w, "cmdsave");
-    EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
-    EXPECT_EQ(stored("L2", "HB", "tval"), "");
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        const char* why;
+    } cases[] = {
+        {"approved by another",
+         [&] {
+             insert("Lab_Approval_Selection_Details",
+                    {{"labno", "L2"}, {"ApprovalUser", "chief"}, {"Status", "Y"}});
+         },
+         "User who approved this Report can only modify it."},
+        {"cancelled at another desk",
+         [&] {
+             const db::ConnectionPtr other = lab.openDesk();
+             ASSERT_TRUE(booking::CancelLabBooking("L2", "wrong patient", other.get()));
+         },
+         "This Lab no has been canceled, so it can't be edit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("delete from Lab_Approval_Selection_Details");
+        exec("update labm set CancelLab = 0 where labno = 'L2'");
+        exec("update labtest set tval = '', isperf = 'N' where labno in ('L1', 'L2')");
+        frmgridperform* w = shown();
+        typeInto(w, "L1", "PCV", "40");
+        typeInto(w, "L2", "HB", "13");
+        w->fg1->setCurrentCell(4, 1);
+        c.meanwhile();
+        prompts.expectMessage(
+            QStringLiteral("The results of these lab numbers were not saved:\nL2: ") + c.why);
+        prompts.expectMessage("Data Saved");
+        click(w, "cmdsave");
+        EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
+        EXPECT_EQ(stored("L2", "HB", "tval"), "");
+        w->close();
+    }
 }
 
 TEST_P(Worksheet, ACancelledLabNumberRefusesEveryEdit) {

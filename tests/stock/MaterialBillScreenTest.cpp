@@ -70,17 +70,24 @@ protected:
         QTest::keyClicks(editor, text.mid(1));
         QTest::keyClick(editor, Qt::Key_Return);
     }
-    // Types over what a cell holds: Enter opens the editor on its text.
+    // Types over what a cell holds: a double click opens the editor on its text.
     static void retypeCell(frmtransactionbill* s, const QString& text) {
         QApplication::setActiveWindow(s->window());
         s->fg1->setFocus();
-        QTest::keyClick(s->fg1, Qt::Key_Return);
+        doubleClick(s);
         QWidget* editor = QApplication::focusWidget();
         auto* box = qobject_cast<QLineEdit*>(editor);
         ASSERT_NE(box, nullptr);
         box->selectAll();
         QTest::keyClicks(box, text);
         QTest::keyClick(box, Qt::Key_Return);
+    }
+    static void doubleClick(frmtransactionbill* s) {
+        QApplication::processEvents();
+        const QPoint at =
+            s->fg1->cellGeometry(s->fg1->row(), s->fg1->col(), s->fg1->viewport()).center();
+        QTest::mousePress(s->fg1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(s->fg1->viewport(), Qt::LeftButton, {}, at);
     }
     static QString row(const frmtransactionbill* s, int r) {
         QStringList cells;
@@ -394,3 +401,55 @@ TEST_P(MaterialBillScreen, MaterialBillEditedOnTwoDesksKeepsTheFirstSave) {
 INSTANTIATE_TEST_SUITE_P(Databases, MaterialBillScreen,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
                          testsupport::labBackendName);
+
+// Typed fast, as a store keeper types: Enter takes the rate the item brought and
+// moves on, BackSpace takes off one character, and a line without a quantity is
+// refused by its line.
+TEST_P(MaterialBillScreen, MaterialBillKeepsWhatIsTypedFastAndRefusesALineWithoutQuantity) {
+    frmtransactionbill* s = open("mnutrbill");
+    ASSERT_TRUE(s);
+    QTest::mouseClick(s->cmdadd, Qt::LeftButton);
+    s->fg1->setCurrent(1, 0);
+    typeCell(s, "TUBE");
+    EXPECT_EQ(cursor(s), QPoint(1, 2));
+    QTest::keyClick(s->fg1, Qt::Key_Return);
+    EXPECT_EQ(cursor(s), QPoint(1, 3)) << "Enter on the rate moves to the quantity";
+    typeCell(s, "100");
+    EXPECT_EQ(row(s, 1), "TUBE|Tubes|4|100||400");
+
+    // "12.5", two BackSpaces and ".75" make 12.75 (the first BackSpace deletes too).
+    s->fg1->setCurrent(1, 2);
+    s->fg1->setTextMatrix(1, 2, "12.5");
+    s->fg1->setFocus();
+    QTest::keyClick(s->fg1, Qt::Key_Backspace);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(s->txtnum->isAncestorOf(editor));
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QTest::keyClicks(editor, ".75");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(s->fg1->textMatrix(1, 2), "12.75");
+
+    // A double click opens the cell as it is; Esc leaves it so.
+    s->fg1->setCurrent(1, 3);
+    doubleClick(s);
+    editor = QApplication::focusWidget();
+    ASSERT_TRUE(s->txtnum->isAncestorOf(editor));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(editor)->text(), "100");
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(s->fg1->textMatrix(1, 3), "100");
+
+    s->fg1->setCurrent(2, 0);
+    typeCell(s, "SLIDE");
+    prompts.expectMessage(
+        "Line 2 (SLIDE Slides) has no quantity. Enter its quantity before saving.");
+    QTest::mouseClick(s->cmdok, Qt::LeftButton);
+    EXPECT_EQ(lab.number("select count(*) from labbill"), 0);
+    EXPECT_EQ(lab.number("select count(*) from labbilltr"), 0);
+    EXPECT_EQ(cursor(s), QPoint(2, 3));
+    EXPECT_TRUE(s->Frame2->isVisible()) << "still editing, nothing lost";
+    typeCell(s, "3");
+    prompts.expectMessage("Record has been saved ");
+    QTest::mouseClick(s->cmdok, Qt::LeftButton);
+    EXPECT_EQ(lab.rowsOf("select icode, rate, qty, amt from labbilltr order by icode"),
+              QStringList({"SLIDE|2.5|3|7.5", "TUBE|12.75|100|1275"}));
+}
