@@ -29,10 +29,19 @@ struct Database {
         core::app().currentUserName = QStringLiteral("bench");
         core::app().currentUserRole = QStringLiteral("MANAGER");
         core::ForgetColumnSizes();
-        const QStringList tables{"LabM",       "LabTest",     "PATIENT",
-                                 "testlib",    "testlibHEAD", "Dept",
-                                 "systun",     "TESTLINT",    "Gridvals",
-                                 "USERROLE",   "USERPERM",    "Lab_Approval_Selection_Details",
+        const QStringList tables{"LabM",
+                                 "LabTest",
+                                 "PATIENT",
+                                 "testlib",
+                                 "testlibHEAD",
+                                 "Dept",
+                                 "systun",
+                                 "TESTLINT",
+                                 "Gridvals",
+                                 "USERROLE",
+                                 "USERPERM",
+                                 "Lab_Approval_Selection_Details",
+                                 "Lab_Approval_Request",
                                  "LabTestCult"};
         for (const core::TableDeclaration& t : core::PermanentTables())
             if (tables.contains(t.name, Qt::CaseInsensitive)) core::EnsureTable(t.fields, t.name);

@@ -1,15 +1,11 @@
 #include "Backup.h"
 
-#include <unistd.h>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QStorageInfo>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <map>
 #include <optional>
 
@@ -24,6 +20,7 @@
 #include "TableDeclarations.h"
 #include "WaitWindows.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/WholeFiles.h"
 #include "platform/ui/Prompter.h"
 
 namespace core {
@@ -109,11 +106,12 @@ bool BackupDatabase() {
                        ui::Exclamation);
             return false;
         }
-        QString folder = GetSetting(QStringLiteral("sybakdir"));
-        if (folder.trimmed().isEmpty()) folder = base::ProgramFolder::path();
+        // The server's own folder names stay as the setting gives them.
+        const QString folder =
+            IsSqlServer() ? GetSetting(QStringLiteral("sybakdir")).trimmed() : BackupFolder();
         const QString extension = IsSqlServer() ? QStringLiteral(".bak") : QStringLiteral(".mdb");
-        const QString path =
-            BackupPath(folder.trimmed(), conn.defaultDatabase(), ServerNow(), extension);
+        const QString path = BackupPath(folder.isEmpty() ? base::ProgramFolder::path() : folder,
+                                        conn.defaultDatabase(), ServerNow(), extension);
         if (IsSqlServer()) {
             progress->tname = QStringLiteral("Backup path at Server is ") + path;
             progress->ftrcaption = QStringLiteral(
@@ -128,7 +126,17 @@ bool BackupDatabase() {
             conn.execute(SqlServerBackupStatement(conn.defaultDatabase(), path));
         } else {
             QDir().mkpath(QFileInfo(path).absolutePath());
-            conn.backupTo(path);
+            // Under a name of its own until it is whole and on the disk: a backup cut
+            // short leaves no file that could be taken for a backup.
+            const QString temp = path + QStringLiteral(".tmp");
+            QFile::remove(temp);
+            try {
+                conn.backupTo(temp);
+                base::putInPlace(temp, path);
+            } catch (...) {
+                QFile::remove(temp);
+                throw;
+            }
         }
         RecordBackup(path);
         closeProgress();
@@ -147,6 +155,28 @@ bool BackupDatabase() {
                    ui::Critical);
         LogError(QStringLiteral("BackupDatabase"), false, 1, &e);
         return false;
+    }
+}
+
+QString BackupFolder() {
+    const QString setting = GetSetting(QStringLiteral("sybakdir")).trimmed();
+    // QDir keeps an absolute folder as it is.
+    return QDir::cleanPath(QDir(base::ProgramFolder::path()).filePath(setting));
+}
+
+void RemoveWithCompanions(const QString& path) {
+    for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+}
+
+void OpenAlone(db::Connection& c, const QString& database) {
+    c.openLocalFile(database, false);
+    if (!c.holdAlone()) {
+        c.close();
+        throw base::Error(
+            75, QStringLiteral("The database ") + database +
+                    QStringLiteral(" is in use by another program or workstation. Please close the "
+                                   "package on every other machine and try again. Nothing was "
+                                   "changed."));
     }
 }
 
@@ -199,8 +229,8 @@ private:
     QPointer<frmwaitcap> form_;
 };
 
-// What a compaction made: the integrity check of the compacted file and, of a
-// damaged file, what could not be read.
+// What a compaction made: the check of the compacted file and, of a damaged file,
+// what could not be read.
 struct Compacted {
     QString check;
     std::optional<QString> unread;
@@ -227,18 +257,25 @@ std::map<QString, qint64> rowCounts(db::Connection& c) {
     return rows;
 }
 
-// Where a file differs from what it must hold: its integrity check and the rows of
-// every table; "" when it is sound and whole.
-QString differences(const QString& path, const std::map<QString, qint64>* rows) {
+// Where a file differs from what it must hold: its check and the rows of every
+// table; "" when it is sound and whole. The check walks every tree of the file,
+// each table and each index counted through its own pages, so a page that did not
+// land whole, or a file cut short, shows. It does not compare every row with every
+// index, as the full integrity check does, which alone takes longer than the whole
+// compaction of a large file: the compacted copy's indexes are made anew from the
+// rows the compaction read, and the compaction reads every row of the file, which
+// finds damage the file carries. A check of a copy just written reads it back from
+// memory, not from the disk, so what more it could find is the file's own damage.
+QString differences(const QString& path, const std::map<QString, qint64>& rows) {
     QString problems;
     try {
         db::Connection c;
         c.openLocalFile(path, false);
-        const QString check = c.integrityCheck();
-        if (check != QLatin1String("ok")) problems = QStringLiteral("integrity check: ") + check;
-        if (rows && problems.isEmpty()) {
+        const QString found = c.damageCheck();
+        if (found != QLatin1String("ok")) problems = QStringLiteral("integrity check: ") + found;
+        if (problems.isEmpty()) {
             const std::map<QString, qint64> now = rowCounts(c);
-            for (const auto& [table, count] : *rows) {
+            for (const auto& [table, count] : rows) {
                 const auto it = now.find(table);
                 const qint64 has = it == now.end() ? 0 : it->second;
                 if (it == now.end() || has != count)
@@ -255,37 +292,20 @@ QString differences(const QString& path, const std::map<QString, qint64>* rows) 
     return problems;
 }
 
-// Written to its disk before it takes another file's name, so that a power cut
-// cannot leave a half-written database under the right name.
-void flushToDisk(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0)
-        fail(QStringLiteral("Could not write ") + path + QStringLiteral(" to the disk"));
-}
-
-// A file put in place of another in one step: the target is either the old file
-// or the new one, never missing.
-void replaceFile(const QString& from, const QString& to) {
-    flushToDisk(from);
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        fail(QStringLiteral("Could not put ") + from + QStringLiteral(" in place of ") + to +
-             QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
-}
-
 // The database file compacted, with the copy aside made and checked first. The file
 // is held alone the whole time: another program that holds it open would lose its
-// later writes to a replaced file, so the run refuses. The compacted copy takes the
-// file's place only once its integrity check says "ok" and every table holds the
-// rows it held before; any failure leaves the file as it was. A damaged file does
-// not compact (the copy reads every page): what can still be read goes into the new
-// file instead, and takes its place whatever it holds.
+// later writes to a replaced file, so the run refuses. The copy aside is the file's
+// bytes, its write-ahead file written into it first. The compacted copy takes the
+// file's place only once its check says "ok" and every table holds the rows it held
+// before; any failure leaves the file as it was. A damaged file does not compact
+// (the compaction reads every row): what can still be read goes into the new file
+// instead, and takes its place whatever it holds.
 Compacted compactFile(const QString& database, const QString& copy, const QString& compacted,
                       CompactionWait& wait) {
     const QString folder = QFileInfo(database).absolutePath();
     const qint64 size = fileSize(database) + fileSize(database + QStringLiteral("-wal"));
     const qint64 needed = 2 * size;
-    const qint64 available = compactionSeams().freeBytes ? compactionSeams().freeBytes(folder)
-                                                         : QStorageInfo(folder).bytesAvailable();
+    const qint64 available = FreeBytesOf(folder);
     if (available < needed)
         fail(QStringLiteral(
                  "There is not enough free disk space to compact the database: it needs ") +
@@ -293,18 +313,7 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
              QStringLiteral(" free. Nothing was changed."));
 
     db::Connection c;
-    c.openLocalFile(database, false);
-    c.execute(QStringLiteral("PRAGMA busy_timeout=0"));
-    c.execute(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
-    try {
-        c.execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        c.execute(QStringLiteral("COMMIT"));
-    } catch (const db::DbError&) {
-        c.close();
-        fail(QStringLiteral("The database ") + database +
-             QStringLiteral(" is in use by another program or workstation. Please close the "
-                            "package on every other machine and try again. Nothing was changed."));
-    }
+    OpenAlone(c, database);
     Compacted made;
     bool damaged = false;
     std::map<QString, qint64> rows;
@@ -317,35 +326,39 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
 
     wait.caption(QStringLiteral("Please wait...Creating backup in ") + copy);
     const QString copyTemp = copy + QStringLiteral(".tmp");
-    QFile::remove(copyTemp);
+    RemoveWithCompanions(copyTemp);
+    // A stale write-ahead file beside an earlier copy would be played into this one.
+    QFile::remove(copy + QStringLiteral("-wal"));
+    QFile::remove(copy + QStringLiteral("-shm"));
     try {
+        // Held alone, the file's write-ahead file is written into it and its bytes
+        // are copied: the database whole.
         c.backupTo(copyTemp);
     } catch (const db::DbError&) {
-        QFile::remove(copyTemp);
+        RemoveWithCompanions(copyTemp);
         if (!damaged && c.damageCheck() == QLatin1String("ok")) throw;
         damaged = true;
         // What the engine cannot read is copied as it lies, the pages in the
         // write-ahead file with it, so the damaged file's last work is kept.
-        if (!QFile::copy(database, copyTemp))
-            fail(QStringLiteral("The copy ") + copy + QStringLiteral(" could not be made"));
+        base::copyWhole(database, copyTemp);
         const QString wal = database + QStringLiteral("-wal");
-        QFile::remove(copy + QStringLiteral("-wal"));
-        if (QFileInfo::exists(wal) && !QFile::copy(wal, copy + QStringLiteral("-wal")))
-            fail(QStringLiteral("The copy ") + copy + QStringLiteral("-wal could not be made"));
+        if (QFileInfo::exists(wal)) base::copyWhole(wal, copy + QStringLiteral("-wal"));
     }
     if (!damaged) {
-        const QString wrong = differences(copyTemp, &rows);
-        if (!wrong.isEmpty()) {
-            QFile::remove(copyTemp);
+        const QString wrong = differences(copyTemp, rows);
+        // The copy shares the damage of the file it was made of, unless it is the
+        // copy that was not written whole.
+        if (!wrong.isEmpty() && c.damageCheck() == QLatin1String("ok")) {
+            RemoveWithCompanions(copyTemp);
             fail(QStringLiteral("The copy ") + copy + QStringLiteral(" is not sound (") + wrong +
                  QStringLiteral("). Nothing was changed."));
         }
+        damaged = !wrong.isEmpty();
     }
-    QFile::remove(copy);
-    replaceFile(copyTemp, copy);
+    base::putInPlace(copyTemp, copy);
     if (compactionSeams().afterCopyAside) compactionSeams().afterCopyAside(copy);
 
-    QFile::remove(compacted);
+    RemoveWithCompanions(compacted);
     wait.caption(QStringLiteral("Please wait...Started Compacting"));
     try {
         if (!damaged) c.execute(QStringLiteral("VACUUM INTO ?"), {compacted});
@@ -362,15 +375,19 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
         made.unread = c.salvageInto(compacted);
     }
     if (compactionSeams().beforeCheck) compactionSeams().beforeCheck(compacted);
-    {
-        const QString wrong = differences(compacted, damaged ? nullptr : &rows);
-        if (!damaged && !wrong.isEmpty()) {
-            QFile::remove(compacted);
+    if (!damaged) {
+        const QString wrong = differences(compacted, rows);
+        if (!wrong.isEmpty()) {
+            RemoveWithCompanions(compacted);
             fail(QStringLiteral("The compacted copy of ") + database +
                  QStringLiteral(" is not sound (") + wrong +
                  QStringLiteral("); the database was left as it was. Copy before compacting: ") +
                  copy);
         }
+        made.check = QStringLiteral("ok");
+    } else {
+        // What a salvage kept is checked in full: it takes the file's place whatever
+        // it holds, and the user is told what it is.
         db::Connection k;
         k.openLocalFile(compacted, false);
         made.check = k.integrityCheck();
@@ -386,9 +403,9 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
         if (compactionSeams().replace)
             compactionSeams().replace(compacted, database);
         else
-            replaceFile(compacted, database);
+            base::putInPlace(compacted, database);
     } catch (...) {
-        QFile::remove(compacted);
+        RemoveWithCompanions(compacted);
         throw;
     }
     return made;

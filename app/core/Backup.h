@@ -60,4 +60,18 @@ CompactionSeams& compactionSeams();
 // The bytes free on the volume of the folder (compactionSeams().freeBytes when set).
 qint64 FreeBytesOf(const QString& folder);
 
+// The folder backups go to: setting sybakdir, a relative one taken from the program
+// folder (not from wherever the program was started); blank, the program folder.
+QString BackupFolder();
+
+// The file with the files the engine keeps beside it (-wal and -shm) removed.
+void RemoveWithCompanions(const QString& path);
+
+// The local file opened on `c`, a connection of its own that holds it alone until
+// it is closed, so that nothing else writes to a file about to be replaced: error
+// 75 "... is in use by another program or workstation ..." when any other
+// connection has it open. A file that does not open as a database raises the
+// database's error.
+void OpenAlone(db::Connection& c, const QString& database);
+
 }  // namespace core

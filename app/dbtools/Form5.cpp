@@ -1,6 +1,5 @@
 #include "Form5.h"
 
-#include <unistd.h>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -8,14 +7,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <optional>
 
 #include "app/core/AppState.h"
 #include "app/core/Backup.h"
 #include "app/core/Logs.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/WholeFiles.h"
 #include "platform/db/Connection.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Grid.h"
@@ -32,31 +30,61 @@ qint64 withWal(const QString& path) {
     return QFileInfo(path).size() + QFileInfo(path + QStringLiteral("-wal")).size();
 }
 
-// Why a file cannot serve as the program's database; "" when it can.
-QString unsoundReason(const QString& path) {
-    try {
-        db::Connection c;
-        c.openLocalFile(path, false);
-        const QString check = c.integrityCheck();
-        QString reason;
-        if (check != QLatin1String("ok"))
-            reason = QStringLiteral("its integrity check says: ") + check;
-        else if (!c.tableExists(QStringLiteral("labm")) || !c.tableExists(QStringLiteral("systun")))
-            reason = QStringLiteral("it does not hold the tables of this program");
-        c.close();
-        return reason;
-    } catch (const base::Error& e) {
-        return QStringLiteral("it does not open as a database: ") + e.description();
-    }
+// The tables every database of this program has held since its first version:
+// the bookings, their tests and patients, the settings and the users.
+constexpr const char* kProgramTables[] = {"labm", "labtest", "patient", "systun", "userrole"};
+
+// Why the file cannot serve as the program's database; "" when it can. A file
+// that is sound but no database of this program (or one with nobody who could
+// log in) is refused too: put in place, it would end the laboratory's work as
+// surely as a damaged one.
+QString unsoundReason(db::Connection& c) {
+    const QString check = c.integrityCheck();
+    if (check != QLatin1String("ok")) return QStringLiteral("its integrity check says: ") + check;
+    QStringList missing;
+    for (const char* table : kProgramTables)
+        if (!c.tableExists(QLatin1String(table))) missing << QLatin1String(table);
+    if (!missing.isEmpty())
+        return QStringLiteral("it is not a database of this program (it has no table ") +
+               missing.join(QStringLiteral(", ")) + QLatin1Char(')');
+    auto empty = [&c](const char* table) {
+        return c
+            .query(QStringLiteral("select 1 from ") + QLatin1String(table) +
+                   QStringLiteral(" limit 1"))
+            .eof();
+    };
+    if (empty("systun"))
+        return QStringLiteral(
+            "it is not a database of this program (its settings table systun "
+            "is empty)");
+    if (empty("userrole"))
+        return QStringLiteral("it holds no user who could log in (its table userrole is empty)");
+    return {};
 }
 
-void flushAndRename(const QString& from, const QString& to) {
-    QFile f(from);
-    if (!f.open(QIODevice::ReadWrite) || ::fsync(f.handle()) != 0 ||
-        std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-        throw base::Error(75, QStringLiteral("Could not put ") + from +
-                                  QStringLiteral(" in place of ") + to + QStringLiteral(": ") +
-                                  QString::fromLocal8Bit(std::strerror(errno)));
+// The chosen file checked as the copy that will be put in place, with the work
+// that still lies in its write-ahead file (a copy kept of a damaged file has one),
+// then made one file that holds it all. The chosen file itself is only read.
+QString checkedCopy(const QString& chosen, const QString& copy) {
+    core::RemoveWithCompanions(copy);
+    base::copyWhole(chosen, copy);
+    const QString wal = chosen + QStringLiteral("-wal");
+    if (QFileInfo::exists(wal)) base::copyWhole(wal, copy + QStringLiteral("-wal"));
+    QString reason;
+    try {
+        db::Connection c;
+        c.openLocalFile(copy, false);
+        reason = unsoundReason(c);
+        // Its write-ahead file written into it, and gone.
+        if (reason.isEmpty()) c.execute(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c.close();
+    } catch (const base::Error& e) {
+        reason = QStringLiteral("it does not open as a database: ") + e.description();
+    }
+    if (reason.isEmpty() && QFileInfo::exists(copy + QStringLiteral("-wal")))
+        reason = QStringLiteral("the work in its write-ahead file could not be written into it");
+    if (!reason.isEmpty()) core::RemoveWithCompanions(copy);
+    return reason;
 }
 
 // A name of its own for the day's safety copy: the first one may be the only copy
@@ -70,31 +98,32 @@ QString safetyCopyName() {
     return path;
 }
 
-// The current file copied through the engine, so what still lies in its
-// write-ahead file is in the copy; a file the engine cannot read is copied as it
-// lies, its write-ahead file beside it.
-void makeSafetyCopy(const QString& current, const QString& copy) {
+// The current file copied, what still lies in its write-ahead file with it: through
+// the engine on the connection that holds the file alone, or, for a file the
+// engine cannot read, as it lies, its write-ahead file beside it.
+void makeSafetyCopy(db::Connection* alone, const QString& current, const QString& copy) {
     const QString temp = copy + QStringLiteral(".tmp");
-    QFile::remove(temp);
-    try {
-        db::Connection c;
-        c.openLocalFile(current, false);
-        c.backupTo(temp);
-        c.close();
-        flushAndRename(temp, copy);
-        return;
-    } catch (const base::Error&) {
-        QFile::remove(temp);
+    core::RemoveWithCompanions(temp);
+    if (alone) {
+        try {
+            alone->backupTo(temp);
+            base::putInPlace(temp, copy);
+            return;
+        } catch (const db::DbError&) {
+            QFile::remove(temp);
+        }
     }
-    if (!QFile::copy(current, copy))
-        throw base::Error(
-            75, QStringLiteral("The safety copy ") + copy + QStringLiteral(" could not be made"));
+    base::copyWhole(current, temp);
     const QString wal = current + QStringLiteral("-wal");
-    if (QFileInfo::exists(wal) && !QFile::copy(wal, copy + QStringLiteral("-wal"))) {
-        QFile::remove(copy);
-        throw base::Error(75, QStringLiteral("The safety copy ") + copy +
-                                  QStringLiteral("-wal could not be made"));
+    if (QFileInfo::exists(wal)) {
+        try {
+            base::copyWhole(wal, copy + QStringLiteral("-wal"));
+        } catch (const base::Error&) {
+            QFile::remove(temp);
+            throw;
+        }
     }
+    base::putInPlace(temp, copy);
 }
 
 }  // namespace
@@ -127,38 +156,43 @@ bool RestoreDatabaseFile(const QString& chosen) {
         return false;
     }
     const QString temp = target + QStringLiteral(".restoring");
-    QString copy;
     try {
-        // Checked as the copy that will be put in place, so the chosen file itself
-        // is only read.
-        QFile::remove(temp);
-        if (!QFile::copy(chosen, temp))
-            throw base::Error(
-                75, QStringLiteral("Could not copy ") + chosen + QStringLiteral(" into ") + folder);
-        const QString reason = unsoundReason(temp);
+        const QString reason = checkedCopy(chosen, temp);
         if (!reason.isEmpty()) {
-            QFile::remove(temp);
-            QFile::remove(temp + QStringLiteral("-wal"));
-            QFile::remove(temp + QStringLiteral("-shm"));
             ui::msgBox(QStringLiteral("The file ") + chosen +
                            QStringLiteral(" cannot be used as the database: ") + reason +
                            QStringLiteral(". Nothing was changed."),
                        ui::Critical);
             return false;
         }
-        if (QFileInfo::exists(target)) {
-            copy = safetyCopyName();
-            makeSafetyCopy(target, copy);
-        }
         core::SharedConnection().close();
+        // Held alone from the safety copy to the replacement: another workstation
+        // working on the file would go on saving into a file no longer there, every
+        // save reported done and none of them kept.
+        std::optional<db::Connection> alone;
+        if (QFileInfo::exists(target)) {
+            alone.emplace();
+            try {
+                core::OpenAlone(*alone, target);
+            } catch (const db::DbError&) {
+                // A file that does not open as a database is no program's at work.
+                alone.reset();
+            }
+            makeSafetyCopy(alone ? &*alone : nullptr, target, safetyCopyName());
+        }
+        // Closing writes the write-ahead file into the file being replaced; what
+        // is left of it must not be played into the restored one.
+        if (alone) alone->close();
         QFile::remove(target + QStringLiteral("-wal"));
         QFile::remove(target + QStringLiteral("-shm"));
-        flushAndRename(temp, target);
+        base::putInPlace(temp, target);
         return true;
     } catch (const base::Error& e) {
-        QFile::remove(temp);
+        core::RemoveWithCompanions(temp);
+        QString why = e.description();
+        if (why.endsWith(QLatin1Char('.'))) why.chop(1);
         ui::msgBox(QStringLiteral("The database could not be restored from ") + chosen +
-                       QStringLiteral(": ") + e.description() +
+                       QStringLiteral(": ") + why +
                        QStringLiteral(". Corvantis.mdb was left as it was."),
                    ui::Critical);
         core::LogError(QStringLiteral("RestoreDatabaseFile"), false, 1, &e);

@@ -62,8 +62,13 @@ LabelSheet SheetFromRecord(const db::Recordset& rs) {
     s.height = number(rs, "height");
     s.horzdiff = number(rs, "horzdiff");
     s.vertdiff = number(rs, "vertdiff");
-    s.horzlnum = int(number(rs, "horzlnum"));
-    s.vertlnum = int(number(rs, "vertlnum"));
+    // Held within the sheet's bounds before they become whole numbers: a stored
+    // count of any size reads as one the layout can take.
+    auto count = [&rs](const char* name) {
+        return int(std::clamp(number(rs, name), 0.0, double(LabelSheet::kMostCells)));
+    };
+    s.horzlnum = count("horzlnum");
+    s.vertlnum = count("vertlnum");
     s.tablename = text(rs, "tablename").trimmed();
     return s;
 }

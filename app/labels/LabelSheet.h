@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 #include "platform/db/Recordset.h"
@@ -28,8 +29,12 @@ struct LabelSheet {
     int vertlnum = 0;  // rows down; 0 prints as 1 (rowsDown)
     QString tablename;
 
-    int cellsAcross() const { return horzlnum > 0 ? horzlnum : 1; }
-    int rowsDown() const { return vertlnum > 0 ? vertlnum : 1; }
+    // The most cells a sheet has across or down. The smallest sample labels put
+    // a few dozen on a page; a count typed by mistake (20,000 x 20,000) would have
+    // every page laid out cell by cell until memory ran out.
+    static constexpr int kMostCells = 100;
+    int cellsAcross() const { return std::clamp(horzlnum, 1, kMostCells); }
+    int rowsDown() const { return std::clamp(vertlnum, 1, kMostCells); }
     // Top-left corner of the cell in row r, column c (both from 1), in inches.
     double cellLeft(int column) const { return leftmargin + (column - 1) * (width + horzdiff); }
     double cellTop(int row) const { return topmargin + (row - 1) * (height + vertdiff); }

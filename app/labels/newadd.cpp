@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "LabelSheet.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
@@ -15,6 +16,7 @@
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
+#include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "zvTextBox.h"
 
@@ -134,6 +136,18 @@ void newadd::upformdata() {
 }
 
 void newadd::savecomm_Click() {
+    // A count past what a sheet can hold is refused where it is typed, the box
+    // left to mend: nothing is saved that no page could be laid out for.
+    const std::pair<zvTextBox*, const char*> counts[] = {{lnbacross, "Number Across"},
+                                                         {lNbDown, "Number Down"}};
+    for (const auto& [box, caption] : counts) {
+        if (core::ToDbl(base::Value(box->text())) <= LabelSheet::kMostCells) continue;
+        ui::msgBox(QLatin1String(caption) + QStringLiteral(" can be at most ") +
+                       QString::number(LabelSheet::kMostCells) + QStringLiteral(" labels."),
+                   ui::Exclamation);
+        box->setFocus();
+        return;
+    }
     const bool typed = lcode.trimmed().isEmpty();
     const QString code = (typed ? lmcode->text() : lcode).trimmed();
     core::ColumnValues cols;

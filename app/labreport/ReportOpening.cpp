@@ -1,12 +1,16 @@
 #include "ReportOpening.h"
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 
 #include "ReportSettingValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/base/WholeCharacters.h"
 
 namespace labreport {
 
@@ -163,11 +167,21 @@ void ReadPatientFileName(LabReportState& state, db::Connection& conn) {
 }
 
 QString PdfFilePath(const QString& folder, const QString& labno, const QString& patientFileName) {
-    QString name = QStringLiteral("LabReport_") + SafeNamePart(core::CompactUpperText(labno));
-    const QString patient = SafeNamePart(QString(patientFileName).replace(QLatin1Char(' '), '_'));
-    if (!patient.trimmed().isEmpty()) name += QStringLiteral("_") + patient;
-    name += QStringLiteral(".pdf");
-    return QDir(folder).filePath(name);
+    const QString head = QStringLiteral("LabReport_") + SafeNamePart(core::CompactUpperText(labno));
+    const QString tail = QStringLiteral(".pdf");
+    QString patient = SafeNamePart(QString(patientFileName).replace(QLatin1Char(' '), '_'));
+    if (!patient.trimmed().isEmpty()) {
+        // The patient's name is cut to what the folder's file system takes in a
+        // name (bytes, not letters: a long name in a non-Latin script would make a
+        // file that cannot be created, and no PDF at all).
+        const long most = ::pathconf(QFile::encodeName(folder).constData(), _PC_NAME_MAX);
+        const qsizetype room =
+            (most > 0 ? most : 255) - head.toUtf8().size() - tail.toUtf8().size();
+        patient = base::leftWithinUtf8(QStringLiteral("_") + patient, room);
+    } else {
+        patient.clear();
+    }
+    return QDir(folder).filePath(head + patient + tail);
 }
 
 }  // namespace labreport

@@ -17,6 +17,7 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "frmRichtxt.h"
 #include "platform/base/CodePage.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/rtf/RichTextBox.h"
 #include "platform/rtf/SymbolFonts.h"
 #include "platform/ui/KeyCodes.h"
@@ -104,6 +105,7 @@ void frmRichtxt::saveToChosenFile(bool emptyAfterwards, bool sayWhenCancelled) {
         return;
     }
     QString error;
+    const base::UsualFileMode mode(file);
     if (!rtb1->SaveFile(file, &error)) {
         // Nothing was written: the text stays as it is.
         ui::msgBox(QStringLiteral("Can't save ") + file + QStringLiteral(": ") + error);

@@ -66,8 +66,8 @@ QString CalcFormula(const testlib::ParsedFormula& formula, const FieldValueLooku
 QString FormulaNoValueNote(const FormulaOutcome& outcome) {
     if (outcome.operand.isEmpty()) return {};
     if (outcome.operandValue.trimmed().isEmpty())
-        return QStringLiteral("No value: %1 is empty").arg(outcome.operand);
-    return QStringLiteral("No value: %1 is not a number").arg(outcome.operand);
+        return QStringLiteral("%1 is empty").arg(outcome.operand);
+    return QStringLiteral("%1 is not a number").arg(outcome.operand);
 }
 
 std::optional<QString> ConditionRefusal(const testlib::ParsedCondition& condition,

@@ -141,9 +141,9 @@ private:
     void entryFocusOut(QWidget* control);
     bool validateText1(QLineEdit* box);
     // Shows beside a formula field whether its value was typed over the formula.
-    // The note beside a formula's box: a value typed over the formula, or why the
-    // formula gives none.
-    void showFormulaNote(TESTCAPS& f, const FormulaOutcome& computed);
+    // The note beside a formula's box (a value typed over the formula) and, in the
+    // box while it is empty, why the formula gives no value.
+    void showFormulaNote(TESTCAPS& f, const FormulaOutcome& computed, QLineEdit* box = nullptr);
     FormulaOutcome workFormula(const TESTCAPS& f) const;
     bool validateText2(QLineEdit* box);
     bool validateCombo1(QComboBox* box);

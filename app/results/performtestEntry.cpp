@@ -157,17 +157,23 @@ FormulaOutcome performtest::workFormula(const TESTCAPS& f) const {
                        [this](const QString& code) { return GetFieldValue(capscoll, code); });
 }
 
-void performtest::showFormulaNote(TESTCAPS& f, const FormulaOutcome& computed) {
+void performtest::showFormulaNote(TESTCAPS& f, const FormulaOutcome& computed, QLineEdit* box) {
+    if (!box) box = qobject_cast<QLineEdit*>(f.CURRENTCONTROL.data());
+    // The empty box of a formula says why it is empty, once one of its tests has
+    // a value: which operand is empty or not a number.
+    if (box) {
+        bool anyValue = false;
+        for (const QString& code : f.parsedFormula.testCodes())
+            if (!GetFieldValue(capscoll, code).trimmed().isEmpty()) anyValue = true;
+        box->setPlaceholderText(anyValue ? FormulaNoValueNote(computed) : QString());
+    }
     if (!f.formulaNote) return;
-    QString note;
-    if (f.formulaTypedOver)
-        note = QStringLiteral("Typed; formula gives ") +
-               (computed.value.isEmpty() ? QStringLiteral("blank") : computed.value);
-    else
-        note = FormulaNoValueNote(computed);
-    f.formulaNote->setText(note);
-    f.formulaNote->setToolTip(note);
-    f.formulaNote->setVisible(!note.isEmpty());
+    f.formulaNote->setText(
+        f.formulaTypedOver
+            ? QStringLiteral("Typed; formula gives ") +
+                  (computed.value.isEmpty() ? QStringLiteral("blank") : computed.value)
+            : QString());
+    f.formulaNote->setVisible(f.formulaTypedOver);
 }
 
 bool performtest::validateText2(QLineEdit* box) {

@@ -184,7 +184,7 @@ void performtest::loaddatai(int index) {
                 element<QLabel>(this, "lblformula", index, index, 5820, nexttop, 1580, 255);
             SetTextColour(r->formulaNote, kRed);
             pageWidgets_.push_back(r->formulaNote.data());
-            showFormulaNote(*r, workFormula(*r));
+            showFormulaNote(*r, workFormula(*r), box);
         }
     } else if (k == QLatin1String("M")) {
         auto* box = element<QLineEdit>(this, "Text2", ++timecnt, index, 3120, nexttop, 2655, 375);

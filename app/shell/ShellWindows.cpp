@@ -1,5 +1,8 @@
 #include "ShellWindows.h"
 
+#include <QApplication>
+#include <QIcon>
+
 #include "AccountsMenus.h"
 #include "ApprovalMenus.h"
 #include "BookingMenus.h"
@@ -30,9 +33,18 @@
 #include "app/masters/FieldHooks.h"
 #include "app/masters/MasterMenuRegistration.h"
 
+// The icon lives in the shell's own library, which the linker would leave out
+// unless something names it.
+static void initProgramIcon() {
+    Q_INIT_RESOURCE(ProgramIcon);
+}
+
 namespace shell {
 
 void RegisterShellWindows() {
+    // Every window of the program carries the program's icon, as its menu entry does.
+    initProgramIcon();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/Corvantis318.png")));
     masters::RegisterFieldHooks();
     masters::RegisterMasterMenuActions();
     RegisterSettingsMenuActions();

@@ -242,6 +242,11 @@ void EndCleanly() {
     markedDatabase().clear();
 }
 
+QString ProgramVersion() {
+    // The build's own version, the one its package carries.
+    return QStringLiteral(CORV_PROGRAM_VERSION);
+}
+
 StartupWindows& startupWindows() {
     static StartupWindows w;
     return w;
@@ -364,9 +369,11 @@ void CheckTempTables() {
 
 bool StartupMain(const QString& commandLine) {
     auto& app = core::app();
+    // Before the first file: the database, its logs and copies hold patients' data.
+    base::ProgramFolder::keepFilesPrivate();
     for (;;) {
         app.restartRequested = false;
-        app.versionText = QStringLiteral("31.8");
+        app.versionText = ProgramVersion();
         app.productName = QStringLiteral("Corvantis");
         app.packageCode = QStringLiteral("CORVANTIS");
         core::SetLogFilePaths();

@@ -32,6 +32,9 @@ QString RegionalLanguageName();
 // The main window the start-up opened (nullptr before).
 QMainWindow* MainWindow();
 
+// The program's version, as the build and its package name it.
+QString ProgramVersion();
+
 // The version check against VERTAB; false when this program is older than the
 // database's last one (the message has been shown).
 bool CheckProgramVersion(const QString& version);

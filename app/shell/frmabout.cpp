@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "Startup.h"
 #include "WelcomeWindows.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
@@ -67,6 +68,8 @@ frmabout::frmabout(QWidget* parent) : QDialog(parent) {
         {"lblExeCaption", "EXE PATH", "lblExePath", &lblExePath},
         {"lblDatabasePathCaption", "DATABASE PATH", "lblDatabasePath", &lblDatabasePath},
         {"lblDatabaseTypeCaption", "DATABASE TYPE", "lblDatabaseType", &lblDatabaseType},
+        // Which program a workstation runs is the first thing its support asks.
+        {"lblVersionCaption", "VERSION", "lblVersion", &lblVersion},
     };
     int r = 0;
     QFont bold = font();
@@ -104,6 +107,7 @@ void frmabout::loadForm() {
     fill(lblExePath, [] { return ProgramFileText(); });
     fill(lblDatabasePath, [] { return core::SharedConnection().defaultDatabase(); });
     fill(lblDatabaseType, [&] { return app.databaseType; });
+    fill(lblVersion, [] { return ProgramVersion(); });
     // Only the file's presence counts: a dealer's installation carries it.
     const bool dealer = base::ProgramFolder::exists(QStringLiteral("dealer.inf"));
     lblDevelopedBy->setVisible(!dealer);

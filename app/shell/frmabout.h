@@ -29,6 +29,7 @@ private:
     QLabel* lblExePath;
     QLabel* lblDatabasePath;
     QLabel* lblDatabaseType;
+    QLabel* lblVersion;  // the program's version
     QLabel* lblDevelopedBy;
     QLabel* lblPublisher;
 };

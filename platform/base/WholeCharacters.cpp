@@ -1,5 +1,7 @@
 #include "WholeCharacters.h"
 
+#include <QTextBoundaryFinder>
+
 #include "Error.h"
 
 namespace base {
@@ -25,6 +27,18 @@ QString leftWhole(const QString& text, qsizetype width, bool pairCountsAsOne) {
         units += pair ? 2 : 1;
     }
     return text.left(units);
+}
+
+QString leftWithinUtf8(const QString& text, qsizetype bytes) {
+    if (text.toUtf8().size() <= bytes) return text;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype kept = 0, used = 0;
+    for (qsizetype at = graphemes.toNextBoundary(); at > 0; at = graphemes.toNextBoundary()) {
+        used += QStringView(text).mid(kept, at - kept).toUtf8().size();
+        if (used > bytes) break;
+        kept = at;
+    }
+    return text.left(kept);
 }
 
 void refuseNul(const QString& text) {

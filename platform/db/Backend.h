@@ -69,6 +69,10 @@ public:
         throw DbError(ErrorKind::Other,
                       QStringLiteral("Backup is only offered for the local database file"));
     }
+    virtual bool holdAlone() {
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Only the local database file can be held alone"));
+    }
     virtual void vacuum() {
         throw DbError(ErrorKind::Other,
                       QStringLiteral("Compaction is only offered for the local database file"));

@@ -662,6 +662,11 @@ void Connection::backupTo(const QString& path) {
     backend_->backupTo(path);
 }
 
+bool Connection::holdAlone() {
+    requireOpen();
+    return backend_->holdAlone();
+}
+
 void Connection::vacuum() {
     requireOpen();
     backend_->vacuum();

@@ -232,6 +232,11 @@ public:
 
     // The local file only.
     void backupTo(const QString& path);
+    // The file held by this connection alone until it is closed: no other
+    // connection, of this program or another, reads or writes it meanwhile. False,
+    // holding nothing, when another connection has it open (it is not waited for);
+    // a file that is no database raises the database's error.
+    bool holdAlone();
     void vacuum();
     // "ok" when the file is sound, else the problems found.
     QString integrityCheck();

@@ -19,6 +19,7 @@
 #include "Backend.h"
 #include "JetFunctions.h"
 #include "JetSql.h"
+#include "platform/base/WholeFiles.h"
 
 namespace db {
 
@@ -797,6 +798,7 @@ public:
     QString localFilePath() const override { return path_; }
 
     void backupTo(const QString& path) override {
+        if (level_ == 0 && copyWhileAlone(path)) return;
         sqlite3* dest = nullptr;
         if (sqlite3_open_v2(path.toUtf8().constData(), &dest,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
@@ -810,12 +812,17 @@ public:
         // journalling and syncing every page.
         sqlite3_exec(dest, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr,
                      nullptr);
+        // The pages are read from the file mapped into memory, not one read call
+        // each. Nothing can shorten the file meanwhile, as the copy holds a read of
+        // it the whole time.
+        readMapped(true);
         sqlite3_backup* b = sqlite3_backup_init(dest, "main", db_, "main");
         int rc = SQLITE_ERROR;
         if (b) {
             rc = sqlite3_backup_step(b, -1);
             sqlite3_backup_finish(b);
         }
+        readMapped(false);
         const QString msg = QString::fromUtf8(sqlite3_errmsg(dest));
         sqlite3_close(dest);
         bool flushed = false;
@@ -833,6 +840,14 @@ public:
                                    ? msg
                                    : QStringLiteral("it could not be flushed to the disk")));
         }
+    }
+
+    bool holdAlone() override {
+        if (!takeExclusiveLock()) return false;
+        heldAlone_ = true;
+        // Held alone, the file cannot change under a mapping of it.
+        readMapped(true);
+        return true;
     }
 
     void vacuum() override {
@@ -989,6 +1004,70 @@ public:
 
 private:
     void run(const QString& sql) { Stmt(db_, sql).execute({}); }
+    bool heldAlone_ = false;  // holdAlone: the lock stays until close
+
+    // The lock that keeps every other connection out, taken at once or not at all
+    // (a file another connection has open answers busy at once). With the lock
+    // mode exclusive it is kept past the transaction, until the connection closes
+    // or the mode is set back (releaseExclusiveLock).
+    bool takeExclusiveLock() {
+        sqlite3_busy_timeout(db_, 0);
+        run(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+        try {
+            run(QStringLiteral("BEGIN EXCLUSIVE"));
+            run(QStringLiteral("COMMIT"));
+        } catch (const DbError& e) {
+            // A commit refused (a read of this connection still under way) leaves
+            // the transaction open.
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            releaseExclusiveLock();
+            const int primary = e.nativeCode() & 0xff;
+            if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) throw;
+            return false;
+        }
+        sqlite3_busy_timeout(db_, 60000);
+        return true;
+    }
+    // The lock mode set back; the next read lets the lock go.
+    void releaseExclusiveLock() {
+        sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        sqlite3_busy_timeout(db_, 60000);
+    }
+
+    // A backup taken while no other connection has the file open: held alone for
+    // the copy, its write-ahead file written into it, the file's bytes are the
+    // database whole, and the kernel copies them in a fraction of the time the
+    // engine's page by page copy takes. Other workstations that start to work
+    // meanwhile wait for the lock. False, having done nothing, when another
+    // connection has the file open.
+    bool copyWhileAlone(const QString& path) {
+        // A connection that holds the file alone keeps it so.
+        const bool keep = heldAlone_;
+        if (!keep && !takeExclusiveLock()) return false;
+        try {
+            run(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            // What stands under the name is replaced, as the engine's copy replaces it.
+            QFile::remove(path);
+            base::copyWhole(path_, path);
+        } catch (const base::Error& e) {
+            if (!keep) releaseExclusiveLock();
+            QFile::remove(path);
+            throw DbError(ErrorKind::Other,
+                          QStringLiteral("Backup to '%1' failed: %2").arg(path, e.description()));
+        }
+        if (!keep) releaseExclusiveLock();
+        return true;
+    }
+
+    // The file read through a mapping of it (up to the most the library maps) or
+    // through read calls. Only while nothing else can shorten the file: a mapped
+    // page that is gone ends the program.
+    void readMapped(bool mapped) {
+        sqlite3_exec(db_, mapped ? "PRAGMA mmap_size=4294967296" : "PRAGMA mmap_size=0", nullptr,
+                     nullptr, nullptr);
+    }
 
     // The rows of one table that can be read, in rowid order, into the same table
     // of `into`. A page that cannot be read ends a scan; the next starts ever

@@ -9,6 +9,7 @@
 
 #include "Layout.h"
 #include "Report.h"
+#include "platform/base/ProgramFolder.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
@@ -24,6 +25,8 @@ OutputResult exportPdf(Report& report, const QString& path) {
     if (path.trimmed().isEmpty())
         return OutputResult::failure(QStringLiteral("No file name was given for the PDF file"));
     const Layout& layout = report.layout();
+    // Private in the program folder; where the user chose, as the user's files are.
+    const base::UsualFileMode mode(path);
     // The new file replaces the old one only once it is complete.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))

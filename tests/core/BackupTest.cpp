@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "CoreSchema.h"
@@ -127,6 +128,51 @@ TEST_F(Maintenance, BackupOfTheOpenLocalFileIsAConsistentRecordedCopy) {
         conn->query(QStringLiteral("select Backup_User, Backup_Path from Data_Backup_Info"));
     EXPECT_EQ(core::ToStr(rs.value(0)), QStringLiteral("ADMIN"));
     EXPECT_TRUE(core::ToStr(rs.value(1)).endsWith(files[0]));
+    // The file held alone for the copy is let go: another program saves at once.
+    QProcess other;
+    other.start(QStringLiteral("sqlite3"),
+                {conn->localFilePath(), QStringLiteral(".timeout 2000"),
+                 QStringLiteral("insert into patient values ('P-OTHER', 'saved')")});
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_EQ(other.exitCode(), 0) << other.readAllStandardError().toStdString();
+    EXPECT_EQ(core::ToDbl(conn->query(QStringLiteral("select count(*) from patient")).value(0)),
+              201);
+}
+
+// The backup folder of the settings, read from the program folder whatever folder
+// the program was started from; the backup lands there whole, under its own name
+// only (nothing is left under the temporary one).
+TEST_F(Maintenance, ARelativeBackupFolderIsTakenFromTheProgramFolder) {
+    QTemporaryDir startedFrom;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedFrom.path()));
+    const QString elsewhere = startedFrom.filePath(QStringLiteral("abs"));
+    struct Case {
+        QString setting, folder;
+    };
+    const Case cases[] = {
+        {QString(), folder.path()},
+        {QStringLiteral("backups"), folder.file(QStringLiteral("backups"))},
+        {QStringLiteral(" ./daily/../backups/ "), folder.file(QStringLiteral("backups"))},
+        {elsewhere, elsewhere},
+    };
+    conn->execute(QStringLiteral("insert into systun (code, value) values ('sybakdir', '')"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.setting.toStdString());
+        conn->execute(QStringLiteral("update systun set value = ? where code = 'sybakdir'"),
+                      {c.setting});
+        core::LoadSettings();
+        EXPECT_EQ(core::BackupFolder(), QDir::cleanPath(c.folder));
+    }
+    conn->execute(QStringLiteral("update systun set value = 'backups' where code = 'sybakdir'"));
+    core::LoadSettings();
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectMessageContaining(QStringLiteral("Backup taken. Backup File name is ") +
+                                     folder.file(QStringLiteral("backups/Corvantis_")));
+    ASSERT_TRUE(core::BackupDatabase());
+    EXPECT_FALSE(QFileInfo::exists(startedFrom.filePath(QStringLiteral("backups"))));
+    EXPECT_EQ(QDir(folder.file(QStringLiteral("backups"))).entryList(QDir::Files).size(), 1);
+    ASSERT_TRUE(QDir::setCurrent(before));
 }
 
 TEST_F(Maintenance, NoBackupIsReportedOrRecordedWhereNoneIsMade) {

@@ -19,13 +19,18 @@
 
 namespace {
 
-// A database of the program holding `rows` bookings; the last row is left in the
-// write-ahead file while `keepOpen` holds the connection.
+// A database of the program holding `rows` bookings, its settings and a user; the
+// last row is left in the write-ahead file while `keepOpen` holds the connection.
 void makeLabDatabase(const QString& path, int rows, db::ConnectionPtr* keepOpen = nullptr) {
     auto c = std::make_shared<db::Connection>();
     c->openLocalFile(path, true);
     c->execute(QStringLiteral("create table labm (labno varchar(20), pname varchar(50))"));
+    c->execute(QStringLiteral("create table labtest (labno varchar(20), tcode varchar(10))"));
+    c->execute(QStringLiteral("create table patient (code varchar(20), name varchar(50))"));
     c->execute(QStringLiteral("create table systun (code varchar(20), val varchar(50))"));
+    c->execute(QStringLiteral("create table userrole (username varchar(20), role varchar(20))"));
+    c->execute(QStringLiteral("insert into systun values ('sybakdir', '')"));
+    c->execute(QStringLiteral("insert into userrole values ('KESTRAL7', 'MANAGER')"));
     for (int i = 0; i < rows; ++i)
         c->execute(QStringLiteral("insert into labm values (?, ?)"),
                    {QStringLiteral("LB-%1").arg(i, 7, 10, QLatin1Char('0')),
@@ -175,6 +180,23 @@ TEST_F(RestoreScreen, RefusesWhatWouldLeaveNoSoundDatabase) {
         c.close();
     }
     makeLabDatabase(folder.file(QStringLiteral("Good.old")), 6);
+    // Two empty tables of the right names are no database of the program either.
+    {
+        db::Connection c;
+        c.openLocalFile(folder.file(QStringLiteral("TwoTables.old")), true);
+        c.execute(QStringLiteral("create table labm (labno varchar(20))"));
+        c.execute(QStringLiteral("create table systun (code varchar(20), val varchar(50))"));
+        c.close();
+    }
+    makeLabDatabase(folder.file(QStringLiteral("NoSettings.old")), 1);
+    makeLabDatabase(folder.file(QStringLiteral("NoUsers.old")), 1);
+    for (const auto& [file, table] :
+         {std::pair{"NoSettings.old", "systun"}, std::pair{"NoUsers.old", "userrole"}}) {
+        db::Connection c;
+        c.openLocalFile(folder.file(QLatin1String(file)), false);
+        c.execute(QStringLiteral("delete from ") + QLatin1String(table));
+        c.close();
+    }
     struct Case {
         QString file;
         QString message;
@@ -183,8 +205,18 @@ TEST_F(RestoreScreen, RefusesWhatWouldLeaveNoSoundDatabase) {
         {QStringLiteral("Broken0703.old"),
          QStringLiteral(" cannot be used as the database: it does not open as a database")},
         {QStringLiteral("Foreign.mdb"),
-         QStringLiteral(" cannot be used as the database: it does not hold the tables of this "
-                        "program. Nothing was changed.")},
+         QStringLiteral(" cannot be used as the database: it is not a database of this program "
+                        "(it has no table labm, labtest, patient, systun, userrole). Nothing was "
+                        "changed.")},
+        {QStringLiteral("TwoTables.old"),
+         QStringLiteral(" cannot be used as the database: it is not a database of this program "
+                        "(it has no table labtest, patient, userrole). Nothing was changed.")},
+        {QStringLiteral("NoSettings.old"),
+         QStringLiteral(" cannot be used as the database: it is not a database of this program "
+                        "(its settings table systun is empty). Nothing was changed.")},
+        {QStringLiteral("NoUsers.old"),
+         QStringLiteral(" cannot be used as the database: it holds no user who could log in (its "
+                        "table userrole is empty). Nothing was changed.")},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.file.toStdString());
@@ -214,4 +246,52 @@ TEST_F(RestoreScreen, RefusesWhatWouldLeaveNoSoundDatabase) {
     EXPECT_TRUE(dbtools::RestoreDatabaseFile(database));
     EXPECT_EQ(bookings(database), 4);
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*.abc")}).size(), 0);
+}
+
+// The copy is taken whole, with the work that still lies in its write-ahead file
+// beside it; a database that another workstation has open is not replaced under
+// it, and that workstation's later saves stay in it.
+TEST_F(RestoreScreen, TakesTheCopyWithItsWriteAheadFileAndRefusesAFileInUse) {
+    const QString database = folder.file(QStringLiteral("Corvantis.mdb"));
+    makeLabDatabase(database, 4);
+    const QString kept = folder.file(QStringLiteral("Kept0703.old"));
+    {
+        db::ConnectionPtr open;
+        makeLabDatabase(folder.file(QStringLiteral("Source.mdb")), 3, &open);
+        open->execute(QStringLiteral("insert into labm values ('LB-WAL', 'in the wal')"));
+        ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("Source.mdb")), kept));
+        ASSERT_TRUE(QFile::copy(folder.file(QStringLiteral("Source.mdb-wal")),
+                                kept + QStringLiteral("-wal")));
+        open->close();
+    }
+    ASSERT_GT(QFileInfo(kept + QStringLiteral("-wal")).size(), 0);
+
+    {
+        db::Connection other;
+        other.openLocalFile(database, false);
+        other.query(QStringLiteral("select count(*) from labm"));
+        testsupport::ScriptedPrompter prompts;
+        prompts.expectMessage(
+            QStringLiteral("The database could not be restored from ") + kept +
+                QStringLiteral(": The database ") + database +
+                QStringLiteral(" is in use by another program or workstation. "
+                               "Please close the package on every other machine "
+                               "and try again. Nothing was changed. Corvantis.mdb "
+                               "was left as it was."),
+            ui::Ok);
+        EXPECT_FALSE(dbtools::RestoreDatabaseFile(kept));
+        other.execute(QStringLiteral("insert into labm values ('LB-LATER', 'saved meanwhile')"));
+        other.close();
+    }
+    EXPECT_EQ(bookings(database), 5);
+    EXPECT_EQ(QDir(folder.path())
+                  .entryList({QStringLiteral("*.abc"), QStringLiteral("*.restoring*")})
+                  .size(),
+              0);
+
+    ASSERT_TRUE(dbtools::RestoreDatabaseFile(kept));
+    EXPECT_EQ(bookings(database), 4) << "the row in the copy's write-ahead file is restored";
+    EXPECT_FALSE(QFileInfo::exists(database + QStringLiteral("-wal")));
+    // The chosen copy is only read.
+    EXPECT_GT(QFileInfo(kept + QStringLiteral("-wal")).size(), 0);
 }

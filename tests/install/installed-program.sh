@@ -24,7 +24,7 @@ deb=$(ls "$work"/pkg/*.deb 2>/dev/null | head -1)
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libodbc2 libsodium23 qt6-qpa-plugins odbc-mariadb; do
+for p in libqt6widgets6 libqt6printsupport6 libsqlite3-0 libodbc2 libsodium23 qt6-qpa-plugins odbc-mariadb xdg-utils; do
   grep -Eq "(^|, )$p( |,|$)" <<<"$depends" || fail "the package does not depend on $p"
 done
 
@@ -34,6 +34,10 @@ exe=$root/usr/bin/Corvantis318
 [ -x "$exe" ] || fail "no usr/bin/Corvantis318"
 [ -f "$root/usr/share/applications/Corvantis318.desktop" ] || fail "no desktop entry"
 [ -f "$root/usr/share/icons/hicolor/scalable/apps/Corvantis318.svg" ] || fail "no icon"
+[ -f "$root/usr/share/man/man1/Corvantis318.1.gz" ] || fail "no manual page"
+# Stripped, and no ldconfig: the libraries lie in a folder of the program's own.
+file -L "$exe" | grep -q "not stripped" && fail "the program is not stripped"
+dpkg-deb -I "$deb" | grep -Eq ' (postinst|postrm) ' && fail "the package runs scripts on install"
 grep -qx "Exec=Corvantis318" "$root/usr/share/applications/Corvantis318.desktop" || fail "Exec"
 libdir=$(dirname "$(find "$root/usr/lib" -name 'libQORDLL.so.*' | head -1)")
 for lib in QORDLL zvDatePicker zvTextBox QorPrintFrame; do

@@ -127,6 +127,32 @@ TEST_P(LabelDesignerDialogs, SheetParametersCutToTwoDecimalsTrimTheCodeAndExitWr
     EXPECT_EQ(rows(copy.sheetTable), 2);
 }
 
+// A count no sheet can hold is refused where it is typed, the dialog left open on
+// it and nothing written; the most a sheet holds is saved.
+TEST_P(LabelDesignerDialogs, SheetCountsPastTheMostASheetHoldsAreRefused) {
+    labels::newadd d;
+    d.ttable = copy.sheetTable;
+    prompts.expectMessage("Number Across can be at most 100 labels.")
+        .expectMessage("Number Down can be at most 100 labels.");
+    EXPECT_EQ(run(d,
+                  [&] {
+                      d.lmcode->setText("BIG");
+                      d.lnbacross->setText("20000");
+                      d.lNbDown->setText("20000");
+                      d.savecomm->click();
+                      EXPECT_TRUE(d.isVisible());
+                      EXPECT_TRUE(d.lnbacross->isAncestorOf(QApplication::focusWidget()));
+                      d.lnbacross->setText("100");
+                      d.savecomm->click();
+                      EXPECT_TRUE(d.isVisible());
+                      EXPECT_EQ(rows(copy.sheetTable), 0);
+                      d.lNbDown->setText("100.00");
+                      d.savecomm->click();
+                  }),
+              QDialog::Accepted);
+    EXPECT_DOUBLE_EQ(number("select horzlnum * vertlnum from " + copy.sheetTable), 10000);
+}
+
 TEST_P(LabelDesignerDialogs, MiniEntryShowsTwoDecimalsChecksTheLabelAndKeepsTheFont) {
     itemRow(", tag, fontname, fontsize, nochar", ", 'labno', 'Courier', 12, 8");
     labels::newmini d;

@@ -97,6 +97,27 @@ TEST(LabelPlan, CellsFillAcrossThenDownWithCopiesRunningOverPages) {
     }
 }
 
+// Counts typed by mistake, stored before they were bounded, print one label on
+// a sheet of at most 100 x 100 cells, not on one of 20,000 x 20,000 that no memory
+// holds.
+TEST(LabelPlan, AStoredSheetOfHugeCountsIsLaidOutWithinTheSheetsBounds) {
+    testsupport::LabDatabase db;
+    ASSERT_TRUE(db.open(LabBackend::LocalFile));
+    testsupport::CreateDeclaredTables({"labelmast"});
+    db.conn->execute(
+        "insert into labelmast (code, width, height, horzlnum, vertlnum, topmargin, leftmargin, "
+        "horzdiff, vertdiff) values ('HUGE', 2, 1, 20000, 1e12, 0, 0, 0, 0)");
+    LabelSheet sheet;
+    ASSERT_TRUE(labels::ReadLabelSheet("HUGE", sheet));
+    EXPECT_EQ(sheet.cellsAcross(), LabelSheet::kMostCells);
+    EXPECT_EQ(sheet.rowsDown(), LabelSheet::kMostCells);
+    const auto pages = labels::PlanLabelPages(sheet, 1, 1, 1, 1);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].cells.size(), size_t(LabelSheet::kMostCells * LabelSheet::kMostCells));
+    EXPECT_EQ(pages[0].cells.front().record, 0);
+    EXPECT_DOUBLE_EQ(sheet.pageWidth(), 200);
+}
+
 TEST(LabelItemText, NocharCutsAndBlankTagPrintsTheCaption) {
     labels::LabelItem item;
     item.nochar = 10;

@@ -1,6 +1,10 @@
 #pragma once
 // The back office: balance payments, the cancellation, the console and the
 // backup.
+#include <sys/stat.h>
+
+#include <QDirIterator>
+
 #include "BenchSteps.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/frmDetailError.h"
@@ -312,6 +316,34 @@ protected:
             quitProgram();
         }
         base::ProgramFolder::setPath(folder.path());
+    }
+
+    // The database with its write-ahead files, its backup, the logs, the PDFs
+    // printed and mailed, the report and print files: none readable by another
+    // account of the workstation, nor any folder the program made.
+    void everyFileIsTheUsersAlone() {
+        QStringList seen;
+        QDirIterator it(folder.path(),
+                        QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo f(it.next());
+            // What the test itself wrote there: the connection file for the server,
+            // before the start, and the portal peer's own database.
+            if (f.fileName() == QLatin1String("LabConn.txt") ||
+                f.fileName().startsWith(QLatin1String("portal.mdb")))
+                continue;
+            struct stat st {};
+            ASSERT_EQ(::stat(QFile::encodeName(f.filePath()).constData(), &st), 0);
+            EXPECT_EQ(st.st_mode & 0777, f.isDir() ? 0700u : 0600u) << f.filePath().toStdString();
+            seen << f.fileName();
+        }
+        EXPECT_TRUE(seen.contains(QStringLiteral("Error.txt")) ||
+                    seen.contains(QStringLiteral("Query.txt")))
+            << seen.join(QLatin1Char(' ')).toStdString();
+        if (GetParam() == Backend::LocalFile) {
+            EXPECT_TRUE(seen.contains(QStringLiteral("Corvantis.mdb")));
+        }
     }
 };
 

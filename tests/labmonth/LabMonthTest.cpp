@@ -2,8 +2,9 @@
 // day's catalogue and bookings, more bookings on the days before, each printing
 // its receipt and its booking slip, the bench's results and approval, a balance
 // paid on the Balance Payments screen, the month's revenue and collection read
-// back equal to the bookings, and the backup restored whole; the same month on
-// the local file and on the MariaDB server.
+// back equal to the bookings, and the backup restored whole, every file the month
+// left in the program folder readable by its user only; the same month on the
+// local file and on the MariaDB server.
 #include "ReportSteps.h"
 
 namespace labmonth {
@@ -98,6 +99,7 @@ TEST_P(LabMonth, FromTheFreshInstallationToTheRestoredBackup) {
     uploadTheMonth();
     consoleRefusesAWrite();
     backUpAndRestore();
+    everyFileIsTheUsersAlone();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LabMonth, testing::Values(Backend::LocalFile, Backend::MariaDb),

@@ -212,6 +212,17 @@ TEST_F(LabReportWindow, PdfFileNamesStayInTheFolder) {
         EXPECT_EQ(QFileInfo(file).fileName(), QString::fromUtf8(c.file)) << c.labno;
         EXPECT_EQ(QFileInfo(file).absolutePath(), QFileInfo(lab.folder.path()).absoluteFilePath());
     }
+    // A long name in a script of three bytes a letter is cut to the 255 bytes a
+    // name may take, between whole letters, and the file can be made.
+    const QString name = QString(100, QChar(0x0905));
+    const QString file = PdfFilePath(lab.folder.path(), "LB0000013", name);
+    const QString made = QFileInfo(file).fileName();
+    EXPECT_TRUE(made.startsWith("LabReport_LB0000013_" + QString(70, QChar(0x0905))));
+    EXPECT_TRUE(made.endsWith(".pdf"));
+    EXPECT_LE(made.toUtf8().size(), 255);
+    EXPECT_GT(made.toUtf8().size(), 252);
+    QFile f(file);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << f.errorString().toStdString();
 }
 
 TEST_F(LabReportWindow, ExportsThePdfAndOverwritesAnEarlierOne) {

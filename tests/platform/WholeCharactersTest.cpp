@@ -25,3 +25,31 @@ TEST(WholeCharacters, ATextIsCutWithoutHalfACharacter) {
     EXPECT_NO_THROW(base::refuseNul(QStringLiteral("no nul")));
     EXPECT_THROW(base::refuseNul(QStringLiteral("a") + QChar(0)), base::Error);
 }
+
+// A name is measured in the bytes a file system counts: a letter of a non-Latin
+// script takes two or three, and an accent is never parted from its letter.
+TEST(WholeCharacters, ATextIsCutToItsBytesBetweenWholeLetters) {
+    struct Case {
+        const char* text;
+        int bytes;
+        const char* cut;
+    };
+    const Case cases[] = {
+        {"abc", 3, "abc"},
+        {"abcd", 3, "abc"},
+        // three bytes a letter; the vowel sign goes with its letter
+        {"अनिल", 9, "अनि"},
+        {"अनिल", 6, "अ"},
+        {"Ünï", 3, "Ün"},
+        {"e\xcc\x81x", 2, ""},  // e with its combining accent: 3 bytes
+        {"e\xcc\x81x", 3, "e\xcc\x81"},
+        {"😀a", 3, ""},
+        {"😀a", 5, "😀a"},
+        {"abc", 0, ""},
+    };
+    for (const Case& c : cases) {
+        const QString cut = base::leftWithinUtf8(QString::fromUtf8(c.text), c.bytes);
+        EXPECT_EQ(cut, QString::fromUtf8(c.cut)) << c.text << " " << c.bytes;
+        EXPECT_LE(cut.toUtf8().size(), c.bytes);
+    }
+}

@@ -52,13 +52,13 @@ TEST(Formula, AnOperandThatIsNotANumberGivesNoValueAndIsNamed) {
         const char* note;
     };
     const Case cases[] = {
-        {"abc", "", "No value: DBIL is not a number"},
-        {"-", "", "No value: DBIL is not a number"},
-        {"", "", "No value: DBIL is empty"},
-        {"   ", "", "No value: DBIL is empty"},
-        {"0.2 mg/dl", "", "No value: DBIL is not a number"},
-        {"1,5", "", "No value: DBIL is not a number"},
-        {"inf", "", "No value: DBIL is not a number"},
+        {"abc", "", "DBIL is not a number"},
+        {"-", "", "DBIL is not a number"},
+        {"", "", "DBIL is empty"},
+        {"   ", "", "DBIL is empty"},
+        {"0.2 mg/dl", "", "DBIL is not a number"},
+        {"1,5", "", "DBIL is not a number"},
+        {"inf", "", "DBIL is not a number"},
         {" 0.2 ", "0.9", ""},
         {"-0.4", "1.5", ""},
         {"1e308", "-1E+308", ""},
@@ -76,9 +76,9 @@ TEST(Formula, AnOperandThatIsNotANumberGivesNoValueAndIsNamed) {
         QHash<QString, QString> fields;
         const char* note;
     } others[] = {
-        {"{|2.5}*{X}", {}, "No value: X is empty"},
-        {"{HB}*{|2}", {{"HB", "Positive"}}, "No value: HB is not a number"},
-        {"{A}*{|x}", {{"A", "2"}}, "No value: x is not a number"},
+        {"{|2.5}*{X}", {}, "X is empty"},
+        {"{HB}*{|2}", {{"HB", "Positive"}}, "HB is not a number"},
+        {"{A}*{|x}", {{"A", "2"}}, "x is not a number"},
         {"{A}*{A}", {{"A", "1e308"}}, ""},
     };
     for (const auto& c : others) {

@@ -303,6 +303,27 @@ TEST_P(PerformTestScreen, AValueTypedOverAFormulaIsKeptAndMarked) {
     EXPECT_EQ(stored("L1", "PCV", "tval"), "40");
 }
 
+// A result that is not a number leaves the formula that reads it empty, and the
+// empty box says which test it waits for; nothing is stored as 0.
+TEST_P(PerformTestScreen, AFormulaOverAResultThatIsNotANumberStaysEmptyAndSaysWhy) {
+    everyKind();
+    booking("L1", "P1", {"HB", "PCV"});
+    onWindow("performtest", [](QWidget* w) {
+        auto* pcv = fieldControl<QLineEdit>(w, "Text1", 2);
+        EXPECT_EQ(pcv->placeholderText(), "") << "nothing entered yet, nothing to say";
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "abc");
+        pcv->setFocus();
+        settle();
+        EXPECT_EQ(pcv->text(), "");
+        EXPECT_EQ(pcv->placeholderText(), "HB is not a number");
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_EQ(stored("L1", "HB", "tval"), "abc");
+    EXPECT_EQ(stored("L1", "PCV", "tval"), "");
+    EXPECT_EQ(stored("L1", "PCV", "isperf"), "N");
+}
+
 TEST_P(PerformTestScreen, AUserWithoutThePerformTestRightIsRefusedOnceForTheRange) {
     manyTests(1);
     booking("L1", "P1", codes(1));

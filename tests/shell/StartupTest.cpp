@@ -89,6 +89,11 @@ TEST_F(Startup, AFreshInstallationStartsOnANewLocalDatabaseAndLogsTheManagerIn) 
     ASSERT_NE(w, nullptr);
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->menuBar()->actions().size(), 10);
+    // Its windows carry the program's own icon, not the toolkit's.
+    EXPECT_FALSE(w->windowIcon().availableSizes().isEmpty());
+    EXPECT_EQ(w->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+    EXPECT_EQ(QApplication::windowIcon().pixmap(256).toImage().pixelColor(128, 20),
+              QColor(QStringLiteral("#1f5f8b")));
     // The default users went in with their hashes, which no log keeps.
     // The settings a first start adds after the cache was filled are cached too.
     for (const QStringList& catalogue :

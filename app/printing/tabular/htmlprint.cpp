@@ -114,9 +114,10 @@ int htmlprint::starthtml(QWidget* parent) {
 void htmlprint::begin(const QString& path) {
     filen = path;
     auto f = std::make_unique<QSaveFile>(path);
+    // Private in the program folder; where the user chose, as the user's files are.
+    const base::UsualFileMode mode(path);
     if (!f->open(QIODevice::WriteOnly))
         throw base::Error(75, QStringLiteral("Path/File access error ") + path);
-    f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     file_ = std::move(f);
     pending_.clear();
     for (const char* line :

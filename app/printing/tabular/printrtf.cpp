@@ -48,9 +48,10 @@ bool rtfprint::startrtf(QWidget* parent) {
 void rtfprint::begin(const QString& path) {
     file_ = path;
     auto f = std::make_unique<QSaveFile>(path);
+    // Private in the program folder; where the user chose, as the user's files are.
+    const base::UsualFileMode mode(path);
     if (!f->open(QIODevice::WriteOnly))
         throw base::Error(75, QStringLiteral("Path/File access error ") + path);
-    f->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out_ = std::move(f);
     write(
         "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033\\deflangfe1033{\\fonttbl{"
