@@ -10,6 +10,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
+#include "app/core/QueryError.h"
 #include "app/core/SaveAgain.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
@@ -99,9 +100,11 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
         if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict) {
             ui::msgBox(e.description(), ui::Exclamation);
         } else {
-            core::LogError(QStringLiteral("Saving the payment"), false, 1, &e,
-                           QStringLiteral("frmbalancepayment"));
-            ui::msgBox(QString::number(e.number()) + QStringLiteral(" : ") + e.description(),
+            const QString text = core::LoggedFailureText(QStringLiteral("Saving the payment"), e,
+                                                         QStringLiteral("frmbalancepayment"));
+            ui::msgBox(core::IsDatabaseFailure(e)
+                           ? text
+                           : QString::number(e.number()) + QStringLiteral(" : ") + text,
                        ui::Critical);
         }
         return false;

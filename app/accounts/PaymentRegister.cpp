@@ -4,6 +4,7 @@
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
 
 namespace accounts {
@@ -37,10 +38,12 @@ namespace {
     // caller shows the message once it has rolled back.
     core::LogError(QStringLiteral("ERROR IN ADD PAYMENT"), false, 1, &e,
                    QStringLiteral("SavePaymentRecord"));
-    throw base::Error(base::err::QueryFailed,
-                      QStringLiteral("Error in Saving Accounts entry\r\n") +
-                          QString::number(e.number()) + QLatin1Char(' ') + e.description(),
-                      QStringLiteral("SavePaymentRecord"));
+    const QString text = QStringLiteral("Error in Saving Accounts entry\r\n") +
+                         QString::number(e.number()) + QLatin1Char(' ') + e.description();
+    // A failure of the database's own stays one, so that its words are not shown.
+    if (core::IsDatabaseFailure(e))
+        throw core::QueryError(base::err::QueryFailed, text, QString(), QString(), &e);
+    throw base::Error(base::err::QueryFailed, text, QStringLiteral("SavePaymentRecord"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
+#include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
 #include "platform/base/NumberText.h"
 
@@ -116,17 +117,19 @@ QString checkedVoucher(const VoucherRows& rows) {
     return vcode;
 }
 
-// A failure of the posting of voucher vcode, logged, as the caller receives it.
-base::Error postingFailure(const base::Error& e, const QString& vcode) {
+// A failure of the posting of voucher vcode, logged, raised as the caller receives
+// it: a failure of the database's own stays one, so that its words are not shown.
+[[noreturn]] void throwPostingFailure(const base::Error& e, const QString& vcode) {
     core::LogError(QStringLiteral("Error in voucher "), false, 1, &e,
                    QStringLiteral("PostLabVouchers"));
-    return base::Error(e.number(),
-                       QStringLiteral("Error in voucher posting ") + vcode +
-                           QString::number(e.number()) + QStringLiteral("  ") + e.description() +
-                           QStringLiteral("  ") +
-                           (e.source().isEmpty() ? QStringLiteral("PostLabVouchers") : e.source()) +
-                           QStringLiteral(" View Error Log file for more details"),
-                       QStringLiteral("PostLabVouchers"));
+    const QString text = QStringLiteral("Error in voucher posting ") + vcode +
+                         QString::number(e.number()) + QStringLiteral("  ") + e.description() +
+                         QStringLiteral("  ") +
+                         (e.source().isEmpty() ? QStringLiteral("PostLabVouchers") : e.source()) +
+                         QStringLiteral(" View Error Log file for more details");
+    if (core::IsDatabaseFailure(e))
+        throw core::QueryError(e.number(), text, QString(), QString(), &e);
+    throw base::Error(e.number(), text, QStringLiteral("PostLabVouchers"));
 }
 
 // Takes the voucher's earlier rows back from the balance table and deletes them.
@@ -209,7 +212,7 @@ void PostLabVouchers(const VoucherRows& rows, const QString& billNo, const QStri
         else
             core::InTransaction(conn, post);
     } catch (const base::Error& e) {
-        throw postingFailure(e, vcode);
+        throwPostingFailure(e, vcode);
     }
 }
 
@@ -229,7 +232,7 @@ void postOneByOne(db::Connection& conn, const QString& table,
                 writeVoucher(conn, table, vouchers[i]);
             }
         } catch (const base::Error& e) {
-            throw postingFailure(e, codes[qsizetype(i)]);
+            throwPostingFailure(e, codes[qsizetype(i)]);
         }
     }
 }

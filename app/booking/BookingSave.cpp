@@ -641,8 +641,9 @@ void SaveRun::afterLostCommit(const db::DbError& lost, const QStringList& writte
 }
 
 void SaveRun::fail(const base::Error& error) {
-    core::LogError(QStringLiteral("SaveBtn"), false, 1, &error, QStringLiteral("frmAcceptTest"));
-    host_.showErrorDetails(QStringLiteral("The booking is not saved. ") + error.description());
+    host_.showErrorDetails(
+        QStringLiteral("The booking is not saved. ") +
+        core::LoggedFailureText(QStringLiteral("SaveBtn"), error, QStringLiteral("frmAcceptTest")));
 }
 
 void SaveRun::run() {

@@ -15,6 +15,7 @@
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
+#include "app/core/QueryError.h"
 #include "app/core/ReadsTogether.h"
 #include "app/core/RowSave.h"
 #include "app/core/Settings.h"
@@ -211,6 +212,10 @@ struct LabTestUpdateReads::Vouchers {
     void post(db::Connection& conn, const LabTestUpdateArgs& a) const {
         // The caller's transaction ends on any failure, with this one's message.
         const auto refused = [](const base::Error& e) {
+            // The database's own words stay the database's, for the log alone.
+            if (core::IsDatabaseFailure(e))
+                throw core::QueryError(saveerr::VouchersRefused, e.description(), QString(),
+                                       QString(), &e);
             throw base::Error(saveerr::VouchersRefused, e.description(),
                               QStringLiteral("LabTestUpdate"));
         };

@@ -161,8 +161,9 @@ void frmcancelationLab::cmdCancelLab_Click() {
                 // Another desk cancelled it since it was shown: the one message.
                 ui::msgBox(e.description());
             } else {
-                core::LogError(QStringLiteral("frmcancelationLab cmdCancelLab_Click"), true, 1, &e);
-                ui::msgBox(e.description(), ui::OkOnly + ui::Critical);
+                ui::msgBox(core::LoggedFailureText(
+                               QStringLiteral("frmcancelationLab cmdCancelLab_Click"), e),
+                           ui::OkOnly + ui::Critical);
                 ui::msgBox(QStringLiteral("Unable to cancel the Lab No"));
             }
         }

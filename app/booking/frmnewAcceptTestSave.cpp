@@ -17,6 +17,7 @@
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
 #include "app/core/NumberedSeries.h"
+#include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
@@ -115,7 +116,13 @@ void frmnewAcceptTest::saveEntry() {
             throw base::Error(0, QString());
     } catch (const base::Error& e) {
         giveBack();
-        if (!e.description().isEmpty()) showError(e);
+        // The database's own words (the driver's text, the statement) stay in the log.
+        if (core::IsDatabaseFailure(e))
+            core::ReportFailure(
+                QStringLiteral("The booking is not saved; nothing of it was stored."), e,
+                QStringLiteral("frmnewAcceptTest"));
+        else if (!e.description().isEmpty())
+            showError(e);
         return;
     }
     saved_ = true;

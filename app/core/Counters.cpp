@@ -330,9 +330,13 @@ void CounterDraws::finish(ReadsTogether& checks, db::Connection& conn, RowInsert
     }
     params.insert(params.end(), whereParams.begin(), whereParams.end());
     // The rows read are locked: only a counter row gone meanwhile can keep a value
-    // from landing.
+    // from landing, or, on a cluster, a draw of another node's that was stored first
+    // (a lock holds only on its own node): the save lost to another and runs again.
     const auto landed = [stored, first](std::int64_t changed) {
-        if (changed < stored) throw tooManyDraws(first);
+        if (changed < stored)
+            throw db::DbError(db::ErrorKind::Conflict,
+                              QStringLiteral("Counter ") + first +
+                                  QStringLiteral(" was drawn by another workstation meanwhile"));
     };
     if (!held || !held->hold(sql, params, landed)) landed(conn.execute(sql, params));
 }

@@ -154,6 +154,16 @@ void ReportFailure(const QString& what, const base::Error& e, const QString& sou
                ui::OkOnly + ui::Exclamation);
 }
 
+QString LoggedFailureText(const QString& where, const base::Error& e, const QString& source) {
+    const bool databases = IsDatabaseFailure(e);
+    LogError(where, databases, 1, &e, source);
+    if (!databases) return e.description();
+    return QStringLiteral(
+               "The database did not take it; nothing of it was stored. The details are in "
+               "the error log ") +
+           ErrorLogPath() + QLatin1Char('.');
+}
+
 void NoteLeftOutOfXml(const QString& of, const QStringList& fields) {
     if (fields.isEmpty()) return;
     LogError(QStringLiteral("Characters that XML cannot carry (control characters pasted with "

@@ -25,6 +25,11 @@ void NoteLeftOutOfXml(const QString& of, const QStringList& fields);
 // The full paths of the two logs as they are written (a bare name lives in the
 // program folder).
 QString ErrorLogPath();
+// Writes a failure that stopped a save to the error log under `where` (whatever
+// syenablelog says when it is the database's own: the driver's text, the statement)
+// and gives the words the user is shown: the failure's own, or for the database's,
+// plain words that nothing was stored and where the details are.
+QString LoggedFailureText(const QString& where, const base::Error& e, const QString& source = {});
 QString QueryLogPath();
 // One line in the query log (Query.txt); gives the SQL back unchanged.
 QString LogQuery(const QString& sql, const QString& note);

@@ -22,4 +22,9 @@ QString QueryError::logDescription() const {
     return description() + databaseDescription_;
 }
 
+bool IsDatabaseFailure(const base::Error& e) {
+    return dynamic_cast<const db::DbError*>(&e) || dynamic_cast<const QueryError*>(&e) ||
+           e.number() < 0;
+}
+
 }  // namespace core

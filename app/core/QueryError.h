@@ -28,4 +28,10 @@ private:
     int nativeCode_ = 0;
 };
 
+// Whether a failure is the database's own (its text the driver's, with the
+// statement), which a user is told in plain words while the error log keeps it: a
+// database error, a statement's failure as the row layer raises it, or one of the
+// providers' numbers.
+bool IsDatabaseFailure(const base::Error& e);
+
 }  // namespace core

@@ -774,7 +774,8 @@ void RowInserts::run() {
     try {
         conn_.executeTogether(statements, &failed, &changed);
     } catch (const base::Error& e) {
-        tellChanged();
+        // What ran of a transaction the server ended is gone: nothing to tell.
+        if (!conn_.transactionEnded()) tellChanged();
         refuse(held, failed, e);
         // Written another way: the statements after it go as they would have (a
         // failure among them told by its place among those held).

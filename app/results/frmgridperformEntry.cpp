@@ -208,8 +208,8 @@ bool frmgridperform::savedata() {
     try {
         skipped = SaveWorksheetFields(COllTest, nullptr, &withdrawn);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("frmgridperform.savedata"), false, e.number(), &e);
-        ui::msgBox(QStringLiteral("The results were not saved: ") + e.description(),
+        ui::msgBox(QStringLiteral("The results were not saved: ") +
+                       core::LoggedFailureText(QStringLiteral("frmgridperform.savedata"), e),
                    ui::OkOnly + ui::Critical);
         return false;
     }

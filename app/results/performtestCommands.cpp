@@ -121,9 +121,8 @@ bool performtest::savedata() {
         if (!mayWithdrawApproval(numbers)) return false;
         outcome = SaveLabResults(labno, capscoll, numbers, info);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("performtest.savedata"), false, 1, &e);
         ui::msgBox(QStringLiteral("The results of this page could not be saved: ") +
-                       e.description() +
+                       core::LoggedFailureText(QStringLiteral("performtest.savedata"), e) +
                        QStringLiteral("\nNothing of the page was stored; its values are still on "
                                       "the screen."),
                    ui::OkOnly + ui::Critical);

@@ -14,6 +14,7 @@
 #include "app/core/Formatting.h"
 #include "app/core/GridServices.h"
 #include "app/core/KeyHandling.h"
+#include "app/core/Logs.h"
 #include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
@@ -478,9 +479,15 @@ bool frmtransactionbill::save() {
     try {
         stored = SaveStockBill(h, lines, isNew);
     } catch (const base::Error& e) {
-        if (e.number() != kStockBillChanged) throw;
-        // Another desk's change stays; what was typed here stays on the screen.
-        ui::msgBox(e.description(), ui::Exclamation);
+        if (e.number() == kStockBillChanged) {
+            // Another desk's change stays; what was typed here stays on the screen.
+            ui::msgBox(e.description(), ui::Exclamation);
+            return false;
+        }
+        // The bill stays on the screen as typed, to be saved again.
+        ui::msgBox(QStringLiteral("The bill is not saved. ") +
+                       core::LoggedFailureText(QStringLiteral("frmtransactionbill save"), e),
+                   ui::OkOnly + ui::Critical);
         return false;
     }
     txtsno->setText(stored);
@@ -551,7 +558,14 @@ void frmtransactionbill::remove() {
                    ui::YesNo + ui::Question) != ui::Yes)
         return;
     const QString no = txtsno->text().trimmed();
-    SaveStockBillLines({}, no, tc, true);
+    try {
+        SaveStockBillLines({}, no, tc, true);
+    } catch (const base::Error& e) {
+        ui::msgBox(QStringLiteral("The bill is not deleted. ") +
+                       core::LoggedFailureText(QStringLiteral("frmtransactionbill remove"), e),
+                   ui::OkOnly + ui::Critical);
+        return;
+    }
     ui::msgBox(QStringLiteral("Record deleted "));
     // The next bill, else the one before, else an empty screen: never the deleted one.
     QString shown = neighbour(no, true);

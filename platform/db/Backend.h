@@ -49,10 +49,12 @@ public:
     virtual void rollback() = 0;
     virtual int transactionLevel() const = 0;
     // After a statement inside a transaction failed (other than by a lost
-    // connection): true when the server ended the transaction with it (a deadlock,
-    // a conflict, a lock wait it gave up on and rolled back). The backend then holds
-    // no transaction (level 0), and nothing of it is left on the server.
-    virtual bool endedTransaction(const DbError&) { return false; }
+    // connection): when the server ended the transaction with it (a deadlock, a
+    // conflict, a lock wait it gave up on and rolled back), the failure as the end
+    // of the transaction, of kind Conflict where another transaction ended it; the
+    // backend then holds no transaction (level 0), and nothing of it is left on the
+    // server. Nothing while the transaction lives.
+    virtual std::optional<DbError> endedTransaction(const DbError&) { return std::nullopt; }
     virtual QStringList tables() = 0;
     virtual QStringList views() = 0;
     virtual std::vector<ColumnInfo> columns(const QString& table) = 0;

@@ -1,5 +1,6 @@
 #include "Connection.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
@@ -43,8 +44,7 @@ std::int64_t Statement::execute(const Params& params) {
     try {
         return impl_->execute(params);
     } catch (const DbError& e) {
-        owner->afterFailure(e, level);
-        throw;
+        throw owner->afterFailure(e, level);
     }
 }
 
@@ -56,8 +56,7 @@ Recordset Statement::query(const Params& params) {
     try {
         return impl_->query(params);
     } catch (const DbError& e) {
-        owner->afterFailure(e, level);
-        throw;
+        throw owner->afterFailure(e, level);
     }
 }
 
@@ -289,7 +288,14 @@ QString Connection::localFilePath() const {
 
 std::optional<Connection::ChangeMark> Connection::changeMark() {
     requireUsable();
-    const auto counters = backend_->changeCounters();
+    const int level = backendLevel();
+    std::optional<std::pair<std::int64_t, std::int64_t>> counters;
+    try {
+        counters = backend_->changeCounters();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
+        throw;
+    }
     if (!counters) return std::nullopt;
     return ChangeMark{counters->first, counters->second, schemaGeneration_};
 }
@@ -318,16 +324,21 @@ int Connection::levelForPrepared() const {
     return backendLevel();
 }
 
-void Connection::afterFailure(const DbError& failure, int level) {
+DbError Connection::afterFailure(const DbError& failure, int level) {
     if (level == 0 || endedLevels_ > 0 || !backend_ ||
         failure.kind() == ErrorKind::ConnectionLost || failure.kind() == ErrorKind::CommitUnknown)
-        return;
-    // A backend that found the transaction gone by itself has let go of it already.
-    if (backendLevel() >= level && !backend_->endedTransaction(failure)) return;
+        return failure;
+    // A backend that found the transaction gone by itself has let go of it already,
+    // and raised the failure as its end.
+    const std::optional<DbError> ended = backendLevel() < level
+                                             ? std::optional<DbError>(failure)
+                                             : backend_->endedTransaction(failure);
+    if (!ended) return failure;
     endedLevels_ = level;
-    refusal_ = failure;
-    serverEnded_ = failure;
+    refusal_ = *ended;
+    serverEnded_ = *ended;
     alreadyEnded_ = true;
+    return *ended;
 }
 
 void Connection::noteStatement(const QString& sql, const Params& params) {
@@ -348,22 +359,18 @@ DbError asWritten(const DbError& e, const QString& sql) {
 Recordset Connection::query(const QString& sql, const Params& params) {
     requireUsable();
     noteStatement(sql, params);
-    const int level = backendLevel();
-    try {
-        return backend_->query(sql, params);
-    } catch (const DbError& e) {
-        const DbError failure = asWritten(e, sql);
-        if (e.kind() != ErrorKind::ConnectionLost) {
-            afterFailure(failure, level);
-            throw failure;
+    // A read changes nothing, so outside a transaction it runs again on the new
+    // connection, as often as the user takes the connection up again (a node of a
+    // cluster that is not ready yet takes the connection and not the read).
+    for (;;) {
+        const int level = backendLevel();
+        try {
+            return backend_->query(sql, params);
+        } catch (const DbError& e) {
+            const DbError failure = asWritten(e, sql);
+            if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
+            if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw failure;
         }
-        // A read changes nothing, so outside a transaction it runs again.
-        if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw failure;
-    }
-    try {
-        return backend_->query(sql, params);
-    } catch (const DbError& e) {
-        rethrowFor(e, sql);
     }
 }
 
@@ -375,11 +382,9 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
         return backend_->execute(sql, params);
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
+        if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
         // A change may have been made before the loss: it is not run a second time.
-        if (e.kind() == ErrorKind::ConnectionLost)
-            reconnectAfter(e, backendLevel(), backendLevel() > 0);
-        else
-            afterFailure(failure, level);
+        reconnectAfter(e, backendLevel(), backendLevel() > 0);
         throw failure;
     }
 }
@@ -396,10 +401,8 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
-        if (e.kind() == ErrorKind::ConnectionLost)
-            reconnectAfter(e, backendLevel(), backendLevel() > 0);
-        else
-            afterFailure(failure, level);
+        if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
+        reconnectAfter(e, backendLevel(), backendLevel() > 0);
         throw failure;
     }
 }
@@ -407,17 +410,14 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
 Statement Connection::prepare(const QString& sql) {
     requireUsable();
     noteStatement(sql);
-    try {
-        return Statement(backend_->prepare(sql), self_);
-    } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
-        // Preparing runs nothing, so outside a transaction it is done again.
-        if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
-    }
-    try {
-        return Statement(backend_->prepare(sql), self_);
-    } catch (const DbError& e) {
-        rethrowFor(e, sql);
+    // Preparing runs nothing, so outside a transaction it is done again.
+    for (;;) {
+        try {
+            return Statement(backend_->prepare(sql), self_);
+        } catch (const DbError& e) {
+            if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
+            if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
+        }
     }
 }
 
@@ -458,14 +458,17 @@ Recordset Connection::queryForUpdate(const QString& table, const QString& column
 void Connection::beginTransaction() {
     requireUsable();
     const int level = backendLevel();
-    try {
-        backend_->begin();
-    } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::ConnectionLost) throw;
-        // Nothing was begun: outside a transaction it begins on the new connection;
-        // inside one, the enclosing levels were lost with the connection.
-        if (!reconnectAfter(e, level, level > 0)) throw;
-        backend_->begin();
+    // Nothing was begun: outside a transaction it begins on the new connection;
+    // inside one, the enclosing levels were lost with the connection.
+    for (bool begun = false; !begun;) {
+        try {
+            backend_->begin();
+            begun = true;
+        } catch (const DbError& e) {
+            // A nested level's savepoint may meet the server's end of the transaction.
+            if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
+            if (!reconnectAfter(e, level, level > 0)) throw;
+        }
     }
     if (level == 0) {
         alreadyEnded_ = false;
@@ -485,16 +488,13 @@ void Connection::commit() {
         backend_->commit();
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) {
-            if (level > 1) {
-                // Ended by the server: this call ends its own level, the enclosing
-                // ones are the caller's to end.
-                afterFailure(e, level - 1);
-            } else {
-                // An outermost commit that failed has left nothing to roll back (the
-                // backends undo what it held); a conflict is the server's end.
-                alreadyEnded_ = true;
-                if (e.kind() == ErrorKind::Conflict) serverEnded_ = e;
-            }
+            // Ended by the server: this call ends its own level, the enclosing ones
+            // are the caller's to end.
+            if (level > 1) throw afterFailure(e, level - 1);
+            // An outermost commit that failed has left nothing to roll back (the
+            // backends undo what it held); a conflict is the server's end.
+            alreadyEnded_ = true;
+            if (e.kind() == ErrorKind::Conflict) serverEnded_ = e;
             throw;
         }
         // This call ends its own level; the enclosing ones are the caller's to end.
@@ -523,7 +523,17 @@ void Connection::rollback() {
     try {
         backend_->rollback();
     } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::ConnectionLost) throw;
+        if (e.kind() != ErrorKind::ConnectionLost) {
+            // A rollback that met the server's end of the transaction has done what
+            // it was asked; this call ends its own level, the enclosing ones are the
+            // caller's to end.
+            if (level == 1 && e.kind() == ErrorKind::Conflict) return;
+            if (level > 1) {
+                afterFailure(e, level - 1);
+                if (endedLevels_ > 0) return;
+            }
+            throw;
+        }
         // Undone as asked, by the server; the enclosing levels went with it.
         reconnectAfter(e, std::max(level - 1, 0), true);
     }
@@ -538,29 +548,32 @@ int Connection::transactionLevel() const {
 namespace {
 // A step that changes nothing (the catalogue is read like any select), run again
 // once when the connection it met was lost and taken up again outside a transaction.
-template <class Step, class Reconnect>
-auto againAfterLoss(Step step, Reconnect reconnect) -> decltype(step()) {
-    try {
-        return step();
-    } catch (const DbError& e) {
-        if (e.kind() != ErrorKind::ConnectionLost || !reconnect(e)) throw;
-    }
-    return step();
-}
 }  // namespace
+
+// A step that changes nothing (the catalogue is read like any select), run again
+// once when the connection it met was lost and taken up again outside a
+// transaction; any other failure may have met the server's end of the transaction.
+template <class Step>
+auto Connection::againAfterLoss(Step step) -> decltype(step()) {
+    for (;;) {
+        const int level = backendLevel();
+        try {
+            return step();
+        } catch (const DbError& e) {
+            if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
+            if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw;
+        }
+    }
+}
 
 QStringList Connection::tables() {
     requireUsable();
-    return againAfterLoss(
-        [&] { return backend_->tables(); },
-        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
+    return againAfterLoss([&] { return backend_->tables(); });
 }
 
 QStringList Connection::views() {
     requireUsable();
-    return againAfterLoss(
-        [&] { return backend_->views(); },
-        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
+    return againAfterLoss([&] { return backend_->views(); });
 }
 
 bool Connection::tableExists(const QString& table) {
@@ -573,23 +586,17 @@ bool Connection::tableExists(const QString& table) {
 
 std::vector<ColumnInfo> Connection::columns(const QString& table) {
     requireUsable();
-    return againAfterLoss(
-        [&] { return backend_->columns(table); },
-        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
+    return againAfterLoss([&] { return backend_->columns(table); });
 }
 
 std::vector<TableColumns> Connection::tableColumns() {
     requireUsable();
-    return againAfterLoss(
-        [&] { return backend_->tableColumns(); },
-        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
+    return againAfterLoss([&] { return backend_->tableColumns(); });
 }
 
 std::vector<IndexInfo> Connection::indexes(const QString& table) {
     requireUsable();
-    return againAfterLoss(
-        [&] { return backend_->indexes(table); },
-        [this](const DbError& e) { return reconnectAfter(e, backendLevel(), backendLevel() > 0); });
+    return againAfterLoss([&] { return backend_->indexes(table); });
 }
 
 QString Connection::quoteLiteral(const QString& text) {
@@ -612,7 +619,7 @@ void Connection::appendLiteral(QString& out, const QString& text) {
     out += QLatin1Char('\'');
 }
 
-QString Connection::withLiterals(const QString& sql, const Params& params) {
+QString Connection::withLiterals(const QString& sql, const Params& params, bool everyKind) {
     QString out;
     out.reserve(sql.size() + 12 * qsizetype(params.size()));
     size_t next = 0;
@@ -638,6 +645,18 @@ QString Connection::withLiterals(const QString& sql, const Params& params) {
                 number = QString::number(v.toInteger());
             else if (v.isDouble() && std::isfinite(v.toDouble()))
                 number = QString::number(v.toDouble(), 'e', 16);
+            else if (everyKind && v.isNullOrEmpty())
+                out += QStringLiteral("NULL");
+            else if (everyKind && v.isBoolean())
+                out += v.asBool() ? QLatin1Char('1') : QLatin1Char('0');
+            else if (everyKind && v.isDate()) {
+                const QDateTime t = v.asDate().toQDateTime();
+                appendLiteral(out,
+                              t.toString(t.time().msec() ? QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")
+                                                         : QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            } else if (everyKind && v.isBytes())
+                out += QStringLiteral("X'") + QString::fromLatin1(v.asBytes().toHex()) +
+                       QLatin1Char('\'');
             else
                 return {};
             // A negative number in parentheses: after a minus it would start a comment.

@@ -227,8 +227,9 @@ public:
     // whole numbers as they are, other numbers in the exponent form MariaDB reads as
     // the same double. A null text when a value is of another kind (a date, bytes,
     // a text holding NUL) or the marks and values do not pair up; the statement's
-    // text holds no comments.
-    static QString withLiterals(const QString& sql, const Params& params);
+    // text holds no comments. With everyKind, Null, Booleans, dates (as MariaDB
+    // reads them) and bytes are written too.
+    static QString withLiterals(const QString& sql, const Params& params, bool everyKind = false);
 
     // The local file only.
     void backupTo(const QString& path);
@@ -260,10 +261,13 @@ private:
     void requireUsable() const;
     // After a statement failed otherwise than by a loss, at the transaction level it
     // ran at: when the server ended the transaction with it, its levels are ended.
-    void afterFailure(const DbError& failure, int level);
+    // The failure to raise: as the end of the transaction where it is one.
+    DbError afterFailure(const DbError& failure, int level);
     // Before a prepared statement runs: refused inside a transaction that is gone;
     // else the level it runs at.
     int levelForPrepared() const;
+    template <class Step>
+    auto againAfterLoss(Step step) -> decltype(step());
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there

@@ -142,6 +142,8 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         } catch (const DbError&) {
         }
         if (cluster) execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
+        cluster_ = cluster;
+        defaultDatabase();
     }
 }
 
@@ -192,6 +194,7 @@ bool transactionStatement(const QString& sql) {
 OdbcStatement* OdbcBackend::kept(const QString& sql, const Params& params) {
     if (!plainStatement(sql)) {
         if (!transactionStatement(sql)) kept_.clear();
+        if (startsWith(sql, {"use "})) database_.reset();
         return nullptr;
     }
     if (dialect_ != Dialect::MySql || params.empty()) return nullptr;
@@ -201,10 +204,13 @@ OdbcStatement* OdbcBackend::kept(const QString& sql, const Params& params) {
         return kept_.front().statement.get();
     }
     auto st = std::make_unique<OdbcStatement>(link_, sql);
-    // What the server cannot compile ahead runs as it always did.
+    // What the server cannot compile ahead runs as it always did; but a cluster
+    // tells a session that it ended its transaction at the session's next command,
+    // which may be this one: that is not passed over.
     try {
         st->prepare();
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
+        if (level_ > 0 && (e.kind() == ErrorKind::Conflict || !serverInTransaction())) throw;
         return nullptr;
     }
     if (kept_.size() >= kKeptStatements) kept_.pop_back();
@@ -223,6 +229,15 @@ Result OdbcBackend::runKeptOr(const QString& sql, const Params& params, Run&& ru
     if (OdbcStatement* st = kept(sql, params)) {
         try {
             return run(*st);
+        } catch (const DbError& e) {
+            dropKept(st);
+            // A compiled statement the server no longer knows never ran: it runs once
+            // as it would uncompiled, unless the server ended the transaction with it
+            // (a cluster ends a transaction's statements so), which the connection
+            // then learns from the failure.
+            constexpr int kUnknownStatement = 1243;
+            if (e.nativeCode() != kUnknownStatement || (level_ > 0 && !serverInTransaction()))
+                throw;
         } catch (...) {
             dropKept(st);
             throw;
@@ -243,14 +258,51 @@ Result OdbcBackend::runKeptOr(const QString& sql, const Params& params, Run&& ru
     return result;
 }
 
+// On a node of a cluster every statement goes as text, its values written into it
+// by the connection's one quoting routine: a node tells a session that the cluster
+// ended its transaction at the session's next command, and the driver's compiled
+// statements may pass that over (the driver resets or closes the statement first,
+// answering for itself), after which the session's statements would run, and be
+// kept, outside the transaction. A text that cannot hold its values (a text with a
+// NUL) goes as before.
+namespace {
+QString clusterText(bool cluster, const QString& sql, const Params& params) {
+    return cluster && !params.empty() ? Connection::withLiterals(sql, params, true) : QString();
+}
+}  // namespace
+
 Recordset OdbcBackend::query(const QString& sql, const Params& params) {
+    if (const QString text = clusterText(cluster_, sql, params); !text.isNull())
+        return query(text, {});
     return runKeptOr<Recordset>(sql, params, [&](OdbcStatement& st) { return st.query(params); });
 }
 
 std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
+    if (const QString text = clusterText(cluster_, sql, params); !text.isNull())
+        return execute(text, {});
     return runKeptOr<std::int64_t>(sql, params,
                                    [&](OdbcStatement& st) { return st.execute(params); });
 }
+
+namespace {
+
+// The failure that ended a transaction, as its end: a conflict, to be run again,
+// unless it is one of the server's own reasons to end a transaction (a lock wait
+// given up, the lock table or a transaction's log full), which would only end it
+// again. Anything else that left the server without the transaction met one that
+// another had ended meanwhile, as a cluster's applier ends a transaction whose
+// rows it must write: a key refused or a statement interrupted by it.
+DbError asEnd(const DbError& failure) {
+    constexpr int kServersOwn[] = {1205, 1206, 1197};
+    if (failure.kind() == ErrorKind::Conflict ||
+        std::find(std::begin(kServersOwn), std::end(kServersOwn), failure.nativeCode()) !=
+            std::end(kServersOwn))
+        return failure;
+    return DbError(ErrorKind::Conflict, failure.description(), failure.statement(),
+                   failure.sqlState(), failure.nativeCode());
+}
+
+}  // namespace
 
 // MariaDB takes several statements in one call (the connection allows it, see
 // withMatchedRows): the writes of a save whose answers nothing waits for go in one
@@ -262,7 +314,11 @@ std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
 // the statement again would run it outside the transaction.
 void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
                                   std::vector<std::int64_t>* changed) {
-    bool plain = dialect_ == Dialect::MySql && statements.size() > 1;
+    // A node of a cluster tells a session that the cluster ended its transaction at
+    // the session's next command; within a call of several statements the node may
+    // pass that over and run the rest outside the transaction, or lose them: there
+    // each statement goes alone.
+    bool plain = dialect_ == Dialect::MySql && statements.size() > 1 && !cluster_;
     for (const QString& sql : statements) plain = plain && plainStatement(sql);
     if (!plain) return Backend::executeTogether(statements, ran, changed);
     std::unique_ptr<OdbcStatement> st = std::move(spare_);
@@ -286,7 +342,9 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
             const DbError told = withServersNumber(e);
             if (!serverInTransaction()) {
                 abandonTransaction();
-                throw told;
+                // What the batch counted of the statement that failed is not its count.
+                if (changed) changed->resize(size_t(ran));
+                throw asEnd(told);
             }
         }
     }
@@ -298,7 +356,35 @@ void OdbcBackend::executeTogether(const QStringList& statements, qsizetype& ran,
     }
 }
 
+namespace {
+
+// A prepared statement on a node of a cluster: each run goes as text (see
+// clusterText); the statement's handle is the link's, so that it fails as a
+// compiled one does once its connection is gone.
+class TextStatement : public StatementBackend {
+public:
+    TextStatement(std::shared_ptr<OdbcLink> link, QString sql)
+        : link_(std::move(link)), sql_(std::move(sql)) {}
+    std::int64_t execute(const Params& params) override {
+        const QString text = clusterText(true, sql_, params);
+        OdbcStatement st(link_, text.isNull() ? sql_ : text);
+        return st.execute(text.isNull() ? params : Params{});
+    }
+    Recordset query(const Params& params) override {
+        const QString text = clusterText(true, sql_, params);
+        OdbcStatement st(link_, text.isNull() ? sql_ : text);
+        return st.query(text.isNull() ? params : Params{});
+    }
+
+private:
+    std::shared_ptr<OdbcLink> link_;
+    QString sql_;
+};
+
+}  // namespace
+
 std::unique_ptr<StatementBackend> OdbcBackend::prepare(const QString& sql) {
+    if (cluster_) return std::make_unique<TextStatement>(link_, sql);
     auto st = std::make_unique<OdbcStatement>(link_, sql);
     st->prepare();
     return st;
@@ -330,11 +416,61 @@ DbError OdbcBackend::withServersNumber(const DbError& failure) {
 }
 
 bool OdbcBackend::serverInTransaction() {
+    if (marking_) return markedCount() == committed_ + 1;
     const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
     return !open.eof() && open.cell(0, 0).toInteger() == 1;
 }
 
+std::int64_t OdbcBackend::markedCount() {
+    const Recordset r = query(QStringLiteral("select n from ") + markTable_, {});
+    return r.eof() ? -1 : r.cell(0, 0).toInteger();
+}
+
+// The session's own mark of its transactions (see begin()): a table of this session
+// alone, neither replicated nor seen by any other, made in the database the session
+// first begins a transaction in; none without a database.
+bool OdbcBackend::marked() {
+    if (!markTable_.isEmpty()) return true;
+    const QString database = defaultDatabase();
+    if (database.isEmpty()) return false;
+    QString name = database;
+    name.replace(QLatin1Char('`'), QLatin1String("``"));
+    const QString table = QLatin1Char('`') + name + QStringLiteral("`.corv_session_mark");
+    execute(QStringLiteral("CREATE TEMPORARY TABLE IF NOT EXISTS ") + table +
+                QStringLiteral(" (id int not null primary key, n bigint not null) ENGINE=InnoDB"),
+            {});
+    execute(QStringLiteral("INSERT IGNORE INTO ") + table + QStringLiteral(" VALUES (1, 0)"), {});
+    markTable_ = table;
+    committed_ = markedCount();
+    return true;
+}
+
+void OdbcBackend::runTogether(const QStringList& statements) {
+    OdbcStatement st(link_, statements.join(QStringLiteral(";\n")));
+    qsizetype ran = 0;
+    try {
+        st.executeBatch(statements.size(), ran, nullptr);
+    } catch (const DbError& e) {
+        // The end of a transaction the cluster ended meanwhile may be told here.
+        if (e.kind() == ErrorKind::ConnectionLost) throw;
+        throw withServersNumber(e);
+    }
+}
+
+void OdbcBackend::endOnCluster(const QString& end) {
+    level_ = 0;
+    runTogether({end, QStringLiteral("SET autocommit = 1")});
+}
+
 void OdbcBackend::abandonTransaction() {
+    if (marking_) {
+        try {
+            endOnCluster(QStringLiteral("ROLLBACK"));
+        } catch (const DbError&) {
+            // Lost: the server undid it with the connection.
+        }
+        return;
+    }
     // On MariaDB a ROLLBACK that finds no transaction does nothing: sent anyway, it
     // makes sure that no part of one stays open to be committed by a later start.
     SQLEndTran(SQL_HANDLE_DBC, link_->dbc(), SQL_ROLLBACK);
@@ -347,24 +483,23 @@ void OdbcBackend::abandonTransaction() {
     }
 }
 
-// A deadlock or a conflict ends the transaction on every server. A lock wait
-// timeout ends it where the server rolls back on a timeout (innodb_rollback_on_timeout),
-// else only its statement; a failure the driver does not tell apart (a batch's) may
-// have ended it too: MariaDB is asked whether the transaction is still there.
-bool OdbcBackend::endedTransaction(const DbError& failure) {
-    if (level_ == 0) return false;
-    bool ended = failure.kind() == ErrorKind::Conflict;
-    if (!ended && dialect_ == Dialect::MySql && failure.kind() == ErrorKind::Other) {
+// A deadlock or a conflict ends the transaction on every server. Any other failure
+// may have too on MariaDB (a lock wait timeout where the server rolls back on one;
+// a cluster ending the transaction while the statement ran): the server is asked
+// whether it still holds the transaction.
+std::optional<DbError> OdbcBackend::endedTransaction(const DbError& failure) {
+    if (level_ == 0) return std::nullopt;
+    if (failure.kind() != ErrorKind::Conflict) {
+        if (dialect_ != Dialect::MySql) return std::nullopt;
         try {
-            ended = !serverInTransaction();
+            if (serverInTransaction()) return std::nullopt;
         } catch (const DbError& e) {
             // Lost meanwhile: the next statement meets the loss and ends it so.
-            if (e.kind() == ErrorKind::ConnectionLost) return false;
-            ended = true;
+            if (e.kind() == ErrorKind::ConnectionLost) return std::nullopt;
         }
     }
-    if (ended) abandonTransaction();
-    return ended;
+    abandonTransaction();
+    return asEnd(failure);
 }
 
 QString OdbcBackend::savepoint() const {
@@ -377,10 +512,34 @@ void OdbcBackend::begin() {
         // MariaDB starts a transaction by a statement, and its end leaves the
         // connection committing each statement again: one round trip, where turning
         // the driver's autocommit off and on again costs two.
-        if (dialect_ == Dialect::MySql)
+        //
+        // A node of a cluster may end a session's transaction without a word to the
+        // statement that follows, which would then be stored at once, outside it. So
+        // there the session does not commit each statement while a transaction is
+        // open (what follows such an end goes into a transaction of its own, which is
+        // undone), and the transaction marks the session's own row: the mark is there
+        // until the transaction ends, gone with it when the node ended it, and kept
+        // when its commit stored it.
+        marking_ = cluster_ && marked();
+        if (marking_) {
+            try {
+                runTogether(
+                    {QStringLiteral("SET autocommit = 0"), QStringLiteral("START TRANSACTION"),
+                     QStringLiteral("UPDATE ") + markTable_ + QStringLiteral(" SET n = n + 1")});
+            } catch (const DbError& e) {
+                if (e.kind() != ErrorKind::ConnectionLost) {
+                    try {
+                        endOnCluster(QStringLiteral("ROLLBACK"));
+                    } catch (const DbError&) {
+                    }
+                }
+                throw;
+            }
+        } else if (dialect_ == Dialect::MySql) {
             execute(QStringLiteral("START TRANSACTION"), {});
-        else
+        } else {
             setAutoCommit(false);
+        }
         level_ = 1;
         return;
     }
@@ -419,17 +578,53 @@ void OdbcBackend::endTransaction(SQLSMALLINT completion) {
 void OdbcBackend::commit() {
     link_->requireConnected();
     if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active"));
-    if (level_ == 1) return endTransaction(SQL_COMMIT);
+    if (level_ == 1) return marking_ ? commitOnCluster() : endTransaction(SQL_COMMIT);
     // The inner level's changes join the enclosing one; Oracle and SQL Server keep
     // a savepoint until the transaction ends and have nothing to release.
     if (dialect_ == Dialect::MySql) execute(QStringLiteral("RELEASE SAVEPOINT ") + savepoint(), {});
     --level_;
 }
 
+// On a node of a cluster (see begin()): the commit is sent only while the session's
+// mark shows the transaction there, and it has stored the transaction only when the
+// mark is kept after it; otherwise the node ended it (before the commit, or at it
+// without a word) and nothing of it is stored: a conflict, to be run again.
+void OdbcBackend::commitOnCluster() {
+    const auto ended = [](const char* when) {
+        return DbError(ErrorKind::Conflict,
+                       QStringLiteral("The cluster ended the transaction ") + QLatin1String(when),
+                       QStringLiteral("COMMIT"));
+    };
+    bool there = false;
+    try {
+        there = serverInTransaction();
+    } catch (const DbError& e) {
+        if (e.kind() != ErrorKind::ConnectionLost) abandonTransaction();
+        throw;
+    }
+    if (!there) {
+        abandonTransaction();
+        throw ended("before its commit");
+    }
+    try {
+        endOnCluster(QStringLiteral("COMMIT"));
+    } catch (const DbError& e) {
+        // A commit refused (a conflict) leaves nothing of the transaction, and the
+        // session commits each statement again.
+        if (e.kind() != ErrorKind::ConnectionLost) abandonTransaction();
+        throw;
+    }
+    if (markedCount() != committed_ + 1) throw ended("at its commit");
+    ++committed_;
+}
+
 void OdbcBackend::rollback() {
     link_->requireConnected();
     if (level_ == 0) throw DbError(ErrorKind::Other, QStringLiteral("No transaction is active"));
-    if (level_ == 1) return endTransaction(SQL_ROLLBACK);
+    if (level_ == 1) {
+        if (marking_) return endOnCluster(QStringLiteral("ROLLBACK"));
+        return endTransaction(SQL_ROLLBACK);
+    }
     const QString name = savepoint();
     --level_;
     execute((dialect_ == Dialect::SqlServer ? QStringLiteral("ROLLBACK TRANSACTION ")
@@ -471,7 +666,10 @@ std::optional<std::pair<std::int64_t, std::int64_t>> OdbcBackend::changeCounters
         if (!rs.eof() && rs.cell(0, 0).toInteger() == 1)
             return std::pair{rs.cell(0, 1).toInteger(), rs.cell(0, 2).toInteger()};
     } catch (const DbError& e) {
-        if (e.kind() == ErrorKind::ConnectionLost) throw;
+        // A cluster's end of the transaction met here is the caller's to learn.
+        if (e.kind() == ErrorKind::ConnectionLost || e.kind() == ErrorKind::Conflict ||
+            (level_ > 0 && !serverInTransaction()))
+            throw;
     }
     // Another server, or one that keeps its counters from this user: the callers
     // read again, as they must without a mark.
@@ -481,17 +679,27 @@ std::optional<std::pair<std::int64_t, std::int64_t>> OdbcBackend::changeCounters
 
 QString OdbcBackend::defaultDatabase() const {
     link_->requireConnected();
+    // On MariaDB the driver asks the server each time; the answer is kept, so that
+    // no question of the driver's own meets what a cluster tells a session at its
+    // next command (that it ended the session's transaction), which the driver
+    // would pass over.
+    if (database_) return *database_;
     SQLWCHAR name[512] = {};
     SQLINTEGER length = 0;
     if (SQL_SUCCEEDED(SQLGetConnectAttrW(link_->dbc(), SQL_ATTR_CURRENT_CATALOG, name, sizeof(name),
                                          &length)) &&
         name[0] != 0)
-        return OdbcLink::fromWide(name);
+        return keptDatabase(OdbcLink::fromWide(name));
     SQLSMALLINT shortLength = 0;
     if (SQL_SUCCEEDED(
             SQLGetInfoW(link_->dbc(), SQL_DATABASE_NAME, name, sizeof(name), &shortLength)))
-        return OdbcLink::fromWide(name);
+        return keptDatabase(OdbcLink::fromWide(name));
     return {};
+}
+
+QString OdbcBackend::keptDatabase(const QString& name) const {
+    if (dialect_ == Dialect::MySql) database_ = name;
+    return name;
 }
 
 QString OdbcBackend::catalogName() const {

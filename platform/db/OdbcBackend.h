@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "Backend.h"
@@ -25,7 +26,7 @@ public:
     void commit() override;
     void rollback() override;
     int transactionLevel() const override { return level_; }
-    bool endedTransaction(const DbError& failure) override;
+    std::optional<DbError> endedTransaction(const DbError& failure) override;
     QStringList tables() override;
     QStringList views() override;
     std::vector<ColumnInfo> columns(const QString& table) override;
@@ -45,11 +46,20 @@ private:
     DbError withServersNumber(const DbError& failure);
     // Lets go of a transaction the server ended: nothing of it stays open.
     void abandonTransaction();
+    // On a node of a cluster: the session's count of its transactions stored, as
+    // its own row holds it; statements sent in one call; a transaction's end with
+    // the session committing each statement again; the commit (see begin()).
+    std::int64_t markedCount();
+    bool marked();
+    void runTogether(const QStringList& statements);
+    void endOnCluster(const QString& end);
+    void commitOnCluster();
     void endTransaction(SQLSMALLINT completion);
     QString savepoint() const;
     // The catalogue is asked for the current database (MySQL) or the user's own
     // schema (Oracle), where a driver would otherwise list every one it can see.
     QString catalogName() const;
+    QString keptDatabase(const QString& name) const;
     QString schemaName() const;
     QStringList tablesOfType(const QString& type);
     // The table's name as the catalogue spells it, "" when there is none.
@@ -68,7 +78,12 @@ private:
     std::shared_ptr<OdbcLink> link_;
     Dialect dialect_;
     int level_ = 0;
-    bool countersReadable_ = true;  // false once the server could not give them
+    bool countersReadable_ = true;             // false once the server could not give them
+    mutable std::optional<QString> database_;  // the current database, as last asked
+    bool cluster_ = false;                     // a node of a cluster (wsrep_on)
+    std::int64_t committed_ = 0;               // on a cluster: this session's transactions stored
+    QString markTable_;                        // and the table that counts them
+    bool marking_ = false;                     // the open transaction marks it
     struct Kept {
         QString sql;
         std::unique_ptr<OdbcStatement> statement;

@@ -724,10 +724,10 @@ public:
         }
     }
     // SQLite ends a transaction itself on some failures (a full disk, an I/O error).
-    bool endedTransaction(const DbError&) override {
-        if (level_ == 0 || !sqlite3_get_autocommit(db_)) return false;
+    std::optional<DbError> endedTransaction(const DbError& failure) override {
+        if (level_ == 0 || !sqlite3_get_autocommit(db_)) return std::nullopt;
         level_ = 0;
-        return true;
+        return failure;
     }
     void rollback() override {
         if (level_ == 0)

@@ -284,8 +284,11 @@ TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere)
                 for (int col = 0; col < grid()->cols(); ++col) grid()->setTextMatrix(r, col, "");
         }
         if (std::string(k.name) == "letter in the charge") setText("texamt", "1x0");
+        // The database's refusal is told in the laboratory's words; its own is logged.
         if (k.messages.isEmpty())
-            prompts.expectMessageContaining("refused");
+            prompts.expectMessageContaining(
+                "The booking is not saved; nothing of it was stored. The details are in the "
+                "error log ");
         else
             for (const QString& m : k.messages) prompts.expectMessage(m);
         click("SAVE");

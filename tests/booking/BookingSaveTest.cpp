@@ -116,10 +116,13 @@ TEST_P(Save, AStepThatFailsLeavesNothingOfTheBooking) {
         EXPECT_EQ(e.trectno, "");
         ASSERT_EQ(host.errors.size(), 1);
         EXPECT_TRUE(host.errors[0].startsWith("The booking is not saved. "));
+        // The statement that failed is named in the error log, never in the message.
+        EXPECT_FALSE(host.errors[0].contains(QStringLiteral("insert into"), Qt::CaseInsensitive))
+            << host.errors[0].toStdString();
         if (!step.masters) {
-            EXPECT_TRUE(host.errors[0].contains(QStringLiteral("insert into ") + step.table,
-                                                Qt::CaseInsensitive))
-                << host.errors[0].toStdString();
+            EXPECT_TRUE(
+                lab.folder.read(QStringLiteral("Error.txt"))
+                    .contains(QStringLiteral("insert into ") + step.table, Qt::CaseInsensitive));
         }
         nothingStored();
         EXPECT_TRUE(messages.isEmpty());
@@ -153,8 +156,8 @@ TEST_P(Save, ABalanceMoveRefusedAtFirstIsMadeOnceOrNotAtAll) {
         EXPECT_EQ(lab.rows("labm"), c.saved ? 2 : 1);
         if (!c.saved) {
             ASSERT_EQ(host.errors.size(), 1);
-            EXPECT_TRUE(host.errors[0].contains("Error in voucher posting LP000001"))
-                << host.errors[0].toStdString();
+            EXPECT_TRUE(lab.folder.read(QStringLiteral("Error.txt"))
+                            .contains("Error in voucher posting LP000001"));
         }
     }
 }

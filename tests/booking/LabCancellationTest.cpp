@@ -7,6 +7,7 @@
 #include "SaveFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "app/booking/LabNumbering.h"
+#include "app/core/Logs.h"
 #include "app/labreport/OpenLabReport.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/shell/MDIForm1.h"
@@ -252,7 +253,10 @@ TEST_P(CancellationScreen, AFailedCancellationSaysSoAndKeepsTheBooking) {
         typeLabNo(w, "LB-0000001");
         c<QPushButton>(w, "cmdShow")->click();
         prompts.expectMessage("Are you sure you want to cancel the Lab no LB-0000001", ui::Yes)
-            .expectMessage("refused")
+            .expectMessage(
+                "The database did not take it; nothing of it was stored. The details "
+                "are in the error log " +
+                core::ErrorLogPath() + ".")
             .expectMessage("Unable to cancel the Lab No");
         c<QPushButton>(w, "cmdCancelLab")->click();
         EXPECT_TRUE(c<QPushButton>(w, "cmdCancelLab")->isEnabled());

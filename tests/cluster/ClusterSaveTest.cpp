@@ -5,8 +5,6 @@
 // database holds; the numbers run without a gap or a repeat; and the nodes hold
 // the same rows at the end, also after one of them was killed while they saved.
 // CORV_CLUSTER_SAVES sets how many bookings each workstation saves.
-// The three tests are disabled until the saves' handling of a transaction the
-// server ended is in: run them with --gtest_also_run_disabled_tests.
 #include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
@@ -414,7 +412,7 @@ TEST(ClusterWorkstation, DISABLED_SavesItsBookings) {
     }
 }
 
-TEST_P(ClusterSaves, DISABLED_CounterNumbersFromSixWorkstationsOnThreeNodes) {
+TEST_P(ClusterSaves, CounterNumbersFromSixWorkstationsOnThreeNodes) {
     lab.setSetting("UseCounter", "Y");
     lab.setSetting("DptCounter", "Y");
     startDesks(savesEach());
@@ -423,7 +421,7 @@ TEST_P(ClusterSaves, DISABLED_CounterNumbersFromSixWorkstationsOnThreeNodes) {
     everyCheck(true);
 }
 
-TEST_P(ClusterSaves, DISABLED_SeriesNumbersFromSixWorkstationsOnThreeNodes) {
+TEST_P(ClusterSaves, SeriesNumbersFromSixWorkstationsOnThreeNodes) {
     startDesks(savesEach());
     waitForDesks();
     ASSERT_EQ(told().size(), size_t(kDesks * savesEach()));
@@ -433,7 +431,7 @@ TEST_P(ClusterSaves, DISABLED_SeriesNumbersFromSixWorkstationsOnThreeNodes) {
 // A node killed while its workstations save: they are asked to connect again, the
 // others go on saving meanwhile, and once it has joined again its workstations
 // save again and every node holds the same rows.
-TEST_P(ClusterSaves, DISABLED_ANodeKilledWhileTheySaveJoinsAgainAndTheNodesAgree) {
+TEST_P(ClusterSaves, ANodeKilledWhileTheySaveJoinsAgainAndTheNodesAgree) {
     lab.setSetting("UseCounter", "Y");
     lab.setSetting("DptCounter", "Y");
     constexpr int killed = 2;

@@ -13,7 +13,7 @@ namespace {
 // A row locked by a transaction on node 3, then changed by a commit on node 1:
 // node 3 ends its own transaction to apply node 1's change, while its client waits
 // between two statements.
-TEST(ClusterTransaction, DISABLED_AnotherNodesCommitEndsItAndEveryLaterStepSaysSo) {
+TEST(ClusterTransaction, AnotherNodesCommitEndsItAndEveryLaterStepSaysSo) {
     testsupport::MariaDbCluster cluster;
     REQUIRE_CLUSTER(cluster);
     testsupport::MariaDbDatabase database(cluster.socket(1));

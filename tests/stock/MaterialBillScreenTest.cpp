@@ -1,6 +1,7 @@
 // The material bill screen as the store keeper uses it, opened through the main
 // menu's entries as the program registers them.
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -8,6 +9,7 @@
 #include <QTest>
 
 #include "app/core/Formatting.h"
+#include "app/core/Logs.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "app/stock/frmtransactionbill.h"
@@ -259,6 +261,53 @@ TEST_P(MaterialBillScreen, MaterialUsedBillRunsCodeQtyNextRowAndStoresNoAmounts)
     EXPECT_EQ(lab.rowsOf("select billno, tc, icode, rate, qty, discp, amt, ri from labbilltr"),
               QStringList{"b00005|IS|TUBE|0|3|0|0|I"});
     EXPECT_EQ(lab.number("select balance from labitemmast where code = 'TUBE'"), 97);
+}
+
+// A bill the database refuses to store or to delete is told in the laboratory's
+// words, the database's own going to the error log; nothing changes, and the bill
+// stays on the screen.
+TEST_P(MaterialBillScreen, MaterialBillTheDatabaseRefusesIsToldInPlainWords) {
+    const QString told =
+        "The database did not take it; nothing of it was stored. The details "
+        "are in the error log " +
+        core::ErrorLogPath() + ".";
+    lab.conn->execute(
+        "insert into labbill (billno, tc, bdate) values ('b00001', 'PU', '2024-05-01')");
+    lab.conn->execute(
+        "insert into labbilltr (billno, tc, icode, rate, qty, discp, amt, ri, labno, bdate) "
+        "values ('b00001', 'PU', 'TUBE', 2, 3, 0, 6, 'R', ' ', '2024-05-01')");
+    const QStringList before = lab.rowsOf("select billno, icode, qty from labbilltr");
+    lab.failOn("labbilltr", "insert");
+    lab.failOn("labbilltr", "delete");
+    const auto nothingChanged = [&] {
+        EXPECT_EQ(lab.rows("labbill"), 1);
+        EXPECT_EQ(lab.rowsOf("select billno, icode, qty from labbilltr"), before);
+        EXPECT_EQ(lab.number("select balance from labitemmast where code = 'TUBE'"), 100);
+    };
+
+    frmtransactionbill* s = open("mnugoodsused");
+    ASSERT_TRUE(s);
+    QTest::mouseClick(s->cmdadd, Qt::LeftButton);
+    s->fg1->setCurrent(1, 0);
+    typeCell(s, "TUBE");
+    typeCell(s, "3");
+    prompts.expectMessage("The bill is not saved. " + told);
+    QTest::mouseClick(s->cmdok, Qt::LeftButton);
+    EXPECT_TRUE(s->Frame2->isVisible());
+    EXPECT_EQ(s->fg1->textMatrix(1, 0), "TUBE");
+    nothingChanged();
+    QFile log(core::ErrorLogPath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll()).contains("refused"));
+
+    frmtransactionbill* stored = open("mnutrbill");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->txtsno->text(), "b00001");
+    prompts.expectMessage("Are you sure you want to delete this record", ui::Yes)
+        .expectMessage("The bill is not deleted. " + told);
+    QTest::mouseClick(stored->cmddelete, Qt::LeftButton);
+    EXPECT_EQ(stored->txtsno->text(), "b00001");
+    nothingChanged();
 }
 
 TEST_P(MaterialBillScreen, MaterialBillBrowsingEditingAndDeleting) {
