@@ -1,6 +1,8 @@
 #include "VoucherWidths.h"
 
 #include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
 #include "app/core/Logs.h"
 #include "app/core/TableDeclarations.h"
@@ -9,16 +11,31 @@ namespace core {
 
 namespace {
 
-// Whether a MariaDB database's accounts has the width column, as found once.
+// Whether a MariaDB database's accounts has the width column, as found once; the
+// saves of several threads' connections ask it.
 QHash<QString, bool>& widthColumns() {
     static QHash<QString, bool> known;
     return known;
 }
 
+QMutex& widthColumnsLock() {
+    static QMutex lock;
+    return lock;
+}
+
+void forgetWidthColumn(db::Connection& conn) {
+    const QString key = DatabaseKeyOf(conn);
+    const QMutexLocker hold(&widthColumnsLock());
+    widthColumns().remove(key);
+}
+
 bool serverHasWidth(db::Connection& conn) {
     const QString key = DatabaseKeyOf(conn);
-    const auto it = widthColumns().constFind(key);
-    if (it != widthColumns().constEnd()) return *it;
+    {
+        const QMutexLocker hold(&widthColumnsLock());
+        const auto it = widthColumns().constFind(key);
+        if (it != widthColumns().constEnd()) return *it;
+    }
     bool has = false;
     try {
         has = !conn.query(QStringLiteral("select 1 from information_schema.columns where "
@@ -29,6 +46,7 @@ bool serverHasWidth(db::Connection& conn) {
     } catch (const base::Error& e) {
         LogError(QStringLiteral("voucher widths: ") + e.description(), false, 1, &e);
     }
+    const QMutexLocker hold(&widthColumnsLock());
     widthColumns().insert(key, has);
     return has;
 }
@@ -61,7 +79,7 @@ void EnsureVoucherWidthIndex(db::Connection& conn) {
             return;
         }
         if (conn.dialect() != db::Dialect::MySql) return;
-        widthColumns().remove(DatabaseKeyOf(conn));
+        forgetWidthColumn(conn);
         const db::Recordset have = conn.query(
             QStringLiteral(
                 "select (select count(*) from information_schema.tables where table_schema = "
@@ -85,7 +103,7 @@ void EnsureVoucherWidthIndex(db::Connection& conn) {
         LogError(QStringLiteral("index ") + index + QStringLiteral(": ") + e.description(), false,
                  1, &e);
     }
-    if (!conn.isLocalFile()) widthColumns().remove(DatabaseKeyOf(conn));
+    if (!conn.isLocalFile()) forgetWidthColumn(conn);
 }
 
 }  // namespace core
