@@ -1,10 +1,13 @@
 #include <QFileInfo>
+#include <QSet>
 #include <cmath>
 
+#include "LabReport.h"
 #include "ReportHeaderFooter.h"
 #include "ReportSettingValues.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
+#include "platform/report/SectionInstance.h"
 
 namespace labreport {
 
@@ -87,8 +90,38 @@ private:
             report::Section& s = signatorySection();
             FooterFont(AddRichField(s, QStringLiteral("{ADO.SIGN}"), width_));
         }
+        departmentSignatories();
         if (HeaderFooterSwitch(QStringLiteral("lbrqft")))
             AddRichField(r_.pageFooter().section(1), QStringLiteral("{ADO.REPWNFT}"), width_);
+    }
+
+    // A report of several departments: the report footer signs for the last
+    // department only, so each earlier department's signatory follows its own
+    // results, under the last head it prints.
+    void departmentSignatories() {
+        if (r_.groupCount() < 1) return;
+        auto endsDepartment = std::make_shared<QSet<QString>>();
+        QString headKey, headSign;
+        bool first = true;
+        for (const LabReportRow& row : lab_.rows) {
+            if (row.isGroupRow()) continue;
+            const QString key = row.text(Col::hcodepos);
+            if (!first && key == headKey) continue;
+            const QString sign = row.text(Col::SIGN);
+            if (!first && sign != headSign && !core::RtfToText(headSign).trimmed().isEmpty())
+                endsDepartment->insert(headKey);
+            first = false;
+            headKey = key;
+            headSign = sign;
+        }
+        if (endsDepartment->isEmpty()) return;
+        report::Section& s = r_.group(1).footer().addSection();
+        s.setHeight(0);
+        s.setSuppressIfBlank(true);
+        FooterFont(AddRichField(s, QStringLiteral("{ADO.SIGN}"), width_));
+        s.setFormatHandler([endsDepartment](report::SectionInstance& i) {
+            if (!endsDepartment->contains(i.text(QStringLiteral("HCODEPOS")))) i.setSuppress(true);
+        });
     }
 
     // The signatory's place in the report footer: a section of its own, at the

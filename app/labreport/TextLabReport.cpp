@@ -224,6 +224,43 @@ struct TextReportLibrary {
     }
 };
 
+// What a culture found, as lines under its name: specimen, organism, colony
+// count, Gram's stain, culture report, the sterile report and comments, then each
+// antibiotic with its result. Dates are the patient block's and the booking's.
+QString CultureFindings(db::Connection& conn, const QString& labno, const QString& tcode) {
+    QStringList lines, antibiotics, notes;
+    db::Recordset rs = conn.query(
+        QStringLiteral("select LabTestCult.cultfld, LabTestCult.cultval, LabTestCult.medcode, "
+                       "antibiotics.name from LabTestCult left join antibiotics on "
+                       "antibiotics.code = LabTestCult.medcode where LabTestCult.labno = ? and "
+                       "LabTestCult.tcode = ? order by LabTestCult.cultsno"),
+        {base::Value(labno), base::Value(tcode)});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString field = core::ToStr(rs.value(0)).trimmed().toUpper();
+        const QString value = core::RtfToText(core::ToStr(rs.value(1))).trimmed();
+        if (value.isEmpty()) continue;
+        static const QHash<QString, QString> captions{
+            {QStringLiteral("SPEC"), QStringLiteral("Specimen")},
+            {QStringLiteral("ORG"), QStringLiteral("Organism Isolated")},
+            {QStringLiteral("CC"), QStringLiteral("Colony Count")},
+            {QStringLiteral("GS"), QStringLiteral("Gram's Stain")},
+            {QStringLiteral("CR"), QStringLiteral("Culture Report")}};
+        if (field == QLatin1String("MED")) {
+            QString name = core::ToStr(rs.value(3)).trimmed();
+            if (name.isEmpty()) name = core::ToStr(rs.value(2)).trimmed();
+            antibiotics << LeftJustify(base::Value(name), 30) + QLatin1Char(' ') + value;
+        } else if (captions.contains(field)) {
+            lines << LeftJustify(base::Value(captions.value(field)), 20) + QStringLiteral(": ") +
+                         value;
+        } else if (field == QLatin1String("ST") || field == QLatin1String("AD")) {
+            notes << value;
+        }
+    }
+    lines << notes;
+    if (!antibiotics.isEmpty()) lines << QStringLiteral("Antibiotic Sensitivity") << antibiotics;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
 std::vector<TextReportRow> RowsFor(const QString& labno, const QStringList& codes,
                                    bool selectionIsTests, TextReportLibrary& library) {
     db::Connection& conn = core::SharedConnection();
@@ -269,6 +306,8 @@ std::vector<TextReportRow> RowsFor(const QString& labno, const QStringList& code
         if (lib.kind == QLatin1String("PARAGRAPH") || lib.kind == QLatin1String("X")) {
             r.comments = core::RtfToText(stored);
         } else if (lib.kind == QLatin1String("SUB HEADING")) {
+        } else if (lib.kind == QLatin1String("CULTURE")) {
+            r.comments = CultureFindings(conn, labno, tcode);
         } else if (lib.kind == QLatin1String("TABLE")) {
             r.comments = stored.trimmed();
             r.deftab = lib.definetab;

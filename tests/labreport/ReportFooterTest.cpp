@@ -419,3 +419,31 @@ TEST_F(PrintRunPictures, ARunSharesItsDecodedPictures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two departments, the second a culture: each department's results are signed by
+// its own signatory, the first under its last head, the last in the report footer.
+TEST_P(ReportFooter, EachDepartmentsResultsCarryItsOwnSignatory) {
+    f->db.dept("MIC", "Dr. M. Sen\r\nMicrobiologist");
+    f->db.head("MICRO", "MICROBIOLOGY", 2, "MIC");
+    f->db.test("HB", "Haemoglobin", "HAEM", 1, {}, "g/dl", "13", "17");
+    f->db.test("URC", "Urine Culture", "MICRO", 1, "CULTURE", {}, {}, {}, "MIC");
+    f->db.result("LB1", "HB", 1, "15");
+    f->db.result("LB1", "URC", 2, "", true, "MIC");
+    f->db.cultureLine("LB1", "URC", 3, "ORG", "Escherichia coli");
+    f->db.cultureLine("LB1", "URC", 4, "CC", "100000 CFU per ml");
+    auto r = f->build();
+    const QString text = testsupport::pdfPageTexts(f->pdf(*r)).join("\n");
+    const qsizetype haem = text.indexOf("Haemoglobin"), rao = text.indexOf("Dr. A. Rao"),
+                    culture = text.indexOf("Escherichia coli"), sen = text.indexOf("Dr. M. Sen");
+    ASSERT_GE(haem, 0) << text.toStdString();
+    ASSERT_GE(culture, 0) << text.toStdString();
+    EXPECT_GT(rao, haem) << text.toStdString();
+    EXPECT_LT(rao, culture) << "the first department signs before the culture";
+    EXPECT_GT(sen, culture) << "the culture's department signs after it";
+    EXPECT_EQ(text.count("Dr. A. Rao"), 1);
+    EXPECT_EQ(text.count("Dr. M. Sen"), 1);
+}
+
+}  // namespace

@@ -570,3 +570,32 @@ TEST_F(TextLabReport, AnUnapprovedReportIsShownButLeavesByNoWayWhileTheLaborator
 }
 
 }  // namespace
+
+namespace {
+
+// A culture prints what it found under its name, its antibiotics with their
+// results, not the name alone.
+TEST_F(TextLabReport, ACulturePrintsItsFindingsAndAntibiotics) {
+    db->head("MICRO", "MICROBIOLOGY", 20);
+    db->test("URC", "Urine Culture", "MICRO", 1, "CULTURE");
+    db->antibiotic("CIP", "Ciprofloxacin", "G1");
+    db->booking("LB-0000004", "P1");
+    db->result("LB-0000004", "URC", 1, "");
+    db->cultureLine("LB-0000004", "URC", 0, "SPEC", "Urine");
+    db->cultureLine("LB-0000004", "URC", 3, "ORG", "Escherichia coli");
+    db->cultureLine("LB-0000004", "URC", 4, "CC", "");
+    db->cultureLine("LB-0000004", "URC", 7, "MED", "Sensitive", "CIP");
+    db->cultureLine("LB-0000004", "URC", 7, "MED", "Resistant", "AMX");
+    results::resultServices().printTextLabReport(false, "LB-0000004", "LB-0000004", {}, {}, false);
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    for (const char* line :
+         {"Specimen            : Urine", "Organism Isolated   : Escherichia coli",
+          "Antibiotic Sensitivity", "Ciprofloxacin                  Sensitive",
+          "AMX                            Resistant"})
+        EXPECT_TRUE(text.contains(line)) << line << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains("Colony Count")) << "nothing found, nothing printed";
+}
+
+}  // namespace
