@@ -113,6 +113,7 @@ constexpr Superseded kSuperseded[] = {
     {"labtest", "labtest_tdate_tcode", "labtest_tdate_tcode_labno_bcode_rate"},
     {"PAYMENT", "PAYMENT_Bdate", "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode"},
     {"labm", "labm_tdate_labno", "labm_tdate_labno_panel_patname_testcodes_amt"},
+    {"smstab", "smstab_labno", "smstab_labno_sentdate_status"},
 };
 
 QString dropIndexStatement(const QString& table, const QString& name) {
@@ -206,7 +207,8 @@ const std::vector<ListIndex>& ListIndexes() {
             {"Lab_Approval_Selection_Details", "labno", ""},
             {"userrole", "username", ""},
             {"printlabel", "labno", ""},
-            {"smstab", "labno", ""},
+            // A booking's queue rows, its latest's date and status at their end.
+            {"smstab", "labno", "sentdate", "status"},
             {"lab_samp_collect", "labno", "tcode"},
             {"lab_Sample_Coll", "LabNo", ""},
             {"LabTestGroupTR", "tcode", ""},
