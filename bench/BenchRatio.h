@@ -13,6 +13,47 @@
 
 namespace benchsupport {
 
+// What a bench aims at for the runs whose label starts with a name: the layer at
+// most `ratio` times its direct way, and (where it runs at several sizes) at its
+// largest size at most `growth` times its time at the smallest. 0 where none.
+struct Goal {
+    double ratio = 0;
+    double growth = 0;
+};
+
+inline std::map<std::string, Goal>& goals() {
+    static std::map<std::string, Goal> g;
+    return g;
+}
+
+// Sets the goal of the runs whose label starts with `name` ("register" for
+// "register_local_300000"); the longest name that fits a label is its goal.
+inline void setGoal(const std::string& name, Goal goal) {
+    goals()[name] = goal;
+}
+
+inline const Goal* goalOf(const std::string& label) {
+    const Goal* found = nullptr;
+    size_t longest = 0;
+    for (const auto& [name, goal] : goals())
+        if (label.rfind(name, 0) == 0 && name.size() >= longest) {
+            found = &goal;
+            longest = name.size();
+        }
+    return found;
+}
+
+// " (goal 2.00)" after a ratio, " (goal 1.20)" after a growth; said where a run has
+// none, so that a bench without one shows.
+inline std::string goalText(const std::string& label, bool growth) {
+    const Goal* g = goalOf(label);
+    const double value = g ? (growth ? g->growth : g->ratio) : 0;
+    if (value <= 0) return " (no goal)";
+    char text[48];
+    std::snprintf(text, sizeof text, " (goal %.2f)", value);
+    return text;
+}
+
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -51,7 +92,7 @@ public:
                 size.clear();
             const std::string label =
                 name.substr(0, slash) + size + (aggregate.empty() ? "" : " " + aggregate);
-            std::printf("ratio %s: %.2f\n", label.c_str(), t / d);
+            std::printf("ratio %s: %.2f%s\n", label.c_str(), t / d, goalText(label, false).c_str());
         }
         printGrowth();
     }
@@ -72,8 +113,9 @@ public:
         }
         for (const auto& [name, times] : bySize) {
             if (times.size() < 2 || times.begin()->second <= 0) continue;
-            std::printf("growth %s: %ld over %ld: %.2f\n", name.c_str(), times.rbegin()->first,
-                        times.begin()->first, times.rbegin()->second / times.begin()->second);
+            std::printf("growth %s: %ld over %ld: %.2f%s\n", name.c_str(), times.rbegin()->first,
+                        times.begin()->first, times.rbegin()->second / times.begin()->second,
+                        goalText(name, true).c_str());
         }
     }
 
@@ -112,21 +154,31 @@ public:
         for (const Run& r : runs)
             if (r.aggregate_name.empty()) layerTimes_[r.benchmark_name()] = 0;
     }
-    void printFamilyGrowth(int small, int large) const {
-        if (small == large) return;
+    // For each family, its layer at its largest size over its layer at its smallest
+    // (each database has sizes of its own).
+    void printFamilyGrowth() const {
+        // family -> size -> the rest of the name after "/layer"
+        std::map<std::string, std::map<long, std::string>> sized;
         for (const auto& entry : layerTimes_) {
             const std::string& name = entry.first;
-            const std::string largeLayer = "_" + std::to_string(large) + "/layer";
-            const auto at = name.find(largeLayer);
-            if (at == std::string::npos) continue;
-            const std::string family = name.substr(0, at);
-            // The same run at the small size, whatever the name carries after the layer.
-            const std::string smallName = family + "_" + std::to_string(small) + "/layer" +
-                                          name.substr(at + largeLayer.size());
-            if (!layerTimes_.count(smallName)) continue;
-            const double t = steadyTime(name), smallTime = steadyTime(smallName);
+            const auto layer = name.find("/layer");
+            if (layer == std::string::npos) continue;
+            const auto cut = name.rfind('_', layer);
+            if (cut == std::string::npos) continue;
+            const std::string size = name.substr(cut + 1, layer - cut - 1);
+            if (size.empty() || size.find_first_not_of("0123456789") != std::string::npos) continue;
+            const std::string rest = name.substr(layer);
+            sized[name.substr(0, cut) + rest][std::stol(size)] = name;
+        }
+        for (const auto& [key, bySize] : sized) {
+            if (bySize.size() < 2) continue;
+            const double smallTime = steadyTime(bySize.begin()->second);
+            const double t = steadyTime(bySize.rbegin()->second);
             if (smallTime <= 0) continue;
-            std::printf("ratio %s_growth: %.2f\n", family.c_str(), t / smallTime);
+            const std::string family = key.substr(0, key.find("/layer"));
+            std::printf("ratio %s_growth: %.2f (%ld over %ld)%s\n", family.c_str(), t / smallTime,
+                        bySize.rbegin()->first, bySize.begin()->first,
+                        goalText(family, true).c_str());
         }
     }
 
@@ -185,9 +237,12 @@ inline int runWithRatios(int argc, char** argv) {
 // program's layer and directly: "X_local_N/layer" beside "X_local_N/direct".
 using Family = void (*)(benchmark::State&, bool server, int size, bool layer);
 
-inline void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
+// The sizes of a family on the local file and on the server; CORV_BENCH_SIZES
+// replaces both.
+inline void registerFamily(const char* name, Family f, const std::vector<int>& localSizes,
+                           const std::vector<int>& serverSizes) {
     for (bool server : {false, true})
-        for (int size : sizes)
+        for (int size : sizes(server ? serverSizes : localSizes))
             for (bool layer : {true, false}) {
                 const std::string label = familyLabel(name, server, size, layer);
                 benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
@@ -196,17 +251,18 @@ inline void registerFamily(const char* name, Family f, const std::vector<int>& s
             }
 }
 
-// Runs what is registered, then prints the ratios and each family's growth from the
-// smallest size to the largest.
-inline int runWithGrowth(int argc, char** argv, const std::vector<int>& sizes) {
+inline void registerFamily(const char* name, Family f, const std::vector<int>& sizes) {
+    registerFamily(name, f, sizes, sizes);
+}
+
+// Runs what is registered, then prints the ratios and each family's growth from its
+// smallest size to its largest, each with its goal.
+inline int runWithGrowth(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    if (!sizes.empty()) {
-        const auto [smallest, largest] = std::minmax_element(sizes.begin(), sizes.end());
-        reporter.printFamilyGrowth(*smallest, *largest);
-    }
+    reporter.printFamilyGrowth();
     benchmark::Shutdown();
     return 0;
 }

@@ -73,6 +73,7 @@ public:
                                         "systun",
                                         "cCOUNTER",
                                         "LabBilltr",
+                                        "LabStockMonth",
                                         "LabItemmast",
                                         "LabItemTest",
                                         "Corvantis_LabCounter",
@@ -143,8 +144,11 @@ public:
                                  QStringLiteral("' || printf('%0") + QString::number(width) +
                                  QStringLiteral("d', seq)");
         };
+        const QByteArray lead = voucherLead.toLatin1();
         const QString labno = num("LB-", 7), pcode = num("P", 7), rct = num("R-", 8),
-                      prct = num("P-", 8), lr = num("LR", 6), lp = num("LP", 6), pp = num("PP", 6);
+                      prct = num("P-", 8), lr = num((lead + "LR").constData(), voucherDigits),
+                      lp = num((lead + "LP").constData(), voucherDigits),
+                      pp = num((lead + "PP").constData(), voucherDigits);
         const QString when = server_
                                  ? QStringLiteral(
                                        "timestamp('%1') + interval floor((seq - 1) / %2) day + "
@@ -216,7 +220,21 @@ public:
         // program never gathers them.
         if (server_)
             conn->query(QStringLiteral("analyze table labm, labtest, patient, accounts, payment"));
+        settle();
     }
+
+    // What a fill leaves to be done before anything is timed: the local file's
+    // journal written into the file (else the first commit timed copies every page
+    // of the fill into it).
+    void settle() {
+        if (!server_) conn->execute(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    }
+
+    // The form of the vouchers' codes a fill writes: a text before the transaction
+    // code and the digits after it (LR000001 ... as the program numbers them, by
+    // default).
+    QString voucherLead;
+    int voucherDigits = 6;
 
     int count() const { return count_; }
     // The number of bookings a fill of the bench's own made.
@@ -286,17 +304,41 @@ inline size_t textCells(db::Recordset& rs) {
 // what the bench reads), and on every call made the one in use. nullptr when there
 // is no server. Each bench's own prepare keeps its own databases.
 // `fill` (BulkBookings&, size) fills it in a bench's own way.
+// Why the last FilledOnce gave no database: its fill's error, or no server.
+inline std::string& fillError() {
+    static std::string text;
+    return text;
+}
+inline const char* noDatabaseText() {
+    return fillError().empty() ? "no MariaDB server" : fillError().c_str();
+}
+
+// A fill that fails (a server's error) fails the runs of its own size alone, with
+// its error (noDatabaseText); the other sizes go on.
 template <class Prepare, class Fill>
 BulkBookings* FilledOnce(bool server, int size, Prepare&& prepare, Fill&& fill) {
     static std::map<std::pair<bool, int>, std::unique_ptr<BulkBookings>> made;
+    static std::map<std::pair<bool, int>, std::string> failed;
     auto& slot = made[{server, size}];
     if (!slot) {
         slot = std::make_unique<BulkBookings>(server);
         if (slot->conn) {
-            fill(*slot, size);
-            prepare(*slot);
+            try {
+                fill(*slot, size);
+                prepare(*slot);
+                slot->settle();
+            } catch (const base::Error& e) {
+                failed[{server, size}] = "the fill of " + std::to_string(size) +
+                                         " failed: " + qPrintable(e.description());
+                std::fprintf(stderr, "%s\n", failed[{server, size}].c_str());
+                if (core::app().sharedConnection == slot->conn)
+                    core::app().sharedConnection.reset();
+                slot->conn.reset();
+            }
         }
     }
+    const auto why = failed.find({server, size});
+    fillError() = why == failed.end() ? std::string() : why->second;
     if (!slot->conn) return nullptr;
     slot->use();
     return slot.get();

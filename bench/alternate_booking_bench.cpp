@@ -60,7 +60,7 @@ size_t bareSelects(db::Connection& conn, const QString& labNo) {
 
 void latest(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     booking::frmnewAcceptTest screen;
     screen.show();
     for (auto _ : state) {
@@ -76,7 +76,7 @@ void latest(benchmark::State& state, bool server, int size, bool layer) {
 
 void backNext(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     booking::frmnewAcceptTest screen;
     screen.show();
     for (auto _ : state) {
@@ -100,5 +100,5 @@ int main(int argc, char** argv) {
     benchsupport::QuietPrompter prompter;
     benchsupport::registerFamily("latest", latest, benchSizes());
     benchsupport::registerFamily("backnext", backNext, benchSizes());
-    return benchsupport::runWithGrowth(argc, argv, benchSizes());
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -114,5 +114,5 @@ int main(int argc, char** argv) {
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("batchlist", batchList, sizes);
     benchsupport::registerFamily("mrpfill", mrpFill, sizes);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -73,7 +73,7 @@ benchsupport::BulkBookings* history(benchmark::State& state, bool server, int si
                 QStringLiteral("insert into dept (code, name) values ('D', 'Dept D')"));
         },
         [](benchsupport::BulkBookings& made, int n) { made.fill(n, (n + kDays - 1) / kDays); });
-    if (!made) state.SkipWithError("no MariaDB server");
+    if (!made) state.SkipWithError(benchsupport::noDatabaseText());
     return made;
 }
 
@@ -270,5 +270,7 @@ int main(int argc, char** argv) {
         add("performmonth", performMonth, false, size);
     }
     for (int size : benchsupport::sizes({300000})) add("performmonth", performMonth, true, size);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    benchsupport::setGoal("bookinglist", {0, 1.2});
+    benchsupport::setGoal("patientlist", {0, 1.2});
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -113,5 +113,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::registerFamily("register", registerSearch, benchSizes());
     benchsupport::registerFamily("department", departmentSearch, benchSizes());
-    return benchsupport::runWithGrowth(argc, argv, benchSizes());
+    benchsupport::setGoal("register", {2.0, 1.2});
+    benchsupport::setGoal("department", {2.0, 1.2});
+    return benchsupport::runWithGrowth(argc, argv);
 }

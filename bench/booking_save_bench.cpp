@@ -160,6 +160,8 @@ History& history(int size, bool server) {
     benchsupport::DrawFromCounters(c);
     c.execute(QStringLiteral("insert into systun (code, value) values ('lbdno', 'N')"));
     core::LoadSettings();
+    // Filled and written into the file before anything is timed.
+    h.db->settle();
     return h;
 }
 
@@ -420,5 +422,6 @@ int main(int argc, char** argv) {
     benchsupport::QuietPrompter prompter;
     for (int size : benchsupport::sizes({10000, 300000, 1000000})) addSize(size, false);
     for (int size : benchsupport::sizes({300000})) addSize(size, true);
+    benchsupport::setGoal("save", {2.0, 1.2});
     return benchsupport::runWithRatios(argc, argv);
 }

@@ -75,7 +75,7 @@ void blankSome(db::Connection& c) {
 
 void repair(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     benchsupport::QuietPrompter quiet;
     db::Connection& c = *db->conn;
     for (auto _ : state) {
@@ -118,5 +118,5 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchsupport::registerFamily("repair", repair, benchSizes());
-    return benchsupport::runWithGrowth(argc, argv, benchSizes());
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -134,7 +134,7 @@ void screenFamily(benchmark::State& state, bool server, int size, bool layer,
                   const std::function<void(Screen&)>& prepare, const QStringList& direct,
                   const std::function<void(Screen&)>& press = {}) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     benchsupport::QuietPrompter prompter;
     walkJobs();
     const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
@@ -235,7 +235,7 @@ void collectionDept(benchmark::State& state, bool server, int size, bool layer) 
 // key, whatever the size.
 void balanceDetail(benchmark::State& state, bool server, int size, bool) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     benchsupport::QuietPrompter prompter;
     const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
     const QString labNo = QStringLiteral("LB-%1").arg(size, 7, 10, QLatin1Char('0'));
@@ -300,7 +300,7 @@ int rowsIn(const QString& file, Output out) {
 
 void exported(benchmark::State& state, Output out, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     benchsupport::QuietPrompter prompter;
     const base::DateTime to = base::DateTime::today(), from = to.addDays(-363);
     QString written;  // the file the renderer wrote last
@@ -412,5 +412,15 @@ int main(int argc, char** argv) {
             })->Unit(benchmark::kMillisecond);
         }
     registerExports(sizes);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    benchsupport::setGoal("consultants", {2.0, 1.2});
+    benchsupport::setGoal("panel", {2.0, 1.2});
+    benchsupport::setGoal("pro", {2.0, 1.2});
+    benchsupport::setGoal("revenue", {2.0, 1.2});
+    benchsupport::setGoal("collection", {2.0, 1.2});
+    benchsupport::setGoal("collectiondept", {2.0, 1.2});
+    benchsupport::setGoal("balance", {2.0, 1.2});
+    benchsupport::setGoal("deptrevenue", {2.0, 1.2});
+    benchsupport::setGoal("patienttests", {2.0, 1.2});
+    benchsupport::setGoal("balancedetail", {0, 1.2});
+    return benchsupport::runWithGrowth(argc, argv);
 }

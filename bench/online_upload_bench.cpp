@@ -230,5 +230,7 @@ int main(int argc, char** argv) {
                 ->MinWarmUpTime(benchsupport::quick() ? 0 : 0.2);
     const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
     benchsupport::registerFamily("document", document, sizes);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    benchsupport::setGoal("upload", {1.5, 0});
+    benchsupport::setGoal("document", {2.0, 1.2});
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -255,10 +255,12 @@ int main(int argc, char** argv) {
                 ->Unit(benchmark::kMillisecond);
         }
     benchmark::Initialize(&argc, argv);
+    benchsupport::setGoal("balancelist", {2.0, 1.2});
+    benchsupport::setGoal("reprintpick", {2.0, 1.2});
     benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    reporter.printFamilyGrowth(kSmall, kLarge);
+    reporter.printFamilyGrowth();
     benchmark::Shutdown();
     return 0;
 }

@@ -150,5 +150,5 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("receiptrange", receiptRange, sizes);
     benchsupport::registerFamily("textreceipt", textReceipt, sizes);
     benchsupport::registerFamily("paymentreceipt", paymentReceipt, sizes);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

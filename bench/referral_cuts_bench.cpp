@@ -92,7 +92,7 @@ QStringList chosen() {
 template <typename Screen>
 void statement(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     benchsupport::QuietPrompter prompter;
     benchsupport::walkJobs();
     const base::DateTime from = base::DateTime::today().addDays(-29), to = base::DateTime::today();
@@ -137,7 +137,7 @@ void performedBy(benchmark::State& state, bool server, int size, bool layer) {
 // The saves do not depend on the bookings: measured on the small database.
 void deptCutSave(benchmark::State& state, bool server, bool layer) {
     auto* db = database(server, kSmall);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     std::vector<reports::ConsultantCut> cuts = reports::ReadConsultantCuts(department(3));
     db::Connection& c = *db->conn;
     double n = 0;
@@ -159,7 +159,7 @@ void deptCutSave(benchmark::State& state, bool server, bool layer) {
 
 void testCutSave(benchmark::State& state, bool server, bool layer) {
     auto* db = database(server, kSmall);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     // Every test of the library for a consultant with test cuts: 300 rows, all
     // stored once the first save has run.
     std::vector<reports::TestCutLine> lines;
@@ -209,5 +209,5 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("performedby", performedBy, sizes);
     registerSave("deptcutsave", deptCutSave);
     registerSave("testcutsave", testCutSave);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -116,5 +116,6 @@ void listing(benchmark::State& state, bool server, int size, bool layer) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::registerFamily("listing", listing, benchSizes());
-    return benchsupport::runWithGrowth(argc, argv, benchSizes());
+    benchsupport::setGoal("listing", {0, 1.2});
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -233,5 +233,9 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("weekcounted", everyBookingCounted, benchSizes());
     benchsupport::registerFamily("unprinted", unprinted, benchSizes());
     benchsupport::registerFamily("selection", selection, benchSizes());
-    return benchsupport::runWithGrowth(argc, argv, benchSizes());
+    benchsupport::setGoal("week", {2.0, 1.2});
+    benchsupport::setGoal("weekcounted", {2.0, 1.2});
+    benchsupport::setGoal("unprinted", {2.0, 1.2});
+    benchsupport::setGoal("selection", {2.0, 1.2});
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -67,7 +67,7 @@ benchsupport::BulkBookings* database(bool server, int size) {
 
 void bookingSlip(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     static QTemporaryDir out;
     for (auto _ : state) {
         size_t cells = 0;
@@ -113,7 +113,7 @@ void bareRange(benchsupport::BulkBookings& db, const QString& from, const QStrin
 
 void ipdRange(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     const QString from = payment(1), to = payment(1000);
     for (auto _ : state) {
         size_t cells = 0;
@@ -130,7 +130,7 @@ void ipdRange(benchmark::State& state, bool server, int size, bool layer) {
 
 void ipdReceipt(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     static QTemporaryDir out;
     const QString from = payment(101), to = payment(300);
     for (auto _ : state) {
@@ -161,5 +161,5 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("ipdrange", ipdRange, sizes);
     benchsupport::registerFamily("ipdreceipt", ipdReceipt, sizes);
     benchsupport::steadyByDefault(argc, argv);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -229,7 +229,7 @@ int main(int argc, char** argv) {
     benchsupport::GrowthReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios();
-    reporter.printFamilyGrowth(kSmall, kLarge);
+    reporter.printFamilyGrowth();
     benchmark::Shutdown();
     return 0;
 }

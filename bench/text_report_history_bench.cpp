@@ -219,5 +219,5 @@ int main(int argc, char** argv) {
     const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
     benchsupport::registerFamily("textreport", textReport, sizes);
     benchsupport::registerFamily("history", history, sizes);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

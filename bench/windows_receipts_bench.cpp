@@ -134,5 +134,5 @@ int main(int argc, char** argv) {
     benchsupport::registerFamily("windowsreceipt", windowsReceipt, sizes);
     benchsupport::registerFamily("type2receipt", type2Receipt, sizes);
     benchsupport::steadyByDefault(argc, argv);
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

@@ -82,7 +82,7 @@ void family(benchmark::State& state, bool server, int size, bool layer,
             const std::function<void(Screen&)>& prepare, const std::function<void(Screen&)>& press,
             const QStringList& direct) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     benchsupport::QuietPrompter prompter;
     benchsupport::walkJobs();
     try {
@@ -168,7 +168,7 @@ struct SavePrompter : benchsupport::QuietPrompter {
 // 200 marks turned each round (on, then off again), no message sender.
 void deliverySave(benchmark::State& state, bool server, int, bool layer) {
     auto* db = database(server, kSmall);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     SavePrompter prompter;
     booking::bookingServices().sendWhatsAppForLab = nullptr;
     reports::frmdeliveryrep screen;
@@ -220,5 +220,5 @@ int main(int argc, char** argv) {
                 deliverySave(s, server, kSmall, layer);
             })->Unit(benchmark::kMillisecond);
         }
-    return benchsupport::runWithGrowth(argc, argv, sizes);
+    return benchsupport::runWithGrowth(argc, argv);
 }

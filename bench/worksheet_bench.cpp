@@ -141,5 +141,5 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchsupport::registerFamily("show", show, benchSizes());
     benchsupport::registerFamily("save", save, benchSizes());
-    return benchsupport::runWithGrowth(argc, argv, benchSizes());
+    return benchsupport::runWithGrowth(argc, argv);
 }

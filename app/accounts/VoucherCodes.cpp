@@ -8,6 +8,7 @@
 #include "app/core/Lookups.h"
 #include "app/core/Settings.h"
 #include "app/core/SqlDialect.h"
+#include "app/core/schema/VoucherWidths.h"
 #include "platform/ui/Prompter.h"
 
 namespace accounts {
@@ -57,8 +58,11 @@ QString codeAfter(const QString& largest, const QString& stem, int digits) {
 QString nextOfWidth(db::Connection& conn, const QString& stem, int digits, const QString& group,
                     const db::Params& params) {
     core::ReadsTogether reads;
+    // Codes of another width (a converted database, a mixed history) stay out of the
+    // reading where the database indexes the codes' widths.
     const core::SeriesWidthRead read(QStringLiteral("accounts"), QStringLiteral("vcode"), stem,
-                                     digits, group, params, reads);
+                                     digits, group, params, reads,
+                                     core::VoucherWidthCondition(conn, int(stem.size()) + digits));
     reads.run(conn);
     return codeAfter(read.largest(reads, conn), stem, digits);
 }
@@ -91,11 +95,11 @@ VoucherCodeDraw::VoucherCodeDraw(const QString& tc, base::DateTime& date, bool p
     digits_ = daily_ ? 3 : 6;
 }
 
-void VoucherCodeDraw::addLargestRead(core::ReadsTogether& reads) {
+void VoucherCodeDraw::addLargestRead(core::ReadsTogether& reads, db::Connection& conn) {
     largestIn_ = &reads;
-    largest_ =
-        std::make_unique<core::SeriesWidthRead>(QStringLiteral("accounts"), QStringLiteral("vcode"),
-                                                stem_, digits_, group_, params_, reads);
+    largest_ = std::make_unique<core::SeriesWidthRead>(
+        QStringLiteral("accounts"), QStringLiteral("vcode"), stem_, digits_, group_, params_, reads,
+        core::VoucherWidthCondition(conn, int(stem_.size()) + digits_));
 }
 
 const QString& VoucherCodeDraw::candidate(db::Connection& conn) {
@@ -203,7 +207,7 @@ QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection*
     db::Connection& conn = core::ConnOr(connArg);
     VoucherCodeDraw draw(tc, date, plainSeries);
     core::ReadsTogether largest, free;
-    draw.addLargestRead(largest);
+    draw.addLargestRead(largest, conn);
     largest.run(conn);
     const VoucherFreeRead look({&draw}, free, conn);
     free.run(conn);

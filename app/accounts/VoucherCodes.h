@@ -36,7 +36,7 @@ QString NextVoucherCode(const QString& tc, base::DateTime& date, db::Connection*
 class VoucherCodeDraw {
 public:
     VoucherCodeDraw(const QString& tc, base::DateTime& date, bool plainSeries = false);
-    void addLargestRead(core::ReadsTogether& reads);
+    void addLargestRead(core::ReadsTogether& reads, db::Connection& conn);
     // Once the largest read ran: the code after it ("" when the series is full).
     const QString& candidate(db::Connection& conn);
     // candidateFree: whether the first code is free, when the caller looked it up.

@@ -119,7 +119,8 @@ struct LabTestUpdateReads::Vouchers {
     // The read of the codes the booking's vouchers hold, in one read where their
     // transaction codes tell the rows apart; with `largest` the read of their
     // series' largest codes too (a new booking holds none).
-    Vouchers(const LabTestUpdateArgs& a, core::ReadsTogether& r, bool largest) : reads(&r) {
+    Vouchers(const LabTestUpdateArgs& a, core::ReadsTogether& r, bool largest, db::Connection& conn)
+        : reads(&r) {
         list.resize(2);
         list[0].tc = QStringLiteral("LR");
         list[0].bill = true;
@@ -143,7 +144,7 @@ struct LabTestUpdateReads::Vouchers {
         if (largest)
             for (Voucher& v : list) {
                 v.draw = codeDraw(v.tc);
-                v.draw->addLargestRead(r);
+                v.draw->addLargestRead(r, conn);
             }
     }
 
@@ -178,12 +179,12 @@ struct LabTestUpdateReads::Vouchers {
     }
     // Adds the largest reads of the codes to draw that have none yet; false when
     // there were none to add.
-    bool addMissingLargest(core::ReadsTogether& r) {
+    bool addMissingLargest(core::ReadsTogether& r, db::Connection& conn) {
         bool added = false;
         for (Voucher& v : list)
             if (v.drawn && !v.draw) {
                 v.draw = codeDraw(v.tc);
-                v.draw->addLargestRead(r);
+                v.draw->addLargestRead(r, conn);
                 added = true;
             }
         return added;
@@ -289,7 +290,8 @@ LabTestUpdateReads::LabTestUpdateReads(const LabTestUpdateArgs& a, core::ReadsTo
                               QStringLiteral(" from labm where labno = ?"), {labNo_});
     if (a.issueConsumables) consumables_.emplace(labNo_, reads);
     departmentNumbers_ = core::AddSettingRead(QStringLiteral("lbdno"), reads, conn);
-    if (a.postVouchers) vouchers_ = std::make_unique<Vouchers>(a, reads, a.created || a.mustBeNew);
+    if (a.postVouchers)
+        vouchers_ = std::make_unique<Vouchers>(a, reads, a.created || a.mustBeNew, conn);
     if (writesPayment(a) && a.payment->serial == 0)
         payment_ = accounts::AddPaymentRecordReads(labNo_, reads, true, false);
     // While the program's copy of the setting says so, a new booking's heads and
@@ -648,7 +650,7 @@ QString LabTestUpdate(LabTestUpdateArgs& a, db::Connection* connArg) {
     bool codesToLook = false;
     if (vouchers) {
         vouchers->takeCodes(conn, labNo);
-        codesToLook = vouchers->addMissingLargest(after);
+        codesToLook = vouchers->addMissingLargest(after, conn);
         if (!codesToLook) freeLook.emplace(vouchers->readyDraws(), after, conn);
     }
     accounts::PaymentRecordReads paymentReads;

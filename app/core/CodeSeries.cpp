@@ -47,19 +47,25 @@ QString NextSeriesCode(const QString& prefix, const QString& code) {
 
 SeriesWidthRead::SeriesWidthRead(const QString& table, const QString& column, const QString& prefix,
                                  int width, const QString& condition, const db::Params& params,
-                                 ReadsTogether& reads)
+                                 ReadsTogether& reads, const QString& widthIs)
     : column_(column), prefix_(prefix), width_(width) {
     // The range keeps the read on the column's index; the pattern keeps codes
-    // of other widths (which sort inside the range) out of it.
+    // of other widths (which sort inside the range) out of it. Where the width is a
+    // condition of its own, an index of the codes' widths reads that width alone:
+    // with the pattern beside it the local file would take the index of the column
+    // and walk the other widths.
     rest_ = QStringLiteral(" from ") + table + QStringLiteral(" where ");
     if (!condition.isEmpty()) rest_ += condition + QStringLiteral(" and ");
+    if (!widthIs.isEmpty()) rest_ += widthIs + QStringLiteral(" and ");
+    rest_ += column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" <= ?");
     // The pattern stands in the statement itself: the local file plans a pattern's
     // statement anew each time its bound value changes, and a series' pattern
     // never does.
-    rest_ += column + QStringLiteral(" >= ? and ") + column + QStringLiteral(" <= ? and ") +
-             column + QStringLiteral(" like ") +
-             db::Connection::quoteLiteral(likePrefix(prefix) + QString(width, QLatin1Char('_'))) +
-             kEscape;
+    if (widthIs.isEmpty())
+        rest_ +=
+            QStringLiteral(" and ") + column + QStringLiteral(" like ") +
+            db::Connection::quoteLiteral(likePrefix(prefix) + QString(width, QLatin1Char('_'))) +
+            kEscape;
     params_ = params;
     params_.push_back(base::Value(prefix + QString(width, QLatin1Char('0'))));
     params_.push_back(base::Value(prefix + QString(width, QLatin1Char('9'))));

@@ -28,8 +28,11 @@ class ReadsTogether;
 // reading the range once more by itself where a code typed by hand stood first.
 class SeriesWidthRead {
 public:
+    // `widthIs`, where given, is a condition that keeps the codes of exactly that
+    // width (and that an index answers): it takes the place of the pattern.
     SeriesWidthRead(const QString& table, const QString& column, const QString& prefix, int width,
-                    const QString& condition, const db::Params& params, ReadsTogether& reads);
+                    const QString& condition, const db::Params& params, ReadsTogether& reads,
+                    const QString& widthIs = {});
     QString largest(ReadsTogether& reads, db::Connection& conn) const;
 
 private:

@@ -98,6 +98,10 @@ QString RewriteDefinition(const QString& definition) {
     return RewriteDefinition(definition, app().databaseType);
 }
 
+QString DatabaseKeyOf(db::Connection& conn) {
+    return conn.connectionString() + QLatin1Char('\n') + conn.defaultDatabase();
+}
+
 QString DatabaseTypeOf(db::Connection& conn) {
     if (&conn == &SharedConnection()) return app().databaseType;
     switch (conn.dialect()) {

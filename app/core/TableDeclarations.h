@@ -17,6 +17,9 @@ bool TableExists(const QString& table, db::Connection* conn = nullptr);
 // The database type ("ACCESS", "MYSQL", ...) a connection's statements take: the
 // program's own for the shared connection, its driver's for any other.
 QString DatabaseTypeOf(db::Connection& conn);
+// What tells one database from another for what is found of it once: the
+// connection's string and its database.
+QString DatabaseKeyOf(db::Connection& conn);
 
 // The definition written in the type words of the database type: memo, blob,
 // date and datetime as each database names them, decimal(p,s) as Number on ACCESS.

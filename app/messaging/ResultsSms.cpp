@@ -108,11 +108,19 @@ std::vector<SmsListRow> LoadSmsList(const base::DateTime& from, const base::Date
     tests.close();
     std::vector<base::DateTime> latest(rows.size());
     std::vector<bool> queued(rows.size(), false);
-    db::Recordset queue =
-        conn.query(QStringLiteral("select smstab.labno, smstab.sentdate, smstab.status "
-                                  "from smstab inner join labm on smstab.labno = labm.labno "
-                                  "where labm.tdate >= ? and labm.tdate < ?"),
-                   range);
+    // Only each booking's latest queue row (one without a date where it has none
+    // with one), its date and status read from the end of its entries in smstab
+    // (labno, sentdate, status) alone: a booking sent again and again costs the same,
+    // however long the queue grows.
+    const QString latestOf = QStringLiteral(
+        " from smstab q where q.labno = labm.labno order by q.sentdate desc, q.status desc "
+        "limit 1)");
+    db::Recordset queue = conn.query(
+        QStringLiteral("select labm.labno, (select q.sentdate") + latestOf +
+            QStringLiteral(", (select q.status") + latestOf +
+            QStringLiteral(" from labm where labm.tdate >= ? and labm.tdate < ? and exists "
+                           "(select 1 from smstab q where q.labno = labm.labno)"),
+        range);
     for (; !queue.eof(); queue.moveNext()) {
         const auto it = at.constFind(core::ToStr(queue.value(0)).trimmed().toUpper());
         if (it == at.cend() || !rows[*it].hasMobile()) continue;

@@ -204,50 +204,45 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
     db::Connection& conn = core::ConnOr(connArg);
     const base::DateTime from = q.fromDate.datePart();
     const base::DateTime before = dayAfter(q.toDate);
-    const auto when = [](const char* condition) {
-        return core::SqlIif(QStringLiteral("labbilltr.bdate ") + QLatin1String(condition),
-                            QStringLiteral("1"), QStringLiteral("0"));
-    };
-    // Each line's part of the four sums.
-    const QString lineSums =
-        QStringLiteral("labbilltr.icode, labbilltr.qty * ") + weightSql() + QStringLiteral(" * ") +
-        when("< ?") + QStringLiteral(" as op, labbilltr.qty * ") + weightSql(QStringLiteral("R")) +
-        QStringLiteral(" * ") + when(">= ?") + QStringLiteral(" as rc, labbilltr.qty * ") +
-        weightSql(QStringLiteral("I")) + QStringLiteral(" * ") + when(">= ?") +
-        QStringLiteral(" as iss, labbilltr.qty * ") + weightSql() + QStringLiteral(" as cl");
+    const bool carried = core::StockMonthsKept(conn);
+    // With the carried stock, the months before the period's first month come from
+    // it, and only that month's lines and the period's are read: no line of the
+    // years before.
+    const base::DateTime opensAt = before < from ? before : from;
+    const int month = core::StockMonthOf(opensAt);
     db::Params params;
     QString sql;
-    if (core::StockMonthsKept(conn)) {
-        // The months carried before the period's first month, then that month's lines
-        // and the period's: no line of the years before is read.
-        const base::DateTime opensAt = before < from ? before : from;
-        const int month = core::StockMonthOf(opensAt);
+    if (carried) {
         params = {month, month};
-        const QString carried =
-            QStringLiteral(
-                "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as "
-                "cl, o.linecount as n from (") +
-            core::StockMonthOpeningsSql(
-                summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), params)
-                    .join(QStringLiteral(" and "))) +
-            QStringLiteral(") o");
-        params.insert(params.end(), {from, from, from, firstOfMonth(opensAt), before});
-        const QString lines = QStringLiteral("select ") + lineSums +
-                              QStringLiteral(
-                                  ", 1 as n from labbilltr where labbilltr.bdate >= ? and "
-                                  "labbilltr.bdate < ? and labbilltr.icode is not null") +
-                              lineConditions(q, params);
-        sql = summaryOf(q, carried + QStringLiteral(" union all ") + lines,
-                        QStringLiteral("sum(u.n) > 0"));
-    } else {
-        params = {from, from, from, before};
-        sql = summaryOf(q,
-                        QStringLiteral("select ") + lineSums +
-                            QStringLiteral(" from labbilltr where labbilltr.bdate < ? and "
-                                           "labbilltr.icode is not null") +
-                            lineConditions(q, params),
-                        {});
+        sql = QStringLiteral(
+                  "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as cl, "
+                  "o.linecount as n from (") +
+              core::StockMonthOpeningsSql(
+                  summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), params)
+                      .join(QStringLiteral(" and "))) +
+              QStringLiteral(") o union all ");
     }
+    // The lines summed by item and direction first, before and from the from-date
+    // (a sort of small rows), then weighed: a few rows an item, not every line.
+    const QString ri = QStringLiteral("g.ri");
+    const QString weight = core::StockMovementSignSql(ri);
+    sql += QStringLiteral("select g.icode, g.early * ") + weight +
+           QStringLiteral(" as op, (g.moved - g.early) * ") +
+           core::StockMovementSignSql(ri, QStringLiteral("R")) +
+           QStringLiteral(" as rc, (g.moved - g.early) * ") +
+           core::StockMovementSignSql(ri, QStringLiteral("I")) +
+           QStringLiteral(" as iss, g.moved * ") + weight +
+           QStringLiteral(
+               " as cl, g.n from (select labbilltr.icode, labbilltr.ri, sum(case when "
+               "labbilltr.bdate < ? then labbilltr.qty else 0 end) as early, sum(labbilltr.qty) "
+               "as moved, count(*) as n from labbilltr where ") +
+           (carried ? QStringLiteral("labbilltr.bdate >= ? and ") : QString()) +
+           QStringLiteral("labbilltr.bdate < ? and labbilltr.icode is not null");
+    params.push_back(from);
+    if (carried) params.push_back(firstOfMonth(opensAt));
+    params.push_back(before);
+    sql += lineConditions(q, params) + QStringLiteral(" group by labbilltr.icode, labbilltr.ri) g");
+    sql = summaryOf(q, sql, QStringLiteral("sum(u.n) > 0"));
     std::vector<SummaryRow> rows;
     db::Recordset rs = conn.query(sql, params);
     for (; !rs.eof(); rs.moveNext()) {

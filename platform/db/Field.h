@@ -85,6 +85,13 @@ inline QString rowKeyColumn() {
     return QStringLiteral("corv_rowkey");
 }
 
+// The width of a voucher's code (accounts.vcode), which MariaDB keeps in a virtual
+// column of its own for the index a series' draw reads through (codes of one width
+// only). INVISIBLE as the row key is, and left out of the catalogue with its index.
+inline QString voucherWidthColumn() {
+    return QStringLiteral("corv_vcodewidth");
+}
+
 // The field type and defined size of a declared type word ("varchar(50)" gives
 // 202 and 50, "memo" 203 and the long-text size). The same table serves every
 // backend, so a column reports the same type whichever database holds it.

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "OdbcErrors.h"
 #include "OdbcStatement.h"
@@ -95,6 +96,15 @@ QString withUtf8(const QString& connectionString) {
 // carries unseen: the catalogue shows the table without it.
 bool isRowKey(Dialect dialect, const QString& column) {
     return dialect == Dialect::MySql && column.compare(rowKeyColumn(), Qt::CaseInsensitive) == 0;
+}
+
+// The columns the program keeps unseen on MariaDB: the row key and the voucher
+// codes' width (db::voucherWidthColumn); the catalogue shows neither, nor an index
+// that holds one.
+bool isUnseen(Dialect dialect, const QString& column) {
+    return isRowKey(dialect, column) ||
+           (dialect == Dialect::MySql &&
+            column.compare(voucherWidthColumn(), Qt::CaseInsensitive) == 0);
 }
 
 QString catalogText(const Value& v) {
@@ -793,7 +803,7 @@ std::vector<ColumnInfo> OdbcBackend::columnsOf(const QString& name) {
         if (catalogText(rs.cell(r, 2)).compare(name, Qt::CaseInsensitive) != 0) continue;
         ColumnInfo c;
         c.name = catalogText(rs.cell(r, 3));
-        if (isRowKey(dialect_, c.name)) continue;
+        if (isUnseen(dialect_, c.name)) continue;
         const QString typeName = catalogText(rs.cell(r, 5));
         c.type = adoTypeOfSqlType(int(integerOf(rs.cell(r, 4))), typeName);
         const std::int64_t size = integerOf(rs.cell(r, 6));
@@ -838,11 +848,17 @@ std::vector<IndexInfo> OdbcBackend::indexes(const QString& table) {
     };
     std::vector<IndexInfo> out;
     std::map<QString, std::vector<Part>> parts;
+    // The row key's own index, and one on the voucher codes' width, are no indexes
+    // of the program's tables as declared.
+    std::set<QString> unseen;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (integerOf(rs.cell(r, 6)) != SQL_TABLE_STAT &&
+            isUnseen(dialect_, catalogText(rs.cell(r, 8))))
+            unseen.insert(catalogText(rs.cell(r, 5)));
     for (int r = 0; r < rs.recordCount(); ++r) {
         if (integerOf(rs.cell(r, 6)) == SQL_TABLE_STAT) continue;
-        // The row key's own index is no index of the program's.
-        if (isRowKey(dialect_, catalogText(rs.cell(r, 8)))) continue;
         const QString index = catalogText(rs.cell(r, 5));
+        if (unseen.count(index)) continue;
         auto it = std::find_if(out.begin(), out.end(),
                                [&](const IndexInfo& i) { return i.name == index; });
         if (it == out.end()) {

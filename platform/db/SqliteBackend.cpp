@@ -777,8 +777,16 @@ public:
             ix.primaryKey = origin == QLatin1String("pk") || isMarkedPrimaryKey(ix.name);
             Recordset cols =
                 query(QStringLiteral("PRAGMA index_info(%1)").arg(quoteId(ix.name)), {});
-            for (int c = 0; c < cols.recordCount(); ++c) ix.columns << cols.cell(c, 2).toText();
-            out.push_back(ix);
+            // An index over an expression (the voucher codes' width) is none of the
+            // tables' indexes as declared: left out, as the server's catalogue does.
+            bool expression = false;
+            for (int c = 0; c < cols.recordCount(); ++c) {
+                if (cols.cell(c, 2).isNull())
+                    expression = true;
+                else
+                    ix.columns << cols.cell(c, 2).toText();
+            }
+            if (!expression) out.push_back(ix);
         }
         return out;
     }

@@ -5,7 +5,9 @@
 #include "app/accounts/VoucherCodes.h"
 #include "app/accounts/VoucherDeletion.h"
 #include "app/accounts/VoucherPosting.h"
+#include "app/core/schema/VoucherWidths.h"
 #include "support/LabDatabase.h"
+#include "support/QueryPlans.h"
 
 using namespace accounts;
 using testsupport::LabBackend;
@@ -180,6 +182,52 @@ TEST_P(Vouchers, VoucherCodesFollowTheirSeries) {
     EXPECT_EQ(NextVoucherCode("LR", day), "LR6LF001");
     EXPECT_EQ(DailyVoucherFirstCode("LR", base::DateTime::fromParts(2026, 1, 5)), "LR6A5001");
     EXPECT_EQ(NextVoucherCode("LR", day, nullptr, true), "XX0000002");
+}
+
+// A converted history's codes of another width sort among the series' own (after
+// LR000041 come LR0000420 ... LR0003000): the draw reads the series' own width
+// alone, through the index of the codes' width, instead of walking them.
+TEST_P(Vouchers, ASeriesDrawReadsOnlyCodesOfItsOwnWidth) {
+    lab.conn->beginTransaction();
+    db::Statement insert = lab.conn->prepare(
+        "insert into accounts (vcode, tc, acode, amt, drcr, vdate) values (?, 'LR', 'PCA', 1, "
+        "'D', '2020-01-01')");
+    for (int i = 1; i <= 3000; ++i) insert.execute({QString("LR%1").arg(i, 7, 10, QChar('0'))});
+    lab.conn->commit();
+    PostLabVouchers(pair("LR000041", 1, 1), "", "", "labm");
+    if (!lab.conn->isLocalFile()) lab.conn->query("analyze table accounts");
+    auto handlerReads = [&] {
+        double reads = 0;
+        if (!lab.conn->isLocalFile())
+            for (db::Recordset rs = lab.conn->query("show session status like 'Handler_read_%'");
+                 !rs.eof(); rs.moveNext())
+                reads += core::ToDbl(rs.value(1));
+        return reads;
+    };
+    base::DateTime today = base::DateTime::fromParts(1900, 1, 1);
+    const double before = handlerReads();
+    QString code;
+    const auto sent =
+        testsupport::StatementsSentBy(*lab.conn, [&] { code = NextVoucherCode("LR", today); });
+    const double read = handlerReads() - before;
+    EXPECT_EQ(code, "LR000042");
+    int widthReads = 0;
+    for (const testsupport::SentStatement& s : sent) {
+        if (!s.sql.contains("order by vcode desc")) continue;
+        ++widthReads;
+        // The server's plan names no index: what it stepped over tells below.
+        if (!lab.conn->isLocalFile()) continue;
+        const testsupport::PlanReading plan = testsupport::ReadPlan(*lab.conn, s.sql, s.params);
+        EXPECT_TRUE(plan.steps.join(' ').contains(core::VoucherWidthIndexName()))
+            << s.sql.toStdString() << ": " << plan.steps.join(" / ").toStdString();
+    }
+    EXPECT_EQ(widthReads, 1);
+    // The index entries the server stepped over for the whole draw, its look at the
+    // code's use included: a few, not the 2,580 codes of the other width above the
+    // series.
+    if (!lab.conn->isLocalFile()) {
+        EXPECT_LT(read, 50);
+    }
 }
 
 // A day's codes never run into another day's: the thousandth code of the 1st goes

@@ -164,6 +164,46 @@ TEST_P(ResultsSms, TheListingComposesMarksAndQueuesEachMarkedBooking) {
     EXPECT_EQ(lab.rows("smstab"), 2);
 }
 
+// Each booking shows its latest queue row whatever order the rows were written in;
+// a row without a date only where the booking has none with one.
+TEST_P(ResultsSms, TheListingShowsEachBookingsLatestQueueRow) {
+    struct Queued {
+        int booking;
+        int day, hour;  // day 0 for no date
+        const char* status;
+    };
+    const Queued queue[] = {
+        {1, 15, 10, "N"}, {1, 15, 12, "Y"}, {1, 15, 11, "F"},
+        {2, 0, 0, "N"},   {3, 0, 0, "N"},   {3, 14, 9, "F"},
+    };
+    QStringList labnos;
+    for (int i = 1; i <= 4; ++i)
+        labnos << book({"CBC"}, QStringLiteral("Patient %1").arg(i), "9876543210");
+    int code = 0;
+    for (const Queued& q : queue)
+        lab.conn->execute(
+            QStringLiteral("insert into smstab (code, labno, mobile, sms, sentdate, status) "
+                           "values (?, ?, '9876543210', 'Dear', ?, ?)"),
+            {QStringLiteral("S%1").arg(++code), labnos[q.booking - 1],
+             q.day ? base::Value(base::DateTime::fromParts(2023, 12, q.day, q.hour))
+                   : base::Value(),
+             QString::fromLatin1(q.status)});
+    const std::vector<messaging::SmsListRow> rows = messaging::LoadSmsList(day(), day(), QString());
+    ASSERT_EQ(rows.size(), 4u);
+    const struct {
+        const char* sentOn;
+        const char* status;
+    } expected[] = {{"15/Dec/2023", "Y"}, {nullptr, "N"}, {"14/Dec/2023", "F"}, {"", ""}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].labno, labnos[i]);
+        EXPECT_EQ(rows[i].status, expected[i].status);
+        if (expected[i].sentOn) {
+            EXPECT_EQ(rows[i].sentOn, expected[i].sentOn);
+        }
+    }
+}
+
 TEST_P(ResultsSms, TheProviderDialogRecomposesTheMarkedRowsOnly) {
     const QString a = book({"CBC"}, QStringLiteral("Asha"), "9800000001");
     const QString b = book({"ESR"}, QStringLiteral("Bina"), "9800000002");

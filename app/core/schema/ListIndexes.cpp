@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSet>
 
+#include "VoucherWidths.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
@@ -43,9 +44,12 @@ void addColumns(Present& p, const db::Recordset& rs) {
     for (int r = 0; r < rs.recordCount(); ++r) {
         const QString table = ToStr(rs.cell(r, 0)).trimmed().toUpper();
         const QString name = ToStr(rs.cell(r, 1)).trimmed().toUpper();
-        const QString column = ToStr(rs.cell(r, 2)).trimmed().toUpper();
+        QString column = ToStr(rs.cell(r, 2)).trimmed().toUpper();
         p.names.insert(name);
-        if (table.isEmpty() || column.isEmpty()) continue;
+        if (table.isEmpty()) continue;
+        // A part over an expression (no column's name) matches no declared column, so
+        // that such an index covers none of the list's.
+        if (column.isEmpty()) column = QStringLiteral("(expression)");
         QList<QStringList>& list = p.columns[table];
         if (lastKey != table + QLatin1Char('.') + name) list.append(QStringList());
         lastKey = table + QLatin1Char('.') + name;
@@ -109,6 +113,7 @@ constexpr Superseded kSuperseded[] = {
     {"labtest", "labtest_tdate_tcode", "labtest_tdate_tcode_labno_bcode_rate"},
     {"PAYMENT", "PAYMENT_Bdate", "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode"},
     {"labm", "labm_tdate_labno", "labm_tdate_labno_panel_patname_testcodes_amt"},
+    {"smstab", "smstab_labno", "smstab_labno_sentdate_status"},
 };
 
 QString dropIndexStatement(const QString& table, const QString& name) {
@@ -202,7 +207,8 @@ const std::vector<ListIndex>& ListIndexes() {
             {"Lab_Approval_Selection_Details", "labno", ""},
             {"userrole", "username", ""},
             {"printlabel", "labno", ""},
-            {"smstab", "labno", ""},
+            // A booking's queue rows, its latest's date and status at their end.
+            {"smstab", "labno", "sentdate", "status"},
             {"lab_samp_collect", "labno", "tcode"},
             {"lab_Sample_Coll", "LabNo", ""},
             {"LabTestGroupTR", "tcode", ""},
@@ -315,6 +321,20 @@ void EnsureListIndexes(const QStringList& existing) {
             LogError(QStringLiteral("index ") + name + QStringLiteral(": ") + e.description(),
                      false, 1, &e);
         }
+    }
+    if (tables.contains(QStringLiteral("ACCOUNTS")) &&
+        !present.names.contains(VoucherWidthIndexName().toUpper())) {
+        if (windows && TableHoldsRows(c, QStringLiteral("accounts"))) {
+            if (!wait) wait = CreateWaitForm();
+            if (wait) {
+                wait->setWindowTitle(QStringLiteral("Please wait...Making the index %1 of table "
+                                                    "accounts, once; a large table takes a while")
+                                         .arg(VoucherWidthIndexName()));
+                wait->show();
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            }
+        }
+        EnsureVoucherWidthIndex(c);
     }
     if (wait) wait->close();
     for (const Superseded& s : kSuperseded) {

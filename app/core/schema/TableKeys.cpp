@@ -29,10 +29,6 @@ Keyless& keyless() {
     return k;
 }
 
-QString databaseOf(db::Connection& conn) {
-    return conn.connectionString() + QLatin1Char('\n') + conn.defaultDatabase();
-}
-
 QString keyColumnList(const QStringList& columns) {
     QStringList quoted;
     for (const QString& c : columns) quoted << SqlColumnName(c);
@@ -146,7 +142,7 @@ void EnsureTableKeys(const std::vector<TableDeclaration>& tables) {
         return;
     }
     Keyless& left = keyless();
-    left = Keyless{databaseOf(c), {}};
+    left = Keyless{DatabaseKeyOf(c), {}};
     for (const QString& t : found.keyless) left.tables.insert(SchemaCatalogue::key(t));
     QSet<QString> rowKeyed;
     for (const QString& t : found.rowKeyed) rowKeyed.insert(SchemaCatalogue::key(t));
@@ -199,7 +195,7 @@ bool TakeKeylessTable(db::Connection& conn, const QString& table) {
     Keyless& left = keyless();
     if (left.tables.isEmpty() || conn.dialect() != db::Dialect::MySql) return false;
     const QString key = SchemaCatalogue::key(table);
-    if (!left.tables.contains(key) || left.database != databaseOf(conn)) return false;
+    if (!left.tables.contains(key) || left.database != DatabaseKeyOf(conn)) return false;
     left.tables.remove(key);
     return true;
 }

@@ -1,0 +1,102 @@
+// The Stock Movement Report of the last 30 days as the stock history grows: a
+// laboratory's bookings at 275 a day (10,000, 300,000 and 1,000,000 on the local
+// file; 100,000 and 300,000 on MariaDB when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server), each with the consumption of one of 50
+// items, every fifth a line of a material used bill and every 27th one of a
+// receipt (1.24 million stock lines at 1,000,000), carried as the start-up carries
+// them:
+//   month   ReadStockSummary of every item over the 30 days before today (each
+//           item's opening, receipts, issues and closing), beside the plain read
+//           of the same days' stock lines, read to the end.
+// Goal: within 2x of the plain read at every size, and at the largest size within
+// 1.2x of the smallest. CORV_BENCH_SIZES (comma-separated) replaces the sizes.
+#include <QCoreApplication>
+
+#include "BenchRatio.h"
+#include "BulkBookings.h"
+#include "app/core/StockMonths.h"
+#include "app/stock/StockLedger.h"
+
+namespace {
+
+constexpr int kItems = 50;
+
+// The stock lines of the history's bookings, written as the postings write them.
+void fillStock(benchsupport::BulkBookings& b, bool server) {
+    db::Connection& c = *b.conn;
+    for (int i = 0; i < kItems; ++i)
+        c.execute(QStringLiteral("insert into labitemmast (code, name, balance) values (?, ?, 0)"),
+                  {QStringLiteral("I%1").arg(i, 3, 10, QLatin1Char('0')),
+                   QStringLiteral("Item %1").arg(i)});
+    const QString number = server ? QStringLiteral("cast(substr(labno, 4) as unsigned)")
+                                  : QStringLiteral("cast(substr(labno, 4) as integer)");
+    const auto item = [&](int step) {
+        const QString n = QStringLiteral("(") + number + QStringLiteral(" + %1)").arg(step);
+        return server ? QStringLiteral("concat('I', lpad(") + n +
+                            QStringLiteral(" mod %1, 3, '0'))").arg(kItems)
+                      : QStringLiteral("'I' || printf('%03d', ") + n +
+                            QStringLiteral(" % %1)").arg(kItems);
+    };
+    const auto every = [&](int n) {
+        return number +
+               (server ? QStringLiteral(" mod %1 = 0") : QStringLiteral(" % %1 = 0")).arg(n);
+    };
+    c.beginTransaction();
+    c.execute(QStringLiteral("insert into labbilltr (billno, tc, acode, icode, qty, ri, labno, "
+                             "labtestcode, bdate) select labno, 'PT', '', ") +
+              item(0) + QStringLiteral(", 1, 'I', labno, 'T1', tdate from labm"));
+    c.execute(QStringLiteral("insert into labbilltr (billno, tc, acode, icode, rate, qty, amt, "
+                             "ri, labno, labtestcode, bdate) select labno, 'IS', ' ', ") +
+              item(7) + QStringLiteral(", 0, 2, 0, 'I', ' ', '', tdate from labm where ") +
+              every(5));
+    c.execute(QStringLiteral("insert into labbilltr (billno, tc, acode, icode, rate, qty, amt, "
+                             "ri, labno, labtestcode, bdate) select labno, 'PU', 'V1', ") +
+              item(13) + QStringLiteral(", 4, 30, 120, 'R', ' ', '', tdate from labm where ") +
+              every(27));
+    // As the start-up finds them: lines of an earlier version, carried once.
+    core::RebuildStockMonths(c);
+    c.commit();
+    if (server) c.query(QStringLiteral("analyze table labbilltr, labstockmonth, labitemmast"));
+}
+
+stock::SummaryRequest lastThirtyDays() {
+    stock::SummaryRequest q;
+    q.toDate = base::DateTime::today().addDays(-1);
+    q.fromDate = q.toDate.addDays(-29);
+    return q;
+}
+
+void month(benchmark::State& state, bool server, int size, bool layer) {
+    benchsupport::BulkBookings* b = benchsupport::FilledOnce(
+        server, size, [server](benchsupport::BulkBookings& made) { fillStock(made, server); });
+    if (!b) return state.SkipWithError(benchsupport::noDatabaseText());
+    const stock::SummaryRequest q = lastThirtyDays();
+    size_t rows = 0;
+    for (auto _ : state) {
+        if (layer) {
+            const std::vector<stock::SummaryRow> summary = stock::ReadStockSummary(q);
+            double sum = 0;
+            for (const stock::SummaryRow& r : summary) sum += r.opening + r.closing;
+            benchmark::DoNotOptimize(sum);
+            rows = summary.size();
+        } else {
+            db::Recordset rs = b->conn->query(
+                QStringLiteral("select icode, tc, ri, qty from labbilltr where bdate >= ? and "
+                               "bdate < ?"),
+                {q.fromDate, q.toDate.addDays(1)});
+            rows = size_t(rs.recordCount());
+            benchmark::DoNotOptimize(benchsupport::textCells(rs));
+        }
+    }
+    state.counters[layer ? "items" : "lines"] = double(rows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchsupport::steadyByDefault(argc, argv);
+    QCoreApplication app(argc, argv);
+    benchsupport::setGoal("month", {2.0, 1.2});
+    benchsupport::registerFamily("month", month, {10000, 300000, 1000000}, {100000, 300000});
+    return benchsupport::runWithGrowth(argc, argv);
+}
