@@ -297,8 +297,8 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
 }
 
 // A failed write: reported and logged once, here, then raised as error 1122.
-[[noreturn]] void raiseWriteFailure(const base::Error& e, const QString& probe,
-                                    const QString& statement) {
+[[noreturn]] void raiseWriteFailure(const base::Error& e, const QString& table,
+                                    const QString& probe, const QString& statement) {
     const base::Error failure = e;
     // A conflict with another workstation's save is no fault of the statement: the
     // save runs again (SaveAgainOnConflict), which logs it should every try meet one.
@@ -308,8 +308,14 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
     LogError(QStringLiteral("Error inside updatedatatable ") + probe +
                  QStringLiteral(" ::updtquery ") + statement,
              false, 1, &failure);
-    throw QueryError(base::err::QueryFailed, failure.description() + QLatin1Char(' ') + statement,
-                     failure.description(), statement, &e);
+    // The screens show the description: the database's own text and the statement
+    // stay in the error log, and the user reads which table did not take the change.
+    const QString shown =
+        IsDatabaseFailure(failure)
+            ? FailureMessage(QStringLiteral("The database did not take the change to %1.")
+                                 .arg(table.trimmed()))
+            : failure.description();
+    throw QueryError(base::err::QueryFailed, shown, failure.description(), statement, &e);
 }
 
 QString probeOf(const QString& table, const QString& columnList) {
@@ -552,7 +558,7 @@ void appendValues(QString& out, const SizedEntries& s) {
             if (auto u = item.objectAs<updateData>()) names << SqlColumnName(u->colname);
         probe = probeOf(table, names.join(QLatin1Char(',')));
     }
-    raiseWriteFailure(e, probe, statement);
+    raiseWriteFailure(e, table, probe, statement);
 }
 
 }  // namespace
@@ -883,7 +889,7 @@ std::int64_t WriteRow(const QString& table, const RowValues& values, const QStri
         return runBound(c, sql, bound, statement);
     } catch (const base::Error& e) {
         if (probe.isEmpty()) probe = probeOf(table, columnList);
-        raiseWriteFailure(e, probe, statement);
+        raiseWriteFailure(e, table, probe, statement);
     }
 }
 

@@ -229,7 +229,7 @@ TEST_P(billpagesetTest, ARefusedColumnLeavesTheStoredFormatAsItWas) {
     lab.failOn("billpos", "insert");
     auto f = open("W2");
     f->control<QLineEdit>("txtn1")->setText("New");
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessageContaining("The database did not take the change to ");
     QTest::mouseClick(f->Command2, Qt::LeftButton);
     EXPECT_EQ(lab.text("select note1 from pageset"), "Old");
     EXPECT_EQ(stored("W2"), QStringList{"SNO|0|600|1"});

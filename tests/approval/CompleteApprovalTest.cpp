@@ -172,7 +172,7 @@ TEST_P(CompleteApproval, AnApprovalThatFailsPartWayLeavesEverythingAsItWas) {
     lab.failOn("labtest", "update");
     loginAs("chief");
     approvalWindow([&](QWidget* d) {
-        prompts.expectMessageContaining("refused");
+        prompts.expectMessageContaining("The database did not take the change to ");
         click(d, "cmdapprove");
         EXPECT_TRUE(d->isVisible()) << "the window stays for another try";
         QTest::keyClick(d, Qt::Key_Escape);

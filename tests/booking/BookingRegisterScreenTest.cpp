@@ -444,7 +444,7 @@ TEST_P(RegisterScreen, F9ApprovesAndF8WithdrawsThroughTheApprovalRecords) {
     prompts
         .expectMessage("Are you sure you want to UnApprove? Labno : L02 Patient Name : Booked L02",
                        ui::Yes)
-        .expectMessageContaining("refused");
+        .expectMessageContaining("The database did not take the change to ");
     key(w, second, Qt::Key_F8);
     EXPECT_EQ(lab.text("select Status from Lab_Approval_Selection_Details where labno = 'L02'"),
               "Y");

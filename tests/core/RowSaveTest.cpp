@@ -237,7 +237,9 @@ TEST_F(RowSave, ADuplicateColumnIsRefusedEvenWithATrailingBlank) {
     EXPECT_EQ(cols.count(), 1);
 }
 
-TEST_F(RowSave, AFailedSaveRaisesTheDatabaseTextAndTheStatement) {
+// The user reads which table did not take the change; the database's text and the
+// statement travel with the error for the log only.
+TEST_F(RowSave, AFailedSaveNamesItsTableAndKeepsTheDatabaseTextForTheLog) {
     useLocal();
     coretest::setSetting("syenablelog", "Y");
     EnsureTable(kDeclaration, "saverows");
@@ -248,8 +250,12 @@ TEST_F(RowSave, AFailedSaveRaisesTheDatabaseTextAndTheStatement) {
         FAIL();
     } catch (const QueryError& e) {
         EXPECT_EQ(e.number(), 1122);
-        EXPECT_TRUE(e.description().contains("nosuchcol", Qt::CaseInsensitive))
+        EXPECT_TRUE(e.description().startsWith(
+            "The database did not take the change to saverows. The details are in the error log "))
             << e.description().toStdString();
+        EXPECT_FALSE(e.description().contains("nosuchcol", Qt::CaseInsensitive));
+        EXPECT_TRUE(e.databaseDescription().contains("nosuchcol", Qt::CaseInsensitive))
+            << e.databaseDescription().toStdString();
     }
     EXPECT_TRUE(errorLog().contains(
         "Error inside updatedatatable select [NOSUCHCOL] from saverows where 1=2 "))

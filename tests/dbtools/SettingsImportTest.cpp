@@ -273,7 +273,7 @@ TEST_P(SettingsImport, SettingsImportMergesPatientsPaymentsAndBillLinesByTheirKe
     // One refused row undoes the whole merge.
     lab.failOn("payment", "insert");
     prompts.expectMessage(kMerge, ui::Yes);
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessageContaining("The database did not take the change to ");
     import(screen,
            settingsFile({{"PATIENT",
                           { { {"code", 129, "P3"},

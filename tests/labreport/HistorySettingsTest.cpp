@@ -143,7 +143,7 @@ TEST_P(HistorySettings, AFailedInsertKeepsTheRowThereWas) {
     frmsetting* s = open();
     ASSERT_TRUE(s);
     s->zvtextleft->setText("0.75");
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessageContaining("The database did not take the change to ");
     QTest::mouseClick(s->Command1, Qt::LeftButton);
     EXPECT_TRUE(window);  // the window stays with what was typed
     EXPECT_EQ(rows(), 1);

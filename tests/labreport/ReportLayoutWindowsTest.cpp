@@ -345,7 +345,7 @@ TEST_P(LogoWindows, AMissingPictureIsSaidAndTheBoxesStillSave) {
     EXPECT_EQ(prompts.messages().size(), 1);
     lab.failOn("LogoSettings", "insert");
     // A failed save is shown by the button's barrier and keeps the window and the old row.
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessageContaining("The database did not take the change to ");
     click(w, "cmdOk");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(lab.rows("LogoSettings"), 1);
