@@ -86,9 +86,8 @@ bool PurgeOrphanPayments(db::Connection* connArg) {
                            .arg(registerRows);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Clear Waste Data"), false, 1, &e,
-                       QStringLiteral("PurgeOrphanPayments"));
-        ui::msgBox(QStringLiteral("Error in Removing Data. ") + e.description());
+        ui::msgBox(QStringLiteral("Error in Removing Data. ") +
+                   core::ShownText(e, QStringLiteral("Clear Waste Data")));
         return false;
     }
     // What went, once it is gone for good.

@@ -41,9 +41,12 @@ QStringList mySqlIndexColumns(db::Connection& c, const QString& table, const QSt
     return cols;
 }
 
-void reportIndexFailure(const base::Error& e) {
-    ui::msgBox(e.description(), ui::OkOnly);
-    LogError(QString(), false, 1, &e);
+// The user is told which table's index was not made; the database's text and the
+// statement go to the error log.
+void reportIndexFailure(const base::Error& e, const QString& table) {
+    ReportFailure(
+        QStringLiteral("The index on ") + table.trimmed() + QStringLiteral(" was not made."), e, {},
+        ui::OkOnly);
 }
 
 }  // namespace
@@ -128,14 +131,14 @@ void EnsureIndex(const QString& indexName, const QString& table, const QStringLi
             exists = IndexExists(table, name, &c);
             if (exists)
                 ExecuteSql(QStringLiteral("DROP INDEX  ") + name + QStringLiteral(" on ") + table,
-                           &c);
+                           &c, true);
         } catch (const base::Error& e) {
-            reportIndexFailure(e);
+            reportIndexFailure(e, table);
         }
         try {
-            ExecuteSql(create, &c);
+            ExecuteSql(create, &c, true);
         } catch (const base::Error& e) {
-            reportIndexFailure(e);
+            reportIndexFailure(e, table);
         }
         return;
     }
@@ -144,25 +147,25 @@ void EnsureIndex(const QString& indexName, const QString& table, const QStringLi
             if (IndexExists(table, name, &c))
                 ExecuteSql(QStringLiteral("Alter INDEX  ") + name + QStringLiteral(" on ") + table +
                                QStringLiteral(" REBUILD "),
-                           &c);
+                           &c, true);
             else
-                ExecuteSql(create, &c);
+                ExecuteSql(create, &c, true);
         } else if (IsOracle()) {
             if (IndexExists(table, name, &c))
-                ExecuteSql(QStringLiteral(" ALTER INDEX ") + name + QStringLiteral(" REBUILD "),
-                           &c);
+                ExecuteSql(QStringLiteral(" ALTER INDEX ") + name + QStringLiteral(" REBUILD "), &c,
+                           true);
             else
-                ExecuteSql(create, &c);
+                ExecuteSql(create, &c, true);
         } else if (IsMySql()) {
             const QStringList have = mySqlIndexColumns(c, table, name);
             if (sameColumns(have, used)) return;
             if (!have.isEmpty())
                 ExecuteSql(QStringLiteral("DROP INDEX ") + name + QStringLiteral(" ON ") + table,
-                           &c);
-            ExecuteSql(create, &c);
+                           &c, true);
+            ExecuteSql(create, &c, true);
         }
     } catch (const base::Error& e) {
-        reportIndexFailure(e);
+        reportIndexFailure(e, table);
     }
 }
 
@@ -209,14 +212,14 @@ bool AddPrimaryKey(const QString& table, const QString& column, db::Connection* 
         // Only the database's own "there is a key already" counts; a generic failure
         // is a failure.
         if (e.kind() == db::ErrorKind::ObjectExists) return true;
-        ui::msgBox(QStringLiteral("Error in setting Primary Key for ") + table +
-                       QStringLiteral("\r\n") + e.description(),
-                   ui::OkOnly);
+        ReportFailure(
+            QStringLiteral("Error in setting Primary Key for ") + table + QLatin1Char('.'), e, {},
+            ui::OkOnly, e.statement());
         return false;
     } catch (const base::Error& e) {
-        ui::msgBox(QStringLiteral("Error in setting Primary Key for ") + table +
-                       QStringLiteral("\r\n") + e.description(),
-                   ui::OkOnly);
+        ReportFailure(
+            QStringLiteral("Error in setting Primary Key for ") + table + QLatin1Char('.'), e, {},
+            ui::OkOnly);
         return false;
     }
 }

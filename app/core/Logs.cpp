@@ -148,10 +148,24 @@ namespace {
 }  // namespace
 
 void ReportFailure(const QString& what, const base::Error& e, const QString& source) {
-    LogError(what, true, 1, &e, source);
-    ui::msgBox(what + QStringLiteral(" The details are in the error log ") + ErrorLogPath() +
-                   QLatin1Char('.'),
-               ui::OkOnly + ui::Exclamation);
+    ReportFailure(what, e, source, ui::OkOnly + ui::Exclamation);
+}
+
+void ReportFailure(const QString& what, const base::Error& e, const QString& source, int style,
+                   const QString& logged) {
+    LogError(logged.isEmpty() ? what : what + QStringLiteral("\r\n") + logged, true, 1, &e, source);
+    ui::msgBox(FailureMessage(what), style);
+}
+
+QString FailureMessage(const QString& what) {
+    return what + QStringLiteral(" The details are in the error log ") + ErrorLogPath() +
+           QLatin1Char('.');
+}
+
+QString ShownText(const base::Error& e, const QString& context) {
+    LogError(context, true, 1, &e);
+    if (!IsDatabaseFailure(e)) return e.description();
+    return FailureMessage(QStringLiteral("The database reported an error."));
 }
 
 QString LoggedFailureText(const QString& where, const base::Error& e, const QString& source) {

@@ -17,6 +17,18 @@ void LogError(const QString& message, bool forced = false, int level = 1,
 // saved."), and writes the error itself (the driver's text, the statement) to the
 // error log, whatever syenablelog says: neither reaches the message.
 void ReportFailure(const QString& what, const base::Error& e, const QString& source = {});
+// The same with the message's own style (ui::MsgStyle), and `logged` (the statement
+// that failed, say) written to the error log after `what`.
+void ReportFailure(const QString& what, const base::Error& e, const QString& source, int style,
+                   const QString& logged = {});
+// What a user is told of a failure: `what` and where its details are.
+QString FailureMessage(const QString& what);
+// The error's text as a user may read it after a message's own words: the
+// program's own description, or, for the database's failure (a db::DbError, a
+// QueryError carrying the database's text), that it was one and where its
+// details are (LoggedFailureText's words for a save that stored nothing). The
+// error is logged under `context` either way, whatever syenablelog says.
+QString ShownText(const base::Error& e, const QString& context);
 // A line in the error log, whatever syenablelog says, that characters XML cannot
 // carry (base::xmlCarriable) were left out of the fields named in what was sent
 // of `of` ("the WhatsApp message of booking LB0001"), so that the stored texts can

@@ -169,10 +169,15 @@ bool ExecuteSqlWith(const QString& sql, const db::Params& values, db::Connection
     try {
         ConnOr(conn).execute(sql, values);
     } catch (const base::Error& e) {
-        if (!silent) ui::msgBox(e.description(), ui::OkOnly);
-        throw QueryError(base::err::QueryFailed,
-                         QStringLiteral("Error has ocurred in execution query "), e.description(),
-                         values.empty() ? sql : StatementText(sql, values), &e);
+        const QueryError failure(
+            base::err::QueryFailed, QStringLiteral("Error has ocurred in execution query "),
+            e.description(), values.empty() ? sql : StatementText(sql, values), &e);
+        // The user is told that it failed; what the database said, and the
+        // statement, go to the error log.
+        if (!silent)
+            ReportFailure(QStringLiteral("The database did not accept the change."), failure, {},
+                          ui::OkOnly, failure.statement());
+        throw failure;
     }
     const double seconds = timer.nsecsElapsed() / 1e9;
     const QString logged = values.empty() ? sql : StatementText(sql, values);

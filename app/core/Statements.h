@@ -35,8 +35,9 @@ void OpenRecordset(db::Recordset& rs, const QString& sql, int cursorType = 3, in
 std::shared_ptr<db::ListQuery> OpenListQuery(const QString& select, const QString& order,
                                              const QString& direction,
                                              db::Connection* conn = nullptr);
-// Runs an action statement; a failure shows the database's text (unless silent)
-// and raises error 1122 (a QueryError that still carries the database's text).
+// Runs an action statement; a failure says so (unless silent), with the database's
+// text and the statement in the error log only, and raises error 1122 (a
+// QueryError that still carries the database's text).
 bool ExecuteSql(const QString& sql, db::Connection* conn = nullptr, bool silent = false);
 // The same for a statement with bound values; the query log holds it with the values
 // written in.

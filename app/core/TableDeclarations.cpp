@@ -45,11 +45,12 @@ bool existingColumns(db::Connection& c, const QString& table, QSet<QString>& nam
     }
 }
 
-void reportSchemaFailure(const base::Error& e, const QString& statement) {
-    ui::msgBox(QStringLiteral("Unable to change   ") + e.description() + QStringLiteral("\r\n") +
-                   statement,
-               ui::OkOnly + ui::Critical);
+// The user is told which table was not changed; the database's text and the
+// statement go to the error log.
+void reportSchemaFailure(const base::Error& e, const QString& table, const QString& statement) {
     LogError(QStringLiteral("INSIDE TAB CREATTION ") + statement, true, 1, &e);
+    ui::msgBox(FailureMessage(QStringLiteral("Unable to change   ") + table + QLatin1Char('.')),
+               ui::OkOnly + ui::Critical);
 }
 
 }  // namespace
@@ -151,9 +152,9 @@ void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db:
             for (const QString& def : clauses) {
                 statement = QStringLiteral(" alter table ") + table + QStringLiteral(" add ") + def;
                 try {
-                    ExecuteSql(statement, &c);
+                    ExecuteSql(statement, &c, true);
                 } catch (const base::Error& e) {
-                    reportSchemaFailure(e, statement);
+                    reportSchemaFailure(e, table, statement);
                 }
             }
             return;
@@ -167,9 +168,9 @@ void EnsureTable(const QStringList& fieldDeclarations, const QString& table, db:
         } else {
             return;
         }
-        ExecuteSql(statement, &c);
+        ExecuteSql(statement, &c, true);
     } catch (const base::Error& e) {
-        reportSchemaFailure(e, statement);
+        reportSchemaFailure(e, table, statement);
     }
 }
 

@@ -9,7 +9,8 @@ namespace core {
 // A FieldDeclaration is "name,definition", as in "tdate,tdate dateTime null".
 // Brings the database to the declaration: creates a missing table and adds the
 // declared columns an existing one lacks; never drops or changes a column.
-// Failures show "Unable to change   " and are logged; nothing is raised.
+// Failures show "Unable to change   " and the table, and are logged with the
+// database's text and the statement; nothing is raised.
 void EnsureTable(const QStringList& fieldDeclarations, const QString& table,
                  db::Connection* conn = nullptr);
 bool TableExists(const QString& table, db::Connection* conn = nullptr);

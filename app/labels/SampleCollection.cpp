@@ -34,10 +34,12 @@ QString BookingListRow::typeText() const {
 
 Statement BookingListStatement(const BookingListFilter& f, const base::DateTime& now) {
     Statement s;
+    // A cancelled booking has no samples to take: it is not listed.
     s.sql = QStringLiteral(
         "select labm.labno, labm.pcode, labm.patname, labm.patno, labm.mrdtype, labm.patage, "
         "labm.patsex, labm.cashval, labm.tdate, (select count(*) from printlabel where "
-        "printlabel.labno = labm.labno) as cntPrint from labm where 1 = 1");
+        "printlabel.labno = labm.labno) as cntPrint from labm where (labm.CancelLab is null or "
+        "labm.CancelLab <> 1)");
     const base::DateTime today = now.datePart();
     auto from = [&](const base::DateTime& day) {
         s.sql += QStringLiteral(" and labm.tdate >= ?");

@@ -13,13 +13,28 @@ QString LabelPrinterFile();
 std::optional<QString> ReadLabelPrinterName();
 void WriteLabelPrinterName(const QString& name);
 
+// The resolution stored with the label printer's choice, for a printer whose
+// queue reports none: labelprindpi.txt beside the printer file, the dots an inch
+// in digits. 0 when none is stored or `queue` is not the label printer of the file.
+int StoredLabelPrinterDpi(const QString& queue);
+
+// Asks for the label printer through the printer chooser, the last choice (or the
+// program's printer) proposed, with its resolution where the queue reports none;
+// the choice is stored as the label printer. Nothing when the chooser was closed
+// without a choice.
+std::optional<QString> ChooseLabelPrinter();
+
+// Said when a booking is found cancelled as its labels are about to print.
+QString CancelledLabelsMessage();
+
 // Prints the sample labels of the lab number: every printlabel row of the booking
 // whose gcode is one of `codes`, on lab2*1, on the printer of labelprinlab.txt (asked
 // once through the printer chooser when the file is missing; closing the chooser
 // prints nothing). `writeRows` runs first, in the transaction that the print's
 // result decides: the rows it writes stay only when every label reached the
-// printer. The program's printer is the one it was before, also when it followed
-// the system's default. True when every label was handed to the printer.
+// printer. A booking cancelled meanwhile (read again in that transaction) prints
+// nothing and says so. The program's printer is the one it was before, also when
+// it followed the system's default. True when every label was handed to the printer.
 bool printLabelforLab1(const QString& labno, const QStringList& codes, int startrow, int startcol,
                        int labelqty, bool forPreview, bool showLabelDialog = false,
                        const QString& labelcode = {}, const std::function<void()>& writeRows = {});

@@ -10,11 +10,14 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "SampleLabelPrint.h"
+#include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/SqlDialect.h"
 #include "app/masters/LookupOrPick.h"
 #include "frmlabelget.h"
+#include "platform/print/RawPrint.h"
 #include "platform/ui/Prompter.h"
 #include "platform/ui/Twips.h"
 #include "zvTextBox.h"
@@ -108,9 +111,10 @@ void frmlabel::Command1_Click() {
     r.code = QStringLiteral("adsfsa");  // no lab number: the list always opens
     r.keyColumn = QStringLiteral("labno");
     r.table = QStringLiteral("labm");
+    // A cancelled booking takes no sample labels: it is not offered.
     r.listQuery = QStringLiteral(
         "select Labno,name,age,sex,addr1,addr2,addr3,refcon,tdate from labm,patient where "
-        "labm.pcode=patient.code");
+        "labm.pcode=patient.code and (labm.CancelLab is null or labm.CancelLab <> 1)");
     r.orderColumn = QStringLiteral("Labno");
     r.orderableColumns = QStringLiteral("labno`tdate`name");
     r.caption = QStringLiteral("Select Lab No. For Labels");
@@ -132,15 +136,52 @@ QString frmlabel::labelQuery(const QStringList& labnos) {
            core::SqlInList(labnos) + QStringLiteral(" order by labno");
 }
 
+QStringList frmlabel::cancelledAmong(const QStringList& labnos) {
+    QStringList cancelled;
+    if (labnos.isEmpty()) return cancelled;
+    db::Recordset rs = core::SharedConnection().query(
+        QStringLiteral("select labno from labm where CancelLab = 1 and labno in ") +
+        core::SqlInList(labnos));
+    for (; !rs.eof(); rs.moveNext()) cancelled << core::ToStr(rs.value(0)).trimmed();
+    return cancelled;
+}
+
+QString frmlabel::cancelledMessage(const QStringList& labnos) {
+    return QStringLiteral("The labels of canceled Lab Nos. are not printed: ") +
+           labnos.join(QStringLiteral(", "));
+}
+
 void frmlabel::Command2_Click() {
     if (chosen_.isEmpty()) {
         ui::msgBox(QStringLiteral("First Select The Lab Nos."));
         Command1->setFocus();
         return;
     }
+    // A booking cancelled since it was picked prints nothing.
+    const QStringList cancelled = cancelledAmong(chosen_);
+    QStringList printed;
+    for (const QString& labno : chosen_)
+        if (!cancelled.contains(labno.trimmed(), Qt::CaseInsensitive)) printed << labno;
+    if (!cancelled.isEmpty()) ui::msgBox(cancelledMessage(cancelled));
+    if (printed.isEmpty()) {
+        chosen_.clear();
+        Command1->setFocus();
+        return;
+    }
+    // The labels go to a label printer, asked once a run; closing the chooser
+    // prints nothing and leaves the screen as it was.
+    const std::optional<QString> printer = ChooseLabelPrinter();
+    if (!printer) return;
+    // A raw text queue is refused here, before the screen goes, so that another
+    // printer can be chosen for the same Lab Nos.
+    if (const QString refused = rawprint::pageJobRefusal(*printer, false); !refused.isEmpty()) {
+        ui::msgBox(refused);
+        Command2->setFocus();
+        return;
+    }
     hide();
-    PrintLabelsForQuery(deflab->text(), labelQuery(chosen_), startCell(strow->text()),
-                        startCell(stcol->text()));
+    PrintLabelsForQuery(deflab->text(), labelQuery(printed), startCell(strow->text()),
+                        startCell(stcol->text()), nullptr, *printer);
     done(QDialog::Accepted);
 }
 

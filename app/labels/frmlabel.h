@@ -36,6 +36,10 @@ public:
     // A start box's number as the request takes it: the nearest whole number, a half
     // going to the even one; 0 for an empty box.
     static int startCell(const QString& text);
+    // The lab numbers among these whose booking is cancelled, as the database has
+    // them now.
+    static QStringList cancelledAmong(const QStringList& labnos);
+    static QString cancelledMessage(const QStringList& labnos);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

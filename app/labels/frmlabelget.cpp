@@ -13,6 +13,7 @@
 #include "app/core/ScreenMemory.h"
 #include "app/masters/LookupOrPick.h"
 #include "newlprn.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "zvTextBox.h"
 
 namespace labels {
@@ -97,7 +98,9 @@ void frmlabelget::reject() {
 }
 
 void PrintLabelsForQuery(const QString& labelCode, const QString& statement, int startRow,
-                         int startColumn, const base::CollectionPtr& records) {
+                         int startColumn, const base::CollectionPtr& records,
+                         const QString& printerName) {
+    const ui::ProgramPrinterKept kept;
     newlprn engine;
     QString label = labelCode;
     int row = 0;
@@ -119,6 +122,7 @@ void PrintLabelsForQuery(const QString& labelCode, const QString& statement, int
     }
     engine.labname = label;
     engine.labquery = statement;
+    engine.printerName = printerName;
     if (records) engine.collcount = *records;
     engine.strow = row;
     engine.stcol = column;

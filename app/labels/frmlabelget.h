@@ -42,10 +42,11 @@ protected:
 QString PickLabelToPrint(QWidget* form, QLineEdit* box);
 
 // Prints a label of `labelCode` for every record of `statement`, after the user
-// has confirmed the label and the start cell in frmlabelget; a blank label code
-// asks nothing and prints nothing. The records go to the program's printer, a job a
-// page.
+// has confirmed the label and the start cell in frmlabelget. The records go to
+// `printerName` (blank: the program's printer), a job a page; the program's
+// printer is left as it was.
 void PrintLabelsForQuery(const QString& labelCode, const QString& statement, int startRow,
-                         int startColumn, const base::CollectionPtr& records = nullptr);
+                         int startColumn, const base::CollectionPtr& records = nullptr,
+                         const QString& printerName = {});
 
 }  // namespace labels

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLabel>
 
+#include "SampleLabelPrint.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
@@ -17,7 +18,7 @@
 
 namespace labels {
 
-bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
+bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error, int* jobId) {
     const QString queue = ui::ProgramPrinter::effectiveName();
     if (queue.isEmpty()) {
         if (error) *error = QStringLiteral("No printer is installed");
@@ -25,6 +26,7 @@ bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
     }
     const rawprint::Result r = rawprint::submitDocument(queue, QStringLiteral("Label"), pdf,
                                                         QByteArrayLiteral("application/pdf"));
+    if (jobId) *jobId = r.jobId;
     if (r.status == rawprint::Status::Done) return true;
     if (error)
         *error = r.error.isEmpty() ? QStringLiteral("The printer refused the label") : r.error;
@@ -32,14 +34,26 @@ bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error) {
 }
 
 int LabelPrinterDpi() {
-    const int dpi = rawprint::queueResolution(ui::ProgramPrinter::effectiveName());
-    return dpi > 0 ? dpi : kLabelDotsPerInch;
+    return LabelPrinterDpi(ui::ProgramPrinter::effectiveName());
+}
+
+int LabelPrinterDpi(const QString& queue) {
+    if (const int dpi = rawprint::queueResolution(queue); dpi > 0) return dpi;
+    if (const int dpi = StoredLabelPrinterDpi(queue); dpi > 0) return dpi;
+    return kLabelDotsPerInch;
 }
 
 newlprn::newlprn(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("newlprn"));
     setWindowTitle(QStringLiteral("LAbel Printing Form"));
-    sendPage = PrintLabelPageOnProgramPrinter;
+    sendPage = [this](const QByteArray& pdf, QString* error) {
+        int id = 0;
+        queue_ = ui::ProgramPrinter::effectiveName();
+        const bool sent = PrintLabelPageOnProgramPrinter(pdf, error, &id);
+        if (id > 0) jobIds_.push_back(id);
+        return sent;
+    };
+    pagesWaiting = [this] { return rawprint::jobsHeldBack(queue_, jobIds_) > 0; };
     buildScreen();
 }
 
@@ -139,8 +153,17 @@ bool newlprn::formmain() {
     if (stcol == 0) stcol = std::max(1, int(core::ToDbl(base::Value(tstartcol->text()))));
     if (strow == 0) strow = std::max(1, int(core::ToDbl(base::Value(tstartrow->text()))));
     job_.copies = labelqty;
+    const QString printer = ui::ProgramPrinter::effectiveName();
+    // A raw text queue would print the pages' PDF bytes as text.
+    if (const QString refused = rawprint::pageJobRefusal(printer, false); !refused.isEmpty()) {
+        lastError_ = refused;
+        ui::msgBox(refused);
+        return false;
+    }
     const std::vector<LabelPagePlan> pages = PlanJobPages(job_, strow, stcol);
-    const int dpi = LabelPrinterDpi();
+    const int dpi = LabelPrinterDpi(printer);
+    jobIds_.clear();
+    bool asked = false;
     std::unique_ptr<core::msgform> progress;
     if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         progress = std::make_unique<core::msgform>();
@@ -148,13 +171,18 @@ bool newlprn::formmain() {
     }
     bool complete = true;
     for (std::size_t p = 0; p < pages.size(); ++p) {
-        if (p > 0 && pagewait > 0 && int(p + 1) % pagewait == 0 &&
-            ui::msgBox(QStringLiteral("Some pages are in memory. Please let them print and then "
-                                      "contiue.Do you want to continue"),
-                       ui::YesNo) != ui::Yes) {
-            lastError_ = QStringLiteral("Stopped after %1 pages").arg(pagesSent_);
-            complete = false;
-            break;
+        // The question lets a printer that holds the pages back (paused, out of
+        // labels) be seen to before more are sent; a queue printing them needs no
+        // one's word, and a run asks once at most.
+        if (p > 0 && pagewait > 0 && int(p + 1) % pagewait == 0 && !asked && pagesWaiting()) {
+            asked = true;
+            if (ui::msgBox(QStringLiteral("Some pages are in memory. Please let them print and "
+                                          "then contiue.Do you want to continue"),
+                           ui::YesNo) != ui::Yes) {
+                lastError_ = QStringLiteral("Stopped after %1 pages").arg(pagesSent_);
+                complete = false;
+                break;
+            }
         }
         // The progress names the page's last filled cell and its last item: the
         // window is not repainted for every item, which would cost more than the

@@ -21,10 +21,12 @@ class zvTextBox;
 
 namespace labels {
 
-// The dots an inch label pages are drawn at for the program's printer: what its
-// queue reports (a 300 dpi label printer gets bars of whole 300 dpi dots), or
-// kLabelDotsPerInch when it reports none (decided: the common thermal printer's).
+// The dots an inch label pages are drawn at for a printer (by default the
+// program's): what its queue reports (a 300 dpi label printer gets bars of whole
+// 300 dpi dots), else the resolution stored with the label printer's choice, else
+// kLabelDotsPerInch (decided: the common thermal printer's).
 int LabelPrinterDpi();
+int LabelPrinterDpi(const QString& queue);
 
 // The label printing engine. The automatic use: set labname, labquery and the
 // others, then Load(): it selects printerName, reads the label and the records and
@@ -74,6 +76,11 @@ public:
     // Where each finished page goes: by default a PDF job on the program's printer.
     // True when the printer took it; otherwise the reason in `error`.
     std::function<bool(const QByteArray& pdf, QString* error)> sendPage;
+    // Whether pages sent by this job still wait in the printer's queue without
+    // printing (held, or the queue stopped): only then does the job ask the user,
+    // once, to let them print before more are sent. By default the queue of the
+    // pages the default sendPage sent is asked.
+    std::function<bool()> pagesWaiting;
 
     // Algorithm A, the window's loading: the automatic job when labname and labquery
     // are both set. True when every label reached the printer (or the preview took
@@ -133,6 +140,8 @@ private:
     QStringList rangeConditions() const;
 
     LabelJob job_;
+    QString queue_;            // where the default sendPage sends this job's pages
+    std::vector<int> jobIds_;  // the print system's jobs of those pages
     bool opened_ = false;
     int pagesSent_ = 0;
     QString lastError_;
@@ -148,8 +157,9 @@ private:
 std::function<void(const LabelJob&)>& labelPreview();
 
 // Sends one label page to the program's printer as a job of its own; false with the
-// reason in `error` when there is no printer or it refused the page.
-bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error);
+// reason in `error` when there is no printer or it refused the page. `jobId` gets
+// the print system's number of the job.
+bool PrintLabelPageOnProgramPrinter(const QByteArray& pdf, QString* error, int* jobId = nullptr);
 
 // True when the statement is one SELECT: no second statement after a semicolon and
 // no comment, outside quoted texts and names.

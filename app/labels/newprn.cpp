@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "app/core/Logs.h"
+#include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
@@ -41,7 +42,9 @@ newprn::newprn(LabelJob job, QWidget* parent) : QWidget(parent), job_(std::move(
     setObjectName(QStringLiteral("newprn"));
     setWindowTitle(QStringLiteral("Label Preview"));
     setAttribute(Qt::WA_DeleteOnClose);
-    sendPage = PrintLabelPageOnProgramPrinter;
+    sendPage = [](const QByteArray& pdf, QString* error) {
+        return PrintLabelPageOnProgramPrinter(pdf, error);
+    };
     installedPrinters = [] { return ui::ProgramPrinter::installed(); };
 
     auto* layout = new QVBoxLayout(this);
@@ -172,10 +175,16 @@ void newprn::Command4_Click() {
     showPage(shown_ - 1);
 }
 
-bool newprn::printerInstalled() {
-    if (!installedPrinters().isEmpty()) return true;
-    ui::msgBox(QStringLiteral(
-        "No printer is added. Please use Control Panel->Add Printer option to Add Printer "));
+bool newprn::printerReady() {
+    if (installedPrinters().isEmpty()) {
+        ui::msgBox(QStringLiteral(
+            "No printer is added. Please use Control Panel->Add Printer option to Add Printer "));
+        return false;
+    }
+    // A raw text queue would print the pages' PDF bytes as text.
+    const QString refused = rawprint::pageJobRefusal(ui::ProgramPrinter::effectiveName(), false);
+    if (refused.isEmpty()) return true;
+    ui::msgBox(refused);
     return false;
 }
 
@@ -210,12 +219,12 @@ bool newprn::printPage(int index) {
 }
 
 bool newprn::command1_Click() {
-    if (!printerInstalled()) return false;
+    if (!printerReady()) return false;
     return printPage(shown_);
 }
 
 void newprn::Command5_Click() {
-    if (!printerInstalled()) return;
+    if (!printerReady()) return;
     for (int i = 0; i < pageCount(); ++i) {
         if (i >= int(built_.size())) buildPage(i);
         showPage(i);

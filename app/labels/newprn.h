@@ -69,7 +69,7 @@ private:
     void buildPage(int index);
     void showPage(int index);
     bool printPage(int index);
-    bool printerInstalled();
+    bool printerReady();
     void fitToScreen();
     int printerDpi();
 

@@ -15,6 +15,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/Settings.h"
+#include "app/printing/frmprntset.h"
 #include "app/testlib/LibraryScreens.h"
 #include "platform/base/Error.h"
 #include "platform/base/ProgramFolder.h"
@@ -156,8 +157,8 @@ bool PrintTest::load() {
     try {
         outcome = lab_->build();
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("While Printing Report"), false, 1, &e);
-        ui::msgBox(QStringLiteral("Can't Print Report") + e.description());
+        ui::msgBox(QStringLiteral("Can't Print Report") +
+                   core::ShownText(e, QStringLiteral("While Printing Report")));
         lab_.reset();
         return false;
     }
@@ -230,7 +231,11 @@ bool PrintTest::print(PrintRun* run) {
     if (run && run->options) {
         options = run->options;
     } else {
-        options = report::askPrintOptions({}, r.pageCount());
+        // The report printer of Printer Configuration, not whichever printer the
+        // program printed on last (a receipt's text printer, say).
+        report::PrintOptions proposed;
+        proposed.printer = printing::ConfiguredPrinter(printing::PrinterRole::Report);
+        options = report::askPrintOptions(proposed, r.pageCount());
         if (!options) {
             if (run) run->cancelled = true;
             return false;

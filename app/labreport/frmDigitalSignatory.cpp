@@ -261,8 +261,8 @@ void frmDigitalSignatory::SaveSignatureRow() {
     try {
         labreport::SaveSignatureRow(row, pictureChanged_);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("frmDigitalSignatory save"), false, 1, &e);
-        ui::msgBox(QStringLiteral("Error in saving Image || ") + e.description());
+        ui::msgBox(QStringLiteral("Error in saving Image || ") +
+                   core::ShownText(e, QStringLiteral("frmDigitalSignatory save")));
         return;
     }
     lblCode->setText(row.Code);
@@ -279,8 +279,8 @@ void frmDigitalSignatory::deleteClicked() {
     try {
         DeleteSignatureRow(dcode);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("frmDigitalSignatory delete"), false, 1, &e);
-        ui::msgBox(QStringLiteral("Error in deleting the digital signature || ") + e.description());
+        ui::msgBox(QStringLiteral("Error in deleting the digital signature || ") +
+                   core::ShownText(e, QStringLiteral("frmDigitalSignatory delete")));
         return;
     }
     picture_ = QImage();

@@ -110,10 +110,9 @@ bool frmreportsettings::saveSettings() {
     try {
         core::SaveReportSettingValues(changes);
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Report Settings: saving"), false, 1, &e);
         ui::msgBox(QStringLiteral("The report settings were not saved; every setting keeps its "
                                   "stored value.\n") +
-                       e.description(),
+                       core::ShownText(e, QStringLiteral("Report Settings: saving")),
                    ui::OkOnly + ui::Critical);
         return false;
     }

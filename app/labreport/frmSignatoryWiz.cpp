@@ -189,9 +189,8 @@ bool frmSignatoryWiz::SaveDepartmentSignatory(const QString& code, const QString
             return false;
         }
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("frmSignatoryWiz SaveDepartmentSignatory"), false, 1, &e);
         ui::msgBox(QStringLiteral("Threre is some problem in Saving data. Error Description ") +
-                   e.description());
+                   core::ShownText(e, QStringLiteral("frmSignatoryWiz SaveDepartmentSignatory")));
         core::ShowErrorDetails(e.description(), QString(), this);
         return false;
     }

@@ -203,10 +203,9 @@ bool frmreceiptsettings::save() {
     try {
         core::SaveReportSettingValues(changedSettings());
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Receipt Settings: saving"), false, 1, &e);
         ui::msgBox(QStringLiteral("The receipt settings were not saved; every setting keeps its "
                                   "stored value.\n") +
-                       e.description(),
+                       core::ShownText(e, QStringLiteral("Receipt Settings: saving")),
                    ui::OkOnly + ui::Critical);
         return false;
     }

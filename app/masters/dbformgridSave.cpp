@@ -96,10 +96,10 @@ bool dbformgrid::writeRow(QString& savedKey) {
             savedKey = editKey_;
         }
     } catch (const core::QueryError& e) {
-        // Logged where the row was written; the user is told the database's reason.
-        ui::msgBox(
-            QStringLiteral("Error has ocurred in execution query ") + e.databaseDescription(),
-            ui::Critical);
+        // Logged where the row was written, the database's reason with it; the user
+        // is told where to find it.
+        ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
+                   ui::Critical);
         return false;
     }
     return true;

@@ -371,9 +371,8 @@ void frmMultiupdate::cmdok_Click() {
         if (began) conn.rollback();
         // A failed row was logged where it was written; anything else is logged here.
         auto* failed = dynamic_cast<const core::QueryError*>(&e);
-        if (!failed) core::LogError(QStringLiteral("Grid view save of ") + tabname, false, 1, &e);
-        ui::msgBox(QStringLiteral("Error has ocurred in execution query ") +
-                       (failed ? failed->databaseDescription() : e.description()),
+        if (!failed) core::LogError(QStringLiteral("Grid view save of ") + tabname, true, 1, &e);
+        ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
                    ui::Critical);
         return;
     }

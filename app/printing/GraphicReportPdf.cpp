@@ -4,6 +4,8 @@
 #include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
+#include <algorithm>
 
 #include "app/printing/pdf/clsPDFCreator.h"
 #include "app/printing/repwin.h"
@@ -11,6 +13,79 @@
 #include "platform/report/PlacedText.h"
 
 namespace printing {
+
+namespace {
+
+quint32 tableChecksum(const QByteArray& table) {
+    quint32 sum = 0;
+    const auto* b = reinterpret_cast<const uchar*>(table.constData());
+    for (qsizetype i = 0; i < table.size(); i += 4) {
+        quint32 word = 0;
+        for (int k = 0; k < 4; ++k) word = (word << 8) | (i + k < table.size() ? b[i + k] : 0u);
+        sum += word;
+    }
+    return sum;
+}
+
+void putBig(QByteArray& out, quint32 value, int bytes) {
+    for (int k = bytes - 1; k >= 0; --k) out.append(char((value >> (8 * k)) & 0xff));
+}
+
+}  // namespace
+
+QByteArray TrueTypeProgram(const QFont& font) {
+    const QRawFont raw = QRawFont::fromFont(font);
+    if (!raw.isValid()) return {};
+    // The tables a PDF reader draws a TrueType font from, in tag order as the
+    // table directory lists them.
+    static const char* const kTags[] = {"OS/2", "cmap", "cvt ", "fpgm", "glyf", "head", "hhea",
+                                        "hmtx", "loca", "maxp", "name", "post", "prep"};
+    std::vector<std::pair<QByteArray, QByteArray>> tables;
+    for (const char* tag : kTags) {
+        const QByteArray table = raw.fontTable(tag);
+        if (!table.isEmpty()) tables.emplace_back(QByteArray(tag, 4), table);
+    }
+    for (const char* needed : {"cmap", "glyf", "head", "hhea", "hmtx", "loca", "maxp"})
+        if (std::none_of(tables.begin(), tables.end(),
+                         [&](const auto& t) { return t.first == QByteArray(needed, 4); }))
+            return {};  // not a TrueType outline font
+    const int count = int(tables.size());
+    int power = 1, log = 0;
+    while (power * 2 <= count) {
+        power *= 2;
+        ++log;
+    }
+    QByteArray out;
+    putBig(out, 0x00010000, 4);
+    putBig(out, quint32(count), 2);
+    putBig(out, quint32(power * 16), 2);
+    putBig(out, quint32(log), 2);
+    putBig(out, quint32(count * 16 - power * 16), 2);
+    quint32 offset = quint32(12 + 16 * count);
+    qsizetype headAt = -1;
+    QByteArray body;
+    for (auto& [tag, table] : tables) {
+        if (tag == "head" && table.size() >= 12) {
+            // Its whole-file checksum is worked out once the file is put together.
+            for (int k = 8; k < 12; ++k) table[k] = 0;
+            headAt = offset;
+        }
+        out.append(tag);
+        putBig(out, tableChecksum(table), 4);
+        putBig(out, offset, 4);
+        putBig(out, quint32(table.size()), 4);
+        QByteArray padded = table;
+        while (padded.size() % 4) padded.append('\0');
+        body.append(padded);
+        offset += quint32(padded.size());
+    }
+    out.append(body);
+    if (headAt >= 0) {
+        const quint32 adjust = 0xB1B0AFBAu - tableChecksum(out);
+        for (int k = 0; k < 4; ++k) out[headAt + 8 + k] = char((adjust >> (8 * (3 - k))) & 0xff);
+    }
+    return out;
+}
 
 ReportMailer& reportMailer() {
     static ReportMailer mailer;
@@ -28,8 +103,14 @@ void ExportGraphicReportPdf(const GraphicReport& report, QString path) {
     pdf.setMargin(0);
     pdf.setEncodeASCII85(true);
     pdf.InitPDFFile(path);
-    pdf.LoadFont(QStringLiteral("FontCourier"), QStringLiteral("Courier New"), FontRegular);
-    pdf.LoadFont(QStringLiteral("FontCourierBold"), QStringLiteral("Courier New"), FontBold);
+    // The fonts go into the file: a reader without Courier New or its metric twin
+    // would draw the texts in a font of other widths.
+    QFont courier(QStringLiteral("Courier New"));
+    pdf.LoadFont(QStringLiteral("FontCourier"), QStringLiteral("Courier New"), FontRegular,
+                 TrueTypeProgram(courier));
+    courier.setBold(true);
+    pdf.LoadFont(QStringLiteral("FontCourierBold"), QStringLiteral("Courier New"), FontBold,
+                 TrueTypeProgram(courier));
     // The pictures (logo, photograph, barcodes) go in as on paper, each loaded once
     // before the pages, at no more than 300 dots an inch of its box.
     QHash<qint64, QString> pictureNames;

@@ -15,6 +15,7 @@
 #include "app/core/RowSave.h"
 #include "app/core/TableDeclarations.h"
 #include "app/core/schema/PermanentTables.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
 #include "platform/ui/ProgramPrinter.h"
@@ -98,11 +99,14 @@ void frmprntset::load() {
 
 void frmprntset::browse(QLineEdit* box) {
     // A cancelled dialog leaves what the box holds: with no printer installed the
-    // current one has no name, and what the user typed must not vanish.
-    const QString chosen = ui::prompter().printer(ui::ProgramPrinter::effectiveName());
-    if (chosen.isEmpty()) return;
-    ui::ProgramPrinter::select(chosen);
-    box->setText(ui::ProgramPrinter::effectiveName());
+    // current one has no name, and what the user typed must not vanish. Choosing
+    // the receipt or report printer leaves the program's printer as it is: the
+    // other jobs go where they went.
+    const QString typed = box->text().trimmed();
+    const QString chosen = ui::prompter().printer(ui::ProgramPrinter::installed().contains(typed)
+                                                      ? typed
+                                                      : ui::ProgramPrinter::effectiveName());
+    if (!chosen.isEmpty()) box->setText(chosen);
 }
 
 bool frmprntset::saveSettings() {
@@ -116,8 +120,8 @@ bool frmprntset::saveSettings() {
                            {}, {}, &conn);
         });
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Printer settings not saved: ") + e.description(), true);
-        ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        core::ReportFailure(QStringLiteral("The printers were not configured."), e,
+                            QStringLiteral("frmprntset"));
         return false;
     }
     ui::msgBox(QStringLiteral("Printers Configured"));
@@ -129,6 +133,26 @@ void frmprntset::removeSettings() {
     Text2_->clear();
     core::SharedConnection().execute(QStringLiteral("delete from printset"));
     ui::msgBox(QStringLiteral("Settings Removed"));
+}
+
+QString ConfiguredPrinter(PrinterRole role) {
+    db::Recordset rs;
+    try {
+        rs = core::SharedConnection().query(role == PrinterRole::Receipt
+                                                ? QStringLiteral("select printer1 from printset")
+                                                : QStringLiteral("select printer2 from printset"));
+    } catch (const db::DbError& e) {
+        // A database the settings were never saved on may lack the table: nothing
+        // is configured there.
+        if (e.kind() != db::ErrorKind::MissingTable) throw;
+        return {};
+    }
+    if (rs.eof()) return {};
+    const QString wanted = core::ToStr(rs.value(0));
+    if (wanted.trimmed().isEmpty()) return {};
+    for (const QString& name : ui::ProgramPrinter::installed())
+        if (name == wanted) return name;
+    return {};
 }
 
 void OpenPrinterSettings(QWidget* parent) {

@@ -29,4 +29,10 @@ private:
 // Opens the dialog modally over the main window.
 void OpenPrinterSettings(QWidget* parent = nullptr);
 
+// What Printer Configuration names a printer for.
+enum class PrinterRole { Receipt, Report };
+// The queue printset names for that role (printer1 receipts, printer2 reports)
+// when the system has it (matched exactly), else "" (the default printer).
+QString ConfiguredPrinter(PrinterRole role);
+
 }  // namespace printing

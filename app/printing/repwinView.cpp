@@ -227,12 +227,23 @@ void repwinView::printOnce(const QByteArray& page) {
     AfterPrintDocumentHook(report_->reportType, report_->reportKey);
 }
 
+bool repwinView::printerTakesPages() {
+    const QString printer = ui::ProgramPrinter::effectiveName();
+    if (printer.isEmpty()) {
+        ui::msgBox(kNoPrinter);
+        return false;
+    }
+    // A raw text queue would print the page's PDF bytes as text: the text of the
+    // report goes there by Draft Printing.
+    const QString refused = rawprint::pageJobRefusal(printer, true);
+    if (refused.isEmpty()) return true;
+    ui::msgBox(refused);
+    return false;
+}
+
 void repwinView::command1_Click() {
     if (outputRefused()) return;
-    if (ui::ProgramPrinter::effectiveName().isEmpty()) {
-        ui::msgBox(kNoPrinter);
-        return;
-    }
+    if (!printerTakesPages()) return;
     for (;;) {
         try {
             const int count = copiesAsked();
@@ -257,10 +268,7 @@ void repwinView::command1_Click() {
 
 void repwinView::prntall_Click() {
     if (outputRefused()) return;
-    if (ui::ProgramPrinter::effectiveName().isEmpty()) {
-        ui::msgBox(kNoPrinter);
-        return;
-    }
+    if (!printerTakesPages()) return;
     // Each page with its own copies; more than one copy of a page holds for the
     // pages after it too. Nothing prints while one page would print no copy.
     pageCopies_[size_t(page_)] = copies_->text();
@@ -319,11 +327,23 @@ QString repwinView::convertToPDF(bool forMail) {
         return {};
     }
     const QString path = base::ProgramFolder::file(QStringLiteral("Report.pdf"));
-    ExportGraphicReportPdf(*report_, path);
-    if (forMail)
+    try {
+        ExportGraphicReportPdf(*report_, path);
+    } catch (const base::Error& e) {
+        ui::msgBox(QStringLiteral("Unable to create File ") + path + QStringLiteral("\n") +
+                       QStringLiteral("Error has occured ") +
+                       core::ShownText(e, QStringLiteral("Report PDF ") + path),
+                   ui::Exclamation);
+        return {};
+    }
+    if (forMail) {
         reportMailer()(path);
-    else if (documentOpener())
-        documentOpener()(path);
+        return path;
+    }
+    // The program folder may be one the user never sees: the message says where
+    // the file is, as the lab report's PDF does.
+    ui::msgBox(QStringLiteral("Report Exported to file ") + path);
+    if (documentOpener()) documentOpener()(path);
     return path;
 }
 

@@ -39,8 +39,9 @@ public:
     // Every collected line once as plain text, to the port or file the print
     // options name, or through the spooler; the pages stay open.
     void cmdDraft_Click();
-    // Writes "Report.pdf" in the program folder and opens it, or hands it to the
-    // mail window; the file's path.
+    // Writes "Report.pdf" in the program folder, its fonts in it, and says where
+    // before opening it, or hands it to the mail window; the file's path ("" when
+    // it could not be written, which is said).
     QString convertToPDF(bool forMail);
 
 protected:
@@ -48,6 +49,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether the program's printer can print pages; says why not.
+    bool printerTakesPages();
     void printOnce(const QByteArray& page);
     // True, once said, when the report may not leave the window.
     bool outputRefused();

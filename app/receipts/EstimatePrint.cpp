@@ -5,16 +5,17 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLocale>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
+#include "app/core/Logs.h"
 #include "app/core/Lookups.h"
 #include "app/core/ReportValues.h"
 #include "app/labreport/ReceiptPage.h"
+#include "app/printing/frmprntset.h"
 #include "app/receipts/ReceiptText.h"
 #include "platform/base/Error.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -150,14 +151,7 @@ std::unique_ptr<report::Report> BuildEstimate(const QString& patientName) {
 }
 
 QString EstimatePrinter() {
-    db::Recordset rs =
-        core::SharedConnection().query(QStringLiteral("select printer2 from printset"));
-    if (rs.eof()) return {};
-    const QString wanted = core::ToStr(rs.value(0));
-    if (wanted.trimmed().isEmpty()) return {};
-    for (const QString& n : QPrinterInfo::availablePrinterNames())
-        if (n == wanted) return n;
-    return {};
+    return printing::ConfiguredPrinter(printing::PrinterRole::Report);
 }
 
 winrct2::winrct2(std::unique_ptr<report::Report> estimate, QWidget* parent)
@@ -206,7 +200,8 @@ bool winrct2::open(const QString& patientName, bool preview, QWidget* parent) {
     try {
         estimate = BuildEstimate(patientName);
     } catch (const base::Error& e) {
-        ui::msgBox(QStringLiteral("Unable to print the estimate: ") + e.description());
+        ui::msgBox(QStringLiteral("Unable to print the estimate: ") +
+                   core::ShownText(e, QStringLiteral("Estimate")));
         return false;
     }
     winrct2 w(std::move(estimate), parent);

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinterInfo>
 
 #include "ReceiptFrame.h"
 #include "app/core/AmountInWords.h"
@@ -18,6 +17,7 @@
 #include "app/core/TextUtilities.h"
 #include "app/labreport/ReceiptPage.h"
 #include "app/labreport/ReportPictures.h"
+#include "app/printing/frmprntset.h"
 #include "app/receipts/ReceiptText.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
@@ -841,14 +841,7 @@ void MarkReceiptPrinted(const QString& receiptNo) {
 }
 
 QString ReceiptPrinter() {
-    db::Recordset rs =
-        core::SharedConnection().query(QStringLiteral("select printer1 from printset"));
-    if (rs.eof()) return {};
-    const QString wanted = core::ToStr(rs.value(0));
-    if (wanted.trimmed().isEmpty()) return {};
-    for (const QString& name : QPrinterInfo::availablePrinterNames())
-        if (name == wanted) return name;
-    return {};
+    return printing::ConfiguredPrinter(printing::PrinterRole::Receipt);
 }
 
 }  // namespace receipts

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ReceiptDispatch.h"
+#include "WindowsReceipt.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Grid.h"
 #include "platform/ui/Prompter.h"
@@ -96,14 +97,18 @@ int frmCrystalReceiptFormat::position() const {
 }
 
 report::OutputResult frmCrystalReceiptFormat::printAtOnce() {
-    const report::OutputResult r = report::printReport(*receipt_.report, report::PrintOptions{});
+    // On the receipt printer, as every receipt style prints.
+    report::PrintOptions o;
+    o.printer = ReceiptPrinter();
+    const report::OutputResult r = report::printReport(*receipt_.report, o);
     if (r.failed()) ui::msgBox(r.error);
     return r;
 }
 
 void frmCrystalReceiptFormat::printThroughDialog() {
-    const report::OutputResult r =
-        report::printWithDialog(*receipt_.report, report::PrintOptions{});
+    report::PrintOptions o;
+    o.printer = ReceiptPrinter();
+    const report::OutputResult r = report::printWithDialog(*receipt_.report, o);
     if (r.failed()) ui::msgBox(r.error);
 }
 

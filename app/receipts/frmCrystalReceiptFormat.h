@@ -32,7 +32,8 @@ public:
     StandardType2Receipt& receipt() { return receipt_; }
     const QString& receiptNo() const { return receipt_.receiptNo; }
 
-    // Prints on the default printer without a dialog; a failure is shown.
+    // Prints on the receipt printer (printset.printer1, else the default printer)
+    // without a dialog; a failure is shown.
     report::OutputResult printAtOnce();
     void printThroughDialog();
     void exportPdf();

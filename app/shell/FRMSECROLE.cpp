@@ -255,8 +255,8 @@ bool FRMSECROLE::save() {
             throw;
         }
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Saving the rights of ") + user, false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        ui::msgBox(core::ShownText(e, QStringLiteral("Saving the rights of ") + user),
+                   ui::Critical);
         return false;
     }
     ui::msgBox(QStringLiteral("Data Saved"));

@@ -218,8 +218,8 @@ bool frmmenuRight::save() {
             throw;
         }
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Saving the menu rights of ") + user, false, 1, &e);
-        ui::msgBox(e.description(), ui::Critical);
+        ui::msgBox(core::ShownText(e, QStringLiteral("Saving the menu rights of ") + user),
+                   ui::Critical);
         return false;
     }
     Mshflexgridload();

@@ -152,8 +152,7 @@ FrmDepartmentMaster::FrmDepartmentMaster(QWidget* parent) : QWidget(parent) {
 }
 
 void FrmDepartmentMaster::reportFailure(const QString& intro, const base::Error& e) {
-    core::LogError(intro, false, 1, &e, objectName());
-    ui::msgBox(intro + e.description(), ui::Critical);
+    ui::msgBox(intro + core::ShownText(e, intro), ui::Critical);
     core::ShowErrorDetails(e.description(), QString(), this);
 }
 

@@ -359,8 +359,9 @@ bool FrmPanelRate::Save_Click() {
     try {
         SavePanelRates(Text1_->text(), gridLines());
     } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("Saving the panel rates"), false, 1, &e, objectName());
-        ui::msgBox(QStringLiteral("The rates were not saved: ") + e.description(), ui::Critical);
+        ui::msgBox(QStringLiteral("The rates were not saved: ") +
+                       core::ShownText(e, QStringLiteral("Saving the panel rates")),
+                   ui::Critical);
         return false;
     }
     saved_ = true;

@@ -374,8 +374,14 @@ bool qorComm::updateDataTable(const QString& tabName, const QString& updtype,
                  QLatin1String("Error inside updatedatatable ") + probe +
                      QLatin1String(" ::updtquery ") + statement,
                  &e);
+        // The user is told which table was not saved; what the database said, and
+        // the statement, are in the error log.
         ui::msgBox(
-            QLatin1String("Error in saving ") + e.description() + QLatin1Char(' ') + statement,
+            QLatin1String("Error in saving ") + tabName.trimmed() +
+                QLatin1String(". The details are in the error log") +
+                (logfile_.isEmpty() ? QString()
+                                    : QLatin1Char(' ') + QFileInfo(logfile_).absoluteFilePath()) +
+                QLatin1Char('.'),
             ui::OkOnly);
         return false;
     }

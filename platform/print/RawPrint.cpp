@@ -1,7 +1,11 @@
 #include "platform/print/RawPrint.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
+#include <QFile>
+
+#include <algorithm>
 #include <memory>
 
 namespace rawprint {
@@ -49,10 +53,43 @@ int resolutionFromText(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+// A queue with a driver file reports what the file declares; one whose file
+// declares no resolution reports the print system's own default instead (300),
+// which says nothing of the printer. Nothing (the file is not there) is asked of
+// the queue's attributes.
+enum class DriverFile { None, Declares, Silent };
+
+DriverFile driverResolution(const char* queue) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const char* copy = cupsGetPPD2(CUPS_HTTP_DEFAULT, queue);
+#pragma GCC diagnostic pop
+    if (!copy) return DriverFile::None;
+    QFile file(QString::fromLocal8Bit(copy));
+    DriverFile found = DriverFile::Silent;
+    if (file.open(QIODevice::ReadOnly)) {
+        while (!file.atEnd()) {
+            const QByteArray line = file.readLine();
+            if (line.startsWith("*DefaultResolution:") || line.startsWith("*Resolution ")) {
+                found = DriverFile::Declares;
+                break;
+            }
+        }
+        file.close();
+    }
+    file.remove();  // the print system's copy is the caller's to delete
+    return found;
+}
+
+}  // namespace
+
 int queueResolution(const QString& queue) {
     DestPtr dest = namedDest(queue);
     if (!dest) return 0;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get())) {
+    const bool silent = driverResolution(dest->name) == DriverFile::Silent;
+    if (cups_dinfo_t* info = silent ? nullptr : cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get())) {
         int dpi = 0;
         if (ipp_attribute_t* a =
                 cupsFindDestDefault(CUPS_HTTP_DEFAULT, dest.get(), info, kPrinterResolution)) {
@@ -100,7 +137,44 @@ Result submitDocument(const QString& queue, const QString& title, const QByteArr
     }
     if (cupsFinishDocument(CUPS_HTTP_DEFAULT, name.constData()) != IPP_STATUS_OK)
         return {Status::Failed, lastError()};
-    return {Status::Done, {}};
+    return {Status::Done, {}, jobId};
+}
+
+bool isRawQueue(const QString& queue) {
+    DestPtr dest = namedDest(queue);
+    if (!dest) return false;
+    // The print system names a queue without a driver so; an administrator cannot
+    // give a queue that model except by making it raw.
+    const char* model = cupsGetOption("printer-make-and-model", dest->num_options, dest->options);
+    return model && QString::fromUtf8(model).trimmed().compare(QLatin1String("Local Raw Printer"),
+                                                               Qt::CaseInsensitive) == 0;
+}
+
+QString pageJobRefusal(const QString& queue, bool draftOffered) {
+    if (!isRawQueue(queue)) return {};
+    return draftOffered ? QStringLiteral(
+                              "A raw text printer cannot print this page; choose another printer "
+                              "or use Draft Printing")
+                        : QStringLiteral(
+                              "A raw text printer cannot print this page; choose another printer");
+}
+
+int jobsHeldBack(const QString& queue, const std::vector<int>& jobIds) {
+    if (jobIds.empty()) return 0;
+    DestPtr dest = namedDest(queue);
+    if (!dest) return 0;
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    const bool stopped = state && QByteArray(state).toInt() == IPP_PSTATE_STOPPED;
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, dest->name, 0, CUPS_WHICHJOBS_ACTIVE);
+    int held = 0;
+    for (int i = 0; i < count; ++i) {
+        const cups_job_t& job = jobs[i];
+        if (std::find(jobIds.begin(), jobIds.end(), job.id) == jobIds.end()) continue;
+        if (job.state == IPP_JSTATE_HELD || (stopped && job.state == IPP_JSTATE_PENDING)) ++held;
+    }
+    cupsFreeJobs(count, jobs);
+    return held;
 }
 
 }  // namespace rawprint

@@ -10,6 +10,7 @@
 #include "Layout.h"
 #include "Report.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "platform/ui/Prompter.h"
 
@@ -83,6 +84,10 @@ OutputResult printReport(Report& report, const PrintOptions& options) {
         return OutputResult::failure(
             QStringLiteral("The printer \"%1\" is not installed").arg(name));
     }
+    // The pages go as a PDF document, which a raw text queue would hand to its
+    // printer as text.
+    if (const QString refused = rawprint::pageJobRefusal(name, false); !refused.isEmpty())
+        return OutputResult::failure(refused);
     QPrinter printer(QPrinter::HighResolution);
     printer.setPrinterName(name);
     if (!printer.isValid())

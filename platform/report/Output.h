@@ -39,7 +39,7 @@ using PrintOptions = ui::PrintChoice;
 // and prints each with the answer.
 std::optional<PrintOptions> askPrintOptions(const PrintOptions& initial, int pageCount);
 // Prints without a dialog. Fails when the printer is not installed, when there is
-// no printer at all, or when the job cannot be started.
+// no printer at all, when it is a raw text queue, or when the job cannot be started.
 OutputResult printReport(Report& report, const PrintOptions& options);
 // Asks, then prints; Cancelled when the dialog was cancelled.
 OutputResult printWithDialog(Report& report, const PrintOptions& initial = {});

@@ -52,4 +52,14 @@ bool ProgramPrinter::selectByName(const QString& wanted, const QStringList& name
     return found;
 }
 
+ProgramPrinterKept::ProgramPrinterKept()
+    : followsDefault_(ProgramPrinter::followsDefault()), name_(ProgramPrinter::name()) {}
+
+ProgramPrinterKept::~ProgramPrinterKept() {
+    if (followsDefault_)
+        ProgramPrinter::followDefault();
+    else
+        ProgramPrinter::select(name_);
+}
+
 }  // namespace ui

@@ -24,4 +24,19 @@ public:
     static bool selectByName(const QString& wanted, const QStringList& installed);
 };
 
+// Puts the program's printer back as it stood when made (a chosen one, or the
+// system's default) when it goes: a job that prints on a printer of its own
+// leaves the program's printer as it found it.
+class ProgramPrinterKept {
+public:
+    ProgramPrinterKept();
+    ~ProgramPrinterKept();
+    ProgramPrinterKept(const ProgramPrinterKept&) = delete;
+    ProgramPrinterKept& operator=(const ProgramPrinterKept&) = delete;
+
+private:
+    bool followsDefault_;
+    QString name_;
+};
+
 }  // namespace ui

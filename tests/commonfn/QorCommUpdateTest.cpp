@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <QFileInfo>
 
 #include "support/ErrorOf.h"
 
@@ -204,18 +205,16 @@ TEST_F(QorCommUpdate, MissingColumnIsLoggedShownAndAnsweredFalse) {
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
     comm.addupdatedata(coll, QStringLiteral("nope"), Value("x"));
-    prompter.expectMessage(QStringLiteral("Error in saving no such column: NOPE "));
+    prompter.expectMessage(
+        QStringLiteral("Error in saving patient. The details are in the error log ") +
+        QFileInfo(folder.file(QStringLiteral("Error.txt"))).absoluteFilePath() + QLatin1Char('.'));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
 
     ASSERT_EQ(prompter.asked().size(), 1u);
-    const auto& shown = prompter.asked()[0];
-    EXPECT_EQ(shown.style, ui::OkOnly);
-    // The database's own description, then a blank and the (not yet built) statement.
-    EXPECT_TRUE(shown.text.contains(QStringLiteral("NOPE"), Qt::CaseInsensitive))
-        << shown.text.toStdString();
-    EXPECT_TRUE(shown.text.endsWith(QLatin1Char(' ')));
+    EXPECT_EQ(prompter.asked()[0].style, ui::OkOnly);
 
     const QString log = folder.read(QStringLiteral("Error.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("no such column: NOPE"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral(
         " |test 0 | Error inside updatedatatable select [PCODE],[NOPE] from patient where 1=2  "
         "::updtquery \r\n")))
@@ -224,22 +223,21 @@ TEST_F(QorCommUpdate, MissingColumnIsLoggedShownAndAnsweredFalse) {
     EXPECT_EQ(conn->query(QStringLiteral("select * from patient")).recordCount(), 0);
 }
 
-TEST_F(QorCommUpdate, FailingStatementNamesItInTheMessage) {
+TEST_F(QorCommUpdate, AFailingStatementNamesTheTableAndLeavesTheRestToTheErrorLog) {
     conn->execute(QStringLiteral("create unique index ux on patient (pcode)"));
     insert(QStringLiteral("P1"), QStringLiteral("first"));
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
     prompter.expectMessage(
-        QStringLiteral("Error in saving UNIQUE constraint failed: patient.pcode insert into "
-                       "patient ([PCODE]) values ( 'P1' )"));
+        QStringLiteral("Error in saving patient. The details are in the error log ") +
+        QFileInfo(folder.file(QStringLiteral("Error.txt"))).absoluteFilePath() + QLatin1Char('.'));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
-    ASSERT_EQ(prompter.asked().size(), 1u);
-    EXPECT_TRUE(prompter.asked()[0].text.endsWith(
-        QStringLiteral(" insert into patient ([PCODE]) values ( 'P1' )")))
-        << prompter.asked()[0].text.toStdString();
-    EXPECT_TRUE(folder.read(QStringLiteral("Error.txt"))
-                    .contains(QStringLiteral("::updtquery insert into patient ([PCODE]) values ( "
-                                             "'P1' )\r\n")));
+    const QString log = folder.read(QStringLiteral("Error.txt"));
+    EXPECT_TRUE(log.contains(QStringLiteral("UNIQUE constraint failed: patient.pcode")))
+        << log.toStdString();
+    EXPECT_TRUE(
+        log.contains(QStringLiteral("::updtquery insert into patient ([PCODE]) values ( "
+                                    "'P1' )\r\n")));
 }
 
 TEST_F(QorCommUpdate, GivenConnectionWinsAndOtherTypesGetNoBrackets) {
@@ -263,6 +261,9 @@ TEST_F(QorCommUpdate, NoConnectionAtAllIsAFailureNotACrash) {
     base::Collection coll;
     comm.addupdatedata(coll, QStringLiteral("pcode"), Value("P1"));
     prompter.expectMessage(
-        QStringLiteral("Error in saving Object variable or With block variable not set "));
+        QStringLiteral("Error in saving patient. The details are in the error log ") +
+        QFileInfo(folder.file(QStringLiteral("Error.txt"))).absoluteFilePath() + QLatin1Char('.'));
     EXPECT_FALSE(comm.updateDataTable(QStringLiteral("patient"), QStringLiteral("I"), coll));
+    EXPECT_TRUE(folder.read(QStringLiteral("Error.txt"))
+                    .contains(QStringLiteral("Object variable or With block variable not set")));
 }

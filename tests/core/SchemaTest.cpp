@@ -90,12 +90,13 @@ TEST_F(Schema, ATableNamedInBracketsIsCompletedNotCreatedAgain) {
     EXPECT_EQ(rs.recordCount(), 1);
 }
 
-TEST_F(Schema, EnsureTableShowsAFailureAndReturns) {
+TEST_F(Schema, EnsureTableNamesTheTableItCouldNotChangeAndLogsTheRest) {
     useLocal();
-    prompts.expectMessage(
-        "Unable to change   near \")\": syntax error\r\n create table broken ( )");
+    prompts.expectMessage("Unable to change   broken. The details are in the error log " +
+                          ErrorLogPath() + ".");
     EnsureTable({"nocomma"}, "broken");
     EXPECT_TRUE(errorLog().contains("| INSIDE TAB CREATTION  create table broken ( )"));
+    EXPECT_TRUE(errorLog().contains("syntax error")) << errorLog().toStdString();
     EXPECT_FALSE(TableExists("broken"));
 }
 
@@ -122,8 +123,8 @@ TEST_F(Schema, IndexesOnTheLocalFile) {
     ASSERT_TRUE(find("labtest_labno"));
     EXPECT_FALSE(find("labtest_labno_flag"));
     prompts.expectMessage("Table Not found");
-    prompts.expectMessage("no such table: main.nosuch");
-    prompts.expectMessage("Error has ocurred in execution query ");
+    prompts.expectMessage("The index on nosuch was not made. The details are in the error log " +
+                          ErrorLogPath() + ".");
     EnsureIndex("", "nosuch", {"a"});
 }
 
@@ -156,14 +157,21 @@ TEST_F(Schema, PrimaryKeyOnTheLocalFile) {
     c.execute("insert into labm values ('L1', 'a')");
     EXPECT_ANY_THROW(c.execute("insert into labm values ('L1', 'b')"));
     // A generic failure is a failure.
-    prompts.expectMessage("Error in setting Primary Key for nosuch\r\nno such table: nosuch");
+    prompts.expectMessage(
+        "Error in setting Primary Key for nosuch. The details are in the error "
+        "log " +
+        ErrorLogPath() + ".");
     EXPECT_FALSE(AddPrimaryKey("nosuch", "labno"));
     c.execute("create table dup (code varchar(10))");
     c.execute("insert into dup values ('a')");
     c.execute("insert into dup values ('a')");
     prompts.expectMessage(
-        "Error in setting Primary Key for dup\r\nUNIQUE constraint failed: dup.code");
+        "Error in setting Primary Key for dup. The details are in the error "
+        "log " +
+        ErrorLogPath() + ".");
     EXPECT_FALSE(AddPrimaryKey("dup", "code"));
+    EXPECT_TRUE(errorLog().contains("UNIQUE constraint failed: dup.code"))
+        << errorLog().toStdString();
 }
 
 TEST_F(Schema, PrimaryKeyOnMariaDb) {
@@ -174,9 +182,13 @@ TEST_F(Schema, PrimaryKeyOnMariaDb) {
     EXPECT_TRUE(AddPrimaryKey("labm", "labno"));
     c.execute("insert into labm values ('L1', 'a')");
     EXPECT_ANY_THROW(c.execute("insert into labm values ('L1', 'b')"));
-    // The driver's own words follow, naming the test's database.
-    prompts.expectMessageContaining("Error in setting Primary Key for nosuch\r\n");
+    // The driver's own words, naming the test's database, go to the error log alone.
+    prompts.expectMessage(
+        "Error in setting Primary Key for nosuch. The details are in the error "
+        "log " +
+        ErrorLogPath() + ".");
     EXPECT_FALSE(AddPrimaryKey("nosuch", "labno"));
+    EXPECT_TRUE(errorLog().contains("nosuch")) << errorLog().toStdString();
 }
 
 TEST(Indexes, ServerStatementTexts) {

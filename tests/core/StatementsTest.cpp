@@ -80,9 +80,12 @@ TEST_F(Statements, ReportingOnABrokenSharedConnectionDoesNotReenterItself) {
     EXPECT_TRUE(errorLog().contains("| Error in Query SELECT getDATE() AS MYDATE \r\n"));
 }
 
-TEST_F(Statements, FailedStatementShowsAndCarriesTheDatabaseText) {
+TEST_F(Statements, AFailedStatementSaysSoAndOnlyTheErrorLogHasTheDatabaseText) {
     useLocal();
-    prompts.expectMessage("no such table: nosuchtable");
+    prompts.expectMessage(
+        "The database did not accept the change. The details are in the error "
+        "log " +
+        ErrorLogPath() + ".");
     try {
         ExecuteSql("delete from nosuchtable");
         FAIL();
@@ -93,6 +96,10 @@ TEST_F(Statements, FailedStatementShowsAndCarriesTheDatabaseText) {
         LogError("handler", true, 1, &e);
     }
     EXPECT_TRUE(errorLog().contains("| 1122 | Error has ocurred in execution query no such table"))
+        << errorLog().toStdString();
+    EXPECT_TRUE(
+        errorLog().contains("The database did not accept the change.\r\ndelete from "
+                            "nosuchtable"))
         << errorLog().toStdString();
     // Silent: no box, the same error.
     EXPECT_THROW(ExecuteSql("delete from nosuchtable", nullptr, true), QueryError);

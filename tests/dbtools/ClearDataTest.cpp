@@ -9,6 +9,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Logs.h"
 #include "app/dbtools/frmRemoveDup.h"
 #include "app/dbtools/frmcleardata.h"
 #include "app/shell/MDIForm1.h"
@@ -184,7 +185,8 @@ TEST_P(ClearData, AFailingStepLeavesEveryTableAsItWasAndTheScreenOpen) {
     w.zvDate2->setValue(at(10));
     const QStringList before = everything();
     prompts.expectMessage("Are You Sure You Want to Clear The Data For Specified Duration", ui::Yes)
-        .expectMessageContaining("refused");
+        .expectMessage("The database did not accept the change. The details are in the error log " +
+                       core::ErrorLogPath() + ".");
     QTest::mouseClick(button(w, "Command1"), Qt::LeftButton);
     EXPECT_EQ(everything(), before);
     EXPECT_TRUE(w.isVisible());

@@ -12,6 +12,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
+#include "app/core/Logs.h"
 #include "app/core/TempTables.h"
 #include "app/core/frmDetailError.h"
 #include "app/dbtools/RepairCommands.h"
@@ -107,7 +108,9 @@ TEST_P(RepairCommands, AFailingStatementLeavesEveryRowAsItWas) {
     const QStringList before = column("select labno, patname, isuploaded from labm order by labno");
     // The third booking to be filled is refused by the database itself.
     lab.failOn("LABM", "update", "NEW.LABNO = 'L4'");
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessage(
+        "The database did not accept the change. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     EXPECT_FALSE(dbtools::FillPatName());
     EXPECT_EQ(column("select labno, patname, isuploaded from labm order by labno"), before);
 }
@@ -166,7 +169,10 @@ TEST_P(RepairCommands, DropLabtestIndexSaysDoneAlsoWhenThereIsNoIndex) {
         }
     });
     answer.start(20);
-    prompts.expectMessageContaining("LabTest_Tval").expectMessage("Done");
+    prompts
+        .expectMessage("The database did not accept the change. The details are in the error log " +
+                       core::ErrorLogPath() + ".")
+        .expectMessage("Done");
     dbtools::DropLabtestIndex(nullptr);
     answer.stop();
     EXPECT_EQ(details, 1);
@@ -235,11 +241,11 @@ TEST_P(RepairCommands, IndexingMakesTheThirtyNineIndexesTwiceOverAndCleansUp) {
     // A table the database lacks: its message, and every other index is made.
     run(GetParam() == LabBackend::LocalFile ? "drop index tagmemo_tagname" : "drop table tagmemo");
     if (GetParam() == LabBackend::LocalFile) run("drop table tagmemo");
-    // The local file's index check finds no table first; then the database's own
-    // words and the index routine's.
+    // The local file's index check finds no table first; then the table whose index
+    // was not made, the database's words in the error log alone.
     if (GetParam() == LabBackend::LocalFile) prompts.expectMessage("Table Not found");
-    prompts.expectMessageContaining("tagmemo").expectMessage(
-        "Error has ocurred in execution query ");
+    prompts.expectMessage("The index on tagmemo was not made. The details are in the error log " +
+                          core::ErrorLogPath() + ".");
     dbtools::Mnuindex_Click();
     tables.removeAll("tagmemo");
     const QStringList have = indexNames();

@@ -13,6 +13,7 @@
 #include "app/core/SqlDialect.h"
 #include "app/labels/LabelLayout.h"
 #include "app/labels/LabelSheet.h"
+#include "app/labels/SampleLabelPrint.h"
 #include "app/labels/newlprn.h"
 #include "app/labels/newprn.h"
 #include "platform/print/RawPrint.h"
@@ -21,6 +22,7 @@
 #include "support/PdfTools.h"
 #include "support/PrivateCups.h"
 #include "support/ScriptedPrompter.h"
+#include "support/TempProgramFolder.h"
 
 using labels::LabelSheet;
 using testsupport::LabBackend;
@@ -180,7 +182,10 @@ struct CapturedJob {
     QString progress;  // the progress text after the last page
 };
 
-CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1) {
+// `waiting`: what the printer's queue says of the pages sent, each time it is asked
+// whether they still wait there; the count of askings goes to `asked`.
+CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1,
+                         bool waiting = false, int* asked = nullptr) {
     CapturedJob job;
     labels::newlprn engine;
     engine.labname = QStringLiteral("lab2*1");
@@ -192,6 +197,10 @@ CapturedJob runAutoLabel(const QString& query, int copies = 1, int pagewait = 1)
     engine.sendPage = [&](const QByteArray& pdf, QString*) {
         job.pages.push_back(pdf);
         return true;
+    };
+    engine.pagesWaiting = [&] {
+        if (asked) ++*asked;
+        return waiting;
     };
     job.complete = engine.Load();
     job.progress = engine.labelprcap->text();
@@ -208,7 +217,7 @@ QString savePdf(const QTemporaryDir& dir, const QByteArray& bytes, int n) {
 
 }  // namespace
 
-TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
+TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndAQueueHoldingThemBackIsAskedAboutOnce) {
     labels::EnsureAutoLabel();
     for (const char* name : {"FIRST PATIENT", "SECOND PATIENT", "THIRD PATIENT"})
         db.conn->execute(
@@ -216,16 +225,18 @@ TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
             "('LB0000012', ?, ?, '45/M', 'Blood', 'G')",
             {QString::fromLatin1(name), QString::fromLatin1(name).left(5)});
     const QString query = QStringLiteral("select * from printlabel order by name");
+    const QString ask = QStringLiteral(
+        "Some pages are in memory. Please let them print and then contiue.Do you want to "
+        "continue");
     {
+        // A queue printing the pages as they come needs no one's word.
         testsupport::ScriptedPrompter prompter;
-        const QString ask = QStringLiteral(
-            "Some pages are in memory. Please let them print and then contiue.Do you want to "
-            "continue");
-        prompter.expectMessage(ask, ui::Yes).expectMessage(ask, ui::Yes);
-        const CapturedJob job = runAutoLabel(query);
+        int asked = 0;
+        const CapturedJob job = runAutoLabel(query, 1, 1, false, &asked);
         EXPECT_TRUE(job.complete);
         ASSERT_EQ(job.pages.size(), 3u);
-        EXPECT_EQ(prompter.messages(), QStringList({ask, ask}));
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_EQ(asked, 2);  // before the second page and before the third
         // The automatic label's last item, by top then left, prints `labdate`.
         EXPECT_EQ(job.progress, "Printing row 1 col 1 of page no 3 labdate");
         QTemporaryDir dir;
@@ -236,13 +247,19 @@ TEST_P(AutoLabel, EveryLabelIsAPageOfItsOwnAndTheQuestionComesBetweenThem) {
         EXPECT_NEAR(testsupport::pdfInfo(pdf).height, 72, 0.5);
     }
     {
+        // Pages held back: one question for the run, whatever the pages after it.
+        testsupport::ScriptedPrompter prompter;
+        prompter.expectMessage(ask, ui::Yes);
+        const CapturedJob job = runAutoLabel(query, 1, 1, true);
+        EXPECT_TRUE(job.complete);
+        EXPECT_EQ(job.pages.size(), 3u);
+        EXPECT_EQ(prompter.messages(), QStringList({ask}));
+    }
+    {
         // No at the question ends the job with the pages sent.
         testsupport::ScriptedPrompter prompter;
-        prompter.expectMessage(
-            "Some pages are in memory. Please let them print and then contiue.Do you want to "
-            "continue",
-            ui::No);
-        const CapturedJob job = runAutoLabel(query);
+        prompter.expectMessage(ask, ui::No);
+        const CapturedJob job = runAutoLabel(query, 1, 1, true);
         EXPECT_FALSE(job.complete);
         EXPECT_EQ(job.pages.size(), 1u);
     }
@@ -371,11 +388,16 @@ labels::LabelJob barcodeJob(int symb, const QString& value) {
     return job;
 }
 
-TEST(LabelBarcode, BarsAreWholeDotsOfTheQueuesOwnResolutionInPrintAndFromThePreview) {
+// The bars are laid on the label printer's own dots, whichever way its resolution
+// is known: the queue's report, else the resolution stored with the label
+// printer's choice, else 203 dots an inch. Each page, printed and from the
+// preview, is read back at that resolution.
+TEST(LabelBarcode, BarsAreWholeDotsOfThePrintersResolutionInPrintAndFromThePreview) {
     REQUIRE_PRIVATE_CUPS();
     for (const char* tool : {"zbarimg", "pdftoppm"})
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is needed";
     auto& cups = testsupport::PrivateCups::instance();
+    testsupport::TempProgramFolder folder;
     struct Case {
         int symb;
         const char* value;
@@ -385,11 +407,26 @@ TEST(LabelBarcode, BarsAreWholeDotsOfTheQueuesOwnResolutionInPrintAndFromThePrev
                           {3, "A40156B", "Codabar:A40156B"},
                           {4, "LB0000001", "CODE-93:LB0000001"},
                           {5, "LB0000001", "CODE-128:LB0000001"}};
+    struct Printer {
+        int reported;  // what the queue reports; 0: nothing
+        int stored;    // stored with the label printer's choice; 0: nothing
+        int dpi;       // what the bars are laid out for
+    };
+    const Printer printers[] = {{203, 0, 203}, {300, 0, 300}, {600, 0, 600}, {300, 203, 300},
+                                {0, 300, 300}, {0, 600, 600}, {0, 0, 203}};
     QTemporaryDir dir;
-    for (int dpi : {203, 300}) {
-        const QString queue = QStringLiteral("label%1").arg(dpi);
-        ASSERT_TRUE(cups.addRawQueue(queue, dpi)) << cups.reason().toStdString();
+    for (const Printer& printer : printers) {
+        const int dpi = printer.dpi;
+        const QString queue =
+            QStringLiteral("label%1x%2").arg(printer.reported).arg(printer.stored);
+        SCOPED_TRACE(queue.toStdString());
+        ASSERT_TRUE(cups.addPageQueue(queue, printer.reported)) << cups.reason().toStdString();
         rawprint::reconnect();
+        labels::WriteLabelPrinterName(queue);
+        if (printer.stored > 0)
+            folder.write("labelprindpi.txt", QByteArray::number(printer.stored));
+        else
+            QFile::remove(folder.file("labelprindpi.txt"));
         core::SelectPrinterByName(queue);
         ASSERT_EQ(labels::LabelPrinterDpi(), dpi);
         const QRect box(int(std::lround(0.1 * dpi)), int(std::lround(0.1 * dpi)),
@@ -481,7 +518,7 @@ TEST(LabelRun, AThousandLabNumbersPrintDecodeAndCountExactly) {
                      " values ('T', 'K1', 'labno', 'L', 0.6, 0.2, 10, 0, 8)");
     auto& cups = testsupport::PrivateCups::instance();
     const QString queue = QStringLiteral("label1000");
-    ASSERT_TRUE(cups.addRawQueue(queue, 203)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(queue, 203)) << cups.reason().toStdString();
     rawprint::reconnect();
     const int copies = 2;
     {
@@ -537,6 +574,102 @@ TEST(LabelRun, AThousandLabNumbersPrintDecodeAndCountExactly) {
     read.sort();
     printed.sort();
     EXPECT_EQ(read, printed);
+    ui::ProgramPrinter::followDefault();
+    db.close();
+}
+
+// The question between pages is for a printer that holds the pages back: a queue
+// that prints them is not asked about; a stopped one is asked about once a run,
+// and the pages sent wait in it until it starts again.
+TEST(LabelRun, OnlyAStoppedQueueIsAskedAboutAndOnceARun) {
+    REQUIRE_PRIVATE_CUPS();
+    testsupport::LabDatabase db;
+    ASSERT_TRUE(db.open(LabBackend::LocalFile));
+    testsupport::CreateDeclaredTables({"labelmast", "minilabel"});
+    db.conn->execute("create table lblheld (labno varchar(12))");
+    for (const char* labno : {"LB0000001", "LB0000002", "LB0000003", "LB0000004"})
+        db.conn->execute("insert into lblheld values (?)", {QString::fromLatin1(labno)});
+    db.conn->execute(
+        "insert into labelmast (code, width, height, horzlnum, vertlnum, topmargin, leftmargin, "
+        "horzdiff, vertdiff) values ('H1', 2, 1, 1, 1, 0, 0, 0, 0)");
+    db.conn->execute("insert into minilabel (code, mcode, tag, type, " +
+                     core::SqlColumnName("top") + ", " + core::SqlColumnName("left") +
+                     ", nochar, symb, fontsize) values ('T', 'H1', 'labno', 'L', 0.2, 0.2, 10, 0, "
+                     "10)");
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("labelheld");
+    ASSERT_TRUE(cups.addPageQueue(queue, 203)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    const QString ask = QStringLiteral(
+        "Some pages are in memory. Please let them print and then contiue.Do you want to "
+        "continue");
+    auto run = [&] {
+        labels::newlprn engine;
+        engine.labname = "H1";
+        engine.labquery = "select labno from lblheld order by labno";
+        engine.printerName = queue;
+        engine.strow = 1;
+        engine.stcol = 1;
+        const bool complete = engine.Load();
+        EXPECT_EQ(engine.pagesSent(), 4);
+        return complete;
+    };
+    {
+        testsupport::ScriptedPrompter prompter;
+        EXPECT_TRUE(run());
+        EXPECT_TRUE(prompter.messages().isEmpty());
+        EXPECT_EQ(cups.jobs(queue, 4).size(), 4u);
+    }
+    cups.forgetJobs(queue);
+    ASSERT_TRUE(cups.stopQueue(queue));
+    {
+        testsupport::ScriptedPrompter prompter;
+        prompter.expectMessage(ask, ui::Yes);
+        EXPECT_TRUE(run());
+        EXPECT_EQ(prompter.messages(), QStringList{ask});
+    }
+    EXPECT_TRUE(cups.jobs(queue, 0, 0).empty());  // held in the stopped queue
+    ASSERT_TRUE(cups.startQueue(queue));
+    EXPECT_EQ(cups.jobs(queue, 4).size(), 4u);
+    ui::ProgramPrinter::followDefault();
+    db.close();
+}
+
+// A raw text queue would print a label page's PDF bytes as text: the engine and
+// the preview refuse it before anything is sent.
+TEST(LabelRun, ARawTextQueueIsRefusedBeforeAnyPage) {
+    REQUIRE_PRIVATE_CUPS();
+    testsupport::LabDatabase db;
+    ASSERT_TRUE(db.open(LabBackend::LocalFile));
+    testsupport::CreateDeclaredTables({"labelmast", "minilabel"});
+    db.conn->execute(
+        "insert into labelmast (code, width, height, horzlnum, vertlnum, topmargin, leftmargin, "
+        "horzdiff, vertdiff) values ('R1', 2, 1, 1, 1, 0, 0, 0, 0)");
+    auto& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("labelraw");
+    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    const QString refused =
+        QStringLiteral("A raw text printer cannot print this page; choose another printer");
+    {
+        testsupport::ScriptedPrompter prompter;
+        prompter.expectMessage(refused);
+        labels::newlprn engine;
+        engine.labname = "R1";
+        engine.labquery = "select code from labelmast";
+        engine.printerName = queue;
+        EXPECT_FALSE(engine.Load());
+        EXPECT_EQ(engine.pagesSent(), 0);
+        EXPECT_EQ(engine.lastError(), refused);
+    }
+    {
+        testsupport::ScriptedPrompter prompter;
+        prompter.expectMessage(refused);
+        labels::newprn preview(barcodeJob(5, "LB0000001"));
+        preview.installedPrinters = [queue] { return QStringList{queue}; };
+        EXPECT_FALSE(preview.command1_Click());
+    }
+    EXPECT_TRUE(cups.jobs(queue, 0, 0).empty());
     ui::ProgramPrinter::followDefault();
     db.close();
 }

@@ -262,7 +262,7 @@ TEST_P(LabelPrintingScreen, EditQtyStoresTheChangedQuantityOnlyOnATableWithCodeA
 TEST_P(LabelPrintingScreen, PrintStoresTheStatementAndTheNextPrintStartsAtTheFirstCell) {
     REQUIRE_PRIVATE_CUPS();
     testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
-    ASSERT_TRUE(cups.addRawQueue(kScreenQueue));
+    ASSERT_TRUE(cups.addPageQueue(kScreenQueue));
     ui::ProgramPrinter::select(kScreenQueue);
     auto s = open("labplain", "labno", "labno");
     s->labsel->setText("STK");

@@ -20,8 +20,6 @@ using testsupport::LabBackend;
 
 namespace {
 const QString kRequestQueue = QStringLiteral("labelrequest");
-const QString kRequestBetweenPages = QStringLiteral(
-    "Some pages are in memory. Please let them print and then contiue.Do you want to continue");
 }  // namespace
 
 class LabelRequest : public testing::TestWithParam<LabBackend> {
@@ -36,7 +34,7 @@ protected:
                 "insert into printlabel (labno, name, gcode, ageSex, lgroup, type) values "
                 "('LB0000012', ?, 'G1', '45/M', 'Blood', 'G')",
                 {QString::fromLatin1(name)});
-        ASSERT_TRUE(cups.addRawQueue(kRequestQueue));
+        ASSERT_TRUE(cups.addPageQueue(kRequestQueue));
         ui::ProgramPrinter::select(kRequestQueue);
     }
     void TearDown() override {
@@ -59,7 +57,6 @@ TEST_P(LabelRequest, TheDialogShowsTheProposalAndEveryRecordPrintsOnce) {
         SCOPED_TRACE(c.shownRow);
         cups.forgetJobs(kRequestQueue);
         testsupport::ScriptedPrompter prompter;
-        prompter.expectMessage(kRequestBetweenPages, ui::Yes);
         QString seenRow, seenCol, seenLabel, title;
         testsupport::whenShown("frmlabelget", [&](QWidget* w) {
             auto* d = static_cast<labels::frmlabelget*>(w);
@@ -84,7 +81,6 @@ TEST_P(LabelRequest, TheDialogShowsTheProposalAndEveryRecordPrintsOnce) {
 TEST_P(LabelRequest, ClosingTheDialogGoesOnAndABlankLabelPrintsNothing) {
     cups.forgetJobs(kRequestQueue);
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(kRequestBetweenPages, ui::Yes);
     testsupport::whenShown("frmlabelget", [](QWidget* w) { w->close(); });
     labels::PrintLabelsForQuery("lab2*1", query, 1, 1);
     EXPECT_EQ(cups.jobs(kRequestQueue, 2).size(), 2u);
@@ -111,7 +107,6 @@ TEST_P(LabelRequest, ClosingTheDialogGoesOnAndABlankLabelPrintsNothing) {
 TEST_P(LabelRequest, ABlankLabelIsChosenInTheDialogAndPrints) {
     cups.forgetJobs(kRequestQueue);
     testsupport::ScriptedPrompter prompter;
-    prompter.expectMessage(kRequestBetweenPages, ui::Yes);
     testsupport::whenShown("frmlabelget", [](QWidget* w) {
         auto* d = static_cast<labels::frmlabelget*>(w);
         d->Text1->setText("lab2*1");
@@ -119,6 +114,19 @@ TEST_P(LabelRequest, ABlankLabelIsChosenInTheDialogAndPrints) {
     });
     labels::PrintLabelsForQuery("", query, 1, 1);
     EXPECT_EQ(cups.jobs(kRequestQueue, 2).size(), 2u);
+}
+
+TEST_P(LabelRequest, APrinterOfItsOwnLeavesTheProgramsPrinterAsItWas) {
+    const QString own = QStringLiteral("labelrequestown");
+    ASSERT_TRUE(cups.addPageQueue(own));
+    cups.forgetJobs(kRequestQueue);
+    testsupport::ScriptedPrompter prompter;
+    testsupport::whenShown(
+        "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
+    labels::PrintLabelsForQuery("lab2*1", query, 1, 1, nullptr, own);
+    EXPECT_EQ(cups.jobs(own, 2).size(), 2u);
+    EXPECT_TRUE(cups.jobs(kRequestQueue, 0, 0).empty());
+    EXPECT_EQ(ui::ProgramPrinter::name(), kRequestQueue);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, LabelRequest,

@@ -1,5 +1,6 @@
 // The Print Labels screen: opened from its menu entry, its options frame, the
 // statement over the ticked lab numbers and the start cell it hands on.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -10,6 +11,7 @@
 #include "SampleDeskFixture.h"
 #include "app/core/schema/PatientView.h"
 #include "app/labels/LabelSheet.h"
+#include "app/labels/SampleLabelPrint.h"
 #include "app/labels/frmlabel.h"
 #include "app/labels/frmlabelget.h"
 #include "app/masters/MULSEL.h"
@@ -22,6 +24,32 @@
 
 using labeltest::SampleDeskTest;
 using testsupport::LabBackend;
+
+namespace {
+
+// Picks the listed Lab Nos. on the screen: every one, or the first.
+void pickLabNos(labels::frmlabel& screen, bool every) {
+    testsupport::whenShown("MULSEL", [every](QWidget* w) {
+        auto* list = static_cast<masters::MULSEL*>(w);
+        if (every)
+            list->selectAll();
+        else
+            list->chkkey();
+        list->accept();
+    });
+    screen.Command1->click();
+}
+
+// Answers the next label printer chooser with the queue.
+void chooseLabelQueue(const QString& queue) {
+    testsupport::whenShown("frmSelectPrinter", [queue](QWidget* d) {
+        auto* list = d->findChild<QComboBox*>("cboPrinter");
+        list->setCurrentIndex(list->findText(queue));
+        QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+}
+
+}  // namespace
 
 TEST(PrintLabelsScreen, StartCellsGoToTheNearestWholeNumberAHalfToTheEvenOne) {
     struct Case {
@@ -94,9 +122,8 @@ TEST_P(PrintLabelsFromMenu, TheAutomaticLabelPrintsEveryFieldOfTheBooking) {
         if (QStandardPaths::findExecutable(tool).isEmpty()) GTEST_SKIP() << tool << " is needed";
     testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
     const QString queue = QStringLiteral("corvprintlabels");
-    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(queue)) << cups.reason().toStdString();
     rawprint::reconnect();
-    ui::ProgramPrinter::select(queue);
     booking("LB0000012", "Anand Krishnamurthy Venkataraman",
             base::DateTime::fromParts(2024, 3, 5, 10, 30));
     exec("update labm set testnames = 'Haemoglobin, Sugar' where labno = 'LB0000012'");
@@ -109,16 +136,14 @@ TEST_P(PrintLabelsFromMenu, TheAutomaticLabelPrintsEveryFieldOfTheBooking) {
     labels::frmlabel screen;
     screen.show();
     screen.deflab->setText("lab2*1");
-    testsupport::whenShown("MULSEL", [](QWidget* w) {
-        auto* list = static_cast<masters::MULSEL*>(w);
-        list->chkkey();
-        list->accept();
-    });
-    screen.Command1->click();
+    pickLabNos(screen, false);
+    // The labels go to the label printer asked for, not to the program's printer.
+    chooseLabelQueue(queue);
     testsupport::whenShown(
         "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
     screen.Command2->click();
-    ui::ProgramPrinter::followDefault();
+    EXPECT_TRUE(ui::ProgramPrinter::followsDefault());
+    EXPECT_EQ(lab.folder.read("labelprinlab.txt"), queue);
 
     const auto jobs = cups.jobs(queue, 1);
     ASSERT_EQ(jobs.size(), 1u);
@@ -137,6 +162,84 @@ TEST_P(PrintLabelsFromMenu, TheAutomaticLabelPrintsEveryFieldOfTheBooking) {
                                  "Haemoglobi", "OPD", "CASH", "05/03/2024"})
         EXPECT_TRUE(text.contains(QLatin1String(expected)))
             << expected << " in " << text.toStdString();
+}
+
+// A cancelled booking is not offered, and one cancelled after it was picked
+// prints no label: the screen says so and prints the others.
+TEST_P(PrintLabelsFromMenu, CancelledBookingsAreNotOfferedNorPrinted) {
+    REQUIRE_PRIVATE_CUPS();
+    testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
+    const QString queue = QStringLiteral("corvprintlabels");
+    ASSERT_TRUE(cups.addPageQueue(queue)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    for (const char* labno : {"LB0000001", "LB0000002", "LB0000003"}) {
+        booking(labno, "Patient", base::DateTime::fromParts(2024, 3, 5, 10, 30));
+        exec("update labm set pcode = 'P0001' where labno = ?", {QString::fromLatin1(labno)});
+    }
+    exec("insert into patient (code, name, age, sex) values ('P0001', 'Patient', 45, 'M')");
+    exec("update labm set CancelLab = 1 where labno = 'LB0000003'");
+    core::CreatePatientView();
+    labels::EnsureAutoLabel();
+    labels::WriteLabelPrinterName(queue);
+
+    labels::frmlabel screen;
+    screen.show();
+    screen.deflab->setText("lab2*1");
+    pickLabNos(screen, true);
+    QStringList offered = screen.chosen();
+    offered.sort();
+    EXPECT_EQ(offered, QStringList({"LB0000001", "LB0000002"}));
+
+    exec("update labm set CancelLab = 1 where labno = 'LB0000002'");
+    prompts.expectMessage("The labels of canceled Lab Nos. are not printed: LB0000002");
+    testsupport::whenShown("frmSelectPrinter",
+                           [](QWidget* d) { d->findChild<QPushButton*>("Command1")->click(); });
+    testsupport::whenShown(
+        "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
+    screen.Command2->click();
+    const auto jobs = cups.jobs(queue, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    const QString pdf = lab.folder.file("one.pdf");
+    QFile out(pdf);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(jobs[0].bytes);
+    out.close();
+    EXPECT_TRUE(testsupport::pdfPageTexts(pdf).value(0).contains("LB0000001"));
+}
+
+// A raw text queue chosen for the labels is refused before anything is sent, and
+// the screen stays with its Lab Nos. for another printer.
+TEST_P(PrintLabelsFromMenu, ARawTextQueueIsRefusedAndTheScreenStaysForAnother) {
+    REQUIRE_PRIVATE_CUPS();
+    testsupport::PrivateCups& cups = testsupport::PrivateCups::instance();
+    const QString raw = QStringLiteral("corvlabelsraw");
+    const QString page = QStringLiteral("corvprintlabels");
+    ASSERT_TRUE(cups.addRawQueue(raw)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(page)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    booking("LB0000001", "Patient", base::DateTime::fromParts(2024, 3, 5, 10, 30));
+    exec("update labm set pcode = 'P0001' where labno = 'LB0000001'");
+    exec("insert into patient (code, name, age, sex) values ('P0001', 'Patient', 45, 'M')");
+    core::CreatePatientView();
+    labels::EnsureAutoLabel();
+
+    labels::frmlabel screen;
+    screen.show();
+    screen.deflab->setText("lab2*1");
+    pickLabNos(screen, true);
+    chooseLabelQueue(raw);
+    prompts.expectMessage("A raw text printer cannot print this page; choose another printer");
+    screen.Command2->click();
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(screen.chosen(), QStringList{"LB0000001"});
+    EXPECT_TRUE(cups.jobs(raw, 0, 0).empty());
+
+    chooseLabelQueue(page);
+    testsupport::whenShown(
+        "frmlabelget", [](QWidget* w) { static_cast<labels::frmlabelget*>(w)->Command1->click(); });
+    screen.Command2->click();
+    EXPECT_EQ(cups.jobs(page, 1).size(), 1u);
+    EXPECT_TRUE(cups.jobs(raw, 0, 0).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PrintLabelsFromMenu,

@@ -2,6 +2,7 @@
 // name stands in labelprinlab.txt and read back from the jobs by outside tools.
 #include <QComboBox>
 #include <QFile>
+#include <QTest>
 
 #include "SampleDeskFixture.h"
 #include "app/labels/LabelSheet.h"
@@ -17,9 +18,6 @@ using testsupport::LabBackend;
 namespace {
 
 const QString kQueue = QStringLiteral("corvsamplelabels");
-const QString kBetweenPages = QStringLiteral(
-    "Some pages are in memory. Please let them print and then contiue.Do you want "
-    "to continue");
 
 }  // namespace
 
@@ -99,7 +97,7 @@ TEST_P(SampleLabels, GroupsOfTheBookingThenTestsInNoGroupWithThePrintedOnesMarke
 
 TEST_P(SampleLabels, PrintingWritesTheNewRowsAndEveryLabelReachesTheQueue) {
     REQUIRE_PRIVATE_CUPS();
-    ASSERT_TRUE(cups.addRawQueue(kQueue)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(kQueue)) << cups.reason().toStdString();
     rawprint::reconnect();
     ui::ProgramPrinter::followDefault();
     // One group printed before, with the name it had then.
@@ -116,7 +114,6 @@ TEST_P(SampleLabels, PrintingWritesTheNewRowsAndEveryLabelReachesTheQueue) {
         list->setCurrentIndex(list->findText(kQueue));
         QTest::mouseClick(d->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     });
-    prompts.expectMessage(kBetweenPages, ui::Yes).expectMessage(kBetweenPages, ui::Yes);
     key(s->fgGroup, Qt::Key_F3);
     key(s->fgGroup, Qt::Key_F2);
     QFile f(file);
@@ -163,15 +160,15 @@ TEST_P(SampleLabels, PrintingWritesTheNewRowsAndEveryLabelReachesTheQueue) {
         EXPECT_TRUE(all.contains(expected)) << expected;
     EXPECT_FALSE(all.contains("Anand Krishnamurthy Venkatarama"));
 
-    // A later print does not ask for the printer again.
-    prompts.expectMessage(kBetweenPages, ui::No);
+    // A later print does not ask for the printer again, nor, the queue printing
+    // the labels, whether to go on between them.
     key(s->fgGroup, Qt::Key_F2);
-    EXPECT_EQ(cups.jobs(kQueue, 4).size(), 4u);
+    EXPECT_EQ(cups.jobs(kQueue, 6).size(), 6u);
 }
 
 TEST_P(SampleLabels, AClosedChooserOrARefusedJobWritesNothingAndPaintsNothing) {
     REQUIRE_PRIVATE_CUPS();
-    ASSERT_TRUE(cups.addRawQueue(kQueue)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(kQueue)) << cups.reason().toStdString();
     rawprint::reconnect();
     auto* s = chosen();
     testsupport::whenShown("frmSelectPrinter", [](QWidget* d) { d->close(); });
@@ -184,7 +181,7 @@ TEST_P(SampleLabels, AClosedChooserOrARefusedJobWritesNothingAndPaintsNothing) {
 
     // The printer refuses the job.
     const QString refusing = QStringLiteral("corvrefusing");
-    ASSERT_TRUE(cups.addRawQueue(refusing));
+    ASSERT_TRUE(cups.addPageQueue(refusing));
     ASSERT_TRUE(cups.rejectJobs(refusing));
     ui::ProgramPrinter::select(refusing);
     labels::WriteLabelPrinterName(refusing);
@@ -199,6 +196,25 @@ TEST_P(SampleLabels, AClosedChooserOrARefusedJobWritesNothingAndPaintsNothing) {
     prompts.expectMessage(
         "Error in communicating with Printer. Destination \"corvrefusing\" is not accepting jobs.");
     EXPECT_FALSE(labels::printLabelforLab1("LB0000012", {"GPT0000001"}, 1, 1, 1, false));
+}
+
+// A booking cancelled at another desk after it was listed prints no label and
+// writes no row, and the next search no longer lists it.
+TEST_P(SampleLabels, ABookingCancelledMeanwhilePrintsNothingAndIsNoLongerListed) {
+    REQUIRE_PRIVATE_CUPS();
+    ASSERT_TRUE(cups.addPageQueue(kQueue)) << cups.reason().toStdString();
+    rawprint::reconnect();
+    labels::WriteLabelPrinterName(kQueue);
+    auto* s = chosen();
+    exec("update labm set CancelLab = 1 where labno = 'LB0000012'");
+    key(s->fgGroup, Qt::Key_F3);
+    prompts.expectMessage("This Lab no has been canceled, so its labels are not printed");
+    key(s->fgGroup, Qt::Key_F2);
+    EXPECT_EQ(lab.rows("printlabel"), 0);
+    EXPECT_EQ(column(s->fgGroup, 5), QStringList({"", "", "", ""}));
+    EXPECT_TRUE(cups.jobs(kQueue, 0, 0).empty());
+    QTest::mouseClick(s->cmdShow, Qt::LeftButton);
+    EXPECT_TRUE(listed(s).isEmpty());
 }
 
 TEST_P(SampleLabels, TwoGroupsOfOneNameEachGetTheirLabel) {

@@ -184,15 +184,11 @@ protected:
                       QStringList{QLatin1String(t.code) + "|1|" + remarks});
         }
 
-        // Each label is a page and a print job of its own; before each page after
-        // the first the engine asks to let the printed ones go out.
+        // Each label is a page and a print job of its own; the queue prints them as
+        // they come, so nothing asks to let them go out first.
         const QStringList expected = LabelsOf(c);
         auto& cups = testsupport::PrivateCups::instance();
         const int before = int(cups.jobs(labelQueue).size());
-        for (int p = 1; p < expected.size(); ++p)
-            prompts.expectMessage(QStringLiteral("Some pages are in memory. Please let them print "
-                                                 "and then contiue.Do you want to continue"),
-                                  ui::Yes);
         keyOn(s->fgGroup, Qt::Key_F3);
         keyOn(s->fgGroup, Qt::Key_F2);
         const auto jobs = cups.jobs(labelQueue, before + int(expected.size()));

@@ -55,7 +55,7 @@ protected:
         auto& cups = testsupport::PrivateCups::instance();
         ASSERT_TRUE(cups.available()) << cups.reason().toStdString();
         ASSERT_TRUE(cups.addRawQueue(textQueue)) << cups.reason().toStdString();
-        ASSERT_TRUE(cups.addRawQueue(labelQueue, 203)) << cups.reason().toStdString();
+        ASSERT_TRUE(cups.addPageQueue(labelQueue, 203)) << cups.reason().toStdString();
         rawprint::reconnect();
     }
 

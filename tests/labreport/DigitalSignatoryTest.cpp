@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "SignatureFixture.h"
+#include "app/core/Logs.h"
 #include "app/labreport/DigitalSignatures.h"
 #include "app/labreport/frmDigitalSignatory.h"
 #include "controls/numericbox/zvTextBox.h"
@@ -263,8 +264,11 @@ TEST_F(DigitalSignatory, AFailedSaveKeepsTheStoredRowAndSaysSo) {
                        pictureFile(lab, "new.png", QSize(50, 20), "PNG"));
     click(w.get(), "cmdPhoto");
     child<zvTextBox>(w.get(), "zvlentwid")->setText("4");
-    // The refused statement, picture bytes and all, follows.
-    prompts.expectMessageContaining("Error in saving Image || ");
+    // The refused statement, picture bytes and all, goes to the error log alone.
+    prompts.expectMessage(
+        "Error in saving Image || The database reported an error. The details are in the error "
+        "log " +
+        core::ErrorLogPath() + ".");
     click(w.get(), "cmdsave");
     EXPECT_TRUE(w->isVisible()) << "the window stays open with what was chosen";
     EXPECT_TRUE(w->quit);

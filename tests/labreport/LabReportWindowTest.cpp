@@ -14,8 +14,10 @@
 #include "app/shell/LabReportMenus.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/report/Preview.h"
+#include "platform/ui/ProgramPrinter.h"
 #include "results/ResultsFixture.h"
 #include "support/PdfTools.h"
+#include "support/PrivateCups.h"
 
 using namespace labreport;
 using labreporttest::ReportDatabase;
@@ -140,6 +142,44 @@ TEST_F(LabReportWindow, PrintModeMarksOnlyWhatPrintedAndOnlyWhenItPrinted) {
     OpenLabReport("LB0000001", false, {"BIO"}, false);
     EXPECT_EQ(printed("UREA"), "Y");
     EXPECT_EQ(printed("HB"), "N");
+}
+
+// The print dialog proposes the report printer of Printer Configuration, not the
+// printer the program printed on last (here a receipt's raw text queue); with no
+// report printer configured it proposes the program's printer. The report's pages
+// never go to a raw text queue.
+TEST_F(LabReportWindow, PrintProposesTheReportPrinterAndRefusesARawTextQueue) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    ASSERT_TRUE(cups.addRawQueue("corvreceipts")) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue("corvreports")) << cups.reason().toStdString();
+    testsupport::CreateDeclaredTables({"printset"});
+    lab.conn->execute(
+        "insert into printset (printer1, printer2) values ('corvreceipts', 'corvreports')");
+    ui::ProgramPrinter::select("corvreceipts");
+    struct Case {
+        const char* printset;  // what printer2 holds
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {"corvreports", "corvreports"}, {"", "corvreceipts"}, {"not installed", "corvreceipts"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printset);
+        lab.conn->execute("update printset set printer2 = ?", {QString::fromLatin1(c.printset)});
+        prompts.expectPrintSetup(std::nullopt);
+        OpenLabReport("LB0000001", false);
+        EXPECT_TRUE(prompts.asked().back().text.startsWith(
+            QStringLiteral("printer %1, ").arg(QLatin1String(c.proposed))))
+            << prompts.asked().back().text.toStdString();
+    }
+    ui::PrintChoice raw;
+    raw.printer = "corvreceipts";
+    prompts.expectPrintSetup(raw).expectMessage(
+        "Can't Print ReportA raw text printer cannot print this page; choose another printer");
+    OpenLabReport("LB0000001", false);
+    EXPECT_EQ(printed("HB"), "N");
+    EXPECT_TRUE(cups.jobs("corvreceipts", 0, 0).empty());
+    ui::ProgramPrinter::followDefault();
 }
 
 TEST_F(LabReportWindow, RefusesCancelledLabNumbersReportsWithoutResultsAndEmptySelections) {

@@ -15,6 +15,7 @@
 
 #include "ReportSettingsInMemory.h"
 #include "ReportSettingsWindowFixture.h"
+#include "app/core/Logs.h"
 #include "app/core/ReportCatalogue.h"
 #include "app/core/ReportValues.h"
 #include "app/labreport/ColourSwatch.h"
@@ -244,9 +245,10 @@ TEST_P(ReportSettingsWindow, AFailedSaveWritesNothingAndSaysSoOnce) {
     child<QLineEdit>(*w, "txtname")->setText("Patient Name");
     child<QLineEdit>(*w, "txtage")->setText("Years");
     lab.failOn("reposettings", "update", "new.code = 'LBASAGE'");
-    prompts.expectMessageContaining(
-        "The report settings were not saved; every setting keeps its stored "
-        "value.");
+    prompts.expectMessage(
+        "The report settings were not saved; every setting keeps its stored value.\nThe database "
+        "reported an error. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     EXPECT_FALSE(w->saveSettings());
     EXPECT_EQ(prompts.messages().size(), 1);
     EXPECT_TRUE(w->isVisible());

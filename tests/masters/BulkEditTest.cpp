@@ -2,6 +2,7 @@
 #include <QListWidget>
 
 #include "MasterFixture.h"
+#include "app/core/Logs.h"
 #include "app/masters/MasterDefinition.h"
 #include "app/masters/MasterDefinitions.h"
 #include "app/masters/frmMultiupdate.h"
@@ -128,7 +129,8 @@ TEST_F(BulkEditTest, TheRowsOfOneOkAreWrittenTogetherOrNotAtAll) {
     }
     ASSERT_EQ(g->textMatrix(2, qty), "999");
     prompts.expectMessage(
-        "Error has ocurred in execution query CHECK constraint failed: qty < 100");
+        "Error has ocurred in execution query. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     mu.cmdok_Click();
     EXPECT_NE(mu.result(), QDialog::Accepted) << "the window stays with its changes";
     EXPECT_EQ(value("select qty from stock where name = 'Dr Alpha'"), "1")

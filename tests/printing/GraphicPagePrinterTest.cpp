@@ -536,22 +536,31 @@ protected:
     QStringList opened;
 };
 
-TEST_F(GraphicReportPdfOutput, F9WritesEveryPageInCourierAndOpensIt) {
+TEST_F(GraphicReportPdfOutput, F9WritesEveryPageInCourierSaysWhereAndOpensIt) {
     repwin w;
     makeReport(w);
     printing::repwinView* v = w.view();
     v->show();
-    QTest::keyClick(v, Qt::Key_F9);
     const QString path = lab.folder.file(QStringLiteral("Report.pdf"));
+    prompts.expectMessage("Report Exported to file " + path);
+    QTest::keyClick(v, Qt::Key_F9);
     ASSERT_EQ(opened, QStringList{path});
     ASSERT_TRUE(QFile::exists(path));
     if (QStandardPaths::findExecutable("qpdf").isEmpty() ||
         QStandardPaths::findExecutable("pdftotext").isEmpty())
         GTEST_SKIP() << "qpdf and poppler-utils are needed to read the file";
     EXPECT_FALSE(toolOutput("qpdf", {"--check", path}).isEmpty());
+    // Both fonts travel in the file: a reader without them draws the same widths.
     const QString fonts = toolOutput("pdffonts", {path});
-    EXPECT_TRUE(fonts.contains("CourierNew,Bold")) << fonts.toStdString();
-    EXPECT_TRUE(fonts.contains(QRegularExpression("CourierNew\\s"))) << fonts.toStdString();
+    const QRegularExpression embedded("^CourierNew(,Bold)?\\s+TrueType\\s+WinAnsi\\s+yes\\s",
+                                      QRegularExpression::MultilineOption);
+    QStringList found;
+    for (auto m = embedded.globalMatch(fonts); m.hasNext();)
+        found << m.next().captured(0).simplified();
+    found.sort();
+    EXPECT_EQ(found, QStringList({"CourierNew TrueType WinAnsi yes",
+                                  "CourierNew,Bold TrueType WinAnsi yes"}))
+        << fonts.toStdString();
     const QString page1 = toolOutput("pdftotext", {"-layout", "-f", "1", "-l", "1", path, "-"});
     const QString page2 = toolOutput("pdftotext", {"-layout", "-f", "2", "-l", "2", path, "-"});
     const QString page3 = toolOutput("pdftotext", {"-layout", "-f", "3", "-l", "3", path, "-"});
@@ -692,7 +701,7 @@ protected:
     void SetUp() override {
         GraphicDraftPrinting::SetUp();
         if (!cups.available()) return;
-        ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+        ASSERT_TRUE(cups.addPageQueue(queue)) << cups.reason().toStdString();
         ui::ProgramPrinter::select(queue);
     }
     void press(printing::repwinView* v, const char* name) {
@@ -742,6 +751,32 @@ TEST_F(GraphicPagePrinting, PrintPageSendsThisPageOncePerRoundedCopy) {
     EXPECT_FALSE(first.contains("row 62 value"));
     EXPECT_TRUE(second.contains("row 70 value")) << second.toStdString();
     EXPECT_TRUE(v->isVisible());
+}
+
+// A raw text queue (a dot-matrix printer's) would print the page's PDF bytes as
+// text: Print Page and Print All refuse it, send nothing and keep the window;
+// Draft Printing still reaches it.
+TEST_F(GraphicPagePrinting, ARawTextQueueIsRefusedPagesAndOfferedDraftPrinting) {
+    REQUIRE_PRIVATE_CUPS();
+    const QString raw = QStringLiteral("corvdotmatrix");
+    ASSERT_TRUE(cups.addRawQueue(raw)) << cups.reason().toStdString();
+    ui::ProgramPrinter::select(raw);
+    repwin w;
+    makeReport(w);
+    printing::repwinView* v = w.view();
+    v->show();
+    const QString refused = QStringLiteral(
+        "A raw text printer cannot print this page; choose another printer or use Draft Printing");
+    prompts.expectMessage(refused);
+    press(v, "Command1");
+    prompts.expectMessage(refused);
+    QTest::keyClick(v, Qt::Key_F2);
+    EXPECT_TRUE(v->isVisible());
+    options->alternatefile = true;
+    pressDraft(v);
+    const auto jobs = cups.jobs(raw, 1);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].bytes, expected());
 }
 
 TEST_F(GraphicPagePrinting, PrintedLabelsSitWithinAPointOfTheirPlaceOnThePage) {
@@ -801,6 +836,8 @@ TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAske
     EXPECT_EQ(w.pages()->layout.pageHeight, 11906);
     printing::repwinView* v = w.view();
     v->show();
+    prompts.expectMessage("Report Exported to file " +
+                          lab.folder.file(QStringLiteral("Report.pdf")));
     QTest::keyClick(v, Qt::Key_F9);
     press(v, "Command1");
     const auto jobs = cups.jobs(queue, 1);
@@ -822,7 +859,7 @@ TEST_F(GraphicPagePrinting, PagesTakeThePrintersPaperInTheSizeAndOrientationAske
 
 TEST_F(GraphicPagePrinting, ShowPrintersMakesTheChosenPrinterTheProgramsPrinter) {
     REQUIRE_PRIVATE_CUPS();
-    ASSERT_TRUE(cups.addRawQueue(QStringLiteral("corvother")));
+    ASSERT_TRUE(cups.addPageQueue(QStringLiteral("corvother")));
     repwin w;
     makeReport(w);
     printing::repwinView* v = w.view();

@@ -308,7 +308,7 @@ TEST_P(BookingSlipTest, ACancelledBookingGetsItsMessageAndPrintingClosesTheSlip)
     REQUIRE_PRIVATE_CUPS();
     auto& cups = testsupport::PrivateCups::instance();
     const QString queue = QStringLiteral("bookslip%1").arg(int(GetParam()));
-    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(queue)) << cups.reason().toStdString();
     lab.conn->execute("insert into printset (printer1) values (?)", {queue});
     receipts::PrintBookingSlip("LB-0000009", receipts::kPrint);
     EXPECT_EQ(cups.jobs(queue, 1).size(), size_t(1));

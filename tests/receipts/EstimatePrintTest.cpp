@@ -114,7 +114,7 @@ TEST_P(EstimatePrintTest, OpenedAsTheEstimateScreenWillAndAFailingReadEndsWithAM
         "sex varchar(10), test varchar(50), cost float, precaution text)");
     auto& cups = testsupport::PrivateCups::instance();
     const QString queue = QStringLiteral("estimate%1").arg(int(GetParam()));
-    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(queue)) << cups.reason().toStdString();
     lab.conn->execute("insert into printset (printer1, printer2) values ('', ?)", {queue});
     EXPECT_TRUE(receipts::winrct2::open("Asha Rao", false));
     EXPECT_EQ(cups.jobs(queue, 1).size(), size_t(1));

@@ -196,7 +196,7 @@ TEST_P(WindowsReceiptTest, PdfPrintAndTheDuplicateMark) {
     REQUIRE_PRIVATE_CUPS();
     auto& cups = testsupport::PrivateCups::instance();
     const QString queue = QStringLiteral("winrct%1").arg(int(GetParam()));
-    ASSERT_TRUE(cups.addRawQueue(queue)) << cups.reason().toStdString();
+    ASSERT_TRUE(cups.addPageQueue(queue)) << cups.reason().toStdString();
     lab.conn->execute("insert into printset (printer1) values (?)", {queue});
     receipts::WINRCT printing(list[1], list, receipts::kPreview);
     EXPECT_EQ(printing.lblselectPrint->text(), "Print on " + queue);

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/core/SettingCatalogues.h"
 #include "app/core/Settings.h"
 #include "app/core/schema/EnsureSchema.h"
@@ -15,6 +16,7 @@
 #include "app/printing/frmprntset.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
+#include "platform/print/RawPrint.h"
 #include "platform/ui/ProgramPrinter.h"
 #include "support/LabDatabase.h"
 #include "support/PrivateCups.h"
@@ -87,6 +89,7 @@ TEST_F(PrinterMenu, ConfigurationIsSavedRemovedAndShownAgainFromTheMenu) {
         press(d, "cmdSave");
     });
     w.runMenu("mnuprntconf");
+    EXPECT_TRUE(ui::ProgramPrinter::followsDefault());  // the other jobs print where they did
     db::Recordset rs = core::SharedConnection().query("select printer1, printer2 from printset");
     ASSERT_EQ(rs.recordCount(), 1);
     EXPECT_EQ(rs.value(0).toText(), "corvreceipts");
@@ -132,6 +135,42 @@ TEST_F(PrinterMenu, ChooserListsTheQueuesAndClosingChoosesNothing) {
     EXPECT_FALSE(printing::frmSelectPrinter::choose());
 }
 
+// Choosing a label printer asks its resolution only where its queue reports
+// none: the bars of a barcode are laid on the printer's own dots.
+TEST_F(PrinterMenu, TheLabelPrinterChooserAsksTheResolutionTheQueueDoesNotReport) {
+    REQUIRE_PRIVATE_CUPS();
+    auto& cups = testsupport::PrivateCups::instance();
+    ASSERT_TRUE(cups.addPageQueue("corvthermal300", 300));
+    ASSERT_TRUE(cups.addPageQueue("corvthermal"));
+    rawprint::reconnect();
+    testsupport::whenShown("frmSelectPrinter", [](QWidget* d) {
+        auto* box = child<QComboBox>(d, "cboResolution");
+        EXPECT_EQ(child<QComboBox>(d, "cboPrinter")->currentText(), "corvthermal300");
+        EXPECT_FALSE(box->isEnabled());
+        EXPECT_EQ(box->currentText(), "300 dpi, as the printer reports");
+        press(d, "Command1");
+    });
+    auto chosen = printing::frmSelectPrinter::chooseLabelPrinter("CORVTHERMAL300 ", 203);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->printerName, "corvthermal300");
+    EXPECT_EQ(chosen->dpi, 0);
+
+    testsupport::whenShown("frmSelectPrinter", [](QWidget* d) {
+        auto* box = child<QComboBox>(d, "cboResolution");
+        EXPECT_TRUE(box->isEnabled());
+        EXPECT_EQ(box->currentText(), "300 dpi");  // the one proposed
+        QStringList offered;
+        for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+        EXPECT_EQ(offered, QStringList({"203 dpi", "300 dpi", "600 dpi"}));
+        box->setCurrentIndex(box->findText("600 dpi"));
+        press(d, "Command1");
+    });
+    chosen = printing::frmSelectPrinter::chooseLabelPrinter("corvthermal", 300);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->printerName, "corvthermal");
+    EXPECT_EQ(chosen->dpi, 600);
+}
+
 // The same save on both databases.
 class PrinterSettings : public testsupport::LabDatabaseTest {};
 
@@ -147,7 +186,8 @@ TEST_P(PrinterSettings, SaveReplacesTheRowAndAFailedSaveKeepsTheOldOne) {
 
     lab.failOn("printset", "insert");
     child<QLineEdit>(&d, "Text1")->setText("Receipt Two");
-    prompts.expectMessageContaining("refused");
+    prompts.expectMessage("The printers were not configured. The details are in the error log " +
+                          core::ErrorLogPath() + ".");
     EXPECT_FALSE(d.saveSettings());
     EXPECT_EQ(lab.rows("printset"), 1);
     EXPECT_EQ(lab.text("select printer1 from printset"), "Receipt One");

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "UserAdminFixture.h"
+#include "app/core/Logs.h"
 #include "app/shell/FRMSECROLE.h"
 #include "app/shell/MDIForm1.h"
 #include "app/shell/Rights.h"
@@ -161,7 +162,8 @@ TEST_F(RightsEditors, AFailedRightsSaveLeavesTheStoredRowsAsTheyWere) {
     s.show();
     s.txtusername->setText("ASHA");
     s.go();
-    prompts.expectMessage("CHECK constraint failed: actcode <> 'AC'");
+    prompts.expectMessage("The database reported an error. The details are in the error log " +
+                          core::ErrorLogPath() + ".");
     EXPECT_FALSE(s.save());
     EXPECT_TRUE(s.isVisible()) << "the screen stays open";
     EXPECT_EQ(storedRights("ASHA"), QStringList{"MA:NNNN"});
@@ -234,7 +236,8 @@ TEST_F(RightsEditors, AFailedMenuRightsSaveLeavesTheStoredRowsAsTheyWere) {
     typeHide(s, "mnupatmast", "");
     typeHide(s, "Mnudpt", "y");
     typeHide(s, "mnupanel", "y");
-    prompts.expectMessage("CHECK constraint failed: name <> 'mnupanel'");
+    prompts.expectMessage("The database reported an error. The details are in the error log " +
+                          core::ErrorLogPath() + ".");
     EXPECT_FALSE(s.save());
     EXPECT_EQ(storedMenuRights("ASHA"), QStringList{"mnupatmast"});
     EXPECT_EQ(s.Text1->text(), "ASHA") << "the entries stay for another try";

@@ -7,6 +7,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Logs.h"
 #include "app/shell/FRMSECROLE.h"
 #include "app/shell/LoginFrm.h"
 #include "app/shell/frmmenuRight.h"
@@ -112,8 +113,9 @@ TEST_F(UserAdminOnMariaDb, UsersAndTheirRightsAreKeptOnTheServer) {
         s.show();
         s.txtusername->setText("LOCKED");
         s.go();
-        // The driver's own words, naming the test's database.
-        prompts.expectMessageContaining("CONSTRAINT `userperm.ACTCODE` failed for ");
+        // The driver's own words, naming the test's database, go to the error log.
+        prompts.expectMessage("The database reported an error. The details are in the error log " +
+                              core::ErrorLogPath() + ".");
         EXPECT_FALSE(s.save());
         EXPECT_EQ(column("select actcode from userperm where username = 'LOCKED'"),
                   QStringList{"MA"});

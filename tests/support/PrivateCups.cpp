@@ -133,35 +133,86 @@ QString PrivateCups::queueFolder(const QString& queue) const {
     return root_ + QStringLiteral("/queues/") + queue;
 }
 
-bool PrivateCups::addRawQueue(const QString& name) {
+bool PrivateCups::addQueue(const QString& name, const QStringList& driver) {
     if (!running_) return false;
     forgetJobs(name);
-    if (queues_.contains(name)) return true;
     QDir().mkpath(queueFolder(name));
     QFile::setPermissions(queueFolder(name), QFileDevice::Permissions(0x7777));
     QString out;
     if (!run(QStringLiteral("lpadmin"),
-             {QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
-              QStringLiteral("corvfile:") + queueFolder(name)},
+             QStringList{QStringLiteral("-p"), name, QStringLiteral("-E"), QStringLiteral("-v"),
+                         QStringLiteral("corvfile:") + queueFolder(name)} +
+                 driver,
              &out)) {
         reason_ = QStringLiteral("lpadmin: ") + out;
         return false;
     }
-    queues_.append(name);
+    if (!queues_.contains(name)) queues_.append(name);
     return true;
 }
 
-bool PrivateCups::addRawQueue(const QString& name, int dpi) {
-    if (!addRawQueue(name)) return false;
-    QString out;
-    if (!run(QStringLiteral("lpadmin"),
-             {QStringLiteral("-p"), name, QStringLiteral("-o"),
-              QStringLiteral("printer-resolution-default=%1dpi").arg(dpi)},
-             &out)) {
-        reason_ = QStringLiteral("lpadmin: ") + out;
+bool PrivateCups::addRawQueue(const QString& name) {
+    if (queues_.contains(name) && !pageQueues_.contains(name)) {
+        forgetJobs(name);
+        return running_;
+    }
+    // A queue that had a driver loses it: "raw" is the print system's driverless model.
+    if (!addQueue(name, pageQueues_.contains(name)
+                            ? QStringList{QStringLiteral("-m"), QStringLiteral("raw")}
+                            : QStringList{}))
+        return false;
+    pageQueues_.remove(name);
+    return true;
+}
+
+bool PrivateCups::addPageQueue(const QString& name, int dpi) {
+    // The driver's one filter rule: PDF goes to the device as it is.
+    QByteArray ppd =
+        "*PPD-Adobe: \"4.3\"\n*FormatVersion: \"4.3\"\n*FileVersion: \"1.0\"\n"
+        "*LanguageVersion: English\n*LanguageEncoding: ISOLatin1\n"
+        "*PCFileName: \"CORVPAGE.PPD\"\n*Manufacturer: \"Corvantis\"\n"
+        "*Product: \"(Test Page Printer)\"\n*ModelName: \"Corvantis Test Page Printer\"\n"
+        "*ShortNickName: \"Corvantis Test Page Printer\"\n"
+        "*NickName: \"Corvantis Test Page Printer\"\n*PSVersion: \"(3010.000) 0\"\n"
+        "*LanguageLevel: \"3\"\n*ColorDevice: False\n*DefaultColorSpace: Gray\n"
+        "*FileSystem: False\n*Throughput: \"1\"\n*LandscapeOrientation: Plus90\n"
+        "*TTRasterizer: Type42\n*cupsFilter2: \"application/pdf application/pdf 0 -\"\n"
+        "*OpenUI *PageSize/Media Size: PickOne\n*OrderDependency: 10 AnySetup *PageSize\n"
+        "*DefaultPageSize: Letter\n"
+        "*PageSize Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+        "*PageSize A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+        "*CloseUI: *PageSize\n"
+        "*OpenUI *PageRegion: PickOne\n*OrderDependency: 10 AnySetup *PageRegion\n"
+        "*DefaultPageRegion: Letter\n"
+        "*PageRegion Letter/Letter: \"<</PageSize[612 792]>>setpagedevice\"\n"
+        "*PageRegion A4/A4: \"<</PageSize[595 842]>>setpagedevice\"\n"
+        "*CloseUI: *PageRegion\n*DefaultImageableArea: Letter\n"
+        "*ImageableArea Letter/Letter: \"0 0 612 792\"\n*ImageableArea A4/A4: \"0 0 595 842\"\n"
+        "*DefaultPaperDimension: Letter\n*PaperDimension Letter/Letter: \"612 792\"\n"
+        "*PaperDimension A4/A4: \"595 842\"\n";
+    if (dpi > 0)
+        ppd += QStringLiteral(
+                   "*OpenUI *Resolution/Resolution: PickOne\n*OrderDependency: 10 AnySetup "
+                   "*Resolution\n*DefaultResolution: %1dpi\n*Resolution %1dpi/%1 dpi: "
+                   "\"<</HWResolution[%1 %1]>>setpagedevice\"\n*CloseUI: *Resolution\n")
+                   .arg(dpi)
+                   .toLatin1();
+    const QString file = root_ + QStringLiteral("/ppd-source-") + name + QStringLiteral(".ppd");
+    if (!writeFile(file, ppd)) {
+        reason_ = QStringLiteral("The driver file could not be written");
         return false;
     }
+    if (!addQueue(name, {QStringLiteral("-P"), file})) return false;
+    pageQueues_.insert(name);
     return true;
+}
+
+bool PrivateCups::stopQueue(const QString& queue) const {
+    return run(QStringLiteral("cupsdisable"), {queue});
+}
+
+bool PrivateCups::startQueue(const QString& queue) const {
+    return run(QStringLiteral("cupsenable"), {queue});
 }
 
 void PrivateCups::forgetJobs(const QString& queue) const {

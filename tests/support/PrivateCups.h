@@ -1,5 +1,6 @@
 #pragma once
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -8,10 +9,11 @@ namespace testsupport {
 
 // A print scheduler of the test binary's own: its configuration, spool and
 // socket in a folder of its own (CUPS_SERVER points there), started on first use
-// and stopped when the binary ends. Its queues are raw queues whose device
-// keeps every job as a file with its title, so a test reads back exactly the
-// bytes a job carried. Every test that prints raw (text reports, receipts,
-// tabular text reports) uses this one.
+// and stopped when the binary ends. Its queues' device keeps every job as a file
+// with its title, so a test reads back exactly the bytes a job carried. Raw
+// queues (no driver, as a dot-matrix text printer's) take the text printing's
+// jobs; page queues, whose driver takes PDF as it is, take pages (the page
+// window's, labels, the report engine's). Every test that prints uses this one.
 class PrivateCups {
 public:
     struct Job {
@@ -29,9 +31,13 @@ public:
 
     // A raw queue of that name (made once); its earlier jobs are forgotten.
     bool addRawQueue(const QString& name);
-    // The same, the queue reporting that default resolution, as a label printer's
-    // queue does (its PPD's DefaultResolution).
-    bool addRawQueue(const QString& name, int dpi);
+    // A queue with a driver that passes PDF on untouched, as a page printer's or
+    // a label printer's does; with a dpi above 0 it reports that resolution (its
+    // PPD's DefaultResolution), otherwise none.
+    bool addPageQueue(const QString& name, int dpi = 0);
+    // The queue stops printing (its jobs wait in it) and starts again.
+    bool stopQueue(const QString& queue) const;
+    bool startQueue(const QString& queue) const;
     // The jobs the queue's device has received, in the order they arrived; waits
     // up to the timeout for `atLeast` of them.
     std::vector<Job> jobs(const QString& queue, int atLeast = 0, int timeoutMs = 15000) const;
@@ -44,6 +50,7 @@ public:
 private:
     PrivateCups();
     QString queueFolder(const QString& queue) const;
+    bool addQueue(const QString& name, const QStringList& driver);
     bool run(const QString& program, const QStringList& args, QString* output = nullptr) const;
 
     QString root_;
@@ -51,6 +58,7 @@ private:
     bool running_ = false;
     QString reason_;
     QStringList queues_;
+    QSet<QString> pageQueues_;
 };
 
 }  // namespace testsupport

@@ -11,6 +11,7 @@
 
 #include "DepartmentFixture.h"
 #include "app/core/AppState.h"
+#include "app/core/Logs.h"
 #include "app/masters/MasterServices.h"
 #include "app/printing/frmRichtxt.h"
 #include "app/testlib/DepartmentReportPages.h"
@@ -253,9 +254,12 @@ TEST_F(DepartmentMaster, ARefusedOrFailedSaveKeepsTheEntry) {
     bool details = false;
     closeErrorDetails(details);
     prompts.expectMessage(
-        "Threre is some problem in Saving data. Error Description no such table: "
-        "Corvantis_labcounter");
+        "Threre is some problem in Saving data. Error Description The database reported an "
+        "error. The details are in the error log " +
+        core::ErrorLogPath() + ".");
     click(&s, "cmdok");
+    EXPECT_TRUE(folder.read("Error.txt").contains("no such table: Corvantis_labcounter"))
+        << "the database's text is kept for the one who mends it";
     EXPECT_TRUE(details) << "the error details window follows the message";
     EXPECT_TRUE(s.isEditing()) << "a failed save is not shown as saved";
     EXPECT_EQ(box(&s, "txtname")->text(), "Serology");

@@ -42,18 +42,27 @@ const NarrowColumn kNarrowColumns[] = {
     {QStringLiteral("Payment"), QStringLiteral("pcode"), 10, QStringLiteral("char(10)")},
 };
 
-// Runs one step of the schema; a failure is logged and shown (a failing
-// ExecuteSql has shown the database's message already) and the run goes on.
-void runStep(const QString& what, const std::function<void()>& step) {
+// Runs one step of the schema that changes `table`; a failure is logged with
+// `logged` (the statement, where there is one) and shown, naming the table alone,
+// and the run goes on. A step whose statements show their own failure (a failing
+// ExecuteSql that is not silent raises 1122) is not shown again.
+void runStep(const QString& table, const QString& logged, const std::function<void()>& step,
+             bool showsItsOwn = true) {
     try {
         step();
     } catch (const base::Error& e) {
-        LogError(what + QStringLiteral(": ") + e.description(), true, 1, &e, kSource);
-        if (e.number() != 1122)
+        LogError(logged + QStringLiteral(": ") + e.description(), true, 1, &e, kSource);
+        if (!showsItsOwn || e.number() != base::err::QueryFailed)
             ui::msgBox(
-                QStringLiteral("Unable to change   ") + e.description() + QLatin1Char('\n') + what,
+                FailureMessage(QStringLiteral("Unable to change   ") + table + QLatin1Char('.')),
                 ui::Critical);
     }
+}
+
+// A statement of the schema, run silently: runStep says what failed.
+void runStatement(const QString& table, const QString& sql) {
+    runStep(
+        table, sql, [&] { ExecuteSql(sql, nullptr, true); }, false);
 }
 
 // True when a table of the range was created or changed.
@@ -61,7 +70,7 @@ bool ensureRange(const std::vector<TableDeclaration>& tables, size_t from, size_
                  const SchemaCatalogue& catalogue) {
     bool changed = false;
     for (size_t i = from; i < to && i < tables.size(); ++i)
-        runStep(QStringLiteral("table ") + tables[i].name,
+        runStep(tables[i].name, QStringLiteral("table ") + tables[i].name,
                 [&] { changed = EnsureDeclaredTable(tables[i], catalogue) || changed; });
     return changed;
 }
@@ -70,8 +79,7 @@ void widenNarrowColumns(const SchemaCatalogue& catalogue) {
     for (const NarrowColumn& c : kNarrowColumns) {
         const db::ColumnInfo* info = catalogue.column(c.table, c.column);
         if (!info || info->size >= c.size) continue;
-        const QString sql = WidenColumnSql(c);
-        runStep(sql, [&] { ExecuteSql(sql); });
+        runStatement(c.table, WidenColumnSql(c));
     }
 }
 
@@ -93,8 +101,7 @@ void widenLongColumns(const std::vector<TableDeclaration>& tables,
             const QString column = DeclaredColumnName(field);
             const db::ColumnInfo* info = catalogue.column(t.name, column);
             if (!info || info->size <= 0 || info->size >= kLong) continue;
-            const QString sql = WidenColumnSql({t.name, column, 0, type});
-            runStep(sql, [&] { ExecuteSql(sql); });
+            runStatement(t.name, WidenColumnSql({t.name, column, 0, type}));
         }
     }
 }
@@ -115,9 +122,8 @@ void moveShortTextsOffTheRow(const std::vector<TableDeclaration>& tables,
                 changes << QStringLiteral("modify ") + column + QStringLiteral(" TEXT null");
         }
         if (changes.isEmpty()) continue;
-        const QString sql = QStringLiteral("alter table ") + t.name + QLatin1Char(' ') +
-                            changes.join(QStringLiteral(", "));
-        runStep(sql, [&] { ExecuteSql(sql); });
+        runStatement(t.name, QStringLiteral("alter table ") + t.name + QLatin1Char(' ') +
+                                 changes.join(QStringLiteral(", ")));
     }
 }
 
@@ -141,13 +147,11 @@ void ensureFirstCounters() {
             QLatin1Char('{') + ToStr(rs.value(QStringLiteral("Name"))).toUpper() + QLatin1Char('}');
     rs.close();
     if (!names.contains(QLatin1String("{LNO}")))
-        runStep(QStringLiteral("counter LNO"), [] {
-            ExecuteSql(QStringLiteral("insert into COUNTER values ('LNO','L00000001')"));
-        });
+        runStatement(QStringLiteral("COUNTER"),
+                     QStringLiteral("insert into COUNTER values ('LNO','L00000001')"));
     if (!names.contains(QLatin1String("{PNO}")))
-        runStep(QStringLiteral("counter PNO"), [] {
-            ExecuteSql(QStringLiteral("insert into COUNTER values ('PNO','P00000001')"));
-        });
+        runStatement(QStringLiteral("COUNTER"),
+                     QStringLiteral("insert into COUNTER values ('PNO','P00000001')"));
 }
 
 }  // namespace
@@ -180,17 +184,18 @@ void EnsureSchema() {
     bool created = ensureRange(tables, 0, 15, catalogue);
     widenNarrowColumns(catalogue);
     created = ensureRange(tables, 15, 89, catalogue) || created;
-    runStep(QStringLiteral("SMS_URL"), ensureSmsUrlRow);
+    runStep(QStringLiteral("SMS_URL"), QStringLiteral("SMS_URL"), ensureSmsUrlRow);
     created = ensureRange(tables, 89, 90, catalogue) || created;
-    runStep(QStringLiteral("VIEWLABPATIENTS"), CreatePatientView);
+    runStep(QStringLiteral("VIEWLABPATIENTS"), QStringLiteral("VIEWLABPATIENTS"),
+            CreatePatientView);
     created = ensureRange(tables, 90, tables.size(), catalogue) || created;
-    runStep(QStringLiteral("COUNTER"), ensureFirstCounters);
+    runStep(QStringLiteral("COUNTER"), QStringLiteral("COUNTER"), ensureFirstCounters);
     widenLongColumns(tables, catalogue);
     EnsureTableKeys(tables);
     // The table list read with the catalogue holds unless a table was made since.
-    runStep(QStringLiteral("INDEXES"),
+    runStep(QStringLiteral("INDEXES"), QStringLiteral("INDEXES"),
             [&] { EnsureListIndexes(created ? SharedConnection().tables() : catalogue.tables()); });
-    runStep(StockMonthTable(), [] { EnsureStockMonths(); });
+    runStep(StockMonthTable(), StockMonthTable(), [] { EnsureStockMonths(); });
 }
 
 }  // namespace core

@@ -26,6 +26,7 @@
 // dropped before ClosePDFFile, leaves the previous file of that name as it was.
 // Calls made in the wrong state (content outside a page, a font loaded inside a
 // page, a second InitPDFFile) are refused with error 5 before anything is written.
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -156,8 +157,12 @@ public:
     // alignment refuses it) ...
     void LoadFontStandard(const QString& Name, const QString& BaseFont, int Options);
     // ... or a TrueType font with the built-in widths of Times New Roman, Courier
-    // New, Symbol or (every other name) Arial. Options is the FontStyle.
-    void LoadFont(const QString& Name, const QString& BaseFont, int Options);
+    // New, Symbol or (every other name) Arial. Options is the FontStyle. Given the
+    // bytes of a TrueType font program whose widths are those (a metric-compatible
+    // font), the file carries it, compressed, so that every reader draws the text
+    // with it; otherwise the font is named only.
+    void LoadFont(const QString& Name, const QString& BaseFont, int Options,
+                  const QByteArray& fontProgram = {});
 
     // Form objects: drawn once between StartObject and EndObject, painted at the
     // start of the pages their Options select (2 even, 4 odd, 8 with 4 not page 1,
@@ -206,6 +211,8 @@ private:
     // Names written after a slash, refused unless plain.
     std::string checkedName(const QString& name, const char* what) const;
     void checkNewXObjectName(const std::string& name, const QString& given) const;
+    // The font program of the font descriptor written last, as its FontFile2.
+    void embedFontProgram(const QByteArray& program);
     // Paths.
     void PaintPath(int Options);
     // Colours.

@@ -1,6 +1,7 @@
-// Fonts by name and metrics: the writer embeds no font program and reads no font
-// file; a viewer draws the named font, or its metric-compatible substitute, with
-// the widths the file declares.
+// Fonts by name and metrics: the writer reads no font file. A font is named, and a
+// viewer draws the named font, or its metric-compatible substitute, with the
+// widths the file declares; or the caller hands over a font program of those
+// widths, which the file carries.
 #include "PdfSyntax.h"
 #include "clsPDFCreator.h"
 #include "platform/base/CodePage.h"
@@ -56,14 +57,16 @@ void clsPDFCreator::LoadFontStandard(const QString& Name, const QString& BaseFon
     fontNames_.insert(name);
 }
 
-void clsPDFCreator::LoadFont(const QString& Name, const QString& BaseFont, int Options) {
+void clsPDFCreator::LoadFont(const QString& Name, const QString& BaseFont, int Options,
+                             const QByteArray& fontProgram) {
     requireState(State::Open, "LoadFont");
     const std::string name = checkedName(Name, "font");
     if (fontNames_.count(name))
         refuse(QStringLiteral("A font is loaded under the name %1 already").arg(Name));
     // The record first: a style it refuses changes nothing of the writer.
     FontMetrics m = metricsFor(BaseFont, Options);
-    requireObjects(2);
+    const bool embedded = !fontProgram.isEmpty();
+    requireObjects(embedded ? 3 : 2);
 
     const int n = BeginIndirectObject(0);
     std::string& o = out();
@@ -101,7 +104,36 @@ void clsPDFCreator::LoadFont(const QString& Name, const QString& BaseFont, int O
     BeginIndirectObject(0);
     o.append("<<\r/Type /FontDescriptor\r/FontName /").append(m.BaseFontName);
     o.push_back('\r');
-    o.append(m.Descriptor).append("\r>>");
+    o.append(m.Descriptor);
+    if (embedded) {
+        o.append("\r/FontFile2 ");
+        pdf::appendInteger(o, n + 2);
+        o.append(" 0 R");
+    }
+    o.append("\r>>");
+    endLine();
+    EndIndirectObject();
+    if (embedded) embedFontProgram(fontProgram);
+}
+
+void clsPDFCreator::embedFontProgram(const QByteArray& program) {
+    // qCompress puts the length in four bytes before a zlib stream: the stream is
+    // what a Flate filter reads.
+    const QByteArray packed = qCompress(program, 9).mid(4);
+    const std::string_view packedBytes(packed.constData(), static_cast<size_t>(packed.size()));
+    std::string encoded;
+    if (encodeASCII85_) pdf::appendASCII85(encoded, packedBytes);
+    const std::string_view data = encodeASCII85_ ? std::string_view(encoded) : packedBytes;
+    BeginIndirectObject(0);
+    std::string& o = out();
+    o.append("<< /Length ");
+    pdf::appendInteger(o, static_cast<std::int64_t>(data.size()));
+    o.append(" /Length1 ");
+    pdf::appendInteger(o, program.size());
+    o.append(encodeASCII85_ ? " /Filter [/ASCII85Decode /FlateDecode]" : " /Filter /FlateDecode");
+    o.append(" >>\rstream");
+    endLine();
+    o.append(data).append("\rendstream");
     endLine();
     EndIndirectObject();
 }
