@@ -5,7 +5,8 @@
 //   register    "Within a month" (about 8,500 bookings): the statement run and its
 //               rows read into the values and the state the grid shows;
 //   department  the department-wise search of the same month, its lines read;
-// each beside the plain select of the same bookings' LABM and patient columns.
+// each beside the plain select of the same bookings' LABM and patient columns and
+// of their test rows.
 // Prints the ratio of each pair and, per family, the growth from the smallest size
 // to the largest. CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
@@ -39,7 +40,8 @@ benchsupport::BulkBookings* database(bool server, int size) {
     return slot.get();
 }
 
-// The plain read of the month's bookings with their patients, into texts.
+// The plain read of the month's bookings with their patients, and of their test
+// rows' states, into texts.
 size_t plainSelect(db::Connection& conn, const base::DateTime& from) {
     db::Recordset rs = conn.query(
         QStringLiteral("select labm.tdate, labm.labno, labm.patname, labm.amt, patient.age, "
@@ -50,6 +52,12 @@ size_t plainSelect(db::Connection& conn, const base::DateTime& from) {
     size_t cells = 0;
     for (int r = 0; r < rs.recordCount(); ++r)
         for (int c = 0; c < 10; ++c) cells += size_t(core::ToStr(rs.cell(r, c)).size());
+    db::Recordset tests = conn.query(
+        QStringLiteral("select labtest.labno, labtest.isperf, labtest.isprnt from labm inner join "
+                       "labtest on labtest.labno = labm.labno where labm.tdate >= ?"),
+        {from});
+    for (int r = 0; r < tests.recordCount(); ++r)
+        for (int c = 0; c < 3; ++c) cells += size_t(core::ToStr(tests.cell(r, c)).size());
     return cells;
 }
 

@@ -1,5 +1,6 @@
 #include "BookingRegister.h"
 
+#include <QHash>
 #include <QSet>
 
 #include "app/core/AppState.h"
@@ -92,63 +93,87 @@ void AddPatientConditions(QString& sql, db::Params& params, const QString& name,
         add(QStringLiteral(" and labm.consname like ?"), contains(referrer));
 }
 
+namespace {
+
+// The period's condition on the bookings, its values bound.
+QString periodCondition(const RegisterCriteria& c, db::Params& params) {
+    if (c.dates == SearchDates::Range) {
+        params.push_back(c.from.datePart());
+        params.push_back(c.to.datePart().addDays(1));
+        return QStringLiteral(" and labm.tdate >= ? and labm.tdate < ?");
+    }
+    if (c.dates == SearchDates::DontRemember) return {};
+    params.push_back(SearchPeriodStart(c.dates, c.now));
+    return QStringLiteral(" and labm.tdate >= ?");
+}
+
+}  // namespace
+
+BoundStatement RegisterTestCountsStatement(const RegisterCriteria& c) {
+    BoundStatement s;
+    const QString period = periodCondition(c, s.params);
+    s.sql = QStringLiteral("select labtest.labno, count(*), ") +
+            countWhere(QStringLiteral("labtest.isperf = 'N'")) + QStringLiteral(", ") +
+            countWhere(QStringLiteral("labtest.isperf = 'Y'")) +
+            QStringLiteral(", max(labtest.isprnt) from labtest");
+    if (!period.isEmpty())
+        s.sql += QStringLiteral(" where labtest.labno in (select labm.labno from labm where 1=1") +
+                 period + QStringLiteral(")");
+    s.sql += QStringLiteral(" group by labtest.labno");
+    return s;
+}
+
+namespace {
+
+// What the register shows of a booking's test rows.
+struct TestCounts {
+    double all = 0, unperformed = 0, performed = 0;
+    bool printed = false;
+};
+
+// The test rows of the period's bookings counted by booking, read in the order of
+// labtest's index of lab numbers. Counted inside the bookings' statement, the
+// counts of every booking would be gathered first and then searched for each one
+// (the local file builds an index of them on every search).
+QHash<QString, TestCounts> PeriodTestCounts(const RegisterCriteria& c, db::Connection& conn) {
+    const BoundStatement s = RegisterTestCountsStatement(c);
+    const QString& sql = s.sql;
+    const db::Params& params = s.params;
+    core::RememberQuery(sql, params);
+    QHash<QString, TestCounts> counts;
+    db::Recordset rs = conn.query(sql, params);
+    counts.reserve(rs.recordCount());
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        TestCounts& t = counts[core::ToStr(rs.cell(r, 0))];
+        t.all = core::ToDbl(rs.cell(r, 1));
+        t.unperformed = core::ToDbl(rs.cell(r, 2));
+        t.performed = core::ToDbl(rs.cell(r, 3));
+        t.printed = core::ToStr(rs.cell(r, 4)).trimmed() == QLatin1String("Y");
+    }
+    return counts;
+}
+
+}  // namespace
+
 BoundStatement BookingRegisterStatement(const RegisterCriteria& c) {
     BoundStatement s;
-    // The period's conditions, asked twice: of the bookings, and of the test rows
-    // counted, which are read once, through labtest.labno, for the period's
-    // bookings only.
-    QString period;
-    db::Params periodParams;
-    if (c.dates == SearchDates::Range) {
-        period = QStringLiteral(" and labm.tdate >= ? and labm.tdate < ?");
-        periodParams = {c.from.datePart(), c.to.datePart().addDays(1)};
-    } else if (c.dates != SearchDates::DontRemember) {
-        period = QStringLiteral(" and labm.tdate >= ?");
-        periodParams = {SearchPeriodStart(c.dates, c.now)};
-    }
-    QString inner =
-        QStringLiteral(
-            "select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, patient.age, "
-            "labm.consname, coalesce(TESTS.reccnt, 0) as reccnt, coalesce(TESTS.noreccnt, 0) as "
-            "noreccnt, coalesce(TESTS.yesreccnt, 0) as yesreccnt, labm.testnames, patient.addr1, "
-            "patient.mobile, labm.approvedby, TESTS.isprnt from (labm left outer join patient on "
-            "labm.pcode = patient.code) left outer join (select labtest.labno, count(*) as "
-            "reccnt, ") +
-        countWhere(QStringLiteral("labtest.isperf = 'N'")) + QStringLiteral(" as noreccnt, ") +
-        countWhere(QStringLiteral("labtest.isperf = 'Y'")) +
-        QStringLiteral(" as yesreccnt, max(labtest.isprnt) as isprnt from labtest") +
-        (period.isEmpty() ? QString()
-                          : QStringLiteral(" where labtest.labno in (select labm.labno from labm "
-                                           "where 1=1") +
-                                period + QStringLiteral(")")) +
-        QStringLiteral(" group by labtest.labno) TESTS on TESTS.labno = labm.labno where 1=1");
-    s.params = periodParams;
-    auto add = [&](const QString& condition, const base::Value& value) {
-        inner += condition;
-        s.params.push_back(value);
-    };
+    s.sql = QStringLiteral(
+        "select labm.tdate as Ldate, labm.labno, labm.patname, labm.amt, patient.age, "
+        "labm.consname, labm.testnames, patient.addr1, patient.mobile, labm.approvedby from "
+        "labm left outer join patient on labm.pcode = patient.code where 1=1");
     // A booking whose approver is only blanks is not approved in either view.
     if (c.view == RegisterView::Approved)
-        inner += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
+        s.sql += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
                  QStringLiteral(" > 0");
     else if (c.view == RegisterView::UnApproved)
-        inner += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
+        s.sql += QStringLiteral(" and ") + core::SqlTrimLen(QStringLiteral("labm.approvedby")) +
                  QStringLiteral(" = 0");
-    AddPatientConditions(inner, s.params, c.name, c.mobile, c.ageBand, c.sex, c.referrer);
-    inner += period;
-    s.params.insert(s.params.end(), periodParams.begin(), periodParams.end());
-    if (!c.test.trimmed().isEmpty())
-        add(QStringLiteral(" and labm.testnames like ?"), contains(c.test.trimmed()));
-
-    // The flags of a row are worked out from its counts when it is read: named
-    // here, each would run its booking's count again on the local file, which
-    // folds the inner query into this one.
-    s.sql = QStringLiteral("select FINAL.* from (") + inner + QStringLiteral(") FINAL");
-    const QString partly = QStringLiteral("reccnt - noreccnt <> 0 and reccnt - yesreccnt <> 0");
-    if (c.view == RegisterView::UnPerformed)
-        s.sql += QStringLiteral(" where reccnt - noreccnt = 0");
-    else if (c.view == RegisterView::UnPerformedPartial)
-        s.sql += QStringLiteral(" where ") + partly;
+    AddPatientConditions(s.sql, s.params, c.name, c.mobile, c.ageBand, c.sex, c.referrer);
+    s.sql += periodCondition(c, s.params);
+    if (!c.test.trimmed().isEmpty()) {
+        s.sql += QStringLiteral(" and labm.testnames like ?");
+        s.params.push_back(contains(c.test.trimmed()));
+    }
     s.sql += QStringLiteral(" order by ") + sortColumn(c.sortOn) +
              (c.descending ? QStringLiteral(" Desc") : QStringLiteral(" Asc"));
     return s;
@@ -160,6 +185,7 @@ std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
     const BoundStatement s = BookingRegisterStatement(criteria);
     core::RememberQuery(s.sql, s.params);
     db::Recordset rs = conn.query(s.sql, s.params);
+    const QHash<QString, TestCounts> counts = PeriodTestCounts(criteria, conn);
     const int date = rs.fieldIndex(QStringLiteral("Ldate")),
               labno = rs.fieldIndex(QStringLiteral("labno")),
               patname = rs.fieldIndex(QStringLiteral("patname")),
@@ -169,17 +195,22 @@ std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
               tests = rs.fieldIndex(QStringLiteral("testnames")),
               addr = rs.fieldIndex(QStringLiteral("addr1")),
               mobile = rs.fieldIndex(QStringLiteral("mobile")),
-              approved = rs.fieldIndex(QStringLiteral("approvedby")),
-              printed = rs.fieldIndex(QStringLiteral("isprnt")),
-              all = rs.fieldIndex(QStringLiteral("reccnt")),
-              unperformed = rs.fieldIndex(QStringLiteral("noreccnt")),
-              performed = rs.fieldIndex(QStringLiteral("yesreccnt"));
+              approved = rs.fieldIndex(QStringLiteral("approvedby"));
     std::vector<RegisterRow> rows;
     rows.reserve(size_t(rs.recordCount()));
+    const TestCounts none;
     for (int r = 0; r < rs.recordCount(); ++r) {
         RegisterRow row;
-        row.date = rs.cell(r, date);
         row.labno = core::ToStr(rs.cell(r, labno));
+        const auto found = counts.constFind(row.labno);
+        const TestCounts& t = found == counts.cend() ? none : *found;
+        if (criteria.view == RegisterView::UnPerformed && t.all - t.unperformed != 0) continue;
+        row.partlyPerformed = t.all - t.unperformed != 0 && t.all - t.performed != 0;
+        if (criteria.view == RegisterView::UnPerformedPartial && !row.partlyPerformed) continue;
+        // A booking without test rows has nothing performed.
+        row.performed = t.all > 0 && t.all == t.performed;
+        row.printed = t.printed;
+        row.date = rs.cell(r, date);
         row.patname = core::ToStr(rs.cell(r, patname));
         row.amount = core::ToDbl(rs.cell(r, amt));
         row.age = core::ToStr(rs.cell(r, age));
@@ -188,13 +219,6 @@ std::vector<RegisterRow> SearchBookingRegister(const RegisterCriteria& criteria,
         row.addr1 = core::ToStr(rs.cell(r, addr));
         row.mobile = core::ToStr(rs.cell(r, mobile));
         row.approvedBy = core::ToStr(rs.cell(r, approved));
-        row.printed = core::ToStr(rs.cell(r, printed)).trimmed() == QLatin1String("Y");
-        const double tests = core::ToDbl(rs.cell(r, all)),
-                     no = core::ToDbl(rs.cell(r, unperformed)),
-                     yes = core::ToDbl(rs.cell(r, performed));
-        row.partlyPerformed = tests - no != 0 && tests - yes != 0;
-        // A booking without test rows has nothing performed.
-        row.performed = tests > 0 && tests == yes;
         rows.push_back(std::move(row));
     }
     return rows;

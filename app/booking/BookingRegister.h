@@ -55,6 +55,9 @@ struct BoundStatement {
     db::Params params;
 };
 BoundStatement BookingRegisterStatement(const RegisterCriteria& criteria);
+// The statement that counts the test rows of the search's period by booking: lab
+// number, rows, rows not performed, rows performed, and "Y" where one is printed.
+BoundStatement RegisterTestCountsStatement(const RegisterCriteria& criteria);
 
 // One booking of the register as the grid shows it.
 struct RegisterRow {

@@ -1,5 +1,6 @@
 #include "RegisterFixture.h"
 #include "app/booking/BookingRegister.h"
+#include "app/core/Conversions.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -154,6 +155,32 @@ TEST_P(Register, TheKeysChecksReadTheTestRows) {
     EXPECT_FALSE(IsLabPartlyPerformed("L04"));
     EXPECT_TRUE(IsLabPrinted("L06"));
     EXPECT_FALSE(IsLabPrinted("L05"));
+}
+
+// The search reads the period's bookings and their test rows through indexes the
+// schema declares, and builds none of its own for the search.
+TEST_P(Register, ASearchReadsThroughDeclaredIndexes) {
+    if (GetParam() != LabBackend::LocalFile) GTEST_SKIP() << "the local file's plan";
+    for (SearchDates dates : {SearchDates::Today, SearchDates::Range}) {
+        RegisterCriteria c;
+        c.dates = dates;
+        c.now = now;
+        c.from = now.addDays(-3);
+        c.to = now;
+        c.view = RegisterView::UnPerformedPartial;
+        for (const BoundStatement& s :
+             {BookingRegisterStatement(c), RegisterTestCountsStatement(c)}) {
+            QStringList steps;
+            for (db::Recordset rs =
+                     lab.conn->query(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+                 !rs.eof(); rs.moveNext())
+                steps << core::ToStr(rs.value(3));
+            const QString plan = steps.join(QLatin1Char('\n'));
+            EXPECT_FALSE(plan.contains(QLatin1String("AUTOMATIC"))) << qPrintable(plan);
+            EXPECT_FALSE(plan.contains(QLatin1String("SCAN labm"))) << qPrintable(plan);
+            EXPECT_FALSE(plan.contains(QLatin1String("SCAN labtest"))) << qPrintable(plan);
+        }
+    }
 }
 
 TEST(SearchDates, EachRangeStartsAtTheFirstWholeDay) {
