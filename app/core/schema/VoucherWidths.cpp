@@ -79,6 +79,17 @@ void EnsureVoucherWidthIndex(db::Connection& conn) {
             return;
         }
         if (conn.dialect() != db::Dialect::MySql) return;
+        // Not on a node of a cluster: the change of the whole table there runs on every
+        // node at once, holding all of them for its length, and the nodes were seen to
+        // disagree on the table afterwards. A cluster's draw keeps the plain range read.
+        bool cluster = false;
+        try {
+            const db::Recordset node = conn.query(QStringLiteral("select @@wsrep_on"));
+            cluster = !node.eof() && node.cell(0, 0).toInteger() == 1;
+        } catch (const db::DbError&) {
+            // a server without cluster support
+        }
+        if (cluster) return;
         forgetWidthColumn(conn);
         const db::Recordset have = conn.query(
             QStringLiteral(
