@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include "ReceiptFixture.h"
 #include "app/receipts/FrmReceipt.h"
@@ -148,11 +149,18 @@ TEST_P(PrintReceiptDialog, ANumberTypedIntoAFilledBoxReplacesIt) {
     d->ttorectno->clear();
     const QString r1 = receiptOf("LB-0000001"), r2 = receiptOf("LB-0000002"),
                   r4 = receiptOf("LB-0000004");
+    // Any list that opens is counted and left; the watch ends with the test, so it
+    // cannot take a later test's list.
     int lists = 0;
-    whenShown("lISTfORM", [&](QWidget* list) {
-        ++lists;
-        QTest::keyClick(list, Qt::Key_Escape);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (m && m->objectName() == QLatin1String("lISTfORM")) {
+            ++lists;
+            QTest::keyClick(m, Qt::Key_Escape);
+        }
     });
+    watch.start(5);
     const auto typeHere = [](const QString& keys) {
         QTest::keyClicks(QApplication::focusWidget(), keys);
     };
