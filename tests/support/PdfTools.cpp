@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ ToolRun runTool(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
     ToolRun r;
-    if (!p.waitForStarted(10000)) return r;
+    if (!p.waitForStarted(60000)) return r;
     p.waitForFinished(120000);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
@@ -109,11 +110,21 @@ QStringList pdfFonts(const QString& pdf) {
 QImage pdfPageImage(const QString& pdf, int page, int dpi) {
     QTemporaryDir dir;
     const QString prefix = dir.filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
-             QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-             QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
-    return QImage(prefix + QStringLiteral(".png"));
+    // A loaded machine can leave the renderer without its page once (a start that
+    // timed out): it renders again once before the test is told there is no page.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const ToolRun run =
+            runTool(QStringLiteral("pdftoppm"),
+                    {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi),
+                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                     QString::number(page), QStringLiteral("-singlefile"), pdf, prefix});
+        QImage image(prefix + QStringLiteral(".png"));
+        if (!image.isNull()) return image;
+        if (attempt == 1)
+            std::cerr << "pdftoppm gave no page of " << pdf.toStdString() << ": exit "
+                      << run.exitCode << ' ' << run.err.toStdString() << '\n';
+    }
+    return {};
 }
 
 }  // namespace testsupport
