@@ -266,6 +266,22 @@ TEST_P(AlternateBookingSave, ABookingAnotherDeskCancelledMeanwhileIsNotSavedOver
     EXPECT_EQ(db.value("select amt from labm where labno = ?", {labNo}), "0");
 }
 
+TEST_P(AlternateBookingSave, ADeletionTheDatabaseRefusedKeepsTheBookingAndItsWordsForTheLog) {
+    db.setting("lbendelbtn", "Y");
+    open();
+    typeBooking();
+    click("SAVE");
+    ASSERT_TRUE(button("DELETE")->isEnabled()) << prompts.messages().join('\n').toStdString();
+    refuse("labtest", "delete");
+    const QStringList stored = everything();
+    prompts.expectMessage("Are You Sure You Want To Delete This Lab No.", ui::Yes)
+        .expectMessageContaining(
+            "The database reported an error. The details are in the error log ");
+    click("DELETE");
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(everything(), stored);
+}
+
 TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere) {
     struct Case {
         const char* name;
