@@ -15,6 +15,7 @@
 #include "Statements.h"
 #include "lISTfORM.h"
 #include "listsmall.h"
+#include "support/MariaDb.h"
 
 using namespace picktest;
 using masters::LookupOrPick;
@@ -32,16 +33,20 @@ QString nameOf(int i) {
         .arg(i, 4, 10, QLatin1Char('0'));
 }
 
+void fillPatients(db::Connection& c) {
+    c.beginTransaction();
+    db::Statement st = c.prepare("insert into patient (code, name, rate) values (?,?,?)");
+    for (int i = 0; i < kRows; ++i)
+        st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), nameOf(i), i % 500});
+    c.commit();
+}
+
 class LongListTest : public LocalPatients {
 protected:
     void SetUp() override {
         LocalPatients::SetUp();
         conn->execute("delete from patient");
-        conn->beginTransaction();
-        db::Statement st = conn->prepare("insert into patient (code, name, rate) values (?,?,?)");
-        for (int i = 0; i < kRows; ++i)
-            st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), nameOf(i), i % 500});
-        conn->commit();
+        fillPatients(*conn);
     }
     static PickRequest request(bool multi = false) {
         PickRequest r;
@@ -62,6 +67,82 @@ protected:
 };
 
 }  // namespace
+
+// The pick list on either database, the statements its connection sends logged.
+class ListBeforeItsCount : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            REQUIRE_MARIADB(mariadb);
+            conn = mariadb.connection();
+        } else {
+            conn = folder.openLocalDatabase();
+        }
+        previous = core::app().sharedConnection;
+        core::app().sharedConnection = conn;
+        createPatients(*conn, {});
+        fillPatients(*conn);
+        conn->execute("create index patient_name on patient (name)");
+        conn->setStatementObserver([this](const QString& sql, const db::Params&) {
+            if (sql.startsWith("select count(*)") && !sql.contains(" where ")) ++wholeCounts;
+        });
+    }
+    void TearDown() override {
+        if (!conn) return;
+        conn->setStatementObserver({});
+        core::app().sharedConnection = previous;
+    }
+    static QString current(QTableView* grid, int column) {
+        return grid->model()->index(grid->currentIndex().row(), column).data().toString();
+    }
+    testsupport::TempProgramFolder folder;
+    testsupport::MariaDbDatabase mariadb;
+    db::ConnectionPtr conn, previous;
+    int wholeCounts = 0;  // statements that count the whole list on the list's connection
+};
+
+TEST_P(ListBeforeItsCount, TypingPagingAndTheLastRowNeverWaitOnTheWindowsOwnCount) {
+    whenShown("lISTfORM", [&](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>("DataGrid1");
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        // Blake's rows follow the 500 Amits in name order: past the first rows read.
+        QTest::keyClicks(grid, "blake 00");
+        EXPECT_EQ(current(grid, 1), "Blake 0001");
+        EXPECT_EQ(grid->currentIndex().row(), 500);
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        const int paged = grid->currentIndex().row();
+        EXPECT_GT(paged, 500);
+        EXPECT_EQ(current(grid, 1),
+                  QStringLiteral("Blake %1").arg(1 + 6 * (paged - 500), 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(wholeCounts, 0);
+        // The last row, with its number, once the count made aside is in.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !w->findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(grid->currentIndex().row(), kRows - 1);
+        EXPECT_EQ(current(grid, 1), "Farid 2999");
+        EXPECT_EQ(grid->model()->rowCount(), kRows);
+        EXPECT_EQ(w->findChild<QLabel*>("lblreccount")->text(),
+                  QStringLiteral("Total Entries: %1").arg(kRows));
+        QTest::keyClick(grid, Qt::Key_Up);
+        EXPECT_EQ(current(grid, 1), "Farid 2993");
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    PickRequest r;
+    r.code = "nobody";
+    r.keyColumn = "code";
+    r.table = "patient";
+    r.listQuery = "select code, name, rate from patient";
+    r.orderColumn = "name";
+    r.orderableColumns = "code`name";
+    r.codeColumn = "code";
+    EXPECT_EQ(LookupOrPick(r), "P02993");
+    // The count was never made on the list's own connection.
+    EXPECT_EQ(wholeCounts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ListBeforeItsCount, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MariaDb" : "LocalFile"; });
 
 TEST_F(LongListTest, TheSingleListCountsTypesFindsAndReOrdersOverUnreadRows) {
     QString count;
