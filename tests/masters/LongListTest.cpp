@@ -12,6 +12,7 @@
 #include "LookupOrPick.h"
 #include "MULSEL.h"
 #include "PickListTesting.h"
+#include "RecordsetModel.h"
 #include "Statements.h"
 #include "lISTfORM.h"
 #include "listsmall.h"
@@ -41,24 +42,26 @@ void fillPatients(db::Connection& c) {
     c.commit();
 }
 
+// The patients' list in name order, as the patient box asks for it.
+PickRequest request(bool multi = false) {
+    PickRequest r;
+    r.code = "nobody";
+    r.keyColumn = "code";
+    r.table = "patient";
+    r.listQuery = "select code, name, rate from patient";
+    r.orderColumn = "name";
+    r.orderableColumns = "code`name";
+    r.multiSelect = multi;
+    r.codeColumn = "code";
+    return r;
+}
+
 class LongListTest : public LocalPatients {
 protected:
     void SetUp() override {
         LocalPatients::SetUp();
         conn->execute("delete from patient");
         fillPatients(*conn);
-    }
-    static PickRequest request(bool multi = false) {
-        PickRequest r;
-        r.code = "nobody";
-        r.keyColumn = "code";
-        r.table = "patient";
-        r.listQuery = "select code, name, rate from patient";
-        r.orderColumn = "name";
-        r.orderableColumns = "code`name";
-        r.multiSelect = multi;
-        r.codeColumn = "code";
-        return r;
     }
     static QString cell(QWidget* w, const char* grid, int column) {
         auto* g = w->findChild<QTableView*>(grid);
@@ -128,14 +131,7 @@ TEST_P(ListBeforeItsCount, TypingPagingAndTheLastRowNeverWaitOnTheWindowsOwnCoun
         EXPECT_EQ(current(grid, 1), "Farid 2993");
         QTest::keyClick(grid, Qt::Key_Return);
     });
-    PickRequest r;
-    r.code = "nobody";
-    r.keyColumn = "code";
-    r.table = "patient";
-    r.listQuery = "select code, name, rate from patient";
-    r.orderColumn = "name";
-    r.orderableColumns = "code`name";
-    r.codeColumn = "code";
+    PickRequest r = request();
     EXPECT_EQ(LookupOrPick(r), "P02993");
     // The count was never made on the list's own connection.
     EXPECT_EQ(wholeCounts, 0);
@@ -230,6 +226,23 @@ TEST_F(LongListTest, TheFirstPaintReadsOnlyTheFirstRowsAndTheCountFollows) {
     EXPECT_EQ(w.findChild<QLabel*>("lblreccount")->text(),
               QStringLiteral("Total Entries: %1").arg(kRows));
     EXPECT_LE(w.listQuery->rowsHeld(), 512);
+}
+
+TEST_F(LongListTest, BeforeItsCountTheViewGrowsAsItIsScrolledToItsEnd) {
+    auto list =
+        core::OpenListQuery("select code, name, rate from patient", "code", "ASC", conn.get());
+    masters::RecordsetModel model(nullptr);
+    model.setRows(masters::RowsOf(list, nullptr));
+    EXPECT_EQ(model.rowCount(), 128);
+    for (int asked = 0; model.canFetchMore({}); ++asked) {
+        ASSERT_LT(asked, kRows / 128 + 1);
+        model.fetchMore({});
+    }
+    // Read to its end, the list knows its rows without a count.
+    EXPECT_TRUE(list->countKnown());
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_EQ(model.index(kRows - 1, 0).data().toString(), "P02999");
+    EXPECT_EQ(model.index(1500, 0).data().toString(), "P01500");
 }
 
 TEST_F(LongListTest, TheViewingListReadsOnDemandToo) {
