@@ -162,20 +162,27 @@ QString FailureMessage(const QString& what) {
            QLatin1Char('.');
 }
 
+namespace {
+// Both ways a failure is put into words: logged under `where` (whatever syenablelog
+// says when `forced` or when it is the database's own), and told as its own
+// description or, for the database's, as `databaseWords` and where the details are.
+QString describedFailure(const QString& where, const base::Error& e, const QString& source,
+                         bool forced, const QString& databaseWords) {
+    const bool databases = IsDatabaseFailure(e);
+    LogError(where, forced || databases, 1, &e, source);
+    return databases ? FailureMessage(databaseWords) : e.description();
+}
+}  // namespace
+
 QString ShownText(const base::Error& e, const QString& context) {
-    LogError(context, true, 1, &e);
-    if (!IsDatabaseFailure(e)) return e.description();
-    return FailureMessage(QStringLiteral("The database reported an error."));
+    return describedFailure(context, e, {}, true,
+                            QStringLiteral("The database reported an error."));
 }
 
 QString LoggedFailureText(const QString& where, const base::Error& e, const QString& source) {
-    const bool databases = IsDatabaseFailure(e);
-    LogError(where, databases, 1, &e, source);
-    if (!databases) return e.description();
-    return QStringLiteral(
-               "The database did not take it; nothing of it was stored. The details are in "
-               "the error log ") +
-           ErrorLogPath() + QLatin1Char('.');
+    return describedFailure(
+        where, e, source, false,
+        QStringLiteral("The database did not take it; nothing of it was stored."));
 }
 
 void NoteLeftOutOfXml(const QString& of, const QStringList& fields) {
