@@ -118,9 +118,20 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
 
 namespace {
 
+// Whether what the user agreed to withdraw holds all the stake does.
+bool agreedTo(const ApprovalAtStake& agreed, const ApprovalAtStake& stake) {
+    if (!stake.approver.isEmpty() &&
+        stake.approver.compare(agreed.approver, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString& head : stake.heads)
+        if (!agreed.heads.contains(head)) return false;
+    return true;
+}
+
 SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
                                const std::vector<int>& fieldNumbers,
-                               const AdditionalInformation& info, db::Connection& conn) {
+                               const AdditionalInformation& info, db::Connection& conn,
+                               const ApprovalAtStake* agreed) {
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
     // Read again inside the transaction, the booking's row locked, whatever the page
@@ -137,6 +148,8 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
         if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
     // Read before the fields are written: what they change decides what approval goes.
     const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, written, conn);
+    // An approval given since the user was asked is not withdrawn unasked.
+    if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
     ResultFieldStatements prepared;
     for (const TESTCAPS* f : written) WriteResultField(*f, filesToDelete, conn, &prepared);
     WithdrawApproval(labno, stake, conn);
@@ -168,11 +181,11 @@ QString CancelledLabText(const QString& labno) {
 
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* connection) {
+                           db::Connection* connection, const ApprovalAtStake* agreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
-        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn);
+        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn, agreed);
     });
 }
 
