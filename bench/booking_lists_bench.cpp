@@ -1,25 +1,41 @@
 // The lists the booking screen and Perform Test open, on a laboratory's history of
 // 10,000 and 1,000,000 bookings over three years (the booking save bench's
-// history: five tests a booking, vouchers and payments), on the local file, and
-// Perform Test's list on MariaDB at 300,000 when CORV_MARIADB_SOCKET and
-// CORV_MARIADB_DRIVER name a server:
+// history: five tests a booking, vouchers and payments) on the local file, and of
+// 100,000 and 300,000 on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER
+// name a server:
 //   bookinglist    the booking screen's List (all bookings, latest first);
 //   patientlist    F3 in the booking screen's patient box (all patients, latest
 //                  code first);
+//   bookingkey,    the same two lists on to their first key: the first letter of
+//   patientkey     the newest code typed once the list shows, sent after what its
+//                  first paint set going (the count, where it is made then), to
+//                  the key handled and the rows painted again;
 //   performmonth   Perform Test's lab number list of the last 30 days (latest
 //                  first), opened by the lab number box's check;
 // each timed from the button, the key or the box's check to the first paint of
-// the list's rows, beside a plain select of the rows that first screen shows,
-// painted in the same list window. Each run is repeated five times, the
-// repetitions of all runs and sizes interleaved in random order (the histories of
-// every size stay made); prints the ratio of each pair and, per family, the
-// growth from the smallest size to the largest, from the medians.
-// CORV_BENCH_SIZES (comma-separated) replaces the sizes of both databases.
+// the list's rows (or the first key), beside a plain select of the rows that
+// first screen shows, read through the same index and painted (and typed in) in
+// the same list window. Each run is repeated five times, the repetitions of all
+// runs and sizes interleaved in random order (the histories of every size stay
+// made); prints the ratio of each pair and, per family, the growth from the
+// smallest size to the largest, from the medians, with its goal: the lists usable
+// as soon at every size (1.2). CORV_BENCH_SIZES (comma-separated) replaces the
+// sizes of both databases.
 //
-// Measured (shared machine, three runs, medians of five interleaved repetitions
-// of 7; the list at 10,000 / 1,000,000, growth, and its ratio to the plain select):
-// - List: 4.9 / 5.1 ms (1.05), 5.7 / 5.8 (1.01), 6.8 / 6.4 (0.93); ratio 1.9-3.3.
-// - F3 patients: 4.0 / 4.5 ms (1.11), 4.1 / 4.7 (1.16), 5.0 / 4.4 (0.87).
+// Measured (shared machine, load 12-14 on 15 cores; medians of five interleaved
+// repetitions of 7; the list at the small / large size, growth, ratio to the
+// plain select at each size), with the count made on a connection of its own
+// after the first paint:
+// - List: local 7.95 / 8.26 ms (1.04), ratio 1.50 / 1.95; MariaDB 10.8 / 12.0 ms
+//   (1.11), ratio 1.95 / 1.79.
+// - List, first key: local 20.0 / 21.0 ms (1.05); MariaDB 28.4 / 29.4 ms (1.03).
+// - F3 patients: local 8.61 / 8.60 ms (1.00); MariaDB 10.5 / 10.8 ms (1.03,
+//   0.95 in a second run).
+// - F3 patients, first key: local 20.3 / 21.8 ms (1.07); MariaDB 24.8 / 30.1 ms
+//   (1.21; 0.97 in a second run, the plain select grew 1.7x in the first).
+//   Before, the count ran on the window's own connection right after the first
+//   paint, so the first key waited for it: on InnoDB it reads a whole index (a
+//   million patients: 0.29 s).
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
 //   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3
@@ -173,8 +189,7 @@ QString monthStart() {
     return core::SqlDateTime(core::DayStart(base::DateTime::today().addDays(-kMonthDays)));
 }
 
-void bookingList(benchmark::State& state, bool server, int size, bool layer,
-                 const QString& key) {
+void bookingList(benchmark::State& state, bool server, int size, bool layer, const QString& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
     FirstListPaint paint(key);
@@ -198,8 +213,7 @@ void bookingList(benchmark::State& state, bool server, int size, bool layer,
     booking::frmAcceptTest::reopenlabno().clear();
 }
 
-void patientList(benchmark::State& state, bool server, int size, bool layer,
-                 const QString& key) {
+void patientList(benchmark::State& state, bool server, int size, bool layer, const QString& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
     FirstListPaint paint(key);
