@@ -49,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -95,12 +96,19 @@ benchsupport::BulkBookings* history(benchmark::State& state, bool server, int si
 
 // Times a list window from an action that opens it (modal) to the first paint of
 // its rows, then closes it as Esc would. Returns the milliseconds, or a negative
-// value when no list with rows was painted. With a key to type, the time runs on
+// value when no list with rows was painted. With a key to press, the time runs on
 // to the key handled and the rows painted again: the key is sent once what the
 // first paint set going has had its turn (the count, where it is made then).
+struct ListKey {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+    bool none() const { return key == Qt::Key_unknown && text.isEmpty(); }
+};
+
 class FirstListPaint : public QObject {
 public:
-    explicit FirstListPaint(QString key = {}) : key_(std::move(key)) {
+    explicit FirstListPaint(ListKey key = {}) : key_(std::move(key)) {
         qApp->installEventFilter(this);
     }
     ~FirstListPaint() override { qApp->removeEventFilter(this); }
@@ -125,16 +133,27 @@ public:
         armed_ = false;
         painted_ = clock_.nsecsElapsed() / 1e6;
         rows_ = view->model() ? view->model()->rowCount() : 0;
-        if (key_.isEmpty()) {
+        if (key_.none()) {
             QTimer::singleShot(0, list, [list] { list->reject(); });
             return false;
         }
         QTimer::singleShot(0, list, [this, list, view] {
             QTimer::singleShot(0, list, [this, list, view] {
-                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key_);
+                // The last row is the count's: Ctrl+End is timed alone, from the
+                // count in, as a user who looked at the list first presses it.
+                double from = 0;
+                if (key_.key == Qt::Key_End) {
+                    auto* total = list->findChild<QLabel*>(QStringLiteral("lblreccount"));
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (total->text().isEmpty() && waited.elapsed() < 30000)
+                        QApplication::processEvents(QEventLoop::AllEvents, 5);
+                    from = clock_.nsecsElapsed() / 1e6;
+                }
+                QKeyEvent key(QEvent::KeyPress, key_.key, key_.modifiers, key_.text);
                 QApplication::sendEvent(view, &key);
                 view->viewport()->repaint();
-                painted_ = clock_.nsecsElapsed() / 1e6;
+                painted_ = clock_.nsecsElapsed() / 1e6 - from;
                 list->reject();
             });
         });
@@ -142,21 +161,23 @@ public:
     }
 
 private:
-    QString key_;
+    ListKey key_;
     bool armed_ = false;
     double painted_ = -1;
     int rows_ = 0;
     QElapsedTimer clock_;
 };
 
-// The plain select of the first screen of rows, shown in a list window as the
-// program shows its lists (modal), timed in the same way.
+// The plain select of the first screen of rows (of the last, for a key that goes
+// to the end), shown in a list window as the program shows its lists (modal),
+// timed in the same way.
 double plainSelect(FirstListPaint& paint, db::Connection& conn, const QString& select,
-                   const QString& order) {
+                   const QString& order, bool last = false) {
     return paint.time([&] {
         masters::lISTfORM w;
         w.RS1 = std::make_shared<db::Recordset>(conn.query(
-            select + QStringLiteral(" order by ") + order + QStringLiteral(" desc") +
+            select + QStringLiteral(" order by ") + order +
+            (last ? QStringLiteral(" asc") : QStringLiteral(" desc")) +
             (conn.isLocalFile() ? QStringLiteral(" limit %1") : QStringLiteral(" LIMIT %1"))
                 .arg(benchsupport::ListRowsShown())));
         w.tmpConn = &conn;
@@ -189,13 +210,14 @@ QString monthStart() {
     return core::SqlDateTime(core::DayStart(base::DateTime::today().addDays(-kMonthDays)));
 }
 
-void bookingList(benchmark::State& state, bool server, int size, bool layer, const QString& key) {
+void bookingList(benchmark::State& state, bool server, int size, bool layer, const ListKey& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
     FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
-            return plainSelect(paint, *b->conn, kBookingColumns, QStringLiteral("labno"));
+            return plainSelect(paint, *b->conn, kBookingColumns, QStringLiteral("labno"),
+                               key.key == Qt::Key_End);
         });
         return;
     }
@@ -213,14 +235,14 @@ void bookingList(benchmark::State& state, bool server, int size, bool layer, con
     booking::frmAcceptTest::reopenlabno().clear();
 }
 
-void patientList(benchmark::State& state, bool server, int size, bool layer, const QString& key) {
+void patientList(benchmark::State& state, bool server, int size, bool layer, const ListKey& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
     FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
             return plainSelect(paint, *b->conn, QStringLiteral("SELECT * FROM PATIENT"),
-                               QStringLiteral("CODE"));
+                               QStringLiteral("CODE"), key.key == Qt::Key_End);
         });
         return;
     }
@@ -279,12 +301,19 @@ void performMonth(benchmark::State& state, bool server, int size, bool layer) {
     screen.reset();
 }
 
-// The first letter of the newest code, typed once the list shows.
+// The first letter of the newest code, typed once the list shows; Ctrl+End, the
+// last row (the oldest).
 void bookingKey(benchmark::State& state, bool server, int size, bool layer) {
-    bookingList(state, server, size, layer, QStringLiteral("L"));
+    bookingList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "L"});
 }
 void patientKey(benchmark::State& state, bool server, int size, bool layer) {
-    patientList(state, server, size, layer, QStringLiteral("P"));
+    patientList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "P"});
+}
+void bookingEnd(benchmark::State& state, bool server, int size, bool layer) {
+    bookingList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}});
+}
+void patientEnd(benchmark::State& state, bool server, int size, bool layer) {
+    patientList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}});
 }
 void bookingPaint(benchmark::State& state, bool server, int size, bool layer) {
     bookingList(state, server, size, layer, {});
@@ -317,11 +346,14 @@ int main(int argc, char** argv) {
             add("bookingkey", bookingKey, server, size);
             add("patientlist", patientPaint, server, size);
             add("patientkey", patientKey, server, size);
+            add("bookingend", bookingEnd, server, size);
+            add("patientend", patientEnd, server, size);
             add("performmonth", performMonth, server, size);
         }
     // The list usable as soon at every size: the first paint and the first key
     // flat from the smallest history to the largest.
-    for (const char* name : {"bookinglist", "bookingkey", "patientlist", "patientkey"})
+    for (const char* name :
+         {"bookinglist", "bookingkey", "bookingend", "patientlist", "patientkey", "patientend"})
         benchsupport::setGoal(name, {0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);
 }
