@@ -79,10 +79,14 @@ benchsupport::BulkBookings* history(benchmark::State& state, bool server, int si
 
 // Times a list window from an action that opens it (modal) to the first paint of
 // its rows, then closes it as Esc would. Returns the milliseconds, or a negative
-// value when no list with rows was painted.
+// value when no list with rows was painted. With a key to type, the time runs on
+// to the key handled and the rows painted again: the key is sent once what the
+// first paint set going has had its turn (the count, where it is made then).
 class FirstListPaint : public QObject {
 public:
-    FirstListPaint() { qApp->installEventFilter(this); }
+    explicit FirstListPaint(QString key = {}) : key_(std::move(key)) {
+        qApp->installEventFilter(this);
+    }
     ~FirstListPaint() override { qApp->removeEventFilter(this); }
 
     template <class Open>
@@ -105,11 +109,24 @@ public:
         armed_ = false;
         painted_ = clock_.nsecsElapsed() / 1e6;
         rows_ = view->model() ? view->model()->rowCount() : 0;
-        QTimer::singleShot(0, list, [list] { list->reject(); });
+        if (key_.isEmpty()) {
+            QTimer::singleShot(0, list, [list] { list->reject(); });
+            return false;
+        }
+        QTimer::singleShot(0, list, [this, list, view] {
+            QTimer::singleShot(0, list, [this, list, view] {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key_);
+                QApplication::sendEvent(view, &key);
+                view->viewport()->repaint();
+                painted_ = clock_.nsecsElapsed() / 1e6;
+                list->reject();
+            });
+        });
         return false;
     }
 
 private:
+    QString key_;
     bool armed_ = false;
     double painted_ = -1;
     int rows_ = 0;
@@ -156,10 +173,11 @@ QString monthStart() {
     return core::SqlDateTime(core::DayStart(base::DateTime::today().addDays(-kMonthDays)));
 }
 
-void bookingList(benchmark::State& state, bool server, int size, bool layer) {
+void bookingList(benchmark::State& state, bool server, int size, bool layer,
+                 const QString& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
-    FirstListPaint paint;
+    FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
             return plainSelect(paint, *b->conn, kBookingColumns, QStringLiteral("labno"));
@@ -180,10 +198,11 @@ void bookingList(benchmark::State& state, bool server, int size, bool layer) {
     booking::frmAcceptTest::reopenlabno().clear();
 }
 
-void patientList(benchmark::State& state, bool server, int size, bool layer) {
+void patientList(benchmark::State& state, bool server, int size, bool layer,
+                 const QString& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
-    FirstListPaint paint;
+    FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
             return plainSelect(paint, *b->conn, QStringLiteral("SELECT * FROM PATIENT"),
@@ -246,6 +265,20 @@ void performMonth(benchmark::State& state, bool server, int size, bool layer) {
     screen.reset();
 }
 
+// The first letter of the newest code, typed once the list shows.
+void bookingKey(benchmark::State& state, bool server, int size, bool layer) {
+    bookingList(state, server, size, layer, QStringLiteral("L"));
+}
+void patientKey(benchmark::State& state, bool server, int size, bool layer) {
+    patientList(state, server, size, layer, QStringLiteral("P"));
+}
+void bookingPaint(benchmark::State& state, bool server, int size, bool layer) {
+    bookingList(state, server, size, layer, {});
+}
+void patientPaint(benchmark::State& state, bool server, int size, bool layer) {
+    patientList(state, server, size, layer, {});
+}
+
 void add(const char* name, benchsupport::Family f, bool server, int size) {
     for (bool layer : {true, false})
         benchmark::RegisterBenchmark(benchsupport::familyLabel(name, server, size, layer).c_str(),
@@ -263,14 +296,18 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
     prompter.answeredByTheBench(QStringLiteral("lISTfORM"));
-    const std::vector<int> sizes = benchsupport::sizes({10000, 1000000});
-    for (int size : sizes) {
-        add("bookinglist", bookingList, false, size);
-        add("patientlist", patientList, false, size);
-        add("performmonth", performMonth, false, size);
-    }
-    for (int size : benchsupport::sizes({300000})) add("performmonth", performMonth, true, size);
-    benchsupport::setGoal("bookinglist", {0, 1.2});
-    benchsupport::setGoal("patientlist", {0, 1.2});
+    for (bool server : {false, true})
+        for (int size : benchsupport::sizes(server ? std::vector<int>{100000, 300000}
+                                                   : std::vector<int>{10000, 1000000})) {
+            add("bookinglist", bookingPaint, server, size);
+            add("bookingkey", bookingKey, server, size);
+            add("patientlist", patientPaint, server, size);
+            add("patientkey", patientKey, server, size);
+            add("performmonth", performMonth, server, size);
+        }
+    // The list usable as soon at every size: the first paint and the first key
+    // flat from the smallest history to the largest.
+    for (const char* name : {"bookinglist", "bookingkey", "patientlist", "patientkey"})
+        benchsupport::setGoal(name, {0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);
 }

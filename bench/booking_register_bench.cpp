@@ -1,7 +1,7 @@
-// The booking register's searches at a laboratory's realistic sizes (30,000 and
-// 300,000 bookings at 275 a day, five test rows each, from BulkBookings), on the
-// local file and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name
-// a server:
+// The booking register's searches at a laboratory's realistic sizes (10,000,
+// 300,000 and 1,000,000 bookings at 275 a day, five test rows each, from
+// BulkBookings, on the local file; 100,000 and 300,000 on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server):
 //   register    "Within a month" (about 8,500 bookings): the statement run and its
 //               rows read into the values and the state the grid shows;
 //   department  the department-wise search of the same month, its lines read;
@@ -11,8 +11,6 @@
 // to the largest. CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
 #include <algorithm>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -23,21 +21,8 @@
 
 namespace {
 
-const std::vector<int>& benchSizes() {
-    static const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
-    return sizes;
-}
-
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) slot->fill(size);
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return benchsupport::FilledOnce(server, size, [](benchsupport::BulkBookings&) {});
 }
 
 // The plain read of the month's bookings with their patients, and of their test
@@ -67,7 +52,7 @@ base::DateTime monthStart(const base::DateTime& now) {
 
 void registerSearch(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     booking::RegisterCriteria c;
     c.dates = booking::SearchDates::Month;
     c.now = base::DateTime::now();
@@ -92,7 +77,7 @@ void registerSearch(benchmark::State& state, bool server, int size, bool layer) 
 
 void departmentSearch(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     booking::DepartmentCriteria c;
     c.department = QStringLiteral("D");
     c.collectionCentre = c.payMode = QStringLiteral("All");
@@ -118,9 +103,11 @@ void departmentSearch(benchmark::State& state, bool server, int size, bool layer
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::steadyByDefault(argc, argv);
     QCoreApplication app(argc, argv);
-    benchsupport::registerFamily("register", registerSearch, benchSizes());
-    benchsupport::registerFamily("department", departmentSearch, benchSizes());
+    const std::vector<int> local{10000, 300000, 1000000}, server{100000, 300000};
+    benchsupport::registerFamily("register", registerSearch, local, server);
+    benchsupport::registerFamily("department", departmentSearch, local, server);
     benchsupport::setGoal("register", {2.0, 1.2});
     benchsupport::setGoal("department", {2.0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);

@@ -2,8 +2,8 @@
 // without department numbers, on a laboratory's history of 10,000, 300,000 and
 // 1,000,000 bookings over three years, beside the bare inserts of the same rows
 // (patient, booking, test rows, vouchers, payment) as prepared statements in one
-// transaction per booking; the same at 300,000 on MariaDB when CORV_MARIADB_SOCKET
-// and CORV_MARIADB_DRIVER name a server. The goal: the save within 2x its bare
+// transaction per booking; the same at 100,000 and 300,000 on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server. The goal: the save within 2x its bare
 // inserts at every size, and at 1,000,000 within 1.2x of its time at 10,000.
 // Besides the ratios it prints how the save grows from the smallest history to the
 // largest.
@@ -421,7 +421,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchsupport::QuietPrompter prompter;
     for (int size : benchsupport::sizes({10000, 300000, 1000000})) addSize(size, false);
-    for (int size : benchsupport::sizes({300000})) addSize(size, true);
+    for (int size : benchsupport::sizes({100000, 300000})) addSize(size, true);
     benchsupport::setGoal("save", {2.0, 1.2});
     return benchsupport::runWithRatios(argc, argv);
 }

@@ -1,9 +1,9 @@
-// The management reports at a laboratory's realistic sizes (10,000 and 300,000
-// bookings at 275 a day, as the booking save writes them, from SavedBookings: 200
-// consultants, 20 panels, 10 PROs, concessions, profiles, later payments and
-// cancellations), each over the last 30 days (about the same 8,250 bookings at
-// both sizes), on the local file and on MariaDB when CORV_MARIADB_SOCKET and
-// CORV_MARIADB_DRIVER name a server:
+// The management reports at a laboratory's realistic sizes (bookings at 275 a day,
+// as the booking save writes them, from SavedBookings: 200 consultants, 20 panels,
+// 10 PROs, concessions, profiles, later payments and cancellations), each over the
+// last 30 days (about the same 8,250 bookings at every size): 10,000, 300,000 and
+// 1,000,000 bookings on the local file, 100,000 and 300,000 on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
 //   consultants "Reffering Consultant Report" of two consultants from its output
 //               button to the job, the job walked once by a sink, beside the bare
 //               select of their bookings;
@@ -26,11 +26,12 @@
 //               test rows of the range;
 //   balancedetail "Balance Detail" of one lab number (its growth only);
 //   exporttext, exporthtml, exportpdf  "Total Revenue Report" of the last 364 days
-//               (about 100,000 bookings; the small database whole in the tests'
-//               quick run) through the text preview, the HTML export and the PDF,
-//               each output checked once to hold every row, beside the bare
+//               (about 100,000 bookings, on each database's largest history; the
+//               small database whole in the tests' quick run) through the text preview, the HTML
+//               export and the PDF, each output checked once to hold every row, beside the bare
 //               selects of those bookings and their vouchers.
-// Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
+// Prints the ratio of each pair and, per family, the growth from its smallest size to
+// its largest.
 //
 // Measured (shared machine at a load of 3 to 7, three of these runs at once,
 // medians of nine interleaved repetitions; ratios at 10,000 / 300,000, then the
@@ -119,7 +120,7 @@
 
 namespace {
 
-constexpr int kSmall = 10000, kLarge = 300000;
+constexpr int kLarge = 300000;
 constexpr int kPreview = 2;  // any output: the sink takes the job before a renderer
 
 benchsupport::BulkBookings* database(bool server, int size) {
@@ -365,15 +366,17 @@ void exported(benchmark::State& state, Output out, bool server, int size, bool l
     printing::documentOpener() = [](const QString&) { return true; };
 }
 
-// The exports run on the largest database only, labelled by the rows they hold.
-void registerExports(const std::vector<int>& sizes) {
-    const int size = *std::max_element(sizes.begin(), sizes.end());
-    const int rows = size >= kLarge ? 100000 : size;
+// The exports run on each database's largest history only, labelled by the rows
+// they hold.
+void registerExports(const std::vector<int>& localSizes, const std::vector<int>& serverSizes) {
     const std::pair<Output, const char*> outputs[] = {
         {Output::Text, "exporttext"}, {Output::Html, "exporthtml"}, {Output::Pdf, "exportpdf"}};
     for (const auto& [out, name] : outputs)
         for (bool server : {false, true})
             for (bool layer : {true, false}) {
+                const std::vector<int>& sizes = server ? serverSizes : localSizes;
+                const int size = *std::max_element(sizes.begin(), sizes.end());
+                const int rows = size >= kLarge ? 100000 : size;
                 const std::string label = benchsupport::familyLabel(name, server, rows, layer);
                 const Output o = out;
                 benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
@@ -393,25 +396,26 @@ int main(int argc, char** argv) {
     // The renderers write into a folder of the bench's own.
     base::ProgramFolder::setPath(outputFolder().path());
     printing::InitPrinterControlCodes();
-    const std::vector<int> sizes = benchsupport::sizes({kSmall, kLarge});
-    registerFamily("consultants", consultants, sizes);
-    registerFamily("panel", panel, sizes);
-    registerFamily("pro", pro, sizes);
-    registerFamily("revenue", revenue, sizes);
-    registerFamily("collection", collection, sizes);
-    registerFamily("collectiondept", collectionDept, sizes);
-    registerFamily("balance", balance, sizes);
-    registerFamily("deptrevenue", deptRevenue, sizes);
-    registerFamily("patienttests", patientTests, sizes);
+    const std::vector<int> local = benchsupport::sizes({10000, kLarge, 1000000}),
+                           onServer = benchsupport::sizes({100000, kLarge});
+    registerFamily("consultants", consultants, local, onServer);
+    registerFamily("panel", panel, local, onServer);
+    registerFamily("pro", pro, local, onServer);
+    registerFamily("revenue", revenue, local, onServer);
+    registerFamily("collection", collection, local, onServer);
+    registerFamily("collectiondept", collectionDept, local, onServer);
+    registerFamily("balance", balance, local, onServer);
+    registerFamily("deptrevenue", deptRevenue, local, onServer);
+    registerFamily("patienttests", patientTests, local, onServer);
     for (bool server : {false, true})
-        for (int size : sizes) {
+        for (int size : server ? onServer : local) {
             const std::string label =
                 benchsupport::familyLabel("balancedetail", server, size, true);
             benchmark::RegisterBenchmark(label.c_str(), [=](benchmark::State& s) {
                 balanceDetail(s, server, size, true);
             })->Unit(benchmark::kMillisecond);
         }
-    registerExports(sizes);
+    registerExports(local, onServer);
     benchsupport::setGoal("consultants", {2.0, 1.2});
     benchsupport::setGoal("panel", {2.0, 1.2});
     benchsupport::setGoal("pro", {2.0, 1.2});

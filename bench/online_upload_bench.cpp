@@ -1,17 +1,19 @@
 // The online services' two heavy paths, on the local file and on MariaDB when
 // CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
 //   upload    one day's 500 bookings (ten tests, a culture row and a payment each),
-//             the last of ten days, sent to a portal inside this process that
-//             answers at once and keeps each connection open (each served by a
-//             thread of its own), the marks of what it accepted included, beside
-//             as many bare posts: each an envelope as large as that booking's query
-//             list, through a request made once. Goal 1.5x: reading the rows and
-//             building the statements cost little beside the calls.
+//             the last day of a history of 30,000 and of 300,000 bookings, sent to
+//             a portal inside this process that answers at once and keeps each
+//             connection open (each served by a thread of its own), the marks of what it accepted
+//             included, beside as many bare posts: each an envelope as large as that booking's
+//             query list, through a request made once. Goal 1.5x: reading the rows and building the
+//             statements cost little beside the calls, at any size (growth goal 1.2).
+//             CORV_BENCH_TRACE prints each statement of the last run, with what the server took for
+//             it on MariaDB.
 //   document  the online report document of the last 30 days (300 bookings a day,
 //             ten tests each), beside the bare selects of its rows (the columns it
 //             writes), as the database grows from 30,000 to 300,000 bookings. Goal
 //             2x, and flat.
-// CORV_BENCH_SIZES (comma-separated) replaces the sizes of the document.
+// CORV_BENCH_SIZES (comma-separated) replaces the sizes of both.
 // Measured as medians of 9 (upload) or 5 (document) repetitions interleaved
 // (--benchmark_enable_random_interleaving=true), the machine shared (load 3-10):
 //   upload    The bare posts take 45-65 ms. The run reads 200 bookings at a time
@@ -45,6 +47,8 @@
 //             Beside selects of the document's 22 columns of its bookings and
 //             tests (the bench had selected 7): local 1.03-1.32x, growth 0.93-1.08.
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -64,10 +68,6 @@ namespace {
 
 constexpr int kPerDay = 300;
 constexpr int kUploadDay = 500;
-// The upload's day is the last of ten, as a laboratory's database holds days before
-// it: with the day alone in it, the servers scan the whole test table for each group
-// where they take the index over any history.
-constexpr int kUploadDays = 10;
 
 // A portal on loopback that answers every post at once with "true", keeping each
 // connection open for the next post as a web server does: the bare posts keep theirs
@@ -137,15 +137,32 @@ const std::vector<qsizetype>& querySizes(bool server, const QStringList& day) {
     return sizes;
 }
 
-void upload(benchmark::State& state, bool server, int, bool layer) {
-    auto* db = database(server, kUploadDay * kUploadDays, kUploadDay);
+void upload(benchmark::State& state, bool server, int size, bool layer) {
+    auto* db = database(server, size, kUploadDay);
     if (!db) return state.SkipWithError("no MariaDB server");
     online::PortalClient client;
     client.serviceUrl = portal().url(QStringLiteral("portal.asmx"));
     const QStringList day = online::BookingsOfDay(base::DateTime::today());
     const std::vector<qsizetype>& sizes = querySizes(server, day);
     const QString ns = QStringLiteral("http://portal.bench.test/");
+    // With CORV_BENCH_TRACE set, every statement of the last run in its order, each
+    // with the time up to the next, and on MariaDB what the server took for each.
+    const bool trace = layer && qEnvironmentVariableIsSet("CORV_BENCH_TRACE");
+    std::vector<std::pair<double, QString>> sequence;
+    QElapsedTimer clock;
+    if (trace) {
+        if (server) {
+            db->conn->execute(QStringLiteral("set profiling_history_size = 100"));
+            db->conn->execute(QStringLiteral("set profiling = 1"));
+        }
+        db->conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (!sequence.empty()) sequence.back().first = clock.nsecsElapsed() / 1e6;
+            sequence.emplace_back(0, sql);
+            clock.start();
+        });
+    }
     for (auto _ : state) {
+        sequence.clear();
         int accepted = 0;
         if (layer) {
             // The run as the screen makes it, the marks of what was accepted included.
@@ -166,7 +183,20 @@ void upload(benchmark::State& state, bool server, int, bool layer) {
                 accepted += reply.contains(QLatin1String(">true<")) ? 1 : 0;
             }
         }
+        if (!sequence.empty()) sequence.back().first = clock.nsecsElapsed() / 1e6;
         if (accepted != int(day.size())) state.SkipWithError("save failed: a call was refused");
+    }
+    if (trace) {
+        db->conn->setStatementObserver(nullptr);
+        for (const auto& [ms, sql] : sequence)
+            std::fprintf(stderr, "%8.2f ms  %s\n", ms, qPrintable(sql.left(160)));
+        if (server) {
+            db::Recordset p = db->conn->query(QStringLiteral("show profiles"));
+            for (int r = 0; r < p.recordCount(); ++r)
+                std::fprintf(stderr, "  server %.2f ms  %s\n", p.cell(r, 1).toDouble() * 1000,
+                             qPrintable(p.cell(r, 2).toText().left(160)));
+            db->conn->execute(QStringLiteral("set profiling = 0"));
+        }
     }
     state.counters["bookings"] = double(day.size());
 }
@@ -219,18 +249,19 @@ void document(benchmark::State& state, bool server, int size, bool layer) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
     // The upload's pairs warm up first: the first posts of a run meet cold caches on
     // both sides of the loopback.
     for (bool server : {false, true})
-        for (bool layer : {true, false})
-            benchmark::RegisterBenchmark(
-                benchsupport::familyLabel("upload", server, kUploadDay, layer).c_str(),
-                [=](benchmark::State& s) { upload(s, server, kUploadDay, layer); })
-                ->Unit(benchmark::kMillisecond)
-                ->MinWarmUpTime(benchsupport::quick() ? 0 : 0.2);
-    const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
+        for (int size : sizes)
+            for (bool layer : {true, false})
+                benchmark::RegisterBenchmark(
+                    benchsupport::familyLabel("upload", server, size, layer).c_str(),
+                    [=](benchmark::State& s) { upload(s, server, size, layer); })
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinWarmUpTime(benchsupport::quick() ? 0 : 0.2);
     benchsupport::registerFamily("document", document, sizes);
-    benchsupport::setGoal("upload", {1.5, 0});
+    benchsupport::setGoal("upload", {1.5, 1.2});
     benchsupport::setGoal("document", {2.0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);
 }

@@ -1,10 +1,12 @@
 // The payments at a laboratory's realistic sizes (10,000 and 300,000 bookings at
-// 275 a day, from BulkBookings), each beside the plain statements of the same rows,
-// on the local file and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER
-// name a server:
+// 275 a day, from BulkBookings; the balance list also at 1,000,000 on the local file,
+// and at 100,000 and 300,000 on MariaDB), each beside the plain statements of the
+// same rows, on the local file and on MariaDB when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server:
 //   balancelist  "Show" of Balance Payments over the last 30 days, into the grid's
-//                values, beside the bare select of those bills' rows by the
-//                indexed date;
+//                values, beside the bare selects of the rows it must read: the
+//                patient-account rows of the bookings billed in those days, and
+//                those bookings with their patients, through the same indexes;
 //   reprintpick  the reprint's pick list of 30 days, its first page as the list
 //                shows it, beside the bare select of those payments;
 //   paymentsave  1,000 balance payments saved, beside the bare inserts of their rows;
@@ -12,7 +14,8 @@
 //                register row, 1,000 times, beside the bare inserts;
 //   purge        "Clear Waste Data" at 300,000 bookings (every hundredth booking
 //                deleted), beside the set-based deletes of the same rows.
-// Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000.
+// Prints the ratio of each pair and, per family, the growth from its smallest size
+// to its largest (CORV_BENCH_SIZES, comma-separated, replaces the sizes).
 #include <QCoreApplication>
 #include <map>
 #include <memory>
@@ -68,11 +71,34 @@ void balanceList(benchmark::State& state, bool server, int size, bool layer) {
                 cells.push_back(core::ToStr(rs.value(6)).trimmed());
             }
         } else {
+            // The rows the list must read, as they are: the patient-account rows of the
+            // bookings billed in the period, and those bookings with their patients.
+            const db::Params period{core::DayStart(from), core::DayStart(to).addDays(1)};
+            static const QString billed = QStringLiteral(
+                "(select b.refno from accounts b where b.tc = 'LR' and b.vdate >= ? and "
+                "b.vdate < ?)");
+            db::Recordset rows = db->conn->query(
+                QStringLiteral("select a.refno, a.drcr, a.amt from accounts a where a.acode = "
+                               "'PCA' and a.tc in ('LR','LP','PP') and a.refno in ") +
+                    billed,
+                period);
+            for (; !rows.eof(); rows.moveNext()) {
+                cells.push_back(core::ToStr(rows.value(0)).trimmed());
+                cells.push_back(core::ToStr(rows.value(1)));
+                cells.push_back(base::numberText(core::ToDbl(rows.value(2))));
+            }
             db::Recordset rs = db->conn->query(
-                QStringLiteral("select refno, amt, drcr from accounts where tc = 'LR' and vdate "
-                               ">= ? and vdate < ?"),
-                {core::DayStart(from), core::DayStart(to).addDays(1)});
-            for (; !rs.eof(); rs.moveNext()) cells.push_back(core::ToStr(rs.value(0)));
+                QStringLiteral("select m.labno, p.name, m.amt, m.tdate, p.code from labm m left "
+                               "join patient p on m.pcode = p.code where m.labno in ") +
+                    billed,
+                period);
+            for (; !rs.eof(); rs.moveNext()) {
+                cells.push_back(core::ToStr(rs.value(0)).trimmed());
+                cells.push_back(core::ToStr(rs.value(1)).trimmed());
+                cells.push_back(base::numberText(core::ToDbl(rs.value(2))));
+                cells.push_back(core::ToDate(rs.value(3)).format(QStringLiteral("dd/MMM/yyyy")));
+                cells.push_back(core::ToStr(rs.value(4)).trimmed());
+            }
         }
         benchmark::DoNotOptimize(cells);
     }
@@ -226,7 +252,7 @@ using Family = void (*)(benchmark::State&, bool, int, bool);
 
 void registerFamily(const char* name, Family f, int iterations) {
     for (bool server : {false, true})
-        for (int size : {kSmall, kLarge})
+        for (int size : benchsupport::sizes({kSmall, kLarge}))
             for (bool layer : {true, false}) {
                 const std::string label = benchsupport::familyLabel(name, server, size, layer);
                 auto* b = benchmark::RegisterBenchmark(
@@ -240,7 +266,9 @@ void registerFamily(const char* name, Family f, int iterations) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    registerFamily("balancelist", balanceList, 0);
+    // The list over a laboratory's history as it grows.
+    benchsupport::registerFamily("balancelist", balanceList, {kSmall, kLarge, 1000000},
+                                 {100000, kLarge});
     registerFamily("reprintpick", reprintPick, 0);
     const int saves = benchsupport::quick() ? 20 : kSaves;
     registerFamily("paymentsave", paymentSave, saves);

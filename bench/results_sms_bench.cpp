@@ -1,7 +1,7 @@
 // The "Send SMS" listing of one day of 500 bookings (five tests each, every patient
-// with a mobile number) as the queue smstab grows from 10,000 to 100,000 rows, on
-// the local file and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER
-// name a server:
+// with a mobile number) as the queue smstab grows: 10,000, 300,000 and 1,000,000
+// rows on the local file, 100,000 and 300,000 on MariaDB when CORV_MARIADB_SOCKET
+// and CORV_MARIADB_DRIVER name a server:
 //   listing  the bookings with their result and SMS texts and their latest queue
 //            row (LoadSmsList), beside the bare selects of the same rows (the day's
 //            bookings, their test rows and their queue rows).
@@ -9,8 +9,6 @@
 // largest, which stays flat while the queue is read by lab number through its index.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -21,11 +19,6 @@
 #include "app/messaging/ResultsSms.h"
 
 namespace {
-
-const std::vector<int>& benchSizes() {
-    static const std::vector<int> sizes = benchsupport::sizes({10000, 100000});
-    return sizes;
-}
 
 constexpr int kDay = 500;
 const QString kProvider = QStringLiteral("to={MOBILE}&msg={SMS}");
@@ -57,23 +50,15 @@ void fillQueue(benchsupport::BulkBookings& bulk, bool server, int queued) {
 }
 
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(kDay, kDay);
-            fillQueue(*slot, server, size);
-        }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return benchsupport::FilledOnce(
+        server, size,
+        [server, size](benchsupport::BulkBookings& made) { fillQueue(made, server, size); },
+        [](benchsupport::BulkBookings& made, int) { made.fill(kDay, kDay); });
 }
 
 void listing(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     db::Connection& c = *db->conn;
     const base::DateTime today = base::DateTime::today();
     size_t rows = 0;
@@ -114,8 +99,9 @@ void listing(benchmark::State& state, bool server, int size, bool layer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::steadyByDefault(argc, argv);
     QCoreApplication app(argc, argv);
-    benchsupport::registerFamily("listing", listing, benchSizes());
+    benchsupport::registerFamily("listing", listing, {10000, 300000, 1000000}, {100000, 300000});
     benchsupport::setGoal("listing", {0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);
 }

@@ -1,7 +1,7 @@
-// The sample collection desk at a laboratory's realistic sizes (30,000 and 300,000
-// bookings at 275 a day, from BulkBookings, with printed-label rows for every third
-// booking: 10,000 and 100,000), on the local file and on MariaDB when
-// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
+// The sample collection desk at a laboratory's realistic sizes (10,000, 300,000 and
+// 1,000,000 bookings at 275 a day, from BulkBookings, with printed-label rows for
+// every third booking, on the local file; 100,000 and 300,000 on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server):
 //   week        the "Within a week" list of every booking (about 2,000), its printed
 //               count with each, read into the rows the list shows;
 //   weekcounted the same list beside the plain select that counts the printed labels
@@ -10,14 +10,13 @@
 //               first state);
 //   selection   a booking of 20 tests in 4 label groups chosen: its collection mark,
 //               its test grid, its pre-samples and its label grid read;
-// the lists beside the plain select of the week's LABM columns, the selection
+// the lists beside the plain selects of the week's LABM columns and of the
+// week's printed-label rows (the rows the list reads to count and to choose by),
+// the selection
 // beside the plain selects of the rows its four reads come from. Prints the ratio
 // of each pair and, per family, the growth from the smallest size to the largest.
 // CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
-#include <algorithm>
-#include <map>
-#include <memory>
 
 #include "BenchRatio.h"
 #include "BulkBookings.h"
@@ -26,11 +25,6 @@
 #include "app/labels/SampleCollection.h"
 
 namespace {
-
-const std::vector<int>& benchSizes() {
-    static const std::vector<int> sizes = benchsupport::sizes({30000, 300000});
-    return sizes;
-}
 
 const QString kChosen = QStringLiteral("LB-SEL0001");
 
@@ -98,22 +92,13 @@ void fillDesk(benchsupport::BulkBookings& bulk, bool server) {
 }
 
 benchsupport::BulkBookings* database(bool server, int size) {
-    static std::map<std::pair<bool, int>, std::unique_ptr<benchsupport::BulkBookings>> made;
-    auto& slot = made[{server, size}];
-    if (!slot) {
-        slot = std::make_unique<benchsupport::BulkBookings>(server);
-        if (slot->conn) {
-            slot->fill(size);
-            fillDesk(*slot, server);
-        }
-    }
-    if (!slot->conn) return nullptr;
-    slot->use();
-    return slot.get();
+    return benchsupport::FilledOnce(
+        server, size, [server](benchsupport::BulkBookings& made) { fillDesk(made, server); });
 }
 
-// The plain read of the week's bookings, into texts; `counted` adds the list's
-// correlated count of printed labels.
+// The plain read of the week's bookings, into texts, and of their printed-label
+// rows, which the list reads too (it counts them, or picks the bookings without
+// one); `counted` counts them in the bookings' statement instead, as the list does.
 size_t plainWeek(db::Connection& conn, bool counted) {
     const base::DateTime from = core::ServerNow(&conn).datePart().addDays(-7);
     db::Recordset rs = conn.query(
@@ -124,7 +109,13 @@ size_t plainWeek(db::Connection& conn, bool counted) {
                      : QString()) +
             QStringLiteral(" from labm where tdate >= ? order by tdate desc, labno desc"),
         {from});
-    return benchsupport::textCells(rs);
+    size_t cells = benchsupport::textCells(rs);
+    if (counted) return cells;
+    db::Recordset printed =
+        conn.query(QStringLiteral("select printlabel.labno from labm inner join printlabel on "
+                                  "printlabel.labno = labm.labno where labm.tdate >= ?"),
+                   {from});
+    return cells + benchsupport::textCells(printed);
 }
 
 size_t listCells(const std::vector<labels::BookingListRow>& rows) {
@@ -138,7 +129,7 @@ size_t listCells(const std::vector<labels::BookingListRow>& rows) {
 void weekList(benchmark::State& state, bool server, int size, bool layer,
               labels::LabelStatus status, bool counted = false) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     labels::BookingListFilter f;
     f.dates = labels::ListDates::Week;
     f.status = status;
@@ -168,7 +159,7 @@ void unprinted(benchmark::State& s, bool server, int size, bool layer) {
 
 void selection(benchmark::State& state, bool server, int size, bool layer) {
     auto* db = database(server, size);
-    if (!db) return state.SkipWithError("no MariaDB server");
+    if (!db) return state.SkipWithError(benchsupport::noDatabaseText());
     db::Connection& c = *db->conn;
     size_t labelRows = 0;
     for (auto _ : state) {
@@ -228,11 +219,13 @@ void selection(benchmark::State& state, bool server, int size, bool layer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    benchsupport::steadyByDefault(argc, argv);
     QCoreApplication app(argc, argv);
-    benchsupport::registerFamily("week", everyBooking, benchSizes());
-    benchsupport::registerFamily("weekcounted", everyBookingCounted, benchSizes());
-    benchsupport::registerFamily("unprinted", unprinted, benchSizes());
-    benchsupport::registerFamily("selection", selection, benchSizes());
+    const std::vector<int> local{10000, 300000, 1000000}, server{100000, 300000};
+    benchsupport::registerFamily("week", everyBooking, local, server);
+    benchsupport::registerFamily("weekcounted", everyBookingCounted, local, server);
+    benchsupport::registerFamily("unprinted", unprinted, local, server);
+    benchsupport::registerFamily("selection", selection, local, server);
     benchsupport::setGoal("week", {2.0, 1.2});
     benchsupport::setGoal("weekcounted", {2.0, 1.2});
     benchsupport::setGoal("unprinted", {2.0, 1.2});

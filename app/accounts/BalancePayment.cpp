@@ -208,24 +208,32 @@ double BalanceDue(const QString& labNo, db::Connection* connArg) {
     return rs.eof() ? 0.0 : toPaise(core::ToDbl(rs.value(0)));
 }
 
-db::Recordset OpenBalanceList(const base::DateTime& from, const base::DateTime& to,
-                              db::Connection* connArg) {
-    // The bookings whose bill is dated in the period, each with its balance due
-    // from all its patient-account rows: a payment made after the period is
-    // taken off too, and a booking paid in part inside the period still shows.
+QString OpenBalanceListStatement() {
+    // Each booking's balance is summed from its own patient-account rows first, and
+    // only the bookings that still owe are joined to their booking and patient: one
+    // search of each a booking, where joining every account row before grouping
+    // searched them once for each of its rows.
     static const QString signedAmount =
         QStringLiteral("sum(case when a.drcr = 'D' then a.amt else -a.amt end)");
-    return core::ConnOr(connArg).query(
-        QStringLiteral("select max('.....') as Detail, a.refno as LabNo, max(p.name) as Name, ") +
-            signedAmount +
-            QStringLiteral(
-                " as Amount, max(m.amt) as BillAMt, max(m.tdate) as testdate, max(p.code) as "
-                "PatientCode from (accounts a left join labm m on a.refno = m.labno) left join "
-                "patient p on m.pcode = p.code where a.acode = 'PCA' and a.tc in ('LR','LP','PP') "
-                "and a.refno in (select b.refno from accounts b where b.tc = 'LR' and b.vdate >= "
-                "? and b.vdate < ?) group by a.refno having ") +
-            signedAmount + QStringLiteral(" > 0.005 order by a.refno"),
-        {core::DayStart(from), core::DayStart(to).addDays(1)});
+    return QStringLiteral(
+               "select '.....' as Detail, t.refno as LabNo, p.name as Name, t.due as Amount, "
+               "m.amt as BillAMt, m.tdate as testdate, p.code as PatientCode from (select "
+               "a.refno, ") +
+           signedAmount +
+           QStringLiteral(
+               " as due from accounts a where a.acode = 'PCA' and a.tc in ('LR','LP','PP') and "
+               "a.refno in (select b.refno from accounts b where b.tc = 'LR' and b.vdate >= ? "
+               "and b.vdate < ?) group by a.refno having ") +
+           signedAmount +
+           QStringLiteral(
+               " > 0.005) t left join labm m on t.refno = m.labno left join patient p on m.pcode "
+               "= p.code order by t.refno");
+}
+
+db::Recordset OpenBalanceList(const base::DateTime& from, const base::DateTime& to,
+                              db::Connection* connArg) {
+    return core::ConnOr(connArg).query(OpenBalanceListStatement(),
+                                       {core::DayStart(from), core::DayStart(to).addDays(1)});
 }
 
 QString BalancePaymentPickCondition(const base::DateTime& from, const base::DateTime& to) {

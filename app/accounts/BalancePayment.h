@@ -91,8 +91,13 @@ double BalanceDue(const QString& labNo, db::Connection* conn = nullptr);
 // The open balances of the bookings billed in a period (the days from..to whole):
 // one row per lab number that still owes, with the columns Detail, LabNo, Name,
 // Amount (its balance due), BillAMt, testdate and PatientCode, by lab number.
+// A payment made after the period is taken off too, and a booking paid in part
+// inside the period still shows.
 db::Recordset OpenBalanceList(const base::DateTime& from, const base::DateTime& to,
                               db::Connection* conn = nullptr);
+// Its statement: the period's first instant and the instant after its last day
+// are its two parameters.
+QString OpenBalanceListStatement();
 
 // The balance payments of a period, as the reprint screen's pick list shows them:
 // the statement (the list query of a pick list, with the period as literals) and

@@ -306,7 +306,8 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     bool labNoFree = false;
     if (drawLabNo_) {
         if (department) {
-            e_.txtlabno = NextDeptLabNo(*department, &conn_);
+            // Its messages wait for the transaction's end, as the save's others do.
+            e_.txtlabno = NextDeptLabNo(*department, &conn_, &notices_);
         } else {
             const core::CounterDraws::Draw& d = draws.take(lab);
             e_.txtlabno = d.value;
@@ -494,7 +495,7 @@ Outcome SaveRun::attempt() {
         trace(QStringLiteral("Before LabTestUpdate function call"));
         LabTestUpdate(args, &conn_);
         trace(QStringLiteral("After LabTestUpdate function call"));
-        notices_ = args.notices;
+        notices_.insert(notices_.end(), args.notices.begin(), args.notices.end());
         created_ = args.created;
         e_.tpanel = args.panel;
         e_.pmode = args.payMode;
@@ -684,6 +685,8 @@ void SaveRun::run() {
         if (outcome == Outcome::Saved) break;
         const QString labNo = e_.txtlabno, receipt = e_.trectno;
         e_ = typed;
+        // What the try's draws had to say, now that its transaction is over.
+        ShowNotices(notices_);
         if (outcome == Outcome::Stopped) {
             if (laterPaidNow_) e_.laterPayments = laterPaidNow_;
             if (!stop_.text.isEmpty()) ui::msgBox(stop_.text, stop_.style);

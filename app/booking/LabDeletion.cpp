@@ -4,11 +4,16 @@
 #include "app/accounts/VoucherDeletion.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
+#include "app/core/SaveAgain.h"
+#include "app/core/SaveLock.h"
 
 namespace booking {
 
-bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+namespace {
+
+// The voucher codes the lab number's rows carry, each once.
+QStringList voucherCodes(db::Connection& conn, const QString& labNo) {
     QStringList codes;
     db::Recordset rs =
         conn.query(QStringLiteral("select vcode from accounts where refno = ?"), {labNo});
@@ -16,36 +21,77 @@ bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
         const QString code = core::ToStr(rs.value(0));
         if (!code.trimmed().isEmpty() && !codes.contains(code)) codes << code;
     }
-    for (const QString& code : codes)
-        if (!accounts::VoucherMayBeDeleted(code, QString(), QString(), &conn)) return false;
+    codes.sort();
+    return codes;
+}
 
-    conn.beginTransaction();
+enum class Deletion { Done, VouchersChanged, Refused };
+
+// What undoes the deletion when a voucher was locked since it was checked.
+constexpr int kLockedSinceChecked = -1;
+
+// The deletion itself, in one transaction under the save lock; nothing is deleted
+// when the lab number's vouchers are no longer the ones checked (another desk took
+// a payment meanwhile) or one of them may no longer be deleted.
+Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QStringList& checked) {
+    core::SaveLock lock(conn);
+    Deletion outcome = Deletion::VouchersChanged;
     try {
-        accounts::issueLabConsumables({}, true, labNo, &conn);
-        for (const char* table : {"labm", "labtest", "payment"})
-            conn.execute(QStringLiteral("delete from ") + QLatin1String(table) +
-                             QStringLiteral(" where labno = ?"),
+        core::InTransaction(conn, QStringLiteral("Undoing a lab deletion"), [&] {
+            lock.take();
+            if (voucherCodes(conn, labNo) != checked) return;
+            accounts::issueLabConsumables({}, true, labNo, &conn);
+            for (const char* table : {"labm", "labtest", "payment"})
+                conn.execute(QStringLiteral("delete from ") + QLatin1String(table) +
+                                 QStringLiteral(" where labno = ?"),
+                             {labNo});
+            for (const QString& code : checked)
+                if (!accounts::DeleteVoucherOrBill(code, QString(), QString(),
+                                                   QStringLiteral("Labm"), QStringLiteral("labno"),
+                                                   QStringLiteral("bal"), &conn))
+                    // Locked since it was checked: the whole lab number stays.
+                    throw base::Error(kLockedSinceChecked, QString(),
+                                      QStringLiteral("DeleteLabNo"));
+            // Rows of the lab number that carry no voucher code belong to no voucher
+            // another posting could reach: they go with the booking.
+            conn.execute(
+                QStringLiteral("delete from accounts where refno = ? and (vcode is null or "
+                               "vcode = '')"),
+                {labNo});
+            conn.execute(QStringLiteral("delete from lab_approval_request where labno = ?"),
                          {labNo});
-        for (const QString& code : codes)
-            accounts::DeleteVoucherOrBill(code, QString(), QString(), QStringLiteral("Labm"),
-                                          QStringLiteral("labno"), QStringLiteral("bal"), &conn);
-        // Rows of the lab number that carry no voucher code belong to no voucher
-        // another posting could reach: they go with the booking.
-        conn.execute(QStringLiteral("delete from accounts where refno = ? and (vcode is null or "
-                                    "vcode = '')"),
-                     {labNo});
-        conn.execute(QStringLiteral("delete from lab_approval_request where labno = ?"), {labNo});
-        conn.execute(QStringLiteral("delete from labtestcult where labno = ?"), {labNo});
-        // The extra charges of the alternate booking screen, where the database
-        // keeps them.
-        if (conn.tableExists(QStringLiteral("LabExAmt")))
-            conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo});
-        conn.commit();
-    } catch (...) {
-        conn.rollback();
-        throw;
+            conn.execute(QStringLiteral("delete from labtestcult where labno = ?"), {labNo});
+            // The extra charges of the alternate booking screen, where the database
+            // keeps them.
+            if (conn.tableExists(QStringLiteral("LabExAmt")))
+                conn.execute(QStringLiteral("delete from LabExAmt where labno = ?"), {labNo});
+            outcome = Deletion::Done;
+        });
+    } catch (const base::Error& e) {
+        if (e.number() != kLockedSinceChecked) throw;
+        return Deletion::Refused;
     }
-    return true;
+    return outcome;
+}
+
+}  // namespace
+
+bool DeleteLabNo(const QString& labNo, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    for (int tried = 1;; ++tried) {
+        // The vouchers are checked before the transaction, where their messages may
+        // be shown, and read again inside it: one added meanwhile is checked too.
+        const QStringList codes = voucherCodes(conn, labNo);
+        for (const QString& code : codes)
+            if (!accounts::VoucherMayBeDeleted(code, QString(), QString(), &conn)) return false;
+        // A deletion the server ended for another workstation's save runs again.
+        const Deletion done = core::SaveAgainOnConflict(
+            conn, QStringLiteral("DeleteLabNo"), [&] { return deleteChecked(conn, labNo, codes); });
+        if (done != Deletion::VouchersChanged) return done == Deletion::Done;
+        if (tried >= core::kSaveTries)
+            throw base::Error(core::kSaveConflict, core::SaveConflictText(),
+                              QStringLiteral("DeleteLabNo"));
+    }
 }
 
 }  // namespace booking

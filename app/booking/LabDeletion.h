@@ -11,7 +11,10 @@ namespace booking {
 // not be deleted refuses the whole deletion (False, with its message). Otherwise,
 // in one transaction: the consumables go back to stock, then the booking row, its
 // test rows, payment rows, vouchers, approval requests, culture results and
-// extra charges are deleted. A database error rolls everything back and reaches the caller.
+// extra charges are deleted, under the save lock; a voucher of the lab number
+// added since the check (a payment another desk took) is checked in its turn, and
+// a deletion the server ended for another workstation's save runs again whole. A
+// database error rolls everything back and reaches the caller.
 bool DeleteLabNo(const QString& labNo, db::Connection* conn = nullptr);
 
 }  // namespace booking

@@ -87,8 +87,14 @@ bool LabNoExists(const QString& labNo, db::Connection* conn) {
                 .eof();
 }
 
-QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
+QString NextDeptLabNo(const QString& department, db::Connection* connArg, core::Notices* notices) {
     db::Connection& conn = core::ConnOr(connArg);
+    const auto tell = [notices](const QString& text, int style = ui::OkOnly) {
+        if (notices)
+            notices->push_back({text, style});
+        else
+            ui::msgBox(text, style);
+    };
     // Locking reads: inside the caller's transaction a plain read would answer from
     // its snapshot and never see another workstation's draw.
     const auto read = [&] {
@@ -97,8 +103,7 @@ QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
     };
     db::Recordset rs = read();
     if (rs.eof()) {
-        ui::msgBox(QStringLiteral("No counter definition for (") + department +
-                   QStringLiteral(")."));
+        tell(QStringLiteral("No counter definition for (") + department + QStringLiteral(")."));
         return {};
     }
     base::Value stored = rs.value(0);
@@ -107,8 +112,8 @@ QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
         const QString last = core::ToStr(stored).trimmed();
         const QString next = core::NextCode(last);
         if (next.trimmed().isEmpty()) {
-            ui::msgBox(QStringLiteral("Return Counter is blank for ") + department +
-                       QStringLiteral(" . Please contact your system administrator immediately."));
+            tell(QStringLiteral("Return Counter is blank for ") + department +
+                 QStringLiteral(" . Please contact your system administrator immediately."));
             return {};
         }
         if (!core::IsLaterCode(next, last))
@@ -141,11 +146,11 @@ QString NextDeptLabNo(const QString& department, db::Connection* connArg) {
         if (!used) return next;
         stored = base::Value(next);
     }
-    ui::msgBox(QStringLiteral("SORRY NO NEW UNIQUE labno CAN BE GENERATED.CURRENT LAB No IS ") +
-                   candidate +
-                   QStringLiteral(" AND THIS NO. IS ALREADY THERE IN TRANSACTION.   PLEASE "
-                                  "CONSULT YOUR SYSTEM ADMINISTRATOR IMMEDIATELY. "),
-               ui::Critical);
+    tell(QStringLiteral("SORRY NO NEW UNIQUE labno CAN BE GENERATED.CURRENT LAB No IS ") +
+             candidate +
+             QStringLiteral(" AND THIS NO. IS ALREADY THERE IN TRANSACTION.   PLEASE "
+                            "CONSULT YOUR SYSTEM ADMINISTRATOR IMMEDIATELY. "),
+         ui::Critical);
     return candidate;
 }
 

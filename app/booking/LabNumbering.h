@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+#include "app/core/Notices.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -35,7 +36,10 @@ QString SeriesLabNo(const QString& department, const base::DateTime& date, bool 
 // are used is the last one returned, announced once. Blank when the department has
 // no counter row or an empty counter (each with its message). A counter at the
 // last value of its width is refused with error 6 rather than wrapping to zeros.
-QString NextDeptLabNo(const QString& department, db::Connection* conn = nullptr);
+// With `notices` the messages are kept there, for the caller to show once its
+// transaction is over.
+QString NextDeptLabNo(const QString& department, db::Connection* conn = nullptr,
+                      core::Notices* notices = nullptr);
 
 // True when a booking has the lab number.
 bool LabNoExists(const QString& labNo, db::Connection* conn = nullptr);

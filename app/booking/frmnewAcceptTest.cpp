@@ -480,9 +480,8 @@ void frmnewAcceptTest::disableEntry() {
 // ---- commands, keys and errors ----
 
 void frmnewAcceptTest::showError(const base::Error& e) {
-    core::LogError(QStringLiteral("frmnewAcceptTest"), false, 1, &e,
-                   QStringLiteral("frmnewAcceptTest"));
-    ui::msgBox(e.description());
+    // The database's own words (the driver's text, the statement) stay in the log.
+    ui::msgBox(core::ShownText(e, QStringLiteral("frmnewAcceptTest")));
 }
 
 void frmnewAcceptTest::runCommand(const QString& key) {

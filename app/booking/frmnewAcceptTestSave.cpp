@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "LabCancellation.h"
 #include "LabTestUpdate.h"
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
@@ -141,6 +142,18 @@ bool frmnewAcceptTest::writeBooking() {
             labNo_ =
                 drawUnused(QStringLiteral("LNO"), "select labno from labm where labno = ?", conn);
             newEntry_ = false;
+        } else {
+            // Read again under the lock, whatever the screen showed: a booking another
+            // desk cancelled meanwhile keeps the bill and payment the cancellation gave
+            // back.
+            db::Recordset booked =
+                conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("CancelLab"),
+                                    QStringLiteral("labno = ?"), {labNo_});
+            if (!booked.eof() && core::ToDbl(booked.value(0)) == 1)
+                throw base::Error(
+                    kLabAlreadyCancelled,
+                    QStringLiteral("This Lab no has been canceled, so it can't be edit"),
+                    QStringLiteral("saveEntry"));
         }
         core::ColumnValues c;
         core::AddColumnValue(c, QStringLiteral("PRE"), precombo->currentText());

@@ -66,6 +66,35 @@ void AfterNextPaint(QWidget* w, QObject* context, std::function<void()> fn) {
     w->installEventFilter(watch);
 }
 
+namespace {
+
+void CountWhenDone(QPointer<QObject> context, std::weak_ptr<ListRows> rows,
+                   std::function<void()> counted) {
+    const std::shared_ptr<ListRows> alive = rows.lock();
+    if (!context || !alive) return;
+    if (alive->countDone()) {
+        counted();
+        return;
+    }
+    // Looked at again shortly: the count's thread tells nothing by itself.
+    QTimer::singleShot(15, context.data(), [context, rows, counted = std::move(counted)] {
+        CountWhenDone(context, rows, counted);
+    });
+}
+
+}  // namespace
+
+void CountAfterPaint(QWidget* w, QObject* context, const std::shared_ptr<ListRows>& rows,
+                     std::function<void()> counted) {
+    if (!rows || rows->countKnown()) return;
+    std::weak_ptr<ListRows> weak = rows;
+    QPointer<QObject> guard(context);
+    AfterNextPaint(w, context, [guard, weak, counted = std::move(counted)] {
+        if (const std::shared_ptr<ListRows> alive = weak.lock()) alive->countAside();
+        CountWhenDone(guard, weak, counted);
+    });
+}
+
 std::shared_ptr<ListRows> RowsOf(const std::shared_ptr<db::ListQuery>& list,
                                  const std::shared_ptr<db::Recordset>& rs) {
     if (list) return std::make_shared<QueryRows>(list);

@@ -27,7 +27,15 @@ public:
     virtual bool countKnown() const = 0;
     // Every row, counted if need be.
     virtual int count() = 0;
+    // The count worked out on another thread while the list is used; whether it
+    // is known now (never waits for it).
+    virtual void countAside() {}
+    virtual bool countDone() { return countKnown(); }
+    // The next rows read, for a view that grows as it is scrolled; false at the end.
+    virtual bool readMore() { return false; }
     virtual base::Value cell(int row, int field) = 0;
+    // Whether the list has the row, without counting it.
+    virtual bool hasRow(int row) { return row >= 0 && row < rowCount(); }
 
     // The first row in list order whose field begins with the text (letter case
     // ignored); -1 when none does.
@@ -74,6 +82,10 @@ public:
     int rowCount() const override { return list_->knownRows(); }
     bool countKnown() const override { return list_->countKnown(); }
     int count() override { return list_->count(); }
+    void countAside() override { list_->countAside(); }
+    bool countDone() override { return list_->countDone(); }
+    bool readMore() override { return list_->readMore(); }
+    bool hasRow(int row) override { return list_->rowExists(row); }
     base::Value cell(int row, int field) override { return list_->value(row, field); }
     int findPrefix(int field, const QString& text) override {
         return list_->findPrefix(field, text);
@@ -90,6 +102,12 @@ private:
 // Runs `fn` once `w` has painted for the first time from now (the count of a
 // list read on demand waits for the rows on screen).
 void AfterNextPaint(QWidget* w, QObject* context, std::function<void()> fn);
+
+// Once `w` has painted, counts the rows on another thread and runs `counted` in
+// `context` when the count is known; the list is used meanwhile. Nothing is run
+// for rows no longer alive.
+void CountAfterPaint(QWidget* w, QObject* context, const std::shared_ptr<ListRows>& rows,
+                     std::function<void()> counted);
 
 // The rows of a list window: on demand when the caller handed a list query,
 // otherwise the caller's recordset.

@@ -263,8 +263,7 @@ void MULSEL::countRows() {
 void MULSEL::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     // A list read on demand is counted once it is on screen.
-    if (rows_ && !rows_->countKnown())
-        AfterNextPaint(grid_->viewport(), this, [this] { countRows(); });
+    CountAfterPaint(grid_->viewport(), this, rows_, [this] { model_->rowsGrew(); });
 }
 
 void MULSEL::setCurrentRow(int row, int column) {
@@ -395,7 +394,7 @@ bool MULSEL::REDRAWGRID() {
     label1_->clear();
     setCurrentRow(0, 0);
     if (grid_->isVisible()) grid_->setFocus();
-    if (!rows_->countKnown()) AfterNextPaint(grid_->viewport(), this, [this] { countRows(); });
+    CountAfterPaint(grid_->viewport(), this, rows_, [this] { model_->rowsGrew(); });
     return true;
 }
 

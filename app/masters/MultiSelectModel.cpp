@@ -40,6 +40,16 @@ void MultiSelectModel::rowsGrew() {
     endInsertRows();
 }
 
+bool MultiSelectModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && rows_ && !rows_->countKnown();
+}
+
+void MultiSelectModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid() || !rows_) return;
+    rows_->readMore();
+    rowsGrew();
+}
+
 QString MultiSelectModel::code(int row) const {
     if (codeField_ < 0 || codeField_ >= rows_->fieldCount()) return {};
     return core::ToStr(rows_->cell(row, codeField_));

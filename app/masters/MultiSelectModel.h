@@ -43,6 +43,9 @@ public:
     void setEditValue(const QString& code, const QString& value);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Before its count is known, a list read on demand grows as it is scrolled.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;

@@ -55,6 +55,16 @@ int RecordsetModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows_;
 }
 
+bool RecordsetModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !rows_->countKnown();
+}
+
+void RecordsetModel::fetchMore(const QModelIndex& parent) {
+    if (parent.isValid()) return;
+    rows_->readMore();
+    rowsGrew();
+}
+
 int RecordsetModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : fieldCount();
 }

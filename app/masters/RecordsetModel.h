@@ -9,7 +9,7 @@ namespace masters {
 
 // The rows of a list as a table model: the view asks only for the cells it
 // shows, so a list of any length opens as fast as a short one. A list read on
-// demand grows once its count is known (rowsGrew).
+// demand grows as it is read and once its count is known (rowsGrew).
 class RecordsetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,6 +29,10 @@ public:
     static bool isPasswordColumn(const QString& name);
 
     int rowCount(const QModelIndex& parent = {}) const override;
+    // Before its count is known, a list read on demand grows as the view is
+    // scrolled to its last rows.
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation,

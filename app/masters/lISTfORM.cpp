@@ -160,8 +160,8 @@ void lISTfORM::showEvent(QShowEvent* event) {
     load();
     QDialog::showEvent(event);
     grid_->setFocus();
-    // A list read on demand is counted once it is on screen.
-    if (!rows_->countKnown()) AfterNextPaint(grid_->viewport(), this, [this] { refreshCount(); });
+    // A list read on demand is counted once it is on screen, aside.
+    CountAfterPaint(grid_->viewport(), this, rows_, [this] { refreshCount(); });
 }
 
 void lISTfORM::useRows() {
@@ -297,7 +297,7 @@ bool lISTfORM::REDRAWGRID() {
     if (rows_->countKnown())
         refreshCount();
     else
-        AfterNextPaint(grid_->viewport(), this, [this] { refreshCount(); });
+        CountAfterPaint(grid_->viewport(), this, rows_, [this] { refreshCount(); });
     if (grid_->isVisible()) grid_->setFocus();
     return true;
 }
@@ -377,8 +377,20 @@ void lISTfORM::rememberState() {
 }
 
 void lISTfORM::refreshCount() {
+    // The count shows once known; it is never waited for here.
+    if (!rows_->countDone()) return;
     recCount_->setText(QStringLiteral("Total Entries: ") + QString::number(rows_->count()));
     model_->rowsGrew();
+}
+
+void lISTfORM::goToLastRow() {
+    try {
+        const int last = rows_->count() - 1;
+        refreshCount();
+        if (last >= 0) setCurrentRow(last);
+    } catch (const std::exception& e) {
+        ui::msgBox(detail::DescriptionOf(e));
+    }
 }
 
 void lISTfORM::showTypedKey() {
@@ -413,7 +425,7 @@ void lISTfORM::findrecord(bool fromFirst) {
         const int remembered = currentRow();
         const int type = rows_->field(field).type;
         int start = fromFirst ? 0 : remembered + 1;
-        if (start >= rows_->count()) start = remembered;
+        if (!rows_->hasRow(start)) start = remembered;
         int found = -1;
         if (!core::IsDateType(type)) {
             const bool numeric = core::IsNumericType(type);
@@ -510,6 +522,11 @@ bool lISTfORM::eventFilter(QObject* watched, QEvent* event) {
             break;
     }
     if (qobject_cast<QLineEdit*>(focus)) return false;
+    // The last row is the count's: rows not read yet lie before it.
+    if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier) && focus == grid_) {
+        goToLastRow();
+        return true;
+    }
     if (const auto c = TypeAheadChar(key)) {
         typeSearchKey(*c);
         return true;

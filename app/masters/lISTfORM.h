@@ -103,6 +103,8 @@ private:
     void restoreRememberedState();
     void rememberState();
     void refreshCount();
+    // Ctrl+End: the last row, once the list's count is known (waited for).
+    void goToLastRow();
     void showTypedKey();
     void watchKeys(QWidget* w);
     void useRows();

@@ -67,12 +67,8 @@ void listsmall::showEvent(QShowEvent* event) {
     load();
     QDialog::showEvent(event);
     grid_->setFocus();
-    // A list read on demand is counted once it is on screen.
-    if (!rows_->countKnown())
-        AfterNextPaint(grid_->viewport(), this, [this] {
-            rows_->count();
-            model_->rowsGrew();
-        });
+    // A list read on demand is counted once it is on screen, aside.
+    CountAfterPaint(grid_->viewport(), this, rows_, [this] { model_->rowsGrew(); });
 }
 
 void listsmall::load() {

@@ -16,6 +16,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
+#include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/ValueTests.h"
 #include "platform/base/Error.h"
@@ -75,23 +76,21 @@ QString marks(qsizetype n) {
     return out;
 }
 
-// The rows of the table whose key column is one of the keys, in the order of the
-// key's index (`order`), grouped by key.
-BookingRows::Table readTable(const QString& table, const QString& keyColumn,
-                             const QStringList& keys, const QString& order, bool locked) {
+// The rows of a table read by the condition `where` on the values `values`, in the
+// order of the key's index (`order`), grouped by key.
+BookingRows::Table readRows(const QString& table, const QString& keyColumn, const QString& where,
+                            const db::Params& values, const QString& order, bool locked) {
     BookingRows::Table out;
-    if (keys.isEmpty()) return out;
-    const db::Params values(keys.begin(), keys.end());
-    QString where = keyColumn + QStringLiteral(" in (") + marks(keys.size()) + QLatin1Char(')');
-    if (!order.isEmpty()) where += QStringLiteral(" order by ") + order;
+    QString condition = where;
+    if (!order.isEmpty()) condition += QStringLiteral(" order by ") + order;
     db::Connection& conn = core::SharedConnection();
     const QString sql = db::Connection::lockingSelectSql(
-        locked ? conn.dialect() : db::Dialect::Access, table, QStringLiteral("*"), where);
+        locked ? conn.dialect() : db::Dialect::Access, table, QStringLiteral("*"), condition);
     out.rows = PortalRows(core::RememberedSelect(sql, values));
     const db::Recordset& rs = out.rows.recordset();
     const int key = rs.fieldIndex(keyColumn);
-    // The rows come by their key (all but the bookings' in its order): a row whose key
-    // is the row before's joins its list without its key being worked out again.
+    // The rows come by their key: a row whose key is the row before's joins its list
+    // without its key being worked out again.
     std::vector<int>* last = nullptr;
     for (int r = 0; key >= 0 && r < rs.recordCount(); ++r) {
         if (!last || !rs.sameCell(r, key, rs, r - 1, key))
@@ -99,6 +98,55 @@ BookingRows::Table readTable(const QString& table, const QString& keyColumn,
         last->push_back(r);
     }
     return out;
+}
+
+// The rows of the table whose key column is one of the keys.
+BookingRows::Table readTable(const QString& table, const QString& keyColumn,
+                             const QStringList& keys, const QString& order, bool locked) {
+    if (keys.isEmpty()) return BookingRows::Table();
+    return readRows(table, keyColumn,
+                    keyColumn + QStringLiteral(" in (") + marks(keys.size()) + QLatin1Char(')'),
+                    db::Params(keys.begin(), keys.end()), order, locked);
+}
+
+// The rows of the table whose key column lies from `low` to `high` as the database
+// orders them: those of the bookings of the group and of any booking numbered
+// between them. One range costs a server a single search of the key's index and
+// nothing to plan, where a list of 200 numbers costs a search and a planned range
+// for each number.
+BookingRows::Table readRange(const QString& table, const QString& keyColumn, const base::Value& low,
+                             const base::Value& high, const QString& order) {
+    return readRows(table, keyColumn,
+                    keyColumn + QStringLiteral(" >= ? and ") + keyColumn + QStringLiteral(" <= ?"),
+                    {low, high}, order, false);
+}
+
+// Whether the bookings numbered from `low` to `high` are not many more than the
+// `count` of the group: then its rows are read by that range. Counted up to the
+// first booking beyond that, so a group spread over a long range costs no more.
+bool fewBetween(const base::Value& low, const base::Value& high, int count) {
+    const int most = count + count / 4;
+    const db::Recordset rs = core::RememberedSelect(
+        QStringLiteral("select count(*) from (") +
+            core::SqlFirstRows(
+                QStringLiteral("select labno from labm where labno >= ? and labno <= ?"),
+                most + 1) +
+            QStringLiteral(") corv_between"),
+        {low, high});
+    return !rs.eof() && core::ToDbl(rs.value(0)) <= most;
+}
+
+// Whether every lab number of the rows sorts alike whether case counts or not, as
+// the tables of one database may compare them either way: ASCII without small
+// letters. Else the bounds the bookings give need not hold their rows elsewhere.
+bool sortsAlike(const db::Recordset& rs, int field) {
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const QString number = core::ToStr(rs.cell(r, field));
+        for (const QChar c : number)
+            if (c.unicode() > 0x7f || (c >= QLatin1Char('a') && c <= QLatin1Char('z')))
+                return false;
+    }
+    return true;
 }
 
 bool sameRows(const BookingRows::Table& a, const BookingRows::Table& b, const QString& key) {
@@ -127,13 +175,30 @@ const std::vector<int>& BookingRows::Table::of(const QString& key) const {
 
 BookingRows::BookingRows(const QStringList& labnos, bool locked) {
     const QString labno = QStringLiteral("labno");
-    bookings_ = readTable(QStringLiteral("labm"), labno, labnos, QString(), locked);
-    tests_ =
-        readTable(QStringLiteral("labtest"), labno, labnos, QStringLiteral("labno, tcode"), locked);
-    cultures_ = readTable(QStringLiteral("labtestcult"), labno, labnos, labno, locked);
-    payments_ =
-        readTable(QStringLiteral("payment"), labno, labnos, QStringLiteral("labno, sno"), locked);
+    // In the order of their numbers, so that the first and the last are the group's
+    // bounds as the database compares numbers.
+    bookings_ = readTable(QStringLiteral("labm"), labno, labnos, labno, locked);
     const db::Recordset& rs = bookings_.rows.recordset();
+    const int number = rs.fieldIndex(labno);
+    const int found = rs.recordCount();
+    // A locked reading keeps to the group's own rows: a range would hold other
+    // bookings' rows from the desks that save them.
+    if (!locked && number >= 0 && found > 1 && sortsAlike(rs, number) &&
+        fewBetween(rs.cell(0, number), rs.cell(found - 1, number), found)) {
+        const base::Value& low = rs.cell(0, number);
+        const base::Value& high = rs.cell(found - 1, number);
+        tests_ =
+            readRange(QStringLiteral("labtest"), labno, low, high, QStringLiteral("labno, tcode"));
+        cultures_ = readRange(QStringLiteral("labtestcult"), labno, low, high, labno);
+        payments_ =
+            readRange(QStringLiteral("payment"), labno, low, high, QStringLiteral("labno, sno"));
+    } else {
+        tests_ = readTable(QStringLiteral("labtest"), labno, labnos, QStringLiteral("labno, tcode"),
+                           locked);
+        cultures_ = readTable(QStringLiteral("labtestcult"), labno, labnos, labno, locked);
+        payments_ = readTable(QStringLiteral("payment"), labno, labnos,
+                              QStringLiteral("labno, sno"), locked);
+    }
     const int pcode = rs.fieldIndex(QStringLiteral("pcode"));
     QStringList codes;
     for (const QString& l : labnos) {

@@ -5,6 +5,7 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Lookups.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/TextUtilities.h"
@@ -118,9 +119,20 @@ void WriteResultField(const TESTCAPS& f, QStringList& filesToDelete, db::Connect
 
 namespace {
 
+// Whether what the user agreed to withdraw holds all the stake does.
+bool agreedTo(const ApprovalAtStake& agreed, const ApprovalAtStake& stake) {
+    if (!stake.approver.isEmpty() &&
+        stake.approver.compare(agreed.approver, Qt::CaseInsensitive) != 0)
+        return false;
+    for (const QString& head : stake.heads)
+        if (!agreed.heads.contains(head)) return false;
+    return true;
+}
+
 SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fields,
                                const std::vector<int>& fieldNumbers,
-                               const AdditionalInformation& info, db::Connection& conn) {
+                               const AdditionalInformation& info, db::Connection& conn,
+                               const ApprovalAtStake* agreed) {
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
     // Read again inside the transaction, the booking's row locked, whatever the page
@@ -137,6 +149,8 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
         if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
     // Read before the fields are written: what they change decides what approval goes.
     const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, written, conn);
+    // An approval given since the user was asked is not withdrawn unasked.
+    if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
     ResultFieldStatements prepared;
     for (const TESTCAPS* f : written) WriteResultField(*f, filesToDelete, conn, &prepared);
     WithdrawApproval(labno, stake, conn);
@@ -168,16 +182,25 @@ QString CancelledLabText(const QString& labno) {
 
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* connection) {
+                           db::Connection* connection, const ApprovalAtStake* agreed) {
     db::Connection& conn = core::ConnOr(connection);
     // A save that met another workstation's at the same moment runs again whole.
     return core::SaveAgainOnConflict(conn, QStringLiteral("SaveLabResults"), [&] {
-        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn);
+        return saveLabResultsOnce(labno, fields, fieldNumbers, info, conn, agreed);
     });
 }
 
 // ---- approvals that changed results withdraw ----
 namespace {
+
+// A stored culture row as cultureRowsToWrite writes one: cultfld, cultsno, cultval
+// and medcode from the read's column `from` on.
+QString storedCultureRow(db::Recordset& rs, int from) {
+    return core::ToStr(rs.value(from)).trimmed().toUpper() + QLatin1Char('|') +
+           QString::number(core::ToDbl(rs.value(from + 1))) + QLatin1Char('|') +
+           core::ToStr(rs.value(from + 2)) + QLatin1Char('|') +
+           core::ToStr(rs.value(from + 3)).trimmed().toUpper();
+}
 
 QStringList storedCultureRows(const TESTCAPS& f, db::Connection& conn) {
     QStringList rows;
@@ -186,10 +209,7 @@ QStringList storedCultureRows(const TESTCAPS& f, db::Connection& conn) {
                                                       "tcode = ?"),
                                        {f.labno, f.FLDNAME});
          !rs.eof(); rs.moveNext())
-        rows << core::ToStr(rs.value(0)).trimmed().toUpper() + QLatin1Char('|') +
-                    QString::number(core::ToDbl(rs.value(1))) + QLatin1Char('|') +
-                    core::ToStr(rs.value(2)) + QLatin1Char('|') +
-                    core::ToStr(rs.value(3)).trimmed().toUpper();
+        rows << storedCultureRow(rs, 0);
     rows.sort();
     return rows;
 }
@@ -204,6 +224,69 @@ QStringList cultureRowsToWrite(const TESTCAPS& f) {
     return rows;
 }
 
+// Whether a field's value, comments and image differ from a stored test row's
+// TVAL, COMMENTS and imageaddress, from the read's column `from` on.
+bool differsFromRow(const TESTCAPS& f, db::Recordset& rs, int from) {
+    if (core::ToStr(rs.value(from)) != f.tval || core::ToStr(rs.value(from + 1)) != f.comments)
+        return true;
+    return f.typ == QLatin1String("I") && core::ToStr(rs.value(from + 2)) != f.Imagestring;
+}
+
+// ResultDiffersFromStored of every field of one lab number, from one read of their
+// test rows and one of their culture rows where their codes tell the rows apart
+// (core::CodePlaces); none where a field must be read on its own.
+std::optional<std::vector<bool>> differencesTogether(const QString& labno,
+                                                     const std::vector<const TESTCAPS*>& fields,
+                                                     db::Connection& conn) {
+    QStringList codes;
+    bool cultures = false;
+    for (const TESTCAPS* f : fields) {
+        if (f->labno != labno) return std::nullopt;
+        codes << f->FLDNAME;
+        cultures = cultures || f->isCulture();
+    }
+    const auto places = core::CodePlaces::of(codes);
+    if (codes.isEmpty() || !places) return std::nullopt;
+    db::Params params{labno};
+    for (const base::Value& v : places->values()) params.push_back(v);
+    const QString in =
+        QStringLiteral(" where labno = ? and tcode in (") + places->marks() + QLatin1Char(')');
+    std::vector<bool> differs(fields.size(), false), read(fields.size(), false);
+    for (db::Recordset rs = conn.query(
+             QStringLiteral("select tcode, TVAL, COMMENTS, imageaddress from labtest") + in,
+             params);
+         !rs.eof(); rs.moveNext()) {
+        const int at = places->placeOf(rs.value(0));
+        if (at < 0) return std::nullopt;
+        // The first row of a code, as a read of the code alone takes.
+        if (read[size_t(at)]) continue;
+        read[size_t(at)] = true;
+        differs[size_t(at)] = differsFromRow(*fields[size_t(at)], rs, 1);
+    }
+    std::vector<QStringList> stored(fields.size());
+    if (cultures)
+        for (db::Recordset rs =
+                 conn.query(QStringLiteral("select tcode, cultfld, cultsno, cultval, medcode from "
+                                           "LabTestCult") +
+                                in,
+                            params);
+             !rs.eof(); rs.moveNext()) {
+            const int at = places->placeOf(rs.value(0));
+            if (at < 0) return std::nullopt;
+            stored[size_t(at)] << storedCultureRow(rs, 1);
+        }
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TESTCAPS& f = *fields[i];
+        if (!f.wordfilename.trimmed().isEmpty()) {
+            differs[i] = true;
+        } else if (f.isCulture()) {
+            stored[i].sort();
+            differs[i] = stored[i] != cultureRowsToWrite(f);
+        }
+    }
+    return differs;
+}
+
 }  // namespace
 
 bool ResultDiffersFromStored(const TESTCAPS& f, db::Connection& conn) {
@@ -213,9 +296,7 @@ bool ResultDiffersFromStored(const TESTCAPS& f, db::Connection& conn) {
         QStringLiteral("select TVAL, COMMENTS, imageaddress from labtest where labno = ? and "
                        "tcode = ?"),
         {f.labno, f.FLDNAME});
-    if (rs.eof()) return false;
-    if (core::ToStr(rs.value(0)) != f.tval || core::ToStr(rs.value(1)) != f.comments) return true;
-    return f.typ == QLatin1String("I") && core::ToStr(rs.value(2)) != f.Imagestring;
+    return !rs.eof() && differsFromRow(f, rs, 0);
 }
 
 ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
@@ -240,13 +321,16 @@ ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
     // Nothing approved, nothing to compare: most saves end here.
     if (approver.isEmpty() && approvedHeads.isEmpty()) return stake;
 
+    // What the fields would change, read for all of them at once where it can be.
+    const std::optional<std::vector<bool>> differs = differencesTogether(labno, fields, conn);
     QSet<QString> heads;
     bool changed = false;
-    for (const TESTCAPS* f : fields) {
+    for (size_t i = 0; i < fields.size(); ++i) {
+        const TESTCAPS* f = fields[i];
         const QString head = f->lcode.trimmed().toUpper();
         const bool headAtStake = approvedHeads.contains(head) && !heads.contains(head);
         if (!headAtStake && (changed || approver.isEmpty())) continue;
-        if (!ResultDiffersFromStored(*f, conn)) continue;
+        if (!(differs ? (*differs)[i] : ResultDiffersFromStored(*f, conn))) continue;
         changed = true;
         if (headAtStake) heads.insert(head);
     }

@@ -19,6 +19,9 @@ enum class SaveOutcome {
     // The booking is cancelled (by another desk since the page opened); nothing was
     // written.
     Cancelled,
+    // The results would withdraw an approval given since the user agreed to what
+    // they withdraw (`agreed`); nothing was written, and the user is asked again.
+    ApprovalNotAgreed,
 };
 
 // What result entry says of a cancelled lab number, at its opening and its save.
@@ -53,9 +56,12 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // approved lab number withdraw its approval in the same transaction. The word
 // documents' temporary files are deleted only after the commit. A field is saved
 // as performed only when it holds a result (a sub heading as the user marked it).
+// With `agreed`, what the user agreed the save may withdraw (asked before it):
+// a save that would withdraw more writes nothing (ApprovalNotAgreed).
+struct ApprovalAtStake;
 SaveOutcome SaveLabResults(const QString& labno, const FieldCollection& fields,
                            const std::vector<int>& fieldNumbers, const AdditionalInformation& info,
-                           db::Connection* conn = nullptr);
+                           db::Connection* conn = nullptr, const ApprovalAtStake* agreed = nullptr);
 
 // Whether another user approved the lab number's complete report, which keeps
 // everyone else from changing its results.

@@ -22,6 +22,8 @@ class Grid;
 
 namespace results {
 
+struct ApprovalAtStake;
+
 // "Perform Tests": the booked tests of one lab number as entry fields, a page of
 // at most 15 rows at a time (a test-head caption row counts as one), saved page
 // by page. OpenPerformTest sets labno and DNO, runs Form_Load and shows the
@@ -76,7 +78,8 @@ public:
     // (the failure was shown); true when saved, or when saving is not allowed.
     bool savedata();
     // Asks before a save withdraws an approval; false when the user says No.
-    bool mayWithdrawApproval(const std::vector<int>& numbers);
+    // `agreed` is what the answer lets the save withdraw.
+    bool mayWithdrawApproval(const std::vector<int>& numbers, ApprovalAtStake& agreed);
 
     // Commands.
     void Command1_Click();  // Save & Next

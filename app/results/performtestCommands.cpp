@@ -99,7 +99,8 @@ std::vector<int> performtest::fieldsToSave() {
     return numbers;
 }
 
-bool performtest::mayWithdrawApproval(const std::vector<int>& numbers) {
+bool performtest::mayWithdrawApproval(const std::vector<int>& numbers, ApprovalAtStake& agreed) {
+    agreed = {};
     // Another user's approval refuses the save whole; the question is only for
     // results the approver (or a head's approver) would see changed.
     if (ApprovedByAnotherUser(labno, core::SharedConnection())) return true;
@@ -108,6 +109,7 @@ bool performtest::mayWithdrawApproval(const std::vector<int>& numbers) {
         if (const TESTCAPS* f = field(n)) written.push_back(f);
     const ApprovalAtStake stake =
         ApprovalChangedResultsWithdraw(labno, written, core::SharedConnection());
+    agreed = stake;
     if (stake.empty()) return true;
     return ui::msgBox(WithdrawalQuestion(stake), ui::YesNo + ui::Question + ui::DefaultButton2) ==
            ui::Yes;
@@ -118,8 +120,12 @@ bool performtest::savedata() {
     const std::vector<int> numbers = fieldsToSave();
     SaveOutcome outcome;
     try {
-        if (!mayWithdrawApproval(numbers)) return false;
-        outcome = SaveLabResults(labno, capscoll, numbers, info);
+        // The question again when an approval was given after it was answered.
+        do {
+            ApprovalAtStake agreed;
+            if (!mayWithdrawApproval(numbers, agreed)) return false;
+            outcome = SaveLabResults(labno, capscoll, numbers, info, nullptr, &agreed);
+        } while (outcome == SaveOutcome::ApprovalNotAgreed);
     } catch (const base::Error& e) {
         ui::msgBox(QStringLiteral("The results of this page could not be saved: ") +
                        core::LoggedFailureText(QStringLiteral("performtest.savedata"), e) +

@@ -33,7 +33,13 @@ namespace {
 
 void saveStockBillLinesOnce(const StockBillLines& lines, const QString& billNo, const QString& tc,
                             bool deleteBill, db::Connection& conn) {
+    // Alone (a bill deleted) the lines take the save lock as a bill's save does: the
+    // lines taken back are then the ones stored, never those a snapshot read before
+    // another desk's edit of the bill replaced them. Inside a bill's save the lock is
+    // held already.
+    core::SaveLock lock(conn);
     core::InTransaction(conn, [&] {
+        lock.take();
         // The carried stock moves with the lines, in this transaction.
         core::StockMonthMoves carried;
         db::Recordset stored = conn.query(

@@ -178,6 +178,21 @@ void Connection::openOdbc(const QString& connectionString, Dialect dialect) {
     schemaGeneration_ = nextSchemaGeneration();
 }
 
+Connection::Opener Connection::another() const {
+    requireOpen();
+    const QString path = localFilePath();
+    const QString open = openString_;
+    const Dialect dialect = dialect_;
+    return [path, open, dialect] {
+        auto other = std::make_unique<Connection>();
+        if (!path.isEmpty())
+            other->openLocalFile(path, false);
+        else
+            other->openOdbc(open, dialect);
+        return other;
+    };
+}
+
 QString Connection::withoutPasswords(const QString& connectionString) {
     QStringList kept;
     const qsizetype n = connectionString.size();

@@ -87,6 +87,11 @@ public:
     void openOdbc(const QString& connectionString, Dialect dialect);
     void close();
     bool isOpen() const;
+    // Opens a connection of its own to the same database (the same file, or the
+    // string this one was opened with), on whichever thread calls it: work on
+    // another thread needs one, as a connection is used by one thread at a time.
+    using Opener = std::function<std::unique_ptr<Connection>()>;
+    Opener another() const;
 
     Dialect dialect() const { return dialect_; }
     bool isLocalFile() const;

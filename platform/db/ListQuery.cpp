@@ -3,6 +3,9 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "Backend.h"
 #include "platform/base/Error.h"
@@ -362,7 +365,47 @@ private:
     int keyField_ = -1;
 };
 
+// The threads of counts worked out aside. A list that closes does not wait for
+// its count; the program's end does, as a statement may still run on one.
+class AsideThreads {
+public:
+    static AsideThreads& instance() {
+        static AsideThreads threads;
+        return threads;
+    }
+    ~AsideThreads() {
+        for (Running& r : running_) r.thread.join();
+    }
+    void add(std::thread thread, std::function<bool()> done) {
+        std::lock_guard lock(mutex_);
+        for (auto it = running_.begin(); it != running_.end();) {
+            if (it->done()) {
+                it->thread.join();
+                it = running_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        running_.push_back({std::move(thread), std::move(done)});
+    }
+
+private:
+    struct Running {
+        std::thread thread;
+        std::function<bool()> done;
+    };
+    std::mutex mutex_;
+    std::vector<Running> running_;
+};
+
 }  // namespace
+
+struct ListQuery::AsideCount {
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::optional<Recordset> result;  // none when the count failed there
+};
 
 ListQuery::ListQuery(Connection& conn, const QString& select, const QString& order,
                      const QString& direction)
@@ -442,27 +485,84 @@ int ListQuery::fieldIndex(const QString& name) const {
 
 int ListQuery::count() {
     if (count_) return *count_;
-    if (!rangedByKey()) {
-        count_ = int(conn_
-                         .query(QStringLiteral("select count(*) from (") + select_ +
-                                QStringLiteral(") corv_list"))
-                         .cell(0, 0)
-                         .toInteger());
+    if (aside_) {
+        {
+            std::unique_lock lock(aside_->mutex);
+            aside_->finished.wait(lock, [this] { return aside_->done; });
+        }
+        countDone();
         return *count_;
     }
-    // The count reads every row of the list, so the same read gives its lowest and
-    // highest keys. A read of keys that runs past the list's last row (its end, or a
-    // typed search near it) then stops there: without them the server walks the
-    // key's index on through every row the list's condition leaves out (a period's
-    // list: every older booking).
+    takeCount(conn_.query(countSql()));
+    return *count_;
+}
+
+void ListQuery::countAside(Connection::Opener open) {
+    if (count_ || aside_ || conn_.transactionLevel() > 0) return;
+    auto state = std::make_shared<AsideCount>();
+    aside_ = state;
+    if (!open) open = conn_.another();
+    const QString sql = countSql();
+    std::thread counting([state, open = std::move(open), sql] {
+        std::optional<Recordset> result;
+        try {
+            std::unique_ptr<Connection> own = open();
+            result = own->query(sql);
+        } catch (const std::exception&) {
+            // Counted again where the list is, should it be needed.
+        }
+        std::lock_guard lock(state->mutex);
+        state->result = std::move(result);
+        state->done = true;
+        state->finished.notify_all();
+    });
+    AsideThreads::instance().add(std::move(counting), [state] {
+        std::lock_guard lock(state->mutex);
+        return state->done;
+    });
+}
+
+bool ListQuery::countDone() {
+    if (count_) return true;
+    if (!aside_) return false;
+    std::optional<Recordset> result;
+    {
+        std::lock_guard lock(aside_->mutex);
+        if (!aside_->done) return false;
+        result = std::move(aside_->result);
+    }
+    aside_.reset();
+    takeCount(result ? *result : conn_.query(countSql()));
+    return true;
+}
+
+bool ListQuery::readMore() {
+    const int before = knownRows();
+    if (count_) return false;
+    block(before / kBlock);
+    return knownRows() > before;
+}
+
+// The count reads every row of the list, so on a server the same read gives its
+// lowest and highest keys. A read of keys that runs past the list's last row (its
+// end, or a typed search near it) then stops there: without them the server walks
+// the key's index on through every row the list's condition leaves out (a
+// period's list: every older booking).
+QString ListQuery::countSql() const {
+    const QString from = QStringLiteral(" from (") + select_ + QStringLiteral(") corv_list");
+    if (!rangedByKey()) return QStringLiteral("select count(*)") + from;
     const QString column = QStringLiteral("corv_list.") + keyColumn();
-    const Recordset rs =
-        conn_.query(QStringLiteral("select count(*), min(") + column + QStringLiteral("), max(") +
-                    column + QStringLiteral(") from (") + select_ + QStringLiteral(") corv_list"));
+    return QStringLiteral("select count(*), min(") + column + QStringLiteral("), max(") + column +
+           QStringLiteral(")") + from;
+}
+
+void ListQuery::takeCount(const Recordset& rs) {
     count_ = int(rs.cell(0, 0).toInteger());
+    if (!rangedByKey() || rs.fieldCount() < 3) return;
     const Value low = rs.cell(0, 1), high = rs.cell(0, 2);
     if (low.isText() && high.isText() && !low.toText().contains(QChar(0)) &&
         !high.toText().contains(QChar(0))) {
+        const QString column = QStringLiteral("corv_list.") + keyColumn();
         range_ = column + QStringLiteral(" >= ") + conn_.quote(low.toText()) +
                  QStringLiteral(" and ") + column + QStringLiteral(" <= ") +
                  conn_.quote(high.toText());
@@ -470,7 +570,6 @@ int ListQuery::count() {
             if (auto* keys = dynamic_cast<KeysetCursor*>(seg.cursor.impl_.get()))
                 keys->narrow(range_);
     }
-    return *count_;
 }
 
 QString ListQuery::narrowedSelect(const QString& order) {
@@ -496,6 +595,10 @@ Value ListQuery::value(int row, int field) {
     return blk.cells[size_t(at) * fields_.size() + size_t(field)];
 }
 
+bool ListQuery::rowExists(int row) {
+    return row >= 0 && row % kBlock < block(row / kBlock).rows;
+}
+
 int ListQuery::rowsHeld() const {
     int rows = 0;
     for (const auto& [b, blk] : blocks_) rows += blk.rows;
@@ -515,8 +618,8 @@ const ListQuery::Block& ListQuery::block(int b) {
 void ListQuery::load(int b) {
     const int first = b * kBlock;
     // The rows past the first block are read between the list's lowest and highest
-    // keys, which its count reads.
-    if (b > 0 && rangedByKey()) count();
+    // keys once its count has read them; the count is not waited for.
+    if (b > 0) countDone();
     Block blk;
     if (count_ && first >= *count_) {
         keep(b, std::move(blk));
@@ -601,6 +704,7 @@ bool ListQuery::loadAroundAnchor(int first, int last, Block& blk) {
 }
 
 void ListQuery::keep(int b, Block&& blk) {
+    if (blk.rows > 0) reached_ = std::max(reached_, b * kBlock + blk.rows);
     blk.used = ++clock_;
     blocks_[b] = std::move(blk);
     if (blocks_.size() <= kMaxBlocks) return;
@@ -641,6 +745,12 @@ ListQuery::Segment& ListQuery::segmentFor(int first, int last) {
                     a.position - 1, false, false, floor);
             }
         }
+        // The last rows (End) on a server: read from the end through the order's
+        // index rather than stepped to from the top. The list's other columns order
+        // rows of equal value there, so the reverse read is the list's order turned
+        // round; the local file orders them as it finds them, either way.
+        if (!conn_.isLocalFile() && count_ && first > kStep && *count_ - 1 - last <= kStep)
+            return addSegment(keyedCursor({}, std::nullopt, true), *count_ - 1, false, false);
     }
     return addSegment(topCursor(), 0, true, true);
 }
@@ -793,7 +903,6 @@ double ListQuery::estimatedPlace(const Value& key) {
 // The row of the first of the rows holding the key: the count of the rows before
 // it, or of those from it on when that end is nearer.
 int ListQuery::positionOf(const Value& key) {
-    const int total = count();
     const double place = estimatedPlace(key);
     // A row found before may lie nearer than either end (a second name typed in
     // the same list): the rows between its value and this one are counted.
@@ -817,11 +926,12 @@ int ListQuery::positionOf(const Value& key) {
         if (after > 0) return nearest->position + after;
         return nearest->position - countWhere(between, {key, nearest->key});
     }
+    // Only a value nearer the end needs the list's count (then mostly done aside).
     const bool fromEnd = place > 0.5;
     if (!descending_)
-        return fromEnd ? total - countWhere(QStringLiteral(">= ?"), {key})
+        return fromEnd ? count() - countWhere(QStringLiteral(">= ?"), {key})
                        : nullCount() + countWhere(QStringLiteral("< ?"), {key});
-    return fromEnd ? total - nullCount() - countWhere(QStringLiteral("<= ?"), {key})
+    return fromEnd ? count() - nullCount() - countWhere(QStringLiteral("<= ?"), {key})
                    : countWhere(QStringLiteral("> ?"), {key});
 }
 
@@ -846,10 +956,10 @@ int ListQuery::findPrefix(int field, const QString& text) {
         } else {
             position = positionOf(*key);
         }
-        if (position >= 0 && position < count()) {
+        if (position >= 0 && (!countDone() || position < *count_)) {
             // The row is read by its value: from the anchor on, not by stepping to it.
             addAnchor(position, *key);
-            if (begins(value(position, field))) {
+            if (rowExists(position) && begins(value(position, field))) {
                 last_ = LastSearch{text, position, *key};
                 return position;
             }
@@ -859,6 +969,7 @@ int ListQuery::findPrefix(int field, const QString& text) {
             blocks_.clear();
             segments_.clear();
             contiguous_ = 0;
+            reached_ = 0;
             last_.reset();
         }
     }

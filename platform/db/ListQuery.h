@@ -1,8 +1,10 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -18,6 +20,11 @@ namespace db {
 // every later read of keys); a typed search in the order column is answered by the database
 // through the order's index (the first value of the typed start, then the count
 // of the rows before it), so it reads no rows it does not show.
+//
+// The count need not hold up the list: it can be worked out on a connection of
+// its own on another thread (countAside) while the list is read and searched,
+// and is taken in when done (countDone); only what needs it (the last rows, a
+// typed search that lands nearer the end) waits for it.
 //
 // The connection must outlive the list. Rows are numbered from 0 in list order.
 class ListQuery {
@@ -43,11 +50,24 @@ public:
     int fieldIndex(const QString& name) const;
 
     // The rows known to exist without counting: all once counted or read to the
-    // end, else those read from the start.
-    int knownRows() const { return count_ ? *count_ : contiguous_; }
+    // end, else those up to the furthest row read (a typed search's too).
+    int knownRows() const { return count_ ? *count_ : std::max(contiguous_, reached_); }
     bool countKnown() const { return count_.has_value(); }
-    // The number of rows, by one count(*) the first time.
+    // The number of rows, by one count(*) the first time (or the count under way
+    // aside, waited for).
     int count();
+    // Starts the count on a connection of its own, on another thread; nothing once
+    // counted or under way. A connection inside a transaction is counted on demand
+    // where it is: only it sees the transaction's rows. `open` opens the count's
+    // connection (by default one to the list's own database).
+    void countAside(Connection::Opener open = {});
+    // Takes in the count worked out aside once it is done; whether the count is
+    // known now. It waits for nothing under way (a count that failed aside is
+    // made again here).
+    bool countDone();
+    // Reads the block of rows after those known from the start (a view that grows
+    // as it is scrolled); false when the list has no more rows.
+    bool readMore();
     bool isEmpty() const { return knownRows() == 0 && countKnown(); }
 
     // The list's select for the same rows in another order (a plain column of
@@ -59,6 +79,8 @@ public:
     // A value of a row, read with its block when first asked for; error 3021 for
     // a row past the end.
     base::Value value(int row, int field);
+    // Whether the list has that row (its block read to tell).
+    bool rowExists(int row);
 
     // The first row in list order whose field's text begins with `text`, letter
     // case ignored, as the list's typed search asks; -1 when none does.
@@ -85,6 +107,10 @@ private:
         std::uint64_t used = 0;
     };
 
+    struct AsideCount;
+
+    QString countSql() const;
+    void takeCount(const Recordset& rs);
     const Block& block(int b);
     void load(int b);
     Segment& segmentFor(int first, int last);
@@ -128,11 +154,13 @@ private:
     };
     std::optional<LastSearch> last_;
     std::optional<int> count_;
+    std::shared_ptr<AsideCount> aside_;
     QString range_;  // the keys' bounds in SQL, once counted (rangedByKey)
     std::optional<int> nulls_;
     std::optional<bool> caseless_;
     std::optional<base::Value> lastKey_;
     int contiguous_ = 0;
+    int reached_ = 0;  // one past the furthest row read
     std::uint64_t clock_ = 0;
 };
 

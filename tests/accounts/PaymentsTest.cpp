@@ -183,6 +183,55 @@ TEST_P(Payments, TheBalanceListShowsWhatEachBookingStillOwes) {
     (void)next;
 }
 
+// Beside each balance the list carries the booking's bill, date and patient; a
+// booking whose record was deleted still owes what its vouchers say, and shows
+// without them.
+TEST_P(Payments, TheBalanceListCarriesEachBookingsBillDateAndPatient) {
+    const base::DateTime day = base::DateTime::fromParts(2023, 12, 15);
+    const QString kept = book(1000, 300);
+    const QString gone = book(800, 100, base::DateTime::fromParts(2023, 12, 15, 12, 0));
+    core::Notices notices;
+    SaveBalancePayment(payment(kept, "R-00000091", 200), notices);
+    lab.conn->execute("delete from labm where labno = ?", {gone});
+    db::Recordset rs = OpenBalanceList(day, day);
+    ASSERT_EQ(rs.recordCount(), 2);
+    EXPECT_EQ(rs.value("Detail").toText(), ".....");
+    EXPECT_EQ(rs.value("LabNo").toText().trimmed(), kept);
+    EXPECT_EQ(rs.value("Amount").toDouble(), 500);
+    EXPECT_EQ(rs.value("BillAMt").toDouble(), 1000);
+    EXPECT_EQ(core::ToDate(rs.value("testdate")), base::DateTime::fromParts(2023, 12, 15, 10, 30));
+    EXPECT_EQ(rs.value("Name").toText().trimmed(), "Asha Rao");
+    EXPECT_EQ(rs.value("PatientCode").toText().trimmed(),
+              lab.text("select pcode from labm where labno = ?", {kept}));
+    rs.moveNext();
+    EXPECT_EQ(rs.value("LabNo").toText().trimmed(), gone);
+    EXPECT_EQ(rs.value("Amount").toDouble(), 700);
+    EXPECT_TRUE(rs.value("BillAMt").isNull());
+    EXPECT_TRUE(rs.value("Name").isNull());
+}
+
+// The list reads the period's vouchers, their bookings' account rows, the bookings
+// and their patients each through an index the schema declares, and builds no
+// index of its own for the read.
+TEST_P(Payments, TheBalanceListReadsThroughDeclaredIndexes) {
+    if (GetParam() != testsupport::LabBackend::LocalFile) GTEST_SKIP() << "the local file's plan";
+    const base::DateTime day = base::DateTime::fromParts(2023, 12, 15);
+    QStringList steps;
+    for (db::Recordset rs = lab.conn->query("EXPLAIN QUERY PLAN " + OpenBalanceListStatement(),
+                                            {day, day.addDays(1)});
+         !rs.eof(); rs.moveNext())
+        steps << core::ToStr(rs.value(3));
+    const QString plan = steps.join('\n');
+    EXPECT_FALSE(plan.contains("AUTOMATIC")) << qPrintable(plan);
+    for (const char* table : {"accounts", "labm", "patient"})
+        EXPECT_FALSE(plan.contains(QString("SCAN ") + table, Qt::CaseInsensitive))
+            << qPrintable(plan);
+    // The vouchers are read from the indexes alone, not looked up in the table.
+    EXPECT_TRUE(plan.contains("COVERING INDEX accounts_tc_vdate_refno")) << qPrintable(plan);
+    EXPECT_TRUE(plan.contains("COVERING INDEX accounts_refno_tc_acode_drcr_amt"))
+        << qPrintable(plan);
+}
+
 TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {
     const QString kept = book(1000, 300);
     const QString gone = book(800, 800);

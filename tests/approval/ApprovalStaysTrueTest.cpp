@@ -77,6 +77,34 @@ TEST_P(ApprovalStaysTrue, AResultChangedInResultEntryWithdrawsTheApprovalOnlyAft
     EXPECT_EQ(printed(), std::make_pair(true, QString())) << "printed as not approved";
 }
 
+// Another desk approves the report after result entry looked for an approval to
+// ask about, before its save: the save withdraws nothing unasked, and asks.
+TEST_P(ApprovalStaysTrue, AnApprovalGivenAfterTheQuestionIsAskedAboutBeforeItIsWithdrawn) {
+    const db::ConnectionPtr other = lab.openDesk();
+    const auto approveMeanwhile = [&] {
+        bool approved = false;
+        lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (approved || !sql.startsWith("select TestLibcode from Lab_Approval_Request")) return;
+            approved = true;
+            approval::ApproveCompleteReport("LB1", "chief", other.get());
+        });
+    };
+    approveMeanwhile();
+    prompts.expectMessage(kWithdrawByChief, ui::No);
+    retype("13", "14");
+    lab.conn->setStatementObserver({});
+    EXPECT_EQ(t1(), "13") << "No saves nothing";
+    EXPECT_EQ(completeApproval(), (QStringList{"CHIEF|Y", "CHIEF"}));
+
+    approval::WithdrawCompleteApproval("LB1", "chief");
+    approveMeanwhile();
+    prompts.expectMessage(kWithdrawByChief, ui::Yes);
+    retype("13", "14");
+    lab.conn->setStatementObserver({});
+    EXPECT_EQ(t1(), "14");
+    EXPECT_EQ(completeApproval(), (QStringList{"CHIEF|N", ""}));
+}
+
 TEST_P(ApprovalStaysTrue, TheWorksheetWithdrawsTheApprovalsOfTheResultsItChanges) {
     // Both schemes at once: the complete report and each head's request.
     approval::ApproveCompleteReport("LB1", "chief");

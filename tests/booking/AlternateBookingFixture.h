@@ -173,24 +173,26 @@ public:
     // Every insert into the table fails in the database itself with "refused". The
     // trigger is made by the database's own tool: the program's layer runs one
     // statement at a time, and MariaDB's driver cannot prepare a trigger.
-    void refuseInserts(const QString& table) {
+    void refuseInserts(const QString& table) { refuse(table, QStringLiteral("insert")); }
+    // The database refuses every statement of that kind (insert, delete) on the table.
+    void refuse(const QString& table, const QString& statement) {
         const bool maria = backend() == Backend::MariaDb;
         QString sql;
         QStringList args;
         QString tool;
         if (!maria) {
             sql = QStringLiteral(
-                      "create trigger refuse_inserts before insert on %1 begin select "
+                      "create trigger refuse_%2s before %2 on %1 begin select "
                       "raise(abort, 'refused'); end;")
-                      .arg(table);
+                      .arg(table, statement);
             tool = QStringLiteral("sqlite3");
             args = {db.conn->localFilePath(), sql};
         } else {
             sql = QStringLiteral(
-                      "delimiter //\ncreate trigger refuse_inserts before insert on %1 "
+                      "delimiter //\ncreate trigger refuse_%2s before %2 on %1 "
                       "for each row signal sqlstate '45000' set message_text = "
                       "'refused'//\n")
-                      .arg(table);
+                      .arg(table, statement);
             tool = QStringLiteral("mariadb");
             args = {QStringLiteral("--no-defaults"),
                     QStringLiteral("--socket=") + qEnvironmentVariable("CORV_MARIADB_SOCKET"),

@@ -2,6 +2,7 @@
 // stores, the numbers it draws, and the failures that leave every table as it
 // was.
 #include "AlternateBookingFixture.h"
+#include "app/booking/LabCancellation.h"
 #include "platform/base/NumberText.h"
 
 namespace bookingtest {
@@ -243,6 +244,42 @@ TEST_P(AlternateBookingSave, AReceiptNumberShownEarlierIsCheckedAgainAtTheSave) 
     press(Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(db.value("select rctno from labm where labno = 'L00000002'"), "R-00000002");
     EXPECT_EQ(db.value("select count(*) from accounts where tc = 'LP' and acode = 'CASH'"), "1");
+}
+
+TEST_P(AlternateBookingSave, ABookingAnotherDeskCancelledMeanwhileIsNotSavedOverIt) {
+    open();
+    typeBooking();
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
+    const QString labNo = screen->labNo();
+    // The screen still holds the booking when another desk cancels it.
+    const db::ConnectionPtr other = db.openDesk();
+    ASSERT_TRUE(booking::CancelLabBooking(labNo, "Booked twice", other.get()));
+    const QStringList cancelled = everything();
+    prompts.expectMessage("This Lab no has been canceled, so it can't be edit");
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_FALSE(screen->saved());
+    // The bill and the payment the cancellation zeroed are not posted again.
+    EXPECT_EQ(everything(), cancelled);
+    EXPECT_EQ(db.value("select count(*) from accounts where refno = ? and amt <> 0", {labNo}), "0");
+    EXPECT_EQ(db.value("select amt from labm where labno = ?", {labNo}), "0");
+}
+
+TEST_P(AlternateBookingSave, ADeletionTheDatabaseRefusedKeepsTheBookingAndItsWordsForTheLog) {
+    db.setting("lbendelbtn", "Y");
+    open();
+    typeBooking();
+    click("SAVE");
+    ASSERT_TRUE(button("DELETE")->isEnabled()) << prompts.messages().join('\n').toStdString();
+    refuse("labtest", "delete");
+    const QStringList stored = everything();
+    prompts.expectMessage("Are You Sure You Want To Delete This Lab No.", ui::Yes)
+        .expectMessageContaining(
+            "The database reported an error. The details are in the error log ");
+    click("DELETE");
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(everything(), stored);
 }
 
 TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere) {

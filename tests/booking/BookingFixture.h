@@ -66,6 +66,14 @@ public:
         return rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
     }
 
+    // A connection of another desk to the same database.
+    db::ConnectionPtr openDesk() const {
+        if (maria) return maria->openAnother();
+        auto c = std::make_shared<db::Connection>();
+        c->openLocalFile(conn->localFilePath(), false);
+        return c;
+    }
+
     testsupport::TempProgramFolder folder;
     std::unique_ptr<testsupport::MariaDbDatabase> maria;
     db::ConnectionPtr conn;

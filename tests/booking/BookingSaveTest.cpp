@@ -309,6 +309,43 @@ TEST_P(Save, AReceiptInUseIsAskedForAgainAndATypedOneInUseIsRefused) {
     EXPECT_EQ(lab.text("select rctno from labm"), "R-6");
 }
 
+namespace {
+// The prompter that notes whether the save's transaction was open at each message.
+class PromptsInTransaction : public testsupport::ScriptedPrompter {
+public:
+    explicit PromptsInTransaction(db::Connection& conn) : conn_(conn) {}
+    ui::Answer message(const QString& prompt, int style, const QString& title) override {
+        levels.push_back(conn_.transactionLevel());
+        return ScriptedPrompter::message(prompt, style, title);
+    }
+    std::vector<int> levels;
+
+private:
+    db::Connection& conn_;
+};
+}  // namespace
+
+// A department counter that is missing, or blank, is told once the save's
+// transaction is over: no message box holds the save lock while it waits.
+TEST_P(Save, ADepartmentCounterMessageWaitsForTheEndOfTheSavesTransaction) {
+    lab.setSetting("UseCounter", "Y");
+    for (const char* counter : {"", "blank"}) {
+        SCOPED_TRACE(counter);
+        if (*counter) lab.conn->execute("insert into Corvantis_labcounter (dcode) values ('HAEM')");
+        BookingEntry e = entry({"CBC"}, "");
+        e.TxtPatientID.clear();
+        PromptsInTransaction shown(*lab.conn);
+        shown
+            .expectMessage(*counter ? "Return Counter is blank for HAEM . Please contact your "
+                                      "system administrator immediately."
+                                    : "No counter definition for (HAEM).")
+            .expectMessage("Please first enter the lab no.");
+        EXPECT_FALSE(save(e));
+        EXPECT_EQ(shown.levels, (std::vector<int>{0, 0}));
+        EXPECT_EQ(lab.rows("labm"), 0);
+    }
+}
+
 TEST_P(Save, CounterNumbersAreDrawnInsideTheSaveAndGivenBackWhenItFails) {
     // A test row refused, or the counters' own update (sent with the new rows).
     for (const char* refused : {"labtest insert", "ccounter update"}) {

@@ -1,5 +1,7 @@
 #include "SaveFixture.h"
+#include "app/accounts/BalancePayment.h"
 #include "app/booking/LabDeletion.h"
+#include "support/DeadlockRival.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -65,4 +67,65 @@ TEST_P(Deletion, AFailureHalfWayKeepsEverything) {
 
 INSTANTIATE_TEST_SUITE_P(Databases, Deletion,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+namespace {
+
+// Two desks on one server: this one deletes LB-0000001 while another desk's save
+// meets it.
+class DeletionDesks : public Deletion {
+protected:
+    void everythingGone() {
+        for (const char* t :
+             {"labm", "labtest", "payment", "lab_approval_request", "labtestcult", "labbilltr"})
+            EXPECT_EQ(
+                lab.number(QString("select count(*) from %1 where labno = 'LB-0000001'").arg(t)), 0)
+                << t;
+        EXPECT_EQ(lab.number("select count(*) from accounts where refno = 'LB-0000001'"), 0);
+        // The consumables come back once.
+        EXPECT_EQ(lab.number("select balance from labitemmast"), 10);
+        EXPECT_EQ(lab.number("select count(*) from accounts where refno = 'LB-0000002'"), 4);
+    }
+};
+
+}  // namespace
+
+// The server ends the deletion's transaction for another workstation's (a
+// deadlock): it runs again whole, and is done once.
+TEST_P(DeletionDesks, ADeletionTheServerEndedRunsAgainWhole) {
+    testsupport::DeadlockRival rival(*lab.maria, *lab.conn);
+    rival.loseAt([](const QString& sql) { return sql.startsWith("delete from labtest where"); });
+    ASSERT_TRUE(DeleteLabNo("LB-0000001"));
+    EXPECT_EQ(rival.lost(), 1);
+    everythingGone();
+}
+
+// A later payment another desk takes after this desk looked at the lab number's
+// vouchers goes with the booking: no payment voucher stays behind without it.
+TEST_P(DeletionDesks, APaymentTakenMeanwhileGoesWithTheBooking) {
+    const db::ConnectionPtr other = lab.openDesk();
+    bool vouchersRead = false, paid = false;
+    lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (!vouchersRead) {
+            vouchersRead = sql.startsWith("select vcode from accounts where refno");
+            return;
+        }
+        if (paid) return;
+        paid = true;
+        accounts::BalancePayment p;
+        p.labNo = "LB-0000001";
+        p.date = day();
+        p.receiptNo = "R-00000009";
+        p.amount = 5;
+        core::Notices notices;
+        accounts::SaveBalancePayment(p, notices, other.get());
+    });
+    ASSERT_TRUE(DeleteLabNo("LB-0000001"));
+    lab.conn->setStatementObserver({});
+    ASSERT_TRUE(paid);
+    everythingGone();
+    EXPECT_EQ(lab.number("select count(*) from accounts where rectno = 'R-00000009'"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, DeletionDesks, testing::Values(LabBackend::MariaDb),
                          testsupport::labBackendName);

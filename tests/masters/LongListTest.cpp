@@ -12,9 +12,11 @@
 #include "LookupOrPick.h"
 #include "MULSEL.h"
 #include "PickListTesting.h"
+#include "RecordsetModel.h"
 #include "Statements.h"
 #include "lISTfORM.h"
 #include "listsmall.h"
+#include "support/MariaDb.h"
 
 using namespace picktest;
 using masters::LookupOrPick;
@@ -32,28 +34,34 @@ QString nameOf(int i) {
         .arg(i, 4, 10, QLatin1Char('0'));
 }
 
+void fillPatients(db::Connection& c) {
+    c.beginTransaction();
+    db::Statement st = c.prepare("insert into patient (code, name, rate) values (?,?,?)");
+    for (int i = 0; i < kRows; ++i)
+        st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), nameOf(i), i % 500});
+    c.commit();
+}
+
+// The patients' list in name order, as the patient box asks for it.
+PickRequest request(bool multi = false) {
+    PickRequest r;
+    r.code = "nobody";
+    r.keyColumn = "code";
+    r.table = "patient";
+    r.listQuery = "select code, name, rate from patient";
+    r.orderColumn = "name";
+    r.orderableColumns = "code`name";
+    r.multiSelect = multi;
+    r.codeColumn = "code";
+    return r;
+}
+
 class LongListTest : public LocalPatients {
 protected:
     void SetUp() override {
         LocalPatients::SetUp();
         conn->execute("delete from patient");
-        conn->beginTransaction();
-        db::Statement st = conn->prepare("insert into patient (code, name, rate) values (?,?,?)");
-        for (int i = 0; i < kRows; ++i)
-            st.execute({QStringLiteral("P%1").arg(i, 5, 10, QLatin1Char('0')), nameOf(i), i % 500});
-        conn->commit();
-    }
-    static PickRequest request(bool multi = false) {
-        PickRequest r;
-        r.code = "nobody";
-        r.keyColumn = "code";
-        r.table = "patient";
-        r.listQuery = "select code, name, rate from patient";
-        r.orderColumn = "name";
-        r.orderableColumns = "code`name";
-        r.multiSelect = multi;
-        r.codeColumn = "code";
-        return r;
+        fillPatients(*conn);
     }
     static QString cell(QWidget* w, const char* grid, int column) {
         auto* g = w->findChild<QTableView*>(grid);
@@ -62,6 +70,75 @@ protected:
 };
 
 }  // namespace
+
+// The pick list on either database, the statements its connection sends logged.
+class ListBeforeItsCount : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override {
+        if (GetParam()) {
+            REQUIRE_MARIADB(mariadb);
+            conn = mariadb.connection();
+        } else {
+            conn = folder.openLocalDatabase();
+        }
+        previous = core::app().sharedConnection;
+        core::app().sharedConnection = conn;
+        createPatients(*conn, {});
+        fillPatients(*conn);
+        conn->execute("create index patient_name on patient (name)");
+        conn->setStatementObserver([this](const QString& sql, const db::Params&) {
+            if (sql.startsWith("select count(*)") && !sql.contains(" where ")) ++wholeCounts;
+        });
+    }
+    void TearDown() override {
+        if (!conn) return;
+        conn->setStatementObserver({});
+        core::app().sharedConnection = previous;
+    }
+    static QString current(QTableView* grid, int column) {
+        return grid->model()->index(grid->currentIndex().row(), column).data().toString();
+    }
+    testsupport::TempProgramFolder folder;
+    testsupport::MariaDbDatabase mariadb;
+    db::ConnectionPtr conn, previous;
+    int wholeCounts = 0;  // statements that count the whole list on the list's connection
+};
+
+TEST_P(ListBeforeItsCount, TypingPagingAndTheLastRowNeverWaitOnTheWindowsOwnCount) {
+    whenShown("lISTfORM", [&](QWidget* w) {
+        auto* grid = w->findChild<QTableView*>("DataGrid1");
+        ASSERT_GT(grid->model()->rowCount(), 0);
+        // Blake's rows follow the 500 Amits in name order: past the first rows read.
+        QTest::keyClicks(grid, "blake 00");
+        EXPECT_EQ(current(grid, 1), "Blake 0001");
+        EXPECT_EQ(grid->currentIndex().row(), 500);
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        const int paged = grid->currentIndex().row();
+        EXPECT_GT(paged, 500);
+        EXPECT_EQ(current(grid, 1),
+                  QStringLiteral("Blake %1").arg(1 + 6 * (paged - 500), 4, 10, QLatin1Char('0')));
+        EXPECT_EQ(wholeCounts, 0);
+        // The last row, with its number, once the count made aside is in.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return !w->findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(grid->currentIndex().row(), kRows - 1);
+        EXPECT_EQ(current(grid, 1), "Farid 2999");
+        EXPECT_EQ(grid->model()->rowCount(), kRows);
+        EXPECT_EQ(w->findChild<QLabel*>("lblreccount")->text(),
+                  QStringLiteral("Total Entries: %1").arg(kRows));
+        QTest::keyClick(grid, Qt::Key_Up);
+        EXPECT_EQ(current(grid, 1), "Farid 2993");
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    PickRequest r = request();
+    EXPECT_EQ(LookupOrPick(r), "P02993");
+    // The count was never made on the list's own connection.
+    EXPECT_EQ(wholeCounts, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, ListBeforeItsCount, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "MariaDb" : "LocalFile"; });
 
 TEST_F(LongListTest, TheSingleListCountsTypesFindsAndReOrdersOverUnreadRows) {
     QString count;
@@ -149,6 +226,23 @@ TEST_F(LongListTest, TheFirstPaintReadsOnlyTheFirstRowsAndTheCountFollows) {
     EXPECT_EQ(w.findChild<QLabel*>("lblreccount")->text(),
               QStringLiteral("Total Entries: %1").arg(kRows));
     EXPECT_LE(w.listQuery->rowsHeld(), 512);
+}
+
+TEST_F(LongListTest, BeforeItsCountTheViewGrowsAsItIsScrolledToItsEnd) {
+    auto list =
+        core::OpenListQuery("select code, name, rate from patient", "code", "ASC", conn.get());
+    masters::RecordsetModel model(nullptr);
+    model.setRows(masters::RowsOf(list, nullptr));
+    EXPECT_EQ(model.rowCount(), 128);
+    for (int asked = 0; model.canFetchMore({}); ++asked) {
+        ASSERT_LT(asked, kRows / 128 + 1);
+        model.fetchMore({});
+    }
+    // Read to its end, the list knows its rows without a count.
+    EXPECT_TRUE(list->countKnown());
+    EXPECT_EQ(model.rowCount(), kRows);
+    EXPECT_EQ(model.index(kRows - 1, 0).data().toString(), "P02999");
+    EXPECT_EQ(model.index(1500, 0).data().toString(), "P01500");
 }
 
 TEST_F(LongListTest, TheViewingListReadsOnDemandToo) {

@@ -341,6 +341,59 @@ TEST_P(PortalUpload, CallsGoInOrderOnceEachAndAStopInAGroupEndsTheRunThere) {
     }
 }
 
+// A group's rows are read together, by the range of its lab numbers where few other
+// bookings lie between them: the bookings between (here sent already, or of another
+// day) are neither sent, nor sent with another's rows, nor marked.
+TEST_P(PortalUpload, BookingsNumberedBetweenAGroupsOwnAreLeftAsTheyAre) {
+    struct Case {
+        const char* what;
+        std::vector<int> sent;      // of the case's eleven bookings, those of the run
+        bool smallLetters = false;  // the second of them numbered in small letters
+    };
+    const Case cases[] = {
+        {"one booking between them", {0, 1, 3, 4}},
+        {"many between them", {0, 5, 10}},
+        {"none between them", {6, 7, 8, 9}},
+        {"a number in small letters among them", {0, 1, 3, 4}, true},
+    };
+    startPortal();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList all;
+        for (int i = 0; i < 11; ++i) all << book({"CBC", "ESR"});
+        // One of those between them was sent already.
+        lab.conn->execute(QStringLiteral("update labm set isuploaded = 1 where labno = ?"),
+                          {all[2]});
+        if (c.smallLetters) {
+            for (const char* table : {"labm", "labtest", "payment"})
+                lab.conn->execute(QStringLiteral("update %1 set labno = ? where labno = ?")
+                                      .arg(QLatin1String(table)),
+                                  {all[1].toLower(), all[1]});
+            all[1] = all[1].toLower();
+        }
+        QStringList labnos;
+        for (const int i : c.sent) labnos << all[i];
+        online::PortalClient client = portalClient();
+        online::UploadBookings(client, labnos, true, {}, 4);
+        // What the portal holds of the case's bookings.
+        const auto ofCase = [&](const QStringList& rows, const QStringList& labnos) {
+            QStringList out;
+            for (const QString& row : rows)
+                if (labnos.contains(row.section(QLatin1Char('|'), 0, 0))) out << row;
+            return out;
+        };
+        for (const QString& sql :
+             {QStringLiteral("select labno, tcode, rate from labtest order by labno, tcode"),
+              QStringLiteral("select labno, amt from payment order by labno"),
+              QStringLiteral("select labno, pcode from labm order by labno")})
+            EXPECT_EQ(ofCase(portalRows(sql), all), ofCase(lab.rowsOf(sql), labnos))
+                << sql.toStdString();
+        for (int i = 0; i < all.size(); ++i)
+            EXPECT_EQ(flags(all[i]), labnos.contains(all[i]) || i == 2 ? "1|0" : "0|0")
+                << all[i].toStdString();
+    }
+}
+
 // A booking of the next group that another workstation changes while the calls of the
 // group before go is sent as it stands when its own call goes, and marked.
 TEST_P(PortalUpload, ABookingChangedBeforeItsGroupsCallsIsSentAsItStandsThen) {

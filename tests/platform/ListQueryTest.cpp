@@ -3,7 +3,10 @@
 // a typed start finds the row a walk through the whole list finds.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
 #include <random>
+#include <thread>
 
 #include "platform/db/ListQuery.h"
 #include "support/MariaDb.h"
@@ -171,6 +174,78 @@ TEST_P(ListQueryTest, AStatementTheDatabaseRefusesFailsAtOnce) {
     db::ListQuery empty(*conn, kSelect + " where code = 'none'", "code", "ASC");
     EXPECT_TRUE(empty.isEmpty());
     EXPECT_EQ(empty.findPrefix(1, "a"), -1);
+}
+
+TEST_P(ListQueryTest, TheListIsReadAndSearchedWhileItsCountIsWorkedOutAside) {
+    QStringList sent;
+    conn->setStatementObserver([&](const QString& sql, const db::Params&) { sent << sql; });
+    // The statements that count the whole list, as against those that count the
+    // rows before a typed value.
+    auto wholeCounts = [&] {
+        int n = 0;
+        for (const QString& sql : sent)
+            if (sql.startsWith("select count(*)") && !sql.contains(" where ")) ++n;
+        return n;
+    };
+    for (const char* direction : {" ASC ", "DESC"}) {
+        sent.clear();
+        const db::Recordset all = whole("name", direction);
+        db::ListQuery list(*conn, kSelect, "name", direction);
+        // The count's connection opens only once the test lets it.
+        std::promise<void> letCount;
+        std::shared_future<void> allowed = letCount.get_future().share();
+        list.countAside([allowed, open = conn->another()] {
+            allowed.wait();
+            return open();
+        });
+        // Rows read on as a view grows, and a start typed that lies near the top.
+        for (int i = 0; i < 5; ++i) ASSERT_TRUE(list.readMore());
+        EXPECT_EQ(list.knownRows(), 6 * 128);
+        const QString start = QLatin1String(direction) == "DESC" ? "zoe r" : "amit n";
+        const int found = list.findPrefix(1, start);
+        ASSERT_EQ(found, walk(all, 1, start)) << direction;
+        for (int r = std::max(0, found - 40); r < found + 40; ++r)
+            ASSERT_EQ(list.value(r, 1), all.cell(r, 1)) << direction << " row " << r;
+        EXPECT_FALSE(list.countDone());
+        EXPECT_FALSE(list.countKnown());
+
+        letCount.set_value();
+        EXPECT_EQ(list.count(), kRows);
+        EXPECT_TRUE(list.countDone());
+        EXPECT_EQ(wholeCounts(), 0) << "counted on the list's own connection";
+        // The last rows, read from the end, and a start near it.
+        for (int r = kRows - 1; r > kRows - 300; --r)
+            ASSERT_EQ(list.value(r, 1), all.cell(r, 1)) << direction << " row " << r;
+        EXPECT_THROW(list.value(kRows, 0), base::Error);
+        const QString far = QLatin1String(direction) == "DESC" ? "amit n" : "zoe r";
+        EXPECT_EQ(list.findPrefix(1, far), walk(all, 1, far)) << direction;
+    }
+}
+
+TEST_P(ListQueryTest, ACountThatCannotBeMadeAsideIsMadeWhereTheListIs) {
+    int counted = 0;
+    conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (sql.startsWith("select count(*)") && !sql.contains(" where ")) ++counted;
+    });
+    db::ListQuery list(*conn, kSelect, "code", "ASC");
+    list.countAside([]() -> std::unique_ptr<db::Connection> {
+        throw db::DbError(db::ErrorKind::Other, "no second connection");
+    });
+    for (int i = 0; i < 500 && !list.countDone(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_TRUE(list.countDone());
+    EXPECT_EQ(list.count(), kRows);
+    EXPECT_EQ(counted, 1);
+
+    // Inside a transaction only the list's own connection sees its rows.
+    conn->beginTransaction();
+    conn->execute("insert into patient (code, name, age, band) values ('Q1', 'Quinn', 1, 1)");
+    db::ListQuery inside(*conn, kSelect, "code", "ASC");
+    inside.countAside();
+    EXPECT_FALSE(inside.countDone());
+    EXPECT_EQ(inside.count(), kRows + 1);
+    EXPECT_EQ(counted, 2);
+    conn->rollback();
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ListQueryTest, ::testing::Values("LocalFile", "MariaDb"),

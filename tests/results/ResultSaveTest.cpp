@@ -1,6 +1,8 @@
 // The save of a result entry page: results, culture rows, documents, remarks and
 // the lab number's additional information, as one whole.
 #include <QFile>
+#include <QRegularExpression>
+#include <functional>
 
 #include "ResultsFixture.h"
 #include "app/results/LabNumberLoad.h"
@@ -212,6 +214,49 @@ TEST_P(ResultSave, AnotherUsersApprovalRefusesTheSave) {
         EXPECT_EQ(stored("L1", "HB", "tval"), refused ? "" : "13.5") << c.approver;
         EXPECT_EQ(lab.text("select Status from Lab_Approval_Selection_Details"), c.statusAfter)
             << c.approver;
+    }
+}
+
+// On an approved lab number the save compares the page with what is stored in one
+// read of its test rows and one of its culture rows, however many fields it has,
+// and withdraws the approval only for a change.
+TEST_P(ResultSave, AnApprovedPageIsComparedInTwoReadsAndWithdrawnOnlyForAChange) {
+    core::app().currentUserName = "tester";
+    struct Case {
+        const char* what;
+        std::function<void(results::LabNumberResults&)> change;
+        SaveOutcome outcome;
+    };
+    const Case cases[] = {
+        {"nothing", [](results::LabNumberResults&) {}, SaveOutcome::Saved},
+        {"a value", [](results::LabNumberResults& r) { r.fields[0]->tval = "14"; },
+         SaveOutcome::SavedApprovalWithdrawn},
+        {"comments", [](results::LabNumberResults& r) { r.fields[0]->comments = "{\\rtf1 x}"; },
+         SaveOutcome::SavedApprovalWithdrawn},
+        {"an image", [](results::LabNumberResults& r) { r.fields[1]->Imagestring = "other.png"; },
+         SaveOutcome::SavedApprovalWithdrawn},
+        {"a culture",
+         [](results::LabNumberResults& r) { r.fields[2]->cultureResult->oiso = "Proteus"; },
+         SaveOutcome::SavedApprovalWithdrawn},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("delete from Lab_Approval_Selection_Details");
+        auto first = load();
+        first.fields[0]->tval = "13.5";
+        first.fields[2]->cultureResult->oiso = "E. coli";
+        ASSERT_EQ(SaveLabResults("L1", first.fields, all(first), first.info), SaveOutcome::Saved);
+        insert("Lab_Approval_Selection_Details",
+               {{"labno", "L1"}, {"ApprovalUser", "TESTER"}, {"Status", "Y"}});
+        auto r = load();
+        c.change(r);
+        int compared = 0;
+        lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql.contains(QRegularExpression("^select (tcode, )?(TVAL|cultfld)"))) ++compared;
+        });
+        EXPECT_EQ(SaveLabResults("L1", r.fields, all(r), r.info), c.outcome);
+        lab.conn->setStatementObserver({});
+        EXPECT_EQ(compared, 2);
     }
 }
 

@@ -1,4 +1,11 @@
+#include <QDeadlineTimer>
+#include <QThread>
+#include <atomic>
+#include <thread>
+
+#include "app/core/StockMonths.h"
 #include "app/stock/StockBills.h"
+#include "app/stock/StockLedger.h"
 #include "support/LabDatabase.h"
 
 using testsupport::LabBackend;
@@ -190,6 +197,60 @@ TEST_P(MaterialBills, MaterialBillEditOfADeletedBillIsRefused) {
     EXPECT_EQ(lab.rows("labbilltr"), 0);
     EXPECT_EQ(balances(), "A|10 B|5 N|-999");
 }
+
+// Two desks on one server: a bill deleted on this desk while another desk's edit of
+// it is saved. Whichever goes first, the item's balance and its carried stock stay
+// those of the lines stored (the local file's writer already excludes the other).
+class MaterialBillDesks : public MaterialBills {};
+
+TEST_P(MaterialBillDesks, ABillDeletedWhileAnotherDeskEditsItKeepsTheBalanceOfItsLines) {
+    ASSERT_TRUE(core::StockMonthsKept(*lab.conn));
+    stock::StockBillHeader h;
+    h.billno = "b00001";
+    h.tc = "PU";
+    h.bdate = base::DateTime::fromParts(2024, 5, 1);
+    stock::SaveStockBill(h, {Line("A", "R", 3)}, true);
+    const db::ConnectionPtr other = lab.openDesk();
+    const db::ConnectionPtr look = lab.openDesk();
+    const qint64 otherSession = other->query("select connection_id()").value(0).toInteger();
+    std::thread edit;
+    bool editDone = false;
+    std::atomic<bool> editOver{false};
+    lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (edit.joinable() || !sql.startsWith("update labitemmast")) return;
+        // The delete has read the bill's lines: the other desk saves its edit now.
+        edit = std::thread([&] {
+            try {
+                stock::SaveStockBill(h, {Line("A", "R", 8)}, false, other.get());
+                editDone = true;
+            } catch (const base::Error&) {
+            }
+            editOver = true;
+        });
+        // Until it is stored, or it waits for this desk's save.
+        const QDeadlineTimer deadline(30000);
+        while (!editOver && !deadline.hasExpired()) {
+            if (look->query("select count(*) from information_schema.processlist where id = ? "
+                            "and info like '%Corvantis_savelock%'",
+                            {otherSession})
+                    .value(0)
+                    .toInteger() > 0)
+                break;
+            QThread::msleep(5);
+        }
+    });
+    stock::SaveStockBillLines({}, "b00001", "PU", true);
+    lab.conn->setStatementObserver({});
+    ASSERT_TRUE(edit.joinable());
+    edit.join();
+    EXPECT_FALSE(editDone) << "the edit comes after the delete and finds no bill";
+    EXPECT_EQ(lab.rows("labbilltr"), 0);
+    EXPECT_EQ(balances(), "A|10 B|5 N|-999");
+    EXPECT_EQ(stock::ItemOpeningBalance("A", base::DateTime::fromParts(2024, 6, 1)), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MaterialBillDesks, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);
 
 INSTANTIATE_TEST_SUITE_P(Databases, MaterialBills,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
