@@ -1,7 +1,8 @@
 // The payments at a laboratory's realistic sizes (10,000 and 300,000 bookings at
-// 275 a day, from BulkBookings), each beside the plain statements of the same rows,
-// on the local file and on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER
-// name a server:
+// 275 a day, from BulkBookings; the balance list also at 1,000,000 on the local file,
+// and at 100,000 and 300,000 on MariaDB), each beside the plain statements of the
+// same rows, on the local file and on MariaDB when CORV_MARIADB_SOCKET and
+// CORV_MARIADB_DRIVER name a server:
 //   balancelist  "Show" of Balance Payments over the last 30 days, into the grid's
 //                values, beside the bare selects of the rows it must read: the
 //                patient-account rows of the bookings billed in those days, and
@@ -13,8 +14,8 @@
 //                register row, 1,000 times, beside the bare inserts;
 //   purge        "Clear Waste Data" at 300,000 bookings (every hundredth booking
 //                deleted), beside the set-based deletes of the same rows.
-// Prints the ratio of each pair and, per family, the growth from 10,000 to 300,000
-// (CORV_BENCH_SIZES, comma-separated, replaces those sizes).
+// Prints the ratio of each pair and, per family, the growth from its smallest size
+// to its largest (CORV_BENCH_SIZES, comma-separated, replaces the sizes).
 #include <QCoreApplication>
 #include <map>
 #include <memory>
@@ -265,7 +266,9 @@ void registerFamily(const char* name, Family f, int iterations) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    registerFamily("balancelist", balanceList, 0);
+    // The list over a laboratory's history as it grows.
+    benchsupport::registerFamily("balancelist", balanceList, {kSmall, kLarge, 1000000},
+                                 {100000, kLarge});
     registerFamily("reprintpick", reprintPick, 0);
     const int saves = benchsupport::quick() ? 20 : kSaves;
     registerFamily("paymentsave", paymentSave, saves);

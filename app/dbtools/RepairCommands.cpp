@@ -15,6 +15,7 @@
 #include "app/core/StockMonths.h"
 #include "app/core/WaitWindows.h"
 #include "app/core/frmDetailError.h"
+#include "app/core/schema/ListIndexes.h"
 #include "frmDeletTemp.h"
 #include "platform/db/Recordset.h"
 #include "platform/ui/Prompter.h"
@@ -88,7 +89,10 @@ const std::vector<IndexedColumns>& MainTableIndexes() {
         {"Gridvals", {"CODE"}},
         {"Concauth", {"CODE"}},
         {"accounts", {"rectno"}},
-        {"accounts", {"refno", "tc"}},
+        // A booking's voucher rows by kind, holding what its balance sums: the
+        // start-up's own index of them, so the two never keep two alike (the
+        // start-up lets the narrower one go).
+        {"accounts", core::AccountsByBookingColumns()},
         {"accounts", {"vcode", "tc"}},
         {"LABITEMTEST", {"tcode"}},
         {"LABITEMMAST", {"Name"}},

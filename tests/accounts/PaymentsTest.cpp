@@ -226,8 +226,10 @@ TEST_P(Payments, TheBalanceListReadsThroughDeclaredIndexes) {
     for (const char* table : {"accounts", "labm", "patient"})
         EXPECT_FALSE(plan.contains(QString("SCAN ") + table, Qt::CaseInsensitive))
             << qPrintable(plan);
-    EXPECT_TRUE(plan.contains("accounts_tc_vdate")) << qPrintable(plan);
-    EXPECT_TRUE(plan.contains("accounts_refno_tc")) << qPrintable(plan);
+    // The vouchers are read from the indexes alone, not looked up in the table.
+    EXPECT_TRUE(plan.contains("COVERING INDEX accounts_tc_vdate_refno")) << qPrintable(plan);
+    EXPECT_TRUE(plan.contains("COVERING INDEX accounts_refno_tc_acode_drcr_amt"))
+        << qPrintable(plan);
 }
 
 TEST_P(Payments, ClearWasteDataRemovesStrayPaymentsWithTheirRegisterRows) {

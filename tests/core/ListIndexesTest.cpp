@@ -489,21 +489,31 @@ TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMad
     EXPECT_TRUE(waits.captions.isEmpty());
 }
 
-// The test rows' and receipts' date indexes of earlier versions are replaced by the
-// wider ones that also hold what the reports read of them, rather than kept beside
+// The test rows', receipts' and vouchers' indexes of earlier versions are replaced
+// by the wider ones that also hold what the reports read of them, rather than kept beside
 // them for every insert to write.
 TEST_P(ListIndexesTest, AnOlderDatabasesNarrowerDateIndexMakesWayForTheWiderOne) {
     testsupport::ScriptedPrompter prompter;
     core::EnsureSchema();
-    for (const char* wide : {"labtest_tdate_tcode_labno_bcode_rate on labtest",
-                             "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode on payment"}) {
+    for (const char* wide :
+         {"labtest_tdate_tcode_labno_bcode_rate on labtest",
+          "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode on payment",
+          "accounts_refno_tc_acode_drcr_amt on accounts", "accounts_tc_vdate_refno on accounts"}) {
         const QString drop = QString::fromLatin1(wide);
         conn().execute("drop index " + (local() ? drop.section(' ', 0, 0) : drop));
     }
     conn().execute("create index labtest_tdate on labtest (tdate)");
     conn().execute("create index labtest_tdate_tcode on labtest (tdate, tcode)");
     conn().execute("create index PAYMENT_Bdate on payment (Bdate)");
+    conn().execute("create index accounts_refno_tc on accounts (refno, tc)");
+    conn().execute("create index accounts_tc_vdate on accounts (tc, vdate)");
     core::EnsureSchema();
+    const QMap<QString, QStringList> vouchers = indexes("accounts");
+    EXPECT_EQ(vouchers.value("ACCOUNTS_REFNO_TC_ACODE_DRCR_AMT"),
+              (QStringList{"REFNO", "TC", "ACODE", "DRCR", "AMT"}));
+    EXPECT_EQ(vouchers.value("ACCOUNTS_TC_VDATE_REFNO"), (QStringList{"TC", "VDATE", "REFNO"}));
+    EXPECT_FALSE(vouchers.contains("ACCOUNTS_REFNO_TC"));
+    EXPECT_FALSE(vouchers.contains("ACCOUNTS_TC_VDATE"));
     const QMap<QString, QStringList> have = indexes("labtest");
     EXPECT_EQ(have.value("LABTEST_TDATE_TCODE_LABNO_BCODE_RATE"),
               (QStringList{"TDATE", "TCODE", "LABNO", "BCODE", "RATE"}));

@@ -114,6 +114,8 @@ constexpr Superseded kSuperseded[] = {
     {"PAYMENT", "PAYMENT_Bdate", "PAYMENT_Bdate_rectno_labno_amt_paymode_username_pcode"},
     {"labm", "labm_tdate_labno", "labm_tdate_labno_panel_patname_testcodes_amt"},
     {"smstab", "smstab_labno", "smstab_labno_sentdate_status"},
+    {"accounts", "accounts_refno_tc", "accounts_refno_tc_acode_drcr_amt"},
+    {"accounts", "accounts_tc_vdate", "accounts_tc_vdate_refno"},
 };
 
 QString dropIndexStatement(const QString& table, const QString& name) {
@@ -137,6 +139,13 @@ const QStringList& BookingsByDateColumns() {
     static const QStringList columns{QStringLiteral("tdate"),     QStringLiteral("labno"),
                                      QStringLiteral("panel"),     QStringLiteral("patname"),
                                      QStringLiteral("testcodes"), QStringLiteral("amt")};
+    return columns;
+}
+
+const QStringList& AccountsByBookingColumns() {
+    static const QStringList columns{QStringLiteral("refno"), QStringLiteral("tc"),
+                                     QStringLiteral("acode"), QStringLiteral("drcr"),
+                                     QStringLiteral("amt")};
     return columns;
 }
 
@@ -185,11 +194,9 @@ const std::vector<ListIndex>& ListIndexes() {
             {"Concauth", "CODE", ""},
             {"LabExAmt", "LabNo", "icode"},
             {"accounts", "rectno", ""},
-            {"accounts", "refno", "tc"},
             {"accounts", "vcode", "tc"},
             {"accounts", "billno", "tc"},
             {"accounts", "tc", "vcode"},
-            {"accounts", "tc", "vdate"},
             {"PAYMENT", "labno", "sno"},
             {"LABITEMTEST", "tcode", ""},
             // The online report document reads the cultures of its bookings and
@@ -252,6 +259,16 @@ const std::vector<ListIndex>& ListIndexes() {
                        {QStringLiteral("Bdate"), QStringLiteral("rectno"), QStringLiteral("labno"),
                         QStringLiteral("amt"), QStringLiteral("paymode"),
                         QStringLiteral("username"), QStringLiteral("pcode")},
+                       {}});
+        // A booking's voucher rows with what its balance sums of them (the balance
+        // list, the paid amount, the balance due), from the index alone: each row
+        // looked up from a narrower index costs a search of the table, most of the
+        // balance list's time over a month's bookings.
+        out.push_back({QStringLiteral("accounts"), AccountsByBookingColumns(), {}});
+        // The vouchers of a period with the booking each is for, from the index
+        // alone (the balance list's bookings billed in the period).
+        out.push_back({QStringLiteral("accounts"),
+                       {QStringLiteral("tc"), QStringLiteral("vdate"), QStringLiteral("refno")},
                        {}});
         // The carried stock: one row to an item, kind and month.
         out.push_back({QStringLiteral("LabStockMonth"),

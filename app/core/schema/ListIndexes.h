@@ -32,6 +32,11 @@ const std::vector<ListIndex>& ListIndexes();
 // so that the report reads them from the index alone.
 const QStringList& BookingsByDateColumns();
 
+// The columns of the accounts' index by booking among them: a booking's voucher rows
+// by kind, with the account, side and amount its balance sums, so that they are read
+// from the index alone. The repair's indexing command makes the same index.
+const QStringList& AccountsByBookingColumns();
+
 // Creates those of them the database lacks, after one read of the names of the
 // indexes it has; a table that is missing is passed over. Each failure is logged
 // and the next index still made.
