@@ -1,25 +1,41 @@
 // The lists the booking screen and Perform Test open, on a laboratory's history of
 // 10,000 and 1,000,000 bookings over three years (the booking save bench's
-// history: five tests a booking, vouchers and payments), on the local file, and
-// Perform Test's list on MariaDB at 300,000 when CORV_MARIADB_SOCKET and
-// CORV_MARIADB_DRIVER name a server:
+// history: five tests a booking, vouchers and payments) on the local file, and of
+// 100,000 and 300,000 on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER
+// name a server:
 //   bookinglist    the booking screen's List (all bookings, latest first);
 //   patientlist    F3 in the booking screen's patient box (all patients, latest
 //                  code first);
+//   bookingkey,    the same two lists on to their first key: the first letter of
+//   patientkey     the newest code typed once the list shows, sent after what its
+//                  first paint set going (the count, where it is made then), to
+//                  the key handled and the rows painted again;
 //   performmonth   Perform Test's lab number list of the last 30 days (latest
 //                  first), opened by the lab number box's check;
 // each timed from the button, the key or the box's check to the first paint of
-// the list's rows, beside a plain select of the rows that first screen shows,
-// painted in the same list window. Each run is repeated five times, the
-// repetitions of all runs and sizes interleaved in random order (the histories of
-// every size stay made); prints the ratio of each pair and, per family, the
-// growth from the smallest size to the largest, from the medians.
-// CORV_BENCH_SIZES (comma-separated) replaces the sizes of both databases.
+// the list's rows (or the first key), beside a plain select of the rows that
+// first screen shows, read through the same index and painted (and typed in) in
+// the same list window. Each run is repeated five times, the repetitions of all
+// runs and sizes interleaved in random order (the histories of every size stay
+// made); prints the ratio of each pair and, per family, the growth from the
+// smallest size to the largest, from the medians, with its goal: the lists usable
+// as soon at every size (1.2). CORV_BENCH_SIZES (comma-separated) replaces the
+// sizes of both databases.
 //
-// Measured (shared machine, three runs, medians of five interleaved repetitions
-// of 7; the list at 10,000 / 1,000,000, growth, and its ratio to the plain select):
-// - List: 4.9 / 5.1 ms (1.05), 5.7 / 5.8 (1.01), 6.8 / 6.4 (0.93); ratio 1.9-3.3.
-// - F3 patients: 4.0 / 4.5 ms (1.11), 4.1 / 4.7 (1.16), 5.0 / 4.4 (0.87).
+// Measured (shared machine, load 12-14 on 15 cores; medians of five interleaved
+// repetitions of 7; the list at the small / large size, growth, ratio to the
+// plain select at each size), with the count made on a connection of its own
+// after the first paint:
+// - List: local 7.95 / 8.26 ms (1.04), ratio 1.50 / 1.95; MariaDB 10.8 / 12.0 ms
+//   (1.11), ratio 1.95 / 1.79.
+// - List, first key: local 20.0 / 21.0 ms (1.05); MariaDB 28.4 / 29.4 ms (1.03).
+// - F3 patients: local 8.61 / 8.60 ms (1.00); MariaDB 10.5 / 10.8 ms (1.03,
+//   0.95 in a second run).
+// - F3 patients, first key: local 20.3 / 21.8 ms (1.07); MariaDB 24.8 / 30.1 ms
+//   (1.21; 0.97 in a second run, the plain select grew 1.7x in the first).
+//   Before, the count ran on the window's own connection right after the first
+//   paint, so the first key waited for it: on InnoDB it reads a whole index (a
+//   million patients: 0.29 s).
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
 //   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3
@@ -33,6 +49,7 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -79,12 +96,19 @@ benchsupport::BulkBookings* history(benchmark::State& state, bool server, int si
 
 // Times a list window from an action that opens it (modal) to the first paint of
 // its rows, then closes it as Esc would. Returns the milliseconds, or a negative
-// value when no list with rows was painted. With a key to type, the time runs on
+// value when no list with rows was painted. With a key to press, the time runs on
 // to the key handled and the rows painted again: the key is sent once what the
 // first paint set going has had its turn (the count, where it is made then).
+struct ListKey {
+    Qt::Key key = Qt::Key_unknown;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    QString text;
+    bool none() const { return key == Qt::Key_unknown && text.isEmpty(); }
+};
+
 class FirstListPaint : public QObject {
 public:
-    explicit FirstListPaint(QString key = {}) : key_(std::move(key)) {
+    explicit FirstListPaint(ListKey key = {}) : key_(std::move(key)) {
         qApp->installEventFilter(this);
     }
     ~FirstListPaint() override { qApp->removeEventFilter(this); }
@@ -109,16 +133,27 @@ public:
         armed_ = false;
         painted_ = clock_.nsecsElapsed() / 1e6;
         rows_ = view->model() ? view->model()->rowCount() : 0;
-        if (key_.isEmpty()) {
+        if (key_.none()) {
             QTimer::singleShot(0, list, [list] { list->reject(); });
             return false;
         }
         QTimer::singleShot(0, list, [this, list, view] {
             QTimer::singleShot(0, list, [this, list, view] {
-                QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, key_);
+                // The last row is the count's: Ctrl+End is timed alone, from the
+                // count in, as a user who looked at the list first presses it.
+                double from = 0;
+                if (key_.key == Qt::Key_End) {
+                    auto* total = list->findChild<QLabel*>(QStringLiteral("lblreccount"));
+                    QElapsedTimer waited;
+                    waited.start();
+                    while (total->text().isEmpty() && waited.elapsed() < 30000)
+                        QApplication::processEvents(QEventLoop::AllEvents, 5);
+                    from = clock_.nsecsElapsed() / 1e6;
+                }
+                QKeyEvent key(QEvent::KeyPress, key_.key, key_.modifiers, key_.text);
                 QApplication::sendEvent(view, &key);
                 view->viewport()->repaint();
-                painted_ = clock_.nsecsElapsed() / 1e6;
+                painted_ = clock_.nsecsElapsed() / 1e6 - from;
                 list->reject();
             });
         });
@@ -126,21 +161,23 @@ public:
     }
 
 private:
-    QString key_;
+    ListKey key_;
     bool armed_ = false;
     double painted_ = -1;
     int rows_ = 0;
     QElapsedTimer clock_;
 };
 
-// The plain select of the first screen of rows, shown in a list window as the
-// program shows its lists (modal), timed in the same way.
+// The plain select of the first screen of rows (of the last, for a key that goes
+// to the end), shown in a list window as the program shows its lists (modal),
+// timed in the same way.
 double plainSelect(FirstListPaint& paint, db::Connection& conn, const QString& select,
-                   const QString& order) {
+                   const QString& order, bool last = false) {
     return paint.time([&] {
         masters::lISTfORM w;
         w.RS1 = std::make_shared<db::Recordset>(conn.query(
-            select + QStringLiteral(" order by ") + order + QStringLiteral(" desc") +
+            select + QStringLiteral(" order by ") + order +
+            (last ? QStringLiteral(" asc") : QStringLiteral(" desc")) +
             (conn.isLocalFile() ? QStringLiteral(" limit %1") : QStringLiteral(" LIMIT %1"))
                 .arg(benchsupport::ListRowsShown())));
         w.tmpConn = &conn;
@@ -173,14 +210,14 @@ QString monthStart() {
     return core::SqlDateTime(core::DayStart(base::DateTime::today().addDays(-kMonthDays)));
 }
 
-void bookingList(benchmark::State& state, bool server, int size, bool layer,
-                 const QString& key) {
+void bookingList(benchmark::State& state, bool server, int size, bool layer, const ListKey& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
     FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
-            return plainSelect(paint, *b->conn, kBookingColumns, QStringLiteral("labno"));
+            return plainSelect(paint, *b->conn, kBookingColumns, QStringLiteral("labno"),
+                               key.key == Qt::Key_End);
         });
         return;
     }
@@ -198,15 +235,14 @@ void bookingList(benchmark::State& state, bool server, int size, bool layer,
     booking::frmAcceptTest::reopenlabno().clear();
 }
 
-void patientList(benchmark::State& state, bool server, int size, bool layer,
-                 const QString& key) {
+void patientList(benchmark::State& state, bool server, int size, bool layer, const ListKey& key) {
     benchsupport::BulkBookings* b = history(state, server, size);
     if (!b) return;
     FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
             return plainSelect(paint, *b->conn, QStringLiteral("SELECT * FROM PATIENT"),
-                               QStringLiteral("CODE"));
+                               QStringLiteral("CODE"), key.key == Qt::Key_End);
         });
         return;
     }
@@ -265,12 +301,19 @@ void performMonth(benchmark::State& state, bool server, int size, bool layer) {
     screen.reset();
 }
 
-// The first letter of the newest code, typed once the list shows.
+// The first letter of the newest code, typed once the list shows; Ctrl+End, the
+// last row (the oldest).
 void bookingKey(benchmark::State& state, bool server, int size, bool layer) {
-    bookingList(state, server, size, layer, QStringLiteral("L"));
+    bookingList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "L"});
 }
 void patientKey(benchmark::State& state, bool server, int size, bool layer) {
-    patientList(state, server, size, layer, QStringLiteral("P"));
+    patientList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "P"});
+}
+void bookingEnd(benchmark::State& state, bool server, int size, bool layer) {
+    bookingList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}});
+}
+void patientEnd(benchmark::State& state, bool server, int size, bool layer) {
+    patientList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}});
 }
 void bookingPaint(benchmark::State& state, bool server, int size, bool layer) {
     bookingList(state, server, size, layer, {});
@@ -303,11 +346,14 @@ int main(int argc, char** argv) {
             add("bookingkey", bookingKey, server, size);
             add("patientlist", patientPaint, server, size);
             add("patientkey", patientKey, server, size);
+            add("bookingend", bookingEnd, server, size);
+            add("patientend", patientEnd, server, size);
             add("performmonth", performMonth, server, size);
         }
     // The list usable as soon at every size: the first paint and the first key
     // flat from the smallest history to the largest.
-    for (const char* name : {"bookinglist", "bookingkey", "patientlist", "patientkey"})
+    for (const char* name :
+         {"bookinglist", "bookingkey", "bookingend", "patientlist", "patientkey", "patientend"})
         benchsupport::setGoal(name, {0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);
 }

@@ -526,9 +526,11 @@ struct Group {
     qsizetype first = 0;
     // How many of its first bookings have had their marks.
     qsizetype marked = 0;
-    // Its calls, made before they are added to the poster (the first group's are added
-    // as they are made): by a thread of their own, which alone touches the rows and
-    // the calls until done, save for the group read with its calls made at once.
+    // Its calls, made by a thread of their own, which alone touches the rows until
+    // done: kept here until the group is released to the poster (its rows known to
+    // stand), then added to the poster as they are made, in order.
+    std::mutex handoff;
+    bool released = false;
     std::vector<Call> calls;
     std::future<void> building;
     ~Group() {
@@ -570,11 +572,16 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     } catch (...) {
         notReady = std::current_exception();
     }
-    // The group's calls, in order, up to the first that cannot be made: kept for the
-    // group, or added to the poster as they are made (`straight`). It touches no
-    // database, so a group read ahead has its calls made while the run writes marks,
-    // and the first group's go while they are made and the next group is read.
-    const auto build = [&](Group& g, bool straight) {
+    // A call made of the group: to the poster once the group is released, else kept
+    // for its release.
+    const auto hand = [&poster](Group& g, Call call) {
+        std::lock_guard lock(g.handoff);
+        if (g.released)
+            poster.add(std::move(call.envelope), std::move(call.known));
+        else
+            g.calls.push_back(std::move(call));
+    };
+    const auto build = [&](Group& g) {
         for (const QString& labno : g.labnos) {
             Call call;
             try {
@@ -589,35 +596,37 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                 call.envelope.reset();
             }
             const bool failed = bool(call.known.failure);
-            if (straight)
-                poster.add(std::move(call.envelope), std::move(call.known));
-            else
-                g.calls.push_back(std::move(call));
+            hand(g, std::move(call));
             if (failed) return;
         }
     };
-    // The calls of a group just read go as they are made.
-    const auto submitAsMade = [&](Group& g) {
-        g.first = poster.size();
-        g.building = std::async(std::launch::async, [&build, &g, &poster] {
-            // The run waits for each call in turn: one that cannot be added stops it.
+    // The group's calls, in order, up to the first that cannot be made, by a thread
+    // of their own that touches no database: a group read ahead has its calls made
+    // while the run reads the next or writes marks, and each group's go as they are
+    // made once it is released. The run waits for each call in turn, so one that
+    // cannot be handed on stops it there.
+    const auto startBuilding = [&](Group& g) {
+        g.building = std::async(std::launch::async, [&build, &hand, &g] {
             try {
-                build(g, true);
+                build(g);
             } catch (...) {
-                Outcome failed;
-                failed.failure = std::current_exception();
-                poster.add(std::nullopt, std::move(failed));
+                Call failed;
+                failed.known.failure = std::current_exception();
+                hand(g, std::move(failed));
             }
         });
     };
+    // The group's calls go to the poster, those made already at once, the others as
+    // they are made (begun here for a group not read ahead).
     const auto submit = [&](Group& g) {
-        if (g.building.valid())
-            g.building.get();
-        else
-            build(g, false);
-        g.first = poster.size();
-        for (Call& call : g.calls) poster.add(std::move(call.envelope), std::move(call.known));
-        g.calls.clear();
+        {
+            std::lock_guard lock(g.handoff);
+            g.first = poster.size();
+            for (Call& call : g.calls) poster.add(std::move(call.envelope), std::move(call.known));
+            g.calls.clear();
+            g.released = true;
+        }
+        if (!g.building.valid()) startBuilding(g);
     };
     // Marks what the portal accepted of the group's first `end` bookings, at `now`
     // when it is a mark taken with nothing written since. The rows of `others`, read
@@ -653,7 +662,7 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     // A mark taken with nothing written since, for the marks of the group before.
     std::optional<ChangeMark> now;
     try {
-        submitAsMade(*current);
+        submit(*current);
         for (;;) {
             // The database work while the group's calls go: the next group read ahead
             // where the database tells whether its rows stood until its calls, and
@@ -664,8 +673,7 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
             if (ahead) poster.postAhead(true);
             if (following < labnos.size() && current->since && last) {
                 next = read(following);
-                Group* g = next.get();
-                g->building = std::async(std::launch::async, [&build, g] { build(*g, false); });
+                startBuilding(*next);
             }
             if (before) markGroup(*before, before->labnos.size(), now, {current.get(), next.get()});
             before.reset();

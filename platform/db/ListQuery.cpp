@@ -646,19 +646,25 @@ void ListQuery::load(int b) {
             }
             break;
         }
-        if (seg.next > last) seg.next -= seg.cursor.skip(seg.next - last);
+        // A read whose ties are unsure takes the rows just below and above the
+        // block too, to tell that no value runs across either edge of it.
+        const int below = seg.tiesUnsure && seg.next > last ? 1 : 0;
+        const int above = seg.tiesUnsure && first > 0 ? 1 : 0;
+        if (seg.next > last + below) seg.next -= seg.cursor.skip(seg.next - last - below);
         std::vector<Value> upward;
-        const int got = seg.next == last ? seg.cursor.fetch(wanted, upward) : 0;
+        const int asked = below + wanted + above;
+        const int got = seg.next == last + below ? seg.cursor.fetch(asked, upward) : 0;
         seg.next -= got;
-        if (got == wanted) {
+        if (got == asked && (!seg.tiesUnsure || keysDiffer(upward, got, below ? -1 : b + 1))) {
             const size_t width = fields_.size();
-            for (int r = got - 1; r >= 0; --r)
+            for (int r = below + wanted - 1; r >= below; --r)
                 for (size_t f = 0; f < width; ++f)
                     blk.cells.push_back(std::move(upward[size_t(r) * width + f]));
-            blk.rows = got;
+            blk.rows = wanted;
             break;
         }
-        // The rows changed under the list: read them from the top instead.
+        // The rows changed under the list, or values repeat where the read from
+        // the end may order them otherwise: read them from the top instead.
         seg.next = -1;
         blk.cells.clear();
     }
@@ -703,6 +709,21 @@ bool ListQuery::loadAroundAnchor(int first, int last, Block& blk) {
     return true;
 }
 
+// Whether rows read towards the top (the lowest first) hold values of the order
+// column that each differ from the next, and from the first row of the block
+// `below` where that is read (-1: none to look at): their order, and the rows a
+// block of them holds, are then the same whichever way the list is read.
+bool ListQuery::keysDiffer(const std::vector<Value>& upward, int rows, int below) const {
+    if (!keyed()) return false;
+    const size_t width = fields_.size(), key = size_t(keyField_);
+    for (int r = 0; r + 1 < rows; ++r)
+        if (!surelyDiffer(upward[size_t(r) * width + key], upward[size_t(r + 1) * width + key]))
+            return false;
+    const auto under = below < 0 ? blocks_.end() : blocks_.find(below);
+    return under == blocks_.end() || under->second.rows == 0 || rows == 0 ||
+           surelyDiffer(under->second.cells[key], upward[key]);
+}
+
 void ListQuery::keep(int b, Block&& blk) {
     if (blk.rows > 0) reached_ = std::max(reached_, b * kBlock + blk.rows);
     blk.used = ++clock_;
@@ -745,12 +766,17 @@ ListQuery::Segment& ListQuery::segmentFor(int first, int last) {
                     a.position - 1, false, false, floor);
             }
         }
-        // The last rows (End) on a server: read from the end through the order's
-        // index rather than stepped to from the top. The list's other columns order
-        // rows of equal value there, so the reverse read is the list's order turned
-        // round; the local file orders them as it finds them, either way.
-        if (!conn_.isLocalFile() && count_ && first > kStep && *count_ - 1 - last <= kStep)
-            return addSegment(keyedCursor({}, std::nullopt, true), *count_ - 1, false, false);
+        // The last rows (End): read from the end through the order's index rather
+        // than stepped to from the top. On a server the list's other columns order
+        // rows of equal value, so the reverse read is the list's order turned
+        // round; the local file orders them as it finds them either way, so its
+        // read from the end is taken only where no value repeats.
+        if (count_ && first > kStep && *count_ - 1 - last <= kStep) {
+            Segment& end =
+                addSegment(keyedCursor({}, std::nullopt, true), *count_ - 1, false, false);
+            end.tiesUnsure = conn_.isLocalFile();
+            return end;
+        }
     }
     return addSegment(topCursor(), 0, true, true);
 }

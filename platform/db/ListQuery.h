@@ -104,6 +104,10 @@ private:
         bool forward = true;  // false: the cursor gives rows towards the top
         bool toEnd = false;   // a forward cursor that runs to the list's end
         int floor = 0;        // the first row a cursor towards the top reaches
+        // A local file's read from the end: rows of equal value may come in
+        // another order than from the top, so only rows of differing values are
+        // taken from it.
+        bool tiesUnsure = false;
         std::uint64_t used = 0;
     };
 
@@ -118,6 +122,7 @@ private:
     void addAnchor(int position, const base::Value& key);
     double estimatedPlace(const base::Value& key);
     void keep(int b, Block&& blk);
+    bool keysDiffer(const std::vector<base::Value>& upward, int rows, int below) const;
     bool loadAroundAnchor(int first, int last, Block& blk);
 
     // The order's own column: keyed reads and the typed search's fast path.
