@@ -59,6 +59,11 @@
 //             two change-mark readings of 1.5 ms in each) and the first group's
 //             reading before any post. A first group of 25, 50 or 100 measured worse
 //             here too (2.3-2.8x against 2.1x): every group adds its marks.
+//             While another session reads an InnoDB table every 20 ms, the change
+//             mark moves between any two readings, so each group is read three
+//             times (ahead, again before its posts, and locked for its marks): 4.3-
+//             4.9x at 30,000 with the build before, 4.5x now (a group read again no
+//             longer waits for the calls of its first reading).
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.
