@@ -41,6 +41,24 @@
 //             change to show beside the machine's noise). Sending the marks and the two
 //             change-mark readings around them as one text measured worse (5.2 ms):
 //             the server parses the text each time where the statements stay compiled.
+//             Those figures were taken over 5,000 bookings. Over 30,000 and 300,000
+//             (load 12-16, medians of 3-5) the build before gave MariaDB 2.3-3.0x at
+//             30,000 and 2.2x at 300,000 (6.5x while another session worked on the
+//             server: each of its commits moves the change mark, so every group is
+//             read again, locked, for its marks), local 1.2-1.8x. The run is the
+//             database's work on MariaDB, its posts going meanwhile: a group's
+//             reading took 29 ms, most of it the server planning and searching each
+//             of 200 numbers of the tests' IN list (the optimizer's range tree and
+//             one index search per number, 14% of the server's time). Read by the
+//             range of the group's numbers the reading takes 20 ms, and a group read
+//             ahead has its calls posted as they are made rather than once all are
+//             (15 ms for 200 with ten tests each): MariaDB 1.8-1.96x at both sizes,
+//             growth 0.84-1.04; local 1.0-1.3x, growth 0.98-1.08. What stays is the
+//             server's own work: about 5 us a test row fetched through its index
+//             (11 ms of a group's 20), the marks' three transactions (6-11 ms each,
+//             two change-mark readings of 1.5 ms in each) and the first group's
+//             reading before any post. A first group of 25, 50 or 100 measured worse
+//             here too (2.3-2.8x against 2.1x): every group adds its marks.
 //   document  local 5.2x, MariaDB 3.7x (30,000); 2.0-2.9x local and 1.65-2.2x
 //             MariaDB once written in place, each date and amount formatted once
 //             and the bookings sorted rather than their rows; growth 0.97-1.1.

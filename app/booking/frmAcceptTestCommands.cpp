@@ -20,6 +20,7 @@
 #include "app/core/Counters.h"
 #include "app/core/Formatting.h"
 #include "app/core/GridServices.h"
+#include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/Settings.h"
 #include "app/core/Statements.h"
@@ -466,7 +467,15 @@ void frmAcceptTest::delbtn() {
     if (ui::msgBox(QStringLiteral("Are You Sure You Want To Delete This Lab No. ") + labNo,
                    ui::YesNo + ui::Question + ui::DefaultButton2) != ui::Yes)
         return;
-    if (!DeleteLabNo(labNo)) return;
+    try {
+        if (!DeleteLabNo(labNo)) return;
+    } catch (const base::Error& e) {
+        // The database's own words (the driver's text, the statement) stay in the log.
+        ui::msgBox(QStringLiteral("The lab number is not deleted. ") +
+                       core::ShownText(e, QStringLiteral("frmAcceptTest delbtn")),
+                   ui::Critical);
+        return;
+    }
     reopen();
     trace(QStringLiteral("delbtn"), QStringLiteral("Outside delbtn"));
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/core/Notices.h"
 #include "platform/base/Collection.h"
 #include "platform/db/Connection.h"
 
@@ -184,6 +185,8 @@ private:
     QString patientCode_;
     QString departmentCode_;
     QStringList bookedTests_;
+    // What the save's engine had to say that does not stop it, shown once it is stored.
+    core::Notices notices_;
     bool newEntry_ = false;
     bool saved_ = false;
     bool postVouchers_ = true;

@@ -127,12 +127,14 @@ void frmnewAcceptTest::saveEntry() {
         return;
     }
     saved_ = true;
+    core::ShowNotices(notices_);
 }
 
 bool frmnewAcceptTest::writeBooking() {
     db::Connection& conn = core::ConnOr(nullptr);
     core::SaveLock lock(conn);
     conn.beginTransaction();
+    notices_.clear();
     try {
         lock.take();
         const bool adding = newEntry_;
@@ -225,6 +227,7 @@ bool frmnewAcceptTest::writeBooking() {
         a.mustBeNew = adding;
         LabTestUpdate(a, &conn);
         labNo_ = a.labNo;
+        notices_ = a.notices;
         // What the counter took goes into the register as on the booking screen,
         // so that the collection report counts it.
         if (accounts::CounterPaymentRegistered(a.payMode, a.amountPaid, a.receiptNo, &conn)) {

@@ -18,6 +18,7 @@
 #include "detail/Blanks.h"
 #include "platform/base/NumberText.h"
 #include "platform/base/ProgramFolder.h"
+#include "platform/db/DbError.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
 
@@ -137,12 +138,23 @@ void LogError(const QString& message, bool forced, int level, const base::Error*
     }
 }
 
+QString BarrierText(const QString& where, const base::Error& e) {
+    const auto* worded = dynamic_cast<const QueryError*>(&e);
+    if (IsDatabaseFailure(e) && !(worded && worded->toldInPlainWords())) {
+        const auto* failed = dynamic_cast<const db::DbError*>(&e);
+        return ShownText(e, failed && !failed->statement().isEmpty()
+                                ? where + QStringLiteral("\r\n") + failed->statement()
+                                : where);
+    }
+    LogError(where, false, 1, &e);
+    return QStringLiteral("%1 : %2").arg(e.number()).arg(e.description());
+}
+
 namespace {
 // Errors that the screens' error barrier stops go to the same log as the
 // handlers' own; every program that logs errors links this file.
 [[maybe_unused]] const bool g_barrierLogs = [] {
-    ui::setErrorLog(
-        [](const QString& where, const base::Error& e) { LogError(where, false, 1, &e); });
+    ui::setErrorLog(BarrierText);
     return true;
 }();
 }  // namespace

@@ -29,6 +29,11 @@ QString FailureMessage(const QString& what);
 // details are (LoggedFailureText's words for a save that stored nothing). The
 // error is logged under `context` either way, whatever syenablelog says.
 QString ShownText(const base::Error& e, const QString& context);
+// What the screens' error barrier shows of a failure it stopped under `where`, once
+// logged: "number : description", or for the database's failure ShownText's words
+// (its driver text and statement go to the error log only) unless it was already
+// told in plain words (QueryError::inPlainWords).
+QString BarrierText(const QString& where, const base::Error& e);
 // A line in the error log, whatever syenablelog says, that characters XML cannot
 // carry (base::xmlCarriable) were left out of the fields named in what was sent
 // of `of` ("the WhatsApp message of booking LB0001"), so that the stored texts can

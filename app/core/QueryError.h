@@ -20,12 +20,21 @@ public:
     // The database's failure it stands for (Other and 0 where it was none).
     db::ErrorKind kind() const { return kind_; }
     int nativeCode() const { return nativeCode_; }
+    // Marks the description as plain words a user may read as they stand (the row
+    // writer's "The database did not take the change to ..."), which the error
+    // barrier then shows in place of its general words.
+    QueryError& inPlainWords() {
+        plainWords_ = true;
+        return *this;
+    }
+    bool toldInPlainWords() const { return plainWords_; }
 
 private:
     QString databaseDescription_;
     QString statement_;
     db::ErrorKind kind_ = db::ErrorKind::Other;
     int nativeCode_ = 0;
+    bool plainWords_ = false;
 };
 
 // Whether a failure is the database's own (its text the driver's, with the

@@ -315,7 +315,9 @@ std::int64_t runBound(db::Connection& c, const QString& sql, const db::Params& b
             ? FailureMessage(QStringLiteral("The database did not take the change to %1.")
                                  .arg(table.trimmed()))
             : failure.description();
-    throw QueryError(base::err::QueryFailed, shown, failure.description(), statement, &e);
+    QueryError raised(base::err::QueryFailed, shown, failure.description(), statement, &e);
+    if (IsDatabaseFailure(failure)) raised.inPlainWords();
+    throw raised;
 }
 
 QString probeOf(const QString& table, const QString& columnList) {

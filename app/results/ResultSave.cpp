@@ -302,7 +302,6 @@ bool ResultDiffersFromStored(const TESTCAPS& f, db::Connection& conn) {
 ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
                                                const std::vector<const TESTCAPS*>& fields,
                                                db::Connection& conn) {
-    ApprovalAtStake stake;
     QString approver;
     for (db::Recordset rs = conn.query(QStringLiteral("select ApprovalUser, Status from "
                                                       "Lab_Approval_Selection_Details where "
@@ -318,6 +317,15 @@ ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
                                        {labno});
          !rs.eof(); rs.moveNext())
         approvedHeads.insert(core::ToStr(rs.value(0)).trimmed().toUpper());
+    return ApprovalChangedResultsWithdraw(labno, fields, approver, approvedHeads, conn);
+}
+
+ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
+                                               const std::vector<const TESTCAPS*>& fields,
+                                               const QString& approver,
+                                               const QSet<QString>& approvedHeads,
+                                               db::Connection& conn) {
+    ApprovalAtStake stake;
     // Nothing approved, nothing to compare: most saves end here.
     if (approver.isEmpty() && approvedHeads.isEmpty()) return stake;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -106,6 +107,14 @@ struct ApprovalAtStake {
 // is as stored withdraw nothing.
 ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
                                                const std::vector<const TESTCAPS*>& fields,
+                                               db::Connection& conn);
+// The same with the lab number's approvals as the caller read them (in its
+// transaction): the complete report's approver ("" for none) and the codes of its
+// approved heads, trimmed and upper-cased.
+ApprovalAtStake ApprovalChangedResultsWithdraw(const QString& labno,
+                                               const std::vector<const TESTCAPS*>& fields,
+                                               const QString& approver,
+                                               const QSet<QString>& approvedHeads,
                                                db::Connection& conn);
 // Withdraws them; the caller holds the transaction.
 void WithdrawApproval(const QString& labno, const ApprovalAtStake& stake, db::Connection& conn);

@@ -248,6 +248,10 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     QStringList filesToDelete;
     testlib::Transaction transaction(conn);
     QSet<QString> cancelled, approved, approvedByOther, printed, printedSeen;
+    // Each lab number's approver of the complete report and approved heads, as read
+    // here once for all, for what their changed results would withdraw.
+    QHash<QString, QString> approverOf;
+    QHash<QString, QSet<QString>> headsOf;
     const QString user = core::app().currentUserName.trimmed().toUpper();
     for (int start = 0; start < labs.size(); start += 500) {
         const QStringList part = labs.mid(start, 500);
@@ -269,14 +273,20 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
             if (core::ToStr(a.value(2)) != QLatin1String("Y")) continue;
             const QString key = core::ToStr(a.value(0)).trimmed().toUpper();
             approved.insert(key);
+            if (!approverOf.contains(key))
+                approverOf.insert(key, core::ToStr(a.value(1)).trimmed());
             if (core::ToStr(a.value(1)).trimmed().toUpper() != user) approvedByOther.insert(key);
         }
         db::Recordset h = conn.query(
-            QStringLiteral("select labno from Lab_Approval_Request where Status = 'Y' and AppReqd "
-                           "= 1 and labno") +
+            QStringLiteral("select labno, TestLibcode from Lab_Approval_Request where Status = "
+                           "'Y' and AppReqd = 1 and labno") +
                 in,
             p);
-        for (; !h.eof(); h.moveNext()) approved.insert(core::ToStr(h.value(0)).trimmed().toUpper());
+        for (; !h.eof(); h.moveNext()) {
+            const QString key = core::ToStr(h.value(0)).trimmed().toUpper();
+            approved.insert(key);
+            headsOf[key].insert(core::ToStr(h.value(1)).trimmed().toUpper());
+        }
         // The printed state is the first test row's, as result entry reads it.
         db::Recordset t =
             conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
@@ -321,7 +331,8 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         for (const TestcapsPtr& f : fields)
             if (f->inWorksheetViewisUpdated && f->labno.trimmed().toUpper() == key)
                 changed.push_back(f.get());
-        ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, changed, conn);
+        ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
+            labno, changed, approverOf.value(key), headsOf.value(key), conn);
         if (!stake.empty()) stakes.emplace_back(labno, std::move(stake));
     }
     ResultFieldStatements prepared;

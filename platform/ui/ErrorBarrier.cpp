@@ -22,15 +22,16 @@ void reportError(const std::exception& e, const QString& where) {
     const auto* numbered = dynamic_cast<const base::Error*>(&e);
     const base::Error plain(0, QString::fromLocal8Bit(e.what()), where);
     const base::Error& error = numbered ? *numbered : plain;
+    QString shown = QStringLiteral("%1 : %2").arg(error.number()).arg(error.description());
     try {
         if (errorLog())
-            errorLog()(where, error);
+            shown = errorLog()(where, error);
         else
             qWarning().noquote() << where << error.number() << error.description();
     } catch (const std::exception&) {
         // A log that cannot be written must not hide the error from the user.
     }
-    msgBox(QStringLiteral("%1 : %2").arg(error.number()).arg(error.description()), Critical);
+    msgBox(shown, Critical);
 }
 
 bool guarded(const QString& where, const std::function<void()>& work) {

@@ -14,19 +14,22 @@ namespace ui {
 // The error barrier. An error that escapes an event handler (a click, a key, a
 // field check, a timer) must not travel on into Qt, where it would end the
 // program: it stops at the handler's edge, is written to the error log and shown
-// through the prompter with its number and description, and the screen stays
-// open with what the user typed.
+// through the prompter with its number and description (a database's failure in
+// the words the log gives, never the driver's text), and the screen stays open
+// with what the user typed.
 //
 //   ui::connectGuarded(cmdNext, &QPushButton::clicked, this, &MyScreen::Next_Click);
 //   ui::connectGuarded(grid, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) { ... });
 //   ui::guarded(this, [&] { loadRows(); });    // anywhere else an event starts work
 
-// Where the barrier writes what it stopped; the program's error log is installed
-// with the data layer, so every program and test that logs errors has it.
-using ErrorLog = std::function<void(const QString& where, const base::Error& e)>;
+// Where the barrier writes what it stopped, giving back what the user is shown of
+// it; the program's error log is installed with the data layer, so every program
+// and test that logs errors has it.
+using ErrorLog = std::function<QString(const QString& where, const base::Error& e)>;
 void setErrorLog(ErrorLog log);
 
-// Logs and shows an error that reached an event boundary ("number : description").
+// Logs and shows an error that reached an event boundary ("number : description",
+// or the log's words for it).
 void reportError(const std::exception& e, const QString& where = {});
 
 // Runs work behind the barrier: true when it ran through, false when it raised

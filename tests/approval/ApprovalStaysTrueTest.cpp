@@ -143,6 +143,38 @@ TEST_P(ApprovalStaysTrue, TheWorksheetWithdrawsTheApprovalsOfTheResultsItChanges
     EXPECT_EQ(one("select Approval_date from Lab_Approval_Request where TestLibcode = 'HAEM'"), "");
 }
 
+// The worksheet reads the approvals of all its lab numbers once, not again for each
+// approved lab number it compares.
+TEST_P(ApprovalStaysTrue, TheWorksheetReadsItsLabNumbersApprovalsOnce) {
+    for (const char* labno : {"LB2", "LB3"}) {
+        report->booking(labno, "P1", "Meera Iyer");
+        report->result(labno, "T1", 1, "13");
+    }
+    for (const char* labno : {"LB1", "LB2", "LB3"}) approval::ApproveCompleteReport(labno, "chief");
+    results::WorksheetSelection sel;
+    sel.from = sel.to = base::DateTime::fromParts(2026, 12, 17);
+    results::FieldCollection fields;
+    for (const results::WorksheetEntry& e : results::LoadWorksheet(sel))
+        if (e.field->FLDNAME == "T1") {
+            e.field->inWorksheetViewisUpdated = true;
+            e.field->CURRVAL = "15";
+            fields.push_back(e.field);
+        }
+    ASSERT_EQ(fields.size(), 3u);
+    int approvalReads = 0;
+    lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        if (sql.startsWith("select") && sql.contains("from Lab_Approval_")) ++approvalReads;
+    });
+    QStringList withdrawn;
+    EXPECT_TRUE(results::SaveWorksheetFields(fields, nullptr, &withdrawn).empty());
+    lab.conn->setStatementObserver({});
+    EXPECT_EQ(approvalReads, 2);
+    withdrawn.sort();
+    EXPECT_EQ(withdrawn, (QStringList{"LB1", "LB2", "LB3"}));
+    EXPECT_EQ(column("select Status from Lab_Approval_Selection_Details"),
+              (QStringList{"N", "N", "N"}));
+}
+
 TEST_P(ApprovalStaysTrue, ApprovingAReportWithTestsMissingNamesThemAndAsks) {
     report->test("T3", "Potassium", "BIO", 2, {}, "mmol/l", "3.5", "5");
     report->test("SH", "Electrolytes", "BIO", 3, "SUB HEADING");

@@ -282,6 +282,21 @@ TEST_P(AlternateBookingSave, ADeletionTheDatabaseRefusedKeepsTheBookingAndItsWor
     EXPECT_EQ(everything(), stored);
 }
 
+// What the engine has to say of a save that does not stop it is said once the
+// booking is stored, as on the booking screen.
+TEST_P(AlternateBookingSave, TheSavesNoticesAreShownOnceItIsStored) {
+    // Neither department has numbering settings in the centre.
+    db.setting("lbdno", "Y");
+    open();
+    typeBooking();
+    prompts.expectMessage("Cannot increment DNO counter")
+        .expectMessage("Cannot increment DNO counter");
+    press(Qt::Key_S, Qt::AltModifier);
+    ASSERT_TRUE(screen->saved());
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(db.value("select count(*) from labtest where labno = ?", {screen->labNo()}), "2");
+}
+
 TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere) {
     struct Case {
         const char* name;

@@ -426,6 +426,23 @@ TEST_F(BookingScreen, LoadingShowsTheBookingAndNothingOfThePreviousOne) {
     screen->backbtn();
 }
 
+TEST_F(BookingScreen, ADeletionTheDatabaseRefusedKeepsTheBookingAndItsWordsForTheLog) {
+    storeBookings(db);
+    db.setting("lbendelbtn", "Y");
+    open();
+    screen->FILLDETAILS("LB-0000011");
+    // The database cannot take the deletion's statement on the culture rows.
+    db.exec("drop table labtestcult");
+    prompts.expectMessage("Are You Sure You Want To Delete This Lab No. LB-0000011", ui::Yes)
+        .expectMessageContaining(
+            "The lab number is not deleted. The database reported an error. The details are in "
+            "the error log ");
+    screen->delbtn();
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_EQ(db.value("select count(*) from labm where labno = 'LB-0000011'"), "1");
+    EXPECT_EQ(text("txtlabno"), "LB-0000011");
+}
+
 TEST_F(BookingScreen, ListPicksABookingOfTheChosenDepartmentAndEscShowsTheLatest) {
     storeBookings(db);
     open("HAEM");

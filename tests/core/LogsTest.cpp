@@ -3,6 +3,9 @@
 #include "CoreFixture.h"
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
+#include "platform/db/DbError.h"
+#include "platform/ui/ErrorBarrier.h"
+#include "support/ScriptedPrompter.h"
 
 using namespace core;
 using coretest::CoreTest;
@@ -43,6 +46,24 @@ TEST_F(Logs, UnforcedLinesFollowTheLogSwitch) {
     EXPECT_TRUE(log.contains("| on\r\n"));
     EXPECT_FALSE(log.contains("| off\r\n"));
     EXPECT_TRUE(log.contains("| forced\r\n"));
+}
+
+// An error that reaches a screen's edge is shown with its number, but the
+// database's own text and statement only ever reach the error log.
+TEST_F(Logs, TheErrorBarrierShowsNoDriverText) {
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage("5 : Invalid procedure call");
+    ui::guarded("frmBook", [] { throw base::Error(5, "Invalid procedure call", "frmBook"); });
+    prompts.expectMessage("The database reported an error. The details are in the error log " +
+                          ErrorLogPath() + ".");
+    ui::guarded("frmBook", [] {
+        throw db::DbError(db::ErrorKind::Constraint, "[driver] CHECK constraint failed: refused",
+                          "insert into labm (labno) values ('LB1')", "23000", 3819);
+    });
+    EXPECT_FALSE(prompts.pending());
+    const QString log = errorLog();
+    EXPECT_TRUE(log.contains("CHECK constraint failed: refused")) << log.toStdString();
+    EXPECT_TRUE(log.contains("insert into labm")) << log.toStdString();
 }
 
 TEST_F(Logs, QueryLineLayoutAndSwitches) {

@@ -258,7 +258,8 @@ TEST_P(RemoveDuplicatesScreen, AFailureOnALaterKeyLeavesTheTableAsItWas) {
     const QStringList before = rows("select labno, patname from labm order by labno, patname");
     dbtools::frmRemoveDup w;
     w.show();
-    prompts.expectMessage(question("LABM", "LABNO"), ui::Yes).expectMessageContaining("refused");
+    prompts.expectMessage(question("LABM", "LABNO"), ui::Yes)
+        .expectMessage(core::FailureMessage("The database reported an error."));
     QTest::mouseClick(button(w, "Command4"), Qt::LeftButton);
     EXPECT_EQ(rows("select labno, patname from labm order by labno, patname"), before);
 }

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 
 #include "ReportsFixture.h"
+#include "app/core/Logs.h"
 #include "app/reports/frmCollectionReport.h"
 #include "app/reports/frmbalpayrep.h"
 
@@ -155,7 +156,7 @@ TEST_P(Collection, AnErrorUnderGridViewIsShownAndTheScreenCarriesOn) {
     const bool maria = GetParam() == testsupport::LabBackend::MariaDb;
     lab.conn->execute(maria ? "rename table payment to payment_away"
                             : "alter table payment rename to payment_away");
-    prompts.expectMessageContaining("ayment");  // the table, as either database names it
+    prompts.expectMessage(core::FailureMessage("The database reported an error."));
     s->CmdGridView->click();
     EXPECT_TRUE(jobs.empty());
     EXPECT_TRUE(s->isVisible());

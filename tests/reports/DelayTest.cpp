@@ -3,6 +3,7 @@
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "app/core/HoverColours.h"
+#include "app/core/Logs.h"
 #include "app/reports/FRMDELAYREP.h"
 
 using namespace reportstest;
@@ -92,7 +93,7 @@ TEST_P(Delay, KeepsEscAndF5AndShowsAFailingRefresh) {
     settle();
     EXPECT_TRUE(frame->findChild<FRMDELAYREP*>());
     renameTable("labtest", "labtest_away");
-    prompts.expectMessageContaining("labtest");
+    prompts.expectMessage(core::FailureMessage("The database reported an error."));
     QTest::mouseClick(s->cmdok, Qt::LeftButton);
     renameTable("labtest_away", "labtest");
     bookAt({"GLU"}, at(5, 9));

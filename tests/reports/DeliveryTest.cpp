@@ -6,6 +6,7 @@
 #include "ReportsFixture.h"
 #include "app/booking/BookingServices.h"
 #include "app/booking/LabCancellation.h"
+#include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/labreport/LabReportServices.h"
 #include "app/reports/frmdeliveryrep.h"
@@ -247,7 +248,7 @@ TEST_P(Delivery, AFailingStatementIsShownUndoesTheMarksAndSendsNothing) {
     doubleClick(s, rowOf(s, b), 4);
     sent.clear();
     renameTable("labm", "labm_away");
-    prompts.expectMessageContaining("labm");
+    prompts.expectMessage(core::FailureMessage("The database reported an error."));
     s->cmdsave->click();
     renameTable("labm_away", "labm");
     EXPECT_EQ(stored("isMarkcomplete", a), "");
@@ -260,7 +261,7 @@ TEST_P(Delivery, AFailingStatementIsShownUndoesTheMarksAndSendsNothing) {
     EXPECT_EQ(sent, QStringList{"2:" + a});
     // A list that cannot be read is shown too, and Show works again afterwards.
     renameTable("labtest", "labtest_away");
-    prompts.expectMessageContaining("labtest");
+    prompts.expectMessage(core::FailureMessage("The database reported an error."));
     s->cmdShow->click();
     renameTable("labtest_away", "labtest");
     s->cmdShow->click();

@@ -5,6 +5,7 @@
 #include <QRadioButton>
 
 #include "ReportsFixture.h"
+#include "app/core/Logs.h"
 #include "app/core/schema/ListIndexes.h"
 #include "app/reports/DeptCutEditor.h"
 #include "app/reports/frmTestWiseRefByCut.h"
@@ -285,7 +286,8 @@ TEST_P(DepartmentCutEditors, DepartmentCutsSearchAndAFailedSaveKeepsTheEarlierRo
         typeInCell(g, 2, 2, "30");
         typeInCell(g, 4, 2, "40");
         g->setFocus();
-        prompts.expectMessageContaining("refused");
+        prompts.expectMessage("The database reported an error. The details are in the error log " +
+                              core::ErrorLogPath() + ".");
         ui::guarded(e.get(), [&] { e->cmdsave_Click(); });
         EXPECT_EQ(rows("select ccode, dept, cut from " + table + " order by dept"),
                   (QStringList{"DR1|ALG|20"}));

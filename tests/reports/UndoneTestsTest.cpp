@@ -6,6 +6,7 @@
 #include "app/booking/LabCancellation.h"
 #include "app/core/AppState.h"
 #include "app/core/HoverColours.h"
+#include "app/core/Logs.h"
 #include "app/reports/frmdiffrep.h"
 #include "app/results/ResultServices.h"
 #include "platform/ui/Grid.h"
@@ -140,7 +141,7 @@ TEST_P(UndoneTests, AFailingStatementIsShownAndTheScreenStaysUsable) {
     bookTests({"GLU"}, at(5, 9));
     auto* s = screen();
     renameTable("labtest", "labtest_away");
-    prompts.expectMessageContaining("labtest");
+    prompts.expectMessage(core::FailureMessage("The database reported an error."));
     s->Command1->click();
     renameTable("labtest_away", "labtest");
     s->Command1->click();

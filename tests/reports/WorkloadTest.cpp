@@ -2,6 +2,7 @@
 // refresh, printed from those counts, and the patients behind one count.
 #include "ReportsFixture.h"
 #include "app/booking/LabCancellation.h"
+#include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/reports/frmworkload.h"
 #include "app/reports/pdisplay.h"
@@ -192,7 +193,7 @@ TEST_P(Workload, OpensAtTodayWithRememberedWidthsAndKeepsWorkingAfterErrors) {
     s->zvDate1->setValue(at(5, 0));
     s->zvDate2->setValue(at(6, 0));
     renameLabtest(true);
-    prompts.expectMessageContaining("labtest");
+    prompts.expectMessage(core::FailureMessage("The database reported an error."));
     s->Command1->click();
     renameLabtest(false);
     s->Command1->click();

@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "MasterFrameFixture.h"
+#include "app/core/Logs.h"
 #include "app/masters/HookRegistry.h"
 #include "app/masters/MasterServices.h"
 #include "app/masters/dbformgrid.h"
@@ -297,7 +298,8 @@ TEST_F(MasterInFrame, EscStillClosesTheScreenAfterASaveOrACancel) {
 }
 
 // A statement the database refuses while the user moves through the records is
-// shown with its number, and the screen stays open on what it showed.
+// told in plain words (the driver's text goes to the error log), and the screen
+// stays open on what it showed.
 TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays) {
     conn->execute("insert into Panel (code, Name) values ('P1', 'Alpha')");
     conn->execute("insert into Panel (code, Name) values ('P2', 'Beta')");
@@ -307,11 +309,10 @@ TEST_F(MasterInFrame, AStatementRefusedDuringNavigationIsShownAndTheScreenStays)
     auto* name = qobject_cast<QLineEdit*>(editorOf(s, "Name"));
     EXPECT_EQ(name->text().trimmed(), "Alpha");
     conn->execute("alter table Panel rename to Panel_gone");
-    prompts.expectMessage("-2147217865 : no such table: Panel");
+    prompts.expectMessage("The database reported an error. The details are in the error log " +
+                          core::ErrorLogPath() + ".");
     click(s, "Next");
     EXPECT_EQ(prompts.messages().size(), 1u);
-    const QString shown = prompts.messages().value(0);
-    EXPECT_TRUE(shown.contains(QLatin1String(" : "))) << shown.toStdString();
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(s->isVisible());
