@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -533,7 +534,11 @@ struct Group {
     bool released = false;
     std::vector<Call> calls;
     std::future<void> building;
+    // Set as the group goes: its calls are not made further (a group read ahead and
+    // read again since, or a run stopped).
+    std::atomic<bool> dropped = false;
     ~Group() {
+        dropped = true;
         if (building.valid()) building.wait();
     }
 };
@@ -583,6 +588,7 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
     };
     const auto build = [&](Group& g) {
         for (const QString& labno : g.labnos) {
+            if (g.dropped) return;
             Call call;
             try {
                 const QString statements =
