@@ -36,6 +36,15 @@
 //   Before, the count ran on the window's own connection right after the first
 //   paint, so the first key waited for it: on InnoDB it reads a whole index (a
 //   million patients: 0.29 s).
+// - A second run, on a quieter machine: first paint growth 0.91 / 1.02 (local),
+//   0.89 / 0.94 (MariaDB); first key 1.40 / 1.19 (local: 11.7 / 16.4 ms and 11.5 /
+//   13.6), 0.94 / 1.06 (MariaDB). Ctrl+End, counted: local 3.72 / 8.20 ms (List),
+//   3.90 / 6.74 (F3), MariaDB 6.18 / 6.57 and 6.45 / 6.47, beside 2.3-3.2 ms for
+//   the last screen read plainly. The list's own read of its last rows at a
+//   million is 0.5-0.7 ms; what grows on the local file is the table view taking
+//   in a million rows once the count has grown it (about 20 ms in Qt alone, its
+//   layout finished by whatever needs it next), which the local count, done
+//   within the first polls, brings before the first key there too.
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
 //   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3
