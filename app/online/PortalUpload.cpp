@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 #include <mutex>
+#include <utility>
 #include <optional>
 #include <thread>
 
@@ -587,7 +588,9 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
             g.calls.push_back(std::move(call));
     };
     const auto build = [&](Group& g) {
-        for (const QString& labno : g.labnos) {
+        // Only ever read, here and by the run meanwhile: a list that shares its data
+        // (a whole run's list taken as one group) must never detach on two threads.
+        for (const QString& labno : std::as_const(g.labnos)) {
             if (g.dropped) return;
             Call call;
             try {
@@ -644,7 +647,7 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
         if (g.building.valid()) g.building.get();
         QStringList accepted;
         for (const qsizetype item : poster.acceptedFrom(g.first + g.marked))
-            if (item < g.first + end) accepted << g.labnos[item - g.first];
+            if (item < g.first + end) accepted << g.labnos.at(item - g.first);
         g.marked = end;
         sinceMarks.restart();
         if (!mark || accepted.isEmpty()) return;
@@ -689,10 +692,11 @@ void UploadBookings(PortalClient& client, const QStringList& labnos, bool mark,
                 if (told.before) told.before(int(current->start + i));
                 const Outcome outcome = poster.take(current->first + i);
                 core::NoteLeftOutOfXml(
-                    QStringLiteral("the portal upload of booking ") + current->labnos[i],
+                    QStringLiteral("the portal upload of booking ") + current->labnos.at(i),
                     outcome.cleaned);
                 if (outcome.failure) std::rethrow_exception(outcome.failure);
-                if (told.after) told.after(current->labnos[i], outcome.accepted, outcome.message);
+                if (told.after)
+                    told.after(current->labnos.at(i), outcome.accepted, outcome.message);
                 if (sinceMarks.hasExpired(kMarkSeconds * 1000))
                     markGroup(*current, i + 1, std::nullopt, {next.get()});
             }
