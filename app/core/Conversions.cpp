@@ -10,7 +10,10 @@
 namespace core {
 
 QString ToStr(const base::Value& value, const base::Value& fallback) {
-    return EnsureCommonFunctions().mycstr(value, fallback);
+    // Reads nothing of the state handed over, and must not hand it over: the
+    // online upload converts its rows on threads of its own while the program's
+    // thread works on with the same object.
+    return StatelessCommonFunctions().mycstr(value, fallback);
 }
 
 double ToDbl(const base::Value& value) {
