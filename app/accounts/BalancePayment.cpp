@@ -7,12 +7,12 @@
 #include "VoucherCodes.h"
 #include "VoucherPosting.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/InTransaction.h"
 #include "app/core/SaveAgain.h"
-#include "app/core/SaveLock.h"
 #include "app/core/SqlDialect.h"
 #include "platform/ui/Prompter.h"
 
@@ -83,14 +83,17 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
     QString vcode;
     core::Notices drawn;
     BalancePayment p = entry;
-    core::SaveLock lock(conn);
+    core::BookingDoor door(conn);
     core::InTransaction(conn, [&] {
-        lock.take();
-        db::Recordset booked =
-            conn.query(QStringLiteral("select amt from labm where labno = ?"), {p.labNo});
-        if (booked.eof())
+        // Read again through the door, whatever the screen showed: another desk may
+        // have deleted or cancelled the booking since.
+        const core::BookingState booked = door.enter(p.labNo, {{QStringLiteral("amt"), 'n'}});
+        if (!booked.exists())
             throw refused(QStringLiteral("There is no booking with Lab No. ") + p.labNo.trimmed());
-        const double billAmount = core::ToDbl(booked.value(0));
+        if (booked.cancelled)
+            throw core::BookingRefused(core::BookingRefusal::Cancelled, booked,
+                                       QStringLiteral("SaveBalancePayment"));
+        const double billAmount = core::ToDbl(booked.values[0]);
         if (p.receiptProposed && !p.correction)
             p.receiptNo = freeProposal(conn, entry.receiptNo, drawn);
         vcode = correctedVoucher(conn, p);

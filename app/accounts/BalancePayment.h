@@ -49,8 +49,9 @@ struct PaymentOverBalance : base::Error {
     double balance;
 };
 
-// Saves a later payment whole, in one transaction under core::SaveLock: the
-// booking must exist; the receipt number must be free in the bookings, the vouchers
+// Saves a later payment whole, in one transaction through core::BookingDoor: the
+// booking must exist and not be cancelled (core::BookingRefused, nothing stored,
+// whatever the screen showed); the receipt number must be free in the bookings, the vouchers
 // and the register, unless the payment is a correction and the number is this lab
 // number's own later payment, corrected in place (its voucher code, its register
 // row); a new "PP" voucher

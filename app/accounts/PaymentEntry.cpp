@@ -3,10 +3,12 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <cmath>
+#include <limits>
 
 #include "PaymentRegister.h"
 #include "PaymentServices.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
@@ -49,8 +51,9 @@ QString PickLabNumber(const QString& typed, bool withPatient, QWidget* form, QWi
 LabForPayment LoadLabForPayment(const QString& labNo) {
     LabForPayment lab;
     db::Recordset rs = core::SharedConnection().query(
-        QStringLiteral("select LABM.pcode, LABM.tdate, LABM.amt, patient.name from LABM left join "
-                       "patient on LABM.pcode = patient.code where LABM.labno = ?"),
+        QStringLiteral("select LABM.pcode, LABM.tdate, LABM.amt, patient.name, LABM.CancelLab "
+                       "from LABM left join patient on LABM.pcode = patient.code where "
+                       "LABM.labno = ?"),
         {labNo});
     if (rs.eof()) return lab;
     lab.found = true;
@@ -58,6 +61,7 @@ LabForPayment LoadLabForPayment(const QString& labNo) {
     lab.date = core::ToDate(rs.value(1));
     lab.billAmount = core::ToDbl(rs.value(2));
     lab.name = core::ToStr(rs.value(3)).trimmed();
+    lab.cancelled = core::ToDbl(rs.value(4)) == 1;
     lab.balance = BalanceForPayment(labNo, lab.billAmount);
     return lab;
 }
@@ -78,7 +82,10 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
         return false;
     }
     if (balanceNow && lab.found) *balanceNow = lab.balance;
-    if (!BalancePaymentAccepted(p.receiptNo, p.labNo, amountText, lab.balance)) return false;
+    // A cancelled booking is not asked about as an amount above its zeroed balance:
+    // the save refuses it in its own words.
+    const double askAbove = lab.cancelled ? std::numeric_limits<double>::infinity() : lab.balance;
+    if (!BalancePaymentAccepted(p.receiptNo, p.labNo, amountText, askAbove)) return false;
     p.amount = core::ToDbl(amountText);
     p.balanceShown = lab.balance;
     if (p.patientCode.isEmpty()) p.patientCode = lab.patientCode;
@@ -97,7 +104,8 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
             }
         }
     } catch (const base::Error& e) {
-        if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict) {
+        if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict ||
+            e.number() == core::kBookingRefused) {
             ui::msgBox(e.description(), ui::Exclamation);
         } else {
             const QString text = core::LoggedFailureText(QStringLiteral("Saving the payment"), e,

@@ -31,6 +31,7 @@ struct LabForPayment {
     double billAmount = 0;
     double balance = 0;  // the bill less every payment, whatever its date
     QString patientCode;
+    bool cancelled = false;
 };
 LabForPayment LoadLabForPayment(const QString& labNo);
 

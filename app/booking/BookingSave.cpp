@@ -11,6 +11,7 @@
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
@@ -69,7 +70,7 @@ public:
 private:
     bool checkEntry();
     Outcome attempt();
-    Outcome drawNumbers(core::SaveLock& lock, core::RowInserts& inserts);
+    Outcome drawNumbers(core::SaveLock& lock, core::BookingDoor& door, core::RowInserts& inserts);
     void writePatient(core::RowInserts& inserts);
     void writeMasters(core::RowInserts& inserts);
     LabTestUpdateArgs engineArgs() const;
@@ -156,7 +157,8 @@ bool SaveRun::checkEntry() {
     return true;
 }
 
-Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
+Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::BookingDoor& door,
+                             core::RowInserts& inserts) {
     patientCodeFree_ = false;
     laterPaidNow_.reset();
     const bool counters = settingIs(QStringLiteral("UseCounter"));
@@ -183,9 +185,28 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     const int receipt =
         drawReceipt && counters ? draws.add(QStringLiteral("RCP"), ReceiptNumbersHeldIn()) : -1;
     const int lab = drawLabNo_ ? draws.add(QStringLiteral("LAB"), LabNumbersHeldIn()) : -1;
-    lock.addTo(reads);
-    draws.addReads(reads);
-    lock.run(reads, &inserts);
+    if (adding_) {
+        lock.addTo(reads);
+        draws.addReads(reads);
+        lock.run(reads, &inserts);
+    } else {
+        // A stored booking is changed through the door: the save lock, then its row,
+        // read again whatever the screen loaded. One another desk cancelled keeps the
+        // bill and payment the cancellation gave back; one it deleted is not written
+        // again under its number.
+        const core::BookingState booking = door.enter(e_.txtlabno);
+        if (booking.cancelled) {
+            stop_ = {QStringLiteral("This Lab no has been canceled, so it can't be edit")};
+            return Outcome::Stopped;
+        }
+        if (!booking.exists()) {
+            stop_ = {core::BookingRefusalText(core::BookingRefusal::Deleted, booking),
+                     ui::Exclamation};
+            return Outcome::Stopped;
+        }
+        draws.addReads(reads);
+        reads.run(conn_);
+    }
     draws.begin(reads, conn_);
 
     // Then, in one statement: whether the values drawn are free, the booked codes'
@@ -220,13 +241,6 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
             ? checks.add(QStringLiteral("labno"), "t", QStringLiteral(" from labm where labno = ?"),
                          {e_.txtlabno}, {}, true)
             : -1;
-    // A booking being changed may have been cancelled at another desk since it was
-    // loaded: its bill and payment, which the cancellation gave back, are not posted
-    // again over it.
-    const int cancelled =
-        !adding_ ? checks.add(QStringLiteral("CancelLab"), "n",
-                              QStringLiteral(" from labm where labno = ?"), {e_.txtlabno})
-                 : -1;
     if (!drawLabNo_)
         addEngineReads(e_.txtlabno, checks);
     else if (!draws.candidate(lab).trimmed().isEmpty())
@@ -239,11 +253,6 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
     if (recheckPatient && checks.rows(patientHeld).eof()) draws.skip(patient);
     // The values drawn are stored by a statement sent with the new rows.
     draws.finish(checks, conn_, &inserts);
-    if (cancelled >= 0 && !checks.rows(cancelled).eof() &&
-        core::ToDbl(checks.rows(cancelled).value(0)) == 1) {
-        stop_ = {QStringLiteral("This Lab no has been canceled, so it can't be edit")};
-        return Outcome::Stopped;
-    }
     if (laterPaid >= 0) {
         double later = 0;
         for (db::Recordset& rs = checks.rows(laterPaid); !rs.eof(); rs.moveNext())
@@ -460,6 +469,7 @@ Outcome SaveRun::attempt() {
     notices_.clear();
     payment_ = {};
     core::SaveLock lock(conn_);
+    core::BookingDoor door(conn_);
     conn_.beginTransaction();
     try {
         // The counters' update and a new patient's row go with the booking's rows;
@@ -470,7 +480,7 @@ Outcome SaveRun::attempt() {
         // a draw that did not land is the failure it shows. Nothing is sent after a
         // failure that ended the transaction.
         try {
-            numbers = drawNumbers(lock, inserts);
+            numbers = drawNumbers(lock, door, inserts);
         } catch (...) {
             if (!conn_.transactionEnded()) inserts.run();
             throw;

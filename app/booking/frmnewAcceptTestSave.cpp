@@ -12,6 +12,7 @@
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
@@ -132,30 +133,34 @@ void frmnewAcceptTest::saveEntry() {
 
 bool frmnewAcceptTest::writeBooking() {
     db::Connection& conn = core::ConnOr(nullptr);
+    // A new booking has no row to lock yet: the save lock alone keeps its numbers
+    // apart from another workstation's; a stored one goes through the door.
     core::SaveLock lock(conn);
+    core::BookingDoor door(conn);
     conn.beginTransaction();
     notices_.clear();
     try {
-        lock.take();
         const bool adding = newEntry_;
         if (adding) {
+            lock.take();
             patientCode_ =
                 drawUnused(QStringLiteral("PNO"), "select code from patient where code = ?", conn);
             labNo_ =
                 drawUnused(QStringLiteral("LNO"), "select labno from labm where labno = ?", conn);
             newEntry_ = false;
         } else {
-            // Read again under the lock, whatever the screen showed: a booking another
+            // Read again through the door, whatever the screen showed: a booking another
             // desk cancelled meanwhile keeps the bill and payment the cancellation gave
-            // back.
-            db::Recordset booked =
-                conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("CancelLab"),
-                                    QStringLiteral("labno = ?"), {labNo_});
-            if (!booked.eof() && core::ToDbl(booked.value(0)) == 1)
+            // back, and one it deleted is not written again.
+            const core::BookingState booked = door.enter(labNo_);
+            if (booked.cancelled)
                 throw base::Error(
                     kLabAlreadyCancelled,
                     QStringLiteral("This Lab no has been canceled, so it can't be edit"),
                     QStringLiteral("saveEntry"));
+            if (!booked.exists())
+                throw core::BookingRefused(core::BookingRefusal::Deleted, booked,
+                                           QStringLiteral("saveEntry"));
         }
         core::ColumnValues c;
         core::AddColumnValue(c, QStringLiteral("PRE"), precombo->currentText());

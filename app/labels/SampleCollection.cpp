@@ -6,11 +6,13 @@
 #include "platform/db/DbError.h"
 
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
-#include "app/testlib/Transaction.h"
 
 namespace labels {
 
@@ -24,6 +26,24 @@ QString marks(int n) {
 }
 
 }  // namespace
+
+void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString& what,
+                       const std::function<void()>& write) {
+    // A mark met by another workstation's save at the same moment is written again.
+    core::SaveAgainOnConflict(conn, what, [&] {
+        core::BookingDoor door(conn);
+        core::InTransaction(conn, [&] {
+            // Read through the door, whatever the list showed: another desk may have
+            // deleted or cancelled the booking since.
+            const core::BookingState booking = door.enter(labno);
+            if (!booking.exists())
+                throw core::BookingRefused(core::BookingRefusal::Deleted, booking, what);
+            if (booking.cancelled)
+                throw core::BookingRefused(core::BookingRefusal::Cancelled, booking, what);
+            write();
+        });
+    });
+}
 
 QString BookingListRow::typeText() const {
     const QString t = mrdtype.trimmed().toUpper();
@@ -194,9 +214,13 @@ bool MarkSampleCollected(const QString& labno, const QString& user, const base::
     const QString sql = QStringLiteral(
         "update labm set SampleDate = ?, iscollected = 1, collectBy = ?, collectDate = ? where "
         "labno = ? and (collectDate is null or collectDate <= ?)");
-    core::RememberQuery(sql, values);
     // The condition decides: a mark another workstation wrote first leaves no row to change.
-    return c.execute(sql, values) > 0;
+    bool marked = false;
+    WriteBookingMarks(labno, c, QStringLiteral("MarkSampleCollected"), [&] {
+        core::RememberQuery(sql, values);
+        marked = c.execute(sql, values) > 0;
+    });
+    return marked;
 }
 
 bool UnmarkSampleCollected(const QString& labno, db::Connection* conn) {
@@ -205,8 +229,12 @@ bool UnmarkSampleCollected(const QString& labno, db::Connection* conn) {
     const QString sql = QStringLiteral(
         "update labm set iscollected = 0, collectBy = '', collectDate = null where labno = ? and "
         "collectDate > ?");
-    core::RememberQuery(sql, values);
-    return c.execute(sql, values) > 0;
+    bool unmarked = false;
+    WriteBookingMarks(labno, c, QStringLiteral("UnmarkSampleCollected"), [&] {
+        core::RememberQuery(sql, values);
+        unmarked = c.execute(sql, values) > 0;
+    });
+    return unmarked;
 }
 
 std::vector<BookingTestRow> LoadBookingTests(const QString& labno, db::Connection* conn) {
@@ -235,18 +263,18 @@ void SaveSampleLater(const QString& labno, const QString& tcode, const QString& 
                      int status, const QString& user, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     const base::DateTime now = core::ServerNow(&c);
-    testlib::Transaction t(c);
-    c.execute(QStringLiteral("delete from lab_samp_collect where labno = ? and tcode = ?"),
-              {labno, tcode});
-    core::WriteRow(QStringLiteral("lab_samp_collect"),
-                   {{QStringLiteral("status"), status},
-                    {QStringLiteral("narration"), narration},
-                    {QStringLiteral("tdate"), now},
-                    {QStringLiteral("usercode"), user},
-                    {QStringLiteral("tcode"), tcode},
-                    {QStringLiteral("labno"), labno}},
-                   {}, {}, &c);
-    t.commit();
+    WriteBookingMarks(labno, c, QStringLiteral("SaveSampleLater"), [&] {
+        c.execute(QStringLiteral("delete from lab_samp_collect where labno = ? and tcode = ?"),
+                  {labno, tcode});
+        core::WriteRow(QStringLiteral("lab_samp_collect"),
+                       {{QStringLiteral("status"), status},
+                        {QStringLiteral("narration"), narration},
+                        {QStringLiteral("tdate"), now},
+                        {QStringLiteral("usercode"), user},
+                        {QStringLiteral("tcode"), tcode},
+                        {QStringLiteral("labno"), labno}},
+                       {}, {}, &c);
+    });
 }
 
 std::vector<PreSampleRow> LoadPreSamples(const QString& labno, db::Connection* conn) {
@@ -274,18 +302,18 @@ void SavePreSampleCollected(const QString& labno, const QString& sampleCode, con
                             db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
     const base::DateTime now = core::ServerNow(&c);
-    testlib::Transaction t(c);
-    db::Recordset rs =
-        c.query(QStringLiteral("select 1 from lab_Sample_Coll where LabNo = ? and SampleCode = ?"),
-                {labno, sampleCode});
-    if (rs.eof())
-        core::WriteRow(QStringLiteral("lab_Sample_Coll"),
-                       {{QStringLiteral("LabNo"), labno},
-                        {QStringLiteral("SampleCode"), sampleCode},
-                        {QStringLiteral("Collectedby"), user},
-                        {QStringLiteral("Collecteddate"), now}},
-                       {}, {}, &c);
-    t.commit();
+    WriteBookingMarks(labno, c, QStringLiteral("SavePreSampleCollected"), [&] {
+        db::Recordset rs = c.query(
+            QStringLiteral("select 1 from lab_Sample_Coll where LabNo = ? and SampleCode = ?"),
+            {labno, sampleCode});
+        if (rs.eof())
+            core::WriteRow(QStringLiteral("lab_Sample_Coll"),
+                           {{QStringLiteral("LabNo"), labno},
+                            {QStringLiteral("SampleCode"), sampleCode},
+                            {QStringLiteral("Collectedby"), user},
+                            {QStringLiteral("Collecteddate"), now}},
+                           {}, {}, &c);
+    });
 }
 
 std::vector<LabelChoiceRow> LoadLabelChoices(const QString& labno, const QStringList& testCodes,

@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 #include "platform/base/DateTime.h"
@@ -47,6 +48,14 @@ std::vector<BookingListRow> LoadBookingList(const BookingListFilter& filter,
 
 // The departments of the user's roles, then "All" when the user's `depttype` is 1 or 0.
 QStringList UserDepartments(const QString& userName, db::Connection* conn = nullptr);
+
+// Every write of a booking's marks below (its collection mark, the samples that come
+// later, the pre-samples): in one transaction through core::BookingDoor, refused
+// with core::BookingRefused and nothing written when another desk deleted or
+// cancelled the booking since the screen listed it; run again whole when it met
+// another workstation's save at the same moment.
+void WriteBookingMarks(const QString& labno, db::Connection& conn, const QString& what,
+                       const std::function<void()>& write);
 
 // ---- collection marking ----
 // collectDate and collectBy of the booking; date value 2.0 when there is no booking.

@@ -1,13 +1,15 @@
 #include "SampleLabelPrint.h"
 
 #include <QFile>
+#include <QSet>
 
 #include "LabelSheet.h"
+#include "SampleCollection.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/printing/frmSelectPrinter.h"
-#include "app/testlib/Transaction.h"
 #include "newlprn.h"
 #include "platform/base/CodePage.h"
 #include "platform/base/ProgramFolder.h"
@@ -89,17 +91,48 @@ bool printLabelforLab1(const QString& labno, const QStringList& codes, int start
     if (marks.isEmpty()) return false;
     const ui::ProgramPrinterKept kept;
     db::Connection& conn = core::SharedConnection();
-    // The rows written for this print and the labels printed stand or fall together.
-    testlib::Transaction t(conn);
-    // Another desk may have cancelled the booking since it was listed. A plain
-    // read: a locking one would hold the booking row while the labels print.
-    const db::Recordset booking =
-        conn.query(QStringLiteral("select CancelLab from labm where labno = ?"), {labno});
-    if (!booking.eof() && core::ToDbl(booking.value(0)) == 1) {
-        ui::msgBox(CancelledLabelsMessage());
+    // The rows are written through the door, which refuses a booking another desk
+    // cancelled or deleted since it was listed; they are stored before the labels
+    // print, so that neither the save lock nor the booking's row is held while the
+    // printer is talked to (its messages included), and taken back when the labels
+    // did not all reach the printer.
+    const auto printed = [&] {
+        QSet<QString> rows;
+        for (db::Recordset rs = conn.query(
+                 QStringLiteral("select gcode, type from printlabel where labno = ?"), {labno});
+             !rs.eof(); rs.moveNext())
+            rows.insert(core::ToStr(rs.value(0)).trimmed() + QLatin1Char('\t') +
+                        core::ToStr(rs.value(1)).trimmed());
+        return rows;
+    };
+    QSet<QString> before, written;
+    try {
+        WriteBookingMarks(labno, conn, QStringLiteral("printLabelforLab1"), [&] {
+            before = printed();
+            if (writeRows) writeRows();
+            written = printed() - before;
+        });
+    } catch (const core::BookingRefused& e) {
+        ui::msgBox(e.why() == core::BookingRefusal::Cancelled ? CancelledLabelsMessage()
+                                                              : e.description());
         return false;
     }
-    if (writeRows) writeRows();
+    const auto takeBack = [&] {
+        if (written.isEmpty()) return;
+        try {
+            WriteBookingMarks(labno, conn, QStringLiteral("printLabelforLab1"), [&] {
+                for (const QString& row : written)
+                    conn.execute(QStringLiteral("delete from printlabel where labno = ? and "
+                                                "gcode = ? and type = ?"),
+                                 {labno, row.section(QLatin1Char('\t'), 0, 0),
+                                  row.section(QLatin1Char('\t'), 1)});
+            });
+        } catch (const base::Error& e) {
+            // A booking deleted meanwhile took its rows with it; any other failure
+            // is the log's, the print's own failure being what the user was told.
+            core::LogError(QStringLiteral("Taking back the label rows of ") + labno, false, 1, &e);
+        }
+    };
     newlprn engine;
     engine.forPreview = forPreview;
     engine.labname = QLatin1String(kAutoLabelCode);
@@ -110,9 +143,10 @@ bool printLabelforLab1(const QString& labno, const QStringList& codes, int start
     engine.recordParams = params;
     engine.labquery = QStringLiteral("select * from printlabel where labno = ? and gcode in (") +
                       marks.join(QStringLiteral(", ")) + QLatin1Char(')');
-    const bool printed = engine.Load();
-    if (!printed) return false;
-    t.commit();
+    if (!engine.Load()) {
+        takeBack();
+        return false;
+    }
     return true;
 }
 

@@ -30,10 +30,10 @@ QString CancelledLabelsMessage();
 // Prints the sample labels of the lab number: every printlabel row of the booking
 // whose gcode is one of `codes`, on lab2*1, on the printer of labelprinlab.txt (asked
 // once through the printer chooser when the file is missing; closing the chooser
-// prints nothing). `writeRows` runs first, in the transaction that the print's
-// result decides: the rows it writes stay only when every label reached the
-// printer. A booking cancelled meanwhile (read again in that transaction) prints
-// nothing and says so. The program's printer is the one it was before, also when
+// prints nothing). `writeRows` runs first, through the booking's door
+// (WriteBookingMarks), committed before the print: the printlabel rows it adds are
+// taken back unless every label reached the printer. A booking cancelled or deleted
+// meanwhile prints nothing and says so. The program's printer is the one it was before, also when
 // it followed the system's default. True when every label was handed to the printer.
 bool printLabelforLab1(const QString& labno, const QStringList& codes, int startrow, int startcol,
                        int labelqty, bool forPreview, bool showLabelDialog = false,

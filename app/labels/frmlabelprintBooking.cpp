@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <functional>
 
 #include "FrmGetNarration.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Statements.h"
 #include "frmlabelprint.h"
@@ -86,6 +88,18 @@ QString alreadyMarked(const base::DateTime& when) {
            CollectionTimeText(when) + QStringLiteral("\nSo it cannot be remarked");
 }
 
+// A write of the booking's marks: false, the user told why, when the booking was
+// deleted or cancelled at another desk since it was listed.
+bool written(const std::function<void()>& write) {
+    try {
+        write();
+        return true;
+    } catch (const core::BookingRefused& e) {
+        ui::msgBox(e.description(), ui::Exclamation);
+        return false;
+    }
+}
+
 }  // namespace
 
 void frmlabelprint::chksampleClicked() {
@@ -94,7 +108,13 @@ void frmlabelprint::chksampleClicked() {
     const QString user = core::app().currentUserName;
     const base::DateTime now = core::ServerNow();
     // Ticking the box marks as F7 does, iscollected included, without the question.
-    if (!MarkSampleCollected(labno, user, now)) {
+    bool marked = false;
+    if (!written([&] { marked = MarkSampleCollected(labno, user, now); })) {
+        const QSignalBlocker block(CHKSAMPLE);
+        CHKSAMPLE->setChecked(false);
+        return;
+    }
+    if (!marked) {
         ui::msgBox(alreadyMarked(ReadCollectionState(labno).collectDate));
         return;
     }
@@ -117,7 +137,9 @@ void frmlabelprint::markWithF7() {
                            txtlabno->text() + QStringLiteral(" with Name ") + txtname->text(),
                        ui::YesNo) != ui::Yes)
             return;
-        if (!UnmarkSampleCollected(labno)) {
+        bool unmarked = false;
+        if (!written([&] { unmarked = UnmarkSampleCollected(labno); })) return;
+        if (!unmarked) {
             ui::msgBox(QStringLiteral("Sample collection not marked."));
             return;
         }
@@ -140,7 +162,9 @@ void frmlabelprint::markWithF7() {
             ui::YesNo) != ui::Yes)
         return;
     const QString user = core::app().currentUserName;
-    if (!MarkSampleCollected(labno, user, now)) {
+    bool marked = false;
+    if (!written([&] { marked = MarkSampleCollected(labno, user, now); })) return;
+    if (!marked) {
         // Another workstation marked it between the question and the answer.
         ui::msgBox(alreadyMarked(ReadCollectionState(labno).collectDate));
         return;
@@ -237,12 +261,16 @@ void frmlabelprint::ischeckbox(int row) {
     fgtest->setCellAlignment(row, kTestMark, Qt::AlignCenter);
     if (fgtest->textMatrix(row, kTestMark).trimmed() == kUnticked) {
         fgtest->setTextMatrix(row, kTestMark, kTicked);
-        const QString remarks = AskNarration(QStringLiteral("Remarks for Labno ") + labno,
-                                             fgtest->textMatrix(row, kTestNarration));
+        const QString shown = fgtest->textMatrix(row, kTestNarration);
+        const QString remarks = AskNarration(QStringLiteral("Remarks for Labno ") + labno, shown);
         fgtest->setTextMatrix(row, kTestNarration, remarks);
-        SaveSampleLater(labno, tcode, remarks, 1, user);
+        if (!written([&] { SaveSampleLater(labno, tcode, remarks, 1, user); })) {
+            // Nothing was stored: the row shows what it showed.
+            fgtest->setTextMatrix(row, kTestMark, kUnticked);
+            fgtest->setTextMatrix(row, kTestNarration, shown);
+        }
     } else {
-        SaveSampleLater(labno, tcode, QString(), 0, user);
+        if (!written([&] { SaveSampleLater(labno, tcode, QString(), 0, user); })) return;
         fgtest->setTextMatrix(row, kTestMark, kUnticked);
         fgtest->setTextMatrix(row, kTestNarration, QString());
     }
@@ -295,9 +323,12 @@ void frmlabelprint::preSampleClicked(int row, int col) {
     if (col != kPreTick || row < 1 || fgPreSample->textMatrix(row, kPreName).trimmed().isEmpty() ||
         !fgPreSample->textMatrix(row, kPreTick).trimmed().isEmpty())
         return;
-    SavePreSampleCollected(fgPreSample->textMatrix(row, kPreLabno).trimmed(),
-                           fgPreSample->textMatrix(row, kPreCode).trimmed(),
-                           core::app().currentUserName);
+    if (!written([&] {
+            SavePreSampleCollected(fgPreSample->textMatrix(row, kPreLabno).trimmed(),
+                                   fgPreSample->textMatrix(row, kPreCode).trimmed(),
+                                   core::app().currentUserName);
+        }))
+        return;
     // Shown once it is stored.
     fgPreSample->setCellFont(row, kPreTick, symbolFont("Wingdings"));
     fgPreSample->setTextMatrix(row, kPreTick, QString(QChar(252)));

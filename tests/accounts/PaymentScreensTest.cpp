@@ -12,6 +12,7 @@
 #include "app/accounts/frmBalancepaymentReceipt.h"
 #include "app/accounts/frmbalancepayment.h"
 #include "app/accounts/frmpayments.h"
+#include "app/booking/LabCancellation.h"
 #include "app/printing/PrinterCodes.h"
 #include "app/printing/fileName.h"
 #include "app/printing/printclass.h"
@@ -82,6 +83,17 @@ protected:
         QTest::keyClicks(box, text);
     }
     void click(QPushButton* b) { QTest::mouseClick(b, Qt::LeftButton); }
+    // Balance Payments opened from the menu with the lab number shown, its balance
+    // as the screen shows it.
+    frmbalancepayment* showingBalance(const QString& labNo, const QString& balance) {
+        auto* s = open<frmbalancepayment>("mnupayment");
+        if (!s) return nullptr;
+        click(s->CMDADD);
+        type(s->tlabno, labNo);
+        click(s->cmdshowlabno);
+        EXPECT_EQ(s->lblBalance->text(), balance);
+        return s;
+    }
     // The pages of the Windows payment receipt, one text each, when its window
     // shows; then closes it.
     void readReceiptWindow(QStringList& pages) {
@@ -360,12 +372,8 @@ TEST_P(PaymentScreens, ClearWasteDataNamesWhatItRemovesAndAsksAgain) {
 TEST_P(PaymentScreens, TheSecondDeskPayingTheWholeBalanceIsAskedWithTheBalanceNow) {
     const QString owing = book(1000, 300);
     const db::ConnectionPtr other = lab.openDesk();
-    auto* s = open<frmbalancepayment>("mnupayment");
+    auto* s = showingBalance(owing, "700.00");
     ASSERT_TRUE(s);
-    click(s->CMDADD);
-    type(s->tlabno, owing);
-    click(s->cmdshowlabno);
-    EXPECT_EQ(s->lblBalance->text(), "700.00");
     EXPECT_EQ(s->TRCTNO->text(), "R-00000002");
     type(s->tamt->textBox(), "700");
 
@@ -397,6 +405,26 @@ TEST_P(PaymentScreens, TheSecondDeskPayingTheWholeBalanceIsAskedWithTheBalanceNo
     EXPECT_EQ(lab.rowsOf("select rectno, amt from payment where labno = ? and sno > 1", {owing}),
               (QStringList{"R-00000002|700", "R-00000003|700"}));
     EXPECT_EQ(BalanceDue(owing), -700) << "the overpayment the user agreed to";
+}
+
+// Another desk cancels the booking this screen still shows: the payment is refused
+// with nothing stored, never asked about as an amount above a balance of nothing.
+TEST_P(PaymentScreens, APaymentOntoABookingCancelledMeanwhileIsRefused) {
+    const QString owing = book(1000, 300);
+    const db::ConnectionPtr other = lab.openDesk();
+    auto* s = showingBalance(owing, "700.00");
+    ASSERT_TRUE(s);
+    type(s->tamt->textBox(), "700");
+    ASSERT_TRUE(booking::CancelLabBooking(owing, QStringLiteral("wrong patient"), other.get()));
+    const int paymentsBefore = int(lab.number("select count(*) from payment"));
+    const int vouchersBefore = int(lab.number("select count(*) from accounts"));
+
+    prompts.expectMessage(QStringLiteral("Lab no ") + owing +
+                          QStringLiteral(" is cancelled. Nothing was stored."));
+    click(s->cmdsave);
+    EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
+    EXPECT_EQ(lab.number("select count(*) from payment"), paymentsBefore);
+    EXPECT_EQ(lab.number("select count(*) from accounts"), vouchersBefore);
 }
 
 // The payment register's entry: a proposal another desk took is proposed anew when

@@ -3,6 +3,7 @@
 // was.
 #include "AlternateBookingFixture.h"
 #include "app/booking/LabCancellation.h"
+#include "app/booking/LabDeletion.h"
 #include "platform/base/NumberText.h"
 
 namespace bookingtest {
@@ -38,6 +39,15 @@ public:
     }
 
     // Every row of the tables a booking writes, as text, for a before-and-after.
+    // A booking typed and saved, still on the screen: its lab number ("" when the
+    // save failed).
+    QString storedOnScreen() {
+        open();
+        typeBooking();
+        press(Qt::Key_S, Qt::AltModifier);
+        EXPECT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
+        return screen->saved() ? screen->labNo() : QString();
+    }
     QStringList everything() {
         QStringList rows;
         for (const char* sql :
@@ -247,11 +257,8 @@ TEST_P(AlternateBookingSave, AReceiptNumberShownEarlierIsCheckedAgainAtTheSave) 
 }
 
 TEST_P(AlternateBookingSave, ABookingAnotherDeskCancelledMeanwhileIsNotSavedOverIt) {
-    open();
-    typeBooking();
-    press(Qt::Key_S, Qt::AltModifier);
-    ASSERT_TRUE(screen->saved()) << prompts.messages().join('\n').toStdString();
-    const QString labNo = screen->labNo();
+    const QString labNo = storedOnScreen();
+    ASSERT_FALSE(labNo.isEmpty());
     // The screen still holds the booking when another desk cancels it.
     const db::ConnectionPtr other = db.openDesk();
     ASSERT_TRUE(booking::CancelLabBooking(labNo, "Booked twice", other.get()));
@@ -264,6 +271,20 @@ TEST_P(AlternateBookingSave, ABookingAnotherDeskCancelledMeanwhileIsNotSavedOver
     EXPECT_EQ(everything(), cancelled);
     EXPECT_EQ(db.value("select count(*) from accounts where refno = ? and amt <> 0", {labNo}), "0");
     EXPECT_EQ(db.value("select amt from labm where labno = ?", {labNo}), "0");
+}
+
+TEST_P(AlternateBookingSave, ABookingAnotherDeskDeletedMeanwhileIsNotWrittenAgain) {
+    const QString labNo = storedOnScreen();
+    ASSERT_FALSE(labNo.isEmpty());
+    const db::ConnectionPtr other = db.openDesk();
+    ASSERT_TRUE(booking::DeleteLabNo(labNo, other.get()));
+    const QStringList deleted = everything();
+    prompts.expectMessage("Lab no " + labNo +
+                          " no longer exists: it was deleted at another desk. Nothing was stored.");
+    press(Qt::Key_S, Qt::AltModifier);
+    EXPECT_FALSE(prompts.pending());
+    EXPECT_FALSE(screen->saved());
+    EXPECT_EQ(everything(), deleted) << "no rows under the deleted number";
 }
 
 TEST_P(AlternateBookingSave, ADeletionTheDatabaseRefusedKeepsTheBookingAndItsWordsForTheLog) {

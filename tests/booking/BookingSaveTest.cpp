@@ -2,6 +2,7 @@
 
 #include "SaveFixture.h"
 #include "app/booking/LabCancellation.h"
+#include "app/booking/LabDeletion.h"
 #include "app/core/Indexes.h"
 #include "app/core/schema/ListIndexes.h"
 #include "support/QueryPlans.h"
@@ -34,6 +35,16 @@ protected:
         BookingEntry e = entry({"CBC", "LFT"});
         e.txtemail = "asha@example.org";
         e.txtNationality = "Indian ";
+        return e;
+    }
+    // A booking stored, and the change of it a desk has on its screen: LFT added.
+    BookingEntry storedThenChanged(BookingEntry& first) {
+        first = entry({"CBC"});
+        EXPECT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+        BookingEntry e = entry({"CBC", "LFT"});
+        e.frmstatus = "M";
+        e.bookingLoaded = true;
+        e.trectno = first.trectno;
         return e;
     }
 };
@@ -212,12 +223,8 @@ TEST_P(Save, AnEditThatFailsKeepsTheBookingAsItWasStored) {
 // refused with the booking screen's words, and the cancellation's books stay (its
 // kept amounts, its zeroed bill and payment, its refund).
 TEST_P(Save, AnEditOfABookingCancelledMeanwhileIsRefused) {
-    BookingEntry first = entry({"CBC"});
-    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
-    BookingEntry e = entry({"CBC", "LFT"});
-    e.frmstatus = "M";
-    e.bookingLoaded = true;
-    e.trectno = first.trectno;
+    BookingEntry first;
+    BookingEntry e = storedThenChanged(first);
     const db::ConnectionPtr other = lab.openDesk();
     ASSERT_TRUE(CancelLabBooking(first.txtlabno, "wrong patient", other.get()));
     const auto books = [&] {
@@ -230,6 +237,20 @@ TEST_P(Save, AnEditOfABookingCancelledMeanwhileIsRefused) {
     prompts.expectMessage("This Lab no has been canceled, so it can't be edit");
     EXPECT_FALSE(save(e));
     EXPECT_EQ(books(), before);
+}
+
+// A booking changed on one desk while another desk deletes it: nothing is written
+// under the deleted number, which a later booking would inherit.
+TEST_P(Save, AnEditOfABookingDeletedMeanwhileWritesNothing) {
+    BookingEntry first;
+    BookingEntry e = storedThenChanged(first);
+    const db::ConnectionPtr other = lab.openDesk();
+    ASSERT_TRUE(DeleteLabNo(first.txtlabno, other.get()));
+    prompts.expectMessage("Lab no " + first.txtlabno +
+                          " no longer exists: it was deleted at another desk. Nothing was stored.");
+    EXPECT_FALSE(save(e));
+    for (const char* table : {"labm", "labtest", "accounts", "payment"})
+        EXPECT_EQ(lab.rows(QString::fromUtf8(table)), 0) << table;
 }
 
 // A booking whose bill and payment series are both full takes two codes of the

@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 
 #include "SampleDeskFixture.h"
+#include "app/core/BookingDoor.h"
 #include "app/labels/FrmGetNarration.h"
 #include "app/labels/SampleCollection.h"
 #include "controls/datepicker/zvDate.h"
@@ -311,6 +312,49 @@ TEST_P(SampleCollectionScreen, TwoWorkstationsMarkingAtOnceLeaveOneMark) {
     EXPECT_TRUE(first);
     EXPECT_FALSE(other);
     EXPECT_EQ(lab.text("select collectBy from labm"), "one");
+}
+
+// Another desk cancels or deletes the booking this desk listed: none of its marks is
+// written, and the desk is told why.
+TEST_P(SampleCollectionScreen, MarksOntoABookingGoneMeanwhileAreRefused) {
+    const db::ConnectionPtr other = lab.openDesk();
+    const std::pair<const char*, core::BookingRefusal> meanwhile[] = {
+        {"update labm set CancelLab = 1 where labno = 'LB0000001'",
+         core::BookingRefusal::Cancelled},
+        {"delete from labm where labno = 'LB0000001'", core::BookingRefusal::Deleted}};
+    const std::pair<const char*, std::function<void()>> marks[] = {
+        {"collected",
+         [] { labels::MarkSampleCollected("LB0000001", "tester", base::DateTime(46000.5)); }},
+        {"sample later",
+         [] { labels::SaveSampleLater("LB0000001", "T1", "tomorrow", 1, "tester"); }},
+        {"pre-sample", [] { labels::SavePreSampleCollected("LB0000001", "FAST", "tester"); }}};
+    for (const auto& [sql, why] : meanwhile)
+        for (const auto& [mark, write] : marks) {
+            SCOPED_TRACE(std::string(sql) + " / " + mark);
+            exec("delete from labm");
+            booking("LB0000001", "ASHA", today());
+            other->execute(QString::fromUtf8(sql));
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const core::BookingRefused& e) {
+                EXPECT_EQ(e.why(), why);
+            }
+            EXPECT_EQ(lab.rows("lab_samp_collect") + lab.rows("lab_Sample_Coll"), 0);
+            EXPECT_EQ(lab.number("select count(*) from labm where collectDate is not null"), 0);
+        }
+
+    // On the screen: F7 on a booking cancelled since it was listed.
+    exec("delete from labm");
+    booking("LB0000001", "ASHA", today());
+    auto* s = openScreen();
+    choose(s, "LB0000001");
+    other->execute("update labm set CancelLab = 1 where labno = 'LB0000001'");
+    prompts.expectMessageContaining("Are you sure you want to mark the Sample Collection", ui::Yes);
+    prompts.expectMessage("Lab no LB0000001 is cancelled. Nothing was stored.");
+    key(s->Display, Qt::Key_F7);
+    EXPECT_FALSE(s->CHKSAMPLE->isChecked());
+    EXPECT_TRUE(lab.conn->query("select collectDate from labm").value(0).isNull());
 }
 
 TEST_P(SampleCollectionScreen, TestsComeByHeadAndASampleLaterKeepsItsRemarks) {
