@@ -5,6 +5,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
 #include "app/core/Statements.h"
 #include "app/results/ResultSave.h"
@@ -101,12 +102,29 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 
 namespace {
 
+// A commit whose answer is lost is looked up by the lab number: its approval rows,
+// its booking and test rows as stored.
+core::SavedBy approvalSavedBy(const QString& labno) {
+    return {QStringLiteral("the approval"), [labno] { return QStringLiteral("lab no. ") + labno; },
+            [labno](db::Connection& c) {
+                QStringList rows;
+                for (const char* table :
+                     {"Lab_Approval_Selection_Details", "Lab_Approval_Request", "labm", "labtest"})
+                    rows << core::RowsAsTexts(c,
+                                              QStringLiteral("select * from ") +
+                                                  QLatin1String(table) +
+                                                  QStringLiteral(" where labno = ?"),
+                                              {labno});
+                return rows;
+            }};
+}
+
 // The approval of a lab number: its approval rows replaced by one of the
 // approver, the booking and its test rows stamped with the name and the server's
 // time, in one transaction.
 void approve(db::Connection& conn, const QString& labno, const QString& approver,
              bool testRowsUploadAgain) {
-    core::InTransaction(conn, [&] {
+    core::InTransactionFindingOut(conn, approvalSavedBy(labno), [&] {
         conn.execute(QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
                      {labno});
         core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
@@ -246,7 +264,7 @@ int ApproveRequests(const QString& labno, const QString& user,
     int approved = 0;
     // Only the user's own pending rows change: what other approvers ticked, and
     // what the booking save wrote meanwhile, stays as stored.
-    core::InTransaction(conn, [&] {
+    core::InTransactionFindingOut(conn, approvalSavedBy(labno), [&] {
         for (const auto& [head, when] : ticks)
             approved += int(core::WriteRow(
                 QStringLiteral("Lab_Approval_Request"),

@@ -8,6 +8,7 @@
 #include "ApprovalRecords.h"
 #include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -80,7 +81,13 @@ void frmLabApprovalDetail::cmdapprove_Click() {
         return;
     }
     if (!booking::ApproveWithoutResults(booking::BookedTestsWithoutResult(labno))) return;
-    ApproveCompleteReport(labno, zvapprovaluser->text());
+    try {
+        ApproveCompleteReport(labno, zvapprovaluser->text());
+    } catch (const base::Error& e) {
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmLabApprovalDetail.cmdapprove")))
+            throw;
+        return;
+    }
     ui::msgBox(QStringLiteral("Approval Saved"));
     accept();
 }

@@ -7,6 +7,7 @@
 
 #include "LabNumberLoad.h"
 #include "TESTCAPS.h"
+#include "app/core/LostCommit.h"
 
 // The save of result entry: what one page holds, written as one whole.
 namespace results {
@@ -24,6 +25,11 @@ enum class SaveOutcome {
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
 };
+
+// How a save of results finds out, when the answer to its commit was lost, whether
+// the database kept it: every result row, culture row and approval request of the
+// lab numbers, and the booking's columns the saves write.
+core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos);
 
 // What result entry says of a cancelled lab number, at its opening and its save.
 QString CancelledLabText(const QString& labno);

@@ -118,7 +118,11 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
                                                  "opened; nothing was saved. Open it again to "
                                                  "see what it holds now."));
         save();
-        transaction.commit();
+        // A commit whose answer is lost is looked up by the test's code.
+        transaction.commit(
+            {QStringLiteral("the test"),
+             [&] { return QStringLiteral("test code ") + code.trimmed(); },
+             [&](db::Connection& c) { return QStringList{StoredTestDefinition(code, &c)}; }});
         return true;
     } catch (const base::Error& e) {
         groupBox->setText(typed);
@@ -128,6 +132,8 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
             codeBox->setFocus();
             return false;
         }
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("Saving the test ") + codeBox->text()))
+            return false;
         core::LogError(QStringLiteral("Saving the test ") + codeBox->text(), false, 1, &e,
                        editor->objectName());
         ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
