@@ -46,6 +46,12 @@ QStringList RowsAsTexts(db::Connection& conn, const QString& sql, const db::Para
     return rows;
 }
 
+QStringList TextsOf(const RecordTexts& record) {
+    QStringList texts;
+    for (const auto& [name, text] : record.fields()) texts << name + QChar(0x1f) + text;
+    return texts;
+}
+
 bool ShownAsLostCommitOutcome(const base::Error& e, const QString& where) {
     if (e.number() != kNotStoredAfterLoss && e.number() != kStoredNotKnown) return false;
     LogError(where, true, 1, &e);

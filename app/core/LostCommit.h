@@ -5,6 +5,7 @@
 
 #include "app/core/Logs.h"
 #include "app/core/Notices.h"
+#include "app/core/ShownRecord.h"
 #include "platform/db/Connection.h"
 
 namespace core {
@@ -63,6 +64,9 @@ void InTransactionFindingOut(db::Connection& conn, const SavedBy& by, Work work)
 // The rows a statement reads, each as the texts of its cells, sorted: what a save's
 // look is made of.
 QStringList RowsAsTexts(db::Connection& conn, const QString& sql, const db::Params& params);
+
+// A record as an editor compares it (its fields by name), as such texts.
+QStringList TextsOf(const RecordTexts& record);
 
 // Shows the words of a failure told after a lost answer (not stored, not known) as
 // they stand, never after the screen's own that nothing was saved, and logs it;
