@@ -194,7 +194,6 @@ core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos) {
         QStringList rows;
         for (const char* sql :
              {"select * from labtest", "select * from LabTestCult",
-              "select * from Lab_Approval_Request",
               "select labno, Imageno, Performby, consname, Repotimecap, RepoTimeval, sampledate, "
               "manualrefno, isuploaded, sampletype, Bloodsource, investigation, IsModified from "
               "LABM"})

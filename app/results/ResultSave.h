@@ -27,8 +27,9 @@ enum class SaveOutcome {
 };
 
 // How a save of results finds out, when the answer to its commit was lost, whether
-// the database kept it: every result row, culture row and approval request of the
-// lab numbers, and the booking's columns the saves write.
+// the database kept it: every result row and culture row of the lab numbers, and
+// the booking's columns the saves write (an approval the save withdrew goes with a
+// result it changed).
 core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos);
 
 // What result entry says of a cancelled lab number, at its opening and its save.
