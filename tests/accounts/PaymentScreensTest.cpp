@@ -467,18 +467,8 @@ TEST_P(PaymentScreensLostCommit, TheScreenSaysWhatTheDatabaseKeptOfAPaymentWhose
         const QString receipt = s->TRCTNO->text();
         type(s->tamt->textBox(), "200");
         desk.arm(c.cut);
-        const QString lost = QStringLiteral(
-            "The connection to the database was lost while the payment was being saved");
-        if (c.end == LostEnd::Stored)
-            prompts.expectMessage(lost + ". It is saved with receipt no. " + receipt + ".")
-                .expectMessage("Data Saved");
-        else if (c.end == LostEnd::NotStored)
-            prompts.expectMessage(lost + ", and the database did not keep it.");
-        else
-            prompts.expectMessage(lost +
-                                  ", and it could not be looked up again: whether it is stored "
-                                  "is not known. Look up receipt no. " +
-                                  receipt + " before saving it again.");
+        testsupport::ExpectLostEndMessage(prompts, c, "the payment", "receipt no. " + receipt);
+        if (c.end == LostEnd::Stored) prompts.expectMessage("Data Saved");
         click(s->cmdsave);
         EXPECT_TRUE(desk.cutter.cutMade());
         EXPECT_EQ(desk.asked, 1);

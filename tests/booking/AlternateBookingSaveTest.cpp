@@ -377,17 +377,7 @@ TEST_P(AlternateBookingLostCommit, TheScreenSaysWhatTheDatabaseKeptOfABookingWho
         open();
         typeBooking();
         desk.arm(c.cut);
-        const QString lost = QStringLiteral(
-            "The connection to the database was lost while the booking was being saved");
-        if (c.end == LostEnd::Stored)
-            prompts.expectMessage(lost + ". It is saved with lab no. " + labNo + ".");
-        else if (c.end == LostEnd::NotStored)
-            prompts.expectMessage(lost + ", and the database did not keep it.");
-        else
-            prompts.expectMessage(lost +
-                                  ", and it could not be looked up again: whether it is stored "
-                                  "is not known. Look up lab no. " +
-                                  labNo + " before saving it again.");
+        testsupport::ExpectLostEndMessage(prompts, c, "the booking", "lab no. " + labNo);
         press(Qt::Key_S, Qt::AltModifier);  // the save alone, without the reload
         EXPECT_FALSE(prompts.pending());
         EXPECT_TRUE(desk.cutter.cutMade());

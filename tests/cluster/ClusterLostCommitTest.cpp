@@ -119,18 +119,15 @@ protected:
 };
 
 TEST_P(ClusterLostCommit, TheBookingAndThePaymentSayWhatTheDatabaseKept) {
-    struct Case {
-        CommitCutter::Cut cut;
-        bool kept;
-        const char* name;
-    };
-    const Case cases[] = {{CommitCutter::Cut::BeforeTheAnswer, true, "answer lost"},
-                          {CommitCutter::Cut::BeforeTheServer, false, "commit lost"},
-                          {CommitCutter::Cut::NextFindsNoTable, true, "mark gone"}};
-    const QString lost = QStringLiteral("The connection to the database was lost while ");
+    using testsupport::LostEnd;
+    const testsupport::LostCase cases[] = {
+        {CommitCutter::Cut::BeforeTheAnswer, true, LostEnd::Stored, "answer lost"},
+        {CommitCutter::Cut::BeforeTheServer, true, LostEnd::NotStored, "commit lost"},
+        {CommitCutter::Cut::NextFindsNoTable, true, LostEnd::Stored, "mark gone"}};
     int n = 0;
-    for (const Case& c : cases) {
+    for (const testsupport::LostCase& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool kept = c.end == LostEnd::Stored;
         const QString labNo = QStringLiteral("LB-%1").arg(++n, 7, 10, QLatin1Char('0'));
         {
             testsupport::LostCommitDesk desk(lab);
@@ -139,18 +136,17 @@ TEST_P(ClusterLostCommit, TheBookingAndThePaymentSayWhatTheDatabaseKept) {
             e.tamtPAID = "300";
             e.balamt = "700";
             desk.arm(c.cut);
-            if (c.kept)
-                prompts.expectMessage(
-                    lost + "the booking was being saved. It is saved with lab no. " + labNo + ".");
-            EXPECT_EQ(save(e), c.kept) << host.errors.join("\n").toStdString();
+            if (kept)
+                testsupport::ExpectLostEndMessage(prompts, c, "the booking", "lab no. " + labNo);
+            EXPECT_EQ(save(e), kept) << host.errors.join("\n").toStdString();
             EXPECT_TRUE(desk.cutter.cutMade());
             EXPECT_EQ(lab.number("select count(*) from labm where labno = ?", {labNo}),
-                      c.kept ? 1 : 0);
-            if (!c.kept) {
+                      kept ? 1 : 0);
+            if (!kept) {
                 ASSERT_EQ(host.errors.size(), 1);
-                EXPECT_EQ(host.errors[0], "The booking is not saved. " + lost +
-                                              "the booking was being saved, and the database did "
-                                              "not keep it.");
+                EXPECT_EQ(host.errors[0],
+                          "The booking is not saved. " +
+                              testsupport::LostEndText(c, "the booking", "lab no. " + labNo));
                 host.errors.clear();
                 EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
             }
@@ -159,16 +155,13 @@ TEST_P(ClusterLostCommit, TheBookingAndThePaymentSayWhatTheDatabaseKept) {
         // Apart from the receipt series the bookings draw from.
         const QString receipt = QStringLiteral("PR-%1").arg(n, 6, 10, QLatin1Char('0'));
         desk.arm(c.cut);
-        const testsupport::LostCase told{
-            c.cut, true, c.kept ? testsupport::LostEnd::Stored : testsupport::LostEnd::NotStored,
-            c.name};
-        testsupport::ExpectLostEnd(prompts, told, "the payment", "receipt no. " + receipt, [&] {
+        testsupport::ExpectLostEnd(prompts, c, "the payment", "receipt no. " + receipt, [&] {
             core::Notices notices;
             accounts::SaveBalancePayment(payment(labNo, receipt, 200), notices);
             core::ShowNotices(notices);
         });
         EXPECT_EQ(lab.number("select count(*) from payment where rectno = ?", {receipt}),
-                  c.kept ? 1 : 0);
+                  kept ? 1 : 0);
     }
 }
 

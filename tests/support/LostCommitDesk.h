@@ -65,29 +65,39 @@ inline constexpr LostCase kLostCommits[] = {
     {CommitCutter::Cut::BeforeTheAnswer, false, LostEnd::NotKnown, "not looked up"},
 };
 
-// Runs a save whose commit the case cuts and checks what it tells, compared whole:
-// stored, the note naming its key; not stored, or not known, its failure in those
-// words (never the database's).
-inline void ExpectLostEnd(ScriptedPrompter& prompts, const LostCase& c, const QString& what,
-                          const QString& key, const std::function<void()>& save) {
+// What a save tells of the case's end, in its words: stored, naming its key; not
+// stored; not known, naming the key to look up.
+inline QString LostEndText(const LostCase& c, const QString& what, const QString& key) {
     const QString lost = QStringLiteral("The connection to the database was lost while ") + what +
                          QStringLiteral(" was being saved");
     if (c.end == LostEnd::Stored)
-        prompts.expectMessage(lost + QStringLiteral(". It is saved with ") + key +
-                              QLatin1Char('.'));
+        return lost + QStringLiteral(". It is saved with ") + key + QLatin1Char('.');
+    if (c.end == LostEnd::NotStored)
+        return lost + QStringLiteral(", and the database did not keep it.");
+    return lost +
+           QStringLiteral(
+               ", and it could not be looked up again: whether it is stored is not "
+               "known. Look up ") +
+           key + QStringLiteral(" before saving it again.");
+}
+
+// A screen's message of the case's end, compared whole.
+inline ScriptedPrompter& ExpectLostEndMessage(ScriptedPrompter& prompts, const LostCase& c,
+                                              const QString& what, const QString& key) {
+    return prompts.expectMessage(LostEndText(c, what, key));
+}
+
+// Runs a save whose commit the case cuts and checks what it tells: stored, the note;
+// not stored, or not known, its failure in those words (never the database's).
+inline void ExpectLostEnd(ScriptedPrompter& prompts, const LostCase& c, const QString& what,
+                          const QString& key, const std::function<void()>& save) {
+    if (c.end == LostEnd::Stored) ExpectLostEndMessage(prompts, c, what, key);
     try {
         save();
         EXPECT_EQ(c.end, LostEnd::Stored) << "told stored";
     } catch (const base::Error& e) {
         EXPECT_NE(c.end, LostEnd::Stored) << e.description().toStdString();
-        const QString told = c.end == LostEnd::NotStored
-                                 ? lost + QStringLiteral(", and the database did not keep it.")
-                                 : lost +
-                                       QStringLiteral(
-                                           ", and it could not be looked up again: whether it is "
-                                           "stored is not known. Look up ") +
-                                       key + QStringLiteral(" before saving it again.");
-        EXPECT_EQ(e.description(), told);
+        EXPECT_EQ(e.description(), LostEndText(c, what, key));
     }
 }
 

@@ -598,7 +598,6 @@ INSTANTIATE_TEST_SUITE_P(Backends, StandardEditor,
 class StandardEditorLostCommit : public StandardEditor {};
 
 TEST_P(StandardEditorLostCommit, TheEditorSaysWhatTheDatabaseKeptOfATestWhoseCommitWasCut) {
-    using testsupport::LostEnd;
     int n = 0;
     for (const testsupport::LostCase& c : testsupport::kLostCommits) {
         SCOPED_TRACE(c.name);
@@ -608,16 +607,7 @@ TEST_P(StandardEditorLostCommit, TheEditorSaysWhatTheDatabaseKeptOfATestWhoseCom
         auto ed = open("E", "HB");
         ed->tunits->setText(units);
         desk.arm(c.cut);
-        const QString lost = QStringLiteral(
-            "The connection to the database was lost while the test was being saved");
-        if (c.end == LostEnd::Stored)
-            prompter_.expectMessage(lost + ". It is saved with test code HB.");
-        else if (c.end == LostEnd::NotStored)
-            prompter_.expectMessage(lost + ", and the database did not keep it.");
-        else
-            prompter_.expectMessage(lost +
-                                    ", and it could not be looked up again: whether it is stored "
-                                    "is not known. Look up test code HB before saving it again.");
+        testsupport::ExpectLostEndMessage(prompter_, c, "the test", "test code HB");
         QTest::mouseClick(ed->okbtn, Qt::LeftButton);
         EXPECT_FALSE(prompter_.pending());
         EXPECT_TRUE(desk.cutter.cutMade());
