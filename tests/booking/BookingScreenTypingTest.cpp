@@ -64,6 +64,10 @@ TEST_F(BookingScreenTyping, CreditIsSavedByOneClick) {
     focusOn("pmode");
     press(Qt::Key_Down);
     EXPECT_EQ(text("pmode"), "CREDIT");
+    // What the screen shows follows the choice before the save.
+    EXPECT_EQ(text("tamtPAID"), "0");
+    EXPECT_EQ(text("balamt"), text("amttot"));
+    EXPECT_NE(text("balamt"), "0.00");
     press(Qt::Key_F2);
     EXPECT_EQ(stored("cashval"), "CREDIT");
     EXPECT_EQ(stored("paid"), "0");
