@@ -144,3 +144,42 @@ TEST_F(BookingScreenTyping, PaidAboveWhatTheBookingOwesIsAskedAbout) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Concession By" keeps what the clerk typed there: a code of the master, or a
+// name the master does not hold (its list left with Esc), and it is stored.
+TEST_F(BookingScreenTyping, ConcessionByIsKeptAsTyped) {
+    db.setting("lbConc", "Y");
+    const std::pair<const char*, const char*> typed[] = {{"NEW40", "CA1"}, {"NEW41", "Dr Rao"}};
+    for (const auto& [patient, authority] : typed) {
+        SCOPED_TRACE(authority);
+        open();
+        startBooking(patient);
+        enter("Text3", "asha rao");
+        book("CBC");
+        picktest::whenShown("frmLabConcession", [authority = authority](QWidget* d) {
+            auto* box = d->findChild<QLineEdit*>("tconcauth");
+            box->setFocus();
+            QTest::keyClicks(box, authority);
+            // The list opens for a name it does not hold; Esc leaves it.
+            if (QLatin1String(authority) != QLatin1String("CA1"))
+                picktest::whenShown("lISTfORM", [](QWidget* list) {
+                    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list,
+                                    Qt::Key_Escape);
+                });
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        focusOn("fg1");
+        press(Qt::Key_F7);
+        EXPECT_EQ(text("tconcauth"), authority);
+        press(Qt::Key_F2);
+        EXPECT_EQ(db.value(QStringLiteral("select concauth from labm where pcode = '%1'")
+                               .arg(QLatin1String(patient))),
+                  authority);
+        screen->exitbtn();
+    }
+}
+
+}  // namespace
