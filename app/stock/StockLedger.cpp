@@ -83,6 +83,9 @@ double ItemOpeningBalance(const QString& icode, const base::DateTime& fromDate,
         // before the from-date.
         const base::DateTime monthStart = firstOfMonth(from);
         const int month = core::StockMonthOf(from);
+        // The month the opening stands on agrees with its lines first (lines an
+        // earlier version wrote without it).
+        core::CheckStockMonth(conn, core::StockMonthBefore(month), icode);
         rs = conn.query(QStringLiteral("select sum(u.q) from (select o.balance as q from (") +
                             core::StockMonthOpeningsSql(QStringLiteral("h.icode = ?")) +
                             QStringLiteral(") o union all select labbilltr.qty * ") + weightSql() +
@@ -213,6 +216,7 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
     db::Params params;
     QString sql;
     if (carried) {
+        core::CheckStockMonth(conn, core::StockMonthBefore(month));
         params = {month, month};
         sql = QStringLiteral(
                   "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as cl, "
