@@ -113,6 +113,41 @@ bool sameSum(double a, double b) {
     return std::fabs(a - b) <= 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)});
 }
 
+// Whether the month's lines and its carried rows move the same in all: one count and
+// weighted sum of the lines, read from the index alone, and one of the month's rows
+// less each one's row before. A month that agrees so is taken as made; a change that
+// moves one pair by what it takes from another in the same month and kind of line
+// count is left to the next remake.
+bool monthAgrees(db::Connection& c, int month, const QString& icode) {
+    const auto [first, next] = monthDates(month);
+    const QString& t = table();
+    db::Params params{first, next};
+    if (!icode.isEmpty()) params.push_back(icode);
+    db::Recordset lines = c.query(
+        QStringLiteral("select count(*), coalesce(sum(labbilltr.qty * ") + lineWeight() +
+            QStringLiteral("), 0) from labbilltr where labbilltr.bdate >= ? and labbilltr.bdate "
+                           "< ? and labbilltr.icode is not null and labbilltr.tc is not null") +
+            (icode.isEmpty() ? QString() : QStringLiteral(" and labbilltr.icode = ?")),
+        params);
+    const auto before = [&t](const char* column) {
+        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(" p where p.icode = m.icode and p.tc = m.tc and p.mon < m.mon "
+                              "order by p.mon desc") +
+               kFirstRow + QLatin1Char(')');
+    };
+    db::Params carriedParams{month};
+    if (!icode.isEmpty()) carriedParams.push_back(icode);
+    db::Recordset carried = c.query(
+        QStringLiteral("select coalesce(sum(m.linecount - ") + before("linecount") +
+            QStringLiteral("), 0), coalesce(sum(m.balance - ") + before("balance") +
+            QStringLiteral("), 0) from ") + t + QStringLiteral(" m where m.mon = ?") +
+            (icode.isEmpty() ? QString() : QStringLiteral(" and m.icode = ?")),
+        carriedParams);
+    return ToDbl(lines.value(0)) == ToDbl(carried.value(0)) &&
+           sameSum(ToDbl(lines.value(1)), ToDbl(carried.value(1)));
+}
+
 // Each pair whose lines of the month move other than its carried month does, with
 // the difference. The lines are matched to their pair's head by the database's own
 // comparison, so a code of another spelling counts where the postings count it; a
@@ -296,12 +331,19 @@ void RemakeStockMonths(db::Connection& c) {
     remake(c, false);
 }
 
+void CheckStockMonthsOfOpening(db::Connection& c, int standsOn, const QString& icode) {
+    CheckStockMonth(c, StockMonthBefore(standsOn), icode);
+    CheckStockMonth(c, standsOn, icode);
+}
+
 int StockMonthBefore(int month) {
     return month % 100 == 1 ? (month / 100 - 1) * 100 + 12 : month - 1;
 }
 
 bool CheckStockMonth(db::Connection& c, int month, const QString& icode) {
-    if (!StockMonthsKept(c) || monthDifferences(c, month, icode).empty()) return false;
+    if (!StockMonthsKept(c) || monthAgrees(c, month, icode) ||
+        monthDifferences(c, month, icode).empty())
+        return false;
     std::vector<PairDifference> made;
     SaveAgainOnConflict(c, QStringLiteral("Making the carried stock of a month again"), [&] {
         SaveLock lock(c);

@@ -80,6 +80,10 @@ void RemakeStockMonths(db::Connection& conn);
 // was. `icode` narrows the check to one item's pairs ("" for every item). Nothing
 // where the carried stock is not kept.
 bool CheckStockMonth(db::Connection& conn, int month, const QString& icode = {});
+// What a reader checks before it reads an opening: the month it stands on and the
+// one before it (the month the earlier versions went on writing in after it was last
+// checked, by a period of its own), each as CheckStockMonth does.
+void CheckStockMonthsOfOpening(db::Connection& conn, int standsOn, const QString& icode = {});
 
 // The month before a month number.
 int StockMonthBefore(int month);

@@ -159,11 +159,27 @@ protected:
             }
 
         Postings periods(seed + 1);
+        // Random periods, and periods whose openings stand on the carried stock from
+        // either side of their first month: from its start, from its end past the
+        // period, from its end inside the period, and a to-date before the from-date.
+        std::vector<std::pair<DateTime, DateTime>> chosen;
         for (int p = 0; p < 6; ++p) {
+            const DateTime from = periods.someDay().datePart();
+            chosen.push_back({from, from.addDays(periods.pick(90))});
+        }
+        for (const auto& [from, to] : {std::pair{"2024-05-03", "2024-05-10"},
+                                       {"2024-05-20", "2024-05-27"},
+                                       {"2024-05-15", "2024-05-22"},
+                                       {"2024-05-20", "2024-06-12"},
+                                       {"2024-06-01", "2024-06-30"},
+                                       {"2024-05-28", "2024-05-31"},
+                                       {"2024-05-10", "2024-05-02"}})
+            chosen.push_back({*DateTime::parse(from), *DateTime::parse(to)});
+        for (int p = 0; p < int(chosen.size()); ++p) {
             stock::SummaryRequest q;
-            q.fromDate = periods.someDay().datePart();
-            q.toDate = q.fromDate.addDays(periods.pick(90));
-            q.kind = stock::SummaryKind(p % 3);
+            q.fromDate = chosen[size_t(p)].first;
+            q.toDate = chosen[size_t(p)].second;
+            q.kind = p < 6 ? stock::SummaryKind(p % 3) : stock::SummaryKind::All;
             const QString kind = q.kind == stock::SummaryKind::Purchase ? "PU"
                                  : q.kind == stock::SummaryKind::Sale   ? "IS"
                                                                         : QString();
@@ -290,25 +306,28 @@ TEST_P(CarriedStock, ReadersMakeAgainAMonthAnEarlierVersionWroteLinesWithout) {
         EXPECT_NEAR(r.opening, opening(r.code.trimmed().toUpper(), may.fromDate), 1e-9);
         EXPECT_NEAR(r.closing, r.opening, 1e-9);
     }
-    EXPECT_EQ(remade(), 1);
-    // Made once: the ledger and a second report find the month as its lines.
+    // April and May (the month the opening stands on and the one before), each once.
+    EXPECT_EQ(remade(), 2);
+    // Made once: the ledger and a second report find the months as their lines.
     for (const char* item : {"TUBE", "SLIDE", "GLOVE", "VIAL", "SWAB"})
         EXPECT_NEAR(stock::ReadItemLedger(item, may.fromDate, may.toDate).opening,
                     opening(item, may.fromDate), 1e-9)
             << item;
     stock::ReadStockSummary(may);
-    EXPECT_EQ(remade(), 1);
-
-    // The ledger makes its own item's month: May's line of the earlier version
-    // under June's opening.
-    const DateTime june = DateTime::fromParts(2024, 6, 1);
-    EXPECT_NEAR(stock::ReadItemLedger("TUBE", june, june.addDays(20)).opening, 5, 1e-9);
     EXPECT_EQ(remade(), 2);
+
+    // The ledger makes its own item's month: another May line of the earlier
+    // version under June's opening.
+    line("TUBE", "IS", "I", 1, DateTime::fromParts(2024, 5, 25));
+    const DateTime june = DateTime::fromParts(2024, 6, 1);
+    EXPECT_NEAR(stock::ReadItemLedger("TUBE", june, june.addDays(20)).opening, 4, 1e-9);
+    EXPECT_EQ(remade(), 3);
     // And postings go on from the months made again.
     bill("IS", "TUBE", 2, DateTime::fromParts(2024, 5, 20));
     bill("PU", "VIAL", 1, DateTime::fromParts(2024, 4, 25));
+    bill("PU", "TUBE", 6, DateTime::fromParts(2024, 6, 5));
     expectCarriedAsTheLines(3);
-    EXPECT_EQ(remade(), 2);
+    EXPECT_EQ(remade(), 3);
 }
 
 // A workstation posting large bills, one after the other, until it is killed.
