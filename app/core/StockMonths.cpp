@@ -1,8 +1,5 @@
 #include "StockMonths.h"
 
-#include <QApplication>
-#include <QPointer>
-
 #include "AppState.h"
 #include "Conversions.h"
 #include "InTransaction.h"
@@ -10,7 +7,7 @@
 #include "SqlDialect.h"
 #include "TableDeclarations.h"
 #include "ValueTests.h"
-#include "WaitWindows.h"
+#include "schema/SchemaProgress.h"
 
 namespace core {
 
@@ -153,25 +150,56 @@ void StockMonthMoves::write(db::Connection& conn) {
 void RebuildStockMonths(db::Connection& c) {
     if (!StockMonthsKept(c)) return;
     const QString& t = table();
-    const QString month = StockMonthSql(QStringLiteral("labbilltr.bdate"));
     c.execute(QStringLiteral("delete from ") + t);
     c.execute(QStringLiteral("insert into ") + t +
               QStringLiteral(" (icode, tc, mon, balance, linecount) select labbilltr.icode, "
                              "labbilltr.tc, 0, 0, 0 from labbilltr where ") +
               kCountedLines + QStringLiteral(" group by labbilltr.icode, labbilltr.tc"));
-    // Each month's lines joined to their pair's head, so that every month row of a
-    // pair carries the head's spelling of its code, and summed month after month.
-    const QString running = QStringLiteral(" over (partition by j.icode, j.tc order by j.mon)");
-    c.execute(QStringLiteral("insert into ") + t +
-              QStringLiteral(" (icode, tc, mon, balance, linecount) select j.icode, j.tc, j.mon, "
-                             "sum(j.net)") +
-              running + QStringLiteral(", sum(j.cnt)") + running +
-              QStringLiteral(" from (select h.icode, h.tc, g.mon, g.net, g.cnt from ") + t +
-              QStringLiteral(" h join (select labbilltr.icode, labbilltr.tc, ") + month +
-              QStringLiteral(" as mon, coalesce(sum(labbilltr.qty * ") + lineWeight() +
-              QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
-              kCountedLines + QStringLiteral(" group by labbilltr.icode, labbilltr.tc, ") + month +
-              QStringLiteral(") g on h.icode = g.icode and h.tc = g.tc where h.mon = 0) j"));
+    // The first and the last line's months, read from the date's index.
+    const QString dated = QStringLiteral("select labbilltr.bdate from labbilltr where ") +
+                          kCountedLines + QStringLiteral(" order by labbilltr.bdate");
+    db::Recordset first = c.query(dated + kFirstRow);
+    if (first.eof()) return;
+    const base::DateTime from = ToDate(first.value(0));
+    const base::DateTime to = ToDate(c.query(dated + QStringLiteral(" desc") + kFirstRow).value(0));
+    const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+    // Month after month, each from its own lines (a range of the date's index) and
+    // the pair's month before it (its head at least), so that every month row of a
+    // pair carries the head's spelling of its code. A month at a time, so that the
+    // start-up names each one while a long history is carried.
+    const auto before = [&t](const char* column) {
+        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(
+                   " p where p.icode = h.icode and p.tc = h.tc and p.mon < ? order by p.mon "
+                   "desc") +
+               kFirstRow + QLatin1Char(')');
+    };
+    const QString month =
+        QStringLiteral("insert into ") + t +
+        QStringLiteral(" (icode, tc, mon, balance, linecount) select h.icode, h.tc, ?, ") +
+        before("balance") + QStringLiteral(" + g.net, ") + before("linecount") +
+        QStringLiteral(" + g.cnt from ") + t +
+        QStringLiteral(" h join (select labbilltr.icode, labbilltr.tc, coalesce(sum(labbilltr.qty "
+                       "* ") +
+        lineWeight() + QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
+        kCountedLines +
+        QStringLiteral(" and labbilltr.bdate >= ? and labbilltr.bdate < ? group by "
+                       "labbilltr.icode, labbilltr.tc) g on h.icode = g.icode and h.tc = g.tc "
+                       "where h.mon = 0");
+    int year = from.year(), mon = from.month();
+    for (int k = 0; k < months; ++k) {
+        SchemaStep(QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months),
+                   k, months);
+        const int number = year * 100 + mon;
+        const base::DateTime start = base::DateTime::fromParts(year, mon, 1);
+        if (++mon > 12) {
+            mon = 1;
+            ++year;
+        }
+        const base::DateTime next = base::DateTime::fromParts(year, mon, 1);
+        c.execute(month, {number, number, number, start, next});
+    }
 }
 
 void EnsureStockMonths(db::Connection* connArg) {
@@ -179,20 +207,9 @@ void EnsureStockMonths(db::Connection* connArg) {
     if (!StockMonthsKept(c)) return;
     if (holdsRow(c, table()) || !holdsRow(c, QStringLiteral("labbilltr where ") + kCountedLines))
         return;
-    QPointer<frmwaitcap> wait;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        wait = CreateWaitForm();
-        if (wait) {
-            wait->setWindowTitle(
-                QStringLiteral("Please wait...Carrying the stock of every month, once; a long "
-                               "stock history takes a while"));
-            wait->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
+    SchemaStep(QStringLiteral("Making the carried stock"));
     // Another workstation's start-up may have made it meanwhile.
     remake(c, true);
-    if (wait) wait->close();
 }
 
 void RemakeStockMonths(db::Connection& c) {
