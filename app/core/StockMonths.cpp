@@ -150,6 +150,7 @@ void StockMonthMoves::write(db::Connection& conn) {
 void RebuildStockMonths(db::Connection& c) {
     if (!StockMonthsKept(c)) return;
     const QString& t = table();
+    SchemaStep(QStringLiteral("Making the carried stock: the items and kinds of their lines"));
     c.execute(QStringLiteral("delete from ") + t);
     c.execute(QStringLiteral("insert into ") + t +
               QStringLiteral(" (icode, tc, mon, balance, linecount) select labbilltr.icode, "
@@ -192,12 +193,17 @@ void RebuildStockMonths(db::Connection& c) {
         SchemaStep(QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months),
                    k, months);
         const int number = year * 100 + mon;
-        const base::DateTime start = base::DateTime::fromParts(year, mon, 1);
+        // The first month takes every line before it too and the last every line
+        // after it, so that no line falls outside (a date kept without its time
+        // sorts before the first moment of its day).
+        const base::DateTime start =
+            k == 0 ? base::DateTime::zero() : base::DateTime::fromParts(year, mon, 1);
         if (++mon > 12) {
             mon = 1;
             ++year;
         }
-        const base::DateTime next = base::DateTime::fromParts(year, mon, 1);
+        const base::DateTime next = k == months - 1 ? base::DateTime::fromParts(9999, 12, 31)
+                                                    : base::DateTime::fromParts(year, mon, 1);
         c.execute(month, {number, number, number, start, next});
     }
 }

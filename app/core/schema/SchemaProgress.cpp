@@ -66,6 +66,7 @@ void SchemaProgress::show(const QString& step, int done, int total) {
         notice->setWordWrap(true);
         window_->step = new QLabel(d);
         window_->step->setObjectName(QStringLiteral("lblStep"));
+        window_->step->setWordWrap(true);
         window_->bar = new QProgressBar(d);
         window_->bar->setObjectName(QStringLiteral("barStep"));
         window_->time = new QLabel(d);
