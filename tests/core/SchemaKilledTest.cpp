@@ -9,10 +9,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <cstdio>
 
 #include "app/core/AppState.h"
@@ -168,19 +166,11 @@ TEST_P(SchemaKilled, AFirstStartKilledMidwayCompletesAtTheNext) {
     // Runs the start; killed after `killAfterMs` once it has begun (never when
     // negative). The time it took when it ran to its end.
     const auto start = [&](const QString& database, int killAfterMs) -> qint64 {
-        QProcess p;
-        testsupport::startChildWork(p, "schema-first-start", {backend, database, errors});
-        EXPECT_TRUE(p.waitForStarted(30000));
-        QByteArray out;
-        while (!out.contains("go\n") && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
-        if (killAfterMs >= 0) {
-            QThread::msleep(ulong(killAfterMs));
-            p.kill();
-        }
-        EXPECT_TRUE(p.waitForFinished(120000));
-        out += p.readAllStandardOutput();
+        bool ended = false;
+        const QByteArray out = testsupport::runChildWorkKilledAfter(
+            "schema-first-start", {backend, database, errors}, killAfterMs, &ended);
         const qsizetype at = out.indexOf("took ");
-        if (p.exitStatus() != QProcess::NormalExit || at < 0) return -1;
+        if (!ended || at < 0) return -1;
         return out.mid(at + 5).trimmed().toLongLong();
     };
 

@@ -32,7 +32,6 @@ struct SchemaProgress::Window {
 
 SchemaProgress::SchemaProgress(db::Connection& conn) : conn_(conn) {
     current() = this;
-    conn_.setBusyPump([this] { pump(); });
 }
 
 SchemaProgress::~SchemaProgress() {
@@ -79,6 +78,9 @@ void SchemaProgress::show(const QString& step, int done, int total) {
         window_->dialog = d;
         window_->clock.start();
         d->show();
+        // Only once there is a window to paint: a start with nothing to do sends its
+        // statements as before.
+        conn_.setBusyPump([this] { pump(); });
     }
     if (window_ && window_->dialog) {
         window_->step->setText(step);

@@ -13,7 +13,8 @@ namespace core {
 // carried stock: month 17 of 36") and its bar, and the time it has taken. The
 // window appears with the first step that does work, so an up-to-date database
 // shows nothing. It repaints about every 100 ms, also while one long statement
-// runs: the step's connection calls it back meanwhile (Connection::setBusyPump).
+// runs: the step's connection calls it back meanwhile (Connection::setBusyPump,
+// set once the window shows).
 // Without a window system nothing is shown and the steps only run.
 class SchemaProgress {
 public:
