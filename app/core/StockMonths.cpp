@@ -164,23 +164,16 @@ void RebuildStockMonths(db::Connection& c) {
     const base::DateTime from = ToDate(first.value(0));
     const base::DateTime to = ToDate(c.query(dated + QStringLiteral(" desc") + kFirstRow).value(0));
     const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
-    // Month after month, each from its own lines (a range of the date's index) and
-    // the pair's month before it (its head at least), so that every month row of a
-    // pair carries the head's spelling of its code. A month at a time, so that the
-    // start-up names each one while a long history is carried.
-    const auto before = [&t](const char* column) {
-        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") +
-               t +
-               QStringLiteral(
-                   " p where p.icode = h.icode and p.tc = h.tc and p.mon < ? order by p.mon "
-                   "desc") +
-               kFirstRow + QLatin1Char(')');
-    };
+    // Month after month, each month's sums from its own lines (a range of the
+    // date's index), joined to the pair's head so that every month row of a pair
+    // carries the head's spelling of its code; then, in one statement, each month's
+    // sums become the sums up to its end. A month at a time, so that the start-up
+    // names each one while a long history is carried.
     const QString month =
         QStringLiteral("insert into ") + t +
-        QStringLiteral(" (icode, tc, mon, balance, linecount) select h.icode, h.tc, ?, ") +
-        before("balance") + QStringLiteral(" + g.net, ") + before("linecount") +
-        QStringLiteral(" + g.cnt from ") + t +
+        QStringLiteral(" (icode, tc, mon, balance, linecount) select h.icode, h.tc, ?, g.net, "
+                       "g.cnt from ") +
+        t +
         QStringLiteral(" h join (select labbilltr.icode, labbilltr.tc, coalesce(sum(labbilltr.qty "
                        "* ") +
         lineWeight() + QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
@@ -204,8 +197,22 @@ void RebuildStockMonths(db::Connection& c) {
         }
         const base::DateTime next = k == months - 1 ? base::DateTime::fromParts(9999, 12, 31)
                                                     : base::DateTime::fromParts(year, mon, 1);
-        c.execute(month, {number, number, number, start, next});
+        c.execute(month, {number, start, next});
     }
+    SchemaStep(QStringLiteral("Making the carried stock: the sums up to each month"));
+    const QString over = QStringLiteral(" over (partition by r.icode, r.tc order by r.mon)");
+    const QString running = QStringLiteral("(select r.icode, r.tc, r.mon, sum(r.balance)") + over +
+                            QStringLiteral(" as b, sum(r.linecount)") + over +
+                            QStringLiteral(" as n from ") + t + QStringLiteral(" r where r.mon > 0) s");
+    if (c.dialect() == db::Dialect::MySql)
+        c.execute(QStringLiteral("update ") + t + QStringLiteral(" m join ") + running +
+                  QStringLiteral(" on m.icode = s.icode and m.tc = s.tc and m.mon = s.mon set "
+                                 "m.balance = s.b, m.linecount = s.n"));
+    else
+        c.execute(QStringLiteral("update ") + t +
+                  QStringLiteral(" set balance = s.b, linecount = s.n from ") + running +
+                  QStringLiteral(" where ") + t + QStringLiteral(".icode = s.icode and ") + t +
+                  QStringLiteral(".tc = s.tc and ") + t + QStringLiteral(".mon = s.mon"));
 }
 
 void EnsureStockMonths(db::Connection* connArg) {
