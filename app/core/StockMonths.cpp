@@ -165,22 +165,26 @@ void RebuildStockMonths(db::Connection& c) {
     const base::DateTime to = ToDate(c.query(dated + QStringLiteral(" desc") + kFirstRow).value(0));
     const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
     // Month after month, each month's sums from its own lines (a range of the
-    // date's index), joined to the pair's head so that every month row of a pair
-    // carries the head's spelling of its code; then, in one statement, each month's
-    // sums become the sums up to its end. A month at a time, so that the start-up
-    // names each one while a long history is carried.
+    // date's index), in the spelling of the pair's head, so that every month row of
+    // a pair carries it; then, in one statement, each month's sums become the sums
+    // up to its end. A month at a time, so that the start-up names each one while a
+    // long history is carried. The head is looked up for each of the month's pairs:
+    // joined to the month's sums instead, a server reads each item's lines apart.
+    const auto head = [&t](const char* column) {
+        return QStringLiteral("(select h.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(" h where h.icode = g.icode and h.tc = g.tc and h.mon = 0)");
+    };
     const QString month =
         QStringLiteral("insert into ") + t +
-        QStringLiteral(" (icode, tc, mon, balance, linecount) select h.icode, h.tc, ?, g.net, "
-                       "g.cnt from ") +
-        t +
-        QStringLiteral(" h join (select labbilltr.icode, labbilltr.tc, coalesce(sum(labbilltr.qty "
-                       "* ") +
+        QStringLiteral(" (icode, tc, mon, balance, linecount) select ") + head("icode") +
+        QStringLiteral(", ") + head("tc") +
+        QStringLiteral(", ?, g.net, g.cnt from (select labbilltr.icode, labbilltr.tc, "
+                       "coalesce(sum(labbilltr.qty * ") +
         lineWeight() + QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
         kCountedLines +
         QStringLiteral(" and labbilltr.bdate >= ? and labbilltr.bdate < ? group by "
-                       "labbilltr.icode, labbilltr.tc) g on h.icode = g.icode and h.tc = g.tc "
-                       "where h.mon = 0");
+                       "labbilltr.icode, labbilltr.tc) g");
     int year = from.year(), mon = from.month();
     for (int k = 0; k < months; ++k) {
         SchemaStep(QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months),
