@@ -17,7 +17,10 @@
 // Kept by every posting that writes or takes back stock lines, inside its own
 // transaction (StockMonthMoves), made for an existing database by the start-up
 // (EnsureStockMonths) and made again whole where lines were written around the
-// postings (RebuildStockMonths: the data clearing, the repair commands). Kept on
+// postings (RebuildStockMonths: the data clearing, the repair commands, the data
+// transfer, the SQL console); the readers check the months they stand on against
+// their lines (CheckStockMonthsOfOpening), for earlier versions of the program that
+// write lines without it. Kept on
 // the local file and MariaDB; elsewhere, and where the table is missing, the
 // readers sum the lines as before.
 namespace core {
