@@ -22,14 +22,14 @@ QString databaseOf(db::Connection& conn) {
     return conn.connectionString() + QLatin1Char('\n') + conn.defaultDatabase();
 }
 
-base::Error anotherSaveFirst() {
+}  // namespace
+
+base::Error SaveLock::waitedTooLong() {
     return base::Error(base::err::QueryFailed,
                        QStringLiteral("Another workstation is saving a booking and did not "
                                       "finish within a minute; please save again"),
                        QStringLiteral("SaveLock"));
 }
-
-}  // namespace
 
 SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
     needed_ = conn_.dialect() == db::Dialect::MySql && conn_.transactionLevel() == 0;
@@ -64,7 +64,7 @@ void SaveLock::locked(ReadsTogether& reads) {
     try {
         reads.run(conn_);
     } catch (const db::DbError& e) {
-        if (read_ >= 0 && e.nativeCode() == kLockWaitTimeout) throw anotherSaveFirst();
+        if (read_ >= 0 && e.nativeCode() == kLockWaitTimeout) throw waitedTooLong();
         // A table dropped meanwhile (or one without the count) is made again by the
         // next save.
         if (read_ >= 0 &&

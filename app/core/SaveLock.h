@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Error.h"
 #include "platform/db/Connection.h"
 
 namespace core {
@@ -47,6 +48,8 @@ public:
 
     // How long a save waits for another workstation's, in seconds.
     static constexpr int waitSeconds = 60;
+    // What a save that waited that long is told.
+    static base::Error waitedTooLong();
 
 private:
     // Runs the reads with the lock's; taken() puts back a deleted row and locks it.

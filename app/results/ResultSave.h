@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "LabNumberLoad.h"
+#include "app/core/BookingDoor.h"
 #include "TESTCAPS.h"
 
 // The save of result entry: what one page holds, written as one whole.
@@ -20,6 +21,9 @@ enum class SaveOutcome {
     // The booking is cancelled (by another desk since the page opened); nothing was
     // written.
     Cancelled,
+    // No booking has the lab number (another desk deleted it since the page
+    // opened); nothing was written.
+    Deleted,
     // The results would withdraw an approval given since the user agreed to what
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
@@ -29,8 +33,7 @@ enum class SaveOutcome {
 QString CancelledLabText(const QString& labno);
 
 // The message shown when another user's approval refuses the save.
-inline constexpr const char* kApprovedByAnother =
-    "User who approved this Report can only modify it.";
+inline constexpr const char* kApprovedByAnother = core::kApprovedByAnotherText;
 
 // Whether a culture result holds anything the user entered (the two dates are
 // filled for every culture and do not count).
@@ -52,7 +55,7 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // its culture rows and documents, the one remarks text on every row of the lab
 // number and the additional information on its LABM row, in one transaction:
 // an error at any statement undoes all of it and reaches the caller. The booking
-// is read again inside the transaction, its row locked: a cancelled booking, or a
+// is read again through core::BookingDoor: a deleted or cancelled booking, or a
 // report another user approved, gets nothing written. Results that change on an
 // approved lab number withdraw its approval in the same transaction. The word
 // documents' temporary files are deleted only after the commit. A field is saved

@@ -17,6 +17,7 @@
 #include "ResultServices.h"
 #include "TableTexts.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
 #include "app/core/Settings.h"
@@ -138,6 +139,13 @@ bool performtest::savedata() {
         ui::msgBox(QString::fromLatin1(kApprovedByAnother), ui::OkOnly);
         return true;
     }
+    if (outcome == SaveOutcome::Deleted) {
+        core::BookingState gone;
+        gone.labno = labno;
+        ui::msgBox(core::BookingRefusalText(core::BookingRefusal::Deleted, gone), ui::OkOnly);
+        isAllowSaveData = false;
+        return false;
+    }
     if (outcome == SaveOutcome::Cancelled) {
         // Cancelled at another desk since the page opened: nothing of it can be stored,
         // and the window closes without asking again.
@@ -146,6 +154,7 @@ bool performtest::savedata() {
         return false;
     }
     dirty_ = false;
+    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
     return true;
 }
 
@@ -493,7 +502,7 @@ void performtest::F9_Key() {
             return;
         }
         if (resultServices().openCompleteApproval)
-            resultServices().openCompleteApproval(labno);
+            resultServices().openCompleteApproval(labno, resultsSeen_);
         else
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
     }

@@ -142,7 +142,7 @@ TEST_P(CompleteApproval, AUserNotListedCannotApprove) {
         EXPECT_FALSE(child<QPushButton>(d, "cmdunapprove")->isEnabled());
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    results::resultServices().openCompleteApproval("LB1");
+    results::resultServices().openCompleteApproval("LB1", {});
     approvers({"chief"});
     loginAs("bob");
     approvalWindow([&](QWidget* d) {

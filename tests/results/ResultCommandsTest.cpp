@@ -113,7 +113,7 @@ TEST_P(ResultCommands, F9OpensTheApprovalScreensOnlyForAReportWithValuesAndAppro
     lab.setSetting("compapprove", "Y");
     lab.setSetting("theadapprove", "Y");
     QStringList opened;
-    results::resultServices().openCompleteApproval = [&](const QString& l) {
+    results::resultServices().openCompleteApproval = [&](const QString& l, const QByteArray&) {
         opened << "complete " + l;
     };
     results::resultServices().openHeadApproval = [&](const QString& l) { opened << "head " + l; };

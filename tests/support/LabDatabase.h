@@ -44,6 +44,7 @@ inline const QStringList& BookingTableNames() {
                                    "Dept",
                                    "COLLCENTRESETT",
                                    "Lab_Approval_Request",
+                                   "Lab_Approval_Selection_Details",
                                    "LabTestLibApprovals",
                                    "USERROLE",
                                    "Labemail",
