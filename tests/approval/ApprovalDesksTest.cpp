@@ -13,6 +13,7 @@
 #include "app/booking/LabCancellation.h"
 #include "app/booking/LabDeletion.h"
 #include "app/core/BookingDoor.h"
+#include "app/results/OpenPerformTest.h"
 #include "app/results/ResultSave.h"
 #include "platform/ui/Prompter.h"
 
@@ -110,8 +111,9 @@ protected:
         db::Connection* conn;
         SaveOutcome save() { return results::SaveLabResults("LB1", r.fields, all, r.info, conn); }
     };
-    Page haemoglobin(const QString& value) {
-        Page p{results::LoadLabNumberResults("LB1", "", lab.conn.get()), {}, lab.conn.get()};
+    Page haemoglobin(const QString& value, db::Connection* desk = nullptr) {
+        if (!desk) desk = lab.conn.get();
+        Page p{results::LoadLabNumberResults("LB1", "", desk), {}, desk};
         for (auto& f : p.r.fields)
             if (f->FLDNAME == "T1") f->tval = value;
         for (int i = 1; i <= int(p.r.fields.size()); ++i) p.all.push_back(i);
@@ -233,6 +235,29 @@ TEST_P(ApprovalDesks, ResultsChangedSinceTheWindowReadThemAreNotApproved) {
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(approvals(), QStringList());
     EXPECT_EQ(one("select ApprovedBy from labm where labno = 'LB1'"), "");
+}
+
+// From result entry: the approver is told, and result entry shows the results as
+// they are now.
+TEST_P(ApprovalDesks, ResultEntryShowsTheChangedResultsAgain) {
+    loginAs("chief");
+    QString shown;
+    onWindow("performtest", [&](QWidget* w) {
+        onWindow("frmLabApprovalDetail", [&](QWidget* d) {
+            ASSERT_EQ(haemoglobin("15", other.get()).save(), SaveOutcome::Saved);
+            prompts.expectMessage("The results of lab no LB1 were changed since they were "
+                                  "shown. Nothing was stored: look at them again.");
+            click(d, "cmdapprove");
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        settle();
+        auto* box = fieldControl<QLineEdit>(w, "Text1", 1);
+        shown = box ? box->text() : QString("no field");
+        click(w, "Command4");
+    });
+    results::OpenPerformTest("LB1", "");
+    EXPECT_EQ(shown, "15");
+    EXPECT_EQ(approvals(), QStringList());
 }
 
 // A booking cancelled or deleted at another desk is not approved, and a deletion
