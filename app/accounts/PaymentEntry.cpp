@@ -1,4 +1,5 @@
 #include "PaymentEntry.h"
+#include "VoucherPosting.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,13 +32,19 @@ QString PickLabNumber(const QString& typed, bool withPatient, QWidget* form, QWi
     r.code = typed;
     r.keyColumn = QStringLiteral("labno");
     r.table = QStringLiteral("LABM");
+    // The booking table's own "bal" column is moved by no laboratory voucher: the
+    // list shows what each booking owes, from its vouchers, under that name.
+    const QString owes = LabBalanceSql(QStringLiteral("LABM.labno")) + QStringLiteral(" as bal");
     if (withPatient) {
-        r.listQuery = QStringLiteral(
-            "select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, LABM.bal, patient.Mobile "
-            "from LABM left join patient on LABM.pcode = patient.code");
+        r.listQuery = QStringLiteral("select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, ") +
+                      owes +
+                      QStringLiteral(
+                          ", patient.Mobile from LABM left join patient on LABM.pcode "
+                          "= patient.code");
         r.orderableColumns = QStringLiteral("labno`tdate`patname`Mobile");
     } else {
-        r.listQuery = QStringLiteral("select labno, tdate, patname, rctno, bal from LABM");
+        r.listQuery = QStringLiteral("select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, ") +
+                      owes + QStringLiteral(" from LABM");
         r.orderableColumns = QStringLiteral("labno`tdate`patname");
     }
     r.orderColumn = QStringLiteral("labno");

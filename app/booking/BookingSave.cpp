@@ -104,6 +104,7 @@ private:
     accounts::PaymentEntry payment_;            // the payment row the counter took
     mutable std::optional<QStringList> lines_;  // the booked test lines
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
+    bool proposalGivesWay();
 };
 
 void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
@@ -320,10 +321,31 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
         return Outcome::Stopped;
     }
     if (adding_ && !labNoFree &&
-        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
+        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)) &&
+        !proposalGivesWay())
         return Outcome::LabNoInUse;
 
     return Outcome::Saved;
+}
+
+// The number the screen proposed, which another desk stored since, gives way to the
+// next free number of its series (read under the save lock, so no other save takes
+// it before this one commits), as a proposed receipt number does; the clerk is told
+// once the save is over. A number the clerk typed is his to choose again.
+bool SaveRun::proposalGivesWay() {
+    const QString proposed = e_.proposedLabNo.trimmed();
+    if (proposed.isEmpty() || proposed.compare(e_.txtlabno.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString next = SeriesLabNo(e_.dcodeforSelection, core::ServerNow(&conn_),
+                                     e_.proposedDepartmentWise, e_.proposedDayWise, &conn_);
+    if (next.trimmed().isEmpty() || LabNoExists(next, &conn_)) return false;
+    notices_.push_back({QStringLiteral("Lab No. ") + proposed +
+                            QStringLiteral(" was taken by another booking meanwhile; this "
+                                           "booking is saved as Lab No. ") +
+                            next + QLatin1Char('.'),
+                        ui::Information});
+    e_.txtlabno = next;
+    return true;
 }
 
 void SaveRun::writePatient(core::RowInserts& inserts) {
@@ -419,6 +441,9 @@ LabTestUpdateArgs SaveRun::engineArgs() const {
     a.concDescr = e_.tconcdescr;
     a.collCentre = e_.combcollcentreVisible ? e_.combcollcentre : QString();
     a.homeCollAmount = core::ToDbl(e_.texamt);
+    // The flag says what the amount says: a booking charged for a home collection
+    // is one, whichever screen took it.
+    a.homeColl = a.homeCollAmount > 0 ? QStringLiteral("Y") : QStringLiteral("N");
     a.withTime = true;
     a.issueConsumables = true;
     a.issueDate = e_.zvDate1.datePart();

@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "PaymentsFixture.h"
+#include "app/accounts/PaymentEntry.h"
 #include "app/accounts/PaymentServices.h"
 #include "app/accounts/frmBalancepaymentReceipt.h"
 #include "app/accounts/frmbalancepayment.h"
@@ -123,6 +125,38 @@ protected:
 };
 
 }  // namespace
+
+// The lab number's search list shows in its "bal" column what each booking owes,
+// after its later payments too, with the patient's mobile and without.
+TEST_P(PaymentScreens, TheLabNumberListShowsWhatEachBookingOwes) {
+    const QString owing = book(1000, 300);
+    const QString paid = book(500, 500);
+    core::Notices notices;
+    SaveBalancePayment(payment(owing, "R-00000050", 200), notices);
+    for (const bool withPatient : {true, false}) {
+        SCOPED_TRACE(withPatient);
+        QStringList seen;
+        whenShown("lISTfORM", [&](QWidget* list) {
+            auto* grid = list->findChild<QTableView*>("DataGrid1");
+            ASSERT_TRUE(grid);
+            const QAbstractItemModel* m = grid->model();
+            int lab = -1, bal = -1;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString h = m->headerData(c, Qt::Horizontal).toString();
+                if (h.compare("labno", Qt::CaseInsensitive) == 0) lab = c;
+                if (h.compare("bal", Qt::CaseInsensitive) == 0) bal = c;
+            }
+            ASSERT_GE(lab, 0);
+            ASSERT_GE(bal, 0);
+            for (int r = 0; r < m->rowCount(); ++r)
+                seen << m->index(r, lab).data().toString().trimmed() + " " +
+                            m->index(r, bal).data().toString();
+            testsupport::chooseInList(list, owing);
+        });
+        EXPECT_EQ(PickLabNumber("NONE", withPatient, frame.get(), nullptr), owing);
+        EXPECT_EQ(seen, (QStringList{owing + " 500", paid + " 0"}));
+    }
+}
 
 TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     const QString owing = book(1000, 300);
