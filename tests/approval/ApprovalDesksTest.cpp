@@ -15,6 +15,7 @@
 #include "app/core/BookingDoor.h"
 #include "app/results/OpenPerformTest.h"
 #include "app/results/ResultSave.h"
+#include "app/results/WorksheetRecords.h"
 #include "platform/ui/Prompter.h"
 
 using namespace approvaltest;
@@ -167,6 +168,32 @@ TEST_P(ApprovalDesks, AResultSaveWaitsForAnApprovalInFlightAndSeesIt) {
         EXPECT_EQ(one("select tval from labtest where tcode = 'T1'"), c.value);
         EXPECT_EQ(approvals(), c.approvals);
     }
+}
+
+// The same for the worksheet's Save Data: the lab number is left, named with the
+// reason, and the approval stands on the values approved.
+TEST_P(ApprovalDesks, AWorksheetSaveWaitsForAnApprovalInFlightAndLeavesTheLabNumber) {
+    results::WorksheetSelection sel;
+    sel.from = sel.to = base::DateTime::fromParts(2026, 12, 17);
+    results::FieldCollection fields;
+    for (const results::WorksheetEntry& e : results::LoadWorksheet(sel, lab.conn.get()))
+        if (e.field->FLDNAME == "T1") {
+            e.field->inWorksheetViewisUpdated = true;
+            e.field->CURRVAL = "14";
+            fields.push_back(e.field);
+        }
+    ASSERT_EQ(fields.size(), 1u);
+    std::vector<results::WorksheetSkip> skipped;
+    Meanwhile save(lab, *lab.conn,
+                   [&] { skipped = results::SaveWorksheetFields(fields, lab.conn.get()); });
+    whenSent(*other, "update LABM", save);
+    approval::ApproveCompleteReport("LB1", "chief", other.get());
+    ASSERT_TRUE(save.started());
+    ASSERT_EQ(save.finish(), nullptr);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].reason, results::kApprovedByAnother);
+    EXPECT_EQ(one("select tval from labtest where tcode = 'T1'"), "13");
+    EXPECT_EQ(approvals(), QStringList{"CHIEF|Y"});
 }
 
 // This desk's result save has written its values and not yet committed when the
