@@ -11,6 +11,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/QueryError.h"
 #include "app/core/SaveAgain.h"
 #include "app/masters/LookupOrPick.h"
@@ -104,6 +105,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
             }
         }
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("Saving the payment"))) return false;
         if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict) {
             ui::msgBox(e.description(), ui::Exclamation);
         } else {

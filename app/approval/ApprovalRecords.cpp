@@ -6,6 +6,7 @@
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
@@ -103,6 +104,23 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 
 namespace {
 
+// A commit whose answer is lost is looked up by the lab number: its approval rows,
+// its booking and test rows as stored.
+core::SavedBy approvalSavedBy(const QString& labno) {
+    return {QStringLiteral("the approval"), [labno] { return QStringLiteral("lab no. ") + labno; },
+            [labno](db::Connection& c) {
+                QStringList rows;
+                for (const char* table :
+                     {"Lab_Approval_Selection_Details", "Lab_Approval_Request", "labm", "labtest"})
+                    rows << core::RowsAsTexts(c,
+                                              QStringLiteral("select * from ") +
+                                                  QLatin1String(table) +
+                                                  QStringLiteral(" where labno = ?"),
+                                              {labno});
+                return rows;
+            }};
+}
+
 // The approval of a lab number, through the door: refused (core::BookingRefused)
 // for a deleted or cancelled booking, one an approval user approved already (an
 // approver who pressed Approve at the same moment as another is told who did), and
@@ -113,7 +131,7 @@ void approve(db::Connection& conn, const QString& labno, const QString& approver
              bool testRowsUploadAgain, const core::ResultsVersion* seen) {
     core::SaveAgainOnConflict(conn, QStringLiteral("ApproveCompleteReport"), [&] {
         core::BookingDoor door(conn);
-        core::InTransaction(conn, [&] {
+        core::InTransactionFindingOut(conn, approvalSavedBy(labno), [&] {
             const core::BookingState s =
                 door.enter(labno, {}, seen ? core::BookingDoor::Results : 0);
             using core::BookingRefusal;
@@ -145,16 +163,20 @@ void approve(db::Connection& conn, const QString& labno, const QString& approver
 
 // A change of a lab number's approvals that refuses nothing: through the door all
 // the same, so that it waits for a save of the booking in flight and one waits for
-// it.
+// it. With `by`, a commit whose answer is lost is looked up as it says.
 template <typename Work>
 void throughTheDoor(db::Connection& conn, const QString& source, const QStringList& labnos,
-                    Work work) {
+                    Work work, const core::SavedBy* by = nullptr) {
     core::SaveAgainOnConflict(conn, source, [&] {
         core::BookingDoor door(conn);
-        core::InTransaction(conn, [&] {
+        const auto inside = [&] {
             door.enter(labnos);
             work();
-        });
+        };
+        if (by)
+            core::InTransactionFindingOut(conn, *by, inside);
+        else
+            core::InTransaction(conn, inside);
         return true;
     });
 }
@@ -288,17 +310,21 @@ int ApproveRequests(const QString& labno, const QString& user,
     int approved = 0;
     // Only the user's own pending rows change: what other approvers ticked, and
     // what the booking save wrote meanwhile, stays as stored.
-    throughTheDoor(conn, QStringLiteral("ApproveRequests"), {labno}, [&] {
-        approved = 0;
-        for (const auto& [head, when] : ticks)
-            approved += int(core::WriteRow(
-                QStringLiteral("Lab_Approval_Request"),
-                {{QStringLiteral("Status"), QStringLiteral("Y")},
-                 {QStringLiteral("Approval_date"), when}},
-                QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
-                               " <> 0 and Status = 'N'"),
-                {labno, head, key(user)}, &conn));
-    });
+    const core::SavedBy by = approvalSavedBy(labno);
+    throughTheDoor(
+        conn, QStringLiteral("ApproveRequests"), {labno},
+        [&] {
+            approved = 0;
+            for (const auto& [head, when] : ticks)
+                approved += int(core::WriteRow(
+                    QStringLiteral("Lab_Approval_Request"),
+                    {{QStringLiteral("Status"), QStringLiteral("Y")},
+                     {QStringLiteral("Approval_date"), when}},
+                    QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and "
+                                   "AppReqd  <> 0 and Status = 'N'"),
+                    {labno, head, key(user)}, &conn));
+        },
+        &by);
     return approved;
 }
 

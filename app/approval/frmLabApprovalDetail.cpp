@@ -8,6 +8,7 @@
 #include "ApprovalRecords.h"
 #include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -53,7 +54,8 @@ int frmLabApprovalDetail::exec() {
 }
 
 void frmLabApprovalDetail::Form_Load() {
-    if (resultsSeen.isEmpty()) resultsSeen = core::ReadResultsVersion(labno, core::SharedConnection());
+    if (resultsSeen.isEmpty())
+        resultsSeen = core::ReadResultsVersion(labno, core::SharedConnection());
     approvers_ = ApprovalUsers();
     approver_ = IsListed(approvers_, loginUser());
     approvedBy_ = CompleteReportApprover(labno, approvers_);
@@ -91,6 +93,10 @@ void frmLabApprovalDetail::cmdapprove_Click() {
             return;
         }
         reject();
+        return;
+    } catch (const base::Error& e) {
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmLabApprovalDetail.cmdapprove")))
+            throw;
         return;
     }
     ui::msgBox(QStringLiteral("Approval Saved"));

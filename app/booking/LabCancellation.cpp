@@ -1,12 +1,13 @@
 #include "LabCancellation.h"
 
+#include "BookingSave.h"
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
 #include "app/core/BookingDoor.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
@@ -103,8 +104,11 @@ bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connectio
     return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"), [&] {
         core::BookingDoor door(conn);
         bool done = false;
-        core::InTransaction(conn, QStringLiteral("Undoing a lab cancellation"),
-                            [&] { done = cancel(conn, door, labNo, reason); });
+        // A commit whose answer is lost is looked up by the booking's rows.
+        const core::SavedBy by{QStringLiteral("the cancellation"),
+                               [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
+                               [&](db::Connection& c) { return StoredBookingRows(c, labNo); }};
+        core::InTransactionFindingOut(conn, by, [&] { done = cancel(conn, door, labNo, reason); });
         return done;
     });
 }

@@ -2,10 +2,15 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "AppState.h"
 #include "Conversions.h"
 #include "InTransaction.h"
+#include "Logs.h"
+#include "SaveAgain.h"
 #include "SaveLock.h"
 #include "SqlDialect.h"
 #include "TableDeclarations.h"
@@ -91,6 +96,128 @@ void remake(db::Connection& c, bool onlyWhenEmpty) {
     });
 }
 
+// A pair's difference between its month's lines and the month as carried.
+struct PairDifference {
+    QString icode, tc;
+    double weighted = 0;
+    int lines = 0;
+};
+
+std::pair<base::DateTime, base::DateTime> monthDates(int month) {
+    const int year = month / 100, m = month % 100;
+    return {base::DateTime::fromParts(year, m, 1),
+            base::DateTime::fromParts(m == 12 ? year + 1 : year, m == 12 ? 1 : m + 1, 1)};
+}
+
+bool sameSum(double a, double b) {
+    return std::fabs(a - b) <= 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+// Whether the month's lines and its carried rows move the same in all: one count and
+// weighted sum of the lines, read from the index alone, and one of the month's rows
+// less each one's row before. A month that agrees so is taken as made; a change that
+// moves one pair by what it takes from another in the same month and kind of line
+// count is left to the next remake.
+bool monthAgrees(db::Connection& c, int month, const QString& icode) {
+    const auto [first, next] = monthDates(month);
+    const QString& t = table();
+    db::Params params{first, next};
+    if (!icode.isEmpty()) params.push_back(icode);
+    db::Recordset lines = c.query(
+        QStringLiteral("select count(*), coalesce(sum(labbilltr.qty * ") + lineWeight() +
+            QStringLiteral("), 0) from labbilltr where labbilltr.bdate >= ? and labbilltr.bdate "
+                           "< ? and labbilltr.icode is not null and labbilltr.tc is not null") +
+            (icode.isEmpty() ? QString() : QStringLiteral(" and labbilltr.icode = ?")),
+        params);
+    const auto before = [&t](const char* column) {
+        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(" p where p.icode = m.icode and p.tc = m.tc and p.mon < m.mon "
+                              "order by p.mon desc") +
+               kFirstRow + QLatin1Char(')');
+    };
+    db::Params carriedParams{month};
+    if (!icode.isEmpty()) carriedParams.push_back(icode);
+    db::Recordset carried = c.query(
+        QStringLiteral("select coalesce(sum(m.linecount - ") + before("linecount") +
+            QStringLiteral("), 0), coalesce(sum(m.balance - ") + before("balance") +
+            QStringLiteral("), 0) from ") + t + QStringLiteral(" m where m.mon = ?") +
+            (icode.isEmpty() ? QString() : QStringLiteral(" and m.icode = ?")),
+        carriedParams);
+    return ToDbl(lines.value(0)) == ToDbl(carried.value(0)) &&
+           sameSum(ToDbl(lines.value(1)), ToDbl(carried.value(1)));
+}
+
+// Each pair whose lines of the month move other than its carried month does, with
+// the difference. The lines are matched to their pair's head by the database's own
+// comparison, so a code of another spelling counts where the postings count it; a
+// line without a kind is carried nowhere (the remake joins by it) and is left out.
+std::vector<PairDifference> monthDifferences(db::Connection& c, int month, const QString& icode) {
+    const auto [first, next] = monthDates(month);
+    const QString& t = table();
+    db::Params params{first, next};
+    QString lineItem, headItem;
+    if (!icode.isEmpty()) {
+        lineItem = QStringLiteral(" and labbilltr.icode = ?");
+        headItem = QStringLiteral(" and h.icode = ?");
+        params.push_back(icode);
+    }
+    struct Sums {
+        QString icode, tc;
+        double carried = 0, lines = 0;
+        int carriedCount = 0, lineCount = 0;
+    };
+    std::map<std::pair<QString, QString>, Sums> pairs;
+    db::Recordset rs = c.query(
+        QStringLiteral("select g.icode, g.tc, g.net, g.cnt, h.icode, h.tc from (select "
+                       "labbilltr.icode, labbilltr.tc, coalesce(sum(labbilltr.qty * ") +
+            lineWeight() +
+            QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where labbilltr.bdate "
+                           ">= ? and labbilltr.bdate < ? and labbilltr.icode is not null and "
+                           "labbilltr.tc is not null") +
+            lineItem +
+            QStringLiteral(" group by labbilltr.icode, labbilltr.tc) g left join ") + t +
+            QStringLiteral(" h on h.icode = g.icode and h.tc = g.tc and h.mon = 0"),
+        params);
+    for (; !rs.eof(); rs.moveNext()) {
+        const bool headed = !rs.value(4).isNull();
+        const QString code = ToStr(rs.value(headed ? 4 : 0));
+        const QString tc = ToStr(rs.value(headed ? 5 : 1));
+        Sums& s = pairs[{code, tc}];
+        s.icode = code;
+        s.tc = tc;
+        s.lines += ToDbl(rs.value(2));
+        s.lineCount += int(ToDbl(rs.value(3)));
+    }
+    db::Params carriedParams{month, month, month};
+    if (!icode.isEmpty()) carriedParams.push_back(icode);
+    const QString before =
+        QStringLiteral(" from ") + t +
+        QStringLiteral(" p where p.icode = h.icode and p.tc = h.tc and p.mon < ? order by "
+                       "p.mon desc") +
+        kFirstRow + QLatin1Char(')');
+    rs = c.query(QStringLiteral("select h.icode, h.tc, m.balance - (select p.balance") + before +
+                     QStringLiteral(", m.linecount - (select p.linecount") + before +
+                     QStringLiteral(" from ") + t + QStringLiteral(" h join ") + t +
+                     QStringLiteral(" m on m.icode = h.icode and m.tc = h.tc and m.mon = ? "
+                                    "where h.mon = 0") +
+                     headItem,
+                 carriedParams);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString code = ToStr(rs.value(0)), tc = ToStr(rs.value(1));
+        Sums& s = pairs[{code, tc}];
+        s.icode = code;
+        s.tc = tc;
+        s.carried += ToDbl(rs.value(2));
+        s.carriedCount += int(ToDbl(rs.value(3)));
+    }
+    std::vector<PairDifference> differences;
+    for (const auto& [key, s] : pairs)
+        if (s.lineCount != s.carriedCount || !sameSum(s.lines, s.carried))
+            differences.push_back({s.icode, s.tc, s.lines - s.carried, s.lineCount - s.carriedCount});
+    return differences;
+}
+
 }  // namespace
 
 const QString& StockMonthTable() {
@@ -132,6 +259,11 @@ void StockMonthMoves::addInMonth(const base::Value& icodeValue, const base::Valu
             return;
         }
     moves_.push_back({icode, tc, month, weighted, sign});
+}
+
+void StockMonthMoves::addCarried(const QString& icode, const QString& tc, int month,
+                                 double weighted, int lines) {
+    moves_.push_back({icode, tc, month, weighted, lines});
 }
 
 void StockMonthMoves::write(db::Connection& conn) {
@@ -197,6 +329,43 @@ void EnsureStockMonths(db::Connection* connArg) {
 
 void RemakeStockMonths(db::Connection& c) {
     remake(c, false);
+}
+
+void CheckStockMonthsOfOpening(db::Connection& c, int standsOn, const QString& icode) {
+    CheckStockMonth(c, StockMonthBefore(standsOn), icode);
+    CheckStockMonth(c, standsOn, icode);
+}
+
+int StockMonthBefore(int month) {
+    return month % 100 == 1 ? (month / 100 - 1) * 100 + 12 : month - 1;
+}
+
+bool CheckStockMonth(db::Connection& c, int month, const QString& icode) {
+    if (!StockMonthsKept(c) || monthAgrees(c, month, icode) ||
+        monthDifferences(c, month, icode).empty())
+        return false;
+    std::vector<PairDifference> made;
+    SaveAgainOnConflict(c, QStringLiteral("Making the carried stock of a month again"), [&] {
+        SaveLock lock(c);
+        InTransaction(c, QStringLiteral("Undoing the carried stock of a month"), [&] {
+            lock.take();
+            // Read again under the lock: a posting of another workstation may have
+            // come between, or its reader made the month already.
+            made = monthDifferences(c, month, icode);
+            StockMonthMoves moves;
+            for (const PairDifference& d : made)
+                moves.addCarried(d.icode, d.tc, month, d.weighted, d.lines);
+            moves.write(c);
+        });
+    });
+    if (made.empty()) return false;
+    LogError(QStringLiteral("The carried stock of month %1 did not agree with its stock lines "
+                            "(written without it, by an earlier version of the program or "
+                            "another one) for %2 item and kind pairs, and was made again")
+                 .arg(month)
+                 .arg(made.size()),
+             true);
+    return true;
 }
 
 QString StockMonthOpeningsSql(const QString& headCondition) {

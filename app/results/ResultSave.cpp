@@ -171,13 +171,41 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     conn.execute(sql, {info.imageno, info.Performby, info.Consname, info.RepoTimeCap,
                        info.RepoTimeVal, info.sampledate, info.manualrefno, info.sampletype,
                        info.Bloodsource, info.Investigation, labno});
-    transaction.commit();
+    transaction.commit(ResultsSavedBy(QStringLiteral("the result entry"), {labno}));
 
     for (const QString& path : filesToDelete) QFile::remove(path);
     return stake.empty() ? SaveOutcome::Saved : SaveOutcome::SavedApprovalWithdrawn;
 }
 
 }  // namespace
+
+core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos) {
+    const auto key = [labnos] {
+        QStringList shown;
+        for (const QString& l : labnos) shown << l.trimmed();
+        return (shown.size() == 1 ? QStringLiteral("lab no. ") : QStringLiteral("lab nos. ")) +
+               shown.join(QStringLiteral(", "));
+    };
+    const auto look = [labnos](db::Connection& conn) {
+        QStringList marks;
+        db::Params params;
+        for (const QString& l : labnos) {
+            marks << QStringLiteral("?");
+            params.push_back(l);
+        }
+        const QString in =
+            QStringLiteral(" where labno in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList rows;
+        for (const char* sql :
+             {"select * from labtest", "select * from LabTestCult",
+              "select labno, Imageno, Performby, consname, Repotimecap, RepoTimeval, sampledate, "
+              "manualrefno, isuploaded, sampletype, Bloodsource, investigation, IsModified from "
+              "LABM"})
+            rows << core::RowsAsTexts(conn, QLatin1String(sql) + in, params);
+        return rows;
+    };
+    return {what, key, look};
+}
 
 QString CancelledLabText(const QString& labno) {
     return QStringLiteral("This (") + labno.trimmed() +

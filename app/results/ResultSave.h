@@ -8,6 +8,7 @@
 #include "LabNumberLoad.h"
 #include "app/core/BookingDoor.h"
 #include "TESTCAPS.h"
+#include "app/core/LostCommit.h"
 
 // The save of result entry: what one page holds, written as one whole.
 namespace results {
@@ -28,6 +29,12 @@ enum class SaveOutcome {
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
 };
+
+// How a save of results finds out, when the answer to its commit was lost, whether
+// the database kept it: every result row and culture row of the lab numbers, and
+// the booking's columns the saves write (an approval the save withdrew goes with a
+// result it changed).
+core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos);
 
 // What result entry says of a cancelled lab number, at its opening and its save.
 QString CancelledLabText(const QString& labno);

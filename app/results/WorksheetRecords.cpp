@@ -341,7 +341,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
                 conn.prepare(QStringLiteral("update LABM set isuploaded = 0 where labno = ?")));
         upload->execute({labno});
     }
-    transaction.commit();
+    QStringList written;
+    for (const QString& labno : labs)
+        if (writable.value(labno.trimmed().toUpper())) written << labno;
+    if (written.isEmpty())
+        transaction.commit();
+    else
+        transaction.commit(ResultsSavedBy(QStringLiteral("the worksheet"), written));
     for (const QString& path : filesToDelete) QFile::remove(path);
     return skipped;
 }

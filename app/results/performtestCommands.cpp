@@ -20,6 +20,7 @@
 #include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
@@ -128,6 +129,7 @@ bool performtest::savedata() {
             outcome = SaveLabResults(labno, capscoll, numbers, info, nullptr, &agreed);
         } while (outcome == SaveOutcome::ApprovalNotAgreed);
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("performtest.savedata"))) return false;
         ui::msgBox(QStringLiteral("The results of this page could not be saved: ") +
                        core::LoggedFailureText(QStringLiteral("performtest.savedata"), e) +
                        QStringLiteral("\nNothing of the page was stored; its values are still on "

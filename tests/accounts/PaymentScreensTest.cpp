@@ -27,6 +27,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
+#include "support/LostCommitDesk.h"
 #include "support/WhenShown.h"
 
 using namespace accounts;
@@ -476,4 +477,53 @@ TEST_P(PaymentScreens, TheEntryStoresAPaymentAtTheFirstSaveUnlessTheNumberWasTyp
 INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreens,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+// A payment whose commit loses its connection on the way: once connected again the
+// screen says what the database holds, found by the payment's receipt and voucher,
+// so that nobody takes the money twice; saving again after "not kept" stores it once.
+class PaymentScreensLostCommit : public PaymentScreens {};
+
+TEST_P(PaymentScreensLostCommit, TheScreenSaysWhatTheDatabaseKeptOfAPaymentWhoseCommitWasCut) {
+    using testsupport::LostEnd;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString owing = book(1000, 300);
+        frame = std::make_unique<shell::MDIForm1>();
+        frame->show();
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        auto* s = open<frmbalancepayment>("mnupayment");
+        ASSERT_TRUE(s);
+        click(s->CMDADD);
+        type(s->tlabno, owing);
+        click(s->cmdshowlabno);
+        const QString receipt = s->TRCTNO->text();
+        type(s->tamt->textBox(), "200");
+        desk.arm(c.cut);
+        testsupport::ExpectLostEndMessage(prompts, c, "the payment", "receipt no. " + receipt);
+        if (c.end == LostEnd::Stored) prompts.expectMessage("Data Saved");
+        click(s->cmdsave);
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const auto paid = [&] {
+            return lab.number("select count(*) from payment where labno = ? and rectno = ?",
+                              {owing, receipt});
+        };
+        EXPECT_EQ(paid(), c.cut == testsupport::CommitCutter::Cut::BeforeTheServer ? 0 : 1);
+        EXPECT_EQ(
+            lab.number("select count(*) from accounts where tc = 'PP' and refno = ?", {owing}),
+            2 * paid());
+        if (c.end == LostEnd::NotStored) {
+            EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
+            prompts.expectMessage("Data Saved");
+            click(s->cmdsave);
+            EXPECT_EQ(paid(), 1);
+        }
+        frame.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreensLostCommit,
+                         testing::Values(testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);
