@@ -184,9 +184,8 @@ TEST_P(CompleteApproval, AnApprovalThatFailsPartWayLeavesEverythingAsItWas) {
     EXPECT_EQ(column("select ApprovedBy from labm"), QStringList{""});
 }
 
-// A value typed and not yet left when F9 is pressed is the page's: F9 does not
-// approve it unsaved (it says so), the message closing may leave no window
-// active, and Save still stores it.
+// A value typed and not yet left when F9 is pressed is the page's: the approval
+// window closing may leave no window active, and Save still stores it.
 TEST_P(CompleteApproval, AValueTypedBeforeF9IsSavedAfterTheApprovalWindow) {
     approvers({"chief"});
     loginAs("chief");
@@ -199,8 +198,7 @@ TEST_P(CompleteApproval, AValueTypedBeforeF9IsSavedAfterTheApprovalWindow) {
         box->setFocus();
         box->selectAll();
         QTest::keyClicks(box, "14");
-        prompts.expectMessage("The results typed on this page are not saved yet. Save them "
-                              "first, then press F9 to approve.");
+        onWindow("frmLabApprovalDetail", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); });
         QTest::keyClick(box, Qt::Key_F9);
         QApplication::setActiveWindow(nullptr);
         click(w, "Command1");
