@@ -1,7 +1,5 @@
 #include "StockMonths.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -15,7 +13,7 @@
 #include "SqlDialect.h"
 #include "TableDeclarations.h"
 #include "ValueTests.h"
-#include "WaitWindows.h"
+#include "schema/SchemaProgress.h"
 
 namespace core {
 
@@ -285,25 +283,73 @@ void StockMonthMoves::write(db::Connection& conn) {
 void RebuildStockMonths(db::Connection& c) {
     if (!StockMonthsKept(c)) return;
     const QString& t = table();
-    const QString month = StockMonthSql(QStringLiteral("labbilltr.bdate"));
+    SchemaStep(QStringLiteral("Making the carried stock: the items and kinds of their lines"));
     c.execute(QStringLiteral("delete from ") + t);
     c.execute(QStringLiteral("insert into ") + t +
               QStringLiteral(" (icode, tc, mon, balance, linecount) select labbilltr.icode, "
                              "labbilltr.tc, 0, 0, 0 from labbilltr where ") +
               kCountedLines + QStringLiteral(" group by labbilltr.icode, labbilltr.tc"));
-    // Each month's lines joined to their pair's head, so that every month row of a
-    // pair carries the head's spelling of its code, and summed month after month.
-    const QString running = QStringLiteral(" over (partition by j.icode, j.tc order by j.mon)");
-    c.execute(QStringLiteral("insert into ") + t +
-              QStringLiteral(" (icode, tc, mon, balance, linecount) select j.icode, j.tc, j.mon, "
-                             "sum(j.net)") +
-              running + QStringLiteral(", sum(j.cnt)") + running +
-              QStringLiteral(" from (select h.icode, h.tc, g.mon, g.net, g.cnt from ") + t +
-              QStringLiteral(" h join (select labbilltr.icode, labbilltr.tc, ") + month +
-              QStringLiteral(" as mon, coalesce(sum(labbilltr.qty * ") + lineWeight() +
-              QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
-              kCountedLines + QStringLiteral(" group by labbilltr.icode, labbilltr.tc, ") + month +
-              QStringLiteral(") g on h.icode = g.icode and h.tc = g.tc where h.mon = 0) j"));
+    // The first and the last line's months, read from the date's index.
+    const QString dated = QStringLiteral("select labbilltr.bdate from labbilltr where ") +
+                          kCountedLines + QStringLiteral(" order by labbilltr.bdate");
+    db::Recordset first = c.query(dated + kFirstRow);
+    if (first.eof()) return;
+    const base::DateTime from = ToDate(first.value(0));
+    const base::DateTime to = ToDate(c.query(dated + QStringLiteral(" desc") + kFirstRow).value(0));
+    const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+    // Month after month, each month's sums from its own lines (a range of the
+    // date's index), in the spelling of the pair's head, so that every month row of
+    // a pair carries it; then, in one statement, each month's sums become the sums
+    // up to its end. A month at a time, so that the start-up names each one while a
+    // long history is carried. The head is looked up for each of the month's pairs:
+    // joined to the month's sums instead, a server reads each item's lines apart.
+    const auto head = [&t](const char* column) {
+        return QStringLiteral("(select h.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(" h where h.icode = g.icode and h.tc = g.tc and h.mon = 0)");
+    };
+    const QString month =
+        QStringLiteral("insert into ") + t +
+        QStringLiteral(" (icode, tc, mon, balance, linecount) select ") + head("icode") +
+        QStringLiteral(", ") + head("tc") +
+        QStringLiteral(", ?, g.net, g.cnt from (select labbilltr.icode, labbilltr.tc, "
+                       "coalesce(sum(labbilltr.qty * ") +
+        lineWeight() + QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
+        kCountedLines +
+        QStringLiteral(" and labbilltr.bdate >= ? and labbilltr.bdate < ? group by "
+                       "labbilltr.icode, labbilltr.tc) g");
+    int year = from.year(), mon = from.month();
+    for (int k = 0; k < months; ++k) {
+        SchemaStep(QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months),
+                   k, months);
+        const int number = year * 100 + mon;
+        // The first month takes every line before it too and the last every line
+        // after it, so that no line falls outside (a date kept without its time
+        // sorts before the first moment of its day).
+        const base::DateTime start =
+            k == 0 ? base::DateTime::zero() : base::DateTime::fromParts(year, mon, 1);
+        if (++mon > 12) {
+            mon = 1;
+            ++year;
+        }
+        const base::DateTime next = k == months - 1 ? base::DateTime::fromParts(9999, 12, 31)
+                                                    : base::DateTime::fromParts(year, mon, 1);
+        c.execute(month, {number, start, next});
+    }
+    SchemaStep(QStringLiteral("Making the carried stock: the sums up to each month"));
+    const QString over = QStringLiteral(" over (partition by r.icode, r.tc order by r.mon)");
+    const QString running = QStringLiteral("(select r.icode, r.tc, r.mon, sum(r.balance)") + over +
+                            QStringLiteral(" as b, sum(r.linecount)") + over +
+                            QStringLiteral(" as n from ") + t + QStringLiteral(" r where r.mon > 0) s");
+    if (c.dialect() == db::Dialect::MySql)
+        c.execute(QStringLiteral("update ") + t + QStringLiteral(" m join ") + running +
+                  QStringLiteral(" on m.icode = s.icode and m.tc = s.tc and m.mon = s.mon set "
+                                 "m.balance = s.b, m.linecount = s.n"));
+    else
+        c.execute(QStringLiteral("update ") + t +
+                  QStringLiteral(" set balance = s.b, linecount = s.n from ") + running +
+                  QStringLiteral(" where ") + t + QStringLiteral(".icode = s.icode and ") + t +
+                  QStringLiteral(".tc = s.tc and ") + t + QStringLiteral(".mon = s.mon"));
 }
 
 void EnsureStockMonths(db::Connection* connArg) {
@@ -311,20 +357,9 @@ void EnsureStockMonths(db::Connection* connArg) {
     if (!StockMonthsKept(c)) return;
     if (holdsRow(c, table()) || !holdsRow(c, QStringLiteral("labbilltr where ") + kCountedLines))
         return;
-    QPointer<frmwaitcap> wait;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        wait = CreateWaitForm();
-        if (wait) {
-            wait->setWindowTitle(
-                QStringLiteral("Please wait...Carrying the stock of every month, once; a long "
-                               "stock history takes a while"));
-            wait->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
+    SchemaStep(QStringLiteral("Making the carried stock"));
     // Another workstation's start-up may have made it meanwhile.
     remake(c, true);
-    if (wait) wait->close();
 }
 
 void RemakeStockMonths(db::Connection& c) {

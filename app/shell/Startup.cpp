@@ -37,6 +37,7 @@
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
+#include "app/core/schema/SchemaRevision.h"
 #include "app/dbtools/Form5.h"
 #include "app/dbtools/frmDeletTemp.h"
 #include "app/labels/LabelGroups.h"
@@ -409,10 +410,14 @@ bool StartupMain(const QString& commandLine) {
             InstallationConfig::prepare();
             core::SharedConnection().setLostConnectionHandler(AskToReconnect);
             if (!chooseDatabase()) return false;
-            core::EnsureSchema();
-            core::DefineLabSettings();
-            core::LoadSettings();
-            InitAfterConnect();
+            // The layout, the settings and the default rows, made by one workstation
+            // at a time where the database is new to this version.
+            core::BringSchemaUpToDate([] {
+                core::EnsureSchema();
+                core::DefineLabSettings();
+                core::LoadSettings();
+                InitAfterConnect();
+            });
             if (core::GetSetting(QStringLiteral("LBlinklab"), QString()).toUpper() ==
                 QLatin1String("Y"))
                 ConnectHospitalLink();

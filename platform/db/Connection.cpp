@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <cmath>
 
 #include "Backend.h"
@@ -331,6 +333,9 @@ void Connection::requireOpen() const {
 
 void Connection::requireUsable() const {
     requireOpen();
+    if (busy_)
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("The database connection is busy with a statement."));
     if (endedLevels_ > 0) throw *refusal_;
 }
 
@@ -380,7 +385,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return backend_->query(sql, params);
+            return whileBusy([&] { return backend_->query(sql, params); });
         } catch (const DbError& e) {
             const DbError failure = asWritten(e, sql);
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -394,7 +399,7 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     noteStatement(sql, params);
     const int level = backendLevel();
     try {
-        return backend_->execute(sql, params);
+        return whileBusy([&] { return backend_->execute(sql, params); });
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -412,7 +417,7 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     if (changed) changed->clear();
     const int level = backendLevel();
     try {
-        backend_->executeTogether(statements, ran, changed);
+        whileBusy([&] { backend_->executeTogether(statements, ran, changed); });
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
@@ -583,6 +588,42 @@ auto Connection::againAfterLoss(Step step) -> decltype(step()) {
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw;
         }
     }
+}
+
+namespace {
+// How often the busy pump is called while a statement runs.
+constexpr std::chrono::milliseconds kEvery{100};
+}  // namespace
+
+template <class Step>
+auto Connection::whileBusy(Step step) -> decltype(step()) {
+    if (!pump_ || busy_) return step();
+    busy_ = true;
+    struct Idle {
+        bool& busy;
+        ~Idle() { busy = false; }
+    } idle{busy_};
+    using Clock = std::chrono::steady_clock;
+    const BusyPump pump = pump_;
+    auto last = Clock::now();
+    const auto tick = [&pump, &last] {
+        const auto now = Clock::now();
+        if (now - last < kEvery) return;
+        last = now;
+        pump();
+    };
+    if (backend_->callWhileRunning(tick)) {
+        struct Untick {
+            Backend& b;
+            ~Untick() { b.callWhileRunning({}); }
+        } untick{*backend_};
+        return step();
+    }
+    // The connection is used by one thread at a time: this one only waits and pumps
+    // (busy_ refuses its statements) while the other sends the statement.
+    auto answer = std::async(std::launch::async, step);
+    while (answer.wait_for(kEvery) != std::future_status::ready) pump();
+    return answer.get();
 }
 
 QStringList Connection::tables() {

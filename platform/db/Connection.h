@@ -162,6 +162,19 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
+    // While a pump is set, every statement this connection sends (query, execute,
+    // executeTogether) has the pump called on the caller's thread about every
+    // 100 ms until the database answers, so that a window repaints during one long
+    // statement (an index made on a million rows). The local file calls it from
+    // SQLite's progress handler, inside the statement; a server connection sends
+    // the statement from a thread of its own while the caller's thread pumps, and
+    // meets what the statement met (a failure, a lost connection) on the caller's
+    // thread as before. The pump must not use this connection: a statement, a
+    // prepare or a transaction's step asked of it meanwhile is refused. An empty
+    // pump ends it.
+    using BusyPump = std::function<void()>;
+    void setBusyPump(BusyPump pump) { pump_ = std::move(pump); }
+
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
     void commit();
@@ -273,6 +286,9 @@ private:
     int levelForPrepared() const;
     template <class Step>
     auto againAfterLoss(Step step) -> decltype(step());
+    // Runs the backend's step with the busy pump called meanwhile (setBusyPump).
+    template <class Step>
+    auto whileBusy(Step step) -> decltype(step());
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
@@ -287,6 +303,8 @@ private:
     QString openString_;
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
+    BusyPump pump_;
+    bool busy_ = false;  // a statement runs while the pump is called
     bool lost_ = false;  // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.
