@@ -45,8 +45,9 @@ public:
     void addTo(ReadsTogether& reads);
     void run(ReadsTogether& reads, RowInserts* held = nullptr);
 
-    // How long a save waits for another workstation's, in seconds.
-    static constexpr int waitSeconds = 60;
+    // How long a save waits for another workstation's, in seconds: as long as every
+    // statement of the session waits for a lock (db::lockWaitSeconds).
+    static int waitSeconds() { return db::lockWaitSeconds(); }
 
 private:
     // Runs the reads with the lock's; taken() puts back a deleted row and locks it.

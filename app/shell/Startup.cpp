@@ -23,6 +23,7 @@
 #include "app/core/CommonFunctions.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
+#include "app/core/DatabaseWait.h"
 #include "app/core/Indexes.h"
 #include "app/core/LabKey.h"
 #include "app/core/Logs.h"
@@ -408,6 +409,7 @@ bool StartupMain(const QString& commandLine) {
             // does not open ends the start-up here, with what is wrong and where.
             InstallationConfig::prepare();
             core::SharedConnection().setLostConnectionHandler(AskToReconnect);
+            core::ShowDatabaseWaits(core::SharedConnection());
             if (!chooseDatabase()) return false;
             core::EnsureSchema();
             core::DefineLabSettings();

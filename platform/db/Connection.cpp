@@ -4,7 +4,10 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
+#include <thread>
+#include <type_traits>
 
 #include "Backend.h"
 #include "JetSql.h"
@@ -19,7 +22,17 @@ std::uint64_t nextSchemaGeneration() {
     static std::atomic<std::uint64_t> next{0};
     return ++next;
 }
+
+std::atomic<int> g_lockWaitSeconds{60};
 }  // namespace
+
+int lockWaitSeconds() {
+    return g_lockWaitSeconds.load();
+}
+
+void setLockWaitSeconds(int seconds) {
+    g_lockWaitSeconds.store(std::max(seconds, 1));
+}
 
 Statement::Statement() = default;
 Statement::~Statement() = default;
@@ -42,7 +55,7 @@ std::int64_t Statement::execute(const Params& params) {
     if (!owner) return impl_->execute(params);
     const int level = owner->levelForPrepared();
     try {
-        return impl_->execute(params);
+        return owner->onServer([&] { return impl_->execute(params); });
     } catch (const DbError& e) {
         throw owner->afterFailure(e, level);
     }
@@ -54,7 +67,7 @@ Recordset Statement::query(const Params& params) {
     if (!owner) return impl_->query(params);
     const int level = owner->levelForPrepared();
     try {
-        return impl_->query(params);
+        return owner->onServer([&] { return impl_->query(params); });
     } catch (const DbError& e) {
         throw owner->afterFailure(e, level);
     }
@@ -272,7 +285,7 @@ bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transa
             return false;
         }
         try {
-            backend_ = openOdbcBackend(openString_, dialect_);
+            reopen();
             break;
         } catch (const DbError& again) {
             // The server is still away: the user is told and asked again.
@@ -285,6 +298,66 @@ bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transa
         refusal_ = DbError(ErrorKind::ConnectionLost, kTransactionLost);
     }
     return !transactionLost;
+}
+
+namespace {
+// How long connecting again goes on trying before the user is asked again: a server
+// that restarts, or a node that rejoins its cluster, takes that long to take work,
+// and the question does not come back every second meanwhile.
+constexpr int kReopenSeconds = 10;
+}  // namespace
+
+void Connection::reopen() {
+    const QString open = openString_;
+    const Dialect dialect = dialect_;
+    backend_ = onServer(
+        [&] {
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::seconds(kReopenSeconds);
+            for (;;) {
+                try {
+                    return openOdbcBackend(open, dialect);
+                } catch (const DbError&) {
+                    if (std::chrono::steady_clock::now() >= until) throw;
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+        },
+        WaitProbe::answering(WaitFor::Connecting));
+}
+
+WaitProbe Connection::waitProbe() const {
+    return backend_ ? backend_->waitProbe() : WaitProbe();
+}
+
+template <class Step>
+auto Connection::onServer(Step step) -> decltype(step()) {
+    if (!runner_) return step();
+    return onServer(step, waitProbe());
+}
+
+template <class Step>
+auto Connection::onServer(Step step, const WaitProbe& probe) -> decltype(step()) {
+    if (!runner_) return step();
+    // The runner's window lets events through while the step runs elsewhere; one
+    // that reaches this connection then must not use it at the same time.
+    if (stepping_)
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("The database connection is still waiting for an earlier "
+                                     "step; try again when it has ended."));
+    stepping_ = true;
+    struct Ended {
+        bool& stepping;
+        ~Ended() { stepping = false; }
+    } ended{stepping_};
+    using Result = decltype(step());
+    if constexpr (std::is_void_v<Result>) {
+        runner_([&] { step(); }, probe);
+    } else {
+        std::optional<Result> result;
+        runner_([&] { result.emplace(step()); }, probe);
+        return std::move(*result);
+    }
 }
 
 int Connection::backendLevel() const {
@@ -306,7 +379,7 @@ std::optional<Connection::ChangeMark> Connection::changeMark() {
     const int level = backendLevel();
     std::optional<std::pair<std::int64_t, std::int64_t>> counters;
     try {
-        counters = backend_->changeCounters();
+        counters = onServer([&] { return backend_->changeCounters(); });
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
         throw;
@@ -380,7 +453,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return backend_->query(sql, params);
+            return onServer([&] { return backend_->query(sql, params); });
         } catch (const DbError& e) {
             const DbError failure = asWritten(e, sql);
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -394,7 +467,7 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     noteStatement(sql, params);
     const int level = backendLevel();
     try {
-        return backend_->execute(sql, params);
+        return onServer([&] { return backend_->execute(sql, params); });
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -412,7 +485,7 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     if (changed) changed->clear();
     const int level = backendLevel();
     try {
-        backend_->executeTogether(statements, ran, changed);
+        onServer([&] { backend_->executeTogether(statements, ran, changed); });
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
@@ -428,7 +501,7 @@ Statement Connection::prepare(const QString& sql) {
     // Preparing runs nothing, so outside a transaction it is done again.
     for (;;) {
         try {
-            return Statement(backend_->prepare(sql), self_);
+            return Statement(onServer([&] { return backend_->prepare(sql); }), self_);
         } catch (const DbError& e) {
             if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
@@ -440,7 +513,8 @@ Cursor Connection::openCursor(const QString& sql, const Params& params) {
     requireUsable();
     if (observer_) observer_(sql, params);
     try {
-        if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
+        if (auto stepped = onServer([&] { return backend_->openCursor(sql, params); }))
+            return Cursor(std::move(stepped));
     } catch (const DbError& e) {
         rethrowFor(e, sql);
     }
@@ -477,7 +551,7 @@ void Connection::beginTransaction() {
     // inside one, the enclosing levels were lost with the connection.
     for (bool begun = false; !begun;) {
         try {
-            backend_->begin();
+            onServer([&] { backend_->begin(); });
             begun = true;
         } catch (const DbError& e) {
             // A nested level's savepoint may meet the server's end of the transaction.
@@ -500,7 +574,7 @@ void Connection::commit() {
     }
     const int level = backendLevel();
     try {
-        backend_->commit();
+        onServer([&] { backend_->commit(); });
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) {
             // Ended by the server: this call ends its own level, the enclosing ones
@@ -536,7 +610,7 @@ void Connection::rollback() {
     requireOpen();
     const int level = backendLevel();
     try {
-        backend_->rollback();
+        onServer([&] { backend_->rollback(); });
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) {
             // A rollback that met the server's end of the transaction has done what
@@ -573,7 +647,7 @@ auto Connection::againAfterLoss(Step step) -> decltype(step()) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return step();
+            return onServer(step);
         } catch (const DbError& e) {
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw;

@@ -19,6 +19,42 @@ enum class Dialect { Access, SqlServer, Oracle, MySql };
 
 using Params = std::vector<base::Value>;
 
+// How long a session waits for what another session holds (rows, a table, the whole
+// database under a global read lock, the local file's write lock) before the
+// statement is undone and refused (ErrorKind::LockWait): a minute unless set
+// otherwise. Each connection takes the value as it opens (MariaDB's lock_wait_timeout
+// and innodb_lock_wait_timeout, the local file's busy timeout).
+int lockWaitSeconds();
+void setLockWaitSeconds(int seconds);
+
+// What a step that has not ended waits for, as far as the database can tell.
+enum class WaitFor {
+    Server,      // the server, for nothing it names (a long statement)
+    Rows,        // rows another transaction holds
+    Table,       // a table another session has locked (LOCK TABLES, a change of its layout)
+    Database,    // the whole database, under another session's global read lock (a backup)
+    Cluster,     // the other nodes of a cluster, to replicate or certify (a node that hangs)
+    NoAnswer,    // the server, which does not answer the question either
+    File,        // the local file, whose write lock another connection holds
+    Connecting,  // a new connection to the server, after the last one was lost
+};
+
+// Finds out what a connection's step waits for, from any thread and on a connection
+// of its own (bounded by a few seconds); made on the connection's thread before the
+// step starts, it keeps what it needs and may outlive the connection.
+class WaitProbe {
+public:
+    WaitProbe() = default;
+    explicit WaitProbe(std::function<WaitFor()> ask) : ask_(std::move(ask)) {}
+    static WaitProbe answering(WaitFor fixed) {
+        return WaitProbe([fixed] { return fixed; });
+    }
+    WaitFor ask() const { return ask_ ? ask_() : WaitFor::Server; }
+
+private:
+    std::function<WaitFor()> ask_;
+};
+
 class Backend;
 class Connection;
 class StatementBackend;
@@ -162,6 +198,16 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
+    // Runs each step that talks to the database (a statement, a prepared one's run,
+    // the begin, commit and rollback, the catalogue, connecting again) and returns
+    // once it has ended, raising its failure: the program's runs it on a thread of its
+    // own while the calling thread shows a window that says what it waits for
+    // (probe) and repaints. Without one each step runs on the calling thread. A step
+    // is never run while another of this connection runs: a call that reaches the
+    // connection meanwhile (from an event handled while the window shows) is refused.
+    using StepRunner = std::function<void(const std::function<void()>& step, const WaitProbe& probe)>;
+    void setStepRunner(StepRunner runner) { runner_ = std::move(runner); }
+
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
     void commit();
@@ -273,6 +319,17 @@ private:
     int levelForPrepared() const;
     template <class Step>
     auto againAfterLoss(Step step) -> decltype(step());
+    // The step through the runner (setStepRunner), with what the backend can tell of
+    // its wait; as it is without a runner.
+    template <class Step>
+    auto onServer(Step step) -> decltype(step());
+    template <class Step>
+    auto onServer(Step step, const WaitProbe& probe) -> decltype(step());
+    WaitProbe waitProbe() const;
+    // Opens the backend again with the string the connection was opened with, trying
+    // for a while (a server restarting, a node rejoining its cluster) before it gives
+    // up with the last failure.
+    void reopen();
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
@@ -287,6 +344,8 @@ private:
     QString openString_;
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
+    StepRunner runner_;
+    bool stepping_ = false;  // a step runs through the runner
     bool lost_ = false;  // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.

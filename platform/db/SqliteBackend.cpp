@@ -8,7 +8,9 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -49,7 +51,36 @@ ErrorKind classify(int code, const QString& msg) {
         return ErrorKind::Syntax;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN)
         return ErrorKind::Connect;
+    // Another connection kept the file's write lock past the busy timeout.
+    if (primary == SQLITE_BUSY) return ErrorKind::LockWait;
     return ErrorKind::Other;
+}
+
+// When a connection last waited for another's write lock on the file (steady clock,
+// in milliseconds), so that a probe on another thread can tell that its step waits
+// for the file (a write lock held), not for a statement that takes long.
+struct FileWaits {
+    std::atomic<std::int64_t> lastWaited{-1000000};
+    std::int64_t since = 0;  // the current wait's start
+};
+
+std::int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// SQLite's own busy timeout, but noting each wait: up to lockWaitSeconds, in short
+// sleeps.
+int waitForFile(void* waits, int tries) {
+    auto* w = static_cast<FileWaits*>(waits);
+    const std::int64_t now = steadyMilliseconds();
+    if (tries == 0) w->since = now;
+    if (now - w->since >= std::int64_t(lockWaitSeconds()) * 1000) return 0;
+    w->lastWaited.store(now);
+    // Short at first, as most writes hold the file for milliseconds.
+    sqlite3_sleep(tries < 10 ? 1 : 10);
+    return 1;
 }
 
 [[noreturn]] void fail(sqlite3* db, const QString& sql, int code = -1) {
@@ -599,7 +630,8 @@ public:
         // A desk waits for another desk's save rather than failing its own: SQLite's wait
         // polls, so a workstation that saves back to back can hold the lock past a short
         // wait on a loaded machine, and a failed save costs the user more than a slow one.
-        sqlite3_busy_timeout(db_, 60000);
+        // The bound is every session's (lockWaitSeconds), a server's included.
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
         jet::registerFunctions(db_);
         try {
             // SQLite opens a file it may not write read-only, without a word.
@@ -796,6 +828,12 @@ public:
         return fi.path() + QLatin1Char('/') + fi.completeBaseName();
     }
     QString localFilePath() const override { return path_; }
+    WaitProbe waitProbe() const override {
+        return WaitProbe([waits = fileWaits_] {
+            return steadyMilliseconds() - waits->lastWaited.load() < 500 ? WaitFor::File
+                                                                         : WaitFor::Server;
+        });
+    }
 
     void backupTo(const QString& path) override {
         if (level_ == 0 && copyWhileAlone(path)) return;
@@ -1026,14 +1064,14 @@ private:
             if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) throw;
             return false;
         }
-        sqlite3_busy_timeout(db_, 60000);
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
         return true;
     }
     // The lock mode set back; the next read lets the lock go.
     void releaseExclusiveLock() {
         sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db_, 60000);
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
     }
 
     // A backup taken while no other connection has the file open: held alone for
@@ -1409,6 +1447,7 @@ private:
     QHash<QString, QStringList> markedKeys_;
     qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
+    std::shared_ptr<FileWaits> fileWaits_ = std::make_shared<FileWaits>();
     StatementCache cache_;
     LiveStatements live_ = std::make_shared<std::set<Stmt*>>();
     QString path_;

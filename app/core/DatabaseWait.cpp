@@ -1,0 +1,302 @@
+#include "DatabaseWait.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QThread>
+#include <QVBoxLayout>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace core {
+
+namespace {
+
+// A step that ends within this shows nothing that would only flash.
+constexpr auto kShowAfter = std::chrono::milliseconds(900);
+// How often the window looks again at whether the step has ended, repainting between.
+constexpr auto kLook = std::chrono::milliseconds(100);
+// How often the server is asked again what the step waits for.
+constexpr qint64 kAskAgainMs = 5000;
+
+bool isLock(db::WaitFor what) {
+    return what == db::WaitFor::Rows || what == db::WaitFor::Table ||
+           what == db::WaitFor::Database || what == db::WaitFor::File;
+}
+
+WaitWindowWatcher& watcher() {
+    static WaitWindowWatcher w;
+    return w;
+}
+
+// The step's end as the program's thread waits for it. The end is told under the
+// lock, so that the waiter, which may leave as soon as it sees it, never meets a
+// notice still under way.
+struct Ending {
+    std::mutex m;
+    std::condition_variable cv;
+    bool done = false;
+    std::exception_ptr failure;
+
+    bool waitFor(std::chrono::milliseconds d) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, d, [this] { return done; });
+    }
+    void end(std::exception_ptr f) {
+        std::lock_guard lock(m);
+        failure = std::move(f);
+        done = true;
+        cv.notify_all();
+    }
+};
+
+// The one thread that runs the steps, for the whole run: a thread started for each
+// statement would cost more than most statements take.
+class StepThread {
+public:
+    static StepThread& get() {
+        static StepThread t;
+        return t;
+    }
+    // Starts the job there; false while it runs another (a step of another connection
+    // begun from an event let through meanwhile), which the caller then runs itself.
+    bool start(std::function<void()> job) {
+        std::lock_guard lock(m_);
+        if (job_ || running_) return false;
+        job_ = std::move(job);
+        cv_.notify_all();
+        return true;
+    }
+    ~StepThread() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            cv_.notify_all();
+        }
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    StepThread() : thread_([this] { loop(); }) {}
+    void loop() {
+        std::unique_lock lock(m_);
+        for (;;) {
+            cv_.wait(lock, [this] { return stop_ || job_; });
+            if (stop_) return;
+            std::function<void()> job = std::move(job_);
+            job_ = nullptr;
+            running_ = true;
+            lock.unlock();
+            job();
+            lock.lock();
+            running_ = false;
+        }
+    }
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::function<void()> job_;
+    bool running_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
+// A question to the server about the step, on a thread of its own: a server that
+// does not answer keeps it a few seconds (the probe's own timeouts), and the window
+// goes on meanwhile. Threads whose question ended are joined at the next question,
+// the rest at the end of the run.
+struct Asking {
+    std::atomic<int> answer{-1};
+};
+
+class Questions {
+public:
+    static Questions& get() {
+        static Questions q;
+        return q;
+    }
+    std::shared_ptr<Asking> ask(const db::WaitProbe& probe) {
+        joinEnded();
+        auto asking = std::make_shared<Asking>();
+        threads_.push_back(
+            {asking, std::thread([asking, probe] { asking->answer.store(int(probe.ask())); })});
+        return asking;
+    }
+    ~Questions() {
+        for (Running& r : threads_) r.thread.join();
+    }
+
+private:
+    struct Running {
+        std::shared_ptr<Asking> asking;
+        std::thread thread;
+    };
+    void joinEnded() {
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (it->asking->answer.load() < 0) {
+                ++it;
+                continue;
+            }
+            it->thread.join();
+            it = threads_.erase(it);
+        }
+    }
+    std::vector<Running> threads_;
+};
+
+// Until the step has ended: the window, its text from the probe, repainted between
+// looks at the step. Only the window system's events and posted ones are taken
+// meanwhile: no key, click or timer starts other work on the database.
+void showUntilEnded(Ending& ending, const db::WaitProbe& probe, const QElapsedTimer& since) {
+    QWidget* parent = QApplication::activeModalWidget();
+    if (!parent) parent = QApplication::activeWindow();
+    QPointer<DatabaseWaitWindow> window = new DatabaseWaitWindow(parent);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    window->show();
+    std::shared_ptr<Asking> asking = Questions::get().ask(probe);
+    QElapsedTimer asked;
+    asked.start();
+    for (;;) {
+        if (window) {
+            if (asking && asking->answer.load() >= 0) {
+                window->waitingFor(db::WaitFor(asking->answer.load()));
+                asking.reset();
+                asked.restart();
+            } else if (!asking && asked.elapsed() >= kAskAgainMs) {
+                asking = Questions::get().ask(probe);
+            }
+            window->waited(int(since.elapsed() / 1000));
+            if (watcher()) watcher()(*window);
+        }
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::X11ExcludeTimers);
+        if (ending.waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kLook))) break;
+    }
+    QApplication::restoreOverrideCursor();
+    if (window) {
+        window->stepEnded();
+        delete window.data();
+    }
+}
+
+}  // namespace
+
+DatabaseWaitWindow::DatabaseWaitWindow(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmdbwait"));
+    setWindowTitle(QStringLiteral("Waiting for the database"));
+    // No button to close it: the window goes when the step has ended.
+    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    auto* lay = new QVBoxLayout(this);
+    lblwaitfor = new QLabel(this);
+    lblwaitfor->setObjectName(QStringLiteral("lblwaitfor"));
+    lblwaitfor->setWordWrap(true);
+    lblwaited = new QLabel(this);
+    lblwaited->setObjectName(QStringLiteral("lblwaited"));
+    lblwaited->setWordWrap(true);
+    lblsign = new QLabel(QStringLiteral("/"), this);
+    lblsign->setObjectName(QStringLiteral("lblsign"));
+    lblsign->setAlignment(Qt::AlignCenter);
+    lay->addWidget(lblwaitfor);
+    lay->addWidget(lblwaited);
+    lay->addWidget(lblsign);
+    setMinimumWidth(420);
+    waitingFor(db::WaitFor::Server);
+    waited(0);
+}
+
+QString DatabaseWaitWindow::textFor(db::WaitFor what) {
+    switch (what) {
+        case db::WaitFor::Server:
+            break;
+        case db::WaitFor::Rows:
+            return QStringLiteral(
+                "Waiting for another workstation's save, which holds the rows this one needs.");
+        case db::WaitFor::Table:
+            return QStringLiteral("Waiting for a table that another session has locked.");
+        case db::WaitFor::Database:
+            return QStringLiteral(
+                "Waiting for the database, which another session has locked as a whole (a "
+                "backup).");
+        case db::WaitFor::Cluster:
+            return QStringLiteral(
+                "Waiting for the other servers of the database cluster: one of them does not "
+                "answer.");
+        case db::WaitFor::NoAnswer:
+            return QStringLiteral("Waiting for the database server, which does not answer.");
+        case db::WaitFor::File:
+            return QStringLiteral(
+                "Waiting for the database file, which another workstation or program is "
+                "writing.");
+        case db::WaitFor::Connecting:
+            return QStringLiteral("Connecting to the database server again.");
+    }
+    return QStringLiteral("Waiting for the database server to finish.");
+}
+
+void DatabaseWaitWindow::waitingFor(db::WaitFor what) {
+    what_ = what;
+    lblwaitfor->setText(textFor(what));
+    waited(seconds_);
+}
+
+void DatabaseWaitWindow::waited(int seconds) {
+    seconds_ = seconds;
+    QString text = QStringLiteral("Waited %1 s so far.").arg(seconds);
+    if (isLock(what_))
+        text += QStringLiteral(" After %1 s it is given up, with nothing of it stored.")
+                    .arg(db::lockWaitSeconds());
+    if (lblwaited->text() != text) lblwaited->setText(text);
+    static const QString signs = QStringLiteral("/-\\|");
+    lblsign->setText(QString(signs[turns_++ / 3 % signs.size()]));
+}
+
+void DatabaseWaitWindow::keyPressEvent(QKeyEvent* e) {
+    // Esc would close a dialog: the wait goes on whatever is pressed.
+    e->accept();
+}
+
+void DatabaseWaitWindow::closeEvent(QCloseEvent* e) {
+    if (ended_)
+        QDialog::closeEvent(e);
+    else
+        e->ignore();
+}
+
+void RunShowingWait(const std::function<void()>& step, const db::WaitProbe& probe) {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || QThread::currentThread() != app->thread()) return step();
+    QElapsedTimer since;
+    since.start();
+    Ending ending;
+    const bool started = StepThread::get().start([&step, &ending] {
+        std::exception_ptr failure;
+        try {
+            step();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        ending.end(std::move(failure));
+    });
+    if (!started) return step();
+    if (!ending.waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kShowAfter)))
+        showUntilEnded(ending, probe, since);
+    if (ending.failure) std::rethrow_exception(ending.failure);
+}
+
+void ShowDatabaseWaits(db::Connection& conn) {
+    conn.setStepRunner(RunShowingWait);
+}
+
+void SetWaitWindowWatcher(WaitWindowWatcher w) {
+    watcher() = std::move(w);
+}
+
+}  // namespace core
