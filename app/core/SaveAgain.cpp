@@ -34,26 +34,28 @@ public:
     Kept() : previous_(ui::installedPrompter()), inner_(ui::prompter()) {}
 
     ui::Answer message(const QString& prompt, int style, const QString& title) override {
-        if (next_ < asked_.size()) {
-            const Asked& a = asked_[next_];
-            if (a.prompt == prompt && a.style == style && a.title == title) {
-                ++next_;
-                return a.answer;
-            }
-            // Another course from here on: what follows is asked anew.
-            asked_.resize(next_);
-        }
-        const ui::Answer answer = inner_.message(prompt, style, title);
-        asked_.push_back({prompt, style, title, answer});
-        ++next_;
-        return answer;
+        const Asked asking{Kind::Message, prompt, title, QString(), style, {}, {}};
+        if (const Asked* a = replayed(asking)) return a->answer;
+        Asked a = asking;
+        a.answer = inner_.message(prompt, style, title);
+        return keep(std::move(a)).answer;
     }
+    // A typed answer (a reason, a password) is asked once as a message is: the next
+    // try gets what the user typed for the first.
     std::optional<QString> input(const QString& prompt, const QString& title,
                                  const QString& defaultText) override {
-        return inner_.input(prompt, title, defaultText);
+        const Asked asking{Kind::Input, prompt, title, defaultText, 0, {}, {}};
+        if (const Asked* a = replayed(asking)) return a->typed;
+        Asked a = asking;
+        a.typed = inner_.input(prompt, title, defaultText);
+        return keep(std::move(a)).typed;
     }
     std::optional<QString> password(const QString& prompt, const QString& title) override {
-        return inner_.password(prompt, title);
+        const Asked asking{Kind::Password, prompt, title, QString(), 0, {}, {}};
+        if (const Asked* a = replayed(asking)) return a->typed;
+        Asked a = asking;
+        a.typed = inner_.password(prompt, title);
+        return keep(std::move(a)).typed;
     }
     QString openFile(const QString& title, const QString& filter, const QString& folder) override {
         return inner_.openFile(title, filter, folder);
@@ -80,12 +82,37 @@ public:
     ui::Prompter* previous() const { return previous_; }
 
 private:
+    enum class Kind { Message, Input, Password };
     struct Asked {
+        Kind kind;
         QString prompt;
-        int style;
         QString title;
+        QString defaultText;
+        int style;
         ui::Answer answer;
+        std::optional<QString> typed;
+
+        bool same(const Asked& o) const {
+            return kind == o.kind && prompt == o.prompt && title == o.title &&
+                   defaultText == o.defaultText && style == o.style;
+        }
     };
+
+    // The answer an earlier try got at this point of its course, when this try
+    // asks the same.
+    const Asked* replayed(const Asked& asking) {
+        if (next_ >= asked_.size()) return nullptr;
+        if (asked_[next_].same(asking)) return &asked_[next_++];
+        // Another course from here on: what follows is asked anew.
+        asked_.resize(next_);
+        return nullptr;
+    }
+    const Asked& keep(Asked asked) {
+        asked_.push_back(std::move(asked));
+        ++next_;
+        return asked_.back();
+    }
+
     ui::Prompter* previous_;
     ui::Prompter& inner_;
     std::vector<Asked> asked_;

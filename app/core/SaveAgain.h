@@ -16,8 +16,9 @@ constexpr int kSaveTries = 5;
 
 namespace detail {
 // While a save runs its tries: a message that an earlier try showed (a notice, a
-// question) is answered in a later try as it was answered then, without being shown
-// again; what a later try shows anew is shown.
+// question), or a text it asked for (input(), password()), is answered in a later
+// try as it was answered then, without being asked again; what a later try asks
+// anew is asked. Typed answers are kept only while the save runs.
 class AskedOnce {
 public:
     AskedOnce();

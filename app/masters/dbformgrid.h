@@ -8,6 +8,8 @@
 
 #include "MasterDefinition.h"
 #include "app/core/LabKey.h"
+#include "app/core/RowSave.h"
+#include "app/core/ShownRecord.h"
 #include "platform/base/Value.h"
 #include "txprops.h"
 
@@ -187,6 +189,13 @@ private:
     void handleKeyDown(int& key, int shift);
     void escapePressed();
     bool writeRow(QString& savedKey);
+    // Writes the columns of an edited record that its user changed, under the save
+    // lock; false when it was not written (the user told why).
+    bool writeChanged(const core::RowValues& row, const QStringList& changed);
+    // What the editors hold, each field as the text of its value.
+    core::RecordTexts editorTexts() const;
+    // The statement that reads one record by its code, as the screen shows it.
+    QString recordSql() const;
     bool refuseKey(const QString& key);
     void requeryList(const QString& keepKey);
     void handBack(const QString& text);
@@ -219,6 +228,11 @@ private:
     // stored under.
     std::map<size_t, core::StoredPasswordField> passwords_;
     QString shownCode_;
+    // The shown row as stored, and its editors as they showed it: an edit writes
+    // only the fields whose editors changed, and none that another desk changed
+    // since.
+    core::ShownRecord shownRecord_;
+    core::RecordTexts shownEditors_;
 
     QFrame* frame1_ = nullptr;
     QFrame* frame2_ = nullptr;

@@ -155,6 +155,12 @@ void dbformgrid::showEntryState() {
     frame2_->show();
 }
 
+QString dbformgrid::recordSql() const {
+    return recordQuery_ +
+           (WhereClause.trimmed().isEmpty() ? QStringLiteral(" where ") : QStringLiteral(" and ")) +
+           QStringLiteral(" code = ?");
+}
+
 void dbformgrid::ShowRecord(const QString& code) {
     setNavigationEnabled(true);
     image1_->hide();
@@ -163,11 +169,7 @@ void dbformgrid::ShowRecord(const QString& code) {
     const db::Recordset* source = RS1.get();
     if (RSETTYPE == QLatin1String("S") && !RS1->eof()) {
         QString key = code.trimmed().isEmpty() ? currentKey() : code;
-        const QString sql = recordQuery_ +
-                            (WhereClause.trimmed().isEmpty() ? QStringLiteral(" where ")
-                                                             : QStringLiteral(" and ")) +
-                            QStringLiteral(" code = ?");
-        fresh = core::SharedConnection().query(sql, {base::Value(comparableKey(key))});
+        fresh = core::SharedConnection().query(recordSql(), {base::Value(comparableKey(key))});
         source = &fresh;
     }
     recordShown_ = !(source->eof() || source->bof());
@@ -178,14 +180,19 @@ void dbformgrid::ShowRecord(const QString& code) {
         shownCode_ = source->fieldIndex(QStringLiteral("code")) >= 0
                          ? core::ToStr(source->value(QStringLiteral("code")))
                          : QString();
+        shownRecord_ = core::ShownRecord(QStringLiteral("The record ") + shownCode_.trimmed());
         for (size_t i = 0; i < contcol.size(); ++i) {
             nullShown_[i].reset();
-            showValue(contcol[i], source->value(contcol[i].csource));
+            const base::Value v = source->value(contcol[i].csource);
+            shownRecord_.show(contcol[i].csource, core::ToStr(v),
+                              QLatin1Char('"') + contcol[i].caption.trimmed() + QLatin1Char('"'));
+            showValue(contcol[i], v);
         }
         if (hasGrid) {
             MasterDisplayHook(*this);
             refrgrid();
         }
+        shownEditors_ = editorTexts();
     }
     DisableEditors();
     rccount_->setText(QStringLiteral("Total Entries: ") + QString::number(RS1->recordCount()));
@@ -307,6 +314,12 @@ base::Value dbformgrid::editorValue(const txprops& f) const {
             return base::Value(text_[size_t(f.sno - 1)]->text());
     }
     return {};
+}
+
+core::RecordTexts dbformgrid::editorTexts() const {
+    core::RecordTexts texts;
+    for (const txprops& f : contcol) texts.set(f.csource, core::ToStr(editorValue(f)));
+    return texts;
 }
 
 void dbformgrid::EnableEditors() {

@@ -7,9 +7,12 @@
 #include "MasterRecordHooks.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
+#include "app/core/SaveLock.h"
 #include "detail/MasterScreenLayout.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Recordset.h"
@@ -39,10 +42,16 @@ bool dbformgrid::refuseKey(const QString& key) {
 }
 
 bool dbformgrid::writeRow(QString& savedKey) {
+    // An edit writes only the fields its user changed: another desk's change of
+    // any other field since the record was shown stays stored.
+    const QStringList changed =
+        addnew ? QStringList() : core::ShownRecord::changedIn(shownEditors_, editorTexts());
     core::RowValues row;
     QStringList seen;
     for (size_t i = 0; i < contcol.size(); ++i) {
         const txprops& f = contcol[i];
+        seen << f.csource.toUpper();
+        if (!addnew && !changed.contains(f.csource, Qt::CaseInsensitive)) continue;
         base::Value v = editorValue(f);
         const bool sealed = f.masked && v.isText();
         if (sealed) {
@@ -67,7 +76,6 @@ bool dbformgrid::writeRow(QString& savedKey) {
         }
         if (f.kind == EditorKind::TextBox && f.csource.trimmed().toUpper() == QLatin1String("CODE"))
             savedKey = v.isText() ? v.asText() : QString();
-        seen << f.csource.toUpper();
         // A sealed password cut short could never be opened again.
         row.push_back({f.csource, v, sealed});
     }
@@ -81,25 +89,67 @@ bool dbformgrid::writeRow(QString& savedKey) {
     if (hasColumn("ismodified") && !seen.contains(QStringLiteral("ISMODIFIED")))
         row.push_back({QStringLiteral("isModified"), base::Value(addnew ? 0 : 1)});
 
+    if (!addnew) {
+        if (!writeChanged(row, changed)) return false;
+        savedKey = editKey_;
+        return true;
+    }
     try {
-        if (addnew) {
-            core::WriteRow(tabname, row);
-        } else {
-            if (core::WriteRow(tabname, row, QStringLiteral("code = ?"),
-                               {base::Value(comparableKey(editKey_))}) == 0) {
-                ui::msgBox(QStringLiteral("The record ") + editKey_ +
-                               QStringLiteral(" was not found; it may have been deleted elsewhere. "
-                                              "Nothing was saved."),
-                           ui::Exclamation);
-                return false;
-            }
-            savedKey = editKey_;
-        }
+        core::WriteRow(tabname, row);
     } catch (const core::QueryError& e) {
         // Logged where the row was written, the database's reason with it; the user
         // is told where to find it.
         ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
                    ui::Critical);
+        return false;
+    }
+    return true;
+}
+
+bool dbformgrid::writeChanged(const core::RowValues& row, const QStringList& changed) {
+    db::Connection& conn = core::SharedConnection();
+    bool found = true;
+    try {
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving a record of ") + tabname, [&] {
+            // Under the save lock the record read again is the one another desk's
+            // save left, and none comes between the check and the write.
+            core::SaveLock lock(conn);
+            core::InTransaction(conn, [&] {
+                lock.take();
+                const base::Value key(comparableKey(editKey_));
+                db::Recordset rs = conn.query(recordSql(), {key});
+                found = !rs.eof();
+                if (!found) return;
+                core::RecordTexts stored;
+                for (const txprops& f : contcol)
+                    stored.set(f.csource, core::ToStr(rs.value(f.csource)));
+                shownRecord_.refuseOverwrite(stored, changed);
+                if (!row.empty())
+                    core::WriteRow(tabname, row, QStringLiteral("code = ?"), {key}, &conn);
+            });
+        });
+    } catch (const core::QueryError&) {
+        // Logged where the row was written, the database's reason with it; the user
+        // is told where to find it.
+        ui::msgBox(core::FailureMessage(QStringLiteral("Error has ocurred in execution query.")),
+                   ui::Critical);
+        return false;
+    } catch (const base::Error& e) {
+        if (e.number() == core::kChangedSinceShown) {
+            // What was typed stays in the editors; the other desk's values stay stored.
+            ui::msgBox(e.description(), ui::Exclamation);
+            return false;
+        }
+        ui::msgBox(core::LoggedFailureText(QStringLiteral("Saving a record of ") + tabname, e,
+                                           objectName()),
+                   ui::Critical);
+        return false;
+    }
+    if (!found) {
+        ui::msgBox(QStringLiteral("The record ") + editKey_ +
+                       QStringLiteral(" was not found; it may have been deleted elsewhere. "
+                                      "Nothing was saved."),
+                   ui::Exclamation);
         return false;
     }
     return true;

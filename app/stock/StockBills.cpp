@@ -93,23 +93,29 @@ void SaveStockBillLines(const StockBillLines& lines, const QString& billNo, cons
                               [&] { saveStockBillLinesOnce(lines, billNo, tc, deleteBill, conn); });
 }
 
-QString StoredStockBill(const QString& billNo, const QString& tc, db::Connection* connArg) {
+core::RecordTexts StoredStockBill(const QString& billNo, const QString& tc,
+                                  db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
-    QStringList parts;
-    const auto rows = [&](const QString& sql) {
-        for (db::Recordset rs = conn.query(sql, {billNo, tc}); !rs.eof(); rs.moveNext()) {
-            QStringList cells;
-            for (int c = 0; c < rs.fieldCount(); ++c) cells << core::ToStr(rs.value(c));
-            parts << cells.join(QLatin1Char('|'));
-        }
-    };
-    rows(
+    core::RecordTexts bill;
+    db::Recordset header = conn.query(
         QStringLiteral("select acode, vendorbillno, bdate, remks from labbill where billno = ? "
-                       "and tc = ?"));
-    rows(
-        QStringLiteral("select icode, rate, qty, discp, amt, ri, labno from labbilltr where "
-                       "billno = ? and tc = ? order by icode, qty, rate, amt"));
-    return parts.join(QLatin1Char('\n'));
+                       "and tc = ?"),
+        {billNo, tc});
+    if (header.eof()) return bill;
+    for (int c = 0; c < header.fieldCount(); ++c)
+        bill.set(header.field(c).name.toLower(), core::ToStr(header.value(c)));
+    QStringList lines;
+    for (db::Recordset rs = conn.query(
+             QStringLiteral("select icode, rate, qty, discp, amt, ri, labno from labbilltr where "
+                            "billno = ? and tc = ? order by icode, qty, rate, amt"),
+             {billNo, tc});
+         !rs.eof(); rs.moveNext()) {
+        QStringList cells;
+        for (int c = 0; c < rs.fieldCount(); ++c) cells << core::ToStr(rs.value(c));
+        lines << cells.join(QLatin1Char('|'));
+    }
+    bill.set(QStringLiteral("lines"), lines.join(QLatin1Char('\n')));
+    return bill;
 }
 
 QString NextStockBillNo(db::Connection* connArg) {
@@ -132,13 +138,19 @@ QString saveStockBillOnce(StockBillHeader h, StockBillLines lines, bool isNew,
             throw base::Error(base::err::InvalidCall,
                               QStringLiteral("The bill ") + h.billno +
                                   QStringLiteral(" is no longer stored; nothing was saved."));
-        if (!isNew && h.shownAs && StoredStockBill(h.billno, h.tc, &conn) != *h.shownAs)
-            throw base::Error(kStockBillChanged,
-                              QStringLiteral("The bill ") + h.billno +
-                                  QStringLiteral(" was changed at another desk since it was "
-                                                 "shown; nothing was saved. Show it again to "
-                                                 "see what it holds now."),
-                              QStringLiteral("SaveStockBill"));
+        // The bill is written whole: what it held before this save, to tell which
+        // fields of another desk's change the save would undo.
+        core::ShownRecord shown(QStringLiteral("The bill ") + h.billno);
+        core::RecordTexts before;
+        if (!isNew && h.shownAs) {
+            shown.show(*h.shownAs);
+            shown.setCaption(QStringLiteral("acode"), QStringLiteral("the vendor"));
+            shown.setCaption(QStringLiteral("vendorbillno"), QStringLiteral("the vendor's S.no"));
+            shown.setCaption(QStringLiteral("bdate"), QStringLiteral("the date"));
+            shown.setCaption(QStringLiteral("remks"), QStringLiteral("the remarks"));
+            shown.setCaption(QStringLiteral("lines"), QStringLiteral("the items"));
+            before = StoredStockBill(h.billno, h.tc, &conn);
+        }
         // A cleared vendor or vendor bill number is cleared in the header too.
         const core::RowValues header{
             {QStringLiteral("billno"), h.billno},
@@ -159,6 +171,7 @@ QString saveStockBillOnce(StockBillHeader h, StockBillLines lines, bool isNew,
             l.bdate = h.bdate.datePart();
         }
         SaveStockBillLines(lines, h.billno, h.tc, false, &conn);
+        if (!shown.isEmpty()) shown.refuseOverwrite(before, StoredStockBill(h.billno, h.tc, &conn));
     });
     return h.billno;
 }

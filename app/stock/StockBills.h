@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/core/ShownRecord.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -54,22 +55,20 @@ struct StockBillHeader {
     base::DateTime bdate = base::DateTime::today();
     // For an edit: the bill as it was stored when the screen showed it
     // (StoredStockBill); none when there is nothing to compare.
-    std::optional<QString> shownAs;
+    std::optional<core::RecordTexts> shownAs;
 };
 
-// The refusal of an edit of a bill another workstation changed since it was shown.
-inline constexpr int kStockBillChanged = 1135;
-
-// What a bill holds as stored, header and lines, as one text to compare ("" when
-// it is not stored).
-QString StoredStockBill(const QString& billNo, const QString& tc, db::Connection* conn = nullptr);
+// What a bill holds as stored, as the fields an edit compares: the header's
+// columns and its lines as one ("lines"); none when it is not stored.
+core::RecordTexts StoredStockBill(const QString& billNo, const QString& tc,
+                                  db::Connection* conn = nullptr);
 
 // Stores a bill whole, header and lines, in one transaction. A new bill whose
 // number another workstation stored meanwhile takes the next free number; an
 // edited bill that is no longer stored is refused, and one another workstation
 // changed since it was shown (`shownAs`, read again under the save lock) is
-// refused with kStockBillChanged: its lines would replace the other's. Returns the
-// number stored.
+// refused with core::kChangedSinceShown where this save would store a field of it
+// otherwise (its lines would replace the other's). Returns the number stored.
 QString SaveStockBill(StockBillHeader header, StockBillLines lines, bool isNew,
                       db::Connection* conn = nullptr);
 

@@ -479,7 +479,7 @@ bool frmtransactionbill::save() {
     try {
         stored = SaveStockBill(h, lines, isNew);
     } catch (const base::Error& e) {
-        if (e.number() == kStockBillChanged) {
+        if (e.number() == core::kChangedSinceShown) {
             // Another desk's change stays; what was typed here stays on the screen.
             ui::msgBox(e.description(), ui::Exclamation);
             return false;

@@ -2,6 +2,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "app/core/ShownRecord.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -88,7 +90,7 @@ private:
     bool purchase() const { return tc == QLatin1String("PU"); }
     bool storedBillShown() const;
 
-    QString shownAs_;  // the bill shown, as it was stored when it was read
+    core::RecordTexts shownAs_;  // the bill shown, as it was stored when it was read
 };
 
 }  // namespace stock

@@ -47,8 +47,9 @@ void CloseScreen(QWidget* screen) {
 }
 
 void ReportError(const base::Error& e, const QString& where) {
-    core::LogError(where, false, 1, &e, where);
-    ui::msgBox(e.description(), ui::Critical);
+    // The database's own words (a deadlock, a lost connection) go to the error log
+    // only; ShownText logs the failure under `where`.
+    ui::msgBox(core::ShownText(e, where), ui::Critical);
 }
 
 int DeclaredSize(const QString& table, const QString& column) {

@@ -35,7 +35,8 @@ zvTextBox* NewNumberBox(QWidget* parent, const char* name, int decimals,
 // Closes a screen, or the child window of the main frame that holds it.
 void CloseScreen(QWidget* screen);
 
-// A handler's failure: written to the error log and shown; the screen stays as it was.
+// A handler's failure: written to the error log and shown in plain words (the
+// database's own text only in the log); the screen stays as it was.
 void ReportError(const base::Error& e, const QString& where);
 
 // The size a column of a table is declared with, so that a box never takes more

@@ -8,6 +8,7 @@
 #include "Transaction.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/masters/LookupOrPick.h"
 #include "app/masters/RichTextEditing.h"
@@ -97,41 +98,53 @@ constexpr int kTestChangedMeanwhile = 1136;
 }  // namespace
 
 bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
-                    const std::function<void()>& save, const std::optional<QString>& shownAs,
-                    const QString& existsMessage) {
+                    const std::function<void()>& save,
+                    const std::optional<core::RecordTexts>& shownAs, const QString& existsMessage) {
     const QString typed = groupBox->text();
     groupBox->setText(GroupUnderToStore(typed, codeBox->text()));
-    try {
-        db::Connection& conn = core::SharedConnection();
+    const QString code = codeBox->text();
+    const bool adding = codeBox->isEnabled();
+    core::ShownRecord shown(QStringLiteral("The test ") + code.trimmed());
+    if (shownAs) shown.show(*shownAs);
+    db::Connection& conn = core::SharedConnection();
+    auto saveOnce = [&] {
         // Under the save lock, so that two desks adding one code, or saving one test,
         // look at what the other stored only once it is stored.
         core::SaveLock lock(conn);
         Transaction transaction(conn);
         lock.take();
-        const QString code = codeBox->text();
-        if (codeBox->isEnabled() && TestCodeExists(code, &conn))
+        if (adding && TestCodeExists(code, &conn))
             throw base::Error(kTestChangedMeanwhile, existsMessage);
-        if (!codeBox->isEnabled() && shownAs && StoredTestDefinition(code, &conn) != *shownAs)
-            throw base::Error(kTestChangedMeanwhile,
-                              QStringLiteral("The test ") + code.trimmed() +
-                                  QStringLiteral(" was changed at another desk since it was "
-                                                 "opened; nothing was saved. Open it again to "
-                                                 "see what it holds now."));
+        core::RecordTexts before;
+        if (!adding && shownAs) {
+            before = StoredTestDefinition(code, &conn);
+            if (before.fields().empty())
+                throw base::Error(kTestChangedMeanwhile,
+                                  QStringLiteral("The test ") + code.trimmed() +
+                                      QStringLiteral(" is no longer in the test library; "
+                                                     "nothing was saved."));
+        }
         save();
+        // The editor writes the test whole: refused where that would undo a field
+        // another desk changed since the editor showed it.
+        if (!adding && shownAs) shown.refuseOverwrite(before, StoredTestDefinition(code, &conn));
         transaction.commit();
+    };
+    try {
+        core::SaveAgainOnConflict(conn, QStringLiteral("Saving the test ") + code, saveOnce);
         return true;
     } catch (const base::Error& e) {
         groupBox->setText(typed);
-        if (e.number() == kTestChangedMeanwhile) {
+        if (e.number() == kTestChangedMeanwhile || e.number() == core::kChangedSinceShown) {
             // What was typed stays on the screen; the other desk's test stays stored.
             ui::msgBox(e.description(), ui::Exclamation);
             codeBox->setFocus();
             return false;
         }
-        core::LogError(QStringLiteral("Saving the test ") + codeBox->text(), false, 1, &e,
-                       editor->objectName());
-        ui::msgBox(QStringLiteral("The test could not be saved; nothing of it was stored.\n") +
-                       e.description(),
+        // The database's own words go to the error log only.
+        ui::msgBox(QStringLiteral("The test could not be saved. ") +
+                       core::LoggedFailureText(QStringLiteral("Saving the test ") + code, e,
+                                               editor->objectName()),
                    ui::Critical);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "LibraryScreens.h"
+#include "app/core/ShownRecord.h"
 
 class QLabel;
 class QLineEdit;
@@ -35,14 +36,17 @@ bool CodeMayBeSaved(QLineEdit* codeBox, const QString& existsMessage, bool dupli
 
 // Runs an editor's save in one transaction, the group-under box holding what the
 // save stores: true when it was stored; otherwise nothing of it was, the user is
-// told why and the box shows what was typed again. Inside the transaction, under
-// core::SaveLock, it looks again: a new test (its code box enabled) whose code
-// another desk stored meanwhile is refused with existsMessage, and an edited one
-// that another desk changed since the editor showed it (shownAs,
-// StoredTestDefinition) is refused, so neither overwrites the other's test.
+// told why in plain words and the box shows what was typed again. Inside the
+// transaction, under core::SaveLock, it looks again: a new test (its code box
+// enabled) whose code another desk stored meanwhile is refused with existsMessage,
+// an edited one another desk deleted is refused, and one whose fields another
+// desk changed since the editor showed it (shownAs, StoredTestDefinition) is
+// refused where the save would store them otherwise, so neither overwrites the
+// other's test. A save the server ended for another workstation's at the same
+// moment runs again whole (core::SaveAgainOnConflict).
 bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
-                    const std::function<void()>& save, const std::optional<QString>& shownAs,
-                    const QString& existsMessage);
+                    const std::function<void()>& save,
+                    const std::optional<core::RecordTexts>& shownAs, const QString& existsMessage);
 
 // Makes the screen the active window again after a modal list or dialog of its
 // own has closed, so that its keys (Enter as Tab, the function keys) work at once

@@ -153,33 +153,41 @@ void StoreWordFormat(const QString& code, int n, const QByteArray& document, db:
         {base::Value(document), base::Value(code)});
 }
 
-QString StoredTestDefinition(const QString& code, db::Connection* conn) {
+core::RecordTexts StoredTestDefinition(const QString& code, db::Connection* conn) {
     db::Connection& c = core::ConnOr(conn);
-    QStringList parts;
-    const auto rows = [&](const QString& sql) {
+    core::RecordTexts test;
+    {
+        db::Recordset rs =
+            c.query(QStringLiteral("select * from testlib where code = ?"), {base::Value(code)});
+        if (rs.eof()) return test;
+        for (int f = 0; f < rs.fieldCount(); ++f) {
+            // The portal's upload marks rows it sent; that is no change of the test.
+            const QString name = rs.field(f).name.trimmed().toLower();
+            if (name == QLatin1String("isuploaded") || name == QLatin1String("ismodified"))
+                continue;
+            test.set(name, core::ToStr(rs.value(f)));
+        }
+    }
+    const auto rows = [&](const char* part, const QString& sql) {
+        QStringList lines;
         for (db::Recordset rs = c.query(sql, {base::Value(code)}); !rs.eof(); rs.moveNext()) {
             QStringList cells;
-            for (int f = 0; f < rs.fieldCount(); ++f) {
-                // The portal's upload marks rows it sent; that is no change of the test.
-                const QString name = rs.field(f).name.trimmed().toLower();
-                if (name == QLatin1String("isuploaded") || name == QLatin1String("ismodified"))
-                    continue;
-                cells << core::ToStr(rs.value(f));
-            }
-            parts << cells.join(QLatin1Char('|'));
+            for (int f = 0; f < rs.fieldCount(); ++f) cells << core::ToStr(rs.value(f));
+            lines << cells.join(QLatin1Char('|'));
         }
-        parts << QString();
+        test.set(QString::fromUtf8(part), lines.join(QLatin1Char('\n')));
     };
-    rows(QStringLiteral("select * from testlib where code = ?"));
-    rows(
-        QStringLiteral("select OPTIONID, OPTIONDS from TESTLINT where CODE = ? order by "
-                       "OPTIONID"));
-    rows(
-        QStringLiteral("select icode, qty, unit from labitemtest where tcode = ? order by icode, "
-                       "qty"));
-    rows(QStringLiteral("select mCode, sno from testlibtr where Scode = ? order by mCode, sno"));
-    rows(QStringLiteral("select abcode from CultureTest where tcode = ? order by abcode"));
-    return parts.join(QLatin1Char('\n'));
+    rows("the options",
+         QStringLiteral("select OPTIONID, OPTIONDS from TESTLINT where CODE = ? order by "
+                        "OPTIONID"));
+    rows("the consumables",
+         QStringLiteral("select icode, qty, unit from labitemtest where tcode = ? order by icode, "
+                        "qty"));
+    rows("the profiles and groups it is in",
+         QStringLiteral("select mCode, sno from testlibtr where Scode = ? order by mCode, sno"));
+    rows("the antibiotics",
+         QStringLiteral("select abcode from CultureTest where tcode = ? order by abcode"));
+    return test;
 }
 
 }  // namespace testlib

@@ -6,6 +6,7 @@
 
 #include "TestDefinition.h"
 #include "app/core/ColumnValues.h"
+#include "app/core/ShownRecord.h"
 #include "platform/db/Connection.h"
 
 namespace testlib {
@@ -60,11 +61,12 @@ void RewriteOptions(const QString& code, const std::vector<TestOption>& options,
 void RewriteConsumables(const QString& code, const std::vector<Consumable>& items,
                         db::Connection* conn = nullptr);
 
-// What the library holds of a test as its editors write it (its row but for the
-// upload flags, its options, consumables, memberships and a culture's antibiotics),
-// as one text to compare: an editor keeps it from its opening, and its save refuses
-// to write over a test another desk changed since.
-QString StoredTestDefinition(const QString& code, db::Connection* conn = nullptr);
+// What the library holds of a test as its editors write it, as the fields an edit
+// compares: each column of its row but for the upload flags, and its options,
+// consumables, memberships and a culture's antibiotics, each as one field. An
+// editor keeps it from its opening, and its save refuses to write over a field of
+// the test another desk changed since (core::ShownRecord).
+core::RecordTexts StoredTestDefinition(const QString& code, db::Connection* conn = nullptr);
 
 // The word-processor document of format n (1 to 10) of the test, stored whole.
 void StoreWordFormat(const QString& code, int n, const QByteArray& document,

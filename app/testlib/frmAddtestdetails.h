@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/ShownRecord.h"
 #include "clsTableFontSettings.h"
 #include "platform/base/Error.h"
 #include "platform/ui/EntryWatch.h"
@@ -169,7 +170,7 @@ protected:
 
 private:
     // The stored test as the editor read it (edits only), for its save to compare.
-    std::optional<QString> shownAs_;
+    std::optional<core::RecordTexts> shownAs_;
     void buildScreen();
     void buildBands();
     void buildOptionFrames();

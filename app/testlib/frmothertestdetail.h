@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/core/ShownRecord.h"
 #include "platform/base/Error.h"
 #include "platform/ui/EntryWatch.h"
 
@@ -76,7 +77,7 @@ protected:
 
 private:
     // The stored test as the editor read it (edits only), for its save to compare.
-    std::optional<QString> shownAs_;
+    std::optional<core::RecordTexts> shownAs_;
     bool loadTest();
     void save();
     // Deletes the temporary document files of the formats.

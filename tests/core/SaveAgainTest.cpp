@@ -7,7 +7,9 @@
 #include "app/core/ColumnValues.h"
 #include "app/core/InTransaction.h"
 #include "app/core/SaveAgain.h"
+#include "platform/ui/Prompter.h"
 #include "support/DeadlockRival.h"
+#include "support/ScriptedPrompter.h"
 
 namespace {
 
@@ -114,6 +116,29 @@ TEST_F(SaveAgain, InsideACallersTransactionTheCallerRunsTheWholeAgain) {
     EXPECT_EQ(tries, 2);
     EXPECT_EQ(count(), 2);
     EXPECT_EQ(count(QStringLiteral("id = 102")), 1);
+}
+
+// What the user typed for the first try (a reason, a password) is what the tries
+// after it take, without asking again; what only a later try asks is asked.
+TEST_F(SaveAgain, TypedAnswersAreAskedOnceForEveryTry) {
+    testsupport::ScriptedPrompter prompter;
+    prompter.expectInput(QStringLiteral("Reason"), QStringLiteral("wrong patient"));
+    prompter.expectPassword(QStringLiteral("Password"), QStringLiteral("s3cret"));
+    prompter.expectMessage(QStringLiteral("Second try"));
+    rival->loseAt(insertOfSaved, 1);
+    QStringList typed;
+    core::SaveAgainOnConflict(*conn, QStringLiteral("Test save"), [&] {
+        const auto reason = ui::prompter().input(QStringLiteral("Reason"), {}, {});
+        const auto password = ui::prompter().password(QStringLiteral("Password"), {});
+        typed << reason.value_or(QStringLiteral("none")) + QLatin1Char('/') +
+                     password.value_or(QStringLiteral("none"));
+        if (tries == 1) ui::msgBox(QStringLiteral("Second try"));
+        save(1);
+    });
+    EXPECT_EQ(typed, (QStringList{QStringLiteral("wrong patient/s3cret"),
+                                  QStringLiteral("wrong patient/s3cret")}));
+    EXPECT_EQ(prompter.asked().size(), 3u);
+    EXPECT_EQ(count(), 1);
 }
 
 }  // namespace

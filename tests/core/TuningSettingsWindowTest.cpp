@@ -15,6 +15,7 @@
 #include "app/core/Settings.h"
 #include "app/core/settings/frmLabtunset.h"
 #include "platform/rtf/RichTextBox.h"
+#include "support/LabDatabase.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TempProgramFolder.h"
 #include "zvTextBox.h"
@@ -230,5 +231,96 @@ TEST_F(TuningWindow, ATextBoxTakesNoMoreThanTheSettingsColumnHolds) {
     QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("cmdSave")), Qt::LeftButton);
     EXPECT_EQ(stored(QStringLiteral("sybkshead")), QString(100, QLatin1Char('x')));
 }
+
+}  // namespace
+
+namespace {
+
+// Two workstations on one database: each window writes only what its user changed.
+class TuningDesks : public testsupport::LabDatabaseTest {
+protected:
+    void SetUp() override {
+        LabDatabaseTest::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        testsupport::CreateDeclaredTables(
+            {QStringLiteral("BookSlipFormat"), QStringLiteral("Companysetting")});
+        core::SettingsCachePtr()->clear();
+        core::DefineLabSettings();
+        core::DefineGeneralSettings();
+        core::DefinePrintSettings();
+        core::LoadSettings();
+        own = lab.conn;
+        other = lab.openDesk();
+    }
+    void TearDown() override {
+        core::app().sharedConnection = own;
+        other.reset();
+        core::SettingsCachePtr()->clear();
+        LabDatabaseTest::TearDown();
+    }
+    // The other desk saves its window on its own connection.
+    void saveOnOtherDesk(core::frmLabtunset& w) {
+        core::app().sharedConnection = other;
+        prompter.expectMessage(QStringLiteral("Entries Saved"));
+        EXPECT_TRUE(w.savedata());
+        core::app().sharedConnection = own;
+    }
+    QString stored(const QString& code) {
+        return lab.text(QStringLiteral("select value from systun where code = ?"), {code});
+    }
+    static QLineEdit* box(QWidget& w, const char* name) {
+        return w.findChild<QLineEdit*>(QString::fromUtf8(name));
+    }
+
+    testsupport::ScriptedPrompter prompter;
+    db::ConnectionPtr own, other;
+};
+
+TEST_P(TuningDesks, ASaveLeavesWhatAnotherDeskChangedSinceItOpened) {
+    core::frmLabtunset a, b;
+    box(b, "syhead1")->setText(QStringLiteral("Lab Of The Other Desk"));
+    box(b, "txtemail")->setText(QStringLiteral("desk-b@lab.test"));
+    saveOnOtherDesk(b);
+    a.findChild<QCheckBox*>(QStringLiteral("lbdayno"))->setChecked(true);
+    box(a, "txtrefno")->setText(QStringLiteral("R1"));
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    ASSERT_TRUE(a.savedata());
+    EXPECT_EQ(stored(QStringLiteral("syhead1")), QStringLiteral("Lab Of The Other Desk"));
+    EXPECT_EQ(stored(QStringLiteral("lbdayno")), QStringLiteral("Y"));
+    EXPECT_EQ(lab.rowsOf(QStringLiteral("select refno, email from Companysetting")),
+              QStringList{QStringLiteral("R1|desk-b@lab.test")});
+    EXPECT_EQ(core::GetSetting(QStringLiteral("syhead1")), QStringLiteral("Lab Of The Other Desk"));
+}
+
+TEST_P(TuningDesks, OneFieldChangedOnBothDesksIsRefusedWithNothingStored) {
+    core::frmLabtunset a, b;
+    box(b, "syhead1")->setText(QStringLiteral("Lab B"));
+    saveOnOtherDesk(b);
+    box(a, "syhead1")->setText(QStringLiteral("Lab A"));
+    a.findChild<QCheckBox*>(QStringLiteral("lbdayno"))->setChecked(true);
+    box(a, "txtrefno")->setText(QStringLiteral("R1"));
+    prompter.expectMessage(
+        QStringLiteral("Tunnig Settings was changed at another desk since it was shown here "
+                       "(\"Name of Lab\"); nothing was saved. Open it again to see what it holds "
+                       "now."));
+    EXPECT_FALSE(a.savedata());
+    EXPECT_EQ(box(a, "syhead1")->text(), QStringLiteral("Lab A")) << "what was typed stays";
+    EXPECT_EQ(stored(QStringLiteral("syhead1")), QStringLiteral("Lab B"));
+    EXPECT_EQ(stored(QStringLiteral("lbdayno")), QStringLiteral("N"));
+    EXPECT_EQ(lab.rowsOf(QStringLiteral("select refno from Companysetting")), QStringList{""});
+    EXPECT_EQ(core::GetSetting(QStringLiteral("lbdayno")), QStringLiteral("N"));
+    // Opened again, it saves over what is stored now.
+    core::frmLabtunset again;
+    EXPECT_EQ(box(again, "syhead1")->text(), QStringLiteral("Lab B"));
+    box(again, "syhead1")->setText(QStringLiteral("Lab A"));
+    prompter.expectMessage(QStringLiteral("Entries Saved"));
+    EXPECT_TRUE(again.savedata());
+    EXPECT_EQ(stored(QStringLiteral("syhead1")), QStringLiteral("Lab A"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, TuningDesks,
+                         testing::Values(testsupport::LabBackend::LocalFile,
+                                         testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
 
 }  // namespace

@@ -429,8 +429,8 @@ TEST_P(MaterialBillScreen, MaterialBillEditedOnTwoDesksKeepsTheFirstSave) {
     // This desk changes only the remark: its lines of 10 tubes would undo that.
     a->txtrem->setText("checked");
     prompts.expectMessage(
-        "The bill b00001 was changed at another desk since it was shown; nothing was saved. Show "
-        "it again to see what it holds now.");
+        "The bill b00001 was changed at another desk since it was shown here (the items); "
+        "nothing was saved. Open it again to see what it holds now.");
     QTest::mouseClick(a->cmdok, Qt::LeftButton);
     EXPECT_TRUE(a->Frame2->isVisible()) << "the entry stays as typed";
     EXPECT_EQ(lab.rowsOf("select icode, qty from labbilltr"), QStringList{"TUBE|12"});

@@ -199,8 +199,8 @@ TEST_P(CultureEditor, TheLaterOfTwoDesksEditingACultureOverwritesNothing) {
     QApplication::setActiveWindow(a.get());
     a->tname->setText("Urine culture and sensitivity");
     prompter_.expectMessage(
-        "The test UCS was changed at another desk since it was opened; nothing was saved. Open "
-        "it again to see what it holds now.");
+        "The test UCS was changed at another desk since it was shown here (the antibiotics); "
+        "nothing was saved. Open it again to see what it holds now.");
     EXPECT_FALSE(a->okbtn_Click());
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(a->tname->text(), "Urine culture and sensitivity");

@@ -5,10 +5,12 @@
 #include <QTableView>
 
 #include "EditorFixture.h"
+#include "app/core/SaveAgain.h"
 #include "app/testlib/TestDefinition.h"
 #include "app/testlib/frmAddtestdetails.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
+#include "support/DeadlockRival.h"
 
 using namespace editortest;
 using testlib::frmAddtestdetails;
@@ -77,6 +79,13 @@ protected:
 
 using StandardEditor = StandardEditorOn<BothDatabases>;
 using StandardScreen = StandardEditorOn<LocalEditor>;
+
+// What only the server does: end a save's transaction for another workstation's.
+class ServerEditor : public EditorBase {
+protected:
+    void SetUp() override { open(Backend::MariaDb); }
+};
+using StandardEditorOnServer = StandardEditorOn<ServerEditor>;
 
 TEST_P(StandardEditor, ANewTestDefinedOnTheScreenReadsBackFieldByField) {
     auto ed = open("N", "", 3);
@@ -256,8 +265,8 @@ TEST_P(StandardEditor, TheLaterOfTwoDesksSavingOneTestOverwritesNothing) {
     QApplication::setActiveWindow(a.get());
     a->tunits->setText("mg/dl");
     prompter_.expectMessage(
-        "The test HB was changed at another desk since it was opened; nothing was saved. Open "
-        "it again to see what it holds now.");
+        "The test HB was changed at another desk since it was shown here (name); nothing was "
+        "saved. Open it again to see what it holds now.");
     QTest::mouseClick(a->okbtn, Qt::LeftButton);
     EXPECT_TRUE(a->isVisible());
     EXPECT_EQ(a->tunits->text(), "mg/dl");
@@ -373,8 +382,12 @@ TEST_P(StandardEditor, AFailedSaveLeavesTheStoredTestAsItWas) {
     conn().execute("drop table labitemtest");
     ed->tname->setText("Changed");
     ed->tgrpunder->setText("DLC");
-    prompter_.expectMessageContaining("The test could not be saved; nothing of it was stored.");
+    prompter_.expectMessageContaining(
+        "The test could not be saved. The database did not take it; nothing of it was stored. "
+        "The details are in the error log ");
     EXPECT_FALSE(ed->okbtn_Click());
+    EXPECT_FALSE(prompter_.messages().back().contains("labitemtest", Qt::CaseInsensitive))
+        << "the database's own words stay in the error log";
     EXPECT_TRUE(ed->isVisible());
     EXPECT_TRUE(ed->newcode.isEmpty());
     EXPECT_EQ(ed->tgrpunder->text(), "DLC");
@@ -382,6 +395,45 @@ TEST_P(StandardEditor, AFailedSaveLeavesTheStoredTestAsItWas) {
     EXPECT_EQ(rows("select OPTIONID from TESTLINT where CODE = 'HB'").size(), 3);
     EXPECT_EQ(rows("select mCode from testlibtr where Scode = 'HB' order by mCode"),
               (QStringList{"HB", "PRF1"}));
+}
+
+// A save the server ends for another workstation's at the same moment, at the lock
+// or at a read of what it checks, is saved again whole; one that loses every try
+// is refused in plain words with nothing stored.
+TEST_F(StandardEditorOnServer, ASaveEndedByAnotherWorkstationsIsSavedAgainOrRefusedPlainly) {
+    struct Case {
+        const char* step;
+        std::function<bool(const QString&)> at;
+        int times;
+        bool stored;
+    };
+    const auto lockRead = [](const QString& sql) {
+        return sql.contains("Corvantis_savelock", Qt::CaseInsensitive) &&
+               sql.contains("for update");
+    };
+    const auto definitionRead = [](const QString& sql) {
+        return sql.startsWith("select * from testlib where code");
+    };
+    const Case cases[] = {{"the lock", lockRead, 1, true},
+                          {"the definition's read", definitionRead, 1, true},
+                          {"every try at the lock", lockRead, core::kSaveTries, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        const QString name = QStringLiteral("Haemoglobin %1").arg(++n);
+        auto ed = open("E", "HB");
+        testsupport::DeadlockRival rival(*maria_, conn());
+        rival.loseAt(c.at, c.times);
+        ed->tname->setText(name);
+        if (!c.stored)
+            prompter_.expectMessage(QStringLiteral("The test could not be saved. ") +
+                                    core::SaveConflictText());
+        EXPECT_EQ(ed->okbtn_Click(), c.stored);
+        EXPECT_EQ(rival.lost(), c.times);
+        EXPECT_EQ(value("select name from testlib where code = 'HB'") == name, c.stored);
+        EXPECT_EQ(rows("select mCode from testlibtr where Scode = 'HB' order by mCode"),
+                  (QStringList{"HB", "PRF1"}));
+    }
 }
 
 TEST_F(StandardScreen, LeavingTheCodeChecksItUnlessTheUserCancels) {

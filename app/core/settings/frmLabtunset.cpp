@@ -20,10 +20,13 @@
 #include "app/core/AppState.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
 #include "app/core/Logs.h"
 #include "app/core/MachineInfo.h"
 #include "app/core/ProgramValues.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
+#include "app/core/SaveLock.h"
 #include "app/core/Settings.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/rtf/RichTextBox.h"
@@ -60,6 +63,39 @@ const char* const fourInchCodes[] = {"BSliptop",   "BSlipbtm",   "BSliplft",  "B
 
 QString tagOf(const QWidget* w) {
     return w->property("Tag").toString();
+}
+
+// The prefix of a company column among the window's fields, apart from the
+// settings' codes.
+const QString kCompany = QStringLiteral("Companysetting.");
+
+bool takesPart(const QWidget* control) {
+    return qobject_cast<const QCheckBox*>(control) || qobject_cast<const QLineEdit*>(control) ||
+           qobject_cast<const zvTextBox*>(control) || qobject_cast<const QLabel*>(control);
+}
+
+// A bound control's value as the settings store keeps it.
+QString settingText(const QWidget* control) {
+    if (auto* c = qobject_cast<const QCheckBox*>(control))
+        return c->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (auto* t = qobject_cast<const QLineEdit*>(control)) return t->text();
+    if (auto* n = qobject_cast<const zvTextBox*>(control)) return n->text();
+    if (auto* l = qobject_cast<const QLabel*>(control)) return l->font().family();
+    return {};
+}
+
+// What the window calls a control: its own caption, else the label of its row.
+QString captionOf(const QWidget* control, const QString& code) {
+    QString caption;
+    if (auto* c = qobject_cast<const QCheckBox*>(control))
+        caption = c->text();
+    else if (auto* l = qobject_cast<const QLabel*>(control))
+        caption = l->text();
+    else if (auto* form = qobject_cast<QFormLayout*>(control->parentWidget()->layout()))
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(control))))
+            caption = label->text();
+    caption = caption.simplified();
+    return caption.isEmpty() ? code : QLatin1Char('"') + caption + QLatin1Char('"');
 }
 
 }  // namespace
@@ -471,14 +507,7 @@ void frmLabtunset::updtcheckbox(QWidget* control, const QString& code) {
 }
 
 void frmLabtunset::updtvars(QWidget* control, const QString& code) {
-    if (auto* c = qobject_cast<QCheckBox*>(control))
-        SaveSetting(code, c->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"));
-    else if (auto* t = qobject_cast<QLineEdit*>(control))
-        SaveSetting(code, t->text());
-    else if (auto* n = qobject_cast<zvTextBox*>(control))
-        SaveSetting(code, n->text());
-    else if (auto* l = qobject_cast<QLabel*>(control))
-        SaveSetting(code, l->font().family());
+    SaveSetting(code, settingText(control));
 }
 
 void frmLabtunset::loadWindow() {
@@ -531,6 +560,7 @@ void frmLabtunset::loadWindow() {
                                       : 0);
     loadData();
     loadcompanysetting();
+    noteShown();
     picSample->setVisible(findChild<QCheckBox*>(QStringLiteral("shwsdc"))->isChecked());
     findChild<QLineEdit*>(QStringLiteral("reqappas"))
         ->setEnabled(findChild<QCheckBox*>(QStringLiteral("reqappsig"))->isChecked());
@@ -550,54 +580,148 @@ void frmLabtunset::loadcompanysetting() {
         if (box) box->setText(ToStr(rs[column]).trimmed());
 }
 
-void frmLabtunset::companysetting() {
-    db::Connection& conn = SharedConnection();
-    conn.execute(QStringLiteral("delete from Companysetting"));
-    ColumnValues cols;
+RecordTexts frmLabtunset::boxTexts() const {
+    RecordTexts texts;
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QString code = tagOf(control).trimmed();
+        if (code.isEmpty() || control->isHidden() || !takesPart(control)) continue;
+        texts.set(code, settingText(control));
+    }
+    texts.set(QStringLiteral("lbrcprnstyl"), ReceiptStyleLetter(cmbRcptStyle->currentIndex()));
+    texts.set(QStringLiteral("sycurrcomm"),
+              cmbCommaStyle->currentText() != QLatin1String("Million Style") ? QStringLiteral("Y")
+                                                                             : QStringLiteral("N"));
+    texts.set(QStringLiteral("sycurrcent"), cmbCurrCent->currentText());
+    texts.set(QStringLiteral("sycurrsymb"), cmbCurrSymbol->currentText());
+    texts.set(QStringLiteral("BSlipstyle"), cmbSlipStyle->currentText() == QLatin1String("4 Inch")
+                                                ? QStringLiteral("FOURINCH")
+                                                : QStringLiteral("NORMAL"));
     for (const auto& [column, box] : company_)
-        AddColumnValue(cols, column, box ? box->text().trimmed() : QString());
+        if (box) texts.set(kCompany + column, box->text().trimmed());
+    return texts;
+}
+
+RecordTexts frmLabtunset::storedTexts(db::Connection& conn, const QStringList& names) const {
+    RecordTexts stored;
+    bool companyRead = false;
+    for (const QString& name : names) {
+        if (!name.startsWith(kCompany)) {
+            stored.set(name, GetSetting(name, {}, nullptr, &conn));
+            continue;
+        }
+        if (companyRead) continue;
+        companyRead = true;
+        db::Recordset rs = conn.query(QStringLiteral("select * from companysetting"));
+        for (const auto& [column, box] : company_)
+            stored.set(kCompany + column, rs.eof() ? QString() : ToStr(rs[column]).trimmed());
+    }
+    return stored;
+}
+
+void frmLabtunset::noteShown() {
+    shown_ = ShownRecord(QStringLiteral("Tunnig Settings"));
+    // As stored, not as shown: a value the window cannot show as it is stored (a
+    // font this workstation lacks, a letter of no receipt style) is written as the
+    // window shows it by the next save.
+    for (QWidget* control : findChildren<QWidget*>()) {
+        const QString code = tagOf(control).trimmed();
+        if (code.isEmpty() || control->isHidden() || !takesPart(control)) continue;
+        shown_.show(code, GetSetting(code), captionOf(control, code));
+    }
+    const std::pair<const char*, const char*> lists[] = {
+        {"lbrcprnstyl", "\"Receipt Print Style\""},
+        {"sycurrcomm", "\"Comma Style\""},
+        {"sycurrcent", "\"Currency Cents\""},
+        {"sycurrsymb", "\"Currency Symbol\""},
+        {"BSlipstyle", "\"Print Booking Slip Style\""}};
+    for (const auto& [code, caption] : lists)
+        shown_.show(QString::fromUtf8(code), GetSetting(QString::fromUtf8(code)),
+                    QString::fromUtf8(caption));
+    shown_.show(storedTexts(SharedConnection(), {kCompany}));
+    for (const auto& [column, box] : company_)
+        if (box) shown_.setCaption(kCompany + column, captionOf(box, column));
+}
+
+void frmLabtunset::companysetting(const QStringList& changed) {
+    db::Connection& conn = SharedConnection();
+    const RecordTexts stored = storedTexts(conn, {kCompany});
+    ColumnValues cols;
+    for (const auto& [column, box] : company_) {
+        // add2 has no box and is written empty.
+        QString text;
+        if (box)
+            text = changed.contains(kCompany + column) ? box->text().trimmed()
+                                                       : *stored.find(kCompany + column);
+        AddColumnValue(cols, column, text);
+    }
+    conn.execute(QStringLiteral("delete from Companysetting"));
     SaveRecord(QStringLiteral("Companysetting"), QStringLiteral("I"), cols);
 }
 
-bool frmLabtunset::savedata() {
+void frmLabtunset::storeOnce(const RecordTexts& edited, const QStringList& changed) {
     db::Connection& conn = SharedConnection();
-    try {
-        // All of it or none: the settings and the company row are written together.
-        conn.beginTransaction();
-        for (QWidget* control : findChildren<QWidget*>()) {
-            const QString code = tagOf(control).trimmed();
-            if (code.isEmpty() || control->isHidden()) continue;
-            if (qobject_cast<QCheckBox*>(control) || qobject_cast<QLineEdit*>(control) ||
-                qobject_cast<zvTextBox*>(control) || qobject_cast<QLabel*>(control))
+    // Under the save lock, so that what is read again here is what the other
+    // workstation's save left, and no save of it comes between.
+    SaveLock lock(conn);
+    InTransaction(conn, [&] {
+        lock.take();
+        // A value both windows would store alike (a font this workstation lacks
+        // written as the window shows it) is no other desk's change undone.
+        const RecordTexts stored = storedTexts(conn, changed);
+        RecordTexts saved;
+        for (const QString& name : changed) saved.set(name, *edited.find(name));
+        shown_.refuseOverwrite(stored, saved);
+        bool company = false;
+        for (const QString& code : changed) {
+            if (code.startsWith(kCompany)) {
+                company = true;
+                continue;
+            }
+            QWidget* control = nullptr;
+            for (QWidget* c : bound_)
+                if (tagOf(c).trimmed().compare(code, Qt::CaseInsensitive) == 0) control = c;
+            if (control && !control->isHidden())
                 updtvars(control, code);
+            else
+                SaveSetting(code, *edited.find(code));
         }
-        SaveSetting(QStringLiteral("lbrcprnstyl"),
-                    ReceiptStyleLetter(cmbRcptStyle->currentIndex()));
-        const bool lakhs = cmbCommaStyle->currentText() != QLatin1String("Million Style");
-        SaveSetting(QStringLiteral("sycurrcomm"),
-                    lakhs ? QStringLiteral("Y") : QStringLiteral("N"));
-        SaveSetting(QStringLiteral("sycurrcent"), cmbCurrCent->currentText());
-        SaveSetting(QStringLiteral("sycurrsymb"), cmbCurrSymbol->currentText());
-        SaveSetting(QStringLiteral("BSlipstyle"),
-                    cmbSlipStyle->currentText() == QLatin1String("4 Inch")
-                        ? QStringLiteral("FOURINCH")
-                        : QStringLiteral("NORMAL"));
-        companysetting();
-        conn.commit();
-        programValues().LakhCommaStyle = lakhs;
+        // The one company row is there after every save.
+        if (company ||
+            ToDbl(conn.query(QStringLiteral("select count(*) from Companysetting")).value(0)) != 1)
+            companysetting(changed);
+    });
+}
+
+bool frmLabtunset::savedata() {
+    const RecordTexts edited = boxTexts();
+    // Only what the user changed here is written: a setting another workstation
+    // changed since this window opened stays as that one stored it.
+    const QStringList changed = ShownRecord::changedIn(shown_.texts(), edited);
+    try {
+        SaveAgainOnConflict(SharedConnection(), QStringLiteral("frmLabtunset savedata"),
+                            [&] { storeOnce(edited, changed); });
+        programValues().LakhCommaStyle =
+            *edited.find(QStringLiteral("sycurrcomm")) == QLatin1String("Y");
         LoadSettings();
         LoadCurrencySettings();
     } catch (const base::Error& e) {
-        if (conn.transactionLevel() > 0) conn.rollback();
         // The cache took values the table gave back; read the table again.
         try {
             LoadSettings();
         } catch (const base::Error&) {
         }
+        if (e.number() == kChangedSinceShown) {
+            // What was typed stays in the window; the other workstation's values
+            // stay stored.
+            ui::msgBox(e.description(), ui::Exclamation);
+            return false;
+        }
         ReportFailure(QStringLiteral("The settings were not saved."), e,
                       QStringLiteral("frmLabtunset"));
         return false;
     }
+    // What is stored now is what the window shows.
+    for (const QString& name : changed) shown_.show(name, *edited.find(name));
     ui::msgBox(QStringLiteral("Entries Saved"));
     return true;
 }

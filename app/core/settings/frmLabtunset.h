@@ -1,7 +1,11 @@
 #pragma once
 #include <QWidget>
 #include <functional>
+
 #include <vector>
+#include "platform/db/Connection.h"
+
+#include "app/core/ShownRecord.h"
 
 class QCheckBox;
 class QComboBox;
@@ -32,7 +36,10 @@ public:
     void loadWindow();
     // The booking slip header and footer from BookSlipFormat.
     void loadData();
-    // The whole save, in one transaction; False when it failed (reported).
+    // The whole save, in one transaction under the save lock: only what the user
+    // changed since the window showed it is written, and nothing where another
+    // workstation changed one of those since (the user is told which). False when
+    // nothing was saved (reported).
     bool savedata();
     void saveClicked();
     // Loads / saves one bound control.
@@ -40,7 +47,9 @@ public:
     void updtvars(QWidget* control, const QString& code);
     void setFontandSizeforLabel(const QString& fontName, double size, QLabel* label);
     void loadcompanysetting();
-    void companysetting();
+    // Writes the one Companysetting row: the stored row with the columns named
+    // taken from their boxes.
+    void companysetting(const QStringList& changed);
     // Edits and stores the slip header ("Header") or footer ("Footer") at once.
     void UpdateRepHeadFoot(const QString& column);
     void fourInchOk();
@@ -62,6 +71,13 @@ private:
     QWidget* page(const QString& title);
     void approvalToggled(QCheckBox* changed, QCheckBox* other);
     void fontClicked(QLabel* label, QLineEdit* size);
+    // What the window would store now, each setting and company column as its text
+    // (a company column under kCompany + its name).
+    RecordTexts boxTexts() const;
+    // The stored texts of the fields named, read on conn.
+    RecordTexts storedTexts(db::Connection& conn, const QStringList& names) const;
+    void noteShown();
+    void storeOnce(const RecordTexts& edited, const QStringList& changed);
 
     QTabWidget* SSTab1;
     std::vector<QWidget*> bound_;
@@ -77,6 +93,8 @@ private:
     QPushButton* cmdSave;
     QPushButton* cmdExit;
     std::vector<std::pair<QString, QLineEdit*>> company_;
+    // The settings and company details as stored when the window showed them.
+    ShownRecord shown_;
 };
 
 // The items of "Receipt Print Style" and the letters stored for them.
