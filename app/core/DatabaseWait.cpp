@@ -207,9 +207,15 @@ DatabaseWaitWindow::DatabaseWaitWindow(QWidget* parent) : QDialog(parent) {
     lay->addWidget(lblwaitfor);
     lay->addWidget(lblwaited);
     lay->addWidget(lblsign);
-    setMinimumWidth(420);
+    // As wide as the longest words need on two lines; as high as the words take.
+    setFixedWidth(480);
     waitingFor(db::WaitFor::Server);
     waited(0);
+}
+
+void DatabaseWaitWindow::fitText() {
+    const int high = layout()->totalHeightForWidth(width());
+    if (high > 0 && high != height()) setFixedHeight(high);
 }
 
 QString DatabaseWaitWindow::textFor(db::WaitFor what) {
@@ -245,6 +251,7 @@ void DatabaseWaitWindow::waitingFor(db::WaitFor what) {
     what_ = what;
     lblwaitfor->setText(textFor(what));
     waited(seconds_);
+    fitText();
 }
 
 void DatabaseWaitWindow::waited(int seconds) {
@@ -253,7 +260,10 @@ void DatabaseWaitWindow::waited(int seconds) {
     if (isLock(what_))
         text += QStringLiteral(" After %1 s it is given up, with nothing of it stored.")
                     .arg(db::lockWaitSeconds());
-    if (lblwaited->text() != text) lblwaited->setText(text);
+    if (lblwaited->text() != text) {
+        lblwaited->setText(text);
+        fitText();
+    }
     static const QString signs = QStringLiteral("/-\\|");
     lblsign->setText(QString(signs[turns_++ / 3 % signs.size()]));
 }

@@ -36,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void fitText();
     db::WaitFor what_ = db::WaitFor::Server;
     int seconds_ = 0;
     int turns_ = 0;
