@@ -192,8 +192,8 @@ void showUntilEnded(Ending& ending, const db::WaitProbe& probe, const QElapsedTi
 DatabaseWaitWindow::DatabaseWaitWindow(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmdbwait"));
     setWindowTitle(QStringLiteral("Waiting for the database"));
-    // No button to close it: the window goes when the step has ended.
-    setWindowFlag(Qt::WindowCloseButtonHint, false);
+    // A title and no button to close it: the window goes when the step has ended.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto* lay = new QVBoxLayout(this);
     lblwaitfor = new QLabel(this);
     lblwaitfor->setObjectName(QStringLiteral("lblwaitfor"));
@@ -208,14 +208,15 @@ DatabaseWaitWindow::DatabaseWaitWindow(QWidget* parent) : QDialog(parent) {
     lay->addWidget(lblwaited);
     lay->addWidget(lblsign);
     // As wide as the longest words need on two lines; as high as the words take.
-    setFixedWidth(480);
+    setMinimumWidth(480);
+    resize(480, 120);
     waitingFor(db::WaitFor::Server);
     waited(0);
 }
 
 void DatabaseWaitWindow::fitText() {
     const int high = layout()->totalHeightForWidth(width());
-    if (high > 0 && high != height()) setFixedHeight(high);
+    if (high > height()) resize(width(), high);
 }
 
 QString DatabaseWaitWindow::textFor(db::WaitFor what) {
