@@ -38,23 +38,44 @@ WaitWindowWatcher& watcher() {
     return w;
 }
 
+// Most steps end within microseconds: a thread that went to sleep for each would
+// take longer to wake than the step takes. Each side of a hand-over looks at its
+// flag for a while before it sleeps on the condition.
+constexpr auto kSpin = std::chrono::microseconds(60);
+
+template <class Ready>
+bool spinUntil(Ready ready) {
+    const auto until = std::chrono::steady_clock::now() + kSpin;
+    for (int i = 0;; ++i) {
+        if (ready()) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
 // The step's end as the program's thread waits for it. The end is told under the
-// lock, so that the waiter, which may leave as soon as it sees it, never meets a
-// notice still under way.
+// lock, and the waiter takes the lock once it has seen it, so that it never leaves
+// while the notice is still under way.
 struct Ending {
     std::mutex m;
     std::condition_variable cv;
-    bool done = false;
+    std::atomic<bool> done{false};
     std::exception_ptr failure;
 
     bool waitFor(std::chrono::milliseconds d) {
+        if (spinUntil([this] { return done.load(std::memory_order_acquire); })) {
+            std::lock_guard lock(m);
+            return true;
+        }
         std::unique_lock lock(m);
-        return cv.wait_for(lock, d, [this] { return done; });
+        return cv.wait_for(lock, d, [this] { return done.load(std::memory_order_acquire); });
     }
     void end(std::exception_ptr f) {
         std::lock_guard lock(m);
         failure = std::move(f);
-        done = true;
+        done.store(true, std::memory_order_release);
         cv.notify_all();
     }
 };
@@ -67,45 +88,63 @@ public:
         static StepThread t;
         return t;
     }
-    // Starts the job there; false while it runs another (a step of another connection
-    // begun from an event let through meanwhile), which the caller then runs itself.
-    bool start(std::function<void()> job) {
-        std::lock_guard lock(m_);
-        if (job_ || running_) return false;
-        job_ = std::move(job);
+    // Starts the step there, its end told to `ending` once the thread is free again;
+    // false while it runs another (a step of another connection begun from an event
+    // let through meanwhile), which the caller then runs itself. Both stay the
+    // caller's until the end is told.
+    bool start(const std::function<void()>& step, Ending& ending) {
+        {
+            std::lock_guard lock(m_);
+            if (pending_.load() || running_) return false;
+            step_ = &step;
+            ending_ = &ending;
+            pending_.store(true, std::memory_order_release);
+        }
         cv_.notify_all();
         return true;
     }
     ~StepThread() {
         {
             std::lock_guard lock(m_);
-            stop_ = true;
-            cv_.notify_all();
+            stop_.store(true);
         }
+        cv_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
 
 private:
     StepThread() : thread_([this] { loop(); }) {}
     void loop() {
-        std::unique_lock lock(m_);
         for (;;) {
-            cv_.wait(lock, [this] { return stop_ || job_; });
-            if (stop_) return;
-            std::function<void()> job = std::move(job_);
-            job_ = nullptr;
+            // The next step of a save follows the last within microseconds.
+            spinUntil([this] { return pending_.load(std::memory_order_acquire) || stop_.load(); });
+            std::unique_lock lock(m_);
+            cv_.wait(lock, [this] { return stop_.load() || pending_.load(); });
+            if (stop_.load()) return;
+            const std::function<void()>* step = step_;
+            Ending* ending = ending_;
+            pending_.store(false);
             running_ = true;
             lock.unlock();
-            job();
+            std::exception_ptr failure;
+            try {
+                (*step)();
+            } catch (...) {
+                failure = std::current_exception();
+            }
             lock.lock();
             running_ = false;
+            lock.unlock();
+            ending->end(std::move(failure));
         }
     }
     std::mutex m_;
     std::condition_variable cv_;
-    std::function<void()> job_;
+    const std::function<void()>* step_ = nullptr;
+    Ending* ending_ = nullptr;
+    std::atomic<bool> pending_{false};
     bool running_ = false;
-    bool stop_ = false;
+    std::atomic<bool> stop_{false};
     std::thread thread_;  // last: it starts once the rest is made
 };
 
@@ -287,16 +326,7 @@ void RunShowingWait(const std::function<void()>& step, const db::WaitProbe& prob
     QElapsedTimer since;
     since.start();
     Ending ending;
-    const bool started = StepThread::get().start([&step, &ending] {
-        std::exception_ptr failure;
-        try {
-            step();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        ending.end(std::move(failure));
-    });
-    if (!started) return step();
+    if (!StepThread::get().start(step, ending)) return step();
     if (!ending.waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kShowAfter)))
         showUntilEnded(ending, probe, since);
     if (ending.failure) std::rethrow_exception(ending.failure);

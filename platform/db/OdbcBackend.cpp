@@ -156,7 +156,12 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
             execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
         }
         cluster_ = cluster;
+        // The probe's own connection gives up within seconds on a server that does
+        // not answer.
         probeString_ = opened;
+        for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
+            if (keyValue(probeString_, QLatin1String(timeout)).isNull())
+                appendAttribute(probeString_, QLatin1String(timeout) + QStringLiteral("=3"));
         defaultDatabase();
     }
 }
@@ -193,11 +198,7 @@ DbError OdbcBackend::awayOr(const DbError& failure) {
 // not answer within a few seconds is one that does not answer.
 WaitProbe OdbcBackend::waitProbe() const {
     if (dialect_ != Dialect::MySql || session_ == 0) return {};
-    QString cs = probeString_;
-    for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
-        if (keyValue(cs, QLatin1String(timeout)).isNull())
-            appendAttribute(cs, QLatin1String(timeout) + QStringLiteral("=3"));
-    return WaitProbe([cs, session = session_, cluster = cluster_] {
+    return WaitProbe([cs = probeString_, session = session_, cluster = cluster_] {
         try {
             auto link = std::make_shared<OdbcLink>(cs, Dialect::MySql);
             const QString id = QString::number(session);

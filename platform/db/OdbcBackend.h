@@ -89,7 +89,7 @@ private:
     mutable std::optional<QString> database_;  // the current database, as last asked
     bool cluster_ = false;                     // a node of a cluster (wsrep_on)
     std::int64_t session_ = 0;                 // MariaDB: the server's number of the session
-    QString probeString_;                      // MariaDB: the string it was opened with
+    QString probeString_;                      // MariaDB: as opened, with the probe's timeouts
     std::int64_t committed_ = 0;               // on a cluster: this session's transactions stored
     QString markTable_;                        // and the table that counts them
     bool marking_ = false;                     // the open transaction marks it
