@@ -10,7 +10,7 @@
 #include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
-#include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
 #include "app/core/SqlDialect.h"
@@ -77,6 +77,17 @@ QString freeProposal(db::Connection& conn, const QString& proposed, core::Notice
     return receipt;
 }
 
+// The payment as stored: its voucher's rows and its register row.
+QStringList paymentRows(db::Connection& conn, const QString& labNo, const QString& receiptNo,
+                        const QString& vcode) {
+    return core::RowsAsTexts(conn,
+                             QStringLiteral("select * from accounts where tc = 'PP' and vcode = ?"),
+                             {vcode}) +
+           core::RowsAsTexts(conn,
+                             QStringLiteral("select * from payment where labno = ? and rectno = ?"),
+                             {labNo, receiptNo});
+}
+
 QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notices,
                                db::Connection& conn, QString* receiptUsed) {
     const bool cash = entry.payMode.trimmed().toUpper() == QLatin1String("CASH");
@@ -84,7 +95,11 @@ QString saveBalancePaymentOnce(const BalancePayment& entry, core::Notices& notic
     core::Notices drawn;
     BalancePayment p = entry;
     core::SaveLock lock(conn);
-    core::InTransaction(conn, [&] {
+    // A commit whose answer is lost is looked up by the payment's receipt and voucher.
+    const core::SavedBy by{
+        QStringLiteral("the payment"), [&] { return QStringLiteral("receipt no. ") + p.receiptNo; },
+        [&](db::Connection& c) { return paymentRows(c, p.labNo, p.receiptNo, vcode); }, &drawn};
+    core::InTransactionFindingOut(conn, by, [&] {
         lock.take();
         db::Recordset booked =
             conn.query(QStringLiteral("select amt from labm where labno = ?"), {p.labNo});

@@ -1,4 +1,5 @@
 #include "PaymentEntry.h"
+#include "VoucherPosting.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/QueryError.h"
 #include "app/core/SaveAgain.h"
 #include "app/masters/LookupOrPick.h"
@@ -31,13 +33,19 @@ QString PickLabNumber(const QString& typed, bool withPatient, QWidget* form, QWi
     r.code = typed;
     r.keyColumn = QStringLiteral("labno");
     r.table = QStringLiteral("LABM");
+    // The booking table's own "bal" column is moved by no laboratory voucher: the
+    // list shows what each booking owes, from its vouchers, under that name.
+    const QString owes = LabBalanceSql(QStringLiteral("LABM.labno")) + QStringLiteral(" as bal");
     if (withPatient) {
-        r.listQuery = QStringLiteral(
-            "select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, LABM.bal, patient.Mobile "
-            "from LABM left join patient on LABM.pcode = patient.code");
+        r.listQuery = QStringLiteral("select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, ") +
+                      owes +
+                      QStringLiteral(
+                          ", patient.Mobile from LABM left join patient on LABM.pcode "
+                          "= patient.code");
         r.orderableColumns = QStringLiteral("labno`tdate`patname`Mobile");
     } else {
-        r.listQuery = QStringLiteral("select labno, tdate, patname, rctno, bal from LABM");
+        r.listQuery = QStringLiteral("select LABM.labno, LABM.tdate, LABM.patname, LABM.rctno, ") +
+                      owes + QStringLiteral(" from LABM");
         r.orderableColumns = QStringLiteral("labno`tdate`patname");
     }
     r.orderColumn = QStringLiteral("labno");
@@ -97,6 +105,7 @@ bool SavePaymentEntry(BalancePayment p, const QString& amountText, QString* rece
             }
         }
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("Saving the payment"))) return false;
         if (e.number() == kPaymentRefused || e.number() == core::kSaveConflict) {
             ui::msgBox(e.description(), ui::Exclamation);
         } else {

@@ -11,6 +11,7 @@
 #include "app/core/Logs.h"
 #include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
+#include "app/core/SqlDialect.h"
 #include "platform/base/NumberText.h"
 
 namespace accounts {
@@ -69,6 +70,42 @@ QString CheckedIdentifier(const QString& name) {
 
 QString LabBalanceVoucherTypes() {
     return QStringLiteral("('LR','LP','PP')");
+}
+
+// A booking's rows are found by its lab number alone: the unary plus keeps the
+// local file from seeking each voucher type apart through accounts(refno, tc),
+// which costs more than reading the booking's few rows.
+QString LabBalanceRows() {
+    return QStringLiteral("accounts.acode = 'PCA' and +accounts.tc in ") + LabBalanceVoucherTypes();
+}
+
+QString LabBalanceSigned() {
+    return core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
+                        QStringLiteral("accounts.amt"));
+}
+
+QString LabPaidPart() {
+    return core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
+                        QStringLiteral("0"));
+}
+
+namespace {
+
+QString balanceRowsOf(const QString& labno) {
+    return QStringLiteral(" from accounts where accounts.refno = ") + labno +
+           QStringLiteral(" and ") + LabBalanceRows() + QStringLiteral(")");
+}
+
+}  // namespace
+
+QString LabBalanceSql(const QString& labno) {
+    return QStringLiteral("(select sum(") + LabBalanceSigned() + QStringLiteral(")") +
+           balanceRowsOf(labno);
+}
+
+QString LabPaidSql(const QString& labno) {
+    return QStringLiteral("(select sum(") + LabPaidPart() + QStringLiteral(")") +
+           balanceRowsOf(labno);
 }
 
 namespace {

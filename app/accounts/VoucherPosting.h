@@ -45,6 +45,19 @@ void PostNewLabVouchers(const std::vector<VoucherRows>& vouchers, const QString&
 // bill, the payment at booking and the later payments.
 QString LabBalanceVoucherTypes();
 
+// The condition on `accounts` of a booking's balance rows (its bill, payment at
+// booking and later payments on the patient's account), and a row's part of the
+// balance (a credit takes off) and of the amount paid, as SQL.
+QString LabBalanceRows();
+QString LabBalanceSigned();
+QString LabPaidPart();
+
+// The balance and the paid amount of the booking whose lab number is `labno` (an
+// SQL expression of the outer statement): correlated sub-selects over its balance
+// rows. Null when the booking has no such row.
+QString LabBalanceSql(const QString& labno);
+QString LabPaidSql(const QString& labno);
+
 // The name as an identifier the statements may carry (letters, digits, _), or
 // error 5: table and column names of the callers are never user text.
 QString CheckedIdentifier(const QString& name);

@@ -3,9 +3,12 @@
 #include <QSet>
 
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
+#include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
 #include "app/results/ResultSave.h"
 
@@ -101,32 +104,92 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 
 namespace {
 
-// The approval of a lab number: its approval rows replaced by one of the
-// approver, the booking and its test rows stamped with the name and the server's
-// time, in one transaction.
+// A commit whose answer is lost is looked up by the lab number: its approval rows,
+// its booking and test rows as stored.
+core::SavedBy approvalSavedBy(const QString& labno) {
+    return {QStringLiteral("the approval"), [labno] { return QStringLiteral("lab no. ") + labno; },
+            [labno](db::Connection& c) {
+                QStringList rows;
+                for (const char* table :
+                     {"Lab_Approval_Selection_Details", "Lab_Approval_Request", "labm", "labtest"})
+                    rows << core::RowsAsTexts(c,
+                                              QStringLiteral("select * from ") +
+                                                  QLatin1String(table) +
+                                                  QStringLiteral(" where labno = ?"),
+                                              {labno});
+                return rows;
+            }};
+}
+
+// The approval of a lab number, through the door: refused (core::BookingRefused)
+// for a deleted or cancelled booking, one an approval user approved already (an
+// approver who pressed Approve at the same moment as another is told who did), and
+// results other than those the approver saw (`seen`, where given). Otherwise its
+// approval rows replaced by one of the approver, the booking and its test rows
+// stamped with the name and the server's time, in one transaction.
 void approve(db::Connection& conn, const QString& labno, const QString& approver,
-             bool testRowsUploadAgain) {
-    core::InTransaction(conn, [&] {
-        conn.execute(QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
-                     {labno});
-        core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
-                       {{QStringLiteral("Labno"), labno},
-                        {QStringLiteral("ApprovalUser"), approver},
-                        {QStringLiteral("Status"), QStringLiteral("Y")},
-                        {QStringLiteral("Approval_date"), core::ServerNow(&conn)}},
-                       {}, {}, &conn);
-        stampBooking(conn, labno, approver, core::ServerNow(&conn), testRowsUploadAgain);
+             bool testRowsUploadAgain, const core::ResultsVersion* seen) {
+    core::SaveAgainOnConflict(conn, QStringLiteral("ApproveCompleteReport"), [&] {
+        core::BookingDoor door(conn);
+        core::InTransactionFindingOut(conn, approvalSavedBy(labno), [&] {
+            const core::BookingState s =
+                door.enter(labno, {}, seen ? core::BookingDoor::Results : 0);
+            using core::BookingRefusal;
+            if (!s.exists()) throw core::BookingRefused(BookingRefusal::Deleted, s);
+            if (s.cancelled) throw core::BookingRefused(BookingRefusal::Cancelled, s);
+            const QStringList users = ApprovalUsers(&conn);
+            for (const QString& a : s.approvers)
+                if (!key(a).isEmpty() && IsListed(users, a)) {
+                    core::BookingState by = s;
+                    by.approvers = QStringList{a};
+                    throw core::BookingRefused(BookingRefusal::ApprovedAlready, by);
+                }
+            if (seen && s.results != *seen)
+                throw core::BookingRefused(BookingRefusal::ResultsChanged, s);
+            conn.execute(
+                QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
+                {labno});
+            core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
+                           {{QStringLiteral("Labno"), labno},
+                            {QStringLiteral("ApprovalUser"), approver},
+                            {QStringLiteral("Status"), QStringLiteral("Y")},
+                            {QStringLiteral("Approval_date"), core::ServerNow(&conn)}},
+                           {}, {}, &conn);
+            stampBooking(conn, labno, approver, core::ServerNow(&conn), testRowsUploadAgain);
+        });
+        return true;
+    });
+}
+
+// A change of a lab number's approvals that refuses nothing: through the door all
+// the same, so that it waits for a save of the booking in flight and one waits for
+// it. With `by`, a commit whose answer is lost is looked up as it says.
+template <typename Work>
+void throughTheDoor(db::Connection& conn, const QString& source, const QStringList& labnos,
+                    Work work, const core::SavedBy* by = nullptr) {
+    core::SaveAgainOnConflict(conn, source, [&] {
+        core::BookingDoor door(conn);
+        const auto inside = [&] {
+            door.enter(labnos);
+            work();
+        };
+        if (by)
+            core::InTransactionFindingOut(conn, *by, inside);
+        else
+            core::InTransaction(conn, inside);
+        return true;
     });
 }
 
 }  // namespace
 
-void ApproveCompleteReport(const QString& labnoArg, const QString& user, db::Connection* connArg) {
-    approve(core::ConnOr(connArg), labnoArg.trimmed(), key(user), true);
+void ApproveCompleteReport(const QString& labnoArg, const QString& user, db::Connection* connArg,
+                           const core::ResultsVersion* seen) {
+    approve(core::ConnOr(connArg), labnoArg.trimmed(), key(user), true, seen);
 }
 
 void ApproveFromRegister(const QString& labnoArg, const QString& user, db::Connection* connArg) {
-    approve(core::ConnOr(connArg), labnoArg.trimmed(), user, false);
+    approve(core::ConnOr(connArg), labnoArg.trimmed(), user, false, nullptr);
 }
 
 bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
@@ -134,7 +197,7 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
     db::Connection& conn = core::ConnOr(connArg);
     const QString labno = labnoArg.trimmed();
     bool withdrawn = false;
-    core::InTransaction(conn, [&] {
+    throughTheDoor(conn, QStringLiteral("WithdrawCompleteApproval"), {labno}, [&] {
         withdrawn =
             core::WriteRow(QStringLiteral("Lab_Approval_Selection_Details"),
                            {{QStringLiteral("Status"), QStringLiteral("N")},
@@ -149,7 +212,8 @@ bool WithdrawCompleteApproval(const QString& labnoArg, const QString& user,
 void WithdrawFromRegister(const QString& labnoArg, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     const QString labno = labnoArg.trimmed();
-    core::InTransaction(conn, [&] { results::WithdrawCompleteReportApproval(labno, conn); });
+    throughTheDoor(conn, QStringLiteral("WithdrawFromRegister"), {labno},
+                   [&] { results::WithdrawCompleteReportApproval(labno, conn); });
 }
 
 QStringList HeadApprovers(const QString& dcode, const QString& head, bool allHeads,
@@ -246,16 +310,21 @@ int ApproveRequests(const QString& labno, const QString& user,
     int approved = 0;
     // Only the user's own pending rows change: what other approvers ticked, and
     // what the booking save wrote meanwhile, stays as stored.
-    core::InTransaction(conn, [&] {
-        for (const auto& [head, when] : ticks)
-            approved += int(core::WriteRow(
-                QStringLiteral("Lab_Approval_Request"),
-                {{QStringLiteral("Status"), QStringLiteral("Y")},
-                 {QStringLiteral("Approval_date"), when}},
-                QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and AppReqd "
-                               " <> 0 and Status = 'N'"),
-                {labno, head, key(user)}, &conn));
-    });
+    const core::SavedBy by = approvalSavedBy(labno);
+    throughTheDoor(
+        conn, QStringLiteral("ApproveRequests"), {labno},
+        [&] {
+            approved = 0;
+            for (const auto& [head, when] : ticks)
+                approved += int(core::WriteRow(
+                    QStringLiteral("Lab_Approval_Request"),
+                    {{QStringLiteral("Status"), QStringLiteral("Y")},
+                     {QStringLiteral("Approval_date"), when}},
+                    QStringLiteral("labno = ? and TestLibcode = ? and ApprovalUser = ? and "
+                                   "AppReqd  <> 0 and Status = 'N'"),
+                    {labno, head, key(user)}, &conn));
+        },
+        &by);
     return approved;
 }
 
@@ -299,7 +368,11 @@ int SaveRequestChanges(const QString& user, const std::vector<RequestChange>& ch
                        db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     int written = 0;
-    core::InTransaction(conn, [&] {
+    QStringList labnos;
+    for (const RequestChange& c : changes)
+        if (!labnos.contains(c.labno)) labnos << c.labno;
+    throughTheDoor(conn, QStringLiteral("SaveRequestChanges"), labnos, [&] {
+        written = 0;
         for (const RequestChange& c : changes)
             written += int(core::WriteRow(
                 QStringLiteral("Lab_Approval_Request"),

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/core/BookingDoor.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -13,8 +14,9 @@
 // save writes the requests (booking::WriteApprovalRequests), result entry's save
 // honours a complete approval and the lab report reads both schemes.
 // Names are compared trimmed and without regard to letter case. Every routine
-// that writes more than one statement runs them as one transaction and raises
-// on a database error, leaving the records as they were.
+// that writes a lab number's approval goes through core::BookingDoor, runs its
+// statements as one transaction (again whole where the server ended it) and
+// raises on a database error, leaving the records as they were.
 namespace approval {
 
 // ---- complete-report approvers (Lab_Approval_SelectedUsers) ----
@@ -39,8 +41,13 @@ QString CompleteReportApprover(const QString& labno, const QStringList& approval
 // Approves the lab number's complete report for the user: the lab number's
 // approval rows replaced by one of the user (upper-cased), the booking and its
 // test rows stamped with the name and the server's time and marked for upload.
+// Through core::BookingDoor, in one transaction: a deleted or cancelled booking,
+// a report an approval user approved already (at the same moment too) and, with
+// `seen`, results other than the version the approver saw are refused
+// (core::BookingRefused, with what to tell him) and nothing is written.
 void ApproveCompleteReport(const QString& labno, const QString& user,
-                           db::Connection* conn = nullptr);
+                           db::Connection* conn = nullptr,
+                           const core::ResultsVersion* seen = nullptr);
 // The booking register's approval key: as ApproveCompleteReport, with the name
 // as the user logged in (neither trimmed nor upper-cased) and the test rows'
 // upload marks left as they are.

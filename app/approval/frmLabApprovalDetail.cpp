@@ -8,6 +8,7 @@
 #include "ApprovalRecords.h"
 #include "app/booking/BookingRegister.h"
 #include "app/core/AppState.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/Prompter.h"
@@ -53,6 +54,8 @@ int frmLabApprovalDetail::exec() {
 }
 
 void frmLabApprovalDetail::Form_Load() {
+    if (resultsSeen.isEmpty())
+        resultsSeen = core::ReadResultsVersion(labno, core::SharedConnection());
     approvers_ = ApprovalUsers();
     approver_ = IsListed(approvers_, loginUser());
     approvedBy_ = CompleteReportApprover(labno, approvers_);
@@ -74,13 +77,28 @@ void frmLabApprovalDetail::cmdapprove_Click() {
             "You are not in the list of Approval Users. You cannot Approve this Report."));
         return;
     }
-    // Another approver may have approved it meanwhile: his approval is his to withdraw.
-    if (!CompleteReportApprover(labno, ApprovalUsers()).isEmpty()) {
-        ui::msgBox(QString::fromLatin1(kAlreadyApproved));
+    if (!booking::ApproveWithoutResults(booking::BookedTestsWithoutResult(labno))) return;
+    // What the window showed is read again under the door: another approver's
+    // approval (his to withdraw), results changed since they were shown, a booking
+    // deleted or cancelled meanwhile refuse it.
+    try {
+        ApproveCompleteReport(labno, zvapprovaluser->text(), nullptr, &resultsSeen);
+    } catch (const core::BookingRefused& refused) {
+        ui::msgBox(refused.description(), ui::OkOnly + ui::Exclamation);
+        if (refused.why() == core::BookingRefusal::ApprovedAlready) {
+            approvedBy_ = CompleteReportApprover(labno, ApprovalUsers());
+            lbwarn->setText(QString::fromLatin1(kAlreadyApproved));
+            lbwarn->show();
+            cmdapprove->setEnabled(false);
+            return;
+        }
+        reject();
+        return;
+    } catch (const base::Error& e) {
+        if (!core::ShownAsLostCommitOutcome(e, QStringLiteral("frmLabApprovalDetail.cmdapprove")))
+            throw;
         return;
     }
-    if (!booking::ApproveWithoutResults(booking::BookedTestsWithoutResult(labno))) return;
-    ApproveCompleteReport(labno, zvapprovaluser->text());
     ui::msgBox(QStringLiteral("Approval Saved"));
     accept();
 }

@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include "app/core/BookingDoor.h"
+
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -10,13 +12,18 @@ namespace approval {
 
 // "Lab Approval Details": an approval user approves the complete report of one lab
 // number, or withdraws his own approval. The caller sets labno before showing it;
-// it closes after a saved action and on Esc.
+// it closes after a saved action, after an approval refused for results changed
+// since they were shown, and on Esc.
 class frmLabApprovalDetail : public QDialog {
     Q_OBJECT
 public:
     explicit frmLabApprovalDetail(QWidget* parent = nullptr);
 
     QString labno;
+    // The version of the results the approver saw (result entry's, when it opens the
+    // window); read at Load when the caller gives none. Results that changed since
+    // are not approved.
+    core::ResultsVersion resultsSeen;
 
     int exec() override;
     // Reads the approval users and the lab number's approval; sets the buttons.

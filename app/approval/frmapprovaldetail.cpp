@@ -14,6 +14,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Statements.h"
 #include "platform/ui/ErrorBarrier.h"
 #include "platform/ui/FocusKeyLayer.h"
@@ -150,6 +151,7 @@ void frmapprovaldetail::cmdsave_Click() {
     try {
         ApproveRequests(labno, core::app().currentUserName, ticks);
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmapprovaldetail.cmdsave"))) return;
         core::LogError(QStringLiteral("frmapprovaldetail.cmdsave"), false, 1, &e);
         ui::msgBox(QStringLiteral("Error In saving Data"), ui::OkOnly + ui::Critical);
         return;

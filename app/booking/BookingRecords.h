@@ -85,6 +85,12 @@ struct BookingEntry {
 
     // Patient.
     QString txtlabno;
+    // The lab number the screen proposed from its series, and that series: saved
+    // unchanged after another desk stored it meanwhile, the booking takes the
+    // series' next free number with a notice (a number the clerk typed is asked
+    // for again).
+    QString proposedLabNo;
+    bool proposedDepartmentWise = false, proposedDayWise = false;
     QString TxtPatientID;
     QString precombo;
     QString Text3;  // name

@@ -15,6 +15,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/Formatting.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
@@ -75,7 +76,6 @@ private:
     LabTestUpdateArgs engineArgs() const;
     accounts::PaymentEntry paymentEntry() const;
     QStringList bookingRows() const;
-    void afterLostCommit(const db::DbError& lost, const QStringList& written);
     void fail(const base::Error& error);
 
     BookingEntry& e_;
@@ -92,7 +92,7 @@ private:
     Notice stop_;                         // why a try stopped, shown once its transaction is over
     std::optional<double> laterPaidNow_;  // the later payments a stopped try found
     bool created_ = false;
-    QString lostCommitNote_;  // the commit's answer was lost and the booking is stored
+    core::Notices lostCommitNote_;  // the commit's answer was lost and the booking is stored
     // How this save reads its booking's rows (bookingRows): in one statement, or
     // each table apart.
     mutable QString rowsStatement_;
@@ -104,6 +104,7 @@ private:
     accounts::PaymentEntry payment_;            // the payment row the counter took
     mutable std::optional<QStringList> lines_;  // the booked test lines
     void addEngineReads(const QString& labNo, core::ReadsTogether& reads);
+    bool proposalGivesWay();
 };
 
 void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
@@ -115,7 +116,6 @@ void SaveRun::addEngineReads(const QString& labNo, core::ReadsTogether& reads) {
 
 // The source of the error raised when a lost commit could not be looked up: the
 // user is told that, not that the booking is not saved.
-const QString kNotKnown = QStringLiteral("SaveBtn lost commit");
 
 bool SaveRun::checkEntry() {
     // The same test twice, whatever its case and blanks.
@@ -320,10 +320,31 @@ Outcome SaveRun::drawNumbers(core::SaveLock& lock, core::RowInserts& inserts) {
         return Outcome::Stopped;
     }
     if (adding_ && !labNoFree &&
-        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)))
+        (typedLabNo >= 0 ? !checks.rows(typedLabNo).eof() : LabNoExists(e_.txtlabno, &conn_)) &&
+        !proposalGivesWay())
         return Outcome::LabNoInUse;
 
     return Outcome::Saved;
+}
+
+// The number the screen proposed, which another desk stored since, gives way to the
+// next free number of its series (read under the save lock, so no other save takes
+// it before this one commits), as a proposed receipt number does; the clerk is told
+// once the save is over. A number the clerk typed is his to choose again.
+bool SaveRun::proposalGivesWay() {
+    const QString proposed = e_.proposedLabNo.trimmed();
+    if (proposed.isEmpty() || proposed.compare(e_.txtlabno.trimmed(), Qt::CaseInsensitive) != 0)
+        return false;
+    const QString next = SeriesLabNo(e_.dcodeforSelection, core::ServerNow(&conn_),
+                                     e_.proposedDepartmentWise, e_.proposedDayWise, &conn_);
+    if (next.trimmed().isEmpty() || LabNoExists(next, &conn_)) return false;
+    notices_.push_back({QStringLiteral("Lab No. ") + proposed +
+                            QStringLiteral(" was taken by another booking meanwhile; this "
+                                           "booking is saved as Lab No. ") +
+                            next + QLatin1Char('.'),
+                        ui::Information});
+    e_.txtlabno = next;
+    return true;
 }
 
 void SaveRun::writePatient(core::RowInserts& inserts) {
@@ -419,6 +440,9 @@ LabTestUpdateArgs SaveRun::engineArgs() const {
     a.concDescr = e_.tconcdescr;
     a.collCentre = e_.combcollcentreVisible ? e_.combcollcentre : QString();
     a.homeCollAmount = core::ToDbl(e_.texamt);
+    // The flag says what the amount says: a booking charged for a home collection
+    // is one, whichever screen took it.
+    a.homeColl = a.homeCollAmount > 0 ? QStringLiteral("Y") : QStringLiteral("N");
     a.withTime = true;
     a.issueConsumables = true;
     a.issueDate = e_.zvDate1.datePart();
@@ -509,14 +533,11 @@ Outcome SaveRun::attempt() {
         if (settingIs(QStringLiteral("reqaproval")))
             WriteApprovalRequests(e_.txtlabno, bookedCodes_, e_.bookingLoaded, &conn_);
         // A server's answer to the commit can be lost after it stored the booking:
-        // what this save leaves is read first, so that the truth can be looked up.
-        const QStringList written = conn_.isLocalFile() ? QStringList() : bookingRows();
-        try {
-            conn_.commit();
-        } catch (const db::DbError& lost) {
-            if (lost.kind() != db::ErrorKind::CommitUnknown) throw;
-            afterLostCommit(lost, written);
-        }
+        // the booking's rows tell, read before the commit and once connected again.
+        core::CommitFindingOut(conn_,
+                               {QStringLiteral("the booking"),
+                                [&] { return QStringLiteral("lab no. ") + e_.txtlabno; },
+                                [&](db::Connection&) { return bookingRows(); }, &lostCommitNote_});
         trace(QStringLiteral("After Lab_Approval_Request Table Entry"));
         return Outcome::Saved;
     } catch (const base::Error& err) {
@@ -609,38 +630,6 @@ QStringList SaveRun::bookingRows() const {
     return rows;
 }
 
-// The connection was lost between the commit and its answer. Once connected again
-// the booking is looked up: stored as this save left it, it is saved; otherwise
-// the database undid it, and saving again makes no second booking.
-void SaveRun::afterLostCommit(const db::DbError& lost, const QStringList& written) {
-    core::LogError(QStringLiteral("SaveBtn: the answer to the commit was lost"), false, 1, &lost,
-                   QStringLiteral("frmAcceptTest"));
-    bool stored = false;
-    try {
-        stored = bookingRows() == written;
-    } catch (const base::Error& e) {
-        core::LogError(QStringLiteral("SaveBtn: looking up the booking"), false, 1, &e,
-                       QStringLiteral("frmAcceptTest"));
-        throw base::Error(base::err::QueryFailed,
-                          QStringLiteral("The connection to the database was lost while booking ") +
-                              e_.txtlabno +
-                              QStringLiteral(" was being saved, and it could not be looked up "
-                                             "again: whether it is stored is not known. Look "
-                                             "up lab no. ") +
-                              e_.txtlabno + QStringLiteral(" before saving it again."),
-                          kNotKnown);
-    }
-    if (!stored)
-        throw base::Error(base::err::QueryFailed,
-                          QStringLiteral("The connection to the database was lost while it was "
-                                         "being saved, and the database did not keep it."),
-                          QStringLiteral("SaveBtn commit"));
-    lostCommitNote_ = QStringLiteral(
-                          "The connection to the database was lost while the booking "
-                          "was being saved. It is saved with lab no. ") +
-                      e_.txtlabno + QLatin1Char('.');
-}
-
 void SaveRun::fail(const base::Error& error) {
     host_.showErrorDetails(
         QStringLiteral("The booking is not saved. ") +
@@ -669,7 +658,7 @@ void SaveRun::run() {
             ShowNotices(notices_);
             if (err.number() == saveerr::NoTestsBooked)
                 ui::msgBox(QStringLiteral("Sorry No Tests are booked for ") + labNo);
-            if (err.source() == kNotKnown) {
+            if (err.number() == core::kStoredNotKnown) {
                 host_.showErrorDetails(err.description());
                 return;
             }
@@ -715,7 +704,7 @@ void SaveRun::run() {
 
     e_.frmstatus = QStringLiteral("M");
     e_.entrySaved = true;
-    if (!lostCommitNote_.isEmpty()) ui::msgBox(lostCommitNote_, ui::Information);
+    ShowNotices(lostCommitNote_);
     ShowNotices(notices_);
     if (created_) {
         try {
@@ -752,6 +741,18 @@ base::DateTime BookingDateTime(const BookingEntry& entry) {
     const int hour = qBound(0, wholeNumber(entry.zvhours), 23);
     const int minute = qBound(0, wholeNumber(entry.zvminutes), 59);
     return base::DateTime::fromParts(day.year(), day.month(), day.day(), hour, minute);
+}
+
+QStringList StoredBookingRows(db::Connection& conn, const QString& labNo) {
+    QStringList rows;
+    for (const char* table : {"labm", "labtest", "payment", "accounts"})
+        rows << core::RowsAsTexts(
+            conn,
+            QStringLiteral("select * from ") + QLatin1String(table) +
+                (qstrcmp(table, "accounts") == 0 ? QStringLiteral(" where refno = ?")
+                                                 : QStringLiteral(" where labno = ?")),
+            {labNo});
+    return rows;
 }
 
 base::DateTime KeptBookingDay(const QString& labNo, db::Connection& conn) {

@@ -1,14 +1,15 @@
 #include "LabCancellation.h"
 
+#include "BookingSave.h"
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/CodeSeries.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
-#include "app/core/SaveLock.h"
 #include "app/core/Statements.h"
 
 namespace booking {
@@ -57,22 +58,18 @@ void registerRefund(db::Connection& conn, const QString& labNo, const QString& r
     accounts::SavePaymentRecord(refund, &conn);
 }
 
-bool cancel(db::Connection& conn, core::SaveLock& lock, const QString& labNo,
+bool cancel(db::Connection& conn, core::BookingDoor& door, const QString& labNo,
             const QString& reason) {
-    lock.take();
-    // Read again under the lock, whatever the screen showed: another desk may have
-    // cancelled it meanwhile, and a second cancellation would copy the zeroed
+    // Read again through the door, whatever the screen showed: another desk may
+    // have cancelled it meanwhile, and a second cancellation would copy the zeroed
     // amounts over the kept ones.
-    db::Recordset rs =
-        conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("CancelLab, rctno"),
-                            QStringLiteral("labno = ?"), {labNo});
-    if (rs.eof()) return false;
-    if (core::ToDbl(rs.value(0)) == 1)
+    const core::BookingState booking = door.enter(labNo, {{QStringLiteral("rctno"), 't'}});
+    if (!booking.exists()) return false;
+    if (booking.cancelled)
         throw base::Error(kLabAlreadyCancelled, QStringLiteral("This Lab no is canceled"),
                           QStringLiteral("CancelLabBooking"));
-    const QString receiptNo = core::ToStr(rs.value(1));
-    rs.moveNext();
-    if (!rs.eof()) return false;  // a lab number of two rows is no one booking
+    if (booking.rows > 1) return false;  // a lab number of two rows is no one booking
+    const QString receiptNo = core::ToStr(booking.values[0]);
     const base::DateTime when = toMinute(core::ServerNow(&conn));
     // The copy is taken before the amounts are zeroed, in a statement of its own,
     // so the copies hold the amounts as they were whatever the database's order
@@ -105,10 +102,13 @@ bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connectio
     // A cancellation that met another workstation's save at the same moment runs
     // again whole, its reads of the booking included.
     return core::SaveAgainOnConflict(conn, QStringLiteral("CancelLabBooking"), [&] {
-        core::SaveLock lock(conn);
+        core::BookingDoor door(conn);
         bool done = false;
-        core::InTransaction(conn, QStringLiteral("Undoing a lab cancellation"),
-                            [&] { done = cancel(conn, lock, labNo, reason); });
+        // A commit whose answer is lost is looked up by the booking's rows.
+        const core::SavedBy by{QStringLiteral("the cancellation"),
+                               [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
+                               [&](db::Connection& c) { return StoredBookingRows(c, labNo); }};
+        core::InTransactionFindingOut(conn, by, [&] { done = cancel(conn, door, labNo, reason); });
         return done;
     });
 }

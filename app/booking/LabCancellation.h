@@ -21,8 +21,8 @@ inline constexpr int kLabAlreadyCancelled = 1133;
 // payments, their register rows, the balance, the test rows, consumables and
 // approval requests stay as they are.
 //
-// Everything is one transaction (nested under a caller's), under core::SaveLock;
-// the booking's state is read again inside it. False, with nothing written, when
+// Everything is one transaction (nested under a caller's), through
+// core::BookingDoor; the booking's state is read again there. False, with nothing written, when
 // no booking has the lab number; kLabAlreadyCancelled when it is cancelled
 // already; a database error rolls every write back and reaches the caller.
 bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* conn = nullptr);

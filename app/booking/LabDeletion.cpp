@@ -3,10 +3,10 @@
 #include "app/accounts/LabConsumables.h"
 #include "app/accounts/VoucherDeletion.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/InTransaction.h"
 #include "app/core/SaveAgain.h"
-#include "app/core/SaveLock.h"
 
 namespace booking {
 
@@ -30,15 +30,17 @@ enum class Deletion { Done, VouchersChanged, Refused };
 // What undoes the deletion when a voucher was locked since it was checked.
 constexpr int kLockedSinceChecked = -1;
 
-// The deletion itself, in one transaction under the save lock; nothing is deleted
+// The deletion itself, in one transaction through the door; nothing is deleted
 // when the lab number's vouchers are no longer the ones checked (another desk took
 // a payment meanwhile) or one of them may no longer be deleted.
 Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QStringList& checked) {
-    core::SaveLock lock(conn);
+    core::BookingDoor door(conn);
     Deletion outcome = Deletion::VouchersChanged;
     try {
         core::InTransaction(conn, QStringLiteral("Undoing a lab deletion"), [&] {
-            lock.take();
+            // A result save or approval of the lab number in flight ends first, and
+            // one that comes after finds it gone.
+            door.enter(labNo);
             if (voucherCodes(conn, labNo) != checked) return;
             accounts::issueLabConsumables({}, true, labNo, &conn);
             for (const char* table : {"labm", "labtest", "payment"})
@@ -60,6 +62,11 @@ Deletion deleteChecked(db::Connection& conn, const QString& labNo, const QString
                 {labNo});
             conn.execute(QStringLiteral("delete from lab_approval_request where labno = ?"),
                          {labNo});
+            // Its complete-report approval goes too: a later booking of the number
+            // must not come approved.
+            conn.execute(
+                QStringLiteral("delete from Lab_Approval_Selection_Details where labno = ?"),
+                {labNo});
             conn.execute(QStringLiteral("delete from labtestcult where labno = ?"), {labNo});
             // The extra charges of the alternate booking screen, where the database
             // keeps them.

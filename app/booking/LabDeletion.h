@@ -10,8 +10,9 @@ namespace booking {
 // checked against the client lock before anything is touched: a voucher that may
 // not be deleted refuses the whole deletion (False, with its message). Otherwise,
 // in one transaction: the consumables go back to stock, then the booking row, its
-// test rows, payment rows, vouchers, approval requests, culture results and
-// extra charges are deleted, under the save lock; a voucher of the lab number
+// test rows, payment rows, vouchers, approval requests and complete-report
+// approval, culture results and extra charges are deleted, through
+// core::BookingDoor; a voucher of the lab number
 // added since the check (a payment another desk took) is checked in its turn, and
 // a deletion the server ended for another workstation's save runs again whole. A
 // database error rolls everything back and reaches the caller.

@@ -253,6 +253,11 @@ private:
     double loadedcancellab_ = 0;
     QString prevpatcounter_;
     QString issuedpatcode_;
+    // The lab number Add proposed from its series, and which series.
+    struct {
+        QString number;
+        bool departmentWise = false, dayWise = false;
+    } proposed_;
     bool fasttestsearch_ = true;
     bool showConcCols_ = false;
     bool newEntryStarted_ = false;

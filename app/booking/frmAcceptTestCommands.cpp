@@ -566,6 +566,9 @@ BookingEntry frmAcceptTest::entryFromScreen() const {
     e.bookingLoaded = existingbooking_;
     e.oldPatCounter = prevpatcounter_;
     e.drawnPatCode = issuedpatcode_;
+    e.proposedLabNo = proposed_.number;
+    e.proposedDepartmentWise = proposed_.departmentWise;
+    e.proposedDayWise = proposed_.dayWise;
     e.patientDetails = patient_;
     e.diagnosis = diagnosis_;
     e.treatdoc = treatdoc_;

@@ -297,6 +297,9 @@ void frmAcceptTest::wireEvents() {
     });
     connect(cmdok, &QPushButton::clicked, picpaymode, &QWidget::hide);
     connect(cmbpaymode, &QComboBox::activated, this, [this] { cmbpaymode_Click(); });
+    // The paid amount and the balance follow the pay type as soon as it is chosen:
+    // a clerk who picks CREDIT must see the whole amount owing before he saves.
+    connect(pmode, &QComboBox::activated, this, [this] { pmode_Validate(); });
     connect(zvhours, &zvTextBox::Change, this, &frmAcceptTest::zvhours_Change);
     connect(zvminutes, &zvTextBox::Change, this, &frmAcceptTest::zvminutes_Change);
 }

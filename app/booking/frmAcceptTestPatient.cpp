@@ -255,6 +255,7 @@ void frmAcceptTest::patinform(const QString& patcode, db::Connection* conn) {
 // ---- the provisional lab number ----
 
 void frmAcceptTest::provisionalLabNo() {
+    proposed_ = {};
     if (settingOn(QStringLiteral("UseCounter"), QStringLiteral("N"))) {
         txtlabno->clear();
         return;
@@ -265,13 +266,16 @@ void frmAcceptTest::provisionalLabNo() {
     if (deptWiseLabNo_) {
         const bool dayWise = ChooseLabNoSeries(true, false, dept) == LabNoSeries::DepartmentDay;
         number = SeriesLabNo(dept, now, true, false);
+        proposed_.departmentWise = true;
         if (dayWise && !allowLabNoChange_) txtlabno->setEnabled(false);
     } else if (dayWiseLabNo_) {
         number = SeriesLabNo(dept, now, false, true);
+        proposed_.dayWise = true;
         if (!allowLabNoChange_) txtlabno->setEnabled(false);
     } else {
         number = SeriesLabNo(dept, now, false, false);
     }
+    proposed_.number = number;
     txtlabno->setText(number);
 }
 

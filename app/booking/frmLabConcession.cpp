@@ -6,6 +6,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "BookingMasters.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/Settings.h"
@@ -55,7 +56,11 @@ void PickConcessionAuthority(QWidget* screen, QLineEdit* authority, QPlainTextEd
     r.orderColumn = QStringLiteral("code");
     r.orderableColumns = QStringLiteral("code`name");
     r.callingForm = screen;
-    authority->setText(masters::LookupOrPick(r));
+    // A name the master does not hold, its list left without a choice, stays as
+    // typed: who allowed the concession is what the booking must keep, and a
+    // laboratory that never filled the master would otherwise lose every one.
+    const QString picked = masters::LookupOrPick(r);
+    if (!picked.trimmed().isEmpty()) authority->setText(picked);
     const QString code = authority->text();
     if (description->toPlainText().trimmed().isEmpty())
         description->setPlainText(
@@ -86,6 +91,7 @@ frmLabConcession::frmLabConcession(QWidget* parent) : QDialog(parent) {
     label("lblAuth", "Concession By", 1);
     tconcauth = new QLineEdit(this);
     tconcauth->setObjectName(QStringLiteral("tconcauth"));
+    LimitToColumns(tconcauth, {{"labm", "concauth"}});
     grid->addWidget(tconcauth, 1, 1, 1, 3);
     label("lblPercent", "Conc.(%)", 2);
     tconcp = new zvTextBox(this);

@@ -21,6 +21,7 @@
 #include "RegisterServices.h"
 #include "SearchScreenParts.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/Settings.h"
@@ -527,7 +528,14 @@ void frmSrchpat::approveKey() {
         ui::msgBox(QStringLiteral("Not available in this version"));
         return;
     }
-    registerServices().approve(labno, user);
+    // Read again under the door: another desk may have approved, cancelled or
+    // deleted it since the register was shown.
+    try {
+        registerServices().approve(labno, user);
+    } catch (const core::BookingRefused& refused) {
+        ui::msgBox(refused.description());
+        return;
+    }
     ui::msgBox(QStringLiteral("Approval Saved"));
     Display->setTextMatrix(row, 9, user);
     PaintStatusRow(row,

@@ -9,6 +9,7 @@
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/MachineInfo.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
@@ -160,7 +161,8 @@ void frmcancelationLab::cmdCancelLab_Click() {
             if (e.number() == kLabAlreadyCancelled) {
                 // Another desk cancelled it since it was shown: the one message.
                 ui::msgBox(e.description());
-            } else {
+            } else if (!core::ShownAsLostCommitOutcome(
+                           e, QStringLiteral("frmcancelationLab cmdCancelLab_Click"))) {
                 ui::msgBox(core::LoggedFailureText(
                                QStringLiteral("frmcancelationLab cmdCancelLab_Click"), e),
                            ui::OkOnly + ui::Critical);

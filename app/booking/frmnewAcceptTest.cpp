@@ -597,12 +597,15 @@ void frmnewAcceptTest::keyDown(int& keyCode, int shift) {
                     return;
                 case F(3):
                     pmode->setCurrentText(QStringLiteral("CREDIT"));
+                    settle(newEntry_);
                     return;
                 case F(4):
                     pmode->setCurrentText(QStringLiteral("FREE"));
+                    settle(newEntry_);
                     return;
                 case F(5):
                     pmode->setCurrentText(QStringLiteral("CASH"));
+                    settle(newEntry_);
                     return;
                 case F(6):
                     if (fg1->hasFocus()) {

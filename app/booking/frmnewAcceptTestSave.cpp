@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
+#include "BookingSave.h"
 #include "LabCancellation.h"
 #include "LabTestUpdate.h"
 #include "app/accounts/PaymentRegister.h"
@@ -17,6 +18,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/NumberedSeries.h"
 #include "app/core/QueryError.h"
 #include "app/core/RowSave.h"
@@ -253,7 +255,17 @@ bool frmnewAcceptTest::writeBooking() {
                     {labNo_, head, core::TextToDbl(fg2->textMatrix(r, 2))});
             }
         }
-        conn.commit();
+        // A commit whose answer is lost is looked up by the booking's rows.
+        core::CommitFindingOut(
+            conn, {QStringLiteral("the booking"),
+                   [&] { return QStringLiteral("lab no. ") + labNo_.trimmed(); },
+                   [&](db::Connection& c) {
+                       return StoredBookingRows(c, labNo_) +
+                              core::RowsAsTexts(
+                                  c, QStringLiteral("select * from LabExAmt where labno = ?"),
+                                  {labNo_});
+                   },
+                   &notices_});
         return true;
     } catch (const base::Error& e) {
         try {

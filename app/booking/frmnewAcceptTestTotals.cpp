@@ -215,6 +215,8 @@ void frmnewAcceptTest::wireAmounts() {
     validate(tconcauth, [this] { tconcauth_Validate(); });
     validate(tamtPAID->textBox(), [this] { tamtPAID_Validate(); });
     connect(tamtPAID->textBox(), &QLineEdit::textEdited, this, [this] { paidTyped_ = true; });
+    // The paid amount and the balance follow the pay type as soon as it is chosen.
+    connect(pmode, &QComboBox::activated, this, [this] { settle(newEntry_); });
     connect(Chome, &QCheckBox::clicked, this, [this] {
         try {
             Chome_Click();

@@ -255,8 +255,25 @@ void frmseltest::fg1_Click() {
     const int r = fg1->row();
     if (r < 1) return;
     const bool marked = !fg1->textMatrix(r, 2).isEmpty();
+    const QString code = fg1->textMatrix(r, 0);
     markRow(fg1, r, 2, !marked);
     if (r < fg1->rows() - 1) fg1->setCurrent(r + 1, fg1->col());
+    // The department just marked lists its heads, so that its tests can be chosen
+    // at once (each marked department needs one before OK); unmarking the one
+    // listed goes back to the first still marked. F12 steps through them as before.
+    const bool wasCurrent =
+        code.trimmed().compare(currentDept_.trimmed(), Qt::CaseInsensitive) == 0;
+    if (!marked || wasCurrent) {
+        QString next = code;
+        if (marked) {
+            next.clear();
+            for (int row = 1; row < fg1->rows() - 1 && next.isEmpty(); ++row)
+                if (!fg1->textMatrix(row, 2).trimmed().isEmpty()) next = fg1->textMatrix(row, 0);
+        }
+        if (!next.isEmpty())
+            setCurrentDepartment(next, core::LookupByCode(next, QStringLiteral("dept"), nullptr,
+                                                          nullptr, QStringLiteral("Name")));
+    }
     fg1_LostFocus();
 }
 

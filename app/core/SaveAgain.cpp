@@ -157,12 +157,14 @@ bool EndedByWait(db::Connection& conn, std::uint64_t begun) {
 }
 
 base::Error WaitRefusal(const QString& what) {
-    try {
-        throw;
-    } catch (const base::Error& e) {
-        LogError(what + QStringLiteral(": waited for another session until the bound"), false, 1,
-                 &e);
-    } catch (...) {
+    if (const std::exception_ptr waited = std::current_exception()) {
+        try {
+            std::rethrow_exception(waited);
+        } catch (const base::Error& e) {
+            LogError(what + QStringLiteral(": waited for another session until the bound"), false,
+                     1, &e);
+        } catch (...) {
+        }
     }
     return base::Error(kSaveConflict, SaveWaitedText(), what);
 }

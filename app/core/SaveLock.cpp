@@ -25,6 +25,10 @@ QString databaseOf(db::Connection& conn) {
 
 }  // namespace
 
+base::Error SaveLock::waitedTooLong() {
+    return detail::WaitRefusal(QStringLiteral("SaveLock"));
+}
+
 SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
     needed_ = conn_.dialect() == db::Dialect::MySql && conn_.transactionLevel() == 0;
     if (!needed_ || ensured().contains(databaseOf(conn_))) return;
@@ -60,8 +64,7 @@ void SaveLock::locked(ReadsTogether& reads) {
     } catch (const db::DbError& e) {
         // Another workstation's save, or a lock on the whole database (a backup), held
         // the row past the bound: refused as every wait of a save is.
-        if (read_ >= 0 && e.kind() == db::ErrorKind::LockWait)
-            throw detail::WaitRefusal(QStringLiteral("SaveLock"));
+        if (read_ >= 0 && e.kind() == db::ErrorKind::LockWait) throw waitedTooLong();
         // A table dropped meanwhile (or one without the count) is made again by the
         // next save.
         if (read_ >= 0 &&

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/base/Error.h"
 #include "platform/db/Connection.h"
 
 namespace core {
@@ -48,6 +49,9 @@ public:
     // How long a save waits for another workstation's, in seconds: as long as every
     // statement of the session waits for a lock (db::lockWaitSeconds).
     static int waitSeconds() { return db::lockWaitSeconds(); }
+    // What a save that waited that long is told, inside the catch of that wait: the
+    // refusal of every save that waited until the bound (SaveWaitedText).
+    static base::Error waitedTooLong();
 
 private:
     // Runs the reads with the lock's; taken() puts back a deleted row and locks it.

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "ReportHeaderFooter.h"
 #include "ReportSettingValues.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
@@ -141,11 +142,13 @@ void DecideApproval(LabReportState& state, db::Connection& conn) {
         SettingSwitch(QStringLiteral("apprepprit"), SwitchTest::ReadsTrue, QStringLiteral("Y"));
 }
 
-bool ReportOutputAllowed(const QString& labno, db::Connection& conn) {
+ReportApproval ReportApprovalOf(const QString& labno, db::Connection& conn) {
     LabReportState state;
     state.request.labno = labno;
     DecideApproval(state, conn);
-    return state.outputAllowed;
+    // The mark as the graphic report's header places it.
+    return {state.outputAllowed,
+            !state.reportApproved && HeaderFooterSwitch(QStringLiteral("apprepprit"))};
 }
 
 QString NotApprovedMessage() {

@@ -18,8 +18,13 @@ void LoadReportSettings(LabReportState& state);
 void DecideApproval(LabReportState& state, db::Connection& conn);
 
 // Whether the lab number's report may leave the laboratory (printed, exported
-// or mailed): approved, or the setting lets an unapproved report go out.
-bool ReportOutputAllowed(const QString& labno, db::Connection& conn);
+// or mailed): approved, or the setting lets an unapproved report go out; and
+// whether it then carries the unapproved mark ("UNAPPROVED REPORT").
+struct ReportApproval {
+    bool outputAllowed = false;
+    bool unapprovedMark = false;
+};
+ReportApproval ReportApprovalOf(const QString& labno, db::Connection& conn);
 // What is said when it may not.
 QString NotApprovedMessage();
 

@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include "ReportHeaderFooter.h"
 #include "ReportOpening.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
@@ -59,6 +60,13 @@ db::Connection& PatientConnection(const QString& patno) {
     const db::ConnectionPtr& link = core::app().hospitalConnection;
     if (!patno.trimmed().isEmpty() && link && link->isOpen()) return *link;
     return core::SharedConnection();
+}
+
+// The booking date in its default text form when it fits the width, else the day
+// alone: a time of day cut short ("05/12/2026 15:4") reads as another time.
+QString DateFitting(const base::DateTime& when, int width) {
+    const QString full = when.toText();
+    return full.size() <= width ? full : when.datePart().toText();
 }
 
 QString AgePart(double n, const char* unit) {
@@ -152,6 +160,48 @@ void PrintWrappedText(printing::PagePrinter& p, const QString& text, bool asTemp
     if (asTemplate) p.setdynamic(false);
 }
 
+// The signature block of a lab number: each department's signatory, double-
+// struck, at least eight lines. On the page footer (eight lines) several stand
+// side by side, each in its share of the 75 columns; when one does not fit there
+// the block prints under the report instead, so that no name is cut (second).
+std::pair<QStringList, bool> SignatureLines(const std::vector<QStringList>& signatories) {
+    auto struck = [](const QString& s) {
+        return s.isEmpty() ? s
+                           : Code(printing::DoubleStrikeOn) + s + Code(printing::DoubleStrikeOff);
+    };
+    QStringList out;
+    bool fits = true;
+    if (signatories.size() <= 1) {
+        const QStringList one = signatories.empty() ? QStringList() : signatories.front();
+        for (const QString& s : one) out << struck(s);
+        fits = one.size() <= 8;
+    } else {
+        const int width = 75 / int(signatories.size());
+        int tallest = 0;
+        for (const QStringList& block : signatories) {
+            tallest = std::max(tallest, int(block.size()));
+            for (const QString& s : block) fits = fits && s.trimmed().size() < width;
+        }
+        fits = fits && tallest <= 8;
+        if (fits) {
+            for (int n = 0; n < tallest; ++n) {
+                QString line;
+                for (const QStringList& block : signatories)
+                    line += LeftJustify(
+                        base::Value(n < block.size() ? block[n].trimmed() : QString()), width);
+                out << struck(line.trimmed().isEmpty() ? QString() : line);
+            }
+        } else {
+            for (const QStringList& block : signatories) {
+                if (!out.isEmpty()) out << QString();
+                for (const QString& s : block) out << struck(s);
+            }
+        }
+    }
+    while (out.size() < 8) out << QString();
+    return {out, fits};
+}
+
 }  // namespace
 
 QString FirstTestCodeInList(const QString& labno) {
@@ -165,7 +215,7 @@ namespace {
 // A library test's values the report prints, read once a run.
 struct LibraryTest {
     bool found = false;
-    QString lcode, name, units, details, kind, definetab;
+    QString lcode, dcode, name, units, details, kind, definetab;
     double sno = 0;
     testlib::NormalRangeBands bands;
 };
@@ -190,6 +240,7 @@ struct TextReportLibrary {
         if (!lib.eof()) {
             t.found = true;
             t.lcode = core::FieldText(lib, "lcode").trimmed();
+            t.dcode = core::FieldText(lib, "dcode").trimmed();
             t.name = core::FieldText(lib, "name").trimmed().left(40);
             t.units = core::FieldText(lib, "units").trimmed().left(40);
             t.sno = core::ToDbl(lib.value(QStringLiteral("sno")));
@@ -298,6 +349,7 @@ std::vector<TextReportRow> RowsFor(const QString& labno, const QStringList& code
         TextReportRow r;
         r.tcode = tcode;
         r.hcode = lib.lcode;
+        r.dcode = lib.dcode;
         r.tname = lib.name;
         r.units = lib.units;
         r.sno = lib.sno;
@@ -362,8 +414,9 @@ std::array<QString, 9> PrintTextPatientHeader(const TextBooking& b) {
                   phone = core::FieldText(pat, "phone1"), sex = core::FieldText(pat, "sex");
     // Line 1: lab number, date.
     const bool labOn = ExactlyY("lbrqregno") && !b.labno.trimmed().isEmpty();
-    lines[1] = line(item(Rv("lbASregno"), b.labno, 29), labOn, 44, QStringLiteral(" "),
-                    ExactlyY("lbrqdate") ? item(Rv("lbASdate"), b.tdate.toText(), 15) : QString());
+    lines[1] =
+        line(item(Rv("lbASregno"), b.labno, 29), labOn, 44, QStringLiteral(" "),
+             ExactlyY("lbrqdate") ? item(Rv("lbASdate"), DateFitting(b.tdate, 15), 15) : QString());
     // Line 2: name, age and sex.
     QString nameItem;
     const bool nameOn = ExactlyY("lbrqname") && !name.trimmed().isEmpty();
@@ -577,7 +630,8 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             continue;
         }
         // An unapproved report the laboratory keeps back is shown, never printed.
-        if (!ReportOutputAllowed(labno, conn)) {
+        const ReportApproval approval = ReportApprovalOf(labno, conn);
+        if (!approval.outputAllowed) {
             if (!preview) {
                 ui::msgBox(QStringLiteral("Lab No ") + labno.trimmed() + QStringLiteral(": ") +
                                NotApprovedMessage(),
@@ -586,32 +640,43 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             }
             static_cast<printing::repwin*>(p.get())->pages()->outputRefused = NotApprovedMessage();
         }
-        // Every lab number is printed as it would be alone: its own department
-        // and signatory, double-struck.
-        QString dept;
-        if (!codes.isEmpty())
-            dept = FirstText(selectionIsTests
-                                 ? QStringLiteral("select dcode from testlib where code = ?")
-                                 : QStringLiteral("select dcode from testlibhead where code = ?"),
-                             base::Value(codes.first().trimmed()));
-        else
-            dept = FirstText(QStringLiteral("select dcode from testlib where code = ?"),
-                             base::Value(FirstTestCodeInList(labno)));
-        db::Recordset deptRow = conn.query(
-            QStringLiteral("select signatory, eor from dept where code = ?"), {base::Value(dept)});
-        const QString signatory =
-            deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(0)));
-        QString eor = deptRow.eof() ? QString() : core::RtfToText(core::ToStr(deptRow.value(1)));
-        QStringList signature;
-        const int signatoryLines = core::CountLines(base::Value(signatory));
-        for (int n = 1; n <= std::max(8, signatoryLines); ++n) {
-            const QString s =
-                n <= signatoryLines ? core::LineOfText(base::Value(signatory), n) : QString();
-            signature << (s.isEmpty() ? s
-                                      : Code(printing::DoubleStrikeOn) + s +
-                                            Code(printing::DoubleStrikeOff));
+        // Every lab number is printed as it would be alone: its own departments
+        // and their signatories, double-struck, one after another in the order
+        // the report prints their tests (a lab number of two departments is signed
+        // by both).
+        const std::vector<TextReportRow> rows = RowsFor(labno, codes, selectionIsTests, library);
+        QStringList depts;
+        for (const TextReportRow& r : rows)
+            if (!r.dcode.isEmpty() && !depts.contains(r.dcode, Qt::CaseInsensitive))
+                depts << r.dcode;
+        if (depts.isEmpty()) {
+            if (!codes.isEmpty())
+                depts << FirstText(
+                    selectionIsTests
+                        ? QStringLiteral("select dcode from testlib where code = ?")
+                        : QStringLiteral("select dcode from testlibhead where code = ?"),
+                    base::Value(codes.first().trimmed()));
+            else
+                depts << FirstText(QStringLiteral("select dcode from testlib where code = ?"),
+                                   base::Value(FirstTestCodeInList(labno)));
         }
-        if (signatureFooter) {
+        const QString dept = depts.first();
+        QString eor;
+        std::vector<QStringList> signatories;
+        for (const QString& d : depts) {
+            db::Recordset deptRow = conn.query(
+                QStringLiteral("select signatory, eor from dept where code = ?"), {base::Value(d)});
+            if (deptRow.eof()) continue;
+            if (d == dept) eor = core::RtfToText(core::ToStr(deptRow.value(1)));
+            const QString text = core::RtfToText(core::ToStr(deptRow.value(0)));
+            QStringList lines;
+            for (int n = 1; n <= core::CountLines(base::Value(text)); ++n)
+                lines << core::LineOfText(base::Value(text), n);
+            while (!lines.isEmpty() && lines.last().trimmed().isEmpty()) lines.removeLast();
+            if (!lines.isEmpty()) signatories.push_back(lines);
+        }
+        const auto [signature, fitsFooter] = SignatureLines(signatories);
+        if (signatureFooter && fitsFooter) {
             printing::PageFooterLines footer;
             footer.pgftlines = 8;
             for (int n = 0; n < 8; ++n) footer.lines[size_t(n)] = signature[n];
@@ -639,6 +704,12 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
         for (const QString& l : heading) h.lines[size_t(at++)] = l;
         for (const QString& l : block) h.lines[size_t(at++)] = l;
         h.lines[size_t(at++)] = rule;
+        // A report printed before its approval says so on every page, as the
+        // graphic report does.
+        if (approval.unapprovedMark)
+            h.lines[size_t(at++)] = Code(printing::DoubleStrikeOn) +
+                                    CentreJustify(UnapprovedMarkText(), 75) +
+                                    Code(printing::DoubleStrikeOff);
         p->setrepheader(h);
         if (!started) {
             if (!p->startReport()) return;
@@ -648,7 +719,6 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
             p->printline(QStringLiteral("\f"));
             if (!preview) p->Printhead();
         }
-        const std::vector<TextReportRow> rows = RowsFor(labno, codes, selectionIsTests, library);
         PrintTextReportBody(*p, rows);
         db::Recordset first = conn.query(
             QStringLiteral("select remarks, dcode from labtest where labno = ? order by tcode"),
@@ -665,7 +735,7 @@ void PrintTextLabReport(bool preview, const QString& fromLabNo, const QString& t
                                             base::Value(closingDept)));
         const int eorLines = core::CountLines(base::Value(eor));
         for (int n = 1; n <= eorLines; ++n) p->printline(core::LineOfText(base::Value(eor), n));
-        if (!signatureFooter)
+        if (!signatureFooter || !fitsFooter)
             for (const QString& s : signature) p->printline(s);
         QStringList tcodes;
         for (const TextReportRow& r : rows) tcodes << r.tcode;

@@ -19,6 +19,7 @@ namespace labreport {
 // memory per run, so two workstations printing at once never share them.
 struct TextReportRow {
     QString tcode;
+    QString dcode;  // the test's department, whose signatory signs it
     QString hcode;
     QString hname;
     QString tname;

@@ -171,8 +171,11 @@ net::SmtpMail smtpMail(Kind kind, db::Recordset& rs, const QString& to, const QS
 }
 
 bool send(Kind kind, const QString& to, const QString& attachment, const QString& cc,
-          const QString& subject, const QString& textBody, const QString& bcc,
+          const QString& typedSubject, const QString& textBody, const QString& bcc,
           const QString& htmlBody, bool silent) {
+    // A subject goes out without the blanks around it ("Report " as the report
+    // window proposes it): a mail client shows them, and a filter may not match.
+    const QString subject = typedSubject.trimmed();
     net::SmtpMail mail;
     try {
         db::Recordset rs;

@@ -319,10 +319,13 @@ CutStatement ComputeCutStatement(CutStatementKind kind, const CutStatementReques
                 if (referred) {
                     PercentAndAmount p = testCutsOf.value(it.codeKey);
                     if (p.percent == 0 && p.amount == 0) p = deptCutsOf.value(it.deptKey);
+                    // A fixed amount pays for a test the booking charged for: a line
+                    // at rate 0 (a formula test such as VLDL worked out from others)
+                    // takes none, or every calculated test would add it again.
                     if (p.percent != 0)
                         cut += afterConcession ? p.percent / 100 * (it.rate - share)
                                                : p.percent / 100 * it.rate - share;
-                    else
+                    else if (it.rate != 0)
                         cut += p.amount;
                 } else {
                     const double percent = deptCutsOf.value(it.deptKey).percent;

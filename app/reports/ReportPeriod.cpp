@@ -38,15 +38,6 @@ QString TitleDateTime(const base::DateTime& when) {
 
 namespace {
 
-// The rows of a booking's balance, its bill (debit) and payments (credit) on the
-// patient's account. A booking's rows are found by its lab number alone: the unary
-// plus keeps the local file from seeking each voucher type apart through
-// accounts(refno, tc), which costs more than reading the booking's few rows.
-QString balanceVouchers() {
-    return QStringLiteral("accounts.acode = 'PCA' and +accounts.tc in ") +
-           accounts::LabBalanceVoucherTypes();
-}
-
 // A booking's voucher rows, at most, before the range of the period's lab numbers
 // is taken to hold other bookings' too (a booking writes two, a later payment one).
 constexpr qint64 kRangeRowsABooking = 8;
@@ -58,32 +49,7 @@ bool creditText(const QString& drcr) {
     return n == 1 && (drcr.at(0) == QLatin1Char('C') || drcr.at(0) == QLatin1Char('c'));
 }
 
-// A voucher row's part of the balance (a credit takes off) and of the paid amount.
-QString signedAmount() {
-    return core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("-accounts.amt"),
-                        QStringLiteral("accounts.amt"));
-}
-
-QString paidAmount() {
-    return core::SqlIif(QStringLiteral("accounts.drcr = 'C'"), QStringLiteral("accounts.amt"),
-                        QStringLiteral("0"));
-}
-
-QString balanceRows(const QString& labno) {
-    return QStringLiteral(" from accounts where accounts.refno = ") + labno +
-           QStringLiteral(" and ") + balanceVouchers() + QStringLiteral(")");
-}
-
 }  // namespace
-
-QString LabBalanceSql(const QString& labno) {
-    return QStringLiteral("(select sum(") + signedAmount() + QStringLiteral(")") +
-           balanceRows(labno);
-}
-
-QString LabPaidSql(const QString& labno) {
-    return QStringLiteral("(select sum(") + paidAmount() + QStringLiteral(")") + balanceRows(labno);
-}
 
 QString LabKey(const QString& labNo) {
     return labNo.trimmed().toUpper();
@@ -115,17 +81,17 @@ LabMoneyByLab ReadLabMoney(const ReportPeriod& period, const QString& labmCondit
         core::SqlFirstRows(
             QStringLiteral("select accounts.refno, accounts.drcr, accounts.amt from accounts "
                            "where accounts.refno >= ? and accounts.refno <= ? and ") +
-                balanceVouchers(),
+                accounts::LabBalanceRows(),
             cap + 1),
         {bounds.value(0), bounds.value(1)});
     if (rs.recordCount() > cap) {
         rs = c.query(
-            QStringLiteral("select labm.labno, sum(") + signedAmount() + QStringLiteral("), sum(") +
-                paidAmount() +
+            QStringLiteral("select labm.labno, sum(") + accounts::LabBalanceSigned() +
+                QStringLiteral("), sum(") + accounts::LabPaidPart() +
                 QStringLiteral(
                     ") from labm inner join accounts on accounts.refno = labm.labno where ") +
-                balanceVouchers() + period.condition(QStringLiteral("labm.tdate")) + labmCondition +
-                QStringLiteral(" group by labm.tdate, labm.labno"),
+                accounts::LabBalanceRows() + period.condition(QStringLiteral("labm.tdate")) +
+                labmCondition + QStringLiteral(" group by labm.tdate, labm.labno"),
             all);
         out.reserve(rs.recordCount());
         for (; !rs.eof(); rs.moveNext())

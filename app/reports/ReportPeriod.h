@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QString>
 
+#include "app/accounts/VoucherPosting.h"
 #include "platform/base/DateTime.h"
 #include "platform/db/Connection.h"
 
@@ -35,12 +36,9 @@ QString TitleDateTime(const base::DateTime& when);
 // number (never read back from a grouped text).
 double RoundAmount(double value);
 
-// The balance and the paid amount of the booking whose lab number is `labno` (an
-// SQL expression of the outer statement): correlated sub-selects over its bill,
-// its payment at booking and its later payments in the accounts. Null when the
-// booking has no such row.
-QString LabBalanceSql(const QString& labno);
-QString LabPaidSql(const QString& labno);
+// A booking's balance and paid amount as SQL, as the accounts keep them.
+using accounts::LabBalanceSql;
+using accounts::LabPaidSql;
 
 // A booking's balance and paid amount, as LabBalanceSql and LabPaidSql work them out.
 struct LabMoney {

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Lookups.h"
 #include "app/core/RowSave.h"
@@ -134,21 +135,24 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
                                const AdditionalInformation& info, db::Connection& conn,
                                const ApprovalAtStake* agreed) {
     QStringList filesToDelete;
+    core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
-    // Read again inside the transaction, the booking's row locked, whatever the page
-    // showed when it opened: another desk may have cancelled the booking or
-    // approved its report since. Nothing is written then.
-    db::Recordset booking =
-        conn.queryForUpdate(QStringLiteral("LABM"), QStringLiteral("CancelLab, IsUpLoaded"),
-                            QStringLiteral("labno = ?"), {labno});
-    if (!booking.eof() && core::ToDbl(booking.value(0)) == 1) return SaveOutcome::Cancelled;
-    if (approvedByAnother(conn, labno)) return SaveOutcome::ApprovedByAnother;
-    const bool modified = booking.eof() || core::ToDbl(booking.value(1)) != 0;
+    // Read again under the door, whatever the page showed when it opened: another
+    // desk may have deleted or cancelled the booking or approved its report since
+    // (or be approving it now: the door waits for it). Nothing is written then.
+    const core::BookingState booking =
+        door.enter(labno, {{QStringLiteral("IsUpLoaded"), 'n'}});
+    if (!booking.exists()) return SaveOutcome::Deleted;
+    if (booking.cancelled) return SaveOutcome::Cancelled;
+    if (booking.approvedByAnother(core::app().currentUserName))
+        return SaveOutcome::ApprovedByAnother;
+    const bool modified = core::ToDbl(booking.values[0]) != 0;
     std::vector<const TESTCAPS*> written;
     for (int n : fieldNumbers)
         if (n >= 1 && n <= int(fields.size())) written.push_back(fields[size_t(n - 1)].get());
     // Read before the fields are written: what they change decides what approval goes.
-    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(labno, written, conn);
+    const ApprovalAtStake stake = ApprovalChangedResultsWithdraw(
+        labno, written, booking.approver(), booking.approvedHeads, conn);
     // An approval given since the user was asked is not withdrawn unasked.
     if (agreed && !agreedTo(*agreed, stake)) return SaveOutcome::ApprovalNotAgreed;
     ResultFieldStatements prepared;
@@ -167,13 +171,41 @@ SaveOutcome saveLabResultsOnce(const QString& labno, const FieldCollection& fiel
     conn.execute(sql, {info.imageno, info.Performby, info.Consname, info.RepoTimeCap,
                        info.RepoTimeVal, info.sampledate, info.manualrefno, info.sampletype,
                        info.Bloodsource, info.Investigation, labno});
-    transaction.commit();
+    transaction.commit(ResultsSavedBy(QStringLiteral("the result entry"), {labno}));
 
     for (const QString& path : filesToDelete) QFile::remove(path);
     return stake.empty() ? SaveOutcome::Saved : SaveOutcome::SavedApprovalWithdrawn;
 }
 
 }  // namespace
+
+core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos) {
+    const auto key = [labnos] {
+        QStringList shown;
+        for (const QString& l : labnos) shown << l.trimmed();
+        return (shown.size() == 1 ? QStringLiteral("lab no. ") : QStringLiteral("lab nos. ")) +
+               shown.join(QStringLiteral(", "));
+    };
+    const auto look = [labnos](db::Connection& conn) {
+        QStringList marks;
+        db::Params params;
+        for (const QString& l : labnos) {
+            marks << QStringLiteral("?");
+            params.push_back(l);
+        }
+        const QString in =
+            QStringLiteral(" where labno in (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList rows;
+        for (const char* sql :
+             {"select * from labtest", "select * from LabTestCult",
+              "select labno, Imageno, Performby, consname, Repotimecap, RepoTimeval, sampledate, "
+              "manualrefno, isuploaded, sampletype, Bloodsource, investigation, IsModified from "
+              "LABM"})
+            rows << core::RowsAsTexts(conn, QLatin1String(sql) + in, params);
+        return rows;
+    };
+    return {what, key, look};
+}
 
 QString CancelledLabText(const QString& labno) {
     return QStringLiteral("This (") + labno.trimmed() +

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "LabNumberLoad.h"
+#include "app/core/BookingDoor.h"
 #include "TESTCAPS.h"
+#include "app/core/LostCommit.h"
 
 // The save of result entry: what one page holds, written as one whole.
 namespace results {
@@ -20,17 +22,25 @@ enum class SaveOutcome {
     // The booking is cancelled (by another desk since the page opened); nothing was
     // written.
     Cancelled,
+    // No booking has the lab number (another desk deleted it since the page
+    // opened); nothing was written.
+    Deleted,
     // The results would withdraw an approval given since the user agreed to what
     // they withdraw (`agreed`); nothing was written, and the user is asked again.
     ApprovalNotAgreed,
 };
 
+// How a save of results finds out, when the answer to its commit was lost, whether
+// the database kept it: every result row and culture row of the lab numbers, and
+// the booking's columns the saves write (an approval the save withdrew goes with a
+// result it changed).
+core::SavedBy ResultsSavedBy(const QString& what, const QStringList& labnos);
+
 // What result entry says of a cancelled lab number, at its opening and its save.
 QString CancelledLabText(const QString& labno);
 
 // The message shown when another user's approval refuses the save.
-inline constexpr const char* kApprovedByAnother =
-    "User who approved this Report can only modify it.";
+inline constexpr const char* kApprovedByAnother = core::kApprovedByAnotherText;
 
 // Whether a culture result holds anything the user entered (the two dates are
 // filled for every culture and do not count).
@@ -52,7 +62,7 @@ std::vector<CultureRow> CultureRows(const CultClass& culture, const MedCollectio
 // its culture rows and documents, the one remarks text on every row of the lab
 // number and the additional information on its LABM row, in one transaction:
 // an error at any statement undoes all of it and reaches the caller. The booking
-// is read again inside the transaction, its row locked: a cancelled booking, or a
+// is read again through core::BookingDoor: a deleted or cancelled booking, or a
 // report another user approved, gets nothing written. Results that change on an
 // approved lab number withdraw its approval in the same transaction. The word
 // documents' temporary files are deleted only after the commit. A field is saved

@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -31,8 +32,9 @@ struct ResultServices {
     std::function<void(bool preview, const QString& firstLabNo, const QString& lastLabNo,
                        const QStringList& patients, const QStringList& codes, bool selectiveTests)>
         printTextLabReport;
-    // The approval screens of a lab number: its complete report, and head-wise.
-    std::function<void(const QString& labno)> openCompleteApproval;
+    // The approval screens of a lab number: its complete report (with the version of
+    // the results the approver was shown, core::ReadResultsVersion), and head-wise.
+    std::function<void(const QString& labno, const QByteArray& resultsSeen)> openCompleteApproval;
     std::function<void(const QString& labno)> openHeadApproval;
     // The application's rich-text editor on a text under a caption, offering the
     // test's detail texts (and its library functions when a test code is given);

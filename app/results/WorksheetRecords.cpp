@@ -12,6 +12,7 @@
 #include "app/booking/CompositeExpansion.h"
 #include "app/booking/LabNumbering.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/Statements.h"
@@ -241,52 +242,37 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
         seen.insert(key);
         labs << f->labno;
     }
-    // What keeps a lab number from being written, asked for all of them at once, a
-    // few hundred at a time: cancelled, approved by another user, printed. Read
-    // inside the save's transaction, the bookings' rows locked: another desk may
-    // have cancelled one since the worksheet was shown.
+    // What keeps a lab number from being written, read for all of them at once
+    // under the door: deleted or cancelled, approved by another user. Another desk
+    // may have changed one since the worksheet was shown.
     QStringList filesToDelete;
+    core::BookingDoor door(conn);
     testlib::Transaction transaction(conn);
-    QSet<QString> cancelled, approved, approvedByOther, printed, printedSeen;
+    QSet<QString> gone, cancelled, approved, approvedByOther, printed, printedSeen;
     // Each lab number's approver of the complete report and approved heads, as read
     // here once for all, for what their changed results would withdraw.
     QHash<QString, QString> approverOf;
     QHash<QString, QSet<QString>> headsOf;
-    const QString user = core::app().currentUserName.trimmed().toUpper();
+    const QString user = core::app().currentUserName;
+    for (const core::BookingState& s : door.enter(labs)) {
+        const QString key = s.labno.trimmed().toUpper();
+        if (!s.exists()) gone.insert(key);
+        if (s.cancelled) cancelled.insert(key);
+        if (!s.approver().isEmpty()) {
+            approved.insert(key);
+            approverOf.insert(key, s.approver());
+        }
+        if (s.approvedByAnother(user)) approvedByOther.insert(key);
+        if (!s.approvedHeads.isEmpty()) {
+            approved.insert(key);
+            headsOf.insert(key, s.approvedHeads);
+        }
+    }
     for (int start = 0; start < labs.size(); start += 500) {
         const QStringList part = labs.mid(start, 500);
         db::Params p;
         for (const QString& l : part) p.push_back(l);
         const QString in = QStringLiteral(" in (%1)").arg(marks(int(part.size())));
-        db::Recordset c =
-            conn.queryForUpdate(QStringLiteral("labm"), QStringLiteral("labno, CancelLab"),
-                                QStringLiteral("labno") + in, p);
-        for (; !c.eof(); c.moveNext())
-            if (core::ToDbl(c.value(1)) == 1)
-                cancelled.insert(core::ToStr(c.value(0)).trimmed().toUpper());
-        db::Recordset a = conn.query(
-            QStringLiteral("select labno, ApprovalUser, Status from Lab_Approval_Selection_Details "
-                           "where labno") +
-                in,
-            p);
-        for (; !a.eof(); a.moveNext()) {
-            if (core::ToStr(a.value(2)) != QLatin1String("Y")) continue;
-            const QString key = core::ToStr(a.value(0)).trimmed().toUpper();
-            approved.insert(key);
-            if (!approverOf.contains(key))
-                approverOf.insert(key, core::ToStr(a.value(1)).trimmed());
-            if (core::ToStr(a.value(1)).trimmed().toUpper() != user) approvedByOther.insert(key);
-        }
-        db::Recordset h = conn.query(
-            QStringLiteral("select labno, TestLibcode from Lab_Approval_Request where Status = "
-                           "'Y' and AppReqd = 1 and labno") +
-                in,
-            p);
-        for (; !h.eof(); h.moveNext()) {
-            const QString key = core::ToStr(h.value(0)).trimmed().toUpper();
-            approved.insert(key);
-            headsOf[key].insert(core::ToStr(h.value(1)).trimmed().toUpper());
-        }
         // The printed state is the first test row's, as result entry reads it.
         db::Recordset t =
             conn.query(QStringLiteral("select labno, isprnt from labtest where labno") + in, p);
@@ -303,7 +289,10 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
     for (const QString& labno : labs) {
         const QString key = labno.trimmed().toUpper();
         bool ok = true;
-        if (cancelled.contains(key)) {
+        if (gone.contains(key)) {
+            ok = false;
+            skipped.push_back({labno, QString::fromLatin1(kWorksheetDeletedLab)});
+        } else if (cancelled.contains(key)) {
             ok = false;
             skipped.push_back({labno, QString::fromLatin1(kWorksheetCancelledLab)});
         } else if (approvedByOther.contains(key)) {
@@ -352,7 +341,13 @@ std::vector<WorksheetSkip> saveWorksheetFieldsOnce(const FieldCollection& fields
                 conn.prepare(QStringLiteral("update LABM set isuploaded = 0 where labno = ?")));
         upload->execute({labno});
     }
-    transaction.commit();
+    QStringList written;
+    for (const QString& labno : labs)
+        if (writable.value(labno.trimmed().toUpper())) written << labno;
+    if (written.isEmpty())
+        transaction.commit();
+    else
+        transaction.commit(ResultsSavedBy(QStringLiteral("the worksheet"), written));
     for (const QString& path : filesToDelete) QFile::remove(path);
     return skipped;
 }

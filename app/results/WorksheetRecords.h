@@ -51,16 +51,21 @@ struct WorksheetSkip {
 inline constexpr const char* kWorksheetCancelledLab =
     "This Lab no has been canceled, so it can't be edit";
 
+// The message for a lab number deleted (at another desk) since it was shown.
+inline constexpr const char* kWorksheetDeletedLab =
+    "This Lab no no longer exists: it was deleted at another desk, so nothing of it was "
+    "stored.";
+
 // The message for a lab number the user may not modify.
 inline constexpr const char* kWorksheetNoModifyRight =
     "You are not allowed to modify the results of this Lab no.";
 
 // Writes the changed fields as result entry writes a field, in one transaction,
 // and marks each written booking for the upload (isuploaded 0). Every field's
-// tval takes its CURRVAL first. Lab numbers that are cancelled, whose complete
-// report another user approved, or that the user may not modify are not written
-// and come back with the reason; they are read inside the transaction, the
-// bookings' rows locked, so one cancelled by another desk meanwhile is left too.
+// tval takes its CURRVAL first. Lab numbers that are deleted or cancelled, whose
+// complete report another user approved, or that the user may not modify are not
+// written and come back with the reason; they are read through core::BookingDoor,
+// so one another desk deleted, cancelled or approved meanwhile is left too.
 // The temporary files of written documents are
 // deleted after the commit; an error at any statement writes nothing and reaches
 // the caller. Results that change on an approved lab number withdraw its

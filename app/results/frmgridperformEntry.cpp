@@ -19,6 +19,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/GridServices.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/ScreenMemory.h"
 #include "app/core/TextUtilities.h"
 #include "controls/datepicker/zvDate.h"
@@ -208,6 +209,8 @@ bool frmgridperform::savedata() {
     try {
         skipped = SaveWorksheetFields(COllTest, nullptr, &withdrawn);
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmgridperform.savedata")))
+            return false;
         ui::msgBox(QStringLiteral("The results were not saved: ") +
                        core::LoggedFailureText(QStringLiteral("frmgridperform.savedata"), e),
                    ui::OkOnly + ui::Critical);

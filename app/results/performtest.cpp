@@ -6,6 +6,8 @@
 #include <QPushButton>
 
 #include "ResultServices.h"
+#include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Settings.h"
 #include "platform/ui/ErrorBarrier.h"
@@ -151,6 +153,7 @@ void performtest::Form_Load() {
     capscoll.clear();
 
     LabNumberResults loaded = LoadLabNumberResults(labno, DNO);
+    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
     capscoll = std::move(loaded.fields);
     patient = loaded.patient;
     info = loaded.info;

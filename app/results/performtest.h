@@ -134,6 +134,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The version of the lab number's results as the window last read or saved
+    // them: what an approval opened from here approves.
+    QByteArray resultsSeen_;
     // The entry control (Text1, Text2, Combo1, zvDate1, edt) a widget belongs to.
     QWidget* entryControlOf(QWidget* w) const;
     // Runs the focus events once a focus change has settled (a refused check puts

@@ -17,8 +17,10 @@
 #include "ResultServices.h"
 #include "TableTexts.h"
 #include "app/core/AppState.h"
+#include "app/core/BookingDoor.h"
 #include "app/core/Conversions.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/Settings.h"
 #include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
@@ -127,6 +129,7 @@ bool performtest::savedata() {
             outcome = SaveLabResults(labno, capscoll, numbers, info, nullptr, &agreed);
         } while (outcome == SaveOutcome::ApprovalNotAgreed);
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("performtest.savedata"))) return false;
         ui::msgBox(QStringLiteral("The results of this page could not be saved: ") +
                        core::LoggedFailureText(QStringLiteral("performtest.savedata"), e) +
                        QStringLiteral("\nNothing of the page was stored; its values are still on "
@@ -138,6 +141,13 @@ bool performtest::savedata() {
         ui::msgBox(QString::fromLatin1(kApprovedByAnother), ui::OkOnly);
         return true;
     }
+    if (outcome == SaveOutcome::Deleted) {
+        core::BookingState gone;
+        gone.labno = labno;
+        ui::msgBox(core::BookingRefusalText(core::BookingRefusal::Deleted, gone), ui::OkOnly);
+        isAllowSaveData = false;
+        return false;
+    }
     if (outcome == SaveOutcome::Cancelled) {
         // Cancelled at another desk since the page opened: nothing of it can be stored,
         // and the window closes without asking again.
@@ -146,6 +156,7 @@ bool performtest::savedata() {
         return false;
     }
     dirty_ = false;
+    resultsSeen_ = core::ReadResultsVersion(labno, core::SharedConnection());
     return true;
 }
 
@@ -472,6 +483,15 @@ void performtest::F9_Key() {
     // The value being typed is the page's before a window opens over it: the
     // desktop may give the page back without the focus, and Save must store it.
     if (!validateFocusedField()) return;
+    // The approver approves what is stored: values typed on the page and not yet
+    // saved are neither counted nor approved, and the page says so rather than
+    // that nothing was filled.
+    if (hasUnsavedChanges()) {
+        ui::msgBox(QStringLiteral("The results typed on this page are not saved yet. Save them "
+                                  "first, then press F9 to approve."),
+                   ui::OkOnly);
+        return;
+    }
     db::Recordset rs = core::SharedConnection().query(
         QStringLiteral("select tval from labtest where labno = ?"), {labno});
     bool filled = false;
@@ -493,7 +513,7 @@ void performtest::F9_Key() {
             return;
         }
         if (resultServices().openCompleteApproval)
-            resultServices().openCompleteApproval(labno);
+            resultServices().openCompleteApproval(labno, resultsSeen_);
         else
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
     }

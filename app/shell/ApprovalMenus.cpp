@@ -22,9 +22,10 @@ void RegisterApprovalMenuActions() {
         screen.exec();
     });
     results::ResultServices& s = results::resultServices();
-    s.openCompleteApproval = [](const QString& labno) {
+    s.openCompleteApproval = [](const QString& labno, const QByteArray& resultsSeen) {
         approval::frmLabApprovalDetail screen(QApplication::activeWindow());
         screen.labno = labno;
+        screen.resultsSeen = resultsSeen;
         screen.exec();
     };
     s.openHeadApproval = [](const QString& labno) {

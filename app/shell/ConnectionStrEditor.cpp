@@ -1,5 +1,7 @@
 #include "ConnectionStrEditor.h"
 
+#include <QRegularExpression>
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -18,6 +20,21 @@
 namespace shell {
 
 namespace {
+
+// The server of a MariaDB line as the box takes it: a host ("dbhost"), a host and
+// its port ("dbhost:3307") or the server's socket on this machine
+// ("/run/mysqld/mysqld.sock"); the other types take the server's name as typed.
+QString serverPart(const QString& type, const QString& server) {
+    if (type == QLatin1String("MYSQL")) {
+        if (server.startsWith(QLatin1Char('/')))
+            return QStringLiteral("SOCKET=") + server + QLatin1Char(';');
+        static const QRegularExpression hostPort(QStringLiteral("^([^:]+):([0-9]{1,5})$"));
+        if (const QRegularExpressionMatch m = hostPort.match(server); m.hasMatch())
+            return QStringLiteral("server=") + m.captured(1) + QStringLiteral(";PORT=") +
+                   m.captured(2) + QLatin1Char(';');
+    }
+    return QStringLiteral("server=") + server + QLatin1Char(';');
+}
 const char* kAdvancedHint =
     "Use this option only if you are well versed with database settings and database connection "
     "strings";
@@ -260,7 +277,7 @@ QString ConnectionStrEditor::buildLine(QString* problem) const {
         if (value(txtSQLDatabaseName).isEmpty())
             return refuse(QStringLiteral("Please enter the database name."));
         values << value(txtSQLServerName) << value(txtSQLDatabaseName);
-        head += QStringLiteral("server=") + value(txtSQLServerName) + QLatin1Char(';');
+        head += serverPart(type, value(txtSQLServerName));
         if (optNetBios && optNetBios->isChecked() && type == QLatin1String("SQL"))
             head += QStringLiteral("Network=DBNMPNTW;");
         head += QStringLiteral("Database=") + value(txtSQLDatabaseName) + QLatin1Char(';');

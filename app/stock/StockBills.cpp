@@ -5,7 +5,7 @@
 #include "app/core/CodeSeries.h"
 #include "app/core/ColumnValues.h"
 #include "app/core/Conversions.h"
-#include "app/core/InTransaction.h"
+#include "app/core/LostCommit.h"
 #include "app/core/RowSave.h"
 #include "app/core/SaveAgain.h"
 #include "app/core/SaveLock.h"
@@ -23,6 +23,17 @@ bool billStored(db::Connection& conn, const QString& billNo) {
 
 const QString kSeriesPrefix = QStringLiteral("b");
 
+// A commit whose answer is lost is looked up by the bill's number: its header and
+// lines as stored. The number is read when the look is made (a new bill's is drawn
+// in the save).
+core::SavedBy billSavedBy(const QString& billNo, const QString& tc, bool deleted) {
+    return {deleted ? QStringLiteral("the deletion of the bill") : QStringLiteral("the bill"),
+            [&billNo] { return QStringLiteral("bill no. ") + billNo.trimmed(); },
+            [&billNo, &tc](db::Connection& c) {
+                return core::TextsOf(StoredStockBill(billNo, tc, &c));
+            }};
+}
+
 }  // namespace
 
 double PostedQuantity(const QString& ri, double qty) {
@@ -38,7 +49,7 @@ void saveStockBillLinesOnce(const StockBillLines& lines, const QString& billNo, 
     // another desk's edit of the bill replaced them. Inside a bill's save the lock is
     // held already.
     core::SaveLock lock(conn);
-    core::InTransaction(conn, [&] {
+    core::InTransactionFindingOut(conn, billSavedBy(billNo, tc, deleteBill), [&] {
         lock.take();
         // The carried stock moves with the lines, in this transaction.
         core::StockMonthMoves carried;
@@ -131,7 +142,7 @@ namespace {
 QString saveStockBillOnce(StockBillHeader h, StockBillLines lines, bool isNew,
                           db::Connection& conn) {
     core::SaveLock lock(conn);
-    core::InTransaction(conn, [&] {
+    core::InTransactionFindingOut(conn, billSavedBy(h.billno, h.tc, false), [&] {
         lock.take();
         if (isNew && billStored(conn, h.billno)) h.billno = NextStockBillNo(&conn);
         if (!isNew && !billStored(conn, h.billno))

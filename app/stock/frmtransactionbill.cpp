@@ -15,6 +15,7 @@
 #include "app/core/GridServices.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "app/core/TextUtilities.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
@@ -485,6 +486,8 @@ bool frmtransactionbill::save() {
             return false;
         }
         // The bill stays on the screen as typed, to be saved again.
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmtransactionbill save")))
+            return false;
         ui::msgBox(QStringLiteral("The bill is not saved. ") +
                        core::LoggedFailureText(QStringLiteral("frmtransactionbill save"), e),
                    ui::OkOnly + ui::Critical);
@@ -561,6 +564,7 @@ void frmtransactionbill::remove() {
     try {
         SaveStockBillLines({}, no, tc, true);
     } catch (const base::Error& e) {
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("frmtransactionbill remove"))) return;
         ui::msgBox(QStringLiteral("The bill is not deleted. ") +
                        core::LoggedFailureText(QStringLiteral("frmtransactionbill remove"), e),
                    ui::OkOnly + ui::Critical);

@@ -167,8 +167,8 @@ void FrmDepartmentMaster::ShowLastDepartment() {
 }
 
 void FrmDepartmentMaster::ClearDepartmentFields() {
-    // The report type, the widths and the picture stay, so that a new
-    // department starts like the one shown before.
+    // The widths and the picture stay, so that a new department starts like the
+    // one shown before.
     for (QLineEdit* t : {txtname_, txtdno_, txtsno_, txtdsno_}) t->clear();
     chkspecific_->setChecked(false);
     txttax_->setText(QStringLiteral("0"));
@@ -234,8 +234,11 @@ void FrmDepartmentMaster::Add_Click() {
     txtcode_->clear();
     adding_ = true;
     ClearDepartmentFields();
-    // A new department is in use until the user says otherwise.
+    // A new department is in use, and tabular, until the user says otherwise: a
+    // paragraph department taken over unasked from the one shown before would
+    // give its tests text editors no one chose.
     chknotinuse_->setChecked(false);
+    optTabular_->setChecked(true);
     txtcode_->setFocus();
 }
 

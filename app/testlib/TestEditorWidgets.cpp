@@ -128,7 +128,11 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
         // The editor writes the test whole: refused where that would undo a field
         // another desk changed since the editor showed it.
         if (!adding && shownAs) shown.refuseOverwrite(before, StoredTestDefinition(code, &conn));
-        transaction.commit();
+        // A commit whose answer is lost is looked up by the test's code.
+        transaction.commit(
+            {QStringLiteral("the test"),
+             [&] { return QStringLiteral("test code ") + code.trimmed(); },
+             [&](db::Connection& c) { return core::TextsOf(StoredTestDefinition(code, &c)); }});
     };
     try {
         core::SaveAgainOnConflict(conn, QStringLiteral("Saving the test ") + code, saveOnce);
@@ -141,6 +145,8 @@ bool SaveTestEditor(QWidget* editor, QLineEdit* codeBox, QLineEdit* groupBox,
             codeBox->setFocus();
             return false;
         }
+        if (core::ShownAsLostCommitOutcome(e, QStringLiteral("Saving the test ") + code))
+            return false;
         // The database's own words go to the error log only.
         ui::msgBox(QStringLiteral("The test could not be saved. ") +
                        core::LoggedFailureText(QStringLiteral("Saving the test ") + code, e,

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/core/Logs.h"
+#include "app/core/LostCommit.h"
 #include "platform/db/Connection.h"
 
 namespace testlib {
@@ -26,6 +27,12 @@ public:
 
     void commit() {
         conn_.commit();
+        done_ = true;
+    }
+    // The commit of a save that finds out, when the commit's answer is lost, whether
+    // the database kept it (core::CommitFindingOut).
+    void commit(const core::SavedBy& by) {
+        core::CommitFindingOut(conn_, by);
         done_ = true;
     }
 

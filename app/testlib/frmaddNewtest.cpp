@@ -261,7 +261,7 @@ bool frmaddNewtest::okbtn_Click() {
         return false;
     }
     // The library open beside the editor lists the head as saved.
-    frmtestlibrary::RefreshOpenScreens();
+    frmtestlibrary::RefreshOpenScreens(status == QLatin1String("E") ? QString() : tcode->text());
     closeAtOnce();
     return true;
 }

@@ -469,11 +469,11 @@ void frmtestlibrary::unHighLightROW(int row) {
     if (highlighted_ == row) highlighted_ = -1;
 }
 
-void frmtestlibrary::RefreshOpenScreens() {
+void frmtestlibrary::RefreshOpenScreens(const QString& addedHead) {
     for (QWidget* w : QApplication::allWidgets())
         if (auto* library = qobject_cast<frmtestlibrary*>(w); library && library->isVisible()) {
             try {
-                library->RefreshMe();
+                library->RefreshMe(addedHead);
             } catch (const base::Error& e) {
                 core::LogError(QStringLiteral("In RefreshOpenScreens"), false, 1, &e);
                 core::ShowErrorDetails(e.description(), QString(), library);
@@ -481,7 +481,8 @@ void frmtestlibrary::RefreshOpenScreens() {
         }
 }
 
-void frmtestlibrary::RefreshMe() {
+void frmtestlibrary::RefreshMe(const QString& head) {
+    const QString chosen = (head.trimmed().isEmpty() ? testname->text() : head).trimmed();
     rememberedLeft_ = qMax(1, fg1->row());
     rememberedRight_ = qMax(1, fg2->row());
     filling_ = true;
@@ -501,6 +502,18 @@ void frmtestlibrary::RefreshMe() {
         filling_ = false;
         HighLightROW(right);
     }
+    // The refilled list may hold the chosen head on another row (a head added
+    // before it), or a new one: the right-hand list and "Add New Test" follow the
+    // head by its code, not by the row it stood on.
+    if (chosen.isEmpty() || compositeMode()) return;
+    for (int r = 1; r < fg1->rows(); ++r)
+        if (fg1->textMatrix(r, 0).trimmed().compare(chosen, Qt::CaseInsensitive) == 0) {
+            if (r != fg1->row() || testname->text().trimmed() != fg1->textMatrix(r, 0).trimmed()) {
+                fg1->setCurrent(r, 0);
+                fg1Selected();
+            }
+            return;
+        }
 }
 
 void frmtestlibrary::ShowProfileTests(const QString& compositeCode) {

@@ -45,10 +45,13 @@ public:
     void fg2details(int row);
     void HighLightROW(int row);
     void unHighLightROW(int row);
-    void RefreshMe();
+    // The lists anew; the head chosen stays chosen, or `head` (one just added) is
+    // chosen where the list shows it, so that the next test goes under it.
+    void RefreshMe(const QString& head = {});
     // Every library screen showing lists the catalogue as it now stands: an editor
-    // that saves while the library stays open beside it calls this.
-    static void RefreshOpenScreens();
+    // that saves while the library stays open beside it calls this, with the code
+    // of a head it added.
+    static void RefreshOpenScreens(const QString& addedHead = {});
     void ShowProfileTests(const QString& compositeCode);
 
     // Selection, as the lists' clicks and cell changes run it.

@@ -9,6 +9,7 @@
 #include <QRegularExpressionValidator>
 #include <QTimer>
 #include <QToolButton>
+
 #include <algorithm>
 #include <cmath>
 
@@ -308,6 +309,9 @@ void zvDate::typeCharacter(QLineEdit* b, QChar c) {
     if (b->text().size() == b->maxLength()) {
         focusBox(pos + 1);
         advancedInto_ = boxes_[size_t(pos == 3 ? 1 : pos + 1)];
+        // A year typed whole ends the date: Enter now goes on to the next control,
+        // not into the month box, where the next date typed would overwrite this one.
+        if (pos == 3) boxes_[1]->setProperty(ui::kLeavesControlProperty, true);
     }
 }
 
@@ -318,6 +322,7 @@ bool zvDate::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
+            b->setProperty(ui::kLeavesControlProperty, false);
             if (key->key() == Qt::Key_Left && key->modifiers() == Qt::NoModifier) {
                 focusBox(pos - 1);
                 return true;
@@ -351,6 +356,7 @@ bool zvDate::eventFilter(QObject* watched, QEvent* event) {
             b->selectAll();
             return false;
         case QEvent::FocusOut:
+            b->setProperty(ui::kLeavesControlProperty, false);
             normaliseBox(b);
             return false;
         default:

@@ -512,11 +512,15 @@ Statement Connection::prepare(const QString& sql) {
 Cursor Connection::openCursor(const QString& sql, const Params& params) {
     requireUsable();
     if (observer_) observer_(sql, params);
+    const int level = backendLevel();
     try {
         if (auto stepped = onServer([&] { return backend_->openCursor(sql, params); }))
             return Cursor(std::move(stepped));
     } catch (const DbError& e) {
-        rethrowFor(e, sql);
+        // A failure that ended the transaction ends it here too, as for any statement.
+        const DbError failure = asWritten(e, sql);
+        if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
+        throw failure;
     }
     // Paged: each page is a query, which takes up a lost connection itself.
     return Cursor(std::make_unique<PagedCursor>(*this, sql, params));

@@ -517,14 +517,31 @@ DbError OdbcBackend::withServersNumber(const DbError& failure) {
 }
 
 bool OdbcBackend::serverInTransaction() {
-    if (marking_) return markedCount() == committed_ + 1;
+    if (marking_) {
+        try {
+            return markedCount() == committed_ + 1;
+        } catch (const DbError& e) {
+            // A proxy that moved the session to another node took its transaction
+            // with the mark: neither is there.
+            if (e.kind() == ErrorKind::MissingTable) return false;
+            throw;
+        }
+    }
     const Recordset open = query(QStringLiteral("select @@in_transaction"), {});
     return !open.eof() && open.cell(0, 0).toInteger() == 1;
 }
 
 std::int64_t OdbcBackend::markedCount() {
-    const Recordset r = query(QStringLiteral("select n from ") + markTable_, {});
-    return r.eof() ? -1 : r.cell(0, 0).toInteger();
+    try {
+        const Recordset r = query(QStringLiteral("select n from ") + markTable_, {});
+        return r.eof() ? -1 : r.cell(0, 0).toInteger();
+    } catch (const DbError& e) {
+        // The mark is made once per session; a proxy in front of the nodes may move
+        // the session to another node without a word, where it is not. It is made
+        // again at the next transaction.
+        if (e.kind() == ErrorKind::MissingTable) markTable_.clear();
+        throw;
+    }
 }
 
 // The session's own mark of its transactions (see begin()): a table of this session
@@ -622,11 +639,14 @@ void OdbcBackend::begin() {
         // until the transaction ends, gone with it when the node ended it, and kept
         // when its commit stored it.
         marking_ = cluster_ && marked();
-        if (marking_) {
+        // A mark that is missing (a proxy moved the session to another node) is made
+        // again, and the transaction begun again once.
+        for (int tried = 1; marking_; ++tried) {
             try {
                 runTogether(
                     {QStringLiteral("SET autocommit = 0"), QStringLiteral("START TRANSACTION"),
                      QStringLiteral("UPDATE ") + markTable_ + QStringLiteral(" SET n = n + 1")});
+                break;
             } catch (const DbError& e) {
                 if (e.kind() != ErrorKind::ConnectionLost) {
                     try {
@@ -634,13 +654,15 @@ void OdbcBackend::begin() {
                     } catch (const DbError&) {
                     }
                 }
-                throw;
+                if (e.kind() != ErrorKind::MissingTable || tried > 1) throw;
+                markTable_.clear();
+                marking_ = marked();
             }
-        } else if (dialect_ == Dialect::MySql) {
-            execute(QStringLiteral("START TRANSACTION"), {});
-        } else {
-            setAutoCommit(false);
         }
+        if (!marking_ && dialect_ == Dialect::MySql)
+            execute(QStringLiteral("START TRANSACTION"), {});
+        else if (!marking_)
+            setAutoCommit(false);
         level_ = 1;
         return;
     }
@@ -715,7 +737,20 @@ void OdbcBackend::commitOnCluster() {
         if (e.kind() != ErrorKind::ConnectionLost) abandonTransaction();
         throw;
     }
-    if (markedCount() != committed_ + 1) throw ended("at its commit");
+    // The node answered the commit: a mark that cannot be read now leaves it not
+    // known whether the node kept it, never that it did not.
+    std::int64_t kept = -1;
+    try {
+        kept = markedCount();
+    } catch (const DbError& e) {
+        if (e.kind() == ErrorKind::ConnectionLost) throw;
+        throw DbError(ErrorKind::CommitUnknown,
+                      QStringLiteral("The mark of the transaction could not be read after its "
+                                     "commit: ") +
+                          e.description(),
+                      e.statement(), e.sqlState(), e.nativeCode());
+    }
+    if (kept != committed_ + 1) throw ended("at its commit");
     ++committed_;
 }
 

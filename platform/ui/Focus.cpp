@@ -64,10 +64,13 @@ bool focusNextField(QWidget* from, bool forward) {
     while (from->focusProxy()) from = from->focusProxy();
     QWidget* window = from->window();
     QWidget* w = from;
+    QWidget* done =
+        from->property(kLeavesControlProperty).toBool() ? from->parentWidget() : nullptr;
     // The chain is a ring; walking it once at most finds every candidate.
     for (int guard = 0; guard < 10000; ++guard) {
         w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
         if (!w || w == from) return false;
+        if (done && done->isAncestorOf(w)) continue;
         if (canTakeTabFocus(w, window)) {
             w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;

@@ -11,6 +11,10 @@ namespace ui {
 // button) lets the focus reach it without validating the field it leaves.
 inline constexpr const char* kEnterAsTabProperty = "enterAsTab";
 inline constexpr const char* kCausesValidationProperty = "causesValidation";
+// "leavesControl" (bool) on a box of a composite control says the control's entry
+// is complete (a date typed whole, the focus back on its first box): a move on
+// from it skips the control's other boxes and goes to the next control.
+inline constexpr const char* kLeavesControlProperty = "leavesControl";
 
 // Moves the focus to the next (or previous) control in tab order, as a typed Tab
 // would: visible, enabled controls that take the focus by Tab, on the same window.

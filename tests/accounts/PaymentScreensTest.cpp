@@ -5,9 +5,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include "PaymentsFixture.h"
+#include "app/accounts/PaymentEntry.h"
 #include "app/accounts/PaymentServices.h"
 #include "app/accounts/frmBalancepaymentReceipt.h"
 #include "app/accounts/frmbalancepayment.h"
@@ -25,6 +27,7 @@
 #include "controls/datepicker/zvDate.h"
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
+#include "support/LostCommitDesk.h"
 #include "support/WhenShown.h"
 
 using namespace accounts;
@@ -123,6 +126,38 @@ protected:
 };
 
 }  // namespace
+
+// The lab number's search list shows in its "bal" column what each booking owes,
+// after its later payments too, with the patient's mobile and without.
+TEST_P(PaymentScreens, TheLabNumberListShowsWhatEachBookingOwes) {
+    const QString owing = book(1000, 300);
+    const QString paid = book(500, 500);
+    core::Notices notices;
+    SaveBalancePayment(payment(owing, "R-00000050", 200), notices);
+    for (const bool withPatient : {true, false}) {
+        SCOPED_TRACE(withPatient);
+        QStringList seen;
+        whenShown("lISTfORM", [&](QWidget* list) {
+            auto* grid = list->findChild<QTableView*>("DataGrid1");
+            ASSERT_TRUE(grid);
+            const QAbstractItemModel* m = grid->model();
+            int lab = -1, bal = -1;
+            for (int c = 0; c < m->columnCount(); ++c) {
+                const QString h = m->headerData(c, Qt::Horizontal).toString();
+                if (h.compare("labno", Qt::CaseInsensitive) == 0) lab = c;
+                if (h.compare("bal", Qt::CaseInsensitive) == 0) bal = c;
+            }
+            ASSERT_GE(lab, 0);
+            ASSERT_GE(bal, 0);
+            for (int r = 0; r < m->rowCount(); ++r)
+                seen << m->index(r, lab).data().toString().trimmed() + " " +
+                            m->index(r, bal).data().toString();
+            testsupport::chooseInList(list, owing);
+        });
+        EXPECT_EQ(PickLabNumber("NONE", withPatient, frame.get(), nullptr), owing);
+        EXPECT_EQ(seen, (QStringList{owing + " 500", paid + " 0"}));
+    }
+}
 
 TEST_P(PaymentScreens, ACashierListsTheBalancesAndTakesAPaymentByCheque) {
     const QString owing = book(1000, 300);
@@ -442,4 +477,53 @@ TEST_P(PaymentScreens, TheEntryStoresAPaymentAtTheFirstSaveUnlessTheNumberWasTyp
 INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreens,
                          testing::Values(testsupport::LabBackend::LocalFile,
                                          testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+// A payment whose commit loses its connection on the way: once connected again the
+// screen says what the database holds, found by the payment's receipt and voucher,
+// so that nobody takes the money twice; saving again after "not kept" stores it once.
+class PaymentScreensLostCommit : public PaymentScreens {};
+
+TEST_P(PaymentScreensLostCommit, TheScreenSaysWhatTheDatabaseKeptOfAPaymentWhoseCommitWasCut) {
+    using testsupport::LostEnd;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString owing = book(1000, 300);
+        frame = std::make_unique<shell::MDIForm1>();
+        frame->show();
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        auto* s = open<frmbalancepayment>("mnupayment");
+        ASSERT_TRUE(s);
+        click(s->CMDADD);
+        type(s->tlabno, owing);
+        click(s->cmdshowlabno);
+        const QString receipt = s->TRCTNO->text();
+        type(s->tamt->textBox(), "200");
+        desk.arm(c.cut);
+        testsupport::ExpectLostEndMessage(prompts, c, "the payment", "receipt no. " + receipt);
+        if (c.end == LostEnd::Stored) prompts.expectMessage("Data Saved");
+        click(s->cmdsave);
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const auto paid = [&] {
+            return lab.number("select count(*) from payment where labno = ? and rectno = ?",
+                              {owing, receipt});
+        };
+        EXPECT_EQ(paid(), c.cut == testsupport::CommitCutter::Cut::BeforeTheServer ? 0 : 1);
+        EXPECT_EQ(
+            lab.number("select count(*) from accounts where tc = 'PP' and refno = ?", {owing}),
+            2 * paid());
+        if (c.end == LostEnd::NotStored) {
+            EXPECT_TRUE(s->Picture3->isVisible()) << "the entry stays as typed";
+            prompts.expectMessage("Data Saved");
+            click(s->cmdsave);
+            EXPECT_EQ(paid(), 1);
+        }
+        frame.reset();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, PaymentScreensLostCommit,
+                         testing::Values(testsupport::LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -163,12 +163,15 @@ TEST_P(ApprovalStaysTrue, TheWorksheetReadsItsLabNumbersApprovalsOnce) {
     ASSERT_EQ(fields.size(), 3u);
     int approvalReads = 0;
     lab.conn->setStatementObserver([&](const QString& sql, const db::Params&) {
-        if (sql.startsWith("select") && sql.contains("from Lab_Approval_")) ++approvalReads;
+        if (sql.contains(QRegularExpression("^\\(?select")) && sql.contains("from Lab_Approval_"))
+            ++approvalReads;
     });
     QStringList withdrawn;
     EXPECT_TRUE(results::SaveWorksheetFields(fields, nullptr, &withdrawn).empty());
     lab.conn->setStatementObserver({});
-    EXPECT_EQ(approvalReads, 2);
+    // Its complete-report approvals and its heads' requests: on the server in the
+    // one statement of the booking door.
+    EXPECT_EQ(approvalReads, GetParam() == LabBackend::MariaDb ? 1 : 2);
     withdrawn.sort();
     EXPECT_EQ(withdrawn, (QStringList{"LB1", "LB2", "LB3"}));
     EXPECT_EQ(column("select Status from Lab_Approval_Selection_Details"),

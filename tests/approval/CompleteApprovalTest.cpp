@@ -4,7 +4,9 @@
 #include <QPushButton>
 
 #include "ApprovalFixture.h"
+#include "app/approval/ApprovalRecords.h"
 #include "app/approval/frmLabApprovalDetail.h"
+#include "support/LostCommitDesk.h"
 
 using namespace approvaltest;
 
@@ -142,7 +144,7 @@ TEST_P(CompleteApproval, AUserNotListedCannotApprove) {
         EXPECT_FALSE(child<QPushButton>(d, "cmdunapprove")->isEnabled());
         QTest::keyClick(d, Qt::Key_Escape);
     });
-    results::resultServices().openCompleteApproval("LB1");
+    results::resultServices().openCompleteApproval("LB1", {});
     approvers({"chief"});
     loginAs("bob");
     approvalWindow([&](QWidget* d) {
@@ -208,3 +210,33 @@ TEST_P(CompleteApproval, AValueTypedBeforeF9IsSavedAfterTheApprovalWindow) {
 INSTANTIATE_TEST_SUITE_P(Databases, CompleteApproval, bothDatabases(), testsupport::labBackendName);
 
 }  // namespace
+
+namespace {
+
+// An approval whose commit is cut on the way says what the database kept of it,
+// found by the lab number's approval rows.
+class CompleteApprovalLostCommit : public CompleteApproval {};
+
+}  // namespace
+
+TEST_P(CompleteApprovalLostCommit, TellsWhatTheDatabaseKeptOfAnApprovalWhoseCommitWasCut) {
+    approvers({"chief"});
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        exec("delete from Lab_Approval_Selection_Details");
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        desk.arm(c.cut);
+        testsupport::ExpectLostEnd(prompts, c, "the approval", "lab no. LB1",
+                                   [] { approval::ApproveCompleteReport("LB1", "chief"); });
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+        EXPECT_EQ(column("select ApprovalUser, Status from Lab_Approval_Selection_Details"),
+                  kept ? QStringList{"CHIEF|Y"} : QStringList{});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, CompleteApprovalLostCommit,
+                         testing::Values(testsupport::LabBackend::MariaDb),
+                         testsupport::labBackendName);

@@ -4,6 +4,7 @@
 #include "AlternateBookingFixture.h"
 #include "app/booking/LabCancellation.h"
 #include "platform/base/NumberText.h"
+#include "support/LostCommitDesk.h"
 
 namespace bookingtest {
 namespace {
@@ -357,6 +358,43 @@ TEST_P(AlternateBookingSave, ARefusedSaveLeavesEveryTableAndTheScreenAsTheyWere)
 
 INSTANTIATE_TEST_SUITE_P(Databases, AlternateBookingSave,
                          testing::Values(Backend::LocalFile, Backend::MariaDb), backendName);
+
+// The save's commit cut on the way: once connected again the screen says what the
+// database holds of the booking, found by its lab number; "not kept" leaves the
+// entry as typed, to be saved again.
+class AlternateBookingLostCommit : public AlternateBookingSave {};
+
+TEST_P(AlternateBookingLostCommit, TheScreenSaysWhatTheDatabaseKeptOfABookingWhoseCommitWasCut) {
+    using testsupport::LostEnd;
+    const char* numbers[] = {"L00000002", "", "L00000003"};
+    int n = 0;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString labNo = QLatin1String(numbers[n++]);
+        const int before = db.value("select count(*) from labm").toInt();
+        testsupport::LostCommitDesk desk(*db.maria, db.conn);
+        desk.reconnect = c.reconnect;
+        open();
+        typeBooking();
+        desk.arm(c.cut);
+        testsupport::ExpectLostEndMessage(prompts, c, "the booking", "lab no. " + labNo);
+        press(Qt::Key_S, Qt::AltModifier);  // the save alone, without the reload
+        EXPECT_FALSE(prompts.pending());
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        EXPECT_EQ(screen->saved(), c.end == LostEnd::Stored);
+        if (c.end != LostEnd::Stored) {
+            EXPECT_TRUE(screen->newEntry()) << "the entry as typed";
+        }
+        const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+        EXPECT_EQ(db.value("select count(*) from labm").toInt(), before + (kept ? 1 : 0));
+        screen->exitScreen();
+        settle();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, AlternateBookingLostCommit, testing::Values(Backend::MariaDb),
+                         backendName);
 
 }  // namespace
 }  // namespace bookingtest

@@ -308,9 +308,11 @@ TEST_F(AlternateBooking, TotalsFollowTheGridAndTheReceiptNumber) {
     setText("tamtPAID", "300");
     screen->updateamt();
     EXPECT_EQ(text("balamt"), "60.5");
-    // On credit nothing is paid now.
+    // On credit nothing is paid now, shown as soon as the pay type is chosen.
     setText("trectno", "");
     press(Qt::Key_F3);
+    EXPECT_EQ(text("tamtPAID"), "0");
+    EXPECT_EQ(text("balamt"), "360.5");
     screen->updateamt();
     EXPECT_EQ(text("tamtPAID"), "0");
     EXPECT_EQ(text("balamt"), "360.5");

@@ -273,7 +273,7 @@ TEST_P(Save, ALabNumberTakenMeanwhileIsAskedForAgainAndNeverEdited) {
     BookingEntry first = entry({"GLU"});
     first.TxtPatientID = "P0000009";
     ASSERT_TRUE(save(first));
-    // Another workstation showed the same provisional number.
+    // The clerk typed the number another workstation stored meanwhile.
     BookingEntry e = entry({"CBC"});
     host.typedNumbers = {std::nullopt};
     EXPECT_FALSE(save(e));
@@ -289,6 +289,27 @@ TEST_P(Save, ALabNumberTakenMeanwhileIsAskedForAgainAndNeverEdited) {
     EXPECT_EQ(lab.text("select tcode from labtest where labno = 'LB-0000001'"), "GLU");
     EXPECT_EQ(lab.text("select pcode from labm where labno = 'LB-0000002'"), "P0000001");
     EXPECT_EQ(e.trectno, "R-00000002");
+}
+
+// The number the screen proposed, stored by another desk meanwhile, gives way to the
+// series' next free one with a notice; a home-collection charge marks the booking.
+TEST_P(Save, AProposedLabNumberTakenMeanwhileGivesWayToTheNextFreeOne) {
+    BookingEntry first = entry({"GLU"});
+    first.TxtPatientID = "P0000009";
+    ASSERT_TRUE(save(first));
+    BookingEntry e = entry({"CBC"});
+    e.proposedLabNo = "LB-0000001";
+    e.texamt = "100";
+    prompts.expectMessage(
+        "Lab No. LB-0000001 was taken by another booking meanwhile; this booking is saved as "
+        "Lab No. LB-0000002.");
+    ASSERT_TRUE(save(e));
+    EXPECT_TRUE(host.asked.isEmpty());
+    EXPECT_EQ(e.txtlabno, "LB-0000002");
+    EXPECT_EQ(lab.text("select pcode from labm where labno = 'LB-0000001'"), "P0000009");
+    EXPECT_EQ(lab.text("select tcode from labtest where labno = 'LB-0000002'"), "CBC");
+    EXPECT_EQ(lab.text("select homecoll from labm where labno = 'LB-0000002'"), "Y");
+    EXPECT_EQ(lab.text("select homecoll from labm where labno = 'LB-0000001'"), "N");
 }
 
 TEST_P(Save, AReceiptInUseIsAskedForAgainAndATypedOneInUseIsRefused) {

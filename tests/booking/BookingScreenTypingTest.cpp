@@ -64,6 +64,10 @@ TEST_F(BookingScreenTyping, CreditIsSavedByOneClick) {
     focusOn("pmode");
     press(Qt::Key_Down);
     EXPECT_EQ(text("pmode"), "CREDIT");
+    // What the screen shows follows the choice before the save.
+    EXPECT_EQ(text("tamtPAID"), "0");
+    EXPECT_EQ(text("balamt"), text("amttot"));
+    EXPECT_NE(text("balamt"), "0.00");
     press(Qt::Key_F2);
     EXPECT_EQ(stored("cashval"), "CREDIT");
     EXPECT_EQ(stored("paid"), "0");
@@ -137,6 +141,45 @@ TEST_F(BookingScreenTyping, PaidAboveWhatTheBookingOwesIsAskedAbout) {
     EXPECT_EQ(stored("paid"), "190");
     EXPECT_FALSE(c("cmdsave")->isEnabled());
     EXPECT_EQ(text("lblOtherPayVal"), "112.00");
+}
+
+}  // namespace
+
+namespace {
+
+// "Concession By" keeps what the clerk typed there: a code of the master, or a
+// name the master does not hold (its list left with Esc), and it is stored.
+TEST_F(BookingScreenTyping, ConcessionByIsKeptAsTyped) {
+    db.setting("lbConc", "Y");
+    const std::pair<const char*, const char*> typed[] = {{"NEW40", "CA1"}, {"NEW41", "Dr Rao"}};
+    for (const auto& [patient, authority] : typed) {
+        SCOPED_TRACE(authority);
+        open();
+        startBooking(patient);
+        enter("Text3", "asha rao");
+        book("CBC");
+        picktest::whenShown("frmLabConcession", [authority = authority](QWidget* d) {
+            auto* box = d->findChild<QLineEdit*>("tconcauth");
+            box->setFocus();
+            QTest::keyClicks(box, authority);
+            // The list opens for a name it does not hold; Esc leaves it.
+            if (QLatin1String(authority) != QLatin1String("CA1"))
+                picktest::whenShown("lISTfORM", [](QWidget* list) {
+                    QTest::keyClick(list->focusWidget() ? list->focusWidget() : list,
+                                    Qt::Key_Escape);
+                });
+            QTest::keyClick(box, Qt::Key_Return);
+            QTest::mouseClick(d->findChild<QPushButton*>("cmdOK"), Qt::LeftButton);
+        });
+        focusOn("fg1");
+        press(Qt::Key_F7);
+        EXPECT_EQ(text("tconcauth"), authority);
+        press(Qt::Key_F2);
+        EXPECT_EQ(db.value(QStringLiteral("select concauth from labm where pcode = '%1'")
+                               .arg(QLatin1String(patient))),
+                  authority);
+        screen->exitbtn();
+    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/shell/MDIForm1.h"
 #include "app/shell/ShellWindows.h"
 #include "controls/datepicker/zvDate.h"
+#include "support/LostCommitDesk.h"
 #include "support/WhenShown.h"
 
 using namespace booking;
@@ -335,3 +336,30 @@ TEST_P(Cancellation, ACancellationKilledInTheMiddleLeavesTheBookingAsItWas) {
                          "'LB-0000001'"),
               QStringList{"280|200|again"});
 }
+
+// A cancellation whose commit is cut on the way says what the database kept of it,
+// found by the booking's rows.
+class CancellationLostCommit : public Cancellation {};
+
+TEST_P(CancellationLostCommit, TellsWhatTheDatabaseKeptOfACancellationWhoseCommitWasCut) {
+    BookingEntry third = entry({"ESR"}, "LB-0000003");
+    ASSERT_TRUE(save(third));
+    const char* labs[] = {"LB-0000001", "LB-0000002", "LB-0000003"};
+    int n = 0;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString labNo = QLatin1String(labs[n++]);
+        testsupport::LostCommitDesk desk(lab);
+        desk.reconnect = c.reconnect;
+        desk.arm(c.cut);
+        testsupport::ExpectLostEnd(prompts, c, "the cancellation", "lab no. " + labNo,
+                                   [&] { CancelLabBooking(labNo, "cut"); });
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+        EXPECT_EQ(lab.number("select cancellab from labm where labno = ?", {labNo}), kept ? 1 : 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, CancellationLostCommit, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);

@@ -70,7 +70,7 @@ TEST_P(LostCommit, TheSaveTellsWhatTheDatabaseKeptAndSavingAgainMakesNoSecondBoo
             ASSERT_EQ(host.errors.size(), 1);
             EXPECT_EQ(host.errors[0],
                       "The booking is not saved. The connection to the database was lost while "
-                      "it was being saved, and the database did not keep it.");
+                      "the booking was being saved, and the database did not keep it.");
             EXPECT_EQ(e.frmstatus, "A");
         }
         // Saving again: the stored booking is saved as itself, the undone one once.

@@ -79,6 +79,9 @@ TEST_F(Pickers, TestsAreChosenAcrossTheMarkedDepartmentsEachOfWhichNeedsOne) {
     clickCell(fg1, rowOf(fg1, "HAEM"), 1);
     clickCell(fg1, rowOf(fg1, "BIO"), 1);
     EXPECT_EQ(p.markedDepartments(), (QStringList{"HAEM", "BIO"}));
+    // The department marked last lists its heads; F12 goes on to the next one.
+    EXPECT_EQ(child<QLabel>(&p, "deptlbl")->text(), "Biochemistry");
+    key(fg3, Qt::Key_F12);
     EXPECT_EQ(child<QLabel>(&p, "deptlbl")->text(), "Haematology");
     EXPECT_EQ(fg3->textMatrix(1, 0), "CBC");
     // A test without a department is refused.

@@ -588,6 +588,14 @@ TEST(zvDate, EnterMovesThroughTheBoxesOnAScreenThatTakesEnterAsTab) {
     EXPECT_EQ(QApplication::focusWidget(), h.next);
     EXPECT_EQ(h.boxes(), "09|03|2024");
     EXPECT_EQ(h.date->value(), base::DateTime::fromParts(2024, 3, 9));
+    // A date typed whole, the focus back on its day: Enter goes on to the next
+    // control, so that the next date typed lands there and leaves this one whole.
+    h.startTyping();
+    h.type("05062024");
+    ASSERT_EQ(h.focused(), h.date->dayBox());
+    QTest::keyClick(h.focused(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), h.next);
+    EXPECT_EQ(h.boxes(), "05|06|2024");
 }
 
 }  // namespace

@@ -429,6 +429,12 @@ TEST_F(TextPatientBlock, ItemsFollowTheirSwitchesAndWidths) {
     EXPECT_TRUE(lines[1].startsWith(Pad("LAB No.", 15) + QString(29, 'L') + " "));
     // No patient row: an empty block.
     for (const QString& l : labreport::PrintTextPatientHeader(booking("NONE"))) EXPECT_EQ(l, "");
+    // A booking time that does not fit the date's width leaves the day alone, never
+    // a time cut short.
+    b = booking("P3");
+    b.tdate = base::DateTime::fromParts(2026, 12, 17, 15, 45);
+    lines = labreport::PrintTextPatientHeader(b);
+    EXPECT_TRUE(lines[1].endsWith(dateItem)) << lines[1].toStdString();
 }
 
 TEST_F(TextLabReport, SettingsChangeTheBodyLines) {
@@ -519,6 +525,48 @@ TEST_F(TextLabReport, TheEndOfReportIsTheFirstBookedTestsDepartmentsUnderASelect
     EXPECT_FALSE(text.contains("End of report")) << Shown(text);
     EXPECT_TRUE(text.contains("\x1bGDr. A. Rao\x1bH")) << Shown(text);
     EXPECT_FALSE(text.contains("Iyer")) << Shown(text);
+}
+
+// A lab number of two departments is signed by both, in the order their tests
+// print, on the page footer side by side or under the report; printed before its
+// approval it says so on its page.
+TEST_F(TextLabReport, TwoDepartmentsSignAndAnUnapprovedReportIsMarked) {
+    db->dept("SERO", "Dr. S. Iyer\r\nMicrobiologist");
+    db->head("SER", "SEROLOGY", 9, "SERO");
+    db->test("ASO", "ASO Titre", "SER", 1, {}, "IU/ml", "0", "200", "SERO");
+    db->booking("LB-0000004", "P1", "Ram Kumar");
+    db->result("LB-0000004", "ASO", 1, "150");
+    db->result("LB-0000004", "HB", 2, "14.1");
+    lab.setSetting("reqaproval", "Y");
+    lab.setSetting("compapprove", "Y");
+    lab.setSetting("apprepprit", "Y");
+    for (const char* footer : {"N", "Y"}) {
+        SCOPED_TRACE(footer);
+        SetReportSetting("lbaspf", footer);
+        results::resultServices().printTextLabReport(false, "LB-0000004", "LB-0000004", {}, {},
+                                                     false);
+        QFile f(printclass::workFile());
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_TRUE(text.contains("UNAPPROVED REPORT")) << Shown(text);
+        const qsizetype rao = text.indexOf("Dr. A. Rao"), iyer = text.indexOf("Dr. S. Iyer");
+        EXPECT_GE(rao, 0) << Shown(text);
+        EXPECT_GE(iyer, 0) << Shown(text);
+        if (QLatin1String(footer) == QLatin1String("Y"))
+            EXPECT_TRUE(text.contains(QByteArray("Dr. A. Rao").leftJustified(37) + "Dr. S. Iyer"))
+                << Shown(text);
+        else
+            EXPECT_LT(rao, iyer) << "haematology's tests print first";
+    }
+    // Approved, the mark is gone.
+    lab.conn->execute("insert into Lab_Approval_SelectedUsers (ApprovalUser) values ('chief')");
+    lab.conn->execute(
+        "insert into Lab_Approval_Selection_Details (Labno, ApprovalUser, Status) values "
+        "('LB-0000004', 'CHIEF', 'Y')");
+    results::resultServices().printTextLabReport(false, "LB-0000004", "LB-0000004", {}, {}, false);
+    QFile f(printclass::workFile());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.readAll().contains("UNAPPROVED REPORT"));
 }
 
 }  // namespace

@@ -92,8 +92,9 @@ TEST_P(MailSender, ReachesEveryRecipientWithTheReportAttached) {
                           QStringLiteral("bcc@example.test"));
     const QString name = QStringLiteral("रमेश कुमार");
     messaging::SendLabReportMail(to, pdf, QStringLiteral("cc@example.test"),
-                                 QStringLiteral("Report ") + name, QStringLiteral("Dear ") + name,
-                                 QStringLiteral("bcc@example.test"), QString(), false);
+                                 QStringLiteral("Report ") + name + QLatin1Char(' '),
+                                 QStringLiteral("Dear ") + name, QStringLiteral("bcc@example.test"),
+                                 QString(), false);
     EXPECT_EQ(prompts.messages().join("|"), QStringLiteral("Message Send to ") + kLineBreak + to +
                                                 kLineBreak + QStringLiteral("cc@example.test") +
                                                 kLineBreak + QStringLiteral("bcc@example.test"));

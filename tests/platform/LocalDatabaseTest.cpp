@@ -356,6 +356,28 @@ TEST_F(LocalDatabase, ATransactionThatFailsHalfWayLeavesNothing) {
     EXPECT_EQ(other.query("select count(*) from labm")[QString("count(*)")].toText(), "5");
 }
 
+// A transaction the database ended by itself (here behind the connection's back)
+// is ended on the connection by the next statement that fails, a cursor's as much
+// as a query's: what follows is refused, not stored outside the transaction.
+TEST_F(LocalDatabase, AFailureAfterTheDatabaseEndedTheTransactionEndsItHere) {
+    const std::pair<const char*, std::function<void()>> failing[] = {
+        {"query", [&] { conn->query("select * from nosuchtable"); }},
+        {"cursor", [&] { conn->openCursor("select * from nosuchtable"); }},
+    };
+    for (const auto& [what, fail] : failing) {
+        SCOPED_TRACE(what);
+        conn->beginTransaction();
+        conn->execute("insert into labm (labno) values ('LB20')");
+        conn->execute("rollback");
+        EXPECT_THROW(fail(), db::DbError);
+        EXPECT_TRUE(conn->transactionEnded());
+        EXPECT_THROW(conn->execute("insert into labm (labno) values ('LB21')"), db::DbError);
+        conn->rollback();
+        EXPECT_EQ(conn->transactionLevel(), 0);
+        EXPECT_EQ(scalar("select count(*) from labm where labno in ('LB20', 'LB21')"), "0");
+    }
+}
+
 TEST_F(LocalDatabase, RecordsetWalksFindsAndSorts) {
     db::Recordset rs = conn->query("select labno, amount, tdate from labm order by labno");
     EXPECT_EQ(rs.recordCount(), 4);

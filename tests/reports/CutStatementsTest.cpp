@@ -165,8 +165,10 @@ TEST_P(CutStatements, ReferredByStatementComputesEachBookingsCut) {
     testCut("DR3", "GLU", 0, 0);
     deptCut("DR3", "BIO", 20);
     const QString deptWins = bookFor("DR3", {{"GLU", 500}});
-    // An amount of 50 per item, at rate 0 and under a concession too.
+    // An amount of 50 per item that has a rate, under a concession too; none for
+    // the line at rate 0.
     deptCut("DR4", "BIO", 0, 50);
+    deptCut("DR4", "HAEM", 0, 50);
     const QString fixed = bookFor("DR4", {{"GLU", 0}, {"CBC", 100}}, 50);
     // A percent and an amount: the percent alone counts.
     testCut("DR5", "GLU", 10, 30);
@@ -619,7 +621,7 @@ TEST_P(CutStatements, MonthsStatementsEqualAnIndependentSum) {
         " then coalesce(cc.cuta, 0) else coalesce(tc.cutamt, 0) end as a";
     const QString referredCut =
         "case when i.samcon is not null and trim(i.samcon) <> '' then 0 when i.p <> 0 then "
-        "i.p / 100.0 * (i.rate - i.concp / 100.0 * i.rate) else i.a end";
+        "i.p / 100.0 * (i.rate - i.concp / 100.0 * i.rate) when i.rate = 0 then 0 else i.a end";
     const auto expectedReferred = independent(referredCut, referred, true);
     EXPECT_EQ(expectedReferred.size(), 20);
     EXPECT_EQ(totals(reports::CutStatementKind::ReferredBy, request), expectedReferred);

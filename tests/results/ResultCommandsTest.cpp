@@ -113,7 +113,7 @@ TEST_P(ResultCommands, F9OpensTheApprovalScreensOnlyForAReportWithValuesAndAppro
     lab.setSetting("compapprove", "Y");
     lab.setSetting("theadapprove", "Y");
     QStringList opened;
-    results::resultServices().openCompleteApproval = [&](const QString& l) {
+    results::resultServices().openCompleteApproval = [&](const QString& l, const QByteArray&) {
         opened << "complete " + l;
     };
     results::resultServices().openHeadApproval = [&](const QString& l) { opened << "head " + l; };
@@ -127,6 +127,17 @@ TEST_P(ResultCommands, F9OpensTheApprovalScreensOnlyForAReportWithValuesAndAppro
     };
     prompts.expectMessage("At least One Value should be filled to get Approval.");
     pressF9();
+    // A value typed on the page and not saved yet is not approved: the page says so.
+    onWindow("performtest", [&](QWidget* w) {
+        typeAndTab(fieldControl<QLineEdit>(w, "Text1", 1), "12.5");
+        prompts.expectMessage(
+            "The results typed on this page are not saved yet. Save them first, then press F9 "
+            "to approve.");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        click(w, "Command1");
+    });
+    results::OpenPerformTest("L1", "");
+    EXPECT_TRUE(opened.isEmpty());
     exec("update labtest set tval = '13' where tcode = 'HB'");
     prompts.expectMessage(
         "There are no user selected for Approval. Goto Masters->Security Settings->Approval Based "

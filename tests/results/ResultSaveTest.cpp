@@ -7,6 +7,8 @@
 #include "ResultsFixture.h"
 #include "app/results/LabNumberLoad.h"
 #include "app/results/ResultSave.h"
+#include "app/results/WorksheetRecords.h"
+#include "support/LostCommitDesk.h"
 #include "support/TempProgramFolder.h"
 
 using namespace resultstest;
@@ -280,3 +282,47 @@ TEST_P(ResultSave, AWordDocumentIsStoredAndItsTemporaryFilesGo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ResultSave, bothDatabases(), testsupport::labBackendName);
+
+// Result entry's save and the worksheet's, their commit cut on the way: once
+// connected again each says what the database holds of the lab number's results.
+class ResultSaveLostCommit : public ResultSave {};
+
+TEST_P(ResultSaveLostCommit, EachSaysWhatTheDatabaseKeptOfResultsWhoseCommitWasCut) {
+    struct Save {
+        const char* what;
+        std::function<void(const results::FieldCollection&, const results::AdditionalInformation&)>
+            run;
+    };
+    const Save saves[] = {
+        {"the result entry",
+         [](const results::FieldCollection& fields, const results::AdditionalInformation& info) {
+             SaveLabResults("L1", fields, {1}, info);
+         }},
+        {"the worksheet",
+         [](const results::FieldCollection& fields, const results::AdditionalInformation&) {
+             fields[0]->CURRVAL = fields[0]->tval;
+             fields[0]->inWorksheetViewisUpdated = true;
+             EXPECT_TRUE(results::SaveWorksheetFields(fields).empty());
+         }},
+    };
+    int n = 0;
+    for (const Save& save : saves)
+        for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+            SCOPED_TRACE(std::string(save.what) + ", " + c.name);
+            const QString value = QString::number(++n);
+            testsupport::LostCommitDesk desk(lab);
+            desk.reconnect = c.reconnect;
+            auto r = load();
+            r.fields[0]->tval = value;
+            desk.arm(c.cut);
+            testsupport::ExpectLostEnd(prompts, c, save.what, "lab no. L1",
+                                       [&] { save.run(r.fields, r.info); });
+            EXPECT_TRUE(desk.cutter.cutMade());
+            EXPECT_EQ(desk.asked, 1);
+            const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+            EXPECT_EQ(stored("L1", "HB", "tval") == value, kept);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ResultSaveLostCommit, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);

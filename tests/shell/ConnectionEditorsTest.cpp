@@ -99,6 +99,11 @@ const ConnectionLineCase kLines[] = {
      false, "Driver={Microsoft ODBC for Oracle};server=ORCL;||ORACLE||"},
     {"lab mysql", false, "optMySQL", "{MariaDB Unicode}", "dbhost", "lab", "labuser", false,
      "Driver={MariaDB Unicode};server=dbhost;Database=lab;||MYSQL||labuser||"},
+    {"lab mysql on a port", false, "optMySQL", "{MariaDB Unicode}", "dbhost:3307", "lab", "labuser",
+     false, "Driver={MariaDB Unicode};server=dbhost;PORT=3307;Database=lab;||MYSQL||labuser||"},
+    {"lab mysql on a socket", false, "optMySQL", "{MariaDB Unicode}", "/run/mysqld/mysqld.sock",
+     "lab", "labuser", false,
+     "Driver={MariaDB Unicode};SOCKET=/run/mysqld/mysqld.sock;Database=lab;||MYSQL||labuser||"},
     {"lab local file", false, "optaccess", "local SQLite file", "", "", "", false,
      "Driver={Microsoft Access Driver (*.mdb)};DBQ=/srv/lab/Corvantis.mdb;||ACCESS||||"},
 };

@@ -7,6 +7,7 @@
 #include "app/stock/StockBills.h"
 #include "app/stock/StockLedger.h"
 #include "support/LabDatabase.h"
+#include "support/LostCommitDesk.h"
 
 using testsupport::LabBackend;
 
@@ -254,4 +255,40 @@ INSTANTIATE_TEST_SUITE_P(Databases, MaterialBillDesks, testing::Values(LabBacken
 
 INSTANTIATE_TEST_SUITE_P(Databases, MaterialBills,
                          testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);
+
+// A bill, and a bill's deletion, whose commit is cut on the way: each says what the
+// database kept, found by the bill's number.
+class MaterialBillsLostCommit : public MaterialBills {};
+
+TEST_P(MaterialBillsLostCommit, EachSaysWhatTheDatabaseKeptOfABillWhoseCommitWasCut) {
+    int n = 0;
+    for (const bool deletion : {false, true})
+        for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+            SCOPED_TRACE(std::string(deletion ? "deletion, " : "bill, ") + c.name);
+            stock::StockBillHeader h;
+            h.billno = QStringLiteral("b%1").arg(++n, 5, 10, QLatin1Char('0'));
+            h.tc = "PU";
+            h.bdate = base::DateTime::fromParts(2024, 5, 1);
+            if (deletion) stock::SaveStockBill(h, {Line("A", "R", 1)}, true);
+            testsupport::LostCommitDesk desk(lab);
+            desk.reconnect = c.reconnect;
+            desk.arm(c.cut);
+            testsupport::ExpectLostEnd(prompts, c,
+                                       deletion ? "the deletion of the bill" : "the bill",
+                                       "bill no. " + h.billno, [&] {
+                                           if (deletion)
+                                               stock::SaveStockBillLines({}, h.billno, h.tc, true);
+                                           else
+                                               stock::SaveStockBill(h, {Line("A", "R", 2)}, true);
+                                       });
+            EXPECT_TRUE(desk.cutter.cutMade());
+            EXPECT_EQ(desk.asked, 1);
+            const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+            EXPECT_EQ(lab.number("select count(*) from labbill where billno = ?", {h.billno}),
+                      kept == deletion ? 0 : 1);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, MaterialBillsLostCommit, testing::Values(LabBackend::MariaDb),
                          testsupport::labBackendName);

@@ -47,6 +47,7 @@ struct Pair {
     int server = -1;
     QByteArray pending;        // the client's bytes not yet a whole packet
     bool cutAtAnswer = false;  // the server's next bytes end the connection
+    int atNextCommand = 0;     // 0, or 1 + the Cut the client's next command meets
     void close() {
         if (client >= 0) ::close(client);
         if (server >= 0) ::close(server);
@@ -57,13 +58,22 @@ struct Pair {
 bool isCommit(const QByteArray& packet) {
     // COM_QUERY (3) whose text is COMMIT.
     if (packet.size() < 5 || packet[4] != 3) return false;
-    return packet.mid(5).trimmed().toUpper() == "COMMIT";
+    const QByteArray text = packet.mid(5).trimmed().toUpper();
+    return text == "COMMIT" || text.startsWith("COMMIT;");
+}
+
+// Whether a command carries the text of a statement (COM_QUERY, or the
+// COM_STMT_PREPARE of one the driver runs at once) that reads the session's mark.
+bool readsTheMark(const QByteArray& packet) {
+    return packet.size() > 5 && packet[3] == 0 && (packet[4] == 3 || packet[4] == 0x16) &&
+           packet.indexOf("corv_session_mark") > 0;
 }
 
 }  // namespace
 
-CommitCutter::CommitCutter() {
-    serverPath_ = qEnvironmentVariable("CORV_MARIADB_SOCKET");
+CommitCutter::CommitCutter(const QString& serverSocket) {
+    serverPath_ =
+        serverSocket.isEmpty() ? qEnvironmentVariable("CORV_MARIADB_SOCKET") : serverSocket;
     if (serverPath_.isEmpty() || !dir_.isValid()) return;
     path_ = dir_.filePath(QStringLiteral("cut.sock"));
     listener_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -93,8 +103,12 @@ CommitCutter::~CommitCutter() {
 }
 
 QString CommitCutter::connectionString(const QString& database) const {
-    QString s = MariaDbDatabase::serverConnectionString(database);
-    return s.replace(QStringLiteral("SOCKET=") + serverPath_, QStringLiteral("SOCKET=") + path_);
+    return through(MariaDbDatabase::serverConnectionString(database));
+}
+
+QString CommitCutter::through(QString connectionString) const {
+    return connectionString.replace(QStringLiteral("SOCKET=") + serverPath_,
+                                    QStringLiteral("SOCKET=") + path_);
 }
 
 void CommitCutter::arm(Cut cut) {
@@ -149,17 +163,34 @@ void CommitCutter::run() {
                     const auto* h = reinterpret_cast<const unsigned char*>(p.pending.constData());
                     const qsizetype length = h[0] | (h[1] << 8) | (h[2] << 16);
                     if (p.pending.size() < 4 + length) break;
-                    const QByteArray packet = p.pending.left(4 + length);
+                    QByteArray packet = p.pending.left(4 + length);
                     p.pending.remove(0, 4 + length);
+                    // A command's first packet has the sequence number 0.
+                    if (p.atNextCommand - 1 == int(Cut::AtTheNextCommand) && packet[3] == 0) {
+                        p.atNextCommand = 0;
+                        made_ = true;
+                        p.close();
+                        break;
+                    }
+                    // The mark's table named apart, in a text of the same length.
+                    if (p.atNextCommand - 1 == int(Cut::NextFindsNoTable) && readsTheMark(packet)) {
+                        p.atNextCommand = 0;
+                        made_ = true;
+                        packet.replace("corv_session_mark", "corv_session_gone");
+                    }
                     const int armed = armed_;
                     if (armed != 0 && isCommit(packet)) {
                         armed_ = 0;
-                        if (Cut(armed - 1) == Cut::BeforeTheServer) {
+                        const Cut cut = Cut(armed - 1);
+                        if (cut == Cut::BeforeTheServer) {
                             made_ = true;
                             p.close();
                             break;
                         }
-                        p.cutAtAnswer = true;
+                        if (cut == Cut::BeforeTheAnswer)
+                            p.cutAtAnswer = true;
+                        else
+                            p.atNextCommand = armed;
                     }
                     if (!sendAll(p.server, packet.constData(), size_t(packet.size()))) p.close();
                 }

@@ -7,16 +7,21 @@
 
 namespace testsupport {
 
-// A socket in front of the MariaDB test server's that passes every byte both ways
-// and, when armed, ends the connection that sends the next COMMIT: before the
+// A socket in front of the MariaDB test server's (or another server's, a node of the
+// test cluster) that passes every byte both ways and, when armed, ends the
+// connection that sends the next COMMIT (alone, or first of a batch): before the
 // server sees it (the server undoes the transaction), or once the server has
 // answered it and before the answer reaches the client (the server kept it; the
-// client cannot know). Connections through it are otherwise as direct ones.
+// client cannot know). Or it lets the answer through and meets the client's next
+// command: the connection ends there, or the next read of the session's mark on a
+// node of the cluster (corv_session_mark) is answered as a read of a table that is
+// not there, as a session that a proxy moved to another node would find its
+// temporary tables gone. Connections through it are otherwise as direct ones.
 class CommitCutter {
 public:
-    enum class Cut { BeforeTheServer, BeforeTheAnswer };
+    enum class Cut { BeforeTheServer, BeforeTheAnswer, AtTheNextCommand, NextFindsNoTable };
 
-    CommitCutter();
+    explicit CommitCutter(const QString& serverSocket = {});
     ~CommitCutter();
     CommitCutter(const CommitCutter&) = delete;
     CommitCutter& operator=(const CommitCutter&) = delete;
@@ -24,6 +29,8 @@ public:
     bool listening() const { return listener_ >= 0; }
     // The connection string of a database of the test server, through this socket.
     QString connectionString(const QString& database) const;
+    // A connection string of the server this socket is in front of, made to go through it.
+    QString through(QString connectionString) const;
     void arm(Cut cut);
     // True once an armed cut has been made.
     bool cutMade() const { return made_; }

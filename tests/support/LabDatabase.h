@@ -44,6 +44,7 @@ inline const QStringList& BookingTableNames() {
                                    "Dept",
                                    "COLLCENTRESETT",
                                    "Lab_Approval_Request",
+                                   "Lab_Approval_Selection_Details",
                                    "LabTestLibApprovals",
                                    "USERROLE",
                                    "Labemail",
@@ -245,8 +246,10 @@ private:
 class LabDatabaseTest : public testing::TestWithParam<LabBackend> {
 protected:
     void SetUp() override {
-        if (!lab.open(GetParam())) REQUIRE_MARIADB(*lab.maria);
+        if (!lab.open(GetParam(), server())) REQUIRE_MARIADB(*lab.maria);
     }
+    // The socket of the server a MariaDB database is made on: "" for the test server.
+    virtual QString server() const { return {}; }
     void TearDown() override { lab.close(); }
 
     ScriptedPrompter prompts;

@@ -215,7 +215,7 @@ TEST_F(DepartmentMaster, EveryPageIsSavedAndReadBack) {
     EXPECT_EQ(count("select count(*) from Corvantis_labcounter where dcode = 'HAEM'"), 1);
 }
 
-TEST_F(DepartmentMaster, AddStartsLikeTheDepartmentShownButInUseAndEmpty) {
+TEST_F(DepartmentMaster, AddStartsLikeTheDepartmentShownButTabularInUseAndEmpty) {
     conn->execute(
         "insert into dept (code, name, Dtyp, notinuse, NameWid, taxperc, webheaderH, hasheader, "
         "hastop) values ('MICRO', 'Micro', 'X', 'Y', 3.5, 12, 2, 'x', 1)");
@@ -225,7 +225,7 @@ TEST_F(DepartmentMaster, AddStartsLikeTheDepartmentShownButInUseAndEmpty) {
     EXPECT_TRUE(child<QCheckBox>(&s, "chknotinuse")->isChecked());
     click(&s, "cmdadd");
     EXPECT_EQ(box(&s, "txtcode")->text(), "");
-    EXPECT_TRUE(child<QRadioButton>(&s, "optParagraph")->isChecked());
+    EXPECT_TRUE(child<QRadioButton>(&s, "optTabular")->isChecked()) << "a new one is tabular";
     EXPECT_FALSE(child<QCheckBox>(&s, "chknotinuse")->isChecked()) << "a new department is in use";
     EXPECT_EQ(number(&s, "txtnamewid")->text(), "3.5");
     EXPECT_EQ(number(&s, "txttax")->text(), "0");

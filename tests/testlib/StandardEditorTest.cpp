@@ -11,6 +11,7 @@
 #include "controls/numericbox/zvTextBox.h"
 #include "platform/ui/Grid.h"
 #include "support/DeadlockRival.h"
+#include "support/LostCommitDesk.h"
 
 using namespace editortest;
 using testlib::frmAddtestdetails;
@@ -591,5 +592,32 @@ TEST_F(StandardScreen, ADetailTextIsEditedUnderItsNameInCapitals) {
 
 INSTANTIATE_TEST_SUITE_P(Backends, StandardEditor,
                          testing::Values(Backend::LocalFile, Backend::MariaDb), backendName);
+
+// A test whose save loses its connection in the commit: once connected again the
+// editor says what the database holds of the test, found by its code.
+class StandardEditorLostCommit : public StandardEditor {};
+
+TEST_P(StandardEditorLostCommit, TheEditorSaysWhatTheDatabaseKeptOfATestWhoseCommitWasCut) {
+    int n = 0;
+    for (const testsupport::LostCase& c : testsupport::kLostCommits) {
+        SCOPED_TRACE(c.name);
+        const QString units = QStringLiteral("u%1").arg(++n);
+        testsupport::LostCommitDesk desk(*maria_, conn_);
+        desk.reconnect = c.reconnect;
+        auto ed = open("E", "HB");
+        ed->tunits->setText(units);
+        desk.arm(c.cut);
+        testsupport::ExpectLostEndMessage(prompter_, c, "the test", "test code HB");
+        QTest::mouseClick(ed->okbtn, Qt::LeftButton);
+        EXPECT_FALSE(prompter_.pending());
+        EXPECT_TRUE(desk.cutter.cutMade());
+        EXPECT_EQ(desk.asked, 1);
+        const bool kept = c.cut == testsupport::CommitCutter::Cut::BeforeTheAnswer;
+        EXPECT_EQ(value("select units from testlib where code = 'HB'") == units, kept);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, StandardEditorLostCommit, testing::Values(Backend::MariaDb),
+                         backendName);
 
 }  // namespace

@@ -97,8 +97,12 @@ TEST_F(TestLibraryScreen, AddsAndEditsAHeadThroughTheHeadEditor) {
     EXPECT_EQ(h.value(3).toText(), QStringLiteral("N"));
     EXPECT_EQ(h.value(4).toDouble(), 0);
     EXPECT_EQ(h.value(5).toDouble(), 3);
-    // The library lists the head saved beside it without a Refresh.
+    // The library lists the head saved beside it without a Refresh, chosen, so
+    // that the next test goes under it.
     EXPECT_EQ(leftCodes(), QStringLiteral("H1 H2 H3"));
+    EXPECT_EQ(s->testname->text(), QStringLiteral("H3"));
+    EXPECT_EQ(s->fg1->row(), 3);
+    EXPECT_EQ(rightCodes(), QString());
 }
 
 TEST_F(TestLibraryScreen, MovesATestUpByExchangingSerialsWithItsNeighbour) {

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -31,11 +32,26 @@ frmViewHTML::frmViewHTML(QWidget* parent) : QWidget(parent) {
     resize(900, 640);
 }
 
+namespace {
+
+QString ViewableHtml(QString html) {
+    // The reports write their shades as browsers and spreadsheets read them,
+    // bgcolor=E9E9E9 without its '#'; the viewer's own HTML reader knows no such
+    // colour and drew the rows black, so the '#' is added here, not in the file.
+    static const QRegularExpression bare(
+        QStringLiteral("(\\b(?:bg)?color\\s*=\\s*[\"']?)([0-9A-Fa-f]{6})\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    html.replace(bare, QStringLiteral("\\1#\\2"));
+    return html;
+}
+
+}  // namespace
+
 void frmViewHTML::load() {
     Label1->setText(labcap);
     QFile f(filen);
     if (f.open(QIODevice::ReadOnly))
-        WebBrowser1->setHtml(base::CodePage::decode(f.readAll(), 1252));
+        WebBrowser1->setHtml(ViewableHtml(base::CodePage::decode(f.readAll(), 1252)));
 }
 
 void frmViewHTML::keyPressEvent(QKeyEvent* e) {

@@ -6,7 +6,12 @@
 #include <QProcess>
 #include <QRadioButton>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
 
 #include "TabularFixture.h"
 #include "app/core/ProgramValues.h"
@@ -164,6 +169,21 @@ TEST_P(HtmlReport, AGroupedReportGivesTheSameDocumentFromEitherDatabase) {
         viewer->findChild<QTextBrowser*>(QStringLiteral("WebBrowser1"))->toPlainText();
     EXPECT_TRUE(shown.contains(QStringLiteral("Asha <b> & Co"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("Dr. O'Brien {refcon}")));
+    // The heading, group and total rows show their light shade, as a browser shows
+    // the file, never as black bars.
+    int shaded = 0;
+    const QTextDocument* doc =
+        viewer->findChild<QTextBrowser*>(QStringLiteral("WebBrowser1"))->document();
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextCursor at(b);
+        const QTextTable* table = at.currentTable();
+        if (!table) continue;
+        const QBrush shade = table->cellAt(at).format().background();
+        if (shade.style() == Qt::NoBrush) continue;
+        EXPECT_EQ(shade.color(), QColor(0xE9, 0xE9, 0xE9));
+        ++shaded;
+    }
+    EXPECT_GT(shaded, 0);
     QTest::keyClick(viewer, Qt::Key_Escape);
     EXPECT_FALSE(viewerWindow());
 }
