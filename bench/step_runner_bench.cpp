@@ -1,9 +1,14 @@
-// The program's step runner (core::ShowDatabaseWaits: each step of the shared
-// connection on a thread of its own while the program's thread waits, so that a step
-// that waits can show its window) beside the same work on the calling thread, on the
-// local file, where a step costs least and the hand-over most: saves of 60 rows
-// with their values in one transaction each, and rows read by key one statement at
-// a time as a save reads them. Goal: at most 1.5x the calling thread's time.
+// The program's step runner (core::ShowDatabaseWaits, so that a step that waits shows
+// its window) beside the same work without it, on the local file, where a step costs
+// least: saves of 60 rows with their values in one transaction each, and rows read by
+// key one statement at a time as a save reads them. Goal: at most 1.5x the work
+// without it.
+//
+// Where it stands (the machine shared with builds): with each step handed to the step
+// thread, as a server's are, saves200 2.4-3.0x and lookup10k 1.4-1.6x, a hand-over
+// costing 4-75 us where a step of the local file takes 2-50 us; with the local
+// file's steps on the calling thread, the window shown from the file's own wait:
+// 0.8-1.0x and 1.2x.
 #include <QApplication>
 #include <QTemporaryDir>
 

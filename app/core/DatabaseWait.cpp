@@ -41,7 +41,7 @@ WaitWindowWatcher& watcher() {
 // Most steps end within microseconds: a thread that went to sleep for each would
 // take longer to wake than the step takes. Each side of a hand-over looks at its
 // flag for a while before it sleeps on the condition.
-constexpr auto kSpin = std::chrono::microseconds(60);
+constexpr auto kSpin = std::chrono::microseconds(300);
 
 template <class Ready>
 bool spinUntil(Ready ready) {
@@ -194,12 +194,42 @@ private:
 // Until the step has ended: the window, its text from the probe, repainted between
 // looks at the step. Only the window system's events and posted ones are taken
 // meanwhile: no key, click or timer starts other work on the database.
-void showUntilEnded(Ending& ending, const db::WaitProbe& probe, const QElapsedTimer& since) {
+QPointer<DatabaseWaitWindow> openWindow() {
     QWidget* parent = QApplication::activeModalWidget();
     if (!parent) parent = QApplication::activeWindow();
     QPointer<DatabaseWaitWindow> window = new DatabaseWaitWindow(parent);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     window->show();
+    return window;
+}
+
+// Repaints what shows: the window system's events and posted ones only, so that no
+// key, click or timer starts other work on the database.
+void repaint(DatabaseWaitWindow* window, int seconds) {
+    if (window) {
+        window->waited(seconds);
+        if (watcher()) watcher()(*window);
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                    QEventLoop::X11ExcludeTimers);
+}
+
+void closeWindow(QPointer<DatabaseWaitWindow>& window) {
+    QApplication::restoreOverrideCursor();
+    if (window) {
+        window->stepEnded();
+        delete window.data();
+    }
+    window = nullptr;
+}
+
+bool onProgramsThread() {
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    return app && QThread::currentThread() == app->thread();
+}
+
+void showUntilEnded(Ending& ending, const db::WaitProbe& probe, const QElapsedTimer& since) {
+    QPointer<DatabaseWaitWindow> window = openWindow();
     std::shared_ptr<Asking> asking = Questions::get().ask(probe);
     QElapsedTimer asked;
     asked.start();
@@ -212,19 +242,41 @@ void showUntilEnded(Ending& ending, const db::WaitProbe& probe, const QElapsedTi
             } else if (!asking && asked.elapsed() >= kAskAgainMs) {
                 asking = Questions::get().ask(probe);
             }
-            window->waited(int(since.elapsed() / 1000));
-            if (watcher()) watcher()(*window);
         }
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::X11ExcludeTimers);
+        repaint(window, int(since.elapsed() / 1000));
         if (ending.waitFor(std::chrono::duration_cast<std::chrono::milliseconds>(kLook))) break;
     }
-    QApplication::restoreOverrideCursor();
-    if (window) {
-        window->stepEnded();
-        delete window.data();
-    }
+    closeWindow(window);
 }
+
+// The program's runner: a server's steps on the step thread, the local file's on the
+// program's thread with the window shown from the file's own wait.
+class ProgramRunner : public db::Connection::StepRunner {
+public:
+    void run(const std::function<void()>& step, const db::WaitProbe& probe) override {
+        RunShowingWait(step, probe);
+    }
+    void waiting(int waitedMs, db::WaitFor what) override {
+        if (waitedMs < int(kShowAfter.count()) || !onProgramsThread()) return;
+        if (!window_) {
+            window_ = openWindow();
+            if (window_) window_->waitingFor(what);
+        } else if (looked_.isValid() && looked_.elapsed() < kLook.count()) {
+            return;
+        }
+        looked_.start();
+        repaint(window_, waitedMs / 1000);
+    }
+    void ended() override {
+        if (!window_ && !looked_.isValid()) return;
+        closeWindow(window_);
+        looked_.invalidate();
+    }
+
+private:
+    QPointer<DatabaseWaitWindow> window_;
+    QElapsedTimer looked_;  // the last repaint
+};
 
 }  // namespace
 
@@ -321,8 +373,7 @@ void DatabaseWaitWindow::closeEvent(QCloseEvent* e) {
 }
 
 void RunShowingWait(const std::function<void()>& step, const db::WaitProbe& probe) {
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app || QThread::currentThread() != app->thread()) return step();
+    if (!onProgramsThread()) return step();
     QElapsedTimer since;
     since.start();
     Ending ending;
@@ -333,7 +384,7 @@ void RunShowingWait(const std::function<void()>& step, const db::WaitProbe& prob
 }
 
 void ShowDatabaseWaits(db::Connection& conn) {
-    conn.setStepRunner(RunShowingWait);
+    conn.setStepRunner(std::make_shared<ProgramRunner>());
 }
 
 void SetWaitWindowWatcher(WaitWindowWatcher w) {

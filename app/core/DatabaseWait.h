@@ -43,15 +43,17 @@ private:
     bool ended_ = false;
 };
 
-// Runs each step of the connection (Connection::setStepRunner) on a thread of its own
-// while the program's thread waits for it; a step that has not ended after about a
-// second shows the DatabaseWaitWindow until it ends, the window's text from the
-// connection's probe, asked again every few seconds. Meanwhile the program's thread
+// Sets the connection's step runner (Connection::setStepRunner): a step of a server
+// runs on a thread of its own while the program's thread waits for it (RunShowingWait);
+// one that has not ended after about a second shows the DatabaseWaitWindow until it
+// ends, the window's text from the connection's probe, asked again every few seconds.
+// A step of the local file runs on the program's thread, and one that waits for the
+// file's write lock shows the window from that wait. Meanwhile the program's thread
 // repaints its windows and takes no keys, clicks or timers: nothing else the program
 // does reaches the database while a step waits. A step begun elsewhere than on the
-// program's thread runs where it was begun.
+// program's thread runs where it was begun, without a window.
 void ShowDatabaseWaits(db::Connection& conn);
-// The runner itself (ShowDatabaseWaits sets it).
+// A server's step as the runner runs it.
 void RunShowingWait(const std::function<void()>& step, const db::WaitProbe& probe);
 
 // Told whenever a wait window shows or changes, while it shows: a test reads it there.

@@ -34,6 +34,14 @@ void setLockWaitSeconds(int seconds) {
     g_lockWaitSeconds.store(std::max(seconds, 1));
 }
 
+namespace {
+DbError stillStepping() {
+    return DbError(ErrorKind::Other,
+                   QStringLiteral("The database connection is still waiting for an earlier "
+                                  "step; try again when it has ended."));
+}
+}  // namespace
+
 Statement::Statement() = default;
 Statement::~Statement() = default;
 Statement::Statement(Statement&&) noexcept = default;
@@ -330,32 +338,50 @@ WaitProbe Connection::waitProbe() const {
     return backend_ ? backend_->waitProbe() : WaitProbe();
 }
 
+void Connection::setStepRunner(std::shared_ptr<StepRunner> runner) {
+    runner_ = std::move(runner);
+    fileWait_ = nullptr;
+    if (runner_)
+        fileWait_ = [runner = runner_.get()](int waitedMs) {
+            runner->waiting(waitedMs, WaitFor::File);
+        };
+}
+
 template <class Step>
 auto Connection::onServer(Step step) -> decltype(step()) {
     if (!runner_) return step();
-    return onServer(step, waitProbe());
+    return onServer(step, backend_ && !isLocalFile() ? waitProbe() : WaitProbe());
 }
 
 template <class Step>
 auto Connection::onServer(Step step, const WaitProbe& probe) -> decltype(step()) {
     if (!runner_) return step();
-    // The runner's window lets events through while the step runs elsewhere; one
-    // that reaches this connection then must not use it at the same time.
-    if (stepping_)
-        throw DbError(ErrorKind::Other,
-                      QStringLiteral("The database connection is still waiting for an earlier "
-                                     "step; try again when it has ended."));
+    if (stepping_) throw stillStepping();
     stepping_ = true;
     struct Ended {
         bool& stepping;
-        ~Ended() { stepping = false; }
-    } ended{stepping_};
+        // The local file's: told of its waits during this step only, and that it is over.
+        Backend* file;
+        StepRunner* told;
+        ~Ended() {
+            stepping = false;
+            if (!file) return;
+            file->setWaitTold(nullptr);
+            told->ended();
+        }
+    } ended{stepping_, nullptr, nullptr};
     using Result = decltype(step());
+    if (backend_ && isLocalFile()) {
+        backend_->setWaitTold(&fileWait_);
+        ended.file = backend_.get();
+        ended.told = runner_.get();
+        return step();
+    }
     if constexpr (std::is_void_v<Result>) {
-        runner_([&] { step(); }, probe);
+        runner_->run([&] { step(); }, probe);
     } else {
         std::optional<Result> result;
-        runner_([&] { result.emplace(step()); }, probe);
+        runner_->run([&] { result.emplace(step()); }, probe);
         return std::move(*result);
     }
 }
@@ -393,6 +419,9 @@ QString Connection::defaultDatabase() const {
 }
 
 void Connection::requireOpen() const {
+    // The runner's window lets events through while a step waits; one that reaches
+    // this connection then is refused before it touches anything of the step's.
+    if (stepping_) throw stillStepping();
     if (backend_) return;
     if (lost_)
         throw DbError(ErrorKind::NotOpen,
@@ -408,6 +437,7 @@ void Connection::requireUsable() const {
 }
 
 int Connection::levelForPrepared() const {
+    if (stepping_) throw stillStepping();
     if (endedLevels_ > 0) throw *refusal_;
     return backendLevel();
 }
@@ -603,6 +633,7 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    if (stepping_) throw stillStepping();
     // What the lost connection held was undone by the server with it, and what the
     // server ended it undid itself.
     if (endedLevels_ > 0) {

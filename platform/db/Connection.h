@@ -198,15 +198,27 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
-    // Runs each step that talks to the database (a statement, a prepared one's run,
-    // the begin, commit and rollback, the catalogue, connecting again) and returns
-    // once it has ended, raising its failure: the program's runs it on a thread of its
-    // own while the calling thread shows a window that says what it waits for
-    // (probe) and repaints. Without one each step runs on the calling thread. A step
-    // is never run while another of this connection runs: a call that reaches the
-    // connection meanwhile (from an event handled while the window shows) is refused.
-    using StepRunner = std::function<void(const std::function<void()>& step, const WaitProbe& probe)>;
-    void setStepRunner(StepRunner runner) { runner_ = std::move(runner); }
+    // What the program does around each step that talks to the database (a
+    // statement, a prepared one's run, the begin, commit and rollback, the catalogue,
+    // connecting again), so that a step that waits is shown while it waits. Without
+    // one each step runs on the calling thread and nothing is told. A step is never
+    // run while another of this connection runs: a call that reaches the connection
+    // meanwhile (from an event handled while a window shows) is refused.
+    class StepRunner {
+    public:
+        virtual ~StepRunner() = default;
+        // A server's step: runs it and returns once it has ended, raising its
+        // failure (the program's runs it on a thread of its own while the calling
+        // thread shows what it waits for, from the probe, and repaints).
+        virtual void run(const std::function<void()>& step, const WaitProbe& probe) = 0;
+        // The local file's steps run on the calling thread, where a step costs less
+        // than a hand-over to another would; a step that waits for the file's write
+        // lock tells it there every few milliseconds while it waits, with how long
+        // it has waited, and ended() once the step is over.
+        virtual void waiting(int waitedMs, WaitFor what) = 0;
+        virtual void ended() = 0;
+    };
+    void setStepRunner(std::shared_ptr<StepRunner> runner);
 
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
@@ -344,8 +356,9 @@ private:
     QString openString_;
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
-    StepRunner runner_;
-    bool stepping_ = false;  // a step runs through the runner
+    std::shared_ptr<StepRunner> runner_;
+    std::function<void(int)> fileWait_;  // what the local file tells of a wait, for the runner
+    bool stepping_ = false;              // a step runs through the runner
     bool lost_ = false;  // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.

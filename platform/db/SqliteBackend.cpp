@@ -61,7 +61,8 @@ ErrorKind classify(int code, const QString& msg) {
 // for the file (a write lock held), not for a statement that takes long.
 struct FileWaits {
     std::atomic<std::int64_t> lastWaited{-1000000};
-    std::int64_t since = 0;  // the current wait's start
+    std::int64_t since = 0;                              // the current wait's start
+    const std::function<void(int)>* told = nullptr;  // the connection's runner, told of it
 };
 
 std::int64_t steadyMilliseconds() {
@@ -78,6 +79,7 @@ int waitForFile(void* waits, int tries) {
     if (tries == 0) w->since = now;
     if (now - w->since >= std::int64_t(lockWaitSeconds()) * 1000) return 0;
     w->lastWaited.store(now);
+    if (w->told && *w->told) (*w->told)(int(now - w->since));
     // Short at first, as most writes hold the file for milliseconds.
     sqlite3_sleep(tries < 10 ? 1 : 10);
     return 1;
@@ -828,6 +830,7 @@ public:
         return fi.path() + QLatin1Char('/') + fi.completeBaseName();
     }
     QString localFilePath() const override { return path_; }
+    void setWaitTold(const std::function<void(int)>* told) override { fileWaits_->told = told; }
     WaitProbe waitProbe() const override {
         return WaitProbe([waits = fileWaits_] {
             return steadyMilliseconds() - waits->lastWaited.load() < 500 ? WaitFor::File

@@ -22,14 +22,22 @@ public:
     ~WaitBound() { db::setLockWaitSeconds(60); }
 };
 
-// A runner as the program's, without a window: the step on a thread of its own, and
-// once it has waited a while, the probe asked what it waits for.
-struct ProbingRunner {
+// A runner as the program's, without a window: a server's step on a thread of its
+// own, and once it has waited a while, the probe asked what it waits for; the local
+// file's waits as the file tells them.
+struct ProbingRunner : db::Connection::StepRunner {
     std::vector<WaitFor> told;
-    int steps = 0;
+    int waitedMs = 0;
+    int ends = 0;
+    std::function<void()> whileWaiting;  // once, at the local file's first wait
 
-    void operator()(const std::function<void()>& step, const db::WaitProbe& probe) {
-        ++steps;
+    void waiting(int ms, WaitFor what) override {
+        if (waitedMs == 0) told.push_back(what);
+        waitedMs = ms;
+        if (whileWaiting) std::exchange(whileWaiting, nullptr)();
+    }
+    void ended() override { ++ends; }
+    void run(const std::function<void()>& step, const db::WaitProbe& probe) override {
         std::atomic<bool> ended{false};
         std::exception_ptr failure;
         std::thread worker([&] {
@@ -101,8 +109,8 @@ TEST_P(HeldByAnother, TheWaitEndsAtTheBoundAndTheProbeNamesIt) {
     server.connection()->execute(QStringLiteral("insert into held values (1, 0)"));
     const db::ConnectionPtr other = server.openAnother();
     const db::ConnectionPtr desk = server.openAnother();
-    ProbingRunner runner;
-    desk->setStepRunner(std::ref(runner));
+    auto runner = std::make_shared<ProbingRunner>();
+    desk->setStepRunner(runner);
 
     for (const QString& sql : h.hold) {
         if (sql == QLatin1String("begin"))
@@ -116,11 +124,11 @@ TEST_P(HeldByAnother, TheWaitEndsAtTheBoundAndTheProbeNamesIt) {
     desk->rollback();
     if (other->transactionLevel() > 0) other->rollback();
     other->execute(QStringLiteral("unlock tables"));
-    ASSERT_EQ(runner.told.size(), 1u);
-    EXPECT_EQ(runner.told[0], h.what);
+    ASSERT_EQ(runner->told.size(), 1u);
+    EXPECT_EQ(runner->told[0], h.what);
     // What was waited for is free again: the same statement goes through at once.
     desk->execute(h.waits);
-    EXPECT_EQ(runner.told.size(), 1u);
+    EXPECT_EQ(runner->told.size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,42 +155,29 @@ TEST(SessionWaits, TheLocalFileWaitsForAnotherWriterUntilTheBoundAndNamesTheFile
     writer.execute(QStringLiteral("create table t (id integer)"));
     db::Connection desk;
     desk.openLocalFile(path, false);
-    ProbingRunner runner;
-    desk.setStepRunner(std::ref(runner));
+    auto runner = std::make_shared<ProbingRunner>();
+    desk.setStepRunner(runner);
+    // While it waits, nothing else reaches the connection (an event handled while the
+    // window shows): it is refused, not run beside the step that waits.
+    ErrorKind meanwhile = ErrorKind::NotOpen;
+    runner->whileWaiting = [&] {
+        meanwhile = kindOf([&] { desk.query(QStringLiteral("select count(*) from t")); });
+    };
 
     writer.beginTransaction();
     writer.execute(QStringLiteral("insert into t values (1)"));
     EXPECT_EQ(kindOf([&] { desk.beginTransaction(); }), ErrorKind::LockWait);
+    EXPECT_EQ(meanwhile, ErrorKind::Other);
     EXPECT_EQ(desk.transactionLevel(), 0);
+    EXPECT_GE(runner->waitedMs, 900);
     // A read does not wait for the writer.
     EXPECT_EQ(desk.query(QStringLiteral("select count(*) from t")).value(0).toInteger(), 0);
     writer.commit();
-    ASSERT_EQ(runner.told.size(), 1u);
-    EXPECT_EQ(runner.told[0], WaitFor::File);
+    ASSERT_EQ(runner->told.size(), 1u);
+    EXPECT_EQ(runner->told[0], WaitFor::File);
+    EXPECT_GE(runner->ends, 2);
     desk.beginTransaction();
     desk.execute(QStringLiteral("insert into t values (2)"));
     desk.commit();
     EXPECT_EQ(writer.query(QStringLiteral("select count(*) from t")).value(0).toInteger(), 2);
-}
-
-// A step that reaches the connection while another of its steps runs through the
-// runner (an event let through while the window showed) is refused, not run beside it.
-TEST(SessionWaits, AStepWhileAnotherRunsIsRefusedAndTheConnectionGoesOn) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    db::Connection desk;
-    desk.openLocalFile(dir.filePath(QStringLiteral("lab.mdb")));
-    desk.execute(QStringLiteral("create table t (id integer)"));
-    bool refused = false;
-    desk.setStepRunner([&](const std::function<void()>& step, const db::WaitProbe&) {
-        if (!refused) {
-            refused = true;
-            EXPECT_EQ(kindOf([&] { desk.query(QStringLiteral("select count(*) from t")); }),
-                      ErrorKind::Other);
-        }
-        step();
-    });
-    desk.execute(QStringLiteral("insert into t values (1)"));
-    EXPECT_TRUE(refused);
-    EXPECT_EQ(desk.query(QStringLiteral("select count(*) from t")).value(0).toInteger(), 1);
 }
