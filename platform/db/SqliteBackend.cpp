@@ -8,7 +8,6 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -56,13 +55,11 @@ ErrorKind classify(int code, const QString& msg) {
     return ErrorKind::Other;
 }
 
-// When a connection last waited for another's write lock on the file (steady clock,
-// in milliseconds), so that a probe on another thread can tell that its step waits
-// for the file (a write lock held), not for a statement that takes long.
+// A connection's wait for another's write lock on the file: since when, and whom
+// it tells how long it has waited (the connection's step runner, during a step).
 struct FileWaits {
-    std::atomic<std::int64_t> lastWaited{-1000000};
-    std::int64_t since = 0;                              // the current wait's start
-    const std::function<void(int)>* told = nullptr;  // the connection's runner, told of it
+    std::int64_t since = 0;
+    const std::function<void(int)>* told = nullptr;
 };
 
 std::int64_t steadyMilliseconds() {
@@ -71,14 +68,13 @@ std::int64_t steadyMilliseconds() {
         .count();
 }
 
-// SQLite's own busy timeout, but noting each wait: up to lockWaitSeconds, in short
+// SQLite's own busy timeout, telling each wait: up to lockWaitSeconds, in short
 // sleeps.
 int waitForFile(void* waits, int tries) {
     auto* w = static_cast<FileWaits*>(waits);
     const std::int64_t now = steadyMilliseconds();
     if (tries == 0) w->since = now;
     if (now - w->since >= std::int64_t(lockWaitSeconds()) * 1000) return 0;
-    w->lastWaited.store(now);
     if (w->told && *w->told) (*w->told)(int(now - w->since));
     // Short at first, as most writes hold the file for milliseconds.
     sqlite3_sleep(tries < 10 ? 1 : 10);
@@ -831,12 +827,7 @@ public:
     }
     QString localFilePath() const override { return path_; }
     void setWaitTold(const std::function<void(int)>* told) override { fileWaits_->told = told; }
-    WaitProbe waitProbe() const override {
-        return WaitProbe([waits = fileWaits_] {
-            return steadyMilliseconds() - waits->lastWaited.load() < 500 ? WaitFor::File
-                                                                         : WaitFor::Server;
-        });
-    }
+
 
     void backupTo(const QString& path) override {
         if (level_ == 0 && copyWhileAlone(path)) return;
@@ -1450,7 +1441,7 @@ private:
     QHash<QString, QStringList> markedKeys_;
     qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
-    std::shared_ptr<FileWaits> fileWaits_ = std::make_shared<FileWaits>();
+    std::unique_ptr<FileWaits> fileWaits_ = std::make_unique<FileWaits>();
     StatementCache cache_;
     LiveStatements live_ = std::make_shared<std::set<Stmt*>>();
     QString path_;

@@ -32,11 +32,16 @@ struct ProbingRunner : db::Connection::StepRunner {
     std::function<void()> whileWaiting;  // once, at the local file's first wait
 
     void waiting(int ms, WaitFor what) override {
-        if (waitedMs == 0) told.push_back(what);
+        if (!inWait) told.push_back(what);
+        inWait = true;
         waitedMs = ms;
         if (whileWaiting) std::exchange(whileWaiting, nullptr)();
     }
-    void ended() override { ++ends; }
+    void ended() override {
+        inWait = false;
+        ++ends;
+    }
+    bool inWait = false;
     void run(const std::function<void()>& step, const db::WaitProbe& probe) override {
         std::atomic<bool> ended{false};
         std::exception_ptr failure;
