@@ -299,6 +299,15 @@ inline size_t textCells(db::Recordset& rs) {
     return cells;
 }
 
+// The fields of the rows the set has left, read to its end as the statement returns
+// them, converted to nothing: the plain read a layer that sums rows is held to.
+inline size_t readCells(db::Recordset& rs) {
+    size_t cells = 0;
+    for (; !rs.eof(); rs.moveNext())
+        for (int c = 0; c < rs.fieldCount(); ++c) cells += rs.value(c).isNull() ? 0 : 1;
+    return cells;
+}
+
 // The bench's database of a size, on the local file or on the server: made and
 // filled with size bookings on the first call, then given `prepare` (which adds
 // what the bench reads), and on every call made the one in use. nullptr when there

@@ -12,7 +12,8 @@
 //   - a later payment of 100 on every tenth (n mod 10 = 0), as the payment save
 //     posts it: its "PP" vouchers and register row;
 //   - cancelled on one in a hundred (n mod 100 = 50) as the cancellation leaves it,
-//     the next day, with the register row of the refund of the 400.
+//     the next day: its vouchers at nought, and a register row of its own giving
+//     back each receipt (the 400, and the later 100).
 // 300 tests in 12 departments (T1 ... T5 in D01 ... D05), 10 PROs linking the
 // consultants, each PRO 20 of them.
 // tests/reports compares bookings of each shape with the same bookings saved
@@ -161,7 +162,7 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
     const QString cancelStamp = server ? QStringLiteral("(%1 + interval 1 day)").arg(when)
                                        : QStringLiteral("datetime(%1, '+1 days')").arg(when);
     const QString labno = num("LB-", 7), pcode = num("P", 7), rct = num("R-", 8),
-                  prct = num("P-", 8), refund = num("Q-", 8),
+                  prct = num("P-", 8), refund = num("Q-", 8), laterRefund = num("S-", 8),
                   name = concat({QStringLiteral("'Patient '"), QStringLiteral("s.seq")});
     const QString cons =
         concat({QStringLiteral("'C'"), padded(mod(QStringLiteral("s.seq"), 200), 3)});
@@ -219,9 +220,10 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
             QStringLiteral("case when %1 then 1 end, case when %1 then %2 end, case when %1 then "
                            "? end, case when %1 then 'duplicate' end, case when %1 then 1000 end, "
                            "case when %1 then %3 end, case when %1 then %4 end, case when %1 then "
-                           "400 end from ")
+                           "%5 end from ")
                 .arg(cancelled, cancelStamp, net,
-                     QStringLiteral("case when %1 then 100 else 0 end").arg(conc)) +
+                     QStringLiteral("case when %1 then 100 else 0 end").arg(conc),
+                     QStringLiteral("case when %1 then 500 else 400 end").arg(later)) +
             from + QStringLiteral(" order by s.seq"),
         user);
 
@@ -257,8 +259,9 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
         "case when t.seq in (1, 3, 5) then 'PCA' when t.seq = 2 then 'SALE' else 'CASH' end");
     const QString amount = QStringLiteral(
                                "case when t.seq <= 2 then %1 when t.seq <= 4 then %2 "
-                               "else 100 end")
-                               .arg(unlessCancelled(net), unlessCancelled(QStringLiteral("400")));
+                               "else %3 end")
+                               .arg(unlessCancelled(net), unlessCancelled(QStringLiteral("400")),
+                                    unlessCancelled(QStringLiteral("100")));
     const QString receipt = QStringLiteral(
                                 "case when t.seq <= 2 then '' when t.seq <= 4 then %1 "
                                 "else %2 end")
@@ -288,18 +291,22 @@ inline void FillSavedBookings(db::Connection& conn, const SavedFill& f) {
             QStringLiteral(" where t.seq = 1 or (t.seq = 2 and ") + later +
             QStringLiteral(") order by s.seq, t.seq"),
         {f.user, zeroDate});
-    // The cancellation gives back what was taken at booking: a register row of its
-    // own, dated the cancellation.
+    // The cancellation gives back every receipt, the booking's and the later one:
+    // a register row of its own for each, dated the cancellation.
     conn.execute(
         QStringLiteral("insert into payment (rectno, labno, sno, paymode, chqno, bankname, pcode, "
-                       "username, cancel, amt, drcr, narr, chqdt, bdate, isuploaded) select ") +
-            refund + QStringLiteral(", ") + labno +
-            QStringLiteral(", case when %1 then 3 else 2 end, 'C', '', '', ").arg(later) + pcode +
-            QStringLiteral(", ?, 'N', -400, 'D', ") +
-            concat({QStringLiteral("'Refund of receipt '"), rct,
+                       "username, cancel, amt, drcr, narr, chqdt, bdate, isuploaded) select "
+                       "case when t.seq = 1 then ") +
+            refund + QStringLiteral(" else ") + laterRefund + QStringLiteral(" end, ") + labno +
+            QStringLiteral(", case when %1 then 2 else 1 end + t.seq, 'C', '', '', ").arg(later) +
+            pcode + QStringLiteral(", ?, 'N', case when t.seq = 1 then -400 else -100 end, 'D', ") +
+            concat({QStringLiteral("'Refund of receipt '"),
+                    QStringLiteral("case when t.seq = 1 then %1 else %2 end").arg(rct, prct),
                     QStringLiteral("' on cancellation of '"), labno}) +
-            QStringLiteral(", ?, ") + cancelStamp + QStringLiteral(", 0 from ") + from +
-            QStringLiteral(" where ") + cancelled + QStringLiteral(" order by s.seq"),
+            QStringLiteral(", ?, ") + cancelStamp + QStringLiteral(", 0 from ") + perBooking(2) +
+            QStringLiteral(" where ") + cancelled +
+            QStringLiteral(" and t.seq <= 2 and (t.seq = 1 or ") + later +
+            QStringLiteral(") order by s.seq, t.seq"),
         {f.user, zeroDate});
     if (!server) {
         conn.execute(QStringLiteral("drop table bulk_seq"));

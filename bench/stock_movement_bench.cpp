@@ -6,8 +6,10 @@
 // receipt (1.24 million stock lines at 1,000,000), carried as the start-up carries
 // them:
 //   month   ReadStockSummary of every item over the 30 days before today (each
-//           item's opening, receipts, issues and closing), beside the plain read
-//           of the same days' stock lines, read to the end.
+//           item's opening, receipts, issues and closing; the carried stock's
+//           check of the month it stands on included), beside the plain read of
+//           the same days' stock lines, their rows read to the end as the
+//           statement returns them (not converted to text).
 // Goal: within 2x of the plain read at every size, and at the largest size within
 // 1.2x of the smallest. CORV_BENCH_SIZES (comma-separated) replaces the sizes.
 #include <QCoreApplication>
@@ -85,7 +87,7 @@ void month(benchmark::State& state, bool server, int size, bool layer) {
                                "bdate < ?"),
                 {q.fromDate, q.toDate.addDays(1)});
             rows = size_t(rs.recordCount());
-            benchmark::DoNotOptimize(benchsupport::textCells(rs));
+            benchmark::DoNotOptimize(benchsupport::readCells(rs));
         }
     }
     state.counters[layer ? "items" : "lines"] = double(rows);

@@ -1,5 +1,9 @@
 #include "LabCancellation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "BookingSave.h"
 #include "app/accounts/PaymentRegister.h"
 #include "app/accounts/ReceiptNumbers.h"
@@ -30,53 +34,54 @@ QString freeReceiptNo(db::Connection& conn) {
     return receipt;
 }
 
-// The money taken at booking goes back to the patient: a register row of its own
+// Everything the register holds as received for the booking, at booking and
+// later, goes back to the patient: for each receipt a register row of its own
 // under a receipt number of its own, dated the cancellation, by its user, the
-// amount taken off (so the collection of the day of the payment keeps it and the
+// amount taken off (so the collection of each payment's day keeps it and the
 // collection of the cancellation's day gives it back), in the pay mode it came in.
-void registerRefund(db::Connection& conn, const QString& labNo, const QString& receiptNo,
-                    const base::DateTime& when) {
-    if (receiptNo.trimmed().isEmpty()) return;
-    db::Recordset paid = conn.query(
-        QStringLiteral("select amt, paymode, pcode from payment where rectno = ? and labno = ?"),
-        {receiptNo, labNo});
-    if (paid.eof()) return;
-    const double amount = core::ToDbl(paid.value(0));
-    if (amount == 0) return;
-    accounts::PaymentEntry refund;
-    refund.labNo = labNo;
-    refund.date = when;
-    refund.receiptNo = freeReceiptNo(conn);
-    refund.amount = -amount;
-    refund.side = QStringLiteral("D");
-    refund.patientCode = core::ToStr(paid.value(2)).trimmed();
-    refund.payMode = core::ToStr(paid.value(1)).trimmed();
-    refund.narration = QStringLiteral("Refund of receipt ") + receiptNo.trimmed() +
-                       QStringLiteral(" on cancellation of ") + labNo.trimmed();
-    refund.userName = core::app().currentUserName;
-    refund.alwaysInsert = true;
-    accounts::SavePaymentRecord(refund, &conn);
+void registerRefunds(db::Connection& conn, const QString& labNo, const base::DateTime& when) {
+    for (const LabReceipt& r : ReceiptsOfLab(labNo, &conn)) {
+        accounts::PaymentEntry refund;
+        refund.labNo = labNo;
+        refund.date = when;
+        refund.receiptNo = freeReceiptNo(conn);
+        refund.amount = -r.amount;
+        refund.side = QStringLiteral("D");
+        refund.patientCode = r.patientCode;
+        refund.payMode = r.payMode;
+        refund.narration = QStringLiteral("Refund of receipt ") + r.receiptNo +
+                           QStringLiteral(" on cancellation of ") + labNo.trimmed();
+        refund.userName = core::app().currentUserName;
+        refund.alwaysInsert = true;
+        accounts::SavePaymentRecord(refund, &conn);
+    }
 }
 
 bool cancel(db::Connection& conn, core::BookingDoor& door, const QString& labNo,
-            const QString& reason) {
+            const QString& reason, const std::optional<base::DateTime>& day) {
     // Read again through the door, whatever the screen showed: another desk may
     // have cancelled it meanwhile, and a second cancellation would copy the zeroed
     // amounts over the kept ones.
-    const core::BookingState booking = door.enter(labNo, {{QStringLiteral("rctno"), 't'}});
+    const core::BookingState booking = door.enter(labNo);
     if (!booking.exists()) return false;
     if (booking.cancelled)
         throw base::Error(kLabAlreadyCancelled, QStringLiteral("This Lab no is canceled"),
                           QStringLiteral("CancelLabBooking"));
     if (booking.rows > 1) return false;  // a lab number of two rows is no one booking
-    const QString receiptNo = core::ToStr(booking.values[0]);
-    const base::DateTime when = toMinute(core::ServerNow(&conn));
+    const base::DateTime now = core::ServerNow(&conn);
+    // A day the user chose is taken at the server's time of day, as a booking's is.
+    const base::DateTime when =
+        toMinute(day ? base::DateTime::fromParts(day->year(), day->month(), day->day(), now.hour(),
+                                                 now.minute())
+                     : now);
     // The copy is taken before the amounts are zeroed, in a statement of its own,
     // so the copies hold the amounts as they were whatever the database's order
-    // of assignment.
+    // of assignment; what was paid is everything received, later payments too.
+    const double later = accounts::AmountPaidForLab(labNo, 2, &conn);
     conn.execute(QStringLiteral("update labm set OriginalAmt = ramt, ORGamt = amt, ORGCONCA = "
-                                "CONCA, ORGPaid = Paid, IsUpLoaded = 0 where labno = ?"),
-                 {labNo});
+                                "CONCA, ORGPaid = coalesce(Paid, 0) + ?, IsUpLoaded = 0 where "
+                                "labno = ?"),
+                 {later, labNo});
     core::WriteRow(QStringLiteral("LABM"),
                    {{QStringLiteral("CancelLab"), 1},
                     {QStringLiteral("canceldate"), when},
@@ -88,16 +93,46 @@ bool cancel(db::Connection& conn, core::BookingDoor& door, const QString& labNo,
                     {QStringLiteral("Paid"), 0},
                     {QStringLiteral("IsUpLoaded"), 0}},
                    QStringLiteral("labno = ?"), {labNo}, &conn);
+    // The bill and every payment's voucher keep their rows at nought: the booking
+    // owes nothing and was paid nothing, as its register's refunds say.
     conn.execute(
-        QStringLiteral("update accounts set amt = 0 where refno = ? and tc in ('LP', 'LR')"),
+        QStringLiteral("update accounts set amt = 0 where refno = ? and tc in ('LP', 'LR', 'PP')"),
         {labNo});
-    registerRefund(conn, labNo, receiptNo, when);
+    registerRefunds(conn, labNo, when);
     return true;
 }
 
 }  // namespace
 
-bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* connArg) {
+std::vector<LabReceipt> ReceiptsOfLab(const QString& labNo, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    std::vector<LabReceipt> received;
+    db::Recordset rs = conn.query(
+        QStringLiteral("select rectno, amt, paymode, pcode from payment where labno = ? order by "
+                       "sno"),
+        {labNo});
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString receipt = core::ToStr(rs.value(0)).trimmed();
+        if (receipt.isEmpty()) continue;
+        auto it = std::find_if(received.begin(), received.end(),
+                               [&](const LabReceipt& r) { return r.receiptNo == receipt; });
+        if (it == received.end()) {
+            received.push_back({receipt, core::ToStr(rs.value(2)).trimmed(),
+                                core::ToStr(rs.value(3)).trimmed(), 0});
+            it = received.end() - 1;
+        }
+        it->amount += core::ToDbl(rs.value(1));
+    }
+    // A receipt its own refund or correction brought to nought holds nothing.
+    received.erase(
+        std::remove_if(received.begin(), received.end(),
+                       [](const LabReceipt& r) { return std::round(r.amount * 100) <= 0; }),
+        received.end());
+    return received;
+}
+
+bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connection* connArg,
+                      const std::optional<base::DateTime>& day) {
     db::Connection& conn = core::ConnOr(connArg);
     // A cancellation that met another workstation's save at the same moment runs
     // again whole, its reads of the booking included.
@@ -108,7 +143,8 @@ bool CancelLabBooking(const QString& labNo, const QString& reason, db::Connectio
         const core::SavedBy by{QStringLiteral("the cancellation"),
                                [&] { return QStringLiteral("lab no. ") + labNo.trimmed(); },
                                [&](db::Connection& c) { return StoredBookingRows(c, labNo); }};
-        core::InTransactionFindingOut(conn, by, [&] { done = cancel(conn, door, labNo, reason); });
+        core::InTransactionFindingOut(conn, by,
+                                      [&] { done = cancel(conn, door, labNo, reason, day); });
         return done;
     });
 }

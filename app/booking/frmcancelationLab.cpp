@@ -8,9 +8,12 @@
 #include "LabCancellation.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/Formatting.h"
 #include "app/core/Logs.h"
 #include "app/core/LostCommit.h"
 #include "app/core/MachineInfo.h"
+#include "app/core/Settings.h"
+#include "app/core/Statements.h"
 #include "app/masters/LookupOrPick.h"
 #include "controls/datepicker/zvDate.h"
 #include "platform/base/Error.h"
@@ -55,6 +58,10 @@ frmcancelationLab::frmcancelationLab(QWidget* parent) : QDialog(parent) {
     txtreasion = new QLineEdit(this);
     txtreasion->setObjectName(QStringLiteral("txtreasion"));
     grid->addWidget(txtreasion, 3, 1, 1, 2);
+    lblreceived = new QLabel(this);
+    lblreceived->setObjectName(QStringLiteral("lblreceived"));
+    lblreceived->setWordWrap(true);
+    grid->addWidget(lblreceived, 4, 0, 1, 3);
     lblbillcancel = new QLabel(this);
     lblbillcancel->setObjectName(QStringLiteral("lblbillcancel"));
     QPalette red = lblbillcancel->palette();
@@ -64,11 +71,11 @@ frmcancelationLab::frmcancelationLab(QWidget* parent) : QDialog(parent) {
     bold.setBold(true);
     lblbillcancel->setFont(bold);
     lblbillcancel->hide();
-    grid->addWidget(lblbillcancel, 4, 0, 1, 3);
+    grid->addWidget(lblbillcancel, 5, 0, 1, 3);
     cmdCancelLab = button("cmdCancelLab", "Cancel Lab");
     Command2 = button("Command2", "Exit");
-    grid->addWidget(cmdCancelLab, 5, 1);
-    grid->addWidget(Command2, 5, 2);
+    grid->addWidget(cmdCancelLab, 6, 1);
+    grid->addWidget(Command2, 6, 2);
     setTabOrder(Text2, cmdShow);
     setTabOrder(cmdShow, txtreasion);
     setTabOrder(txtreasion, cmdCancelLab);
@@ -124,8 +131,28 @@ void frmcancelationLab::FILLDETAILS(const QString& labNo) {
         cancelled_ = int(core::ToDbl(rs.value(0)));
         txtreasion->setText(core::ToStr(rs.value(1)));
         LblName->setText(core::ToStr(rs.value(2)));
-        zvtdate->setValue(core::ToDate(rs.value(3)));
+        bookedOn_ = core::ToDate(rs.value(3));
+        zvtdate->setValue(bookedOn_);
     }
+    // With chnuserdat the box dates the cancellation, from today, as the booking
+    // screen's box dates a booking; otherwise it shows the booking's date and takes
+    // nothing.
+    dateChosen_ = core::ToBool(core::GetSetting(QStringLiteral("chnuserdat"), QStringLiteral("N")));
+    if (dateChosen_) zvtdate->setValue(core::ServerNow().datePart());
+    zvtdate->setEnabled(dateChosen_ && cancelled_ != 1);
+    // Everything received for the booking, which the cancellation gives back.
+    QStringList receipts;
+    double received = 0;
+    for (const LabReceipt& r : ReceiptsOfLab(labNo)) {
+        receipts << r.receiptNo + QLatin1Char(' ') + core::FormatAmount(base::Value(r.amount));
+        received += r.amount;
+    }
+    lblreceived->setText(receipts.isEmpty() || cancelled_ == 1
+                             ? QString()
+                             : QStringLiteral("Received for this booking: ") +
+                                   core::FormatAmount(base::Value(received)) +
+                                   QStringLiteral(" (") + receipts.join(QStringLiteral(", ")) +
+                                   QStringLiteral("), given back on its cancellation."));
     if (cancelled_ == 1) {
         cmdCancelLab->setEnabled(false);
         lblbillcancel->setText(QStringLiteral("This Lab no is canceled"));
@@ -149,12 +176,29 @@ void frmcancelationLab::cmdCancelLab_Click() {
         ui::msgBox(QStringLiteral("This Lab no is already canceled"));
         return;
     }
+    std::optional<base::DateTime> day;
+    if (dateChosen_) {
+        day = zvtdate->value().datePart();
+        if (*day < bookedOn_.datePart()) {
+            ui::msgBox(QStringLiteral("The cancellation cannot be dated before the booking (") +
+                           bookedOn_.format(QStringLiteral("dd/MMM/yyyy")) +
+                           QStringLiteral("). Nothing was changed."),
+                       ui::Exclamation);
+            return;
+        }
+        if (*day > core::ServerNow().datePart()) {
+            ui::msgBox(QStringLiteral(
+                           "The cancellation cannot be dated after today. Nothing was changed."),
+                       ui::Exclamation);
+            return;
+        }
+    }
     if (ui::msgBox(QStringLiteral("Are you sure you want to cancel the Lab no ") + labNo,
                    ui::YesNo + ui::DefaultButton2) == ui::Yes &&
         core::RequireManager(true)) {
         bool done = false;
         try {
-            done = CancelLabBooking(labNo, txtreasion->text());
+            done = CancelLabBooking(labNo, txtreasion->text(), nullptr, day);
             ui::msgBox(done ? QStringLiteral("This Lab No is canceled successfully")
                             : QStringLiteral("Unable to cancel the Lab No"));
         } catch (const base::Error& e) {

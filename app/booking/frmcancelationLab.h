@@ -2,6 +2,8 @@
 #include <QDialog>
 #include <QString>
 
+#include "platform/base/DateTime.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -37,7 +39,12 @@ private:
     QPushButton* cmdCancelLab;
     QPushButton* Command2;
     QLabel* lblbillcancel;
+    QLabel* lblreceived;  // what the booking received, which its cancellation gives back
     int cancelled_ = 0;
+    base::DateTime bookedOn_;  // the booking's day, the earliest a cancellation takes
+    // Whether the Date box is the cancellation's own (chnuserdat), as the booking
+    // screen's is the booking's; otherwise it shows the booking's date.
+    bool dateChosen_ = false;
 };
 
 }  // namespace booking

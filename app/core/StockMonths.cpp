@@ -1,16 +1,19 @@
 #include "StockMonths.h"
 
-#include <QApplication>
-#include <QPointer>
+#include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "AppState.h"
 #include "Conversions.h"
 #include "InTransaction.h"
+#include "Logs.h"
+#include "SaveAgain.h"
 #include "SaveLock.h"
 #include "SqlDialect.h"
 #include "TableDeclarations.h"
 #include "ValueTests.h"
-#include "WaitWindows.h"
+#include "schema/SchemaProgress.h"
 
 namespace core {
 
@@ -91,6 +94,128 @@ void remake(db::Connection& c, bool onlyWhenEmpty) {
     });
 }
 
+// A pair's difference between its month's lines and the month as carried.
+struct PairDifference {
+    QString icode, tc;
+    double weighted = 0;
+    int lines = 0;
+};
+
+std::pair<base::DateTime, base::DateTime> monthDates(int month) {
+    const int year = month / 100, m = month % 100;
+    return {base::DateTime::fromParts(year, m, 1),
+            base::DateTime::fromParts(m == 12 ? year + 1 : year, m == 12 ? 1 : m + 1, 1)};
+}
+
+bool sameSum(double a, double b) {
+    return std::fabs(a - b) <= 1e-7 * std::max({1.0, std::fabs(a), std::fabs(b)});
+}
+
+// Whether the month's lines and its carried rows move the same in all: one count and
+// weighted sum of the lines, read from the index alone, and one of the month's rows
+// less each one's row before. A month that agrees so is taken as made; a change that
+// moves one pair by what it takes from another in the same month and kind of line
+// count is left to the next remake.
+bool monthAgrees(db::Connection& c, int month, const QString& icode) {
+    const auto [first, next] = monthDates(month);
+    const QString& t = table();
+    db::Params params{first, next};
+    if (!icode.isEmpty()) params.push_back(icode);
+    db::Recordset lines = c.query(
+        QStringLiteral("select count(*), coalesce(sum(labbilltr.qty * ") + lineWeight() +
+            QStringLiteral("), 0) from labbilltr where labbilltr.bdate >= ? and labbilltr.bdate "
+                           "< ? and labbilltr.icode is not null and labbilltr.tc is not null") +
+            (icode.isEmpty() ? QString() : QStringLiteral(" and labbilltr.icode = ?")),
+        params);
+    const auto before = [&t](const char* column) {
+        return QStringLiteral("(select p.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(" p where p.icode = m.icode and p.tc = m.tc and p.mon < m.mon "
+                              "order by p.mon desc") +
+               kFirstRow + QLatin1Char(')');
+    };
+    db::Params carriedParams{month};
+    if (!icode.isEmpty()) carriedParams.push_back(icode);
+    db::Recordset carried = c.query(
+        QStringLiteral("select coalesce(sum(m.linecount - ") + before("linecount") +
+            QStringLiteral("), 0), coalesce(sum(m.balance - ") + before("balance") +
+            QStringLiteral("), 0) from ") + t + QStringLiteral(" m where m.mon = ?") +
+            (icode.isEmpty() ? QString() : QStringLiteral(" and m.icode = ?")),
+        carriedParams);
+    return ToDbl(lines.value(0)) == ToDbl(carried.value(0)) &&
+           sameSum(ToDbl(lines.value(1)), ToDbl(carried.value(1)));
+}
+
+// Each pair whose lines of the month move other than its carried month does, with
+// the difference. The lines are matched to their pair's head by the database's own
+// comparison, so a code of another spelling counts where the postings count it; a
+// line without a kind is carried nowhere (the remake joins by it) and is left out.
+std::vector<PairDifference> monthDifferences(db::Connection& c, int month, const QString& icode) {
+    const auto [first, next] = monthDates(month);
+    const QString& t = table();
+    db::Params params{first, next};
+    QString lineItem, headItem;
+    if (!icode.isEmpty()) {
+        lineItem = QStringLiteral(" and labbilltr.icode = ?");
+        headItem = QStringLiteral(" and h.icode = ?");
+        params.push_back(icode);
+    }
+    struct Sums {
+        QString icode, tc;
+        double carried = 0, lines = 0;
+        int carriedCount = 0, lineCount = 0;
+    };
+    std::map<std::pair<QString, QString>, Sums> pairs;
+    db::Recordset rs = c.query(
+        QStringLiteral("select g.icode, g.tc, g.net, g.cnt, h.icode, h.tc from (select "
+                       "labbilltr.icode, labbilltr.tc, coalesce(sum(labbilltr.qty * ") +
+            lineWeight() +
+            QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where labbilltr.bdate "
+                           ">= ? and labbilltr.bdate < ? and labbilltr.icode is not null and "
+                           "labbilltr.tc is not null") +
+            lineItem +
+            QStringLiteral(" group by labbilltr.icode, labbilltr.tc) g left join ") + t +
+            QStringLiteral(" h on h.icode = g.icode and h.tc = g.tc and h.mon = 0"),
+        params);
+    for (; !rs.eof(); rs.moveNext()) {
+        const bool headed = !rs.value(4).isNull();
+        const QString code = ToStr(rs.value(headed ? 4 : 0));
+        const QString tc = ToStr(rs.value(headed ? 5 : 1));
+        Sums& s = pairs[{code, tc}];
+        s.icode = code;
+        s.tc = tc;
+        s.lines += ToDbl(rs.value(2));
+        s.lineCount += int(ToDbl(rs.value(3)));
+    }
+    db::Params carriedParams{month, month, month};
+    if (!icode.isEmpty()) carriedParams.push_back(icode);
+    const QString before =
+        QStringLiteral(" from ") + t +
+        QStringLiteral(" p where p.icode = h.icode and p.tc = h.tc and p.mon < ? order by "
+                       "p.mon desc") +
+        kFirstRow + QLatin1Char(')');
+    rs = c.query(QStringLiteral("select h.icode, h.tc, m.balance - (select p.balance") + before +
+                     QStringLiteral(", m.linecount - (select p.linecount") + before +
+                     QStringLiteral(" from ") + t + QStringLiteral(" h join ") + t +
+                     QStringLiteral(" m on m.icode = h.icode and m.tc = h.tc and m.mon = ? "
+                                    "where h.mon = 0") +
+                     headItem,
+                 carriedParams);
+    for (; !rs.eof(); rs.moveNext()) {
+        const QString code = ToStr(rs.value(0)), tc = ToStr(rs.value(1));
+        Sums& s = pairs[{code, tc}];
+        s.icode = code;
+        s.tc = tc;
+        s.carried += ToDbl(rs.value(2));
+        s.carriedCount += int(ToDbl(rs.value(3)));
+    }
+    std::vector<PairDifference> differences;
+    for (const auto& [key, s] : pairs)
+        if (s.lineCount != s.carriedCount || !sameSum(s.lines, s.carried))
+            differences.push_back({s.icode, s.tc, s.lines - s.carried, s.lineCount - s.carriedCount});
+    return differences;
+}
+
 }  // namespace
 
 const QString& StockMonthTable() {
@@ -134,6 +259,11 @@ void StockMonthMoves::addInMonth(const base::Value& icodeValue, const base::Valu
     moves_.push_back({icode, tc, month, weighted, sign});
 }
 
+void StockMonthMoves::addCarried(const QString& icode, const QString& tc, int month,
+                                 double weighted, int lines) {
+    moves_.push_back({icode, tc, month, weighted, lines});
+}
+
 void StockMonthMoves::write(db::Connection& conn) {
     bool any = false;
     for (const Move& m : moves_) any = any || m.lines != 0 || m.weighted != 0;
@@ -153,25 +283,73 @@ void StockMonthMoves::write(db::Connection& conn) {
 void RebuildStockMonths(db::Connection& c) {
     if (!StockMonthsKept(c)) return;
     const QString& t = table();
-    const QString month = StockMonthSql(QStringLiteral("labbilltr.bdate"));
+    SchemaStep(QStringLiteral("Making the carried stock: the items and kinds of their lines"));
     c.execute(QStringLiteral("delete from ") + t);
     c.execute(QStringLiteral("insert into ") + t +
               QStringLiteral(" (icode, tc, mon, balance, linecount) select labbilltr.icode, "
                              "labbilltr.tc, 0, 0, 0 from labbilltr where ") +
               kCountedLines + QStringLiteral(" group by labbilltr.icode, labbilltr.tc"));
-    // Each month's lines joined to their pair's head, so that every month row of a
-    // pair carries the head's spelling of its code, and summed month after month.
-    const QString running = QStringLiteral(" over (partition by j.icode, j.tc order by j.mon)");
-    c.execute(QStringLiteral("insert into ") + t +
-              QStringLiteral(" (icode, tc, mon, balance, linecount) select j.icode, j.tc, j.mon, "
-                             "sum(j.net)") +
-              running + QStringLiteral(", sum(j.cnt)") + running +
-              QStringLiteral(" from (select h.icode, h.tc, g.mon, g.net, g.cnt from ") + t +
-              QStringLiteral(" h join (select labbilltr.icode, labbilltr.tc, ") + month +
-              QStringLiteral(" as mon, coalesce(sum(labbilltr.qty * ") + lineWeight() +
-              QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
-              kCountedLines + QStringLiteral(" group by labbilltr.icode, labbilltr.tc, ") + month +
-              QStringLiteral(") g on h.icode = g.icode and h.tc = g.tc where h.mon = 0) j"));
+    // The first and the last line's months, read from the date's index.
+    const QString dated = QStringLiteral("select labbilltr.bdate from labbilltr where ") +
+                          kCountedLines + QStringLiteral(" order by labbilltr.bdate");
+    db::Recordset first = c.query(dated + kFirstRow);
+    if (first.eof()) return;
+    const base::DateTime from = ToDate(first.value(0));
+    const base::DateTime to = ToDate(c.query(dated + QStringLiteral(" desc") + kFirstRow).value(0));
+    const int months = (to.year() - from.year()) * 12 + to.month() - from.month() + 1;
+    // Month after month, each month's sums from its own lines (a range of the
+    // date's index), in the spelling of the pair's head, so that every month row of
+    // a pair carries it; then, in one statement, each month's sums become the sums
+    // up to its end. A month at a time, so that the start-up names each one while a
+    // long history is carried. The head is looked up for each of the month's pairs:
+    // joined to the month's sums instead, a server reads each item's lines apart.
+    const auto head = [&t](const char* column) {
+        return QStringLiteral("(select h.") + QLatin1String(column) + QStringLiteral(" from ") +
+               t +
+               QStringLiteral(" h where h.icode = g.icode and h.tc = g.tc and h.mon = 0)");
+    };
+    const QString month =
+        QStringLiteral("insert into ") + t +
+        QStringLiteral(" (icode, tc, mon, balance, linecount) select ") + head("icode") +
+        QStringLiteral(", ") + head("tc") +
+        QStringLiteral(", ?, g.net, g.cnt from (select labbilltr.icode, labbilltr.tc, "
+                       "coalesce(sum(labbilltr.qty * ") +
+        lineWeight() + QStringLiteral("), 0) as net, count(*) as cnt from labbilltr where ") +
+        kCountedLines +
+        QStringLiteral(" and labbilltr.bdate >= ? and labbilltr.bdate < ? group by "
+                       "labbilltr.icode, labbilltr.tc) g");
+    int year = from.year(), mon = from.month();
+    for (int k = 0; k < months; ++k) {
+        SchemaStep(QStringLiteral("Making the carried stock: month %1 of %2").arg(k + 1).arg(months),
+                   k, months);
+        const int number = year * 100 + mon;
+        // The first month takes every line before it too and the last every line
+        // after it, so that no line falls outside (a date kept without its time
+        // sorts before the first moment of its day).
+        const base::DateTime start =
+            k == 0 ? base::DateTime::zero() : base::DateTime::fromParts(year, mon, 1);
+        if (++mon > 12) {
+            mon = 1;
+            ++year;
+        }
+        const base::DateTime next = k == months - 1 ? base::DateTime::fromParts(9999, 12, 31)
+                                                    : base::DateTime::fromParts(year, mon, 1);
+        c.execute(month, {number, start, next});
+    }
+    SchemaStep(QStringLiteral("Making the carried stock: the sums up to each month"));
+    const QString over = QStringLiteral(" over (partition by r.icode, r.tc order by r.mon)");
+    const QString running = QStringLiteral("(select r.icode, r.tc, r.mon, sum(r.balance)") + over +
+                            QStringLiteral(" as b, sum(r.linecount)") + over +
+                            QStringLiteral(" as n from ") + t + QStringLiteral(" r where r.mon > 0) s");
+    if (c.dialect() == db::Dialect::MySql)
+        c.execute(QStringLiteral("update ") + t + QStringLiteral(" m join ") + running +
+                  QStringLiteral(" on m.icode = s.icode and m.tc = s.tc and m.mon = s.mon set "
+                                 "m.balance = s.b, m.linecount = s.n"));
+    else
+        c.execute(QStringLiteral("update ") + t +
+                  QStringLiteral(" set balance = s.b, linecount = s.n from ") + running +
+                  QStringLiteral(" where ") + t + QStringLiteral(".icode = s.icode and ") + t +
+                  QStringLiteral(".tc = s.tc and ") + t + QStringLiteral(".mon = s.mon"));
 }
 
 void EnsureStockMonths(db::Connection* connArg) {
@@ -179,24 +357,50 @@ void EnsureStockMonths(db::Connection* connArg) {
     if (!StockMonthsKept(c)) return;
     if (holdsRow(c, table()) || !holdsRow(c, QStringLiteral("labbilltr where ") + kCountedLines))
         return;
-    QPointer<frmwaitcap> wait;
-    if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        wait = CreateWaitForm();
-        if (wait) {
-            wait->setWindowTitle(
-                QStringLiteral("Please wait...Carrying the stock of every month, once; a long "
-                               "stock history takes a while"));
-            wait->show();
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-    }
+    SchemaStep(QStringLiteral("Making the carried stock"));
     // Another workstation's start-up may have made it meanwhile.
     remake(c, true);
-    if (wait) wait->close();
 }
 
 void RemakeStockMonths(db::Connection& c) {
     remake(c, false);
+}
+
+void CheckStockMonthsOfOpening(db::Connection& c, int standsOn, const QString& icode) {
+    CheckStockMonth(c, StockMonthBefore(standsOn), icode);
+    CheckStockMonth(c, standsOn, icode);
+}
+
+int StockMonthBefore(int month) {
+    return month % 100 == 1 ? (month / 100 - 1) * 100 + 12 : month - 1;
+}
+
+bool CheckStockMonth(db::Connection& c, int month, const QString& icode) {
+    if (!StockMonthsKept(c) || monthAgrees(c, month, icode) ||
+        monthDifferences(c, month, icode).empty())
+        return false;
+    std::vector<PairDifference> made;
+    SaveAgainOnConflict(c, QStringLiteral("Making the carried stock of a month again"), [&] {
+        SaveLock lock(c);
+        InTransaction(c, QStringLiteral("Undoing the carried stock of a month"), [&] {
+            lock.take();
+            // Read again under the lock: a posting of another workstation may have
+            // come between, or its reader made the month already.
+            made = monthDifferences(c, month, icode);
+            StockMonthMoves moves;
+            for (const PairDifference& d : made)
+                moves.addCarried(d.icode, d.tc, month, d.weighted, d.lines);
+            moves.write(c);
+        });
+    });
+    if (made.empty()) return false;
+    LogError(QStringLiteral("The carried stock of month %1 did not agree with its stock lines "
+                            "(written without it, by an earlier version of the program or "
+                            "another one) for %2 item and kind pairs, and was made again")
+                 .arg(month)
+                 .arg(made.size()),
+             true);
+    return true;
 }
 
 QString StockMonthOpeningsSql(const QString& headCondition) {

@@ -45,6 +45,9 @@ public:
     // The same with the line's month as read (StockMonthSql; Null without a date).
     void addInMonth(const base::Value& icode, const base::Value& tc, const base::Value& ri,
                     double qty, const base::Value& month, int sign);
+    // A move already weighed and counted, on a pair as the carried stock spells it.
+    void addCarried(const QString& icode, const QString& tc, int month, double weighted,
+                    int lines);
     bool empty() const { return moves_.empty(); }
     // Writes them where the database keeps the carried stock (nothing elsewhere):
     // for each item, kind and month, its head and month rows where they are
@@ -67,6 +70,23 @@ void RebuildStockMonths(db::Connection& conn);
 
 // The same in a transaction of its own, under the save lock (the repair commands).
 void RemakeStockMonths(db::Connection& conn);
+
+// The carried stock's own check, for the program versions already in laboratories,
+// which write stock lines without moving it: each pair's move in `month` as carried
+// (its row of that month less its last row before) against the count and weighted
+// sum of that month's lines, read through an index (bdate, or icode and bdate for
+// one item). A month that differs is made again by the difference, under the save
+// lock in a transaction of its own, with one line in the error log; true when it
+// was. `icode` narrows the check to one item's pairs ("" for every item). Nothing
+// where the carried stock is not kept.
+bool CheckStockMonth(db::Connection& conn, int month, const QString& icode = {});
+// What a reader checks before it reads an opening: the month it stands on and the
+// one before it (the month the earlier versions went on writing in after it was last
+// checked, by a period of its own), each as CheckStockMonth does.
+void CheckStockMonthsOfOpening(db::Connection& conn, int standsOn, const QString& icode = {});
+
+// The month before a month number.
+int StockMonthBefore(int month);
 
 // The start-up's part: where the table is empty and stock lines exist (a database
 // of an earlier version), the carried stock made from them, once, under the save

@@ -1,6 +1,11 @@
 #include "ConsoleStatements.h"
 
 #include "ResultRows.h"
+#include "app/core/InTransaction.h"
+#include "app/core/SaveAgain.h"
+#include "app/core/SaveLock.h"
+#include "app/core/StockMonths.h"
+#include "app/core/TableDeclarations.h"
 
 namespace dbtools {
 
@@ -14,6 +19,10 @@ namespace {
 
 bool isWordChar(QChar c) {
     return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+}
+
+bool isStockLines(QStringView name) {
+    return name.compare(QLatin1String("labbilltr"), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
@@ -32,7 +41,7 @@ StatementShape ShapeOf(const QString& s, db::Dialect dialect) {
             (!maria && c == QLatin1Char('['))) {
             if (afterSemicolon) shape.secondStatement = true;
             const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : c;
-            ++i;
+            const qsizetype opened = ++i;
             while (i < n) {
                 if (s[i] == close) {
                     // A doubled closing mark stands for itself.
@@ -44,6 +53,10 @@ StatementShape ShapeOf(const QString& s, db::Dialect dialect) {
                 }
                 ++i;
             }
+            // A quoted name is a name: `labbilltr` is the table.
+            if (c != QLatin1Char('\'') && !afterSemicolon &&
+                isStockLines(QStringView(s).mid(opened, i - opened)))
+                shape.stockLines = true;
             ++i;
             continue;
         }
@@ -80,8 +93,10 @@ StatementShape ShapeOf(const QString& s, db::Dialect dialect) {
         if (isWordChar(c)) {
             qsizetype end = i;
             while (end < n && isWordChar(s[end])) ++end;
-            if (s.mid(i, end - i).compare(QLatin1String("into"), Qt::CaseInsensitive) == 0)
-                shape.into = true;
+            const QStringView word = QStringView(s).mid(i, end - i);
+            if (word.compare(QLatin1String("into"), Qt::CaseInsensitive) == 0) shape.into = true;
+            if (shape.firstWord.isEmpty()) shape.firstWord = word.toString().toUpper();
+            if (!afterSemicolon && isStockLines(word)) shape.stockLines = true;
             i = end;
             continue;
         }
@@ -138,10 +153,40 @@ std::shared_ptr<ResultRows> RunViewingStatement(db::Connection& conn, const QStr
     }
 }
 
-std::shared_ptr<ResultRows> RunStatementAsTyped(db::Connection& conn, const QString& statement) {
+namespace {
+
+std::shared_ptr<ResultRows> runAsTyped(db::Connection& conn, const QString& statement) {
     db::Recordset rs = conn.query(statement);
     if (rs.fieldCount() == 0) return nullptr;
     return ResultRows::fromRecordset(std::move(rs));
+}
+
+}  // namespace
+
+std::shared_ptr<ResultRows> RunStatementAsTyped(db::Connection& conn, const QString& statement) {
+    const StatementShape shape = ShapeOf(statement, conn.dialect());
+    if (!shape.stockLines || shape.firstWord == QLatin1String("SELECT"))
+        return runAsTyped(conn, statement);
+    static const QStringList inOneTransaction{
+        QStringLiteral("INSERT"), QStringLiteral("UPDATE"), QStringLiteral("DELETE"),
+        QStringLiteral("REPLACE"), QStringLiteral("WITH")};
+    if (!inOneTransaction.contains(shape.firstWord)) {
+        std::shared_ptr<ResultRows> rows = runAsTyped(conn, statement);
+        if (core::TableExists(QStringLiteral("labbilltr"), &conn)) core::RemakeStockMonths(conn);
+        return rows;
+    }
+    // The lines it writes are not known before it runs: the carried stock is made
+    // anew from all of them, with them, so that no reader ever finds the two apart.
+    return core::SaveAgainOnConflict(conn, QStringLiteral("Run Command"), [&] {
+        std::shared_ptr<ResultRows> rows;
+        core::SaveLock lock(conn);
+        core::InTransaction(conn, QStringLiteral("Undoing Run Command"), [&] {
+            lock.take();
+            rows = runAsTyped(conn, statement);
+            core::RebuildStockMonths(conn);
+        });
+        return rows;
+    });
 }
 
 }  // namespace dbtools

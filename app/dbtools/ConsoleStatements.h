@@ -21,6 +21,8 @@ struct StatementShape {
     bool secondStatement = false;  // anything but blanks and comments after a ";"
     bool into = false;             // the word INTO: a SELECT that makes a table or a file
     qsizetype end = -1;            // where the first ";" outside quotes stands, -1 for none
+    QString firstWord;             // the first word, upper-cased
+    bool stockLines = false;       // names table labbilltr (as a word or a quoted name)
 };
 StatementShape ShapeOf(const QString& statement, db::Dialect dialect);
 
@@ -32,7 +34,11 @@ StatementShape ShapeOf(const QString& statement, db::Dialect dialect);
 // rows of the local file are read as they are shown.
 std::shared_ptr<ResultRows> RunViewingStatement(db::Connection& conn, const QString& statement);
 // Runs a statement as typed: the rows when it returns any (a result with columns),
-// nothing for an action statement.
+// nothing for an action statement. One that writes the stock lines (labbilltr)
+// makes the carried stock again with them: in its own transaction under the save
+// lock where it can run in one (INSERT, UPDATE, DELETE, REPLACE, WITH), else right
+// after it in a transaction of its own (TRUNCATE, LOAD and the like, which end a
+// transaction on MariaDB).
 std::shared_ptr<ResultRows> RunStatementAsTyped(db::Connection& conn, const QString& statement);
 
 }  // namespace dbtools

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "DataSources.h"
@@ -18,6 +19,7 @@
 #include "app/core/Conversions.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveLock.h"
 #include "app/core/StockMonths.h"
 #include "app/core/ValueTests.h"
 #include "app/core/WaitWindows.h"
@@ -47,6 +49,16 @@ const QString kInvalidDsn = QStringLiteral("Please give valid Temp DSN name");
 
 // How a value is written into its target column, by the column's type.
 enum class Kind { Date, Number, Text };
+
+// A row as one text that tells two rows apart where their values differ: which
+// columns carry a value, then each value's kind and text.
+QString rowKey(const std::string& carried, const db::Params& values) {
+    QString key = QString::fromStdString(carried) + QChar(0x1f);
+    for (const base::Value& v : values)
+        key += QString::number(int(v.kind())) + QLatin1Char(':') + core::ToStr(v) +
+               QChar(0x1f);
+    return key;
+}
 
 Kind KindOf(int type) {
     if (core::IsDateType(type)) return Kind::Date;
@@ -244,89 +256,129 @@ void formtransferdatamdb::transfer() {
     // The column being copied, for the messages of a failure.
     const Step* current = nullptr;
     const auto column = [&current] { return current ? current->column : QString(); };
-    // The target is emptied and filled as one change: "No" after an error leaves
-    // it as it was.
-    target.beginTransaction();
-    try {
-        target.execute(QStringLiteral("delete  from ") + targetTable);
-        db::Recordset rows =
-            source.query(QStringLiteral("select ") + sourceNames.join(QLatin1Char(',')) +
-                         QStringLiteral(" from ") + sourceTable);
-        // One prepared insert for each set of columns that carry a value: a Null
-        // leaves its column to the target's default. The set is the row's key, one
-        // mark a column.
-        std::map<std::string, db::Statement> inserts;
-        std::string key(steps.size(), '0');
-        db::Params values;
-        values.reserve(steps.size());
-        int done = 0;
-        for (; !rows.eof(); rows.moveNext()) {
-            values.clear();
-            for (std::size_t i = 0; i < steps.size(); ++i) {
-                const Step& step = steps[i];
-                current = &step;
-                const base::Value v = rows.value(step.source);
-                if (v.isNullOrEmpty()) {
-                    key[i] = '0';
-                    continue;
+    // The stock lines and the carried stock of the shared database are copied under
+    // the save lock, and the carried stock made anew from the lines in the same
+    // change (a copy of another database's carried stock would not agree with them).
+    const bool stock =
+        targetTable.compare(QLatin1String("labbilltr"), Qt::CaseInsensitive) == 0 ||
+        targetTable.compare(core::StockMonthTable(), Qt::CaseInsensitive) == 0;
+    const bool locked = stock && !toTemp;
+    // The rows the user chose to go on without, as their values (rowKey), each with
+    // the number of times it stands in the copy.
+    std::map<QString, int> leftOut;
+    for (;;) {
+        // A row that fails is noted and the copy goes on; the question comes once
+        // the target's transaction is over, so no workstation waits on the target
+        // while it is up, and Yes copies it all again without those rows.
+        std::vector<QString> failed;
+        QString failedColumn;
+        std::optional<base::Error> firstFailure;
+        std::optional<core::SaveLock> lock;
+        if (locked) lock.emplace(target);
+        // The target is emptied and filled as one change: "No" after an error
+        // leaves it as it was.
+        target.beginTransaction();
+        try {
+            if (lock) lock->take();
+            target.execute(QStringLiteral("delete  from ") + targetTable);
+            db::Recordset rows =
+                source.query(QStringLiteral("select ") + sourceNames.join(QLatin1Char(',')) +
+                             QStringLiteral(" from ") + sourceTable);
+            // One prepared insert for each set of columns that carry a value: a Null
+            // leaves its column to the target's default. The set is the row's key, one
+            // mark a column.
+            std::map<std::string, db::Statement> inserts;
+            std::string key(steps.size(), '0');
+            std::map<QString, int> toLeave = leftOut;
+            db::Params values;
+            values.reserve(steps.size());
+            int done = 0;
+            for (; !rows.eof(); rows.moveNext()) {
+                values.clear();
+                for (std::size_t i = 0; i < steps.size(); ++i) {
+                    const Step& step = steps[i];
+                    current = &step;
+                    const base::Value v = rows.value(step.source);
+                    if (v.isNullOrEmpty()) {
+                        key[i] = '0';
+                        continue;
+                    }
+                    key[i] = '1';
+                    values.push_back(TargetValue(step.kind, v));
                 }
-                key[i] = '1';
-                values.push_back(TargetValue(step.kind, v));
-            }
-            if (++done % 500 == 0) {
-                progress.setWindowTitle(core::ToStr(rows.value(0)) + QStringLiteral("  ") +
-                                        column());
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-            try {
-                auto it = inserts.find(key);
-                if (it == inserts.end()) {
-                    QStringList names, marks;
-                    for (std::size_t i = 0; i < steps.size(); ++i)
-                        if (key[i] == '1') {
-                            names << steps[i].quoted;
-                            marks << QStringLiteral("?");
-                        }
-                    QString sql = QStringLiteral("insert into ") + targetTable;
-                    // A row of Nulls alone is a row of the target's defaults.
-                    if (names.isEmpty())
-                        sql += target.isLocalFile() ? QStringLiteral(" default values")
-                                                    : QStringLiteral(" () values ()");
-                    else
-                        sql += QStringLiteral(" (") + names.join(QLatin1Char(',')) +
-                               QStringLiteral(") values (") + marks.join(QLatin1Char(',')) +
-                               QStringLiteral(")");
-                    it = inserts.emplace(key, target.prepare(sql)).first;
+                if (++done % 500 == 0) {
+                    progress.setWindowTitle(core::ToStr(rows.value(0)) + QStringLiteral("  ") +
+                                            column());
+                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
                 }
-                it->second.execute(values);
-            } catch (const base::Error& e) {
-                core::ReportFailure(QStringLiteral("A row was not written: table ") + typed +
-                                        QStringLiteral(" in field name ") + column() +
-                                        QLatin1Char('.'),
-                                    e);
-                // Yes goes on with the next row; the failed one is not written.
-                if (ui::msgBox(QStringLiteral("There were errors during previous row transfer, Do "
-                                              "you want to continue"),
-                               ui::YesNo) != ui::Yes) {
-                    target.rollback();
-                    return;
+                // Each row left out stands for one row of the copy.
+                if (!toLeave.empty()) {
+                    const auto left = toLeave.find(rowKey(key, values));
+                    if (left != toLeave.end() && left->second > 0) {
+                        --left->second;
+                        continue;
+                    }
+                }
+                try {
+                    auto it = inserts.find(key);
+                    if (it == inserts.end()) {
+                        QStringList names, marks;
+                        for (std::size_t i = 0; i < steps.size(); ++i)
+                            if (key[i] == '1') {
+                                names << steps[i].quoted;
+                                marks << QStringLiteral("?");
+                            }
+                        QString sql = QStringLiteral("insert into ") + targetTable;
+                        // A row of Nulls alone is a row of the target's defaults.
+                        if (names.isEmpty())
+                            sql += target.isLocalFile() ? QStringLiteral(" default values")
+                                                        : QStringLiteral(" () values ()");
+                        else
+                            sql += QStringLiteral(" (") + names.join(QLatin1Char(',')) +
+                                   QStringLiteral(") values (") + marks.join(QLatin1Char(',')) +
+                                   QStringLiteral(")");
+                        it = inserts.emplace(key, target.prepare(sql)).first;
+                    }
+                    it->second.execute(values);
+                } catch (const base::Error& e) {
+                    if (!firstFailure) {
+                        firstFailure = e;
+                        failedColumn = column();
+                    } else {
+                        core::LogError(QStringLiteral("A row was not written: table ") + typed,
+                                       true, 1, &e);
+                    }
+                    failed.push_back(rowKey(key, values));
                 }
             }
+            if (firstFailure) {
+                target.rollback();
+            } else {
+                if (stock) core::RebuildStockMonths(target);
+                target.commit();
+            }
+        } catch (const base::Error& e) {
+            target.rollback();
+            core::ReportFailure(QStringLiteral("Data not transfered, the target is left as it "
+                                               "was: table ") +
+                                    typed + QStringLiteral(" in field name ") + column() +
+                                    QLatin1Char('.'),
+                                e);
+            return;
         }
-        // The carried stock follows the stock lines the target holds now, in the same
-        // change (a copy of another database's carried stock would not).
-        if (targetTable.compare(QLatin1String("labbilltr"), Qt::CaseInsensitive) == 0 ||
-            targetTable.compare(core::StockMonthTable(), Qt::CaseInsensitive) == 0)
-            core::RebuildStockMonths(target);
-        target.commit();
-    } catch (const base::Error& e) {
-        target.rollback();
-        core::ReportFailure(QStringLiteral("Data not transfered, the target is left as it was: "
-                                           "table ") +
-                                typed + QStringLiteral(" in field name ") + column() +
-                                QLatin1Char('.'),
-                            e);
-        return;
+        if (!firstFailure) break;
+        core::ReportFailure(
+            (failed.size() == 1 ? QStringLiteral("A row was not written")
+                                : QStringLiteral("%1 rows were not written").arg(failed.size())) +
+                QStringLiteral(": table ") + typed + QStringLiteral(" in field name ") +
+                failedColumn + QLatin1Char('.'),
+            *firstFailure);
+        // Yes goes on without the failed rows; No leaves the target as it was.
+        if (ui::msgBox(QStringLiteral("There were errors during previous row transfer, Do "
+                                      "you want to continue"),
+                       ui::YesNo) != ui::Yes)
+            return;
+        for (const QString& row : failed) ++leftOut[row];
     }
     progress.close();
     ui::msgBox(QStringLiteral("Data transfered"));

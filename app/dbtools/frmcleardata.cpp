@@ -15,6 +15,7 @@
 #include "app/core/InTransaction.h"
 #include "app/core/KeyHandling.h"
 #include "app/core/Logs.h"
+#include "app/core/SaveLock.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
 #include "app/core/StockMonths.h"
@@ -130,13 +131,18 @@ void clearEverything(const std::function<void(const QString&)>& status) {
 
 bool ClearTransactions(const ClearRange& range, const std::function<void(const QString&)>& status) {
     try {
-        core::InTransaction(core::SharedConnection(), QStringLiteral("Undoing Clear Data"), [&] {
+        db::Connection& conn = core::SharedConnection();
+        // Under the save lock: no posting of another workstation comes between the
+        // lines read for the carried stock and the carried stock written.
+        core::SaveLock lock(conn);
+        core::InTransaction(conn, QStringLiteral("Undoing Clear Data"), [&] {
+            lock.take();
             if (range.mode == ClearRange::Everything)
                 clearEverything(status);
             else
                 clearRange(range, status);
             // The carried stock of the lines that are gone goes with them.
-            core::RebuildStockMonths(core::SharedConnection());
+            core::RebuildStockMonths(conn);
         });
         return true;
     } catch (const base::Error& e) {

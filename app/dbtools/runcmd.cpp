@@ -22,6 +22,7 @@
 #include "app/core/SettingsExport.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/Statements.h"
+#include "app/core/StockMonths.h"
 #include "app/core/UpdatableRows.h"
 #include "app/core/frmDetailError.h"
 #include "app/core/frmcmdupdt.h"
@@ -295,7 +296,15 @@ void runcmd::runStatement(const QString& sql) {
     if (typselupdt->isChecked()) {
         core::frmcmdupdt grid(this);
         grid.RS1 = std::make_shared<core::UpdatableRows>(sql);
+        bool written = false;
+        connect(grid.RS1.get(), &QAbstractItemModel::dataChanged, this,
+                [&written] { written = true; });
         grid.exec();
+        // The grid writes its cells one by one: stock lines changed there are
+        // carried anew once it closes.
+        if (written &&
+            grid.RS1->table().compare(QLatin1String("labbilltr"), Qt::CaseInsensitive) == 0)
+            core::RemakeStockMonths(conn);
         return;
     }
     std::shared_ptr<ResultRows> rows =

@@ -483,22 +483,19 @@ void performtest::F9_Key() {
     // The value being typed is the page's before a window opens over it: the
     // desktop may give the page back without the focus, and Save must store it.
     if (!validateFocusedField()) return;
-    // The approver approves what is stored: values typed on the page and not yet
-    // saved are neither counted nor approved, and the page says so rather than
-    // that nothing was filled.
-    if (hasUnsavedChanges()) {
-        ui::msgBox(QStringLiteral("The results typed on this page are not saved yet. Save them "
-                                  "first, then press F9 to approve."),
-                   ui::OkOnly);
-        return;
-    }
     db::Recordset rs = core::SharedConnection().query(
         QStringLiteral("select tval from labtest where labno = ?"), {labno});
     bool filled = false;
     for (; !rs.eof() && !filled; rs.moveNext())
         filled = !core::ToStr(rs.value(0)).trimmed().isEmpty();
     if (!filled) {
-        ui::msgBox(QStringLiteral("At least One Value should be filled to get Approval."),
+        // The approval looks at stored results only: values typed on the page and
+        // not saved yet are not counted, and the page says so rather than that
+        // nothing was filled.
+        ui::msgBox(hasUnsavedChanges()
+                       ? QStringLiteral("The results typed on this page are not saved yet. Save "
+                                        "them first, then press F9 to approve.")
+                       : QStringLiteral("At least One Value should be filled to get Approval."),
                    ui::OkOnly);
         return;
     }

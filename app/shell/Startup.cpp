@@ -38,6 +38,7 @@
 #include "app/core/schema/DefaultRows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ReportingTypes.h"
+#include "app/core/schema/SchemaRevision.h"
 #include "app/dbtools/Form5.h"
 #include "app/dbtools/frmDeletTemp.h"
 #include "app/labels/LabelGroups.h"
@@ -411,10 +412,14 @@ bool StartupMain(const QString& commandLine) {
             core::SharedConnection().setLostConnectionHandler(AskToReconnect);
             core::ShowDatabaseWaits(core::SharedConnection());
             if (!chooseDatabase()) return false;
-            core::EnsureSchema();
-            core::DefineLabSettings();
-            core::LoadSettings();
-            InitAfterConnect();
+            // The layout, the settings and the default rows, made by one workstation
+            // at a time where the database is new to this version.
+            core::BringSchemaUpToDate([] {
+                core::EnsureSchema();
+                core::DefineLabSettings();
+                core::LoadSettings();
+                InitAfterConnect();
+            });
             if (core::GetSetting(QStringLiteral("LBlinklab"), QString()).toUpper() ==
                 QLatin1String("Y"))
                 ConnectHospitalLink();

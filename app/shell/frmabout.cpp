@@ -9,6 +9,7 @@
 #include "WelcomeWindows.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
+#include "app/core/schema/SchemaRevision.h"
 #include "platform/base/ProgramFolder.h"
 
 namespace shell {
@@ -70,6 +71,7 @@ frmabout::frmabout(QWidget* parent) : QDialog(parent) {
         {"lblDatabaseTypeCaption", "DATABASE TYPE", "lblDatabaseType", &lblDatabaseType},
         // Which program a workstation runs is the first thing its support asks.
         {"lblVersionCaption", "VERSION", "lblVersion", &lblVersion},
+        {"lblSchemaCaption", "SCHEMA REVISION", "lblSchemaRevision", &lblSchemaRevision},
     };
     int r = 0;
     QFont bold = font();
@@ -108,6 +110,14 @@ void frmabout::loadForm() {
     fill(lblDatabasePath, [] { return core::SharedConnection().defaultDatabase(); });
     fill(lblDatabaseType, [&] { return app.databaseType; });
     fill(lblVersion, [] { return ProgramVersion(); });
+    // The program's revision, and the one the database records: a newer one there
+    // is a workstation still to upgrade.
+    fill(lblSchemaRevision, [] {
+        const int stored = core::ReadSchemaRevision(core::SharedConnection()).revision;
+        return QString::number(core::kSchemaRevision) + QStringLiteral(" (the database: ") +
+               (stored > 0 ? QString::number(stored) : QStringLiteral("none recorded")) +
+               QLatin1Char(')');
+    });
     // Only the file's presence counts: a dealer's installation carries it.
     const bool dealer = base::ProgramFolder::exists(QStringLiteral("dealer.inf"));
     lblDevelopedBy->setVisible(!dealer);

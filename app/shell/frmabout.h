@@ -30,6 +30,7 @@ private:
     QLabel* lblDatabasePath;
     QLabel* lblDatabaseType;
     QLabel* lblVersion;  // the program's version
+    QLabel* lblSchemaRevision;  // the program's schema revision and the database's
     QLabel* lblDevelopedBy;
     QLabel* lblPublisher;
 };

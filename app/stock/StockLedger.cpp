@@ -83,6 +83,9 @@ double ItemOpeningBalance(const QString& icode, const base::DateTime& fromDate,
         // before the from-date.
         const base::DateTime monthStart = firstOfMonth(from);
         const int month = core::StockMonthOf(from);
+        // The month the opening stands on agrees with its lines first (lines an
+        // earlier version wrote without it).
+        core::CheckStockMonthsOfOpening(conn, core::StockMonthBefore(month), icode);
         rs = conn.query(QStringLiteral("select sum(u.q) from (select o.balance as q from (") +
                             core::StockMonthOpeningsSql(QStringLiteral("h.icode = ?")) +
                             QStringLiteral(") o union all select labbilltr.qty * ") + weightSql() +
@@ -205,15 +208,26 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
     const base::DateTime from = q.fromDate.datePart();
     const base::DateTime before = dayAfter(q.toDate);
     const bool carried = core::StockMonthsKept(conn);
-    // With the carried stock, the months before the period's first month come from
-    // it, and only that month's lines and the period's are read: no line of the
-    // years before.
+    // With the carried stock no line of the years before the period is read. The
+    // opening stands either on the months carried before the from-date's month plus
+    // that month's lines before the from-date, or on the months carried up to that
+    // month's end less its lines from the from-date on: whichever reads fewer lines
+    // beside the period's (the second none where the period runs past the month).
     const base::DateTime opensAt = before < from ? before : from;
     const int month = core::StockMonthOf(opensAt);
+    const base::DateTime monthStart = firstOfMonth(opensAt);
+    const base::DateTime monthEnd = firstOfMonth(monthStart.addDays(31));
+    const bool fromMonthEnd = carried && !(before < from) &&
+                              monthEnd.serial() - before.serial() < from.serial() - monthStart.serial();
     db::Params params;
     QString sql;
     if (carried) {
-        params = {month, month};
+        // The month the opening stands on agrees with its lines first (lines an
+        // earlier version wrote without it).
+        core::CheckStockMonthsOfOpening(conn,
+                                        fromMonthEnd ? month : core::StockMonthBefore(month));
+        const int after = fromMonthEnd ? core::StockMonthOf(monthEnd) : month;
+        params = {after, after};
         sql = QStringLiteral(
                   "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as cl, "
                   "o.linecount as n from (") +
@@ -222,26 +236,56 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
                       .join(QStringLiteral(" and "))) +
               QStringLiteral(") o union all ");
     }
-    // The lines summed by item and direction first, before and from the from-date
-    // (a sort of small rows), then weighed: a few rows an item, not every line.
+    // The lines summed by item, direction and part of the range first (a sort of
+    // small rows), then weighed: a few rows an item, not every line. The range is cut
+    // once: at the from-date where the opening adds the lines before it; where it
+    // takes the lines from the from-date on, at the month's end or the to-date,
+    // whichever comes first, the part after it past the period (the month's lines
+    // after the to-date, taken from opening and closing) or inside it (the days
+    // after the month's end).
+    QString cut, range;
+    // The opening, the period and the closing of each part (0, then 1) of each line,
+    // by its quantity, and the lines up to the to-date it counts to the carried ones.
+    struct Role {
+        const char *op, *per, *cl, *n;
+    };
+    Role first, second;
+    if (fromMonthEnd) {
+        const bool pastPeriod = before < monthEnd;
+        cut = QStringLiteral("case when labbilltr.bdate < ? then 0 else 1 end");
+        params.push_back(pastPeriod ? before : monthEnd);
+        range = QStringLiteral("labbilltr.bdate >= ? and labbilltr.bdate < ?");
+        params.insert(params.end(), {from, pastPeriod ? monthEnd : before});
+        first = {"-g.q", "g.q", "0", "0"};
+        second = pastPeriod ? Role{"-g.q", "0", "-g.q", "-g.c"} : Role{"0", "g.q", "g.q", "g.c"};
+    } else {
+        cut = QStringLiteral("case when labbilltr.bdate < ? then 0 else 1 end");
+        params.push_back(from);
+        range = carried ? QStringLiteral("labbilltr.bdate >= ? and labbilltr.bdate < ?")
+                        : QStringLiteral("labbilltr.bdate < ?");
+        if (carried) params.push_back(monthStart);
+        params.push_back(before);
+        first = {"g.q", "0", "g.q", "g.c"};
+        second = {"0", "g.q", "g.q", "g.c"};
+    }
+    const auto part = [&first, &second](const char* Role::* of) {
+        return QStringLiteral("(case when g.part = 0 then ") + QLatin1String(first.*of) +
+               QStringLiteral(" else ") + QLatin1String(second.*of) + QStringLiteral(" end)");
+    };
     const QString ri = QStringLiteral("g.ri");
     const QString weight = core::StockMovementSignSql(ri);
-    sql += QStringLiteral("select g.icode, g.early * ") + weight +
-           QStringLiteral(" as op, (g.moved - g.early) * ") +
-           core::StockMovementSignSql(ri, QStringLiteral("R")) +
-           QStringLiteral(" as rc, (g.moved - g.early) * ") +
-           core::StockMovementSignSql(ri, QStringLiteral("I")) +
-           QStringLiteral(" as iss, g.moved * ") + weight +
-           QStringLiteral(
-               " as cl, g.n from (select labbilltr.icode, labbilltr.ri, sum(case when "
-               "labbilltr.bdate < ? then labbilltr.qty else 0 end) as early, sum(labbilltr.qty) "
-               "as moved, count(*) as n from labbilltr where ") +
-           (carried ? QStringLiteral("labbilltr.bdate >= ? and ") : QString()) +
-           QStringLiteral("labbilltr.bdate < ? and labbilltr.icode is not null");
-    params.push_back(from);
-    if (carried) params.push_back(firstOfMonth(opensAt));
-    params.push_back(before);
-    sql += lineConditions(q, params) + QStringLiteral(" group by labbilltr.icode, labbilltr.ri) g");
+    sql += QStringLiteral("select g.icode, ") + part(&Role::op) + QStringLiteral(" * ") + weight +
+           QStringLiteral(" as op, ") + part(&Role::per) + QStringLiteral(" * ") +
+           core::StockMovementSignSql(ri, QStringLiteral("R")) + QStringLiteral(" as rc, ") +
+           part(&Role::per) + QStringLiteral(" * ") +
+           core::StockMovementSignSql(ri, QStringLiteral("I")) + QStringLiteral(" as iss, ") +
+           part(&Role::cl) + QStringLiteral(" * ") + weight + QStringLiteral(" as cl, ") +
+           part(&Role::n) +
+           QStringLiteral(" as n from (select labbilltr.icode, labbilltr.ri, ") + cut +
+           QStringLiteral(" as part, sum(labbilltr.qty) as q, count(*) as c from labbilltr where ") +
+           range + QStringLiteral(" and labbilltr.icode is not null");
+    sql += lineConditions(q, params) +
+           QStringLiteral(" group by labbilltr.icode, labbilltr.ri, part) g");
     sql = summaryOf(q, sql, QStringLiteral("sum(u.n) > 0"));
     std::vector<SummaryRow> rows;
     db::Recordset rs = conn.query(sql, params);

@@ -1,9 +1,11 @@
 #include "qorComm.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <QThread>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -253,16 +255,30 @@ QString qorComm::queryLogLine(const QString& user, const QString& query, const Q
 
 void qorComm::logError(const Value& /*callForm*/, int severity, const QString& errtxt,
                        const Error* handled) const {
+    QString logfile, user;
+    {
+        std::lock_guard lock(logged_);
+        logfile = logfile_;
+        user = user_;
+    }
     Error failure(0, QString());
-    if (appendLine(logfile_, errorLogLine(user_, severity, handled, errtxt), &failure)) return;
+    if (appendLine(logfile, errorLogLine(user, severity, handled, errtxt), &failure)) return;
     const QString src = handled ? handled->source() : QString();
     const QString num = QString::number(handled ? handled->number() : 0);
     const QString desc = handled ? handled->description() : QString();
-    ui::msgBox(QStringLiteral("Error while writing to logfile [") +
-                   QString::number(failure.number()) + QLatin1String("] ") + failure.description() +
-                   QLatin1Char(':') + src + QLatin1String(" | ") + num + QLatin1String(" | ") +
-                   desc + QLatin1String(" | ") + errtxt,
-               ui::OkOnly);
+    const QString text = QStringLiteral("Error while writing to logfile [") +
+                         QString::number(failure.number()) + QLatin1String("] ") +
+                         failure.description() + QLatin1Char(':') + src + QLatin1String(" | ") +
+                         num + QLatin1String(" | ") + desc + QLatin1String(" | ") + errtxt;
+    // A window is shown by the program's thread only: a conversion on another
+    // thread has it shown there, once that thread looks at its events.
+    QCoreApplication* program = QCoreApplication::instance();
+    if (program && QThread::currentThread() != program->thread()) {
+        QMetaObject::invokeMethod(
+            program, [text] { ui::msgBox(text, ui::OkOnly); }, Qt::QueuedConnection);
+        return;
+    }
+    ui::msgBox(text, ui::OkOnly);
 }
 
 QString qorComm::LOGQUERY(const QString& query, const QString& txt) const {
@@ -274,7 +290,12 @@ QString qorComm::LOGQUERY(const QString& query, const QString& txt) const {
     }
     if (trimBlanks(enabled).toUpper() == QLatin1String("N")) return query;
     // A query line that cannot be written is passed over: the statement matters more.
-    appendLine(queryfile_, queryLogLine(user_, query, txt), nullptr);
+    QString user;
+    {
+        std::lock_guard lock(logged_);
+        user = user_;
+    }
+    appendLine(queryfile_, queryLogLine(user, query, txt), nullptr);
     return query;
 }
 

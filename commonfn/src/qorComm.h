@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <mutex>
 
 #include "platform/base/Collection.h"
 #include "platform/base/DateTime.h"
@@ -14,7 +15,10 @@
 //
 // It keeps nothing but the six properties the program hands it before each use;
 // it holds the connection and the settings cache by reference and never opens,
-// closes or frees them. One thread: the program calls it only from its screens.
+// closes or frees them. The program's thread hands the state over; the conversions
+// run on any thread (the online upload converts its rows on threads of its own), so
+// what their error path reads of the state (the error log and the user) is handed
+// over under a lock.
 class qorComm {
 public:
     // Connection used by updateDataTable when the caller gives none.
@@ -22,10 +26,10 @@ public:
     void setConn(const db::ConnectionPtr& c) { assign(conn_, c); }
     // Path of the error log written by logError.
     const QString& logfile() const { return logfile_; }
-    void setLogfile(const QString& path) { assign(logfile_, path); }
+    void setLogfile(const QString& path) { assignLogged(logfile_, path); }
     // User name written into both kinds of log line.
     const QString& user() const { return user_; }
-    void setUser(const QString& name) { assign(user_, name); }
+    void setUser(const QString& name) { assignLogged(user_, name); }
     // "ACCESS", "SQL", "ORACLE" or "MYSQL".
     const QString& dbtype() const { return dbtype_; }
     void setDbtype(const QString& type) { assign(dbtype_, type); }
@@ -115,6 +119,15 @@ private:
             return;
         to = from;
     }
+    // What another thread's error log line reads: written under the lock, and only
+    // when it changes, so the hand-over before every call takes no lock.
+    void assignLogged(QString& to, const QString& from) {
+        if (to.constData() == from.constData() && to.size() == from.size() &&
+            to.isNull() == from.isNull())
+            return;
+        std::lock_guard lock(logged_);
+        to = from;
+    }
     template <class T>
     static void assign(std::shared_ptr<T>& to, const std::shared_ptr<T>& from) {
         if (to != from) to = from;
@@ -126,4 +139,5 @@ private:
     QString dbtype_;
     QString queryfile_;
     base::CollectionPtr sysvars_;
+    mutable std::mutex logged_;
 };

@@ -89,6 +89,11 @@ public:
         return QStringLiteral("ok");
     }
     virtual QString headerCheck() { return QStringLiteral("ok"); }
+    // Where the backend can call back while its own statement runs (SQLite's
+    // progress handler): `tick` is called often on the statement's thread until it
+    // is taken away (an empty one). False where it cannot (the caller then runs the
+    // statement on another thread).
+    virtual bool callWhileRunning(std::function<void()>) { return false; }
     virtual QString salvageInto(const QString&) {
         throw DbError(ErrorKind::Other,
                       QStringLiteral("Salvage is only offered for the local database file"));

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <future>
 #include <thread>
 #include <type_traits>
 
@@ -347,6 +348,14 @@ void Connection::setStepRunner(std::shared_ptr<StepRunner> runner) {
         };
 }
 
+// While the busy pump is set (a long run of statements with its own window), the
+// pump shows the wait; else the runner does.
+template <class Step>
+auto Connection::stepped(Step step) -> decltype(step()) {
+    if (pump_) return whileBusy(step);
+    return onServer(step);
+}
+
 template <class Step>
 auto Connection::onServer(Step step) -> decltype(step()) {
     if (!runner_) return step();
@@ -433,6 +442,9 @@ void Connection::requireOpen() const {
 
 void Connection::requireUsable() const {
     requireOpen();
+    if (busy_)
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("The database connection is busy with a statement."));
     if (endedLevels_ > 0) throw *refusal_;
 }
 
@@ -483,7 +495,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return onServer([&] { return backend_->query(sql, params); });
+            return stepped([&] { return backend_->query(sql, params); });
         } catch (const DbError& e) {
             const DbError failure = asWritten(e, sql);
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -497,7 +509,7 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     noteStatement(sql, params);
     const int level = backendLevel();
     try {
-        return onServer([&] { return backend_->execute(sql, params); });
+        return stepped([&] { return backend_->execute(sql, params); });
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -515,7 +527,7 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     if (changed) changed->clear();
     const int level = backendLevel();
     try {
-        onServer([&] { backend_->executeTogether(statements, ran, changed); });
+        stepped([&] { backend_->executeTogether(statements, ran, changed); });
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
@@ -688,6 +700,42 @@ auto Connection::againAfterLoss(Step step) -> decltype(step()) {
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw;
         }
     }
+}
+
+namespace {
+// How often the busy pump is called while a statement runs.
+constexpr std::chrono::milliseconds kEvery{100};
+}  // namespace
+
+template <class Step>
+auto Connection::whileBusy(Step step) -> decltype(step()) {
+    if (!pump_ || busy_) return step();
+    busy_ = true;
+    struct Idle {
+        bool& busy;
+        ~Idle() { busy = false; }
+    } idle{busy_};
+    using Clock = std::chrono::steady_clock;
+    const BusyPump pump = pump_;
+    auto last = Clock::now();
+    const auto tick = [&pump, &last] {
+        const auto now = Clock::now();
+        if (now - last < kEvery) return;
+        last = now;
+        pump();
+    };
+    if (backend_->callWhileRunning(tick)) {
+        struct Untick {
+            Backend& b;
+            ~Untick() { b.callWhileRunning({}); }
+        } untick{*backend_};
+        return step();
+    }
+    // The connection is used by one thread at a time: this one only waits and pumps
+    // (busy_ refuses its statements) while the other sends the statement.
+    auto answer = std::async(std::launch::async, step);
+    while (answer.wait_for(kEvery) != std::future_status::ready) pump();
+    return answer.get();
 }
 
 QStringList Connection::tables() {

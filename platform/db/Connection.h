@@ -219,6 +219,19 @@ public:
         virtual void ended() = 0;
     };
     void setStepRunner(std::shared_ptr<StepRunner> runner);
+    // While a pump is set, every statement this connection sends (query, execute,
+    // executeTogether) has the pump called on the caller's thread about every
+    // 100 ms until the database answers, so that a window repaints during one long
+    // statement (an index made on a million rows). The local file calls it from
+    // SQLite's progress handler, inside the statement; a server connection sends
+    // the statement from a thread of its own while the caller's thread pumps, and
+    // meets what the statement met (a failure, a lost connection) on the caller's
+    // thread as before. The pump must not use this connection: a statement, a
+    // prepare or a transaction's step asked of it meanwhile is refused. An empty
+    // pump ends it. While a pump is set, the statements go through it and not
+    // through the step runner.
+    using BusyPump = std::function<void()>;
+    void setBusyPump(BusyPump pump) { pump_ = std::move(pump); }
 
     // Nested calls nest: only the outermost commit makes the changes last.
     void beginTransaction();
@@ -335,6 +348,9 @@ private:
     // its wait; as it is without a runner.
     template <class Step>
     auto onServer(Step step) -> decltype(step());
+    // A statement's step: through the busy pump while one is set, else onServer.
+    template <class Step>
+    auto stepped(Step step) -> decltype(step());
     template <class Step>
     auto onServer(Step step, const WaitProbe& probe) -> decltype(step());
     WaitProbe waitProbe() const;
@@ -342,6 +358,9 @@ private:
     // for a while (a server restarting, a node rejoining its cluster) before it gives
     // up with the last failure.
     void reopen();
+    // Runs the backend's step with the busy pump called meanwhile (setBusyPump).
+    template <class Step>
+    auto whileBusy(Step step) -> decltype(step());
     void noteStatement(const QString& sql, const Params& params = {});
     // After a lost connection, with the transaction levels the caller still has to
     // end and whether a transaction was open: true when a new connection is there
@@ -359,6 +378,8 @@ private:
     std::shared_ptr<StepRunner> runner_;
     std::function<void(int)> fileWait_;  // what the local file tells of a wait, for the runner
     bool stepping_ = false;              // a step runs through the runner
+    BusyPump pump_;
+    bool busy_ = false;  // a statement runs while the pump is called
     bool lost_ = false;  // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.

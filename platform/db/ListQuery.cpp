@@ -23,6 +23,9 @@ constexpr size_t kMaxSegments = 4;
 constexpr size_t kMaxAnchors = 16;
 // Rows a cursor steps over rather than a new statement being opened.
 constexpr int kStep = 4096;
+// Rows a typed start's count reads from each side of the list before it reads
+// further from any: a few screens.
+constexpr int kFirstReach = 1024;
 
 bool isTextType(int type) {
     switch (type) {
@@ -911,6 +914,31 @@ std::optional<Value> ListQuery::firstKeyOfPrefix(const QString& text) {
     return first.cell(0, 0);
 }
 
+// The rows that meet a condition on the order column, counted through its index
+// up to `most`: none when there are more, so that a count that cannot end near
+// costs no more than `most` rows read.
+std::optional<int> ListQuery::countUpTo(const QString& condition, const Params& params, int most) {
+    const QString column = QStringLiteral("corv_list.") + keyColumn();
+    const QString nearest =
+        firstRowsSql(conn_,
+                     QStringLiteral("select ") + column + QStringLiteral(" from (") + select_ +
+                         QStringLiteral(") corv_list where ") + column + QLatin1Char(' ') +
+                         condition + QStringLiteral(" order by ") + column +
+                         (descending_ ? QStringLiteral(" DESC") : QStringLiteral(" ASC")),
+                     most + 1);
+    const int n = int(conn_
+                          .query(QStringLiteral("select count(*) from (") + nearest +
+                                     QStringLiteral(") corv_near"),
+                                 params)
+                          .cell(0, 0)
+                          .toInteger());
+    if (n > most) return std::nullopt;
+    return n;
+}
+
+// Where the key lies between the first row and the last (0 to 1), guessed from the
+// first letters of their values: a guess that orders the sides to count from and
+// never decides alone which one is counted.
 double ListQuery::estimatedPlace(const Value& key) {
     const Block& first = block(0);
     QString top;
@@ -926,39 +954,75 @@ double ListQuery::estimatedPlace(const Value& key) {
     return std::clamp((k - a) / (b - a), 0.0, 1.0);
 }
 
-// The row of the first of the rows holding the key: the count of the rows before
-// it, or of those from it on when that end is nearer.
-int ListQuery::positionOf(const Value& key) {
+// The row of the first of the rows holding the key, counted from the side of the
+// list nearest to it: the top, a row found before (`preferred`, else the one whose
+// value looks nearest), or the end once the list's count is in. The values at the
+// ends cannot tell where the key lies (codes under one letter and the newest under
+// another put a key next to the top halfway between them), so a side is counted
+// only as far as a reach that grows until one side's rows end within it: first a
+// few screens from every side, then the side the values suggest, as far as they
+// suggest it twice over, then every side further and further. A key costs what
+// the nearest side holds before it, whichever side that is.
+int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
     const double place = estimatedPlace(key);
-    // A row found before may lie nearer than either end (a second name typed in
-    // the same list): the rows between its value and this one are counted.
-    const Anchor* nearest = nullptr;
-    double distance = std::min(place, 1 - place);
-    for (const Anchor& a : anchors_) {
-        const double d = std::abs(estimatedPlace(a.key) - place);
-        if (d < distance) {
-            distance = d;
-            nearest = &a;
-        }
+    const Anchor* near = preferred;
+    if (!near)
+        for (const Anchor& a : anchors_)
+            if (!near || std::abs(estimatedPlace(a.key) - place) <
+                             std::abs(estimatedPlace(near->key) - place))
+                near = &a;
+    // From the first value's first row up to the second's, in list order; none when
+    // the second does not come after the first.
+    const QString between = (descending_ ? QStringLiteral("<= ? and corv_list.")
+                                         : QStringLiteral(">= ? and corv_list.")) +
+                            keyColumn() +
+                            (descending_ ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
+    const QString before = descending_ ? QStringLiteral("> ?") : QStringLiteral("< ?");
+    // Beyond this reach a count from the top is as cheap as any.
+    constexpr int kWhole = 1 << 26;
+    struct Side {
+        double guess;  // the share of the list the values put between it and the key
+        std::function<std::optional<int>(int most)> position;
+    };
+    std::vector<Side> sides;
+    sides.push_back({place, [&](int most) -> std::optional<int> {
+                         const std::optional<int> n = most >= kWhole
+                                                          ? countWhere(before, {key})
+                                                          : countUpTo(before, {key}, most);
+                         if (!n) return std::nullopt;
+                         return (descending_ ? 0 : nullCount()) + *n;
+                     }});
+    sides.push_back({1 - place, [&](int most) -> std::optional<int> {
+                         // The end only once the count is in: it is never waited for here.
+                         if (!countDone()) return std::nullopt;
+                         const std::optional<int> n = countUpTo(
+                             descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?"), {key},
+                             most);
+                         if (!n) return std::nullopt;
+                         return *count_ - (descending_ ? nullCount() : 0) - *n;
+                     }});
+    if (near)
+        sides.push_back(
+            {std::abs(estimatedPlace(near->key) - place), [&](int most) -> std::optional<int> {
+                 const std::optional<int> after = countUpTo(between, {near->key, key}, most);
+                 if (after && *after > 0) return near->position + *after;
+                 if (!after) return std::nullopt;
+                 const std::optional<int> back = countUpTo(between, {key, near->key}, most);
+                 if (!back) return std::nullopt;
+                 return near->position - *back;
+             }});
+    std::stable_sort(sides.begin(), sides.end(),
+                     [](const Side& a, const Side& b) { return a.guess < b.guess; });
+    for (const Side& side : sides)
+        if (const auto found = side.position(kFirstReach)) return *found;
+    if (countDone()) {
+        const int guessed = int(std::min(2 * sides.front().guess * *count_, double(kWhole)));
+        if (guessed > kFirstReach)
+            if (const auto found = sides.front().position(guessed)) return *found;
     }
-    if (nearest) {
-        // The rows from the first value's first row up to the second's, in list
-        // order; none when the second does not come after the first.
-        const QString between = (descending_ ? QStringLiteral("<= ? and corv_list.")
-                                             : QStringLiteral(">= ? and corv_list.")) +
-                                keyColumn() +
-                                (descending_ ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
-        const int after = countWhere(between, {nearest->key, key});
-        if (after > 0) return nearest->position + after;
-        return nearest->position - countWhere(between, {key, nearest->key});
-    }
-    // Only a value nearer the end needs the list's count (then mostly done aside).
-    const bool fromEnd = place > 0.5;
-    if (!descending_)
-        return fromEnd ? count() - countWhere(QStringLiteral(">= ?"), {key})
-                       : nullCount() + countWhere(QStringLiteral("< ?"), {key});
-    return fromEnd ? count() - nullCount() - countWhere(QStringLiteral("<= ?"), {key})
-                   : countWhere(QStringLiteral("> ?"), {key});
+    for (int most = kFirstReach * 4;; most *= 4)
+        for (const Side& side : sides)
+            if (const auto found = side.position(most)) return *found;
 }
 
 int ListQuery::findPrefix(int field, const QString& text) {
@@ -970,18 +1034,12 @@ int ListQuery::findPrefix(int field, const QString& text) {
         comparesWithoutCase()) {
         const auto key = firstKeyOfPrefix(text);
         if (!key) return -1;
-        int position;
-        if (last_ && !last_->text.isEmpty() && folded.startsWith(last_->text.toCaseFolded())) {
-            // The rows of a longer start lie inside those of the shorter one.
-            position =
-                last_->position + countWhere(descending_ ? QStringLiteral("<= ? and corv_list.") +
-                                                               keyColumn() + QStringLiteral(" > ?")
-                                                         : QStringLiteral(">= ? and corv_list.") +
-                                                               keyColumn() + QStringLiteral(" < ?"),
-                                             {last_->key, *key});
-        } else {
-            position = positionOf(*key);
-        }
+        // The rows of a longer start lie inside those of the shorter one: counted
+        // from its row first.
+        const bool longer =
+            last_ && !last_->text.isEmpty() && folded.startsWith(last_->text.toCaseFolded());
+        const Anchor shorter = longer ? Anchor{last_->position, last_->key} : Anchor{0, {}};
+        const int position = positionOf(*key, longer ? &shorter : nullptr);
         if (position >= 0 && (!countDone() || position < *count_)) {
             // The row is read by its value: from the anchor on, not by stepping to it.
             addAnchor(position, *key);

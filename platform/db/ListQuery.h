@@ -19,12 +19,13 @@ namespace db {
 // one count(*) (on a server, with the lowest and highest key, which then bound
 // every later read of keys); a typed search in the order column is answered by the database
 // through the order's index (the first value of the typed start, then the count
-// of the rows before it), so it reads no rows it does not show.
+// of the rows before it, from the side of the list nearest to it), so it reads no
+// rows it does not show.
 //
 // The count need not hold up the list: it can be worked out on a connection of
 // its own on another thread (countAside) while the list is read and searched,
-// and is taken in when done (countDone); only what needs it (the last rows, a
-// typed search that lands nearer the end) waits for it.
+// and is taken in when done (countDone); only what needs it (the last rows)
+// waits for it. A typed search counts from the end only once the count is in.
 //
 // The connection must outlive the list. Rows are numbered from 0 in list order.
 class ListQuery {
@@ -120,7 +121,6 @@ private:
     Segment& segmentFor(int first, int last);
     Segment& addSegment(Cursor cursor, int next, bool forward, bool toEnd, int floor = 0);
     void addAnchor(int position, const base::Value& key);
-    double estimatedPlace(const base::Value& key);
     void keep(int b, Block&& blk);
     bool keysDiffer(const std::vector<base::Value>& upward, int rows, int below) const;
     bool loadAroundAnchor(int first, int last, Block& blk);
@@ -135,7 +135,13 @@ private:
     Cursor topCursor();
     int countWhere(const QString& condition, const Params& params);
     int nullCount();
-    int positionOf(const base::Value& key);
+    struct Anchor {
+        int position;  // the first row holding the key
+        base::Value key;
+    };
+    double estimatedPlace(const base::Value& key);
+    std::optional<int> countUpTo(const QString& condition, const Params& params, int most);
+    int positionOf(const base::Value& key, const Anchor* preferred);
     bool comparesWithoutCase();
     std::optional<base::Value> firstKeyOfPrefix(const QString& text);
 
@@ -147,10 +153,6 @@ private:
     QStringList tieBreak_;  // server databases: the other columns, quoted
     std::unordered_map<int, Block> blocks_;
     std::vector<Segment> segments_;
-    struct Anchor {
-        int position;  // the first row holding the key
-        base::Value key;
-    };
     std::vector<Anchor> anchors_;
     struct LastSearch {
         QString text;

@@ -917,6 +917,23 @@ public:
         return header.isEmpty() ? QStringLiteral("ok") : header;
     }
 
+    bool callWhileRunning(std::function<void()> tick) override {
+        tick_ = std::move(tick);
+        // Every 1000 steps of SQLite's machine: a few microseconds apart, so the
+        // caller's clock decides how often it acts.
+        if (tick_)
+            sqlite3_progress_handler(
+                db_, 1000,
+                [](void* self) {
+                    static_cast<SqliteBackend*>(self)->tick_();
+                    return 0;
+                },
+                this);
+        else
+            sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+        return true;
+    }
+
     QString damageCheck(const std::function<void(int, int)>& progress) override {
         QStringList problems;
         const QString header = headerProblem();
@@ -1442,6 +1459,7 @@ private:
     qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
     std::unique_ptr<FileWaits> fileWaits_ = std::make_unique<FileWaits>();
+    std::function<void()> tick_;
     StatementCache cache_;
     LiveStatements live_ = std::make_shared<std::set<Stmt*>>();
     QString path_;

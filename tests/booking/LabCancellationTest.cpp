@@ -36,11 +36,11 @@ protected:
             "update labm set ramt = 300, amt = 280, conca = 20, paid = 200, bal = 80 where "
             "labno = 'LB-0000001'");
         lab.conn->execute(
-            "insert into accounts (vcode, tc, refno, acode, amt) values ('PP0001', 'PP', "
-            "'LB-0000001', 'CASH', 50)");
+            "insert into accounts (vcode, tc, refno, acode, amt, drcr) values ('PP0001', 'PP', "
+            "'LB-0000001', 'PCA', 50, 'C'), ('PP0001', 'PP', 'LB-0000001', 'CASH', 50, 'D')");
         lab.conn->execute(
-            "insert into payment (rectno, labno, sno, paymode, amt) values ('R-PP0001', "
-            "'LB-0000001', 9, 'C', 50)");
+            "insert into payment (rectno, labno, sno, paymode, amt, drcr) values ('R-PP0001', "
+            "'LB-0000001', 9, 'C', 50, 'C')");
     }
     double voucherSum(const QString& tc, const QString& labNo = "LB-0000001") {
         return lab.number("select sum(amt) from accounts where refno = ? and tc = ?", {labNo, tc});
@@ -74,16 +74,22 @@ TEST_P(Cancellation, TheBookingKeepsItsRowsAndItsFormerAmounts) {
     EXPECT_EQ(lab.number("select OriginalAmt from labm where labno = 'LB-0000001'"), 300);
     EXPECT_EQ(lab.number("select ORGamt from labm where labno = 'LB-0000001'"), 280);
     EXPECT_EQ(lab.number("select ORGCONCA from labm where labno = 'LB-0000001'"), 20);
-    EXPECT_EQ(lab.number("select ORGPaid from labm where labno = 'LB-0000001'"), 200);
+    // What was paid is everything received: at booking and later.
+    EXPECT_EQ(lab.number("select ORGPaid from labm where labno = 'LB-0000001'"), 250);
     EXPECT_EQ(lab.number("select bal from labm where labno = 'LB-0000001'"), 80);
     EXPECT_EQ(lab.number("select count(*) from accounts where refno = 'LB-0000001' and tc in "
                          "('LR', 'LP')"),
               lrRows);
     EXPECT_EQ(voucherSum("LR"), 0);
     EXPECT_EQ(voucherSum("LP"), 0);
-    EXPECT_EQ(voucherSum("PP"), 50);
+    EXPECT_EQ(voucherSum("PP"), 0);
+    // Each receipt stays in the register and is given back by a row of its own.
     EXPECT_EQ(lab.number("select sum(amt) from payment where labno = 'LB-0000001' and sno = 9"),
               50);
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = 'LB-0000001' and amt < 0"), 2);
+    EXPECT_EQ(lab.text("select narr from payment where labno = 'LB-0000001' and amt = -50"),
+              "Refund of receipt R-PP0001 on cancellation of LB-0000001");
+    EXPECT_EQ(lab.number("select sum(amt) from payment where labno = 'LB-0000001'"), 0);
     EXPECT_EQ(testRows("LB-0000001"), 3);
     // The other booking is not touched.
     EXPECT_EQ(labm("CancelLab", "LB-0000002"), "");
@@ -193,6 +199,42 @@ TEST_P(CancellationScreen, AManagerCancelsAPickedLabNumberAndResultEntryRefusesI
     labreport::OpenLabReport("LB-0000001", true);
 }
 
+// With chnuserdat the Date box dates the cancellation and its refunds, from today;
+// a day before the booking or after today is refused with nothing changed.
+TEST_P(CancellationScreen, TheChosenDayDatesTheCancellationAndItsRefunds) {
+    lab.setSetting("chnuserdat", "Y");
+    const base::DateTime today = core::ServerNow().datePart();
+    onScreen([&](QWidget* w) {
+        typeLabNo(w, "LB-0000001");
+        c<QPushButton>(w, "cmdShow")->click();
+        auto* date = c<zvDate>(w, "zvtdate");
+        EXPECT_TRUE(date->isEnabled());
+        EXPECT_EQ(date->value().datePart(), today);
+        EXPECT_TRUE(c<QLabel>(w, "lblreceived")->text().contains("R-PP0001 50.00"))
+            << c<QLabel>(w, "lblreceived")->text().toStdString();
+        date->setValue(today.addDays(1));
+        prompts.expectMessage("The cancellation cannot be dated after today. Nothing was changed.");
+        c<QPushButton>(w, "cmdCancelLab")->click();
+        date->setValue(day().addDays(-1));
+        prompts.expectMessage("The cancellation cannot be dated before the booking (" +
+                              day().format("dd/MMM/yyyy") + "). Nothing was changed.");
+        c<QPushButton>(w, "cmdCancelLab")->click();
+        EXPECT_EQ(labm("CancelLab", "LB-0000001"), "");
+        date->setValue(day());
+        prompts.expectMessage("Are you sure you want to cancel the Lab no LB-0000001", ui::Yes)
+            .expectMessage("This Lab No is canceled successfully");
+        c<QPushButton>(w, "cmdCancelLab")->click();
+    });
+    const auto dayOf = [&](const QString& sql) {
+        return core::ToDate(lab.conn->query(sql).value(0)).datePart();
+    };
+    EXPECT_EQ(dayOf("select canceldate from labm where labno = 'LB-0000001'"), day().datePart());
+    EXPECT_EQ(dayOf("select min(bdate) from payment where labno = 'LB-0000001' and amt < 0"),
+              day().datePart());
+    EXPECT_EQ(dayOf("select max(bdate) from payment where labno = 'LB-0000001' and amt < 0"),
+              day().datePart());
+}
+
 TEST_P(CancellationScreen, ItsRefusalsChangeNothing) {
     struct Case {
         const char* name;
@@ -294,8 +336,9 @@ TEST_P(CancellationDesks, TheSecondDeskIsRefusedAndTheKeptAmountsStay) {
     });
     EXPECT_EQ(lab.rowsOf("select OriginalAmt, ORGamt, ORGCONCA, ORGPaid, cancelreason from labm "
                          "where labno = 'LB-0000001'"),
-              QStringList{"300|280|20|200|Booked twice"});
-    EXPECT_EQ(lab.number("select count(*) from payment where labno = 'LB-0000001' and amt < 0"), 1);
+              QStringList{"300|280|20|250|Booked twice"});
+    // Its two receipts given back once.
+    EXPECT_EQ(lab.number("select count(*) from payment where labno = 'LB-0000001' and amt < 0"), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, CancellationDesks,
@@ -334,7 +377,7 @@ TEST_P(Cancellation, ACancellationKilledInTheMiddleLeavesTheBookingAsItWas) {
     ASSERT_TRUE(CancelLabBooking("LB-0000001", "again"));
     EXPECT_EQ(lab.rowsOf("select ORGamt, ORGPaid, cancelreason from labm where labno = "
                          "'LB-0000001'"),
-              QStringList{"280|200|again"});
+              QStringList{"280|250|again"});
 }
 
 // A cancellation whose commit is cut on the way says what the database kept of it,

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QRegularExpression>
+#include <atomic>
+#include <thread>
 
 #include "support/QtPrint.h"
 #include "support/ScriptedPrompter.h"
@@ -114,4 +117,47 @@ TEST_F(QorCommLog, QueryLogFailuresPassSilently) {
     EXPECT_EQ(comm.LOGQUERY(QStringLiteral("select 2")), "select 2");
     EXPECT_EQ(queryLog(), "");
     EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(QorCommLog, AConversionOnAnotherThreadLogsWhileTheStateIsHandedOver) {
+    // The program's thread hands its state over before every call while a thread of
+    // the online upload converts cells: each error line goes whole to one of the
+    // files named, with the user named with it.
+    const QString first = folder.file(QStringLiteral("First.txt"));
+    const QString second = folder.file(QStringLiteral("Second.txt"));
+    constexpr int kLines = 200;
+    std::atomic<bool> converting{true};
+    std::thread upload([&] {
+        for (int i = 0; i < kLines; ++i)
+            EXPECT_EQ(comm.mycstr(Value(std::make_shared<base::Object>())), "");
+        converting = false;
+    });
+    for (int i = 0; converting; ++i) {
+        comm.setLogfile(i % 2 ? first : second);
+        comm.setUser(i % 2 ? QStringLiteral("anita") : QStringLiteral("ravi"));
+    }
+    upload.join();
+    QStringList lines;
+    for (const char* name : {"Error.txt", "First.txt", "Second.txt"})
+        lines += folder.read(QString::fromLatin1(name))
+                     .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), kLines);
+    for (const QString& line : lines)
+        EXPECT_TRUE(matchesWhole(
+            line, kStamp + QStringLiteral(" : (anita|ravi) 1:QORDLL \\| 13 \\| "
+                                          "Type mismatch \\|test 0 \\| \\|in mycstr\\(\\)")))
+            << line.toStdString();
+    EXPECT_TRUE(prompter.asked().empty());
+}
+
+TEST_F(QorCommLog, AnUnwritableLogOnAnotherThreadIsShownByTheProgramsThread) {
+    comm.setLogfile(folder.file(QStringLiteral("no such folder/Error.txt")));
+    prompter.expectMessage(
+        QStringLiteral("Error while writing to logfile [76] Path not "
+                       "found:QORDLL | 13 | Type mismatch | |in mycstr()"));
+    std::thread upload([&] { comm.mycstr(Value(std::make_shared<base::Object>())); });
+    upload.join();
+    EXPECT_TRUE(prompter.asked().empty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(prompter.asked().size(), 1u);
 }

@@ -2,6 +2,9 @@
 // step where missing, once, and used by the period's queries.
 #include <gtest/gtest.h>
 
+#include <QDialog>
+#include <QLabel>
+
 #include <QApplication>
 #include <QMap>
 #include <array>
@@ -12,9 +15,9 @@
 #include "app/core/SqlDialect.h"
 #include "app/core/StoreBills.h"
 #include "app/core/TableDeclarations.h"
-#include "app/core/WaitWindows.h"
 #include "app/core/schema/EnsureSchema.h"
 #include "app/core/schema/ListIndexes.h"
+#include "app/core/schema/SchemaProgress.h"
 
 using schematest::Backend;
 using schematest::SchemaFixture;
@@ -455,16 +458,23 @@ TEST_P(ListIndexesTest, APeriodOrABookingIsReadThroughAnIndex) {
 
 namespace {
 // The captions of the wait windows shown meanwhile.
-class ShownWaits : public QObject {
+// The steps the schema step's window named, read as each statement is sent.
+class ShownSteps {
 public:
-    ShownWaits() { qApp->installEventFilter(this); }
-    ~ShownWaits() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show)
-            if (auto* w = qobject_cast<core::frmwaitcap*>(o)) captions << w->windowTitle();
-        return false;
+    explicit ShownSteps(db::Connection& c) : conn_(c), progress_(c) {
+        c.setStatementObserver([this](const QString&, const db::Params&) {
+            QDialog* w = core::SchemaProgress::window();
+            if (!w) return;
+            const QString s = w->findChild<QLabel*>(QStringLiteral("lblStep"))->text();
+            if (steps.isEmpty() || steps.last() != s) steps << s;
+        });
     }
-    QStringList captions;
+    ~ShownSteps() { conn_.setStatementObserver({}); }
+    QStringList steps;
+
+private:
+    db::Connection& conn_;
+    core::SchemaProgress progress_;
 };
 }  // namespace
 
@@ -477,16 +487,17 @@ TEST_P(ListIndexesTest, AnOlderDatabaseGetsTheNewIndexesAndIsToldWhileTheyAreMad
                            : "drop index labtest_dcode_dno on labtest");
     conn().execute(
         "insert into labtest (labno, tcode, dcode, dno) values ('L1', 'T1', 'D', '001')");
-    ShownWaits waits;
-    core::EnsureSchema();
+    {
+        ShownSteps shown(conn());
+        core::EnsureSchema();
+        EXPECT_EQ(shown.steps,
+                  QStringList{"Making the index labtest_dcode_dno of table labtest: 1 of 1"});
+    }
     EXPECT_TRUE(indexes("labtest").contains("LABTEST_DCODE_DNO"));
-    EXPECT_EQ(waits.captions,
-              QStringList{"Please wait...Making the index labtest_dcode_dno of table labtest (1 "
-                          "of 1), once; a large table takes a while"});
     // A start with every index in place shows nothing.
-    waits.captions.clear();
+    ShownSteps shown(conn());
     core::EnsureSchema();
-    EXPECT_TRUE(waits.captions.isEmpty());
+    EXPECT_TRUE(shown.steps.isEmpty()) << shown.steps.join('\n').toStdString();
 }
 
 // The test rows', receipts' and vouchers' indexes of earlier versions are replaced

@@ -2,6 +2,7 @@
 
 #include "CoreFixture.h"
 #include "app/core/Indexes.h"
+#include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "app/core/TableDeclarations.h"
 

@@ -6,11 +6,11 @@
 using namespace core;
 
 namespace {
-struct TypeGuard {
-    explicit TypeGuard(const char* t) : old(app().databaseType) {
+struct DialectGuard {
+    explicit DialectGuard(const char* t) : old(app().databaseType) {
         app().databaseType = QString::fromUtf8(t);
     }
-    ~TypeGuard() { app().databaseType = old; }
+    ~DialectGuard() { app().databaseType = old; }
     QString old;
 };
 const auto kDate = base::DateTime::fromParts(2024, 1, 5, 9, 7, 45);
@@ -23,12 +23,12 @@ TEST(SqlDialect, TypeTestsTrimOnlyForOracleAndMySql) {
     EXPECT_TRUE(IsMySql(QStringLiteral("mysql ")));
     EXPECT_TRUE(IsSqlServer(QStringLiteral("sql")));
     EXPECT_FALSE(IsSqlServer(QStringLiteral("SQL ")));
-    TypeGuard t("access");
+    DialectGuard t("access");
     EXPECT_TRUE(IsAccess());
 }
 
 TEST(SqlDialect, SqlServerForms) {
-    TypeGuard t("SQL");
+    DialectGuard t("SQL");
     EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("'05/Jan/2024 9:07'"));
     EXPECT_EQ(SqlDateTime(kMidnight), QStringLiteral("'05/Jan/2024 0:00'"));
     EXPECT_EQ(SqlDateTimeSeconds(kDate), QStringLiteral("'05/Jan/2024 9:07:45'"));
@@ -50,7 +50,7 @@ TEST(SqlDialect, SqlServerForms) {
 }
 
 TEST(SqlDialect, OracleForms) {
-    TypeGuard t("ORACLE");
+    DialectGuard t("ORACLE");
     EXPECT_EQ(SqlDateFormat("d", "x"), QStringLiteral(" to_char(d,'DD-MON-YYYY') as x"));
     EXPECT_EQ(SqlNvl("a", "0"), QStringLiteral(" NVL( a,0) "));
     EXPECT_EQ(SqlTrimLen("a"), QStringLiteral(" NVL(length(Trim(NVL(a,''))),0) "));
@@ -63,19 +63,19 @@ TEST(SqlDialect, OracleForms) {
 
 TEST(SqlDialect, AccessAndOtherForms) {
     {
-        TypeGuard t("ACCESS");
+        DialectGuard t("ACCESS");
         EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("#05/Jan/2024 9:07#"));
         EXPECT_EQ(SqlDateFormat("d", "x"), QStringLiteral(" format(d,'dd/MMM/yyyy') as x"));
         EXPECT_EQ(SqlIif("a=1", "2", "3"), QStringLiteral(" iif(a=1,2,3 ) "));
     }
     {
-        TypeGuard t("MYSQL");
+        DialectGuard t("MYSQL");
         EXPECT_EQ(SqlQuoteName("labno"), QStringLiteral("labno"));
         EXPECT_EQ(SqlInList(QStringList{"a", "b", "O'Neil"}),
                   QStringLiteral("('a','b','O''Neil')"));
         EXPECT_EQ(SqlInList(QStringList{}), QString());
     }
-    TypeGuard t("DB2");
+    DialectGuard t("DB2");
     EXPECT_EQ(SqlDateTime(kDate), QStringLiteral("'05/Jan/2024 9:07'"));
     EXPECT_EQ(SqlIif("c", "1", "2"), QStringLiteral(" CASE WHEN c THEN 1 ELSE 2 END "));
     EXPECT_EQ(SqlConcatOperator(), QStringLiteral(" + "));
@@ -95,10 +95,10 @@ TEST(SqlDialect, FirstRowsInEachDatabasesForm) {
          "select * from (select tcode from labtest order by tdate desc) where rownum <= 200"},
     };
     for (const auto& [type, form] : forms) {
-        TypeGuard t(type);
+        DialectGuard t(type);
         EXPECT_EQ(SqlFirstRows(sql, 200), QString::fromLatin1(form)) << type;
     }
-    TypeGuard t("ACCESS");
+    DialectGuard t("ACCESS");
     EXPECT_EQ(SqlFirstRows(QStringLiteral("select distinct a from t"), 1),
               QStringLiteral("select distinct top 1 a from t"));
 }

@@ -16,6 +16,8 @@
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
+#include "app/core/InTransaction.h"
+#include "app/core/StockMonths.h"
 #include "app/dbtools/ConsoleChallenge.h"
 #include "app/dbtools/ConsoleStatements.h"
 #include "app/dbtools/FRMCHKRUN.h"
@@ -324,6 +326,52 @@ TEST_P(Console, ConsoleUnlockRunsEveryStatementUntilTheConsoleCloses) {
     EXPECT_EQ(lab.number("select count(*) from labm"), 3);
 }
 
+TEST_P(Console, UnlockedWritesToTheStockLinesCarryTheStockWithThem) {
+    for (const char* line :
+         {"('B1', 'PU', 'TUBE', 10, 'R', '2024-03-10 00:00:00')", "('B2', 'IS', 'TUBE', 2, 'I', '2024-04-02 00:00:00')",
+          "('B3', 'IS', 'SLIDE', 1, 'I', '2024-04-09 00:00:00')", "('B4', 'PU', 'SLIDE', 5, 'R', '2024-05-01 00:00:00')"})
+        lab.conn->execute(QString("insert into labbilltr (billno, tc, icode, qty, ri, bdate) "
+                                  "values ") +
+                          line);
+    core::RebuildStockMonths(*lab.conn);
+    // What the carried stock holds, and what it would hold made from the lines now.
+    const auto carried = [this] {
+        return lab.rowsOf("select icode, tc, mon, balance, linecount from labstockmonth order by "
+                          "icode, tc, mon");
+    };
+    const auto fromTheLines = [&] {
+        const QStringList now = carried();
+        core::InTransaction(*lab.conn, [&] { core::RebuildStockMonths(*lab.conn); });
+        const QStringList made = carried();
+        EXPECT_EQ(now, made);
+        return made;
+    };
+    const QStringList before = fromTheLines();
+    dbtools::runcmd console;
+    open(console);
+    unlock(console);
+    console.typupd->setChecked(true);
+    for (const char* statement :
+         {"update labbilltr set qty = 7 where billno = 'B2'",
+          "delete from `labbilltr` where billno = 'B3'",
+          "insert into LabBillTr (billno, tc, icode, qty, ri, bdate) values ('B5', 'IS', 'VIAL', "
+          "3, 'I', '2024-02-01 00:00:00')"}) {
+        SCOPED_TRACE(statement);
+        QString text = statement;
+        if (GetParam() == LabBackend::LocalFile) text.replace('`', '"');
+        prompts.expectMessage("Successfully Run ");
+        run(console, text);
+        fromTheLines();
+    }
+    EXPECT_NE(carried(), before);
+    // A select of the lines leaves the carried stock alone.
+    console.typsel->setChecked(true);
+    lab.conn->execute("update labstockmonth set balance = 99 where mon = 0");
+    run(console, "select * from labbilltr");
+    EXPECT_EQ(lab.number("select count(*) from labstockmonth where balance = 99"),
+              lab.number("select count(*) from labstockmonth where mon = 0"));
+}
+
 TEST_P(Console, ConsoleToolsListDuplicatesAndWriteTheMissingMasterQuery) {
     const QString longName(40, QChar('N'));
     for (const QString& name :
@@ -617,6 +665,32 @@ TEST(ConsoleStatements, StatementShapesAsEachDatabaseReadsThem) {
         const dbtools::StatementShape s = dbtools::ShapeOf(c.text, c.dialect);
         EXPECT_EQ(s.secondStatement, c.second);
         EXPECT_EQ(s.into, c.into);
+    }
+}
+
+TEST(ConsoleStatements, TheFirstWordAndWhetherTheStockLinesAreNamed) {
+    using db::Dialect;
+    struct Case {
+        const char* text;
+        Dialect dialect;
+        const char* first;
+        bool stockLines;
+    };
+    const Case cases[] = {
+        {"delete from labbilltr where qty = 0", Dialect::MySql, "DELETE", true},
+        {"/* old */ Update `LabBillTr` set qty = 1", Dialect::MySql, "UPDATE", true},
+        {"update [labbilltr] set qty = 1", Dialect::Access, "UPDATE", true},
+        {"update lab.labbilltr set qty = 1", Dialect::MySql, "UPDATE", true},
+        {"delete from labbilltr_old", Dialect::MySql, "DELETE", false},
+        {"update labm set remarks = 'labbilltr'", Dialect::MySql, "UPDATE", false},
+        {"delete from labm -- labbilltr", Dialect::MySql, "DELETE", false},
+        {"truncate table labbilltr", Dialect::MySql, "TRUNCATE", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const dbtools::StatementShape s = dbtools::ShapeOf(c.text, c.dialect);
+        EXPECT_EQ(s.firstWord, c.first);
+        EXPECT_EQ(s.stockLines, c.stockLines);
     }
 }
 

@@ -156,11 +156,26 @@ TEST_P(DataTransfer, DataTransferCopiesATableBothWaysAndAsksAboutMissingColumns)
     EXPECT_EQ(lab.rows("consmast"), 0);
 }
 
+// The scripted prompter that also notes, for every message, whether the
+// connection had a transaction open while it was up.
+class TransactionWatch : public testsupport::ScriptedPrompter {
+public:
+    db::Connection* watched = nullptr;
+    std::vector<int> levels;
+    ui::Answer message(const QString& prompt, int style, const QString& title) override {
+        if (watched) levels.push_back(watched->transactionLevel());
+        return ScriptedPrompter::message(prompt, style, title);
+    }
+};
+
 TEST_P(DataTransfer, DataTransferLeavesTheTargetAsItWasWhenTheUserStopsAfterAnError) {
     TempDataSource& dsn = TempDataSource::shared();
     dbtools::formtransferdatamdb screen;
     screen.show();
     if (!openTemp(screen, dsn)) GTEST_SKIP() << "no MariaDB test server";
+    // No workstation waits on the target while a message of the copy is up.
+    TransactionWatch prompts;
+    prompts.watched = screen.tempConnection();
     temp->execute(kConsmast);
     temp->execute("insert into consmast (code) values ('OLD')");
     // The target keeps its codes unique: the second C1 of the source fails.
@@ -191,6 +206,7 @@ TEST_P(DataTransfer, DataTransferLeavesTheTargetAsItWasWhenTheUserStopsAfterAnEr
     prompts.expectMessage("Data transfered");
     QTest::mouseClick(screen.Command1, Qt::LeftButton);
     EXPECT_EQ(rowsOn(*temp).size(), 2);
+    EXPECT_EQ(prompts.levels, std::vector<int>(5, 0));
 }
 
 TEST_P(DataTransfer, DataTransferDataSourcesTakeNoAttributeFromWhatIsTyped) {

@@ -11,10 +11,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QThread>
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -154,23 +152,14 @@ protected:
     // Runs the work on the folder; killed after `killAfterMs` once it has begun
     // (never when negative). The time the work took when it ran to its end.
     qint64 run(const QString& folder, int killAfterMs) {
-        QProcess p;
-        testsupport::startChildWork(p, "killed-midway",
-                                    {QLatin1String(nameOf(GetParam())), folder});
-        EXPECT_TRUE(p.waitForStarted(30000));
-        QByteArray out;
-        while (!out.contains("go\n") && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
-        if (killAfterMs >= 0) {
-            QThread::msleep(ulong(killAfterMs));
-            p.kill();
-        }
-        EXPECT_TRUE(p.waitForFinished(60000));
-        out += p.readAllStandardOutput();
-        const qsizetype at = out.indexOf("took ");
-        if (p.exitStatus() != QProcess::NormalExit || at < 0) return -1;
+        bool ended = false;
+        const QByteArray out = testsupport::runChildWorkKilledAfter(
+            "killed-midway", {QLatin1String(nameOf(GetParam())), folder}, killAfterMs, &ended);
         if (killAfterMs < 0) {
-            EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            EXPECT_TRUE(ended) << out.toStdString();
         }
+        const qsizetype at = out.indexOf("took ");
+        if (!ended || at < 0) return -1;
         return out.mid(at + 5).trimmed().toLongLong();
     }
     // What a killed run must leave: the database whole with the bookings of before

@@ -3,6 +3,8 @@
 // a typed start finds the row a walk through the whole list finds.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <chrono>
 #include <future>
 #include <random>
@@ -158,6 +160,44 @@ TEST_P(ListQueryTest, TypedStartsFindTheFirstRowInListOrder) {
                 ASSERT_EQ(list.value(r, 1), all.cell(r, 1)) << direction << " row " << r;
         }
     }
+}
+
+TEST_P(ListQueryTest, ATypedStartNearTheTopIsCountedFromTheTopWhereverTheEndsPutIt) {
+    // The history's codes under P, a few older under A and the newest under Q: the
+    // values at the ends put "p" next to the end either way, where the whole list
+    // lies between; the rows before it are a few screens from the top.
+    conn->beginTransaction();
+    db::Statement st =
+        conn->prepare("insert into patient (code, name, age, band) values (?,?,?,?)");
+    for (int i = 1; i <= 40; ++i) {
+        st.execute({QStringLiteral("A%1").arg(i, 4, 10, QLatin1Char('0')), "Older", 1, 1});
+        st.execute({QStringLiteral("Q%1").arg(i, 4, 10, QLatin1Char('0')), "Newest", 1, 1});
+    }
+    conn->commit();
+    QStringList counts;
+    conn->setStatementObserver([&](const QString& sql, const db::Params&) {
+        // The counts of a range of keys (not of the empty keys, nor the test of letter case).
+        static const QRegularExpression range(QStringLiteral("[<>]=? \\?"));
+        if (sql.startsWith("select count(*)") && sql.contains(range)) counts << sql;
+    });
+    for (const char* direction : {" ASC ", "DESC"}) {
+        const db::Recordset all = whole("code", direction);
+        db::ListQuery list(*conn, kSelect, "code", direction);
+        ASSERT_EQ(list.count(), kRows + 80);
+        for (const QString start : {"p", "P0", "q", "a00", "P05999"}) {
+            counts.clear();
+            const int found = list.findPrefix(0, start);
+            ASSERT_EQ(found, walk(all, 0, start))
+                << direction << " '" << start.toStdString() << "'";
+            for (int r = std::max(0, found - 40); r < found + 40; ++r)
+                ASSERT_EQ(list.value(r, 0), all.cell(r, 0)) << direction << " row " << r;
+            // Each side was counted a few screens at most.
+            for (const QString& sql : counts)
+                EXPECT_TRUE(sql.contains(" LIMIT 1025 "))
+                    << direction << " '" << start.toStdString() << "': " << sql.toStdString();
+        }
+    }
+    conn->setStatementObserver({});
 }
 
 TEST_P(ListQueryTest, AnOrderOfSeveralColumnsIsSearchedRowByRow) {

@@ -40,8 +40,8 @@ const Case kCases[] = {
     {"bill 1000, 400 at booking, 100 later", 5, 9, 1000, 0, 400, 100, true, false, "1000", "0",
      "1000", "500", "500"},
     {"no voucher", 5, 10, 300, 0, 300, 0, false, false, "300", "0", "300", "0", "0"},
-    {"cancelled with a later payment", 5, 11, 1200, 0, 1100, 100, true, true, "0", "0", "0", "100",
-     "-100"},
+    {"cancelled with a later payment: everything given back", 5, 11, 1200, 0, 1100, 100, true,
+     true, "0", "0", "0", "0", "0"},
     {"a tenth off 1000", 5, 12, 1000, 100, 900, 0, true, false, "1000", "100", "900", "900", "0"},
     {"overpaid", 6, 9, 500, 0, 500, 100, true, false, "500", "0", "500", "600", "-100"},
     {"rounded half away from zero", 6, 10, 1234.125, 0, 0, 0, true, false, "1234.13", "0",
@@ -130,9 +130,9 @@ TEST_P(RevenueReport, EveryAmountIsTheHandComputationAndTheAccountsDecidePaidAnd
     }
     EXPECT_EQ(j.rows[2][1], "Asha Rao\r\n\x1bG(Canceled) ORG Amt. 1,200.00\x1bH");
     EXPECT_EQ(core::FormatAmount(base::Value(sum(j, "Total Amt"))), "4,034.13");
-    EXPECT_EQ(sum(j, "Paid Amt", labNos.mid(0, 4)), 1500);
+    EXPECT_EQ(sum(j, "Paid Amt", labNos.mid(0, 4)), 1400);
     EXPECT_EQ(sum(j, "Balance", labNos.mid(4, 2)), 1134.13);
-    EXPECT_EQ(sum(j, "Balance"), 1534.13);
+    EXPECT_EQ(sum(j, "Balance"), 1634.13);
 }
 
 // The balances and paid amounts a report of many bookings takes at once are each

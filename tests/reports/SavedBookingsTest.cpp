@@ -16,7 +16,7 @@ namespace {
 using Row = std::map<QString, QString>;  // column (lower case) -> text
 
 struct Identity {
-    QString labNo, patient, receipt, laterReceipt, refund;
+    QString labNo, patient, receipt, laterReceipt, refund, laterRefund;
 };
 
 class SavedBookings : public bookingtest::SaveTest {
@@ -65,7 +65,7 @@ protected:
         e.tamtPAID = "400";
         e.balamt = QString::number(net - 400);
         EXPECT_TRUE(save(e)) << host.errors.join("\n").toStdString();
-        Identity saved{e.txtlabno, e.TxtPatientID, e.trectno, {}, {}};
+        Identity saved{e.txtlabno, e.TxtPatientID, e.trectno, {}, {}, {}};
         if (n % 10 == 0) {
             accounts::BalancePayment p;
             p.labNo = saved.labNo;
@@ -78,8 +78,11 @@ protected:
         }
         if (n % 100 == 50) {
             booking::CancelLabBooking(saved.labNo, "duplicate", lab.conn.get());
-            saved.refund =
-                lab.text("select rectno from payment where labno = ? and amt < 0", {saved.labNo});
+            const QStringList refunds =
+                lab.rowsOf("select rectno from payment where labno = ? and amt < 0 order by sno",
+                           {saved.labNo});
+            saved.refund = refunds.value(0);
+            saved.laterRefund = refunds.value(1);
         }
         return saved;
     }
@@ -89,7 +92,8 @@ protected:
                 QStringLiteral("P%1").arg(n, 7, 10, QLatin1Char('0')),
                 QStringLiteral("R-%1").arg(n, 8, 10, QLatin1Char('0')),
                 QStringLiteral("P-%1").arg(n, 8, 10, QLatin1Char('0')),
-                QStringLiteral("Q-%1").arg(n, 8, 10, QLatin1Char('0'))};
+                QStringLiteral("Q-%1").arg(n, 8, 10, QLatin1Char('0')),
+                QStringLiteral("S-%1").arg(n, 8, 10, QLatin1Char('0'))};
     }
 
     // The rows of a table for one booking, its own numbers written as placeholders,
@@ -115,8 +119,9 @@ protected:
                     rs.value(f).isNull() ? QStringLiteral("<null>") : core::ToStr(rs.value(f));
                 const std::pair<QString, const char*> own[] = {
                     {id.labNo, "<labno>"},     {id.laterReceipt, "<later>"},
-                    {id.refund, "<refund>"},   {id.receipt, "<receipt>"},
-                    {id.patient, "<patient>"}, {cancelled, "<cancelled>"}};
+                    {id.refund, "<refund>"},   {id.laterRefund, "<later refund>"},
+                    {id.receipt, "<receipt>"}, {id.patient, "<patient>"},
+                    {cancelled, "<cancelled>"}};
                 for (const auto& [value, mark] : own)
                     if (!value.isEmpty()) text.replace(value, QLatin1String(mark));
                 r[column] = text;

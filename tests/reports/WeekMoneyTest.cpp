@@ -75,18 +75,14 @@ const std::map<std::pair<QString, QString>, Cut>& DepartmentCuts() {
 }
 
 // A booking's figures as the books hold them: a cancelled one earned nothing and
-// gave back what was paid at booking; what was paid on later the laboratory owes.
+// gave back everything paid for it, at booking and later.
 struct Figures {
     double rate = 0, concession = 0, net = 0, paid = 0, balance = 0;
     std::map<QString, double> departments;  // the rates of the items
 };
 Figures FiguresOf(const WeekBooking& b) {
     Figures f;
-    if (b.cancelled) {
-        f.paid = b.later;
-        f.balance = -b.later;
-        return f;
-    }
+    if (b.cancelled) return f;
     for (const Item& i : b.items) {
         f.rate += i.rate;
         f.departments[DepartmentOf(QLatin1String(i.code))] += i.rate;
@@ -274,8 +270,8 @@ TEST_P(WeekMoney, RevenueAndCollectionAgreeWithTheHandFiguresAndWithEachOther) {
                            Amount(total.paid), Amount(total.balance)})
                   .join('|'));
 
-    // The register: each payment, the later ones, and the refund of the cancelled
-    // booking's payment on the day of its cancellation.
+    // The register: each payment, the later ones, and the refund of each of a
+    // cancelled booking's receipts on the day of its cancellation.
     QStringList receipts, beforeCancellation;
     double taken = 0, takenBefore = 0;
     for (size_t n = 0; n < Week().size(); ++n) {
@@ -287,10 +283,12 @@ TEST_P(WeekMoney, RevenueAndCollectionAgreeWithTheHandFiguresAndWithEachOther) {
                 taken += paid;
                 takenBefore += paid;
             }
-        if (b.cancelled) {
-            receipts << labNos[int(n)] + '|' + LineAmount(-b.paid);
-            taken -= b.paid;
-        }
+        if (b.cancelled)
+            for (double paid : {b.paid, b.later})
+                if (paid != 0) {
+                    receipts << labNos[int(n)] + '|' + LineAmount(-paid);
+                    taken -= paid;
+                }
     }
     receipts.sort();
     beforeCancellation.sort();

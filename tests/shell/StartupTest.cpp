@@ -221,15 +221,16 @@ TEST_F(Startup, ALostServerConnectionIsToldAndConnectedAgainOnYes) {
 TEST_F(Startup, CancellingTheLoginEndsTheProgram) {
     testsupport::ScriptedPrompter prompts;
     prompts.expectMessage(noDatabaseQuestion(), ui::No);
-    QTimer::singleShot(50, [] {
-        for (int i = 0; i < 100; ++i) {
-            if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
-                QTest::mouseClick(login->findChild<QPushButton*>("Command2"), Qt::LeftButton);
-                return;
-            }
-            QTest::qWait(20);
+    // Looked for at every tick until it shows: the schema step before it keeps its
+    // window painted, and the ticks come meanwhile too.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&cancel] {
+        if (auto* login = qobject_cast<shell::LoginFrm*>(QApplication::activeModalWidget())) {
+            cancel.stop();
+            QTest::mouseClick(login->findChild<QPushButton*>("Command2"), Qt::LeftButton);
         }
     });
+    cancel.start(20);
     EXPECT_FALSE(shell::StartupMain(QString()));
     EXPECT_EQ(shell::MainWindow(), nullptr);
 }

@@ -3,8 +3,10 @@
 // every item's opening on any day is the weighted sum of its lines before that
 // day, and the summary's figures are those of its lines; also after a workstation
 // was killed in the middle of its postings, and for a database whose lines were
-// there before the carried stock (the start-up makes it).
+// there before the carried stock (the start-up makes it), and for lines written
+// beside it by an earlier version (the readers make their month again).
 #include <QCoreApplication>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QThread>
@@ -157,11 +159,27 @@ protected:
             }
 
         Postings periods(seed + 1);
+        // Random periods, and periods whose openings stand on the carried stock from
+        // either side of their first month: from its start, from its end past the
+        // period, from its end inside the period, and a to-date before the from-date.
+        std::vector<std::pair<DateTime, DateTime>> chosen;
         for (int p = 0; p < 6; ++p) {
+            const DateTime from = periods.someDay().datePart();
+            chosen.push_back({from, from.addDays(periods.pick(90))});
+        }
+        for (const auto& [from, to] : {std::pair{"2024-05-03", "2024-05-10"},
+                                       {"2024-05-20", "2024-05-27"},
+                                       {"2024-05-15", "2024-05-22"},
+                                       {"2024-05-20", "2024-06-12"},
+                                       {"2024-06-01", "2024-06-30"},
+                                       {"2024-05-28", "2024-05-31"},
+                                       {"2024-05-10", "2024-05-02"}})
+            chosen.push_back({*DateTime::parse(from), *DateTime::parse(to)});
+        for (int p = 0; p < int(chosen.size()); ++p) {
             stock::SummaryRequest q;
-            q.fromDate = periods.someDay().datePart();
-            q.toDate = q.fromDate.addDays(periods.pick(90));
-            q.kind = stock::SummaryKind(p % 3);
+            q.fromDate = chosen[size_t(p)].first;
+            q.toDate = chosen[size_t(p)].second;
+            q.kind = p < 6 ? stock::SummaryKind(p % 3) : stock::SummaryKind::All;
             const QString kind = q.kind == stock::SummaryKind::Purchase ? "PU"
                                  : q.kind == stock::SummaryKind::Sale   ? "IS"
                                                                         : QString();
@@ -187,6 +205,19 @@ protected:
             }
         }
     }
+
+    // The postings keep the carried stock themselves: a reader found nothing to
+    // make again.
+    void TearDown() override {
+        if (!IsSkipped() && !expectRemade_) {
+            QFile log(lab.folder.file("Error.txt"));
+            if (log.open(QIODevice::ReadOnly)) {
+                EXPECT_FALSE(log.readAll().contains("did not agree with its stock lines"));
+            }
+        }
+        LabDatabaseTest::TearDown();
+    }
+    bool expectRemade_ = false;
 
     static int steps() {
         const int given = qEnvironmentVariableIntValue("CORV_STOCK_STEPS");
@@ -221,6 +252,82 @@ TEST_P(CarriedStock, StartUpCarriesTheLinesOfAnEarlierVersion) {
     EXPECT_EQ(lab.number("select count(*) from labstockmonth"), rows);
     for (int n = 0; n < 20; ++n) postings.step();
     expectCarriedAsTheLines(7);
+}
+
+TEST_P(CarriedStock, ReadersMakeAgainAMonthAnEarlierVersionWroteLinesWithout) {
+    expectRemade_ = true;
+    const auto bill = [](const char* tc, const char* icode, double qty, const DateTime& day) {
+        stock::StockBillHeader h;
+        h.tc = tc;
+        h.billno = stock::NextStockBillNo();
+        h.bdate = day;
+        stock::clsLabitem l;
+        l.icode = icode;
+        l.qty = qty;
+        l.RI = QString(tc) == "PU" ? "R" : "I";
+        stock::SaveStockBill(h, {l}, true);
+    };
+    bill("PU", "TUBE", 10, DateTime::fromParts(2024, 3, 10));
+    bill("IS", "SLIDE", 3, DateTime::fromParts(2024, 4, 5));
+    bill("PU", "SWAB", 2, DateTime::fromParts(2024, 4, 8));
+    // What the earlier version writes: lines and their changes, the carried stock
+    // left as it was; among them an item the carried stock never had.
+    const auto line = [this](const char* icode, const char* tc, const char* ri, double qty,
+                             const DateTime& day) {
+        lab.conn->execute("insert into labbilltr (billno, tc, icode, qty, ri, bdate) values "
+                          "('OLD', ?, ?, ?, ?, ?)",
+                          {tc, icode, qty, ri, day});
+    };
+    line("TUBE", "IS", "I", 4, DateTime::fromParts(2024, 4, 20, 9, 30));
+    line("VIAL", "PU", "R", 7, DateTime::fromParts(2024, 4, 2));
+    line("glove", "PT", "I", 1.5, DateTime::fromParts(2024, 4, 30, 23, 59));
+    lab.conn->execute("update labbilltr set qty = 5 where icode = 'SLIDE'");
+    lab.conn->execute("delete from labbilltr where icode = 'SWAB'");
+    line("TUBE", "IS", "I", 1, DateTime::fromParts(2024, 5, 3));
+
+    const auto opening = [this](const QString& item, const DateTime& day) {
+        double sum = 0;
+        for (const StoredLine& l : storedLines(*lab.conn))
+            if (l.icode == item && l.bdate < day) sum += l.weight * l.qty;
+        return sum;
+    };
+    const auto remade = [this] {
+        QFile log(lab.folder.file("Error.txt"));
+        if (!log.open(QIODevice::ReadOnly)) return qsizetype(0);
+        return QString::fromUtf8(log.readAll()).count("did not agree with its stock lines");
+    };
+    stock::SummaryRequest may;
+    may.fromDate = DateTime::fromParts(2024, 5, 10);
+    may.toDate = DateTime::fromParts(2024, 5, 31);
+    const std::vector<stock::SummaryRow> rows = stock::ReadStockSummary(may);
+    ASSERT_EQ(rows.size(), 4u);
+    for (const stock::SummaryRow& r : rows) {
+        SCOPED_TRACE(r.code.toStdString());
+        EXPECT_NEAR(r.opening, opening(r.code.trimmed().toUpper(), may.fromDate), 1e-9);
+        EXPECT_NEAR(r.closing, r.opening, 1e-9);
+    }
+    // April and May (the month the opening stands on and the one before), each once.
+    EXPECT_EQ(remade(), 2);
+    // Made once: the ledger and a second report find the months as their lines.
+    for (const char* item : {"TUBE", "SLIDE", "GLOVE", "VIAL", "SWAB"})
+        EXPECT_NEAR(stock::ReadItemLedger(item, may.fromDate, may.toDate).opening,
+                    opening(item, may.fromDate), 1e-9)
+            << item;
+    stock::ReadStockSummary(may);
+    EXPECT_EQ(remade(), 2);
+
+    // The ledger makes its own item's month: another May line of the earlier
+    // version under June's opening.
+    line("TUBE", "IS", "I", 1, DateTime::fromParts(2024, 5, 25));
+    const DateTime june = DateTime::fromParts(2024, 6, 1);
+    EXPECT_NEAR(stock::ReadItemLedger("TUBE", june, june.addDays(20)).opening, 4, 1e-9);
+    EXPECT_EQ(remade(), 3);
+    // And postings go on from the months made again.
+    bill("IS", "TUBE", 2, DateTime::fromParts(2024, 5, 20));
+    bill("PU", "VIAL", 1, DateTime::fromParts(2024, 4, 25));
+    bill("PU", "TUBE", 6, DateTime::fromParts(2024, 6, 5));
+    expectCarriedAsTheLines(3);
+    EXPECT_EQ(remade(), 3);
 }
 
 // A workstation posting large bills, one after the other, until it is killed.

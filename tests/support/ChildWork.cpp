@@ -1,6 +1,7 @@
 #include "ChildWork.h"
 
 #include <QCoreApplication>
+#include <QThread>
 #include <map>
 #include <string>
 
@@ -36,6 +37,23 @@ void startChildWork(QProcess& process, const char* name, const QStringList& args
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(QCoreApplication::applicationFilePath(),
                   QStringList{QLatin1String(kMarker) + QLatin1String(name)} + args);
+}
+
+QByteArray runChildWorkKilledAfter(const char* name, const QStringList& args, int killAfterMs,
+                                   bool* ranToEnd) {
+    QProcess p;
+    startChildWork(p, name, args);
+    p.waitForStarted(30000);
+    QByteArray out;
+    while (!out.contains("go\n") && p.waitForReadyRead(30000)) out += p.readAllStandardOutput();
+    if (killAfterMs >= 0) {
+        QThread::msleep(ulong(killAfterMs));
+        p.kill();
+    }
+    p.waitForFinished(120000);
+    out += p.readAllStandardOutput();
+    if (ranToEnd) *ranToEnd = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return out;
 }
 
 }  // namespace testsupport

@@ -24,4 +24,10 @@ std::optional<int> runChildWorkIfAsked(int argc, char** argv);
 // and error stay apart.
 void startChildWork(QProcess& process, const char* name, const QStringList& args);
 
+// Runs the work and, once it has written "go" on a line of its standard output,
+// kills it (SIGKILL) after `killAfterMs` (never when negative). What it wrote on its
+// standard output; `ranToEnd` says whether it ended by itself.
+QByteArray runChildWorkKilledAfter(const char* name, const QStringList& args, int killAfterMs,
+                                   bool* ranToEnd = nullptr);
+
 }  // namespace testsupport

@@ -6,6 +6,7 @@
 
 #include "platform/ui/ProgramApplication.h"
 #include "support/ChildWork.h"
+#include "support/SanitizedChildren.h"
 #include "support/WindowGuard.h"
 
 int main(int argc, char** argv) {

@@ -6,6 +6,8 @@
 #include "PatientView.h"
 #include "PermanentTables.h"
 #include "SchemaCatalogue.h"
+#include "SchemaProgress.h"
+#include "SchemaRevision.h"
 #include "SeedValues.h"
 #include "TableKeys.h"
 #include "app/core/AppState.h"
@@ -51,6 +53,7 @@ void runStep(const QString& table, const QString& logged, const std::function<vo
     try {
         step();
     } catch (const base::Error& e) {
+        CountSchemaFailure();
         LogError(logged + QStringLiteral(": ") + e.description(), true, 1, &e, kSource);
         if (!showsItsOwn || e.number() != base::err::QueryFailed)
             ui::msgBox(
@@ -61,17 +64,39 @@ void runStep(const QString& table, const QString& logged, const std::function<vo
 
 // A statement of the schema, run silently: runStep says what failed.
 void runStatement(const QString& table, const QString& sql) {
+    SchemaStep(QStringLiteral("Changing table %1").arg(table));
     runStep(
         table, sql, [&] { ExecuteSql(sql, nullptr, true); }, false);
 }
 
+// The tables to make or change, counted once for the window's bar.
+struct TableSteps {
+    int total = 0;
+    int done = 0;
+};
+
+bool needsChange(const TableDeclaration& table, const SchemaCatalogue& catalogue) {
+    return !catalogue.hasTable(table.name) || !catalogue.missingFields(table).isEmpty();
+}
+
 // True when a table of the range was created or changed.
 bool ensureRange(const std::vector<TableDeclaration>& tables, size_t from, size_t to,
-                 const SchemaCatalogue& catalogue) {
+                 const SchemaCatalogue& catalogue, TableSteps& steps) {
     bool changed = false;
-    for (size_t i = from; i < to && i < tables.size(); ++i)
+    for (size_t i = from; i < to && i < tables.size(); ++i) {
+        if (!needsChange(tables[i], catalogue)) continue;
+        // On a cluster each change stops every node's writes while it runs: the
+        // window names the table.
+        SchemaStep((catalogue.hasTable(tables[i].name) ? QStringLiteral("Changing table %1: %2 of %3")
+                                                       : QStringLiteral("Making table %1: %2 of %3"))
+                       .arg(tables[i].name)
+                       .arg(steps.done + 1)
+                       .arg(steps.total),
+                   steps.done, steps.total);
+        ++steps.done;
         runStep(tables[i].name, QStringLiteral("table ") + tables[i].name,
                 [&] { changed = EnsureDeclaredTable(tables[i], catalogue) || changed; });
+    }
     return changed;
 }
 
@@ -169,7 +194,7 @@ QString WidenColumnSql(const NarrowColumn& c) {
 }
 
 bool EnsureDeclaredTable(const TableDeclaration& table, const SchemaCatalogue& catalogue) {
-    if (catalogue.hasTable(table.name) && catalogue.missingFields(table).isEmpty()) return false;
+    if (!needsChange(table, catalogue)) return false;
     EnsureTable(table.fields, table.name);
     return true;
 }
@@ -180,15 +205,18 @@ void EnsureSchema() {
     for (const TableDeclaration& t : tables) names << t.name;
     const SchemaCatalogue catalogue(SharedConnection(), names);
 
+    TableSteps steps;
+    for (const TableDeclaration& t : tables) steps.total += needsChange(t, catalogue) ? 1 : 0;
+
     moveShortTextsOffTheRow(tables, catalogue);
-    bool created = ensureRange(tables, 0, 15, catalogue);
+    bool created = ensureRange(tables, 0, 15, catalogue, steps);
     widenNarrowColumns(catalogue);
-    created = ensureRange(tables, 15, 89, catalogue) || created;
+    created = ensureRange(tables, 15, 89, catalogue, steps) || created;
     runStep(QStringLiteral("SMS_URL"), QStringLiteral("SMS_URL"), ensureSmsUrlRow);
-    created = ensureRange(tables, 89, 90, catalogue) || created;
+    created = ensureRange(tables, 89, 90, catalogue, steps) || created;
     runStep(QStringLiteral("VIEWLABPATIENTS"), QStringLiteral("VIEWLABPATIENTS"),
             CreatePatientView);
-    created = ensureRange(tables, 90, tables.size(), catalogue) || created;
+    created = ensureRange(tables, 90, tables.size(), catalogue, steps) || created;
     runStep(QStringLiteral("COUNTER"), QStringLiteral("COUNTER"), ensureFirstCounters);
     widenLongColumns(tables, catalogue);
     EnsureTableKeys(tables);

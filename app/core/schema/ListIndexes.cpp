@@ -1,17 +1,15 @@
 #include "ListIndexes.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 
+#include "SchemaProgress.h"
 #include "VoucherWidths.h"
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
 #include "app/core/Indexes.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
-#include "app/core/WaitWindows.h"
 
 namespace core {
 
@@ -126,14 +124,6 @@ QString dropIndexStatement(const QString& table, const QString& name) {
 }
 
 }  // namespace
-
-bool TableHoldsRows(db::Connection& c, const QString& table) {
-    try {
-        return !c.query(SqlFirstRows(QStringLiteral("select 1 as one from ") + table, 1)).eof();
-    } catch (const base::Error&) {
-        return false;  // then only the wait window stays away
-    }
-}
 
 const QStringList& BookingsByDateColumns() {
     static const QStringList columns{QStringLiteral("tdate"),     QStringLiteral("labno"),
@@ -307,31 +297,23 @@ void EnsureListIndexes(const QStringList& existing) {
     const Present present = presentIndexes(c, tables);
     // An index made on a table that holds rows (an older database at its first
     // start with this version) reads the whole table, minutes on a large one: the
-    // wait window says what is being done meanwhile.
+    // schema step's window names it meanwhile.
     std::vector<const ListIndex*> missing;
     for (const ListIndex& i : ListIndexes())
         if (tables.contains(i.table.toUpper()) && !present.covers(i)) missing.push_back(&i);
+    const bool voucherWidth = tables.contains(QStringLiteral("ACCOUNTS")) &&
+                              !present.names.contains(VoucherWidthIndexName().toUpper());
+    const int total = int(missing.size()) + (voucherWidth ? 1 : 0);
     QSet<QString> made = present.names;
-    QPointer<frmwaitcap> wait;
-    const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
     for (std::size_t k = 0; k < missing.size(); ++k) {
         const ListIndex& i = *missing[k];
         const QString name = IndexName(i.table, i.columns);
+        SchemaStep(QStringLiteral("Making the index %1 of table %2: %3 of %4")
+                       .arg(name, i.table)
+                       .arg(k + 1)
+                       .arg(total),
+                   int(k), total);
         try {
-            if (windows && TableHoldsRows(c, i.table)) {
-                if (!wait) wait = CreateWaitForm();
-                if (wait) {
-                    wait->setWindowTitle(
-                        QStringLiteral("Please wait...Making the index %1 of table "
-                                       "%2 (%3 of %4), once; a large table takes "
-                                       "a while")
-                            .arg(name, i.table)
-                            .arg(k + 1)
-                            .arg(missing.size()));
-                    wait->show();
-                    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-                }
-            }
             c.execute(ListIndexStatement(i));
             made.insert(name.toUpper());
         } catch (const base::Error& e) {
@@ -339,21 +321,13 @@ void EnsureListIndexes(const QStringList& existing) {
                      false, 1, &e);
         }
     }
-    if (tables.contains(QStringLiteral("ACCOUNTS")) &&
-        !present.names.contains(VoucherWidthIndexName().toUpper())) {
-        if (windows && TableHoldsRows(c, QStringLiteral("accounts"))) {
-            if (!wait) wait = CreateWaitForm();
-            if (wait) {
-                wait->setWindowTitle(QStringLiteral("Please wait...Making the index %1 of table "
-                                                    "accounts, once; a large table takes a while")
-                                         .arg(VoucherWidthIndexName()));
-                wait->show();
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-        }
+    if (voucherWidth) {
+        SchemaStep(QStringLiteral("Making the index %1 of table accounts: %2 of %2")
+                       .arg(VoucherWidthIndexName())
+                       .arg(total),
+                   total - 1, total);
         EnsureVoucherWidthIndex(c);
     }
-    if (wait) wait->close();
     for (const Superseded& s : kSuperseded) {
         const QString name = QLatin1String(s.name);
         if (!made.contains(name.toUpper()) || !made.contains(QString::fromLatin1(s.by).toUpper()))

@@ -44,8 +44,4 @@ void EnsureListIndexes();
 // The same for a database whose tables the caller has just read.
 void EnsureListIndexes(const QStringList& tables);
 
-// Whether the table holds a row (false when it cannot be read): a change of its
-// layout that writes it anew shows the wait window only then.
-bool TableHoldsRows(db::Connection& conn, const QString& table);
-
 }  // namespace core

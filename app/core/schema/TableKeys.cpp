@@ -1,18 +1,16 @@
 #include "TableKeys.h"
 
-#include <QApplication>
 #include <QHash>
-#include <QPointer>
 #include <QRegularExpression>
 #include <QSet>
 
 #include "ListIndexes.h"
 #include "SchemaCatalogue.h"
+#include "SchemaProgress.h"
 #include "app/core/AppState.h"
 #include "app/core/Logs.h"
 #include "app/core/SqlDialect.h"
 #include "app/core/TableDeclarations.h"
-#include "app/core/WaitWindows.h"
 
 namespace core {
 
@@ -164,27 +162,18 @@ void EnsureTableKeys(const std::vector<TableDeclaration>& tables) {
         }
     }
     // A table of an older database that holds rows is written anew by its key's
-    // change: the wait window says what is being done meanwhile.
-    QPointer<frmwaitcap> wait;
-    const bool windows = qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
-    for (std::size_t i = 0; i < changes.size(); ++i) {
-        const TableDeclaration& t = *changes[i].table;
-        if (windows && TableHoldsRows(c, t.name)) {
-            if (!wait) wait = CreateWaitForm();
-            if (wait) {
-                wait->setWindowTitle(QStringLiteral("Please wait...Making the key of table %1 "
-                                                    "(%2 of %3), once; a large table takes "
-                                                    "a while")
-                                         .arg(t.name)
-                                         .arg(i + 1)
-                                         .arg(changes.size()));
-                wait->show();
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            }
-        }
-        AddTableKey(c, t.name, changes[i].key, changes[i].rowKeyed);
+    // change (on a cluster, every node's writes wait meanwhile): the schema step's
+    // window names it.
+    const int total = int(changes.size());
+    for (int i = 0; i < total; ++i) {
+        const TableDeclaration& t = *changes[std::size_t(i)].table;
+        SchemaStep(QStringLiteral("Making the key of table %1: %2 of %3")
+                       .arg(t.name)
+                       .arg(i + 1)
+                       .arg(total),
+                   i, total);
+        AddTableKey(c, t.name, changes[std::size_t(i)].key, changes[std::size_t(i)].rowKeyed);
     }
-    if (wait) wait->close();
     // The login table is made before the schema step by the login itself, and no
     // declaration meets it again.
     if (left.tables.remove(SchemaCatalogue::key(QStringLiteral("QVINFO"))))

@@ -1,0 +1,115 @@
+#include "SchemaProgress.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace core {
+
+namespace {
+
+SchemaProgress*& current() {
+    static SchemaProgress* p = nullptr;
+    return p;
+}
+
+// How often the waiting workstations are told what this one does.
+constexpr qint64 kBeatEveryMs = 2000;
+
+}  // namespace
+
+struct SchemaProgress::Window {
+    QPointer<QDialog> dialog;
+    QLabel* step = nullptr;
+    QLabel* time = nullptr;
+    QProgressBar* bar = nullptr;
+    QElapsedTimer clock;
+};
+
+SchemaProgress::SchemaProgress(db::Connection& conn) : conn_(conn) {
+    current() = this;
+}
+
+SchemaProgress::~SchemaProgress() {
+    conn_.setBusyPump({});
+    if (current() == this) current() = nullptr;
+    if (window_) {
+        if (window_->dialog) delete window_->dialog.data();
+        delete window_;
+    }
+}
+
+QDialog* SchemaProgress::window() {
+    SchemaProgress* p = current();
+    return p && p->window_ ? p->window_->dialog.data() : nullptr;
+}
+
+void SchemaProgress::show(const QString& step, int done, int total) {
+    if (!window_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+        window_ = new Window;
+        auto* d = new QDialog;
+        d->setObjectName(QStringLiteral("SchemaProgress"));
+        d->setWindowTitle(QStringLiteral("Please wait..."));
+        d->setWindowFlag(Qt::WindowCloseButtonHint, false);
+        auto* lay = new QVBoxLayout(d);
+        auto* notice = new QLabel(
+            QStringLiteral("The database is being brought to this version of the program. The "
+                           "first start after an upgrade takes a while (minutes on years of "
+                           "data); please do not close the program."),
+            d);
+        notice->setObjectName(QStringLiteral("lblNotice"));
+        notice->setWordWrap(true);
+        window_->step = new QLabel(d);
+        window_->step->setObjectName(QStringLiteral("lblStep"));
+        window_->step->setWordWrap(true);
+        window_->bar = new QProgressBar(d);
+        window_->bar->setObjectName(QStringLiteral("barStep"));
+        window_->time = new QLabel(d);
+        window_->time->setObjectName(QStringLiteral("lblTime"));
+        lay->addWidget(notice);
+        lay->addWidget(window_->step);
+        lay->addWidget(window_->bar);
+        lay->addWidget(window_->time);
+        d->setMinimumWidth(480);
+        window_->dialog = d;
+        window_->clock.start();
+        d->show();
+        // Only once there is a window to paint: a start with nothing to do sends its
+        // statements as before.
+        conn_.setBusyPump([this] { pump(); });
+    }
+    if (window_ && window_->dialog) {
+        window_->step->setText(step);
+        window_->bar->setVisible(total > 0);
+        if (total > 0) {
+            window_->bar->setRange(0, total);
+            window_->bar->setValue(done);
+        }
+    }
+    if (beat_ && conn_.transactionLevel() == 0) {
+        if (!sinceBeat_.isValid() || sinceBeat_.elapsed() >= kBeatEveryMs) {
+            sinceBeat_.start();
+            beat_(step);
+        }
+    }
+    pump();
+}
+
+void SchemaProgress::pump() {
+    if (!window_ || !window_->dialog) return;
+    window_->time->setText(QString::number(window_->clock.elapsed() / 1000) +
+                           QStringLiteral(" s"));
+    window_->dialog->repaint();
+    // Only what keeps the window alive: no key or click starts other work meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void SchemaStep(const QString& step, int done, int total) {
+    if (SchemaProgress* p = current()) p->show(step, done, total);
+}
+
+}  // namespace core

@@ -1,0 +1,51 @@
+#pragma once
+#include <QElapsedTimer>
+#include <QString>
+#include <functional>
+
+#include "platform/db/Connection.h"
+
+namespace core {
+
+// What the schema step shows while it works on an older database (its first
+// start after an upgrade): the window "Please wait..." with the notice that the
+// first start after an upgrade takes a while, the step under way ("Making the
+// carried stock: month 17 of 36") and its bar, and the time it has taken. The
+// window appears with the first step that does work, so an up-to-date database
+// shows nothing. It repaints about every 100 ms, also while one long statement
+// runs: the step's connection calls it back meanwhile (Connection::setBusyPump,
+// set once the window shows).
+// Without a window system nothing is shown and the steps only run.
+class SchemaProgress {
+public:
+    // While it lives, the steps of the schema step on `conn` are shown.
+    explicit SchemaProgress(db::Connection& conn);
+    ~SchemaProgress();
+    SchemaProgress(const SchemaProgress&) = delete;
+    SchemaProgress& operator=(const SchemaProgress&) = delete;
+
+    // Said between two statements of the work: told the step's text once a few
+    // seconds, so that another workstation waiting for this one can show it.
+    using Beat = std::function<void(const QString& step)>;
+    void setBeat(Beat beat) { beat_ = std::move(beat); }
+
+    // The window, once a step has shown it (nullptr before).
+    static class QDialog* window();
+
+private:
+    friend void SchemaStep(const QString&, int, int);
+    void show(const QString& step, int done, int total);
+    void pump();
+
+    db::Connection& conn_;
+    Beat beat_;
+    struct Window;
+    Window* window_ = nullptr;
+    QElapsedTimer sinceBeat_;  // invalid until the first beat
+};
+
+// Names the step now under way, `done` of `total` (no bar for a total of 0), in
+// the schema step's window; nothing outside the schema step.
+void SchemaStep(const QString& step, int done = 0, int total = 0);
+
+}  // namespace core
