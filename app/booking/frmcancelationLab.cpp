@@ -53,6 +53,8 @@ frmcancelationLab::frmcancelationLab(QWidget* parent) : QDialog(parent) {
     label("Label4", "Date", 2);
     zvtdate = new zvDate(this);
     zvtdate->setObjectName(QStringLiteral("zvtdate"));
+    // Nothing to date before a booking is shown.
+    zvtdate->setEnabled(false);
     grid->addWidget(zvtdate, 2, 1);
     label("Label3", "Reason", 3);
     txtreasion = new QLineEdit(this);

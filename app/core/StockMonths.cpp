@@ -366,11 +366,6 @@ void RemakeStockMonths(db::Connection& c) {
     remake(c, false);
 }
 
-void CheckStockMonthsOfOpening(db::Connection& c, int standsOn, const QString& icode) {
-    CheckStockMonth(c, StockMonthBefore(standsOn), icode);
-    CheckStockMonth(c, standsOn, icode);
-}
-
 int StockMonthBefore(int month) {
     return month % 100 == 1 ? (month / 100 - 1) * 100 + 12 : month - 1;
 }

@@ -17,7 +17,10 @@
 // Kept by every posting that writes or takes back stock lines, inside its own
 // transaction (StockMonthMoves), made for an existing database by the start-up
 // (EnsureStockMonths) and made again whole where lines were written around the
-// postings (RebuildStockMonths: the data clearing, the repair commands). Kept on
+// postings (RebuildStockMonths: the data clearing, the repair commands, the data
+// transfer, the SQL console); the readers check the months they stand on against
+// their lines (CheckStockMonth), for earlier versions of the program that
+// write lines without it. Kept on
 // the local file and MariaDB; elsewhere, and where the table is missing, the
 // readers sum the lines as before.
 namespace core {
@@ -80,10 +83,6 @@ void RemakeStockMonths(db::Connection& conn);
 // was. `icode` narrows the check to one item's pairs ("" for every item). Nothing
 // where the carried stock is not kept.
 bool CheckStockMonth(db::Connection& conn, int month, const QString& icode = {});
-// What a reader checks before it reads an opening: the month it stands on and the
-// one before it (the month the earlier versions went on writing in after it was last
-// checked, by a period of its own), each as CheckStockMonth does.
-void CheckStockMonthsOfOpening(db::Connection& conn, int standsOn, const QString& icode = {});
 
 // The month before a month number.
 int StockMonthBefore(int month);

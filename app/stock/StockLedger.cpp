@@ -85,7 +85,7 @@ double ItemOpeningBalance(const QString& icode, const base::DateTime& fromDate,
         const int month = core::StockMonthOf(from);
         // The month the opening stands on agrees with its lines first (lines an
         // earlier version wrote without it).
-        core::CheckStockMonthsOfOpening(conn, core::StockMonthBefore(month), icode);
+        core::CheckStockMonth(conn, core::StockMonthBefore(month), icode);
         rs = conn.query(QStringLiteral("select sum(u.q) from (select o.balance as q from (") +
                             core::StockMonthOpeningsSql(QStringLiteral("h.icode = ?")) +
                             QStringLiteral(") o union all select labbilltr.qty * ") + weightSql() +
@@ -224,8 +224,7 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
     if (carried) {
         // The month the opening stands on agrees with its lines first (lines an
         // earlier version wrote without it).
-        core::CheckStockMonthsOfOpening(conn,
-                                        fromMonthEnd ? month : core::StockMonthBefore(month));
+        core::CheckStockMonth(conn, fromMonthEnd ? month : core::StockMonthBefore(month));
         const int after = fromMonthEnd ? core::StockMonthOf(monthEnd) : month;
         params = {after, after};
         sql = QStringLiteral(

@@ -205,9 +205,10 @@ TEST_P(CancellationScreen, TheChosenDayDatesTheCancellationAndItsRefunds) {
     lab.setSetting("chnuserdat", "Y");
     const base::DateTime today = core::ServerNow().datePart();
     onScreen([&](QWidget* w) {
+        auto* date = c<zvDate>(w, "zvtdate");
+        EXPECT_FALSE(date->isEnabled()) << "nothing to date before a booking is shown";
         typeLabNo(w, "LB-0000001");
         c<QPushButton>(w, "cmdShow")->click();
-        auto* date = c<zvDate>(w, "zvtdate");
         EXPECT_TRUE(date->isEnabled());
         EXPECT_EQ(date->value().datePart(), today);
         EXPECT_TRUE(c<QLabel>(w, "lblreceived")->text().contains("R-PP0001 50.00"))

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QProcess>
+#include <QTest>
 #include <atomic>
 #include <thread>
 
@@ -81,6 +82,10 @@ TEST_P(SchemaRevisionTest, AnOlderDatabaseShowsEachStepAndRecordsTheRevision) {
         ASSERT_NE(w, nullptr) << "the work on an older database showed no window";
         title = w->windowTitle();
         notice = w->findChild<QLabel*>(QStringLiteral("lblNotice"))->text();
+        // It stays while the work goes on: closed, it would only hide what is being done.
+        EXPECT_FALSE(w->close());
+        QTest::keyClick(w, Qt::Key_Escape);
+        EXPECT_TRUE(w->isVisible());
     });
     conn().setStatementObserver({});
 

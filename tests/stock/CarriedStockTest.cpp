@@ -296,31 +296,40 @@ TEST_P(CarriedStock, ReadersMakeAgainAMonthAnEarlierVersionWroteLinesWithout) {
         if (!log.open(QIODevice::ReadOnly)) return qsizetype(0);
         return QString::fromUtf8(log.readAll()).count("did not agree with its stock lines");
     };
-    stock::SummaryRequest may;
-    may.fromDate = DateTime::fromParts(2024, 5, 10);
-    may.toDate = DateTime::fromParts(2024, 5, 31);
-    const std::vector<stock::SummaryRow> rows = stock::ReadStockSummary(may);
-    ASSERT_EQ(rows.size(), 4u);
-    for (const stock::SummaryRow& r : rows) {
-        SCOPED_TRACE(r.code.toStdString());
-        EXPECT_NEAR(r.opening, opening(r.code.trimmed().toUpper(), may.fromDate), 1e-9);
-        EXPECT_NEAR(r.closing, r.opening, 1e-9);
-    }
-    // April and May (the month the opening stands on and the one before), each once.
-    EXPECT_EQ(remade(), 2);
-    // Made once: the ledger and a second report find the months as their lines.
+    // Every row of a report as its lines tell, and how many months were made again.
+    const auto expectReport = [&](const DateTime& from, const DateTime& to, size_t items,
+                                  qsizetype made) {
+        SCOPED_TRACE(from.toText().toStdString());
+        stock::SummaryRequest q;
+        q.fromDate = from;
+        q.toDate = to;
+        const std::vector<stock::SummaryRow> rows = stock::ReadStockSummary(q);
+        EXPECT_EQ(rows.size(), items);
+        for (const stock::SummaryRow& r : rows) {
+            SCOPED_TRACE(r.code.toStdString());
+            const QString item = r.code.trimmed().toUpper();
+            EXPECT_NEAR(r.opening, opening(item, from), 1e-9);
+            EXPECT_NEAR(r.closing, opening(item, to.addDays(1)), 1e-9);
+        }
+        EXPECT_EQ(remade(), made);
+    };
+    // May's report stands on April: made again once, then found as its lines by the
+    // ledger of every item and by the report run again.
+    const DateTime may = DateTime::fromParts(2024, 5, 1), mayEnd = DateTime::fromParts(2024, 5, 31);
+    expectReport(may, mayEnd, 4, 1);
     for (const char* item : {"TUBE", "SLIDE", "GLOVE", "VIAL", "SWAB"})
-        EXPECT_NEAR(stock::ReadItemLedger(item, may.fromDate, may.toDate).opening,
-                    opening(item, may.fromDate), 1e-9)
+        EXPECT_NEAR(stock::ReadItemLedger(item, may, mayEnd).opening, opening(item, may), 1e-9)
             << item;
-    stock::ReadStockSummary(may);
-    EXPECT_EQ(remade(), 2);
-
-    // The ledger makes its own item's month: another May line of the earlier
-    // version under June's opening.
+    expectReport(may, mayEnd, 4, 1);
+    // Thirty days from late in May stand on May, with another line the earlier version
+    // wrote in it.
     line("TUBE", "IS", "I", 1, DateTime::fromParts(2024, 5, 25));
+    expectReport(DateTime::fromParts(2024, 5, 20), DateTime::fromParts(2024, 6, 18), 4, 2);
+
+    // The ledger makes its own item's month: one more May line under June's opening.
+    line("TUBE", "IS", "I", 1, DateTime::fromParts(2024, 5, 28));
     const DateTime june = DateTime::fromParts(2024, 6, 1);
-    EXPECT_NEAR(stock::ReadItemLedger("TUBE", june, june.addDays(20)).opening, 4, 1e-9);
+    EXPECT_NEAR(stock::ReadItemLedger("TUBE", june, june.addDays(20)).opening, 3, 1e-9);
     EXPECT_EQ(remade(), 3);
     // And postings go on from the months made again.
     bill("IS", "TUBE", 2, DateTime::fromParts(2024, 5, 20));

@@ -1,6 +1,7 @@
 #include "SchemaProgress.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -19,6 +20,17 @@ SchemaProgress*& current() {
 
 // How often the waiting workstations are told what this one does.
 constexpr qint64 kBeatEveryMs = 2000;
+
+// The window stays until the work ends: closing it (its frame's button, Esc) would
+// only hide what is still being done.
+class StepsWindow : public QDialog {
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+
+protected:
+    void closeEvent(QCloseEvent* e) override { e->ignore(); }
+};
 
 }  // namespace
 
@@ -51,7 +63,7 @@ QDialog* SchemaProgress::window() {
 void SchemaProgress::show(const QString& step, int done, int total) {
     if (!window_ && qobject_cast<QApplication*>(QCoreApplication::instance())) {
         window_ = new Window;
-        auto* d = new QDialog;
+        auto* d = new StepsWindow;
         d->setObjectName(QStringLiteral("SchemaProgress"));
         d->setWindowTitle(QStringLiteral("Please wait..."));
         d->setWindowFlag(Qt::WindowCloseButtonHint, false);
