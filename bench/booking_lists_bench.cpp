@@ -1,8 +1,9 @@
 // The lists the booking screen and Perform Test open, on a laboratory's history of
-// 10,000 and 1,000,000 bookings over three years (the booking save bench's
-// history: five tests a booking, vouchers and payments) on the local file, and of
-// 100,000 and 300,000 on MariaDB when CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER
-// name a server:
+// 10,000, 300,000 and 1,000,000 bookings over three years (the booking save bench's
+// history: five tests a booking, vouchers and payments; its patients' codes under
+// P, and a day's newest patients under Q, as the booking save's counter numbers
+// them) on the local file, and of 100,000 and 300,000 on MariaDB when
+// CORV_MARIADB_SOCKET and CORV_MARIADB_DRIVER name a server:
 //   bookinglist    the booking screen's List (all bookings, latest first);
 //   patientlist    F3 in the booking screen's patient box (all patients, latest
 //                  code first);
@@ -10,6 +11,11 @@
 //   patientkey     the newest code typed once the list shows, sent after what its
 //                  first paint set going (the count, where it is made then), to
 //                  the key handled and the rows painted again;
+//   patientolderkey  F3 on to "P", the history's letter under the newest codes'
+//                  (the values at the list's ends put it next to the end), beside
+//                  a plain select of the rows from "P" on;
+//   bookingend,    Ctrl+End in the two lists, pressed as soon as the list shows,
+//   patientend     timed from the key to the last rows painted;
 //   performmonth   Perform Test's lab number list of the last 30 days (latest
 //                  first), opened by the lab number box's check;
 // each timed from the button, the key or the box's check to the first paint of
@@ -45,6 +51,22 @@
 //   in a million rows once the count has grown it (about 20 ms in Qt alone, its
 //   layout finished by whatever needs it next), which the local count, done
 //   within the first polls, brings before the first key there too.
+// - F3 patients, "P" under the newest codes' "Q" (medians of five interleaved
+//   repetitions of 7, load 12): local 27.0 / 27.1 / 29.6 ms at 10,000 / 300,000 /
+//   1,000,000 (growth 1.09; ratio to the plain select 1.55 / 1.58 / 1.84); MariaDB
+//   40.6 / 42.0 ms at 100,000 / 300,000 (1.03; ratio 2.19 / 2.29). Before, the key
+//   was placed between the first and the last code, next to the end, and the rows
+//   after it counted: a count of the whole table (1.8 ms at 7,000 patients, 81 ms at
+//   700,000 on the local file; 53 ms at 70,000 and 145 ms at 210,000 on MariaDB).
+//   Now each side is counted a few screens first, and the top holds the key within
+//   them. In the same run the newest code's letter: local 24.0 / 22.4 / 22.4 ms
+//   (0.94), MariaDB 28.4 / 37.2 ms (1.31, the plain select 1.09).
+// - Ctrl+End pressed as the list shows, the count made aside not yet in: it waits
+//   for it, since the last row's number is the count's. Local: List 12.6 / 16.7 /
+//   35.4 ms (growth 2.80), F3 13.5 / 20.8 / 33.9 ms (2.50); MariaDB: List 49.7 /
+//   110 ms (2.22), F3 43.4 / 99.1 ms (2.28), beside 4.5-6.1 ms for the last screen
+//   read plainly. The goal (1.2) is not met: the list has to show its last rows
+//   before it knows their numbers for that.
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
 //   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3
@@ -58,7 +80,6 @@
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -97,6 +118,16 @@ benchsupport::BulkBookings* history(benchmark::State& state, bool server, int si
             core::EnsureListIndexes();
             made.conn->execute(
                 QStringLiteral("insert into dept (code, name) values ('D', 'Dept D')"));
+            // The newest patients, a day's, under the counter's letter (the booking
+            // save's Q...), the history's under P.
+            made.conn->beginTransaction();
+            db::Statement patient = made.conn->prepare(
+                QStringLiteral("insert into patient (code, name, sex, age, isuploaded, ismodified) "
+                               "values (?, ?, 'M', 40, 0, 0)"));
+            for (int i = 1; i <= benchsupport::kBookingsPerDay; ++i)
+                patient.execute({QStringLiteral("Q%1").arg(i, 7, 10, QLatin1Char('0')),
+                                 QStringLiteral("Counter patient %1").arg(i)});
+            made.conn->commit();
         },
         [](benchsupport::BulkBookings& made, int n) { made.fill(n, (n + kDays - 1) / kDays); });
     if (!made) state.SkipWithError(benchsupport::noDatabaseText());
@@ -112,6 +143,9 @@ struct ListKey {
     Qt::Key key = Qt::Key_unknown;
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     QString text;
+    // The plain select's condition: the rows the key shows, where they are not the
+    // first screen's.
+    QString shown;
     bool none() const { return key == Qt::Key_unknown && text.isEmpty(); }
 };
 
@@ -148,17 +182,10 @@ public:
         }
         QTimer::singleShot(0, list, [this, list, view] {
             QTimer::singleShot(0, list, [this, list, view] {
-                // The last row is the count's: Ctrl+End is timed alone, from the
-                // count in, as a user who looked at the list first presses it.
-                double from = 0;
-                if (key_.key == Qt::Key_End) {
-                    auto* total = list->findChild<QLabel*>(QStringLiteral("lblreccount"));
-                    QElapsedTimer waited;
-                    waited.start();
-                    while (total->text().isEmpty() && waited.elapsed() < 30000)
-                        QApplication::processEvents(QEventLoop::AllEvents, 5);
-                    from = clock_.nsecsElapsed() / 1e6;
-                }
+                // Ctrl+End is timed alone, from the key, pressed as soon as the
+                // list shows: the count made aside since the first paint may not be
+                // in yet.
+                const double from = key_.key == Qt::Key_End ? clock_.nsecsElapsed() / 1e6 : 0;
                 QKeyEvent key(QEvent::KeyPress, key_.key, key_.modifiers, key_.text);
                 QApplication::sendEvent(view, &key);
                 view->viewport()->repaint();
@@ -250,8 +277,11 @@ void patientList(benchmark::State& state, bool server, int size, bool layer, con
     FirstListPaint paint(key);
     if (!layer) {
         timed(state, [&] {
-            return plainSelect(paint, *b->conn, QStringLiteral("SELECT * FROM PATIENT"),
-                               QStringLiteral("CODE"), key.key == Qt::Key_End);
+            return plainSelect(
+                paint, *b->conn,
+                QStringLiteral("SELECT * FROM PATIENT") +
+                    (key.shown.isEmpty() ? QString() : QStringLiteral(" WHERE ") + key.shown),
+                QStringLiteral("CODE"), key.key == Qt::Key_End);
         });
         return;
     }
@@ -313,16 +343,21 @@ void performMonth(benchmark::State& state, bool server, int size, bool layer) {
 // The first letter of the newest code, typed once the list shows; Ctrl+End, the
 // last row (the oldest).
 void bookingKey(benchmark::State& state, bool server, int size, bool layer) {
-    bookingList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "L"});
+    bookingList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "L", {}});
 }
 void patientKey(benchmark::State& state, bool server, int size, bool layer) {
-    patientList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "P"});
+    patientList(state, server, size, layer, {Qt::Key_unknown, Qt::NoModifier, "Q", {}});
+}
+// The first letter of the history's codes, under the newest (another letter's).
+void patientOlderKey(benchmark::State& state, bool server, int size, bool layer) {
+    patientList(state, server, size, layer,
+                {Qt::Key_unknown, Qt::NoModifier, "P", QStringLiteral("CODE < 'Q'")});
 }
 void bookingEnd(benchmark::State& state, bool server, int size, bool layer) {
-    bookingList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}});
+    bookingList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}, {}});
 }
 void patientEnd(benchmark::State& state, bool server, int size, bool layer) {
-    patientList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}});
+    patientList(state, server, size, layer, {Qt::Key_End, Qt::ControlModifier, {}, {}});
 }
 void bookingPaint(benchmark::State& state, bool server, int size, bool layer) {
     bookingList(state, server, size, layer, {});
@@ -350,19 +385,20 @@ int main(int argc, char** argv) {
     prompter.answeredByTheBench(QStringLiteral("lISTfORM"));
     for (bool server : {false, true})
         for (int size : benchsupport::sizes(server ? std::vector<int>{100000, 300000}
-                                                   : std::vector<int>{10000, 1000000})) {
+                                                   : std::vector<int>{10000, 300000, 1000000})) {
             add("bookinglist", bookingPaint, server, size);
             add("bookingkey", bookingKey, server, size);
             add("patientlist", patientPaint, server, size);
             add("patientkey", patientKey, server, size);
+            add("patientolderkey", patientOlderKey, server, size);
             add("bookingend", bookingEnd, server, size);
             add("patientend", patientEnd, server, size);
             add("performmonth", performMonth, server, size);
         }
     // The list usable as soon at every size: the first paint and the first key
     // flat from the smallest history to the largest.
-    for (const char* name :
-         {"bookinglist", "bookingkey", "bookingend", "patientlist", "patientkey", "patientend"})
+    for (const char* name : {"bookinglist", "bookingkey", "bookingend", "patientlist", "patientkey",
+                             "patientolderkey", "patientend"})
         benchsupport::setGoal(name, {0, 1.2});
     return benchsupport::runWithGrowth(argc, argv);
 }

@@ -273,6 +273,11 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
     };
     const QString ri = QStringLiteral("g.ri");
     const QString weight = core::StockMovementSignSql(ri);
+    // The local file sorts the lines by their codes as stored (a byte compare, not
+    // the program's own text compare at every step of the sort): the spellings of
+    // one code meet again in the grouping by item, the kinds in the weights, both
+    // compared as the columns compare.
+    const QString exactly = conn.isLocalFile() ? QStringLiteral(" collate binary") : QString();
     sql += QStringLiteral("select g.icode, ") + part(&Role::op) + QStringLiteral(" * ") + weight +
            QStringLiteral(" as op, ") + part(&Role::per) + QStringLiteral(" * ") +
            core::StockMovementSignSql(ri, QStringLiteral("R")) + QStringLiteral(" as rc, ") +
@@ -284,7 +289,8 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
            QStringLiteral(" as part, sum(labbilltr.qty) as q, count(*) as c from labbilltr where ") +
            range + QStringLiteral(" and labbilltr.icode is not null");
     sql += lineConditions(q, params) +
-           QStringLiteral(" group by labbilltr.icode, labbilltr.ri, part) g");
+           QStringLiteral(" group by labbilltr.icode") + exactly + QStringLiteral(", labbilltr.ri") +
+           exactly + QStringLiteral(", part) g");
     sql = summaryOf(q, sql, QStringLiteral("sum(u.n) > 0"));
     std::vector<SummaryRow> rows;
     db::Recordset rs = conn.query(sql, params);

@@ -23,8 +23,8 @@ constexpr size_t kMaxSegments = 4;
 constexpr size_t kMaxAnchors = 16;
 // Rows a cursor steps over rather than a new statement being opened.
 constexpr int kStep = 4096;
-// Rows a typed start's count reads from each side of the list before it reads
-// further from any: a few screens.
+// Rows a typed start's count reads from each side of the list before it counts
+// one side whole: a few screens.
 constexpr int kFirstReach = 1024;
 
 bool isTextType(int type) {
@@ -958,11 +958,10 @@ double ListQuery::estimatedPlace(const Value& key) {
 // list nearest to it: the top, a row found before (`preferred`, else the one whose
 // value looks nearest), or the end once the list's count is in. The values at the
 // ends cannot tell where the key lies (codes under one letter and the newest under
-// another put a key next to the top halfway between them), so a side is counted
-// only as far as a reach that grows until one side's rows end within it: first a
-// few screens from every side, then the side the values suggest, as far as they
-// suggest it twice over, then every side further and further. A key costs what
-// the nearest side holds before it, whichever side that is.
+// another put a key next to the top halfway between them), so each side is first
+// counted a few screens only, which proves the key near a side wherever the values
+// put it; only a key beyond them all is counted whole from the side the values
+// suggest (the end waiting for the count, which is then mostly done aside).
 int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
     const double place = estimatedPlace(key);
     const Anchor* near = preferred;
@@ -978,51 +977,46 @@ int ListQuery::positionOf(const Value& key, const Anchor* preferred) {
                             keyColumn() +
                             (descending_ ? QStringLiteral(" > ?") : QStringLiteral(" < ?"));
     const QString before = descending_ ? QStringLiteral("> ?") : QStringLiteral("< ?");
-    // Beyond this reach a count from the top is as cheap as any.
-    constexpr int kWhole = 1 << 26;
+    const QString onward = descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?");
+    // Each side's count, as far as `most` rows (none: the whole side).
     struct Side {
         double guess;  // the share of the list the values put between it and the key
-        std::function<std::optional<int>(int most)> position;
+        std::function<std::optional<int>(std::optional<int> most)> position;
+    };
+    const auto upTo = [&](const QString& condition, const Params& params,
+                          std::optional<int> most) -> std::optional<int> {
+        if (!most) return countWhere(condition, params);
+        return countUpTo(condition, params, *most);
     };
     std::vector<Side> sides;
-    sides.push_back({place, [&](int most) -> std::optional<int> {
-                         const std::optional<int> n = most >= kWhole
-                                                          ? countWhere(before, {key})
-                                                          : countUpTo(before, {key}, most);
+    sides.push_back({place, [&](std::optional<int> most) -> std::optional<int> {
+                         const std::optional<int> n = upTo(before, {key}, most);
                          if (!n) return std::nullopt;
                          return (descending_ ? 0 : nullCount()) + *n;
                      }});
-    sides.push_back({1 - place, [&](int most) -> std::optional<int> {
-                         // The end only once the count is in: it is never waited for here.
-                         if (!countDone()) return std::nullopt;
-                         const std::optional<int> n = countUpTo(
-                             descending_ ? QStringLiteral("<= ?") : QStringLiteral(">= ?"), {key},
-                             most);
+    sides.push_back({1 - place, [&](std::optional<int> most) -> std::optional<int> {
+                         // The end once the count is in; counted whole, it waits for it.
+                         if (most && !countDone()) return std::nullopt;
+                         const int rows = count();
+                         const std::optional<int> n = upTo(onward, {key}, most);
                          if (!n) return std::nullopt;
-                         return *count_ - (descending_ ? nullCount() : 0) - *n;
+                         return rows - (descending_ ? nullCount() : 0) - *n;
                      }});
     if (near)
-        sides.push_back(
-            {std::abs(estimatedPlace(near->key) - place), [&](int most) -> std::optional<int> {
-                 const std::optional<int> after = countUpTo(between, {near->key, key}, most);
-                 if (after && *after > 0) return near->position + *after;
-                 if (!after) return std::nullopt;
-                 const std::optional<int> back = countUpTo(between, {key, near->key}, most);
-                 if (!back) return std::nullopt;
-                 return near->position - *back;
-             }});
+        sides.push_back({std::abs(estimatedPlace(near->key) - place),
+                         [&](std::optional<int> most) -> std::optional<int> {
+                             const std::optional<int> after = upTo(between, {near->key, key}, most);
+                             if (after && *after > 0) return near->position + *after;
+                             if (!after) return std::nullopt;
+                             const std::optional<int> back = upTo(between, {key, near->key}, most);
+                             if (!back) return std::nullopt;
+                             return near->position - *back;
+                         }});
     std::stable_sort(sides.begin(), sides.end(),
                      [](const Side& a, const Side& b) { return a.guess < b.guess; });
     for (const Side& side : sides)
         if (const auto found = side.position(kFirstReach)) return *found;
-    if (countDone()) {
-        const int guessed = int(std::min(2 * sides.front().guess * *count_, double(kWhole)));
-        if (guessed > kFirstReach)
-            if (const auto found = sides.front().position(guessed)) return *found;
-    }
-    for (int most = kFirstReach * 4;; most *= 4)
-        for (const Side& side : sides)
-            if (const auto found = side.position(most)) return *found;
+    return *sides.front().position(std::nullopt);
 }
 
 int ListQuery::findPrefix(int field, const QString& text) {

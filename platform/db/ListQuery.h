@@ -24,8 +24,8 @@ namespace db {
 //
 // The count need not hold up the list: it can be worked out on a connection of
 // its own on another thread (countAside) while the list is read and searched,
-// and is taken in when done (countDone); only what needs it (the last rows)
-// waits for it. A typed search counts from the end only once the count is in.
+// and is taken in when done (countDone); only what needs it (the last rows, a
+// typed search found near no side whose value looks nearer the end) waits for it.
 //
 // The connection must outlive the list. Rows are numbered from 0 in list order.
 class ListQuery {
