@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStorageInfo>
 #include <map>
 #include <optional>
@@ -165,7 +166,61 @@ QString BackupFolder() {
 }
 
 void RemoveWithCompanions(const QString& path) {
-    for (const char* end : {"", "-wal", "-shm"}) QFile::remove(path + QLatin1String(end));
+    for (const char* end : {"", "-wal", "-shm", "-journal"})
+        QFile::remove(path + QLatin1String(end));
+}
+
+namespace {
+// The names of the working files that the compaction, the repair and the restore
+// make beside the database (and only those): the compacted copy, a copy aside or a
+// safety copy still under its temporary name, the restore's checked copy; each
+// with the files the engine keeps beside it.
+QRegularExpression workFileNames(const QFileInfo& database) {
+    const QString base = QRegularExpression::escape(database.completeBaseName());
+    const QString file = QRegularExpression::escape(database.fileName());
+    return QRegularExpression(QStringLiteral("^(") + base +
+                                  QStringLiteral("(\\.mdc|(BeforeRepair)?\\d{4}\\.old\\.tmp|"
+                                                 "\\d{4}(_\\d+)?\\.abc\\.tmp)|") +
+                                  file + QStringLiteral("\\.restoring)(-wal|-shm|-journal)?$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+// The write-ahead files of a copy aside or a safety copy of a damaged file, made
+// before the copy took its name, whose copy never did.
+QRegularExpression strayWalNames(const QFileInfo& database) {
+    const QString base = QRegularExpression::escape(database.completeBaseName());
+    return QRegularExpression(QStringLiteral("^(") + base +
+                                  QStringLiteral("((BeforeRepair)?\\d{4}\\.old|\\d{4}(_\\d+)?"
+                                                 "\\.abc))-(wal|shm)$"),
+                              QRegularExpression::CaseInsensitiveOption);
+}
+}  // namespace
+
+void RemoveUnfinishedWorkHeld(const QString& database, const QString& keep) {
+    const QFileInfo fi(database);
+    const QDir folder = fi.absoluteDir();
+    const QRegularExpression work = workFileNames(fi);
+    const QRegularExpression stray = strayWalNames(fi);
+    const QString kept = keep.isEmpty() ? QString() : QFileInfo(keep).fileName();
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!kept.isEmpty() && name.startsWith(kept)) continue;
+        const QRegularExpressionMatch strayWal = stray.match(name);
+        if (work.match(name).hasMatch() ||
+            (strayWal.hasMatch() && !folder.exists(strayWal.captured(1))))
+            QFile::remove(folder.filePath(name));
+    }
+}
+
+void RemoveUnfinishedWork(const QString& database) {
+    if (!QFileInfo::exists(database)) return;
+    db::Connection c;
+    try {
+        OpenAlone(c, database);
+    } catch (const base::Error&) {
+        // In use (perhaps by the run that made them), or no database: left alone.
+        return;
+    }
+    RemoveUnfinishedWorkHeld(database, {});
+    c.close();
 }
 
 void OpenAlone(db::Connection& c, const QString& database) {
@@ -183,6 +238,26 @@ void OpenAlone(db::Connection& c, const QString& database) {
 qint64 FreeBytesOf(const QString& folder) {
     return compactionSeams().freeBytes ? compactionSeams().freeBytes(folder)
                                        : QStorageInfo(folder).bytesAvailable();
+}
+
+namespace {
+QString megabytesOf(qint64 bytes) {
+    return QString::number(double(bytes) / 1024 / 1024, 'f', 1) + QStringLiteral(" MB");
+}
+}  // namespace
+
+QString DiskFullText(const QString& step, const QString& folder, qint64 needed, qint64 free) {
+    return QStringLiteral("The disk is full: ") + step + QStringLiteral(" needs ") +
+           megabytesOf(needed) + QStringLiteral(" free in ") + QDir::toNativeSeparators(folder) +
+           QStringLiteral(", the disk has ") + megabytesOf(qMax<qint64>(free, 0)) +
+           QStringLiteral(" free.");
+}
+
+void PutInPlaceOfDatabase(const QString& from, const QString& to) {
+    if (compactionSeams().replace)
+        compactionSeams().replace(from, to);
+    else
+        base::putInPlace(from, to);
 }
 
 namespace {
@@ -237,7 +312,7 @@ struct Compacted {
 };
 
 QString megabytes(qint64 bytes) {
-    return QString::number(double(bytes) / 1024 / 1024, 'f', 1) + QStringLiteral(" MB");
+    return megabytesOf(bytes);
 }
 
 qint64 fileSize(const QString& path) {
@@ -300,6 +375,9 @@ QString differences(const QString& path, const std::map<QString, qint64>& rows) 
 // before; any failure leaves the file as it was. A damaged file does not compact
 // (the compaction reads every row): what can still be read goes into the new file
 // instead, and takes its place whatever it holds.
+Compacted compactHeld(const QString& database, const QString& copy, const QString& compacted,
+                      CompactionWait& wait, bool& copyKept);
+
 Compacted compactFile(const QString& database, const QString& copy, const QString& compacted,
                       CompactionWait& wait) {
     const QString folder = QFileInfo(database).absolutePath();
@@ -311,9 +389,31 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
                  "There is not enough free disk space to compact the database: it needs ") +
              megabytes(needed) + QStringLiteral(", the disk has ") + megabytes(available) +
              QStringLiteral(" free. Nothing was changed."));
+    bool copyKept = false;
+    try {
+        return compactHeld(database, copy, compacted, wait, copyKept);
+    } catch (const base::Error& e) {
+        // A disk that filled during the run fails whatever step wrote last (a copy
+        // read back as "not sound", the engine's "disk I/O error"): the user is
+        // told that the disk is full, and what the run needs.
+        const qint64 stillNeeded = needed - (copyKept ? fileSize(copy) : 0);
+        const qint64 free = FreeBytesOf(folder);
+        if (free >= stillNeeded) throw;
+        LogError(QStringLiteral("CompactDatabase"), false, 1, &e);
+        fail(DiskFullText(QStringLiteral("compacting the database"), folder, needed, free) +
+             (copyKept ? QStringLiteral(" The database was left as it was. Copy before "
+                                        "compacting: ") +
+                             copy
+                       : QStringLiteral(" Nothing was changed.")));
+    }
+}
 
+Compacted compactHeld(const QString& database, const QString& copy, const QString& compacted,
+                      CompactionWait& wait, bool& copyKept) {
     db::Connection c;
     OpenAlone(c, database);
+    // What an earlier run that did not finish left beside the file goes first.
+    RemoveUnfinishedWorkHeld(database, {});
     Compacted made;
     bool damaged = false;
     std::map<QString, qint64> rows;
@@ -356,6 +456,7 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
         damaged = !wrong.isEmpty();
     }
     base::putInPlace(copyTemp, copy);
+    copyKept = true;
     if (compactionSeams().afterCopyAside) compactionSeams().afterCopyAside(copy);
 
     RemoveWithCompanions(compacted);
@@ -393,17 +494,12 @@ Compacted compactFile(const QString& database, const QString& copy, const QStrin
         made.check = k.integrityCheck();
         k.close();
     }
-    // Closing the last connection writes the write-ahead file into the old file;
-    // what is left of it must not be played into the compacted one.
-    c.close();
-    QFile::remove(database + QStringLiteral("-wal"));
-    QFile::remove(database + QStringLiteral("-shm"));
+    // Renamed over the file while it is still held: a workstation that opens the
+    // file meanwhile waits, and then opens the compacted one, never the old file
+    // that would take what it saves away with it.
     wait.caption(QStringLiteral("Please wait...Restoring"));
     try {
-        if (compactionSeams().replace)
-            compactionSeams().replace(compacted, database);
-        else
-            base::putInPlace(compacted, database);
+        c.closeAfterReplacing([&] { PutInPlaceOfDatabase(compacted, database); });
     } catch (...) {
         RemoveWithCompanions(compacted);
         throw;

@@ -54,6 +54,7 @@ struct CompactionSeams {
     std::function<qint64(const QString& folder)> freeBytes;
     std::function<void(const QString& copyAside)> afterCopyAside;
     std::function<void(const QString& compacted)> beforeCheck;
+    // The rename of the new file over the database, by the compaction and the restore.
     std::function<void(const QString& from, const QString& to)> replace;
 };
 CompactionSeams& compactionSeams();
@@ -64,8 +65,27 @@ qint64 FreeBytesOf(const QString& folder);
 // folder (not from wherever the program was started); blank, the program folder.
 QString BackupFolder();
 
-// The file with the files the engine keeps beside it (-wal and -shm) removed.
+// The file with the files the engine keeps beside it (-wal, -shm, -journal) removed.
 void RemoveWithCompanions(const QString& path);
+
+// The working files that a compaction, a repair or a restore of the local file
+// `database` makes beside it (the compacted copy Corvantis.mdc, a copy aside or a
+// safety copy still under its ".tmp" name, Corvantis.mdb.restoring, with their
+// -wal, -shm and -journal), left by a run that did not finish (a kill, a power
+// cut), removed: never a file of another name. Only while the file can be held
+// alone, so that no run at work on it loses its files: the start-up's call does
+// nothing while another workstation has the file open.
+void RemoveUnfinishedWork(const QString& database);
+// The same by a run that holds `database` alone already; `keep` (with its
+// companions) is the run's own.
+void RemoveUnfinishedWorkHeld(const QString& database, const QString& keep);
+
+// What a user is told of a step that failed for want of space: "The disk is full: "
+// + step + " needs <n> MB free in <folder>, the disk has <m> MB free."
+QString DiskFullText(const QString& step, const QString& folder, qint64 needed, qint64 free);
+
+// The new file renamed over the database (compactionSeams().replace when set).
+void PutInPlaceOfDatabase(const QString& from, const QString& to);
 
 // The local file opened on `c`, a connection of its own that holds it alone until
 // it is closed, so that nothing else writes to a file about to be replaced: error

@@ -8,7 +8,10 @@
 #include "AppState.h"
 #include "Conversions.h"
 #include "InstallationFile.h"
+#include "InTransaction.h"
 #include "Logs.h"
+#include "SaveAgain.h"
+#include "SqlDialect.h"
 #include "Statements.h"
 #include "TableDeclarations.h"
 #include "platform/crypto/PasswordHash.h"
@@ -137,6 +140,33 @@ void keepKey(const QByteArray& key) {
     keepKey(key, installationCopy(key));
 }
 
+// Drawing a key from a passphrase takes a quarter of a gigabyte: a workstation
+// that cannot give it is told so, not that a password is damaged.
+base::Error outOfMemory() {
+    return unavailable(
+        QStringLiteral("This workstation ran out of memory while it worked out the key of the "
+                       "laboratory passphrase (it needs 256 MB free). Close other programs and "
+                       "try again."));
+}
+
+std::optional<QByteArray> unwrapped(const QString& wrapped, const QString& passphrase) {
+    try {
+        return crypto::unwrapSharedKey(wrapped, passphrase);
+    } catch (const base::Error& e) {
+        if (e.number() == crypto::kOutOfMemory) throw outOfMemory();
+        throw;
+    }
+}
+
+QString wrapped(const QByteArray& key, const QString& passphrase) {
+    try {
+        return crypto::wrapSharedKey(key, passphrase);
+    } catch (const base::Error& e) {
+        if (e.number() == crypto::kOutOfMemory) throw outOfMemory();
+        throw;
+    }
+}
+
 // The key from the passphrase the user types; nothing when the user cancels.
 std::optional<QByteArray> askPassphrase(const DatabaseKey& stored) {
     for (;;) {
@@ -147,7 +177,7 @@ std::optional<QByteArray> askPassphrase(const DatabaseKey& stored) {
                            "on this workstation."),
             kKeyTitle);
         if (!typed) return std::nullopt;
-        const std::optional<QByteArray> key = crypto::unwrapSharedKey(stored.wrapped, *typed);
+        const std::optional<QByteArray> key = unwrapped(stored.wrapped, *typed);
         if (key && crypto::sharedKeyId(*key) == stored.id) {
             keepKey(*key);
             return key;
@@ -162,17 +192,17 @@ bool userIsManager() {
     return role == QLatin1String("MANAGER") || role == QLatin1String("ADMIN");
 }
 
-// The passphrase a manager chooses for a new key, typed twice; nothing on Cancel.
-std::optional<QString> choosePassphrase() {
+const QString kFirstPassphrase = QStringLiteral(
+    "This database has no laboratory key yet. Choose the laboratory passphrase (at least 10 "
+    "characters): the manager types it once on every other workstation, so that each can use "
+    "the laboratory's stored passwords. Keep it safe; the program keeps no copy of it.");
+
+// The passphrase a manager chooses, typed twice; nothing on Cancel.
+std::optional<QString> choosePassphrase(const QString& prompt = kFirstPassphrase) {
     for (;;) {
-        const std::optional<QString> first = ui::prompter().password(
-            QStringLiteral("This database has no laboratory key yet. Choose the laboratory "
-                           "passphrase (at least 10 characters): the manager types it once on "
-                           "every other workstation, so that each can use the laboratory's "
-                           "stored passwords. Keep it safe; the program keeps no copy of it."),
-            kKeyTitle);
+        const std::optional<QString> first = ui::prompter().password(prompt, kKeyTitle);
         if (!first) return std::nullopt;
-        if (first->size() < kShortestPassphrase) {
+        if (first->normalized(QString::NormalizationForm_C).size() < kShortestPassphrase) {
             ui::msgBox(QStringLiteral("The laboratory passphrase must have at least 10 "
                                       "characters."),
                        ui::Exclamation, kKeyTitle);
@@ -181,7 +211,9 @@ std::optional<QString> choosePassphrase() {
         const std::optional<QString> again = ui::prompter().password(
             QStringLiteral("Type the laboratory passphrase again."), kKeyTitle);
         if (!again) return std::nullopt;
-        if (*again == *first) return first;
+        if (again->normalized(QString::NormalizationForm_C) ==
+            first->normalized(QString::NormalizationForm_C))
+            return first;
         ui::msgBox(QStringLiteral("The two passphrases differ."), ui::Exclamation, kKeyTitle);
     }
 }
@@ -206,7 +238,7 @@ QByteArray makeKey(db::Connection& conn) {
         conn.execute(QStringLiteral("insert into ") + kLabKeyTable +
                          QStringLiteral(" (code, keyid, wrapped, madeon, madeby) values (?, ?, ?, "
                                         "?, ?)"),
-                     {kKeyRow, id, crypto::wrapSharedKey(key, *passphrase), ServerNow(&conn),
+                     {kKeyRow, id, wrapped(key, *passphrase), ServerNow(&conn),
                       app().currentUserName.left(10)});
     } catch (const base::Error& e) {
         // Another workstation made the key meanwhile: its passphrase opens it.
@@ -354,6 +386,122 @@ void OfferLabKey(db::Connection* connArg) {
         // The login goes on; the key is asked for again where it is needed.
         LogError(QStringLiteral("Offering the laboratory key"), false, 1, &e);
     }
+}
+
+namespace {
+
+bool isPasswordColumn(const QString& name) {
+    for (const char* n : {"password", "passwd", "pass"})
+        if (name.trimmed().compare(QLatin1String(n), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// The database's key and this workstation's copy of it, for the manager's change of
+// the passphrase or of the key: asked for when this workstation does not hold it.
+std::pair<DatabaseKey, QByteArray> keyToChange(db::Connection& conn) {
+    if (!userIsManager())
+        throw unavailable(QStringLiteral(
+            "Only the manager can change the laboratory passphrase or the laboratory key."));
+    if (conn.transactionLevel() > 0)
+        throw unavailable(QStringLiteral("The laboratory key cannot be changed inside another "
+                                         "piece of work; nothing was changed."));
+    const std::optional<DatabaseKey> stored = databaseKey(conn);
+    if (!stored)
+        throw unavailable(
+            QStringLiteral("This database has no laboratory key yet: it is made, with its "
+                           "passphrase, when the manager first saves a password."));
+    return {*stored, keyFor(conn, *stored, KeyAsk::Yes, QStringLiteral("the laboratory key"))};
+}
+
+base::Error changedMeanwhile() {
+    return unavailable(
+        QStringLiteral("The laboratory key was changed on another workstation just now; nothing "
+                       "was changed here."));
+}
+
+}  // namespace
+
+bool ChangeLabPassphrase(db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    const auto [stored, key] = keyToChange(conn);
+    const std::optional<QString> passphrase = choosePassphrase(QStringLiteral(
+        "Choose the new laboratory passphrase (at least 10 characters). Workstations that hold "
+        "the laboratory key go on as they are; the manager types the new passphrase on any "
+        "other workstation."));
+    if (!passphrase) return false;
+    // Only while the key is still the one this workstation holds.
+    const std::int64_t changed = conn.execute(
+        QStringLiteral("update ") + kLabKeyTable +
+            QStringLiteral(" set wrapped = ?, madeon = ?, madeby = ? where code = ? and keyid = ?"),
+        {wrapped(key, *passphrase), ServerNow(&conn), app().currentUserName.left(10), kKeyRow,
+         stored.id});
+    if (changed != 1) throw changedMeanwhile();
+    ui::msgBox(QStringLiteral("The laboratory passphrase was changed."), ui::Information,
+               kKeyTitle);
+    return true;
+}
+
+bool ReplaceLabKey(db::Connection* connArg) {
+    db::Connection& conn = ConnOr(connArg);
+    const auto [stored, oldKey] = keyToChange(conn);
+    const std::optional<QString> passphrase = choosePassphrase(QStringLiteral(
+        "A new laboratory key seals every stored password again, and the old passphrase opens "
+        "nothing any more. Choose the passphrase of the new key (at least 10 characters): the "
+        "manager types it once on every other workstation."));
+    if (!passphrase) return false;
+    // Sealed for this installation first: a key this workstation could not keep is
+    // never given to the database.
+    const QByteArray key = crypto::newSharedKey();
+    const QString id = crypto::sharedKeyId(key);
+    const QString copy = installationCopy(key);
+    const QString wrappedKey = wrapped(key, *passphrase);
+    // Every column that keeps a password the program reads back, in any table.
+    std::vector<std::pair<QString, QString>> places;
+    for (const db::TableColumns& t : conn.tableColumns())
+        for (const db::ColumnInfo& c : t.columns)
+            if (isPasswordColumn(c.name)) places.emplace_back(t.table, c.name);
+    const QString prefix = kSealedPrefix + stored.id + QLatin1Char(':');
+    const int sealedAgain = SaveAgainOnConflict(conn, QStringLiteral("The new laboratory key"), [&] {
+        int count = 0;
+        InTransaction(conn, QStringLiteral("Undoing the new laboratory key"), [&] {
+            count = 0;
+            // The key's row first: a second manager at the same moment waits, and then
+            // finds the key changed.
+            if (conn.execute(QStringLiteral("update ") + kLabKeyTable +
+                                 QStringLiteral(" set keyid = ?, wrapped = ?, madeon = ?, madeby "
+                                                "= ? where code = ? and keyid = ?"),
+                             {id, wrappedKey, ServerNow(&conn), app().currentUserName.left(10),
+                              kKeyRow, stored.id}) != 1)
+                throw changedMeanwhile();
+            for (const auto& [table, column] : places) {
+                const QString col = SqlQuoteName(column);
+                db::Recordset rs =
+                    conn.query(QStringLiteral("select distinct ") + col + QStringLiteral(" from ") +
+                                   SqlQuoteName(table) + QStringLiteral(" where ") + col +
+                                   QStringLiteral(" like ?"),
+                               {prefix + QLatin1Char('%')});
+                QStringList texts;
+                for (; !rs.eof(); rs.moveNext()) texts << ToStr(rs.value(0));
+                for (const QString& text : texts) {
+                    const QString plain = crypto::openWithSharedKey(oldKey, kSealedPrefix, text);
+                    count += int(conn.execute(QStringLiteral("update ") + SqlQuoteName(table) +
+                                                  QStringLiteral(" set ") + col +
+                                                  QStringLiteral(" = ? where ") + col +
+                                                  QStringLiteral(" = ?"),
+                                              {crypto::sealWithSharedKey(key, kSealedPrefix, plain),
+                                               text}));
+                }
+            }
+        });
+        return count;
+    });
+    keepKey(key, copy);
+    ui::msgBox(QStringLiteral("A new laboratory key was made, and ") +
+                   QString::number(sealedAgain) +
+                   QStringLiteral(" stored passwords were sealed with it. The manager types the "
+                                  "new passphrase once on every other workstation."),
+               ui::Information, kKeyTitle);
+    return true;
 }
 
 void ForgetLabKeys() {

@@ -87,6 +87,20 @@ private:
 // does not hold yet asks for the passphrase once; Cancel leaves it for later.
 void OfferLabKey(db::Connection* conn = nullptr);
 
+// The manager's change of the laboratory passphrase (one that leaked, say): the
+// key wrapped again under the new passphrase, typed twice, on a workstation that
+// holds the key (the current passphrase is asked for where it does not). Every
+// stored password stays as it is. False when the manager cancels; raises
+// kLabKeyUnavailable with the message to show.
+bool ChangeLabPassphrase(db::Connection* conn = nullptr);
+
+// The manager's new laboratory key: made under a new passphrase (typed twice), and
+// every stored password sealed with the old key sealed again with it, in one
+// transaction with the key's row; the old passphrase opens nothing afterwards. Every
+// other workstation gets the new key from the new passphrase. False when the
+// manager cancels; raises as ChangeLabPassphrase.
+bool ReplaceLabKey(db::Connection* conn = nullptr);
+
 // Forgets the keys read in this run (tests that play several installations).
 void ForgetLabKeys();
 

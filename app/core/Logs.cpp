@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTime>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
@@ -110,26 +111,61 @@ QStringList QueryAnalysisDeclarations() {
             QStringLiteral("qorQueryTimer,qorQueryTimer float null")};
 }
 
-void LogError(const QString& message, bool forced, int level, const base::Error* err,
-              const QString& source) {
-    (void)source;  // the calling screen is not written into the line
-    if (!forced && !(settingsLoaded() && logsEnabled())) return;
+namespace {
+// Why the error log's last line could not be written; "" when it was (or was not
+// due), so that a message does not send the user to a log that lacks the reason.
+QString& logWriteFailure() {
+    static QString why;
+    return why;
+}
+
+// The line written to the error log; false, with the reason kept, when the file
+// would not take it (a full disk leaves it empty).
+bool writeErrorLine(const QString& message, bool forced, int level, const base::Error* err,
+                    QString* fileError) {
+    logWriteFailure().clear();
+    if (!forced && !(settingsLoaded() && logsEnabled())) return true;
     std::unique_ptr<base::Error> shown;
     if (auto q = dynamic_cast<const QueryError*>(err)) {
         shown = std::make_unique<base::Error>(q->number(), q->logDescription(), q->source());
         err = shown.get();
     }
     const QString line = qorComm::errorLogLine(app().currentUserName, level, err, message);
+    // Unbuffered, so that a write the disk refuses fails here, with its reason.
     QFile f(ErrorLogPath());
-    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append);
+    bool ok = f.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered);
+    int err_no = errno;
     if (ok) {
         const QByteArray bytes = (line + QLatin1String("\r\n")).toUtf8();
+        errno = 0;
         ok = f.write(bytes) == bytes.size();
+        err_no = errno;
         f.close();
     }
-    if (!ok) {
-        ui::msgBox(QStringLiteral("Error while writing to logfile [") +
-                       QString::number(int(f.error())) + QStringLiteral("] ") + f.errorString() +
+    if (ok) return true;
+    if (fileError)
+        *fileError = QStringLiteral("[") + QString::number(int(f.error())) +
+                     QStringLiteral("] ") + f.errorString();
+    logWriteFailure() = err_no == ENOSPC || err_no == EDQUOT
+                            ? QStringLiteral("the disk is full")
+                            : f.errorString();
+    return false;
+}
+
+// A line written for a message that says where its details are: the message says
+// so itself when the line could not be written.
+void logForMessage(const QString& message, const base::Error* err, const QString& source) {
+    (void)source;  // the calling screen is not written into the line
+    writeErrorLine(message, true, 1, err, nullptr);
+}
+}  // namespace
+
+void LogError(const QString& message, bool forced, int level, const base::Error* err,
+              const QString& source) {
+    (void)source;  // the calling screen is not written into the line
+    QString fileError;
+    if (!writeErrorLine(message, forced, level, err, &fileError)) {
+        ui::msgBox(QStringLiteral("Error while writing to logfile ") + fileError +
                        QLatin1Char(':') + (err ? err->source() : QString()) +
                        QStringLiteral(" | ") + QString::number(err ? err->number() : 0) +
                        QStringLiteral(" | ") + (err ? err->description() : QString()) +
@@ -165,11 +201,14 @@ void ReportFailure(const QString& what, const base::Error& e, const QString& sou
 
 void ReportFailure(const QString& what, const base::Error& e, const QString& source, int style,
                    const QString& logged) {
-    LogError(logged.isEmpty() ? what : what + QStringLiteral("\r\n") + logged, true, 1, &e, source);
+    logForMessage(logged.isEmpty() ? what : what + QStringLiteral("\r\n") + logged, &e, source);
     ui::msgBox(FailureMessage(what), style);
 }
 
 QString FailureMessage(const QString& what) {
+    if (!logWriteFailure().isEmpty())
+        return what + QStringLiteral(" The details could not be written to the error log ") +
+               ErrorLogPath() + QStringLiteral(": ") + logWriteFailure() + QLatin1Char('.');
     return what + QStringLiteral(" The details are in the error log ") + ErrorLogPath() +
            QLatin1Char('.');
 }
@@ -181,8 +220,12 @@ namespace {
 QString describedFailure(const QString& where, const base::Error& e, const QString& source,
                          bool forced, const QString& databaseWords) {
     const bool databases = IsDatabaseFailure(e);
-    LogError(where, forced || databases, 1, &e, source);
-    return databases ? FailureMessage(databaseWords) : e.description();
+    if (databases) {
+        logForMessage(where, &e, source);
+        return FailureMessage(databaseWords);
+    }
+    LogError(where, forced, 1, &e, source);
+    return e.description();
 }
 }  // namespace
 

@@ -156,8 +156,21 @@ bool RestoreDatabaseFile(const QString& chosen) {
         return false;
     }
     const QString temp = target + QStringLiteral(".restoring");
+    // The program's own connection to the file lets go of it for the hold, and is
+    // opened again on every way out but the replacement (after which the start-up
+    // runs again): every later screen would find it closed.
+    db::Connection& shared = core::SharedConnection();
+    const bool sharedOnTarget =
+        shared.isOpen() && shared.isLocalFile() &&
+        QFileInfo(shared.localFilePath()).canonicalFilePath() ==
+            QFileInfo(target).canonicalFilePath();
+    const QString sharedPath = sharedOnTarget ? shared.localFilePath() : QString();
+    bool sharedClosed = false;
     try {
         const QString reason = checkedCopy(chosen, temp);
+        // A copy checked on a disk that filled meanwhile fails its check too.
+        if (!reason.isEmpty() && core::FreeBytesOf(folder) < needed)
+            throw base::Error(75, reason);
         if (!reason.isEmpty()) {
             ui::msgBox(QStringLiteral("The file ") + chosen +
                            QStringLiteral(" cannot be used as the database: ") + reason +
@@ -165,7 +178,10 @@ bool RestoreDatabaseFile(const QString& chosen) {
                        ui::Critical);
             return false;
         }
-        core::SharedConnection().close();
+        if (sharedOnTarget) {
+            shared.close();
+            sharedClosed = true;
+        }
         // Held alone from the safety copy to the replacement: another workstation
         // working on the file would go on saving into a file no longer there, every
         // save reported done and none of them kept.
@@ -178,18 +194,34 @@ bool RestoreDatabaseFile(const QString& chosen) {
                 // A file that does not open as a database is no program's at work.
                 alone.reset();
             }
+            if (alone) core::RemoveUnfinishedWorkHeld(target, temp);
             makeSafetyCopy(alone ? &*alone : nullptr, target, safetyCopyName());
         }
-        // Closing writes the write-ahead file into the file being replaced; what
-        // is left of it must not be played into the restored one.
-        if (alone) alone->close();
-        QFile::remove(target + QStringLiteral("-wal"));
-        QFile::remove(target + QStringLiteral("-shm"));
-        base::putInPlace(temp, target);
+        // Renamed over the file while it is still held: a workstation that opens it
+        // meanwhile waits, then opens the restored file.
+        const auto replace = [&] { core::PutInPlaceOfDatabase(temp, target); };
+        if (alone) {
+            alone->closeAfterReplacing(replace);
+        } else {
+            QFile::remove(target + QStringLiteral("-wal"));
+            QFile::remove(target + QStringLiteral("-shm"));
+            replace();
+        }
         return true;
     } catch (const base::Error& e) {
         core::RemoveWithCompanions(temp);
-        QString why = e.description();
+        if (sharedClosed) {
+            try {
+                shared.openLocalFile(sharedPath, false);
+            } catch (const base::Error& reopen) {
+                core::LogError(QStringLiteral("RestoreDatabaseFile reopening ") + sharedPath, true,
+                               1, &reopen);
+            }
+        }
+        const qint64 free = core::FreeBytesOf(folder);
+        QString why = free < needed ? core::DiskFullText(QStringLiteral("restoring it"), folder,
+                                                         needed, free)
+                                    : e.description();
         if (why.endsWith(QLatin1Char('.'))) why.chop(1);
         ui::msgBox(QStringLiteral("The database could not be restored from ") + chosen +
                        QStringLiteral(": ") + why +

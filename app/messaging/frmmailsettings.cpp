@@ -49,6 +49,9 @@ frmmailsettings::frmmailsettings(QWidget* parent) : QDialog(parent) {
     chkoutlook = NamedCheckBox(this, "chkoutlook", "Use Outlook");
     cmdsave = NamedButton(this, "cmdsave", "Save");
     cmdcancel = NamedButton(this, "cmdcancel", "Cancel");
+    // The laboratory passphrase and key, which seal this password and the others.
+    cmdChangePassphrase = NamedButton(this, "cmdChangePassphrase", "Change Passphrase");
+    cmdNewLabKey = NamedButton(this, "cmdNewLabKey", "New Laboratory Key");
 
     auto* grid = new QGridLayout;
     int row = 0;
@@ -72,6 +75,8 @@ frmmailsettings::frmmailsettings(QWidget* parent) : QDialog(parent) {
     note->setObjectName(QStringLiteral("Label7"));
     note->setWordWrap(true);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(cmdChangePassphrase);
+    buttons->addWidget(cmdNewLabKey);
     buttons->addStretch();
     buttons->addWidget(cmdsave);
     buttons->addWidget(cmdcancel);
@@ -84,7 +89,36 @@ frmmailsettings::frmmailsettings(QWidget* parent) : QDialog(parent) {
     ui::FocusKeyLayer::install(this)->setEnterAsTab(true);
     connect(cmdsave, &QPushButton::clicked, this, [this] { save(); });
     connect(cmdcancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cmdChangePassphrase, &QPushButton::clicked, this,
+            [this] { changeLabKey(core::ChangeLabPassphrase); });
+    connect(cmdNewLabKey, &QPushButton::clicked, this,
+            [this] { changeLabKey(core::ReplaceLabKey); });
     load();
+}
+
+void frmmailsettings::changeLabKey(bool (*change)(db::Connection*)) {
+    try {
+        if (!change(nullptr)) return;
+    } catch (const base::Error& e) {
+        if (e.number() == core::kLabKeyUnavailable)
+            ui::msgBox(e.description(), ui::OkOnly + ui::Exclamation);
+        else
+            core::ReportFailure(QStringLiteral("The laboratory key was not changed."), e,
+                                QStringLiteral("frmmailsettings"));
+        return;
+    }
+    // A password the box could not show is the stored one: with a new key it is
+    // stored anew, and this workstation now opens it.
+    if (!txtPassword->text().isEmpty()) return;
+    try {
+        db::Recordset rs;
+        core::OpenRecordset(rs, QStringLiteral("select Password from mailsend"));
+        if (!rs.eof())
+            txtPassword->setText(
+                password_.load(core::ToStr(rs.value(0)), MailPasswordPlace()).trimmed());
+    } catch (const base::Error& e) {
+        core::LogError(QStringLiteral("Email Setting: reading the password again"), false, 1, &e);
+    }
 }
 
 void frmmailsettings::load() {

@@ -12,7 +12,9 @@ namespace messaging {
 
 // "Email Setting": the one row of MailSend that the mail senders read. "Save"
 // replaces the row in one transaction, so a failed save keeps the earlier row and
-// the screen stays open with what was typed; "Cancel" stores nothing.
+// the screen stays open with what was typed; "Cancel" stores nothing. "Change
+// Passphrase" and "New Laboratory Key" are the manager's change of the laboratory
+// passphrase and key (core::ChangeLabPassphrase, core::ReplaceLabKey).
 class frmmailsettings : public QDialog {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     bool save();
 
 private:
+    // The manager's change of the laboratory passphrase or key, its refusal shown.
+    void changeLabKey(bool (*change)(db::Connection*));
+
     QLineEdit* txthost;
     zvTextBox* txtport;
     QLineEdit* txtclientaddress;
@@ -34,6 +39,8 @@ private:
     QCheckBox* chkoutlook;
     QPushButton* cmdsave;
     QPushButton* cmdcancel;
+    QPushButton* cmdChangePassphrase;
+    QPushButton* cmdNewLabKey;
     core::StoredPasswordField password_;
 };
 

@@ -162,6 +162,8 @@ bool chooseDatabase() {
             sizeChecks = false;
         }
         const QString mdb = base::ProgramFolder::file(QStringLiteral("Corvantis.mdb"));
+        // What a compaction, a repair or a restore cut short left beside the file.
+        if (sizeChecks) core::RemoveUnfinishedWork(mdb);
         app.databaseSizeMB = sizeChecks ? double(QFileInfo(mdb).size()) / 1024 / 1024 : 0;
         if (sizeChecks && app.databaseSizeMB > 1536) {
             // Gigabytes to two places, as the welcome screen writes them.

@@ -58,15 +58,25 @@ void requireKeySize(const QByteArray& key) {
 
 QByteArray keyOfPassphrase(const QString& passphrase, const QByteArray& salt,
                            unsigned long long ops, size_t mem) {
-    const QByteArray utf8 = passphrase.toUtf8();
+    QByteArray utf8 = passphrase.toUtf8();
     QByteArray key(crypto_secretbox_KEYBYTES, '\0');
-    if (crypto_pwhash(bytes(key), quint64(key.size()), utf8.constData(), quint64(utf8.size()),
-                      bytes(salt), ops, mem, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw base::Error(7, QStringLiteral("Out of memory while reading a passphrase"), kSource);
+    const int rc = crypto_pwhash(bytes(key), quint64(key.size()), utf8.constData(),
+                                 quint64(utf8.size()), bytes(salt), ops, mem,
+                                 crypto_pwhash_ALG_ARGON2ID13);
+    sodium_memzero(utf8.data(), size_t(utf8.size()));
+    // The library's only failure for costs it accepts is memory it could not have.
+    if (rc != 0 || passphraseSeam().outOfMemory)
+        throw base::Error(kOutOfMemory,
+                          QStringLiteral("Out of memory while reading a passphrase"), kSource);
     return key;
 }
 
 }  // namespace
+
+PassphraseSeam& passphraseSeam() {
+    static PassphraseSeam seam;
+    return seam;
+}
 
 QByteArray newSharedKey() {
     ensureSodium();
@@ -118,7 +128,8 @@ QString wrapSharedKey(const QByteArray& key, const QString& passphrase) {
     requireKeySize(key);
     QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
     randombytes_buf(salt.data(), size_t(salt.size()));
-    QByteArray wrapping = keyOfPassphrase(passphrase, salt, kOpsLimit, kMemLimit);
+    QByteArray wrapping = keyOfPassphrase(passphrase.normalized(QString::NormalizationForm_C),
+                                          salt, kOpsLimit, kMemLimit);
     const QByteArray sealed = sealBytes(wrapping, key);
     sodium_memzero(wrapping.data(), size_t(wrapping.size()));
     return kWrappedPrefix + QString::number(kOpsLimit) + QLatin1Char(':') +
@@ -142,10 +153,18 @@ std::optional<QByteArray> unwrapSharedKey(const QString& wrapped, const QString&
         throw damaged();
     const QByteArray all = QByteArray::fromBase64(parts[2].toLatin1());
     if (all.size() < int(crypto_pwhash_SALTBYTES)) throw damaged();
-    QByteArray wrapping =
-        keyOfPassphrase(passphrase, all.left(crypto_pwhash_SALTBYTES), ops, size_t(mem));
-    std::optional<QByteArray> key = openBytes(wrapping, all.mid(crypto_pwhash_SALTBYTES));
-    sodium_memzero(wrapping.data(), size_t(wrapping.size()));
+    const auto openWith = [&](const QString& typed) {
+        QByteArray wrapping =
+            keyOfPassphrase(typed, all.left(crypto_pwhash_SALTBYTES), ops, size_t(mem));
+        std::optional<QByteArray> opened = openBytes(wrapping, all.mid(crypto_pwhash_SALTBYTES));
+        sodium_memzero(wrapping.data(), size_t(wrapping.size()));
+        return opened;
+    };
+    const QString composed = passphrase.normalized(QString::NormalizationForm_C);
+    std::optional<QByteArray> key = openWith(composed);
+    // A key wrapped before the passphrase was taken in one form opens under the
+    // characters as they were typed then.
+    if (!key && composed != passphrase) key = openWith(passphrase);
     if (key) requireKeySize(*key);
     return key;
 }

@@ -24,13 +24,24 @@ QString sharedKeyIdOf(const QString& prefix, const QString& sealedText);
 // The plain text; error 5 when the text was not sealed with this key or is damaged.
 QString openWithSharedKey(const QByteArray& key, const QString& prefix, const QString& sealedText);
 
+// The error a wrap or an unwrap raises when the memory Argon2id needs cannot be had.
+inline constexpr int kOutOfMemory = 7;
+
 // The key wrapped under a passphrase: a key drawn from the passphrase by Argon2id
 // (a salt of its own, the costs written with it) seals the shared key. Slow on
 // purpose, so that the wrapped copy, which others may read, does not give the
-// passphrase away to guessing.
+// passphrase away to guessing. The passphrase is taken in one Unicode form (NFC),
+// so that the same words typed by another keyboard or input method open it too.
+// Error kOutOfMemory when Argon2id cannot have its memory.
 QString wrapSharedKey(const QByteArray& key, const QString& passphrase);
 // The key, or nothing when the passphrase is not the one it was wrapped under;
 // error 5 when the wrapped text is damaged.
 std::optional<QByteArray> unwrapSharedKey(const QString& wrapped, const QString& passphrase);
+
+// Tests: a draw from a passphrase that fails as one without its memory does.
+struct PassphraseSeam {
+    bool outOfMemory = false;
+};
+PassphraseSeam& passphraseSeam();
 
 }  // namespace crypto

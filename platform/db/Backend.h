@@ -80,6 +80,10 @@ public:
         throw DbError(ErrorKind::Other,
                       QStringLiteral("Only the local database file can be held alone"));
     }
+    virtual void readyToReplace() {
+        throw DbError(ErrorKind::Other,
+                      QStringLiteral("Only the local database file can be replaced"));
+    }
     virtual void vacuum() {
         throw DbError(ErrorKind::Other,
                       QStringLiteral("Compaction is only offered for the local database file"));

@@ -858,6 +858,23 @@ bool Connection::holdAlone() {
     return backend_->holdAlone();
 }
 
+void Connection::closeAfterReplacing(const std::function<void()>& replace) {
+    requireOpen();
+    try {
+        backend_->readyToReplace();
+        replace();
+    } catch (...) {
+        close();
+        throw;
+    }
+    close();
+}
+
+std::function<void(const QString& path)>& localFileOpenedObserver() {
+    static std::function<void(const QString& path)> observer;
+    return observer;
+}
+
 void Connection::vacuum() {
     requireOpen();
     backend_->vacuum();

@@ -314,6 +314,12 @@ public:
     // holding nothing, when another connection has it open (it is not waited for);
     // a file that is no database raises the database's error.
     bool holdAlone();
+    // The file this connection holds alone (holdAlone) made one file again (the
+    // write-ahead file written into it and gone), `replace` run while it is still
+    // held (the rename of a new file over it), then the hold let go and the
+    // connection closed, whatever `replace` did. A workstation that opens the file
+    // meanwhile waits for the hold, then opens the file that took its name.
+    void closeAfterReplacing(const std::function<void()>& replace);
     void vacuum();
     // "ok" when the file is sound, else the problems found.
     QString integrityCheck();
@@ -394,5 +400,9 @@ private:
 };
 
 using ConnectionPtr = std::shared_ptr<Connection>;
+
+// Tests: told on the opening thread when a local file has been opened, before its
+// first read waits for a connection that holds it alone.
+std::function<void(const QString& path)>& localFileOpenedObserver();
 
 }  // namespace db

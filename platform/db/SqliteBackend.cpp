@@ -20,6 +20,7 @@
 #include "Backend.h"
 #include "JetFunctions.h"
 #include "JetSql.h"
+#include "Connection.h"
 #include "platform/base/WholeFiles.h"
 
 namespace db {
@@ -611,49 +612,31 @@ public:
                               "copy that failed leaves it.")
                               .arg(path_));
         requireWritable();
-        // A connection is used by the thread that opened it only: SQLite's own lock
-        // would be taken and freed on every call, for each cell of every row read.
-        const int flags =
-            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
-        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr);
-        if (rc != SQLITE_OK) {
-            const QString msg =
-                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+        // A file put in place of this one while the open waited for its first lock
+        // (a restore or a compaction renames the new file over the one it holds
+        // alone) is opened again under its name: what this connection saved into
+        // the old one would go with it.
+        for (int attempt = 1;; ++attempt) {
+            openHandle(create);
+            int moved = 0;
+            if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK ||
+                !moved)
+                break;
             sqlite3_close(db_);
             db_ = nullptr;
-            throw DbError(ErrorKind::Connect,
-                          QStringLiteral("Could not open '%1': %2").arg(path_, msg));
-        }
-        sqlite3_extended_result_codes(db_, 1);
-        // A desk waits for another desk's save rather than failing its own: SQLite's wait
-        // polls, so a workstation that saves back to back can hold the lock past a short
-        // wait on a loaded machine, and a failed save costs the user more than a slow one.
-        // The bound is every session's (lockWaitSeconds), a server's included.
-        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
-        jet::registerFunctions(db_);
-        try {
-            // SQLite opens a file it may not write read-only, without a word.
-            if (sqlite3_db_readonly(db_, "main") == 1)
+            if (attempt == 5)
                 throw DbError(ErrorKind::Connect,
-                              cannotBeWritten(QStringLiteral("the file is read-only")));
-            // The first read of the schema finds a file that is no database.
+                              QStringLiteral("The database file %1 was replaced while it was "
+                                             "being opened. Please try again.")
+                                  .arg(path_));
+        }
+        try {
             run(QStringLiteral("PRAGMA journal_mode=WAL"));
             run(QStringLiteral("PRAGMA foreign_keys=OFF"));
         } catch (const DbError& e) {
             sqlite3_close(db_);
             db_ = nullptr;
-            // A file that cannot be written (a full disk too) is not a damaged one.
-            const int primary = e.nativeCode() & 0xff;
-            if (e.description().startsWith(QLatin1String("The database ")))
-                throw DbError(ErrorKind::Connect, e.description());
-            if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN ||
-                primary == SQLITE_PERM || primary == SQLITE_FULL)
-                throw DbError(ErrorKind::Connect, cannotBeWritten(e.description()));
-            throw DbError(
-                ErrorKind::Connect,
-                QStringLiteral(
-                    "Unrecognized database format '%1'. The database file may be corrupt: %2")
-                    .arg(path_, e.description()));
+            throw openFailure(e);
         }
     }
     ~SqliteBackend() override {
@@ -828,7 +811,6 @@ public:
     QString localFilePath() const override { return path_; }
     void setWaitTold(const std::function<void(int)>* told) override { fileWaits_->told = told; }
 
-
     void backupTo(const QString& path) override {
         if (level_ == 0 && copyWhileAlone(path)) return;
         sqlite3* dest = nullptr;
@@ -880,6 +862,25 @@ public:
         // Held alone, the file cannot change under a mapping of it.
         readMapped(true);
         return true;
+    }
+
+    // Held alone, the file is made one file before another takes its name: nothing
+    // of it may stay under names that will be the new file's (a write-ahead file
+    // played into the new one), and a workstation that waits for it reads the old
+    // file as one without a write-ahead file, so that it writes nothing beside it
+    // before it finds the file replaced. The journal, kept in memory from here,
+    // leaves no file to close.
+    void readyToReplace() override {
+        if (!heldAlone_)
+            throw DbError(ErrorKind::Other,
+                          QStringLiteral("The database file %1 is not held alone.").arg(path_));
+        cache_.clear();
+        Recordset mode = Stmt(db_, QStringLiteral("PRAGMA journal_mode=MEMORY")).query({});
+        if (mode.recordCount() != 1 || mode.cell(0, 0).toText() != QLatin1String("memory"))
+            throw DbError(ErrorKind::Other,
+                          QStringLiteral("The write-ahead file of %1 could not be written into it.")
+                              .arg(path_));
+        for (const char* end : {"-wal", "-shm"}) QFile::remove(path_ + QLatin1String(end));
     }
 
     void vacuum() override {
@@ -1053,6 +1054,58 @@ public:
 
 private:
     void run(const QString& sql) { Stmt(db_, sql).execute({}); }
+
+    // The file opened and its first lock taken (waiting for a connection that holds
+    // it alone), before anything is written beside it under its name.
+    void openHandle(bool create) {
+        // A connection is used by the thread that opened it only: SQLite's own lock
+        // would be taken and freed on every call, for each cell of every row read.
+        const int flags =
+            SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+        const int rc = sqlite3_open_v2(path_.toUtf8().constData(), &db_, flags, nullptr);
+        if (rc != SQLITE_OK) {
+            const QString msg =
+                db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QStringLiteral("out of memory");
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw DbError(ErrorKind::Connect,
+                          QStringLiteral("Could not open '%1': %2").arg(path_, msg));
+        }
+        sqlite3_extended_result_codes(db_, 1);
+        // A desk waits for another desk's save rather than failing its own: SQLite's wait
+        // polls, so a workstation that saves back to back can hold the lock past a short
+        // wait on a loaded machine, and a failed save costs the user more than a slow one.
+        // The bound is every session's (lockWaitSeconds), a server's included.
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
+        jet::registerFunctions(db_);
+        if (const auto& observer = localFileOpenedObserver()) observer(path_);
+        try {
+            // SQLite opens a file it may not write read-only, without a word.
+            if (sqlite3_db_readonly(db_, "main") == 1)
+                throw DbError(ErrorKind::Connect,
+                              cannotBeWritten(QStringLiteral("the file is read-only")));
+            // The first read of the schema finds a file that is no database.
+            run(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+        } catch (const DbError& e) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            throw openFailure(e);
+        }
+    }
+    // A failure of the open as the user is told it.
+    DbError openFailure(const DbError& e) const {
+        // A file that cannot be written (a full disk too) is not a damaged one.
+        const int primary = e.nativeCode() & 0xff;
+        if (e.description().startsWith(QLatin1String("The database ")))
+            return DbError(ErrorKind::Connect, e.description());
+        if (primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM ||
+            primary == SQLITE_FULL)
+            return DbError(ErrorKind::Connect, cannotBeWritten(e.description()));
+        return DbError(
+            ErrorKind::Connect,
+            QStringLiteral("Unrecognized database format '%1'. The database file may be corrupt: %2")
+                .arg(path_, e.description()));
+    }
     bool heldAlone_ = false;  // holdAlone: the lock stays until close
 
     // The lock that keeps every other connection out, taken at once or not at all

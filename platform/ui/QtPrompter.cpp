@@ -131,21 +131,35 @@ Answer QtPrompter::message(const QString& prompt, int style, const QString& titl
     return buttons.size() == 1 ? buttons[0].answer : Cancel;
 }
 
+namespace {
+// A text asked for in a window that fits the screen: a long prompt wraps, where one
+// line of it made the window wider than the screen and put its buttons out of reach.
+std::optional<QString> askText(const QString& prompt, const QString& title,
+                               QLineEdit::EchoMode mode, const QString& text) {
+    QInputDialog dialog(parentWindow());
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setTextEchoMode(mode);
+    dialog.setTextValue(text);
+    constexpr int kWidest = 560;
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        label->setWordWrap(true);
+        label->setMinimumWidth(
+            qMin(kWidest, label->fontMetrics().horizontalAdvance(prompt) + 8));
+    }
+    dialog.setMaximumWidth(kWidest + 40);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.textValue();
+}
+}  // namespace
+
 std::optional<QString> QtPrompter::input(const QString& prompt, const QString& title,
                                          const QString& defaultText) {
-    bool ok = false;
-    const QString t =
-        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-    if (!ok) return std::nullopt;
-    return t;
+    return askText(prompt, title, QLineEdit::Normal, defaultText);
 }
 
 std::optional<QString> QtPrompter::password(const QString& prompt, const QString& title) {
-    bool ok = false;
-    const QString t =
-        QInputDialog::getText(parentWindow(), title, prompt, QLineEdit::Password, QString(), &ok);
-    if (!ok) return std::nullopt;
-    return t;
+    return askText(prompt, title, QLineEdit::Password, QString());
 }
 
 QString QtPrompter::qtFilter(const QString& filter) {

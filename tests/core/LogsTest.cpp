@@ -1,6 +1,7 @@
 #include <QRegularExpression>
 
 #include "CoreFixture.h"
+#include "app/core/AppState.h"
 #include "app/core/Logs.h"
 #include "app/core/Statements.h"
 #include "platform/db/DbError.h"
@@ -64,6 +65,31 @@ TEST_F(Logs, TheErrorBarrierShowsNoDriverText) {
     const QString log = errorLog();
     EXPECT_TRUE(log.contains("CHECK constraint failed: refused")) << log.toStdString();
     EXPECT_TRUE(log.contains("insert into labm")) << log.toStdString();
+}
+
+// On a full disk the error log takes nothing: a failure's message says so, and
+// where the log is, instead of sending the user to a log without the reason.
+TEST_F(Logs, AFullDiskIsToldWhereTheLogCouldNotBeWritten) {
+    const QString log = core::app().errorLogFile;
+    core::app().errorLogFile = QStringLiteral("/dev/full");
+    testsupport::ScriptedPrompter prompts;
+    prompts.expectMessage(
+        "The settings were not saved. The details could not be written to the error log "
+        "/dev/full: the disk is full.");
+    ReportFailure("The settings were not saved.", base::Error(61, "Disk full"));
+    prompts.expectMessage(
+        "The database reported an error. The details could not be written to the error log "
+        "/dev/full: the disk is full.");
+    ui::guarded("frmBook", [] {
+        throw db::DbError(db::ErrorKind::Other, "database or disk is full", "insert into labm",
+                          "HY000", 13);
+    });
+    EXPECT_FALSE(prompts.pending());
+    // A log that takes the next line is pointed to again.
+    core::app().errorLogFile = log;
+    prompts.expectMessage("The settings were not saved. The details are in the error log " +
+                          ErrorLogPath() + ".");
+    ReportFailure("The settings were not saved.", base::Error(61, "Disk full"));
 }
 
 TEST_F(Logs, QueryLineLayoutAndSwitches) {

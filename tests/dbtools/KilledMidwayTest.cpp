@@ -3,7 +3,7 @@
 // sound and holds its bookings, and every file offered as a backup is a whole
 // database. Each runs in a process of its own (this binary started again), killed
 // with SIGKILL; CORV_KILL_RUNS sets how many times each is killed (10;
-// 40 for a thorough run).
+// 40 for a thorough run). The next start finds none of the run's working files.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -148,6 +148,27 @@ protected:
             ASSERT_TRUE(QFile::copy(templates_.filePath(QStringLiteral("Kept.old")),
                                     QDir(folder).filePath(QStringLiteral("Kept.old"))));
         }
+        // Files of the user's that look like working files.
+        for (const char* name : {"Kept.old.tmp", "Corvantis.mdc.txt"}) {
+            QFile f(QDir(folder).filePath(QLatin1String(name)));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    }
+    // What the next start finds beside the database once it has cleared what a
+    // run cut short left: no working file of a compaction or a restore (the
+    // backup's own go with its next run), and the user's files all there.
+    void expectNoWorkingFiles(const QString& folder) {
+        if (GetParam() == Work::Backup) return;
+        core::RemoveUnfinishedWork(QDir(folder).filePath(QStringLiteral("Corvantis.mdb")));
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            if (name == QLatin1String("Kept.old.tmp") || name == QLatin1String("Corvantis.mdc.txt"))
+                continue;
+            for (const char* end : {".tmp", ".mdc", "-journal", ".restoring", ".restoring-wal",
+                                    ".restoring-shm", ".mdc-wal", ".mdc-shm"})
+                EXPECT_FALSE(name.endsWith(QLatin1String(end))) << name.toStdString() << " is left";
+        }
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Kept.old.tmp"))));
+        EXPECT_TRUE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("Corvantis.mdc.txt"))));
     }
     // Runs the work on the folder; killed after `killAfterMs` once it has begun
     // (never when negative). The time the work took when it ran to its end.
@@ -220,6 +241,7 @@ TEST_P(KilledMidway, LeavesTheDatabaseAndEveryBackupWhole) {
         SCOPED_TRACE("killed after " + std::to_string(after) + " ms of " + std::to_string(takes));
         if (run(folder.path(), after) < 0) ++cutShort;
         expectWhole(folder.path());
+        expectNoWorkingFiles(folder.path());
         if (HasFatalFailure()) return;
     }
     // The kills fell inside the work, not after it.

@@ -267,6 +267,8 @@ TEST_F(RestoreScreen, TakesTheCopyWithItsWriteAheadFileAndRefusesAFileInUse) {
     ASSERT_GT(QFileInfo(kept + QStringLiteral("-wal")).size(), 0);
 
     {
+        // The program works on the file; another workstation has it open too.
+        core::SharedConnection().openLocalFile(database, false);
         db::Connection other;
         other.openLocalFile(database, false);
         other.query(QStringLiteral("select count(*) from labm"));
@@ -280,6 +282,12 @@ TEST_F(RestoreScreen, TakesTheCopyWithItsWriteAheadFileAndRefusesAFileInUse) {
                                "was left as it was."),
             ui::Ok);
         EXPECT_FALSE(dbtools::RestoreDatabaseFile(kept));
+        // Refused, the program keeps its database: every screen reads on.
+        ASSERT_TRUE(core::SharedConnection().isOpen());
+        EXPECT_EQ(core::ToDbl(core::SharedConnection()
+                                  .query(QStringLiteral("select count(*) from labm"))
+                                  .value(0)),
+                  4);
         other.execute(QStringLiteral("insert into labm values ('LB-LATER', 'saved meanwhile')"));
         other.close();
     }

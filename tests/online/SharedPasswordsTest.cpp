@@ -29,6 +29,7 @@
 #include "messaging/SmtpPeer.h"
 #include "platform/base/ProgramFolder.h"
 #include "platform/crypto/SecretBox.h"
+#include "platform/crypto/SharedKey.h"
 #include "support/app/LabKeyAnswers.h"
 #include "zvTextBox.h"
 
@@ -276,6 +277,109 @@ TEST_P(SharedPasswords, APasswordSealedTheOlderWayIsSealedAgainWhereItOpens) {
                           QStringLiteral("other@example.test"));
     mailReport(QStringLiteral("other@example.test"));
     EXPECT_EQ(smtp.mails(2).size(), 2u);
+}
+
+// A passphrase that leaked: the manager changes it from the mail settings, and
+// then replaces the key itself. The stored passwords open everywhere afterwards
+// with the newest passphrase only; a workstation that held the old key is told it
+// needs the new one, and mails once the manager has typed it there.
+TEST_P(SharedPasswords, TheManagerChangesThePassphraseAndReplacesTheKey) {
+    SmtpPeer smtp({QStringLiteral("lab@example.test"), kMailPassword});
+    ASSERT_GT(smtp.port(), 0);
+    const QString changed = QStringLiteral("south wing 77");
+    const QString newest = QStringLiteral("east wing 99");
+    use(0, QStringLiteral("MANAGER"));
+    managerStoresThePasswords(smtp.port());
+    if (HasFatalFailure()) return;
+    use(1, QStringLiteral("MANAGER"));
+    expectLabPassphrase(prompts);
+    core::OfferLabKey();
+    const auto storedPasswords = [this] {
+        return lab.rowsOf(QStringLiteral("select Password from MailSend")) +
+               lab.rowsOf(QStringLiteral("select pass from whatsappMsgSetting")) +
+               lab.rowsOf(QStringLiteral("select passwd from consmast"));
+    };
+    const QStringList before = storedPasswords();
+    const QString keyId = lab.text(QStringLiteral("select keyid from Corvantis_labkey"));
+
+    use(0, QStringLiteral("MANAGER"));
+    {
+        messaging::frmmailsettings mail;
+        prompts.expectPassword(QStringLiteral("Choose the new laboratory passphrase"), changed)
+            .expectPassword(QStringLiteral("Type the laboratory passphrase again."), changed)
+            .expectMessage(QStringLiteral("The laboratory passphrase was changed."));
+        click(child<QPushButton>(&mail, "cmdChangePassphrase"));
+    }
+    EXPECT_EQ(storedPasswords(), before);
+    EXPECT_EQ(lab.text(QStringLiteral("select keyid from Corvantis_labkey")), keyId);
+    // A new workstation: the old passphrase opens nothing, the new one the key.
+    use(2, QStringLiteral("MANAGER"));
+    expectLabPassphrase(prompts);
+    prompts.expectMessage(QStringLiteral("That is not the laboratory passphrase."));
+    expectLabPassphrase(prompts, changed);
+    core::OfferLabKey();
+    EXPECT_EQ(OpenedLabSecret(before[0]), kMailPassword);
+
+    use(0, QStringLiteral("MANAGER"));
+    {
+        messaging::frmmailsettings mail;
+        prompts.expectPassword(QStringLiteral("A new laboratory key seals every stored password"),
+                               newest)
+            .expectPassword(QStringLiteral("Type the laboratory passphrase again."), newest)
+            .expectMessage(QStringLiteral(
+                "A new laboratory key was made, and 3 stored passwords were sealed with it. The "
+                "manager types the new passphrase once on every other workstation."));
+        click(child<QPushButton>(&mail, "cmdNewLabKey"));
+        EXPECT_EQ(child<QLineEdit>(&mail, "txtPassword")->text(), kMailPassword);
+    }
+    const QStringList after = storedPasswords();
+    ASSERT_EQ(after.size(), 3);
+    const QString newId = lab.text(QStringLiteral("select keyid from Corvantis_labkey"));
+    EXPECT_NE(newId, keyId);
+    const QStringList plain{kMailPassword, kWhatsAppPassword, kDoctorPassword};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(after[i].startsWith(QStringLiteral("labsealed:") + newId)) << i;
+        EXPECT_EQ(OpenedLabSecret(after[i]), plain[i]);
+    }
+
+    // The workstation that held the old key.
+    use(1, QStringLiteral("USER"));
+    prompts.expectMessage(
+        QStringLiteral("Message Sending Fail") + kLineEnd +
+        QStringLiteral("This workstation does not hold the laboratory key yet, so it cannot "
+                       "open the mail password. The manager types the laboratory passphrase "
+                       "here once: log in on this workstation as the manager and type it when "
+                       "asked."));
+    mailReport(QStringLiteral("patient@example.test"));
+    use(1, QStringLiteral("MANAGER"));
+    expectLabPassphrase(prompts, changed);
+    prompts.expectMessage(QStringLiteral("That is not the laboratory passphrase."));
+    expectLabPassphrase(prompts, newest);
+    core::OfferLabKey();
+    use(1, QStringLiteral("USER"));
+    prompts.expectMessage(QStringLiteral("Message Send to ") + kLineEnd +
+                          QStringLiteral("patient@example.test"));
+    mailReport(QStringLiteral("patient@example.test"));
+    EXPECT_EQ(smtp.mails(1).size(), 1u);
+    noPasswordReadable();
+
+    // A workstation that cannot give Argon2id its memory says so, not that the
+    // password is damaged.
+    use(2, QStringLiteral("MANAGER"));
+    crypto::passphraseSeam().outOfMemory = true;
+    expectLabPassphrase(prompts, newest);
+    try {
+        core::OpenStoredSecret(after[0], {{}, {}, {}, {}, QStringLiteral("the mail password")},
+                               core::KeyAsk::Yes);
+        ADD_FAILURE() << "opened without the memory";
+    } catch (const base::Error& e) {
+        EXPECT_EQ(e.number(), core::kLabKeyUnavailable);
+        EXPECT_EQ(e.description(),
+                  QStringLiteral("This workstation ran out of memory while it worked out the key "
+                                 "of the laboratory passphrase (it needs 256 MB free). Close "
+                                 "other programs and try again."));
+    }
+    crypto::passphraseSeam() = {};
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, SharedPasswords,

@@ -166,3 +166,22 @@ TEST(SharedKey, OpensOnlyWithItsKeyAndUnwrapsOnlyWithItsPassphrase) {
         errorNumber([&] { crypto::unwrapSharedKey(QStringLiteral("junk"), QStringLiteral("x")); }),
         5);
 }
+
+// The passphrase in one Unicode form: "Café" with a composed é and with e and a
+// combining accent (as another input method types it) are one passphrase; a draw
+// that cannot have its memory says so with its own number.
+TEST(SharedKey, APassphraseOpensInEitherUnicodeFormAndOutOfMemoryIsToldApart) {
+    const QByteArray key = crypto::newSharedKey();
+    const QString composed = QStringLiteral("Caf\u00e9 au lait 42");
+    const QString decomposed = QStringLiteral("Cafe\u0301 au lait 42");
+    ASSERT_NE(composed, decomposed);
+    EXPECT_EQ(crypto::unwrapSharedKey(crypto::wrapSharedKey(key, composed), decomposed), key);
+    EXPECT_EQ(crypto::unwrapSharedKey(crypto::wrapSharedKey(key, decomposed), composed), key);
+
+    const QString wrapped = crypto::wrapSharedKey(key, composed);
+    crypto::passphraseSeam().outOfMemory = true;
+    EXPECT_EQ(errorNumber([&] { crypto::unwrapSharedKey(wrapped, composed); }),
+              crypto::kOutOfMemory);
+    EXPECT_EQ(errorNumber([&] { crypto::wrapSharedKey(key, composed); }), crypto::kOutOfMemory);
+    crypto::passphraseSeam() = {};
+}

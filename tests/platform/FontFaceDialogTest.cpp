@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDialog>
+#include <QInputDialog>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -74,6 +76,49 @@ TEST(FontFaceDialog, TakesASizeWithAPoint) {
     ASSERT_TRUE(chosen.has_value());
     EXPECT_EQ(chosen->pointSizeF(), 11.5);
     EXPECT_EQ(chosen->family(), "Liberation Sans");
+}
+
+}  // namespace
+
+namespace {
+
+// A long question in the text and password boxes (the laboratory key's are 300
+// characters) wraps: the window fits a 1366x768 monitor with its title bar and
+// border, and its buttons lie inside it; what was typed comes back.
+TEST(TextPrompt, ALongQuestionWrapsAndTheWindowFitsTheMonitor) {
+    const QString question = QStringLiteral(
+        "A new laboratory key seals every stored password again, and the old passphrase opens "
+        "nothing any more. Choose the passphrase of the new key (at least 10 characters): the "
+        "manager types it once on every other workstation. Keep it safe; the program keeps no "
+        "copy of it, and the database holds the key only locked under it.");
+    for (const bool password : {false, true}) {
+        SCOPED_TRACE(password ? "password" : "text");
+        QSize size;
+        bool buttonsInside = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "no input dialog";
+                if (QWidget* m = QApplication::activeModalWidget()) m->close();
+                return;
+            }
+            size = dialog->size();
+            buttonsInside = true;
+            for (QPushButton* b : dialog->findChildren<QPushButton*>())
+                buttonsInside = buttonsInside &&
+                                dialog->rect().contains(QRect(b->mapTo(dialog, QPoint()), b->size()));
+            QTest::keyClicks(dialog->findChild<QLineEdit*>(), QStringLiteral("north wing 42"));
+            dialog->accept();
+        });
+        ui::QtPrompter prompter;
+        const std::optional<QString> typed =
+            password ? prompter.password(question, QStringLiteral("Laboratory key"))
+                     : prompter.input(question, QStringLiteral("Laboratory key"), QString());
+        EXPECT_EQ(typed, QStringLiteral("north wing 42"));
+        EXPECT_LE(size.width() + 2 * 4, 1366) << size.width();
+        EXPECT_LE(size.height() + 30 + 4, 768) << size.height();
+        EXPECT_TRUE(buttonsInside);
+    }
 }
 
 }  // namespace

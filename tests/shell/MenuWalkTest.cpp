@@ -17,6 +17,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
+#include <memory>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,11 @@
 #include "app/core/Settings.h"
 #include "app/shell/MainMenu.h"
 #include "app/shell/WelcomeWindows.h"
+#include "app/shell/frmNewPassword.h"
+#include "app/messaging/MailSender.h"
+#include "app/messaging/MailSendingWindow.h"
+#include "app/messaging/frmmailsettings.h"
+#include "platform/ui/QtPrompter.h"
 #include "support/ScriptedPrompter.h"
 
 namespace {
@@ -128,8 +135,9 @@ bool waitGone(const QPointer<QWidget>& window, const QPointer<QWidget>& screen) 
     return gone(window) || gone(screen);
 }
 
-class MenuWalk : public testsupport::MasterInFrame,
-                 public ::testing::WithParamInterface<std::vector<const char*>> {
+// The main window maximised on the monitor, and the check that a window shows whole
+// on it.
+class OnTheMonitor : public testsupport::MasterInFrame {
 protected:
     void SetUp() override {
         MasterInFrame::SetUp();
@@ -189,6 +197,11 @@ protected:
         }
     }
 
+};
+
+class MenuWalk : public OnTheMonitor,
+                 public ::testing::WithParamInterface<std::vector<const char*>> {
+protected:
     // Gives the window the keyboard, as a click on it would.
     void giveKeyboard(QWidget* window) {
         QWidget* top = window->window();
@@ -322,6 +335,44 @@ TEST_P(MenuWalk, EveryScreenShowsWholeAndClosesByTheKeyboard) {
     // Nothing the walk met went wrong behind the screens.
     EXPECT_FALSE(QFile::exists(core::ErrorLogPath()))
         << "Error.txt was written: " << core::ErrorLogPath().toStdString();
+}
+
+// The windows that a save or a login opens, which no menu entry shows by itself:
+// the new password of a first login, the mail on its way, the mail settings with
+// the laboratory key's buttons, and the question of the laboratory passphrase.
+TEST_F(OnTheMonitor, WindowsThatASaveOrALoginOpensShowWhole) {
+    messaging::EnsureOutboxTables();
+    std::atomic<bool> cancel{false};
+    std::vector<std::unique_ptr<QWidget>> windows;
+    windows.push_back(std::make_unique<shell::frmNewPassword>(QStringLiteral("KESTRAL7"), frame));
+    windows.push_back(std::make_unique<messaging::MailSendingWindow>(
+        frame, QStringLiteral("the.patient.with.a.long.name@laboratory.example.test"), 60,
+        cancel));
+    windows.push_back(std::make_unique<messaging::frmmailsettings>(frame));
+    for (const auto& w : windows) {
+        w->show();
+        QApplication::processEvents();
+        expectSeenWhole(w.get());
+        w->hide();
+    }
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* m = QApplication::activeModalWidget();
+        ASSERT_TRUE(m);
+        asked = true;
+        expectSeenWhole(m);
+        if (auto* d = qobject_cast<QDialog*>(m)) d->reject();
+    });
+    ui::QtPrompter real;
+    EXPECT_FALSE(real.password(
+                         QStringLiteral(
+                             "This database has no laboratory key yet. Choose the laboratory "
+                             "passphrase (at least 10 characters): the manager types it once on "
+                             "every other workstation, so that each can use the laboratory's "
+                             "stored passwords. Keep it safe; the program keeps no copy of it."),
+                         QStringLiteral("Laboratory key"))
+                     .has_value());
+    EXPECT_TRUE(asked);
 }
 
 // The menu in parts, so that the parts run side by side.
