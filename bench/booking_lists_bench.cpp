@@ -59,7 +59,8 @@
 //   after it counted: a count of the whole table (1.8 ms at 7,000 patients, 81 ms at
 //   700,000 on the local file; 53 ms at 70,000 and 145 ms at 210,000 on MariaDB).
 //   Now each side is counted a few screens first, and the top holds the key within
-//   them. In the same run the newest code's letter: local 24.0 / 22.4 / 22.4 ms
+//   them. A second run (load 17-21): local 24.9 / 21.7 / 29.0 ms (1.17; ratio 1.51 /
+//   1.33 / 1.35), MariaDB 38.0 / 37.5 ms (0.99; ratio 1.99 / 2.31). In the same run the newest code's letter: local 24.0 / 22.4 / 22.4 ms
 //   (0.94), MariaDB 28.4 / 37.2 ms (1.31, the plain select 1.09).
 // - Ctrl+End pressed as the list shows, the count made aside not yet in: it waits
 //   for it, since the last row's number is the count's. Local: List 12.6 / 16.7 /

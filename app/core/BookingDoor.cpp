@@ -141,9 +141,8 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
     // The save lock first, then the bookings: the one order of every writer.
     ReadsTogether together;
     lock_.addTo(together);
-    for (qsizetype start = 0; start < distinct.size() || start == 0; start += kPerStatement) {
+    for (qsizetype start = 0; start < distinct.size(); start += kPerStatement) {
         const QStringList part = distinct.mid(start, kPerStatement);
-        if (part.isEmpty()) break;
         db::Params p;
         for (const QString& l : part) p.push_back(l);
         const QString in = QStringLiteral("labno in (") + marks(part.size()) + QLatin1Char(')');

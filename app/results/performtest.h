@@ -106,6 +106,8 @@ public:
     const std::vector<int>& pageFields() const { return pageFields_; }
     // Whether values typed or edited since the last save would be lost.
     bool hasUnsavedChanges() const;
+    // The lab number's results read again and shown from the first page.
+    void reloadResults();
 
     // Beeps sounded for abnormal values since the program started.
     static int beeps();

@@ -509,10 +509,16 @@ void performtest::F9_Key() {
                        ui::OkOnly);
             return;
         }
-        if (resultServices().openCompleteApproval)
+        if (resultServices().openCompleteApproval) {
             resultServices().openCompleteApproval(labno, resultsSeen_);
-        else
+            // Results another desk changed meanwhile refused the approval: the page
+            // shows them as they are now, unless the user has typed on it.
+            if (!hasUnsavedChanges() &&
+                core::ReadResultsVersion(labno, core::SharedConnection()) != resultsSeen_)
+                reloadResults();
+        } else {
             ui::msgBox(QString::fromLatin1(kNotAvailable), ui::OkOnly + ui::Information);
+        }
     }
     if (core::ToBool(core::GetSetting(QStringLiteral("theadapprove")))) {
         if (resultServices().openHeadApproval)

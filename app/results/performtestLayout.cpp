@@ -253,6 +253,15 @@ void performtest::SAVENUNLOAD() {
     tabno = -1;
 }
 
+void performtest::reloadResults() {
+    SAVENUNLOAD();
+    pagestart = 0;
+    lastfld = 0;
+    firstctl = nullptr;
+    dirty_ = false;
+    Form_Load();
+}
+
 void performtest::unload_hdlabel() {
     for (QLabel* l : findChildren<QLabel*>())
         if ((l->objectName() == QLatin1String("lblheadname") ||

@@ -13,7 +13,9 @@
 #include "app/booking/LabCancellation.h"
 #include "app/booking/LabDeletion.h"
 #include "app/core/BookingDoor.h"
+#include "app/results/OpenPerformTest.h"
 #include "app/results/ResultSave.h"
+#include "app/results/WorksheetRecords.h"
 #include "platform/ui/Prompter.h"
 
 using namespace approvaltest;
@@ -110,8 +112,9 @@ protected:
         db::Connection* conn;
         SaveOutcome save() { return results::SaveLabResults("LB1", r.fields, all, r.info, conn); }
     };
-    Page haemoglobin(const QString& value) {
-        Page p{results::LoadLabNumberResults("LB1", "", lab.conn.get()), {}, lab.conn.get()};
+    Page haemoglobin(const QString& value, db::Connection* desk = nullptr) {
+        if (!desk) desk = lab.conn.get();
+        Page p{results::LoadLabNumberResults("LB1", "", desk), {}, desk};
         for (auto& f : p.r.fields)
             if (f->FLDNAME == "T1") f->tval = value;
         for (int i = 1; i <= int(p.r.fields.size()); ++i) p.all.push_back(i);
@@ -165,6 +168,32 @@ TEST_P(ApprovalDesks, AResultSaveWaitsForAnApprovalInFlightAndSeesIt) {
         EXPECT_EQ(one("select tval from labtest where tcode = 'T1'"), c.value);
         EXPECT_EQ(approvals(), c.approvals);
     }
+}
+
+// The same for the worksheet's Save Data: the lab number is left, named with the
+// reason, and the approval stands on the values approved.
+TEST_P(ApprovalDesks, AWorksheetSaveWaitsForAnApprovalInFlightAndLeavesTheLabNumber) {
+    results::WorksheetSelection sel;
+    sel.from = sel.to = base::DateTime::fromParts(2026, 12, 17);
+    results::FieldCollection fields;
+    for (const results::WorksheetEntry& e : results::LoadWorksheet(sel, lab.conn.get()))
+        if (e.field->FLDNAME == "T1") {
+            e.field->inWorksheetViewisUpdated = true;
+            e.field->CURRVAL = "14";
+            fields.push_back(e.field);
+        }
+    ASSERT_EQ(fields.size(), 1u);
+    std::vector<results::WorksheetSkip> skipped;
+    Meanwhile save(lab, *lab.conn,
+                   [&] { skipped = results::SaveWorksheetFields(fields, lab.conn.get()); });
+    whenSent(*other, "update LABM", save);
+    approval::ApproveCompleteReport("LB1", "chief", other.get());
+    ASSERT_TRUE(save.started());
+    ASSERT_EQ(save.finish(), nullptr);
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_EQ(skipped[0].reason, results::kApprovedByAnother);
+    EXPECT_EQ(one("select tval from labtest where tcode = 'T1'"), "13");
+    EXPECT_EQ(approvals(), QStringList{"CHIEF|Y"});
 }
 
 // This desk's result save has written its values and not yet committed when the
@@ -233,6 +262,29 @@ TEST_P(ApprovalDesks, ResultsChangedSinceTheWindowReadThemAreNotApproved) {
     EXPECT_EQ(window.result(), QDialog::Rejected);
     EXPECT_EQ(approvals(), QStringList());
     EXPECT_EQ(one("select ApprovedBy from labm where labno = 'LB1'"), "");
+}
+
+// From result entry: the approver is told, and result entry shows the results as
+// they are now.
+TEST_P(ApprovalDesks, ResultEntryShowsTheChangedResultsAgain) {
+    loginAs("chief");
+    QString shown;
+    onWindow("performtest", [&](QWidget* w) {
+        onWindow("frmLabApprovalDetail", [&](QWidget* d) {
+            ASSERT_EQ(haemoglobin("15", other.get()).save(), SaveOutcome::Saved);
+            prompts.expectMessage("The results of lab no LB1 were changed since they were "
+                                  "shown. Nothing was stored: look at them again.");
+            click(d, "cmdapprove");
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+        settle();
+        auto* box = fieldControl<QLineEdit>(w, "Text1", 1);
+        shown = box ? box->text() : QString("no field");
+        click(w, "Command4");
+    });
+    results::OpenPerformTest("LB1", "");
+    EXPECT_EQ(shown, "15");
+    EXPECT_EQ(approvals(), QStringList());
 }
 
 // A booking cancelled or deleted at another desk is not approved, and a deletion
