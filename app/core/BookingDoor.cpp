@@ -148,19 +148,19 @@ std::vector<BookingState> BookingDoor::enter(const QStringList& labnos,
         const QString in = QStringLiteral("labno in (") + marks(part.size()) + QLatin1Char(')');
         const int booking = together.addLocking(QStringLiteral("labm"), bookingColumns,
                                                 bookingKinds.constData(), in, p,
-                                                SaveLock::waitSeconds);
+                                                SaveLock::waitSeconds());
         const int approval = together.addLocking(
             QStringLiteral("Lab_Approval_Selection_Details"),
-            QStringLiteral("labno, ApprovalUser, Status"), "ttt", in, p, SaveLock::waitSeconds);
+            QStringLiteral("labno, ApprovalUser, Status"), "ttt", in, p, SaveLock::waitSeconds());
         const int heads = together.addLocking(
             QStringLiteral("Lab_Approval_Request"), QStringLiteral("labno, TestLibcode, Status, AppReqd"),
-            "ttnn", in, p, SaveLock::waitSeconds);
+            "ttnn", in, p, SaveLock::waitSeconds());
         int tests = -1, cultures = -1;
         if (reads & Results) {
             tests = together.addLocking(QStringLiteral("labtest"), kTestColumns, kTestKinds, in, p,
-                                        SaveLock::waitSeconds);
+                                        SaveLock::waitSeconds());
             cultures = together.addLocking(QStringLiteral("LabTestCult"), kCultureColumns,
-                                           kCultureKinds, in, p, SaveLock::waitSeconds);
+                                           kCultureKinds, in, p, SaveLock::waitSeconds());
         }
         if (start == 0) {
             lock_.run(together);

@@ -820,25 +820,21 @@ void RowInserts::refuse(std::vector<Held>& held, qsizetype failed, const base::E
 bool RefusedStatementOnly(const base::Error& failure, db::Connection& conn) {
     if (conn.transactionEnded() || !conn.isOpen()) return false;
     db::ErrorKind kind = db::ErrorKind::Other;
-    int native = 0;
-    if (const auto* e = dynamic_cast<const db::DbError*>(&failure)) {
+    if (const auto* e = dynamic_cast<const db::DbError*>(&failure))
         kind = e->kind();
-        native = e->nativeCode();
-    } else if (const auto* e = dynamic_cast<const QueryError*>(&failure)) {
+    else if (const auto* e = dynamic_cast<const QueryError*>(&failure))
         kind = e->kind();
-        native = e->nativeCode();
-    }
-    constexpr int kLockWaitTimeout = 1205;
     switch (kind) {
         case db::ErrorKind::NotOpen:
         case db::ErrorKind::Connect:
         case db::ErrorKind::ConnectionLost:
         case db::ErrorKind::CommitUnknown:
         case db::ErrorKind::Conflict:
+        // Waiting again for what another session holds would only wait again.
+        case db::ErrorKind::LockWait:
             return false;
         default:
-            // Waiting again for the row another transaction holds would only wait again.
-            return !(conn.dialect() == db::Dialect::MySql && native == kLockWaitTimeout);
+            return true;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Logs.h"
+#include "QueryError.h"
 #include "platform/db/DbError.h"
 #include "platform/ui/Prompter.h"
 
@@ -15,6 +16,15 @@ QString SaveConflictText() {
     return QStringLiteral(
         "Another workstation was saving at the same moment, so this could not be saved. "
         "Nothing was saved; it is safe to save again.");
+}
+
+QString SaveWaitedText() {
+    const int seconds = db::lockWaitSeconds();
+    const QString howLong = seconds == 60 ? QStringLiteral("a minute")
+                                          : QString::number(seconds) + QStringLiteral(" seconds");
+    return QStringLiteral("Another workstation or a backup held what this needed for longer than ") +
+           howLong +
+           QStringLiteral(", so it could not be saved. Nothing was saved; it is safe to save again.");
 }
 
 namespace detail {
@@ -130,6 +140,33 @@ bool EndedByConflict(db::Connection& conn, std::uint64_t begun) {
     }
     const auto& ended = conn.serverEnded();
     return conn.transactionsBegun() != begun && ended && ended->kind() == db::ErrorKind::Conflict;
+}
+
+bool EndedByWait(db::Connection& conn, std::uint64_t begun) {
+    try {
+        throw;
+    } catch (const db::DbError& e) {
+        if (e.kind() == db::ErrorKind::LockWait) return true;
+    } catch (const QueryError& e) {
+        if (e.kind() == db::ErrorKind::LockWait) return true;
+    } catch (...) {
+    }
+    // A server that rolls a transaction back on a lock wait's end.
+    const auto& ended = conn.serverEnded();
+    return conn.transactionsBegun() != begun && ended && ended->kind() == db::ErrorKind::LockWait;
+}
+
+base::Error WaitRefusal(const QString& what) {
+    if (const std::exception_ptr waited = std::current_exception()) {
+        try {
+            std::rethrow_exception(waited);
+        } catch (const base::Error& e) {
+            LogError(what + QStringLiteral(": waited for another session until the bound"), false,
+                     1, &e);
+        } catch (...) {
+        }
+    }
+    return base::Error(kSaveConflict, SaveWaitedText(), what);
 }
 
 void BeforeNextTry(db::Connection& conn, int tried) {

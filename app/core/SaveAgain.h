@@ -37,6 +37,10 @@ private:
 // of a transaction the try began since `begun`, conn.transactionsBegun() before it;
 // a save's own error may carry the conflict's text only).
 bool EndedByConflict(db::Connection& conn, std::uint64_t begun);
+// The same for a try that waited for what another session held (rows, a table, the
+// whole database, the local file) until the session's bound: the server undid the
+// statement, and the try's rollback the rest.
+bool EndedByWait(db::Connection& conn, std::uint64_t begun);
 // Before the next try: the levels of the ended transaction that the save left
 // are ended, and a short random pause, longer after each try, lets the other save
 // finish first.
@@ -44,6 +48,9 @@ void BeforeNextTry(db::Connection& conn, int tried);
 // Inside the same catch, after the last try: the conflict goes to the error log
 // under `what`, and the refusal the user is shown in its place.
 base::Error ConflictRefusal(const QString& what);
+// Inside the catch of a try that EndedByWait: logged under `what`, and the refusal in
+// its place (kSaveConflict, SaveWaitedText).
+base::Error WaitRefusal(const QString& what);
 }  // namespace detail
 
 // Runs a save whose work the server may end for a conflict with another
@@ -52,7 +59,10 @@ base::Error ConflictRefusal(const QString& what);
 // anew, so that it draws its numbers and reads what it checks again, up to
 // kSaveTries times with a short random pause in between, and is only then refused
 // with kSaveConflict, in words that say nothing was saved and saving again is safe.
-// Every other failure goes on to the caller as it came, at once.
+// A try that waited for another session until the session's bound
+// (db::lockWaitSeconds) is refused at once with kSaveConflict in such words
+// (SaveWaitedText): waiting again would wait as long again. Every other failure goes
+// on to the caller as it came, at once.
 //
 // `save` is the save's whole work: it begins and ends its own transaction (or runs
 // a single statement outside one) and may be called again; a message it shows is
@@ -71,6 +81,7 @@ auto SaveAgainOnConflict(db::Connection& conn, const QString& what, Save save, A
         try {
             return save();
         } catch (...) {
+            if (detail::EndedByWait(conn, begun)) throw detail::WaitRefusal(what);
             if (!detail::EndedByConflict(conn, begun)) throw;
             if (tried >= kSaveTries) throw detail::ConflictRefusal(what);
         }
@@ -87,5 +98,7 @@ auto SaveAgainOnConflict(db::Connection& conn, const QString& what, Save save) -
 
 // The words of the refusal (kSaveConflict).
 QString SaveConflictText();
+// The words of the refusal after a wait for another session until the bound.
+QString SaveWaitedText();
 
 }  // namespace core

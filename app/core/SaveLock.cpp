@@ -3,6 +3,7 @@
 #include <QSet>
 
 #include "ReadsTogether.h"
+#include "SaveAgain.h"
 #include "RowSave.h"
 #include "platform/db/DbError.h"
 
@@ -25,10 +26,7 @@ QString databaseOf(db::Connection& conn) {
 }  // namespace
 
 base::Error SaveLock::waitedTooLong() {
-    return base::Error(base::err::QueryFailed,
-                       QStringLiteral("Another workstation is saving a booking and did not "
-                                      "finish within a minute; please save again"),
-                       QStringLiteral("SaveLock"));
+    return detail::WaitRefusal(QStringLiteral("SaveLock"));
 }
 
 SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
@@ -52,7 +50,7 @@ SaveLock::SaveLock(db::Connection& conn) : conn_(conn) {
 void SaveLock::addTo(ReadsTogether& reads) {
     if (!needed_) return;
     read_ = reads.addLocking(kTable, QStringLiteral("id"), "n", QStringLiteral("id = 1"), {},
-                             waitSeconds);
+                             waitSeconds());
 }
 
 void SaveLock::run(ReadsTogether& reads, RowInserts* held) {
@@ -64,7 +62,9 @@ void SaveLock::locked(ReadsTogether& reads) {
     try {
         reads.run(conn_);
     } catch (const db::DbError& e) {
-        if (read_ >= 0 && e.nativeCode() == kLockWaitTimeout) throw waitedTooLong();
+        // Another workstation's save, or a lock on the whole database (a backup), held
+        // the row past the bound: refused as every wait of a save is.
+        if (read_ >= 0 && e.kind() == db::ErrorKind::LockWait) throw waitedTooLong();
         // A table dropped meanwhile (or one without the count) is made again by the
         // next save.
         if (read_ >= 0 &&

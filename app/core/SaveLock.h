@@ -46,9 +46,11 @@ public:
     void addTo(ReadsTogether& reads);
     void run(ReadsTogether& reads, RowInserts* held = nullptr);
 
-    // How long a save waits for another workstation's, in seconds.
-    static constexpr int waitSeconds = 60;
-    // What a save that waited that long is told.
+    // How long a save waits for another workstation's, in seconds: as long as every
+    // statement of the session waits for a lock (db::lockWaitSeconds).
+    static int waitSeconds() { return db::lockWaitSeconds(); }
+    // What a save that waited that long is told, inside the catch of that wait: the
+    // refusal of every save that waited until the bound (SaveWaitedText).
     static base::Error waitedTooLong();
 
 private:

@@ -307,12 +307,21 @@ QString ReadQvInfo() {
     return user + QLatin1Char('~') + *pass;
 }
 
+QString NodeAwayQuestion() {
+    return QStringLiteral(
+        "The database server is not taking work: it is not part of the database cluster now "
+        "(it has left the cluster, or lost the other servers).\nThe address or proxy that the "
+        "administrator sets up for the workstations (README, \"Beyond one server\") leads to a "
+        "server that is.\nDo you want to connect again?");
+}
+
 bool AskToReconnect(const db::DbError& lost) {
     // The driver's words go to the error log only: they name sockets and servers, not
     // anything the user can act on.
     core::LogError(QStringLiteral("The database connection was lost"), false, 1, &lost);
-    return ui::msgBox(QStringLiteral("The connection to the database was lost.\nDo you want to "
-                                     "connect again?"),
+    return ui::msgBox(db::isNodeAway(lost) ? NodeAwayQuestion()
+                                           : QStringLiteral("The connection to the database was "
+                                                            "lost.\nDo you want to connect again?"),
                       ui::YesNo, QStringLiteral("Database connection lost")) == ui::Yes;
 }
 

@@ -34,7 +34,10 @@ void ConnectWithQvInfo(const QString& login);
 QString PasswordPassThrough(const QString& text);
 
 // The shared connection's question when the server connection was lost: says so
-// with the driver's words and asks whether to connect again. True for Yes.
+// (the driver's words go to the error log) and asks whether to connect again, in
+// NodeAwayQuestion's words when the server is a node away from its cluster. True for
+// Yes. Connecting again tries for a while before it asks again.
 bool AskToReconnect(const db::DbError& lost);
+QString NodeAwayQuestion();
 
 }  // namespace shell

@@ -23,6 +23,7 @@
 #include "app/core/CommonFunctions.h"
 #include "app/core/Conversions.h"
 #include "app/core/Counters.h"
+#include "app/core/DatabaseWait.h"
 #include "app/core/Indexes.h"
 #include "app/core/LabKey.h"
 #include "app/core/Logs.h"
@@ -411,6 +412,7 @@ bool StartupMain(const QString& commandLine) {
             // does not open ends the start-up here, with what is wrong and where.
             InstallationConfig::prepare();
             core::SharedConnection().setLostConnectionHandler(AskToReconnect);
+            core::ShowDatabaseWaits(core::SharedConnection());
             if (!chooseDatabase()) return false;
             // The layout, the settings and the default rows, made by one workstation
             // at a time where the database is new to this version.

@@ -62,6 +62,11 @@ public:
     virtual std::vector<IndexInfo> indexes(const QString& table) = 0;
     virtual QString defaultDatabase() const = 0;
     virtual QString localFilePath() const { return {}; }
+    // What a step of this connection waits for, asked on another thread while it runs.
+    virtual WaitProbe waitProbe() const { return {}; }
+    // The local file: told on the step's own thread, while a step waits for another
+    // connection's write lock, how long it has waited so far (nothing for none).
+    virtual void setWaitTold(const std::function<void(int waitedMs)>*) {}
     // Counters of committed changes by other connections and of rows this one
     // changed; nothing where the database cannot tell.
     virtual std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() {

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <cmath>
+#include <future>
+#include <thread>
+#include <type_traits>
 
 #include "Backend.h"
 #include "JetSql.h"
@@ -20,6 +22,24 @@ namespace {
 std::uint64_t nextSchemaGeneration() {
     static std::atomic<std::uint64_t> next{0};
     return ++next;
+}
+
+std::atomic<int> g_lockWaitSeconds{60};
+}  // namespace
+
+int lockWaitSeconds() {
+    return g_lockWaitSeconds.load();
+}
+
+void setLockWaitSeconds(int seconds) {
+    g_lockWaitSeconds.store(std::max(seconds, 1));
+}
+
+namespace {
+DbError stillStepping() {
+    return DbError(ErrorKind::Other,
+                   QStringLiteral("The database connection is still waiting for an earlier "
+                                  "step; try again when it has ended."));
 }
 }  // namespace
 
@@ -44,7 +64,7 @@ std::int64_t Statement::execute(const Params& params) {
     if (!owner) return impl_->execute(params);
     const int level = owner->levelForPrepared();
     try {
-        return impl_->execute(params);
+        return owner->onServer([&] { return impl_->execute(params); });
     } catch (const DbError& e) {
         throw owner->afterFailure(e, level);
     }
@@ -56,7 +76,7 @@ Recordset Statement::query(const Params& params) {
     if (!owner) return impl_->query(params);
     const int level = owner->levelForPrepared();
     try {
-        return impl_->query(params);
+        return owner->onServer([&] { return impl_->query(params); });
     } catch (const DbError& e) {
         throw owner->afterFailure(e, level);
     }
@@ -274,7 +294,7 @@ bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transa
             return false;
         }
         try {
-            backend_ = openOdbcBackend(openString_, dialect_);
+            reopen();
             break;
         } catch (const DbError& again) {
             // The server is still away: the user is told and asked again.
@@ -287,6 +307,92 @@ bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transa
         refusal_ = DbError(ErrorKind::ConnectionLost, kTransactionLost);
     }
     return !transactionLost;
+}
+
+namespace {
+// How long connecting again goes on trying before the user is asked again: a server
+// that restarts, or a node that rejoins its cluster, takes that long to take work,
+// and the question does not come back every second meanwhile.
+constexpr int kReopenSeconds = 10;
+}  // namespace
+
+void Connection::reopen() {
+    const QString open = openString_;
+    const Dialect dialect = dialect_;
+    backend_ = onServer(
+        [&] {
+            const auto until =
+                std::chrono::steady_clock::now() + std::chrono::seconds(kReopenSeconds);
+            for (;;) {
+                try {
+                    return openOdbcBackend(open, dialect);
+                } catch (const DbError&) {
+                    if (std::chrono::steady_clock::now() >= until) throw;
+                }
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
+        },
+        WaitProbe::answering(WaitFor::Connecting));
+}
+
+WaitProbe Connection::waitProbe() const {
+    return backend_ ? backend_->waitProbe() : WaitProbe();
+}
+
+void Connection::setStepRunner(std::shared_ptr<StepRunner> runner) {
+    runner_ = std::move(runner);
+    fileWait_ = nullptr;
+    if (runner_)
+        fileWait_ = [runner = runner_.get()](int waitedMs) {
+            runner->waiting(waitedMs, WaitFor::File);
+        };
+}
+
+// While the busy pump is set (a long run of statements with its own window), the
+// pump shows the wait; else the runner does.
+template <class Step>
+auto Connection::stepped(Step step) -> decltype(step()) {
+    if (pump_) return whileBusy(step);
+    return onServer(step);
+}
+
+template <class Step>
+auto Connection::onServer(Step step) -> decltype(step()) {
+    if (!runner_) return step();
+    return onServer(step, backend_ && !isLocalFile() ? waitProbe() : WaitProbe());
+}
+
+template <class Step>
+auto Connection::onServer(Step step, const WaitProbe& probe) -> decltype(step()) {
+    if (!runner_) return step();
+    if (stepping_) throw stillStepping();
+    stepping_ = true;
+    struct Ended {
+        bool& stepping;
+        // The local file's: told of its waits during this step only, and that it is over.
+        Backend* file;
+        StepRunner* told;
+        ~Ended() {
+            stepping = false;
+            if (!file) return;
+            file->setWaitTold(nullptr);
+            told->ended();
+        }
+    } ended{stepping_, nullptr, nullptr};
+    using Result = decltype(step());
+    if (backend_ && isLocalFile()) {
+        backend_->setWaitTold(&fileWait_);
+        ended.file = backend_.get();
+        ended.told = runner_.get();
+        return step();
+    }
+    if constexpr (std::is_void_v<Result>) {
+        runner_->run([&] { step(); }, probe);
+    } else {
+        std::optional<Result> result;
+        runner_->run([&] { result.emplace(step()); }, probe);
+        return std::move(*result);
+    }
 }
 
 int Connection::backendLevel() const {
@@ -308,7 +414,7 @@ std::optional<Connection::ChangeMark> Connection::changeMark() {
     const int level = backendLevel();
     std::optional<std::pair<std::int64_t, std::int64_t>> counters;
     try {
-        counters = backend_->changeCounters();
+        counters = onServer([&] { return backend_->changeCounters(); });
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
         throw;
@@ -322,6 +428,9 @@ QString Connection::defaultDatabase() const {
 }
 
 void Connection::requireOpen() const {
+    // The runner's window lets events through while a step waits; one that reaches
+    // this connection then is refused before it touches anything of the step's.
+    if (stepping_) throw stillStepping();
     if (backend_) return;
     if (lost_)
         throw DbError(ErrorKind::NotOpen,
@@ -340,6 +449,7 @@ void Connection::requireUsable() const {
 }
 
 int Connection::levelForPrepared() const {
+    if (stepping_) throw stillStepping();
     if (endedLevels_ > 0) throw *refusal_;
     return backendLevel();
 }
@@ -385,7 +495,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return whileBusy([&] { return backend_->query(sql, params); });
+            return stepped([&] { return backend_->query(sql, params); });
         } catch (const DbError& e) {
             const DbError failure = asWritten(e, sql);
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -399,7 +509,7 @@ std::int64_t Connection::execute(const QString& sql, const Params& params) {
     noteStatement(sql, params);
     const int level = backendLevel();
     try {
-        return whileBusy([&] { return backend_->execute(sql, params); });
+        return stepped([&] { return backend_->execute(sql, params); });
     } catch (const DbError& e) {
         const DbError failure = asWritten(e, sql);
         if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(failure, level);
@@ -417,7 +527,7 @@ void Connection::executeTogether(const QStringList& statements, qsizetype* faile
     if (changed) changed->clear();
     const int level = backendLevel();
     try {
-        whileBusy([&] { backend_->executeTogether(statements, ran, changed); });
+        stepped([&] { backend_->executeTogether(statements, ran, changed); });
     } catch (const DbError& e) {
         if (failed) *failed = ran;
         const DbError failure = asWritten(e, statements.value(ran));
@@ -433,7 +543,7 @@ Statement Connection::prepare(const QString& sql) {
     // Preparing runs nothing, so outside a transaction it is done again.
     for (;;) {
         try {
-            return Statement(backend_->prepare(sql), self_);
+            return Statement(onServer([&] { return backend_->prepare(sql); }), self_);
         } catch (const DbError& e) {
             if (e.kind() != ErrorKind::ConnectionLost) rethrowFor(e, sql);
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) rethrowFor(e, sql);
@@ -446,7 +556,8 @@ Cursor Connection::openCursor(const QString& sql, const Params& params) {
     if (observer_) observer_(sql, params);
     const int level = backendLevel();
     try {
-        if (auto stepped = backend_->openCursor(sql, params)) return Cursor(std::move(stepped));
+        if (auto stepped = onServer([&] { return backend_->openCursor(sql, params); }))
+            return Cursor(std::move(stepped));
     } catch (const DbError& e) {
         // A failure that ended the transaction ends it here too, as for any statement.
         const DbError failure = asWritten(e, sql);
@@ -486,7 +597,7 @@ void Connection::beginTransaction() {
     // inside one, the enclosing levels were lost with the connection.
     for (bool begun = false; !begun;) {
         try {
-            backend_->begin();
+            onServer([&] { backend_->begin(); });
             begun = true;
         } catch (const DbError& e) {
             // A nested level's savepoint may meet the server's end of the transaction.
@@ -509,7 +620,7 @@ void Connection::commit() {
     }
     const int level = backendLevel();
     try {
-        backend_->commit();
+        onServer([&] { backend_->commit(); });
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) {
             // Ended by the server: this call ends its own level, the enclosing ones
@@ -534,6 +645,7 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
+    if (stepping_) throw stillStepping();
     // What the lost connection held was undone by the server with it, and what the
     // server ended it undid itself.
     if (endedLevels_ > 0) {
@@ -545,7 +657,7 @@ void Connection::rollback() {
     requireOpen();
     const int level = backendLevel();
     try {
-        backend_->rollback();
+        onServer([&] { backend_->rollback(); });
     } catch (const DbError& e) {
         if (e.kind() != ErrorKind::ConnectionLost) {
             // A rollback that met the server's end of the transaction has done what
@@ -582,7 +694,7 @@ auto Connection::againAfterLoss(Step step) -> decltype(step()) {
     for (;;) {
         const int level = backendLevel();
         try {
-            return step();
+            return onServer(step);
         } catch (const DbError& e) {
             if (e.kind() != ErrorKind::ConnectionLost) throw afterFailure(e, level);
             if (!reconnectAfter(e, backendLevel(), backendLevel() > 0)) throw;

@@ -19,6 +19,42 @@ enum class Dialect { Access, SqlServer, Oracle, MySql };
 
 using Params = std::vector<base::Value>;
 
+// How long a session waits for what another session holds (rows, a table, the whole
+// database under a global read lock, the local file's write lock) before the
+// statement is undone and refused (ErrorKind::LockWait): a minute unless set
+// otherwise. Each connection takes the value as it opens (MariaDB's lock_wait_timeout
+// and innodb_lock_wait_timeout, the local file's busy timeout).
+int lockWaitSeconds();
+void setLockWaitSeconds(int seconds);
+
+// What a step that has not ended waits for, as far as the database can tell.
+enum class WaitFor {
+    Server,      // the server, for nothing it names (a long statement)
+    Rows,        // rows another transaction holds
+    Table,       // a table another session has locked (LOCK TABLES, a change of its layout)
+    Database,    // the whole database, under another session's global read lock (a backup)
+    Cluster,     // the other nodes of a cluster, to replicate or certify (a node that hangs)
+    NoAnswer,    // the server, which does not answer the question either
+    File,        // the local file, whose write lock another connection holds
+    Connecting,  // a new connection to the server, after the last one was lost
+};
+
+// Finds out what a connection's step waits for, from any thread and on a connection
+// of its own (bounded by a few seconds); made on the connection's thread before the
+// step starts, it keeps what it needs and may outlive the connection.
+class WaitProbe {
+public:
+    WaitProbe() = default;
+    explicit WaitProbe(std::function<WaitFor()> ask) : ask_(std::move(ask)) {}
+    static WaitProbe answering(WaitFor fixed) {
+        return WaitProbe([fixed] { return fixed; });
+    }
+    WaitFor ask() const { return ask_ ? ask_() : WaitFor::Server; }
+
+private:
+    std::function<WaitFor()> ask_;
+};
+
 class Backend;
 class Connection;
 class StatementBackend;
@@ -162,6 +198,27 @@ public:
     using StatementObserver = std::function<void(const QString& sql, const Params& params)>;
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
+    // What the program does around each step that talks to the database (a
+    // statement, a prepared one's run, the begin, commit and rollback, the catalogue,
+    // connecting again), so that a step that waits is shown while it waits. Without
+    // one each step runs on the calling thread and nothing is told. A step is never
+    // run while another of this connection runs: a call that reaches the connection
+    // meanwhile (from an event handled while a window shows) is refused.
+    class StepRunner {
+    public:
+        virtual ~StepRunner() = default;
+        // A server's step: runs it and returns once it has ended, raising its
+        // failure (the program's runs it on a thread of its own while the calling
+        // thread shows what it waits for, from the probe, and repaints).
+        virtual void run(const std::function<void()>& step, const WaitProbe& probe) = 0;
+        // The local file's steps run on the calling thread, where a step costs less
+        // than a hand-over to another would; a step that waits for the file's write
+        // lock tells it there every few milliseconds while it waits, with how long
+        // it has waited, and ended() once the step is over.
+        virtual void waiting(int waitedMs, WaitFor what) = 0;
+        virtual void ended() = 0;
+    };
+    void setStepRunner(std::shared_ptr<StepRunner> runner);
     // While a pump is set, every statement this connection sends (query, execute,
     // executeTogether) has the pump called on the caller's thread about every
     // 100 ms until the database answers, so that a window repaints during one long
@@ -171,7 +228,8 @@ public:
     // meets what the statement met (a failure, a lost connection) on the caller's
     // thread as before. The pump must not use this connection: a statement, a
     // prepare or a transaction's step asked of it meanwhile is refused. An empty
-    // pump ends it.
+    // pump ends it. While a pump is set, the statements go through it and not
+    // through the step runner.
     using BusyPump = std::function<void()>;
     void setBusyPump(BusyPump pump) { pump_ = std::move(pump); }
 
@@ -292,6 +350,20 @@ private:
     int levelForPrepared() const;
     template <class Step>
     auto againAfterLoss(Step step) -> decltype(step());
+    // The step through the runner (setStepRunner), with what the backend can tell of
+    // its wait; as it is without a runner.
+    template <class Step>
+    auto onServer(Step step) -> decltype(step());
+    // A statement's step: through the busy pump while one is set, else onServer.
+    template <class Step>
+    auto stepped(Step step) -> decltype(step());
+    template <class Step>
+    auto onServer(Step step, const WaitProbe& probe) -> decltype(step());
+    WaitProbe waitProbe() const;
+    // Opens the backend again with the string the connection was opened with, trying
+    // for a while (a server restarting, a node rejoining its cluster) before it gives
+    // up with the last failure.
+    void reopen();
     // Runs the backend's step with the busy pump called meanwhile (setBusyPump).
     template <class Step>
     auto whileBusy(Step step) -> decltype(step());
@@ -309,6 +381,9 @@ private:
     QString openString_;
     LostConnectionHandler lostHandler_;
     StatementObserver observer_;
+    std::shared_ptr<StepRunner> runner_;
+    std::function<void(int)> fileWait_;  // what the local file tells of a wait, for the runner
+    bool stepping_ = false;              // a step runs through the runner
     BusyPump pump_;
     bool busy_ = false;  // a statement runs while the pump is called
     bool lost_ = false;  // closed after a loss the user chose not to mend

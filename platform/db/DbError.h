@@ -20,6 +20,9 @@ enum class ErrorKind {
                      // may have made the changes last or undone them
     Conflict,        // the server ended the transaction for a conflict with another
                      // session's (a deadlock, a cluster's certification): run it again
+    LockWait,        // the statement waited for what another session holds (rows, a table,
+                     // the whole database, the local file) longer than the session's
+                     // bound (lockWaitSeconds) and was undone: nothing of it was done
 };
 
 // Provider error numbers, as the old data layer reported them: the schema routines
@@ -49,5 +52,13 @@ private:
     QString sqlState_;
     int nativeCode_;
 };
+
+// MariaDB's number for a node of a cluster that is not part of it (it left the
+// cluster, or is on the side that lost the others): it takes connections and no
+// statement. Such a failure is a lost connection (ConnectionLost) that names it.
+inline constexpr int kNodeAway = 1047;
+inline bool isNodeAway(const DbError& e) {
+    return e.kind() == ErrorKind::ConnectionLost && e.nativeCode() == kNodeAway;
+}
 
 }  // namespace db

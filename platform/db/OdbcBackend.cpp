@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <set>
 
@@ -121,15 +122,18 @@ std::unique_ptr<Backend> openOdbcBackend(const QString& connectionString, Dialec
 }
 
 OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dialect_(dialect) {
-    link_ = std::make_shared<OdbcLink>(
-        dialect == Dialect::MySql ? withUtf8(withMatchedRows(connectionString)) : connectionString,
-        dialect);
+    const QString opened =
+        dialect == Dialect::MySql ? withUtf8(withMatchedRows(connectionString)) : connectionString;
+    link_ = std::make_shared<OdbcLink>(opened, dialect);
     if (dialect == Dialect::MySql) {
         // Doubling quotes is the whole of quoting for this system: a backslash in a
-        // text must stay a backslash.
-        execute(
-            QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES')"),
-            {});
+        // text must stay a backslash. A statement waits for a lock (a row, a table,
+        // the global read lock of a backup) as long as every session does, not the
+        // server's default of a day for a table's lock.
+        execute(QStringLiteral("SET SESSION sql_mode = CONCAT(@@sql_mode, ',NO_BACKSLASH_ESCAPES'), "
+                               "lock_wait_timeout = %1, innodb_lock_wait_timeout = %1")
+                    .arg(lockWaitSeconds()),
+                {});
         // On a node of a cluster a read waits until the node has applied what the other
         // nodes committed before it: a workstation that moved to another node (its own
         // went down) finds there what it saved, and a save's reads see the others' last
@@ -137,14 +141,100 @@ OdbcBackend::OdbcBackend(const QString& connectionString, Dialect dialect) : dia
         // for.
         bool cluster = false;
         try {
-            const Recordset on = query(QStringLiteral("select @@wsrep_on"), {});
-            cluster = !on.eof() && integerOf(on.cell(0, 0)) == 1;
+            const Recordset on = query(QStringLiteral("select connection_id(), @@wsrep_on"), {});
+            session_ = on.eof() ? 0 : integerOf(on.cell(0, 0));
+            cluster = !on.eof() && integerOf(on.cell(0, 1)) == 1;
         } catch (const DbError&) {
+            const Recordset id = query(QStringLiteral("select connection_id()"), {});
+            session_ = id.eof() ? 0 : integerOf(id.cell(0, 0));
         }
-        if (cluster) execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
+        if (cluster) {
+            // A node that left its cluster, or is on the side that lost the others,
+            // takes the connection and refuses every statement: it is no connection
+            // to work on, and the next try may find a live node.
+            if (!nodeReady()) throw nodeAway({});
+            execute(QStringLiteral("SET SESSION wsrep_sync_wait = 1"), {});
+        }
         cluster_ = cluster;
+        // The probe's own connection gives up within seconds on a server that does
+        // not answer.
+        probeString_ = opened;
+        for (const char* timeout : {"CONN_TIMEOUT", "READ_TIMEOUT", "WRITE_TIMEOUT"})
+            if (keyValue(probeString_, QLatin1String(timeout)).isNull())
+                appendAttribute(probeString_, QLatin1String(timeout) + QStringLiteral("=3"));
         defaultDatabase();
     }
+}
+
+bool OdbcBackend::nodeReady() {
+    const Recordset ready = query(QStringLiteral("SHOW STATUS LIKE 'wsrep_ready'"), {});
+    return !ready.eof() &&
+           catalogText(ready.cell(0, 1)).compare(QLatin1String("ON"), Qt::CaseInsensitive) == 0;
+}
+
+DbError OdbcBackend::nodeAway(const QString& statement) {
+    return DbError(ErrorKind::ConnectionLost,
+                   QStringLiteral("The server is not part of its cluster (wsrep_ready is not ON)"),
+                   statement, QStringLiteral("08S01"), kNodeAway);
+}
+
+// A read on a node of a cluster waits until the node has what the others committed
+// before it (wsrep_sync_wait); a node that is away from its cluster gives that wait
+// up as a lock wait, though nothing holds a lock: that is the node away.
+DbError OdbcBackend::awayOr(const DbError& failure) {
+    if (!cluster_ || failure.kind() != ErrorKind::LockWait) return failure;
+    try {
+        if (nodeReady()) return failure;
+    } catch (const DbError&) {
+        return failure;
+    }
+    return nodeAway(failure.statement());
+}
+
+// Asked on a connection of its own, from the processes the server lists: the
+// session's state names a table's lock or the global read lock, the engine's list
+// of transactions a row lock waited for (where the login may read it), and on a
+// node of a cluster a commit or a statement held by the others. A server that does
+// not answer within a few seconds is one that does not answer.
+WaitProbe OdbcBackend::waitProbe() const {
+    if (dialect_ != Dialect::MySql || session_ == 0) return {};
+    return WaitProbe([cs = probeString_, session = session_, cluster = cluster_] {
+        try {
+            auto link = std::make_shared<OdbcLink>(cs, Dialect::MySql);
+            const QString id = QString::number(session);
+            OdbcStatement listed(
+                link, QStringLiteral("select coalesce(state, '') from "
+                                     "information_schema.processlist where id = ") +
+                          id);
+            const Recordset p = listed.query({});
+            if (p.eof()) return WaitFor::Server;
+            const QString state = catalogText(p.cell(0, 0)).toLower();
+            const auto says = [&state](std::initializer_list<const char*> words) {
+                return std::any_of(words.begin(), words.end(), [&state](const char* w) {
+                    return state.contains(QLatin1String(w));
+                });
+            };
+            if (says({"backup lock", "global read lock", "commit lock"})) return WaitFor::Database;
+            if (says({"metadata lock", "table level lock", "table lock"})) return WaitFor::Table;
+            try {
+                OdbcStatement trx(link,
+                                  QStringLiteral("select trx_state from information_schema.innodb_trx "
+                                                 "where trx_mysql_thread_id = ") +
+                                      id);
+                const Recordset t = trx.query({});
+                if (!t.eof() && catalogText(t.cell(0, 0)).compare(QLatin1String("LOCK WAIT"),
+                                                                 Qt::CaseInsensitive) == 0)
+                    return WaitFor::Rows;
+            } catch (const DbError&) {
+                // Without the right to read it: the state alone tells.
+            }
+            if (cluster && says({"wsrep", "certif", "commit", "replicat", "flow control"}))
+                return WaitFor::Cluster;
+            return WaitFor::Server;
+        } catch (const DbError&) {
+            return WaitFor::NoAnswer;
+        }
+    });
 }
 
 OdbcBackend::~OdbcBackend() {
@@ -274,14 +364,25 @@ QString clusterText(bool cluster, const QString& sql, const Params& params) {
 Recordset OdbcBackend::query(const QString& sql, const Params& params) {
     if (const QString text = clusterText(cluster_, sql, params); !text.isNull())
         return query(text, {});
-    return runKeptOr<Recordset>(sql, params, [&](OdbcStatement& st) { return st.query(params); });
+    try {
+        return runKeptOr<Recordset>(sql, params,
+                                    [&](OdbcStatement& st) { return st.query(params); });
+    } catch (const DbError& e) {
+        if (!cluster_) throw;
+        throw awayOr(e);
+    }
 }
 
 std::int64_t OdbcBackend::execute(const QString& sql, const Params& params) {
     if (const QString text = clusterText(cluster_, sql, params); !text.isNull())
         return execute(text, {});
-    return runKeptOr<std::int64_t>(sql, params,
-                                   [&](OdbcStatement& st) { return st.execute(params); });
+    try {
+        return runKeptOr<std::int64_t>(sql, params,
+                                       [&](OdbcStatement& st) { return st.execute(params); });
+    } catch (const DbError& e) {
+        if (!cluster_) throw;
+        throw awayOr(e);
+    }
 }
 
 namespace {

@@ -37,9 +37,16 @@ public:
     // rows written or tables altered by every other session, and the rows this
     // session changed. Nothing on other servers, or where the counters cannot be read.
     std::optional<std::pair<std::int64_t, std::int64_t>> changeCounters() override;
+    WaitProbe waitProbe() const override;
 
 private:
     void setAutoCommit(bool on);
+    // On a node of a cluster: whether it is part of the cluster and takes work; the
+    // failure of a node away (a lost connection, db::isNodeAway); a failure as the
+    // node away's where a lock wait was one.
+    bool nodeReady();
+    static DbError nodeAway(const QString& statement);
+    DbError awayOr(const DbError& failure);
     // Whether the server still holds this connection's transaction (MariaDB).
     bool serverInTransaction();
     // The failure with the number the server gave it, where the driver left it out.
@@ -81,6 +88,8 @@ private:
     bool countersReadable_ = true;             // false once the server could not give them
     mutable std::optional<QString> database_;  // the current database, as last asked
     bool cluster_ = false;                     // a node of a cluster (wsrep_on)
+    std::int64_t session_ = 0;                 // MariaDB: the server's number of the session
+    QString probeString_;                      // MariaDB: as opened, with the probe's timeouts
     std::int64_t committed_ = 0;               // on a cluster: this session's transactions stored
     QString markTable_;                        // and the table that counts them
     bool marking_ = false;                     // the open transaction marks it

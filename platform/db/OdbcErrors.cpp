@@ -29,6 +29,9 @@ constexpr NativeKind kMySql[] = {
     {1213, ErrorKind::Conflict},
     {1614, ErrorKind::Conflict},
     {1020, ErrorKind::Conflict},
+    // A row lock, a table's lock or the global read lock waited for past the
+    // session's lock_wait_timeout or innodb_lock_wait_timeout.
+    {1205, ErrorKind::LockWait},
 };
 // Gone away, lost during a query, lost (extended), killed, read and write failed;
 // a node of a cluster that has left it and takes no statement (1047, "08S01").
@@ -39,6 +42,7 @@ constexpr NativeKind kSqlServer[] = {
     {2705, ErrorKind::ObjectExists}, {1779, ErrorKind::ObjectExists},
     {2627, ErrorKind::DuplicateKey}, {2601, ErrorKind::DuplicateKey},
     {102, ErrorKind::Syntax},        {156, ErrorKind::Syntax},
+    {1222, ErrorKind::LockWait},
 };
 constexpr NativeKind kOracle[] = {
     {942, ErrorKind::MissingTable},  {904, ErrorKind::MissingColumn},
@@ -46,6 +50,7 @@ constexpr NativeKind kOracle[] = {
     {1430, ErrorKind::ObjectExists}, {2260, ErrorKind::ObjectExists},
     {1, ErrorKind::DuplicateKey},    {900, ErrorKind::Syntax},
     {933, ErrorKind::Syntax},
+    {30006, ErrorKind::LockWait},
 };
 
 template <size_t N>
@@ -87,6 +92,7 @@ ErrorKind classifyOdbcError(Dialect dialect, const QString& sqlState, int native
     if (s.startsWith(QLatin1String("40")) || native == ErrorKind::Conflict)
         return ErrorKind::Conflict;
     if (s.startsWith(QLatin1String("23"))) return ErrorKind::Constraint;
+    if (native == ErrorKind::LockWait) return ErrorKind::LockWait;
     if (is({"42000", "37000"}) || native == ErrorKind::Syntax) return ErrorKind::Syntax;
     // The server has gone away, the connection was lost during a statement or
     // killed, a read or write on the link failed: the connection worked before and

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -50,7 +51,35 @@ ErrorKind classify(int code, const QString& msg) {
         return ErrorKind::Syntax;
     if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN)
         return ErrorKind::Connect;
+    // Another connection kept the file's write lock past the busy timeout.
+    if (primary == SQLITE_BUSY) return ErrorKind::LockWait;
     return ErrorKind::Other;
+}
+
+// A connection's wait for another's write lock on the file: since when, and whom
+// it tells how long it has waited (the connection's step runner, during a step).
+struct FileWaits {
+    std::int64_t since = 0;
+    const std::function<void(int)>* told = nullptr;
+};
+
+std::int64_t steadyMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// SQLite's own busy timeout, telling each wait: up to lockWaitSeconds, in short
+// sleeps.
+int waitForFile(void* waits, int tries) {
+    auto* w = static_cast<FileWaits*>(waits);
+    const std::int64_t now = steadyMilliseconds();
+    if (tries == 0) w->since = now;
+    if (now - w->since >= std::int64_t(lockWaitSeconds()) * 1000) return 0;
+    if (w->told && *w->told) (*w->told)(int(now - w->since));
+    // Short at first, as most writes hold the file for milliseconds.
+    sqlite3_sleep(tries < 10 ? 1 : 10);
+    return 1;
 }
 
 [[noreturn]] void fail(sqlite3* db, const QString& sql, int code = -1) {
@@ -780,6 +809,7 @@ public:
         return fi.path() + QLatin1Char('/') + fi.completeBaseName();
     }
     QString localFilePath() const override { return path_; }
+    void setWaitTold(const std::function<void(int)>* told) override { fileWaits_->told = told; }
 
     void backupTo(const QString& path) override {
         if (level_ == 0 && copyWhileAlone(path)) return;
@@ -1045,7 +1075,8 @@ private:
         // A desk waits for another desk's save rather than failing its own: SQLite's wait
         // polls, so a workstation that saves back to back can hold the lock past a short
         // wait on a loaded machine, and a failed save costs the user more than a slow one.
-        sqlite3_busy_timeout(db_, 60000);
+        // The bound is every session's (lockWaitSeconds), a server's included.
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
         jet::registerFunctions(db_);
         if (const auto& observer = localFileOpenedObserver()) observer(path_);
         try {
@@ -1097,14 +1128,14 @@ private:
             if (primary != SQLITE_BUSY && primary != SQLITE_LOCKED) throw;
             return false;
         }
-        sqlite3_busy_timeout(db_, 60000);
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
         return true;
     }
     // The lock mode set back; the next read lets the lock go.
     void releaseExclusiveLock() {
         sqlite3_exec(db_, "PRAGMA locking_mode=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        sqlite3_busy_timeout(db_, 60000);
+        sqlite3_busy_handler(db_, waitForFile, fileWaits_.get());
     }
 
     // A backup taken while no other connection has the file open: held alone for
@@ -1480,6 +1511,7 @@ private:
     QHash<QString, QStringList> markedKeys_;
     qint64 markedVersion_ = -1;
     sqlite3* db_ = nullptr;
+    std::unique_ptr<FileWaits> fileWaits_ = std::make_unique<FileWaits>();
     std::function<void()> tick_;
     StatementCache cache_;
     LiveStatements live_ = std::make_shared<std::set<Stmt*>>();

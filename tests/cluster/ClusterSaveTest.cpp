@@ -18,6 +18,7 @@
 #include <map>
 
 #include "app/core/AppState.h"
+#include "app/core/DatabaseWait.h"
 #include "app/shell/DatabaseSelection.h"
 #include "booking/BookingLibrary.h"
 #include "booking/Workstation.h"
@@ -380,6 +381,7 @@ TEST(ClusterWorkstation, DISABLED_SavesItsBookings) {
     core::app().errorLogFile = qEnvironmentVariable("CORV_WORKER_ERRORS");
     core::app().queryLogFile = qEnvironmentVariable("CORV_WORKER_ERRORS") + ".queries";
     core::SharedConnection().setLostConnectionHandler(shell::AskToReconnect);
+    core::ShowDatabaseWaits(core::SharedConnection());
     WorkstationHost host;
     QFile log(qEnvironmentVariable("CORV_WORKER_LOG"));
     ASSERT_TRUE(log.open(QIODevice::WriteOnly | QIODevice::Append));

@@ -656,7 +656,9 @@ INSTANTIATE_TEST_SUITE_P(
                       Classified{Dialect::SqlServer, "08007", 0, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "08S01", 0, ErrorKind::ConnectionLost},
                       Classified{Dialect::SqlServer, "HY000", 2006, ErrorKind::Other},
-                      Classified{Dialect::MySql, "HY000", 1205, ErrorKind::Other},
+                      // A lock waited for past the session's bound: the statement undone.
+                      Classified{Dialect::MySql, "HY000", 1205, ErrorKind::LockWait},
+                      Classified{Dialect::SqlServer, "HYT00", 1222, ErrorKind::LockWait},
                       // A deadlock, a cluster's certification conflict, a serialization
                       // failure on any server: the server ended the transaction.
                       Classified{Dialect::MySql, "40001", 1213, ErrorKind::Conflict},

@@ -189,7 +189,7 @@ TEST_F(ServerEndedTransaction, ALockWaitTimeoutTheServerDidNotRollBackLeavesTheT
     victim->execute(QStringLiteral("INSERT INTO Kept VALUES (1)"));
     EXPECT_EQ(
         kindOf([&] { victim->execute(QStringLiteral("UPDATE Pair SET v = 5 WHERE id = 1")); }),
-        ErrorKind::Other);
+        ErrorKind::LockWait);
     winner->commit();
     EXPECT_EQ(victim->transactionEnded(), rollsBack);
     if (rollsBack) {

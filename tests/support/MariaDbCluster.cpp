@@ -56,10 +56,21 @@ QString MariaDbCluster::status(int node, const QString& variable) const {
     }
 }
 
+namespace {
+pid_t pidOf(const QString& dir, int node) {
+    QFile file(dir + QStringLiteral("/node%1/pid").arg(node));
+    if (!file.open(QIODevice::ReadOnly)) return 0;
+    return pid_t(QString::fromLatin1(file.readAll()).trimmed().toLongLong());
+}
+}  // namespace
+
+bool MariaDbCluster::freeze(int node, bool frozen) {
+    const pid_t pid = pidOf(dir_, node);
+    return pid > 0 && ::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0;
+}
+
 void MariaDbCluster::kill(int node) {
-    QFile file(dir_ + QStringLiteral("/node%1/pid").arg(node));
-    if (!file.open(QIODevice::ReadOnly)) return;
-    const pid_t pid = pid_t(QString::fromLatin1(file.readAll()).trimmed().toLongLong());
+    const pid_t pid = pidOf(dir_, node);
     if (pid <= 0 || ::kill(pid, SIGKILL) != 0) return;
     // Gone once the process is: its socket file stays, and nothing answers on it.
     for (int i = 0; i < 600 && ::kill(pid, 0) == 0; ++i) QThread::msleep(50);

@@ -29,6 +29,10 @@ public:
     // Ends the node's server at once, as a power cut would: no shutdown, no
     // answer to the connections it had.
     void kill(int node);
+    // Stops the node's server where it is (SIGSTOP), as a server that hangs: it
+    // answers nothing and keeps its connections; false frees it again (SIGCONT).
+    // False when the node's process is not found.
+    bool freeze(int node, bool frozen = true);
     // Starts the node again (it joins the others and takes what it missed) and
     // waits until it takes part again; false, with why, when it does not.
     bool start(int node, QString* why);

@@ -1,0 +1,137 @@
+// A booking save that waits for what another session holds: a window says what it
+// waits for and repaints while the save waits, and at the sessions' bound the save is
+// refused with nothing stored; once the other session lets go, saving again stores it.
+#include <QEvent>
+#include <QLabel>
+#include <QSet>
+#include <QTimer>
+
+#include "SaveFixture.h"
+#include "app/core/DatabaseWait.h"
+
+using namespace booking;
+using namespace bookingtest;
+
+namespace {
+
+// Counts the paints of the widgets it watches.
+class PaintCount : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return QObject::eventFilter(o, e);
+    }
+};
+
+class SaveWaits : public SaveTest {
+protected:
+    void SetUp() override {
+        // The sessions opened from here on wait two seconds for a lock.
+        db::setLockWaitSeconds(2);
+        SaveTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        core::ShowDatabaseWaits(*lab.conn);
+        core::SetWaitWindowWatcher([this](core::DatabaseWaitWindow& w) {
+            shown.insert(w.lblwaitfor->text());
+            waitedTexts.insert(w.lblwaited->text());
+            if (watched.contains(&w)) return;
+            watched.insert(&w);
+            w.lblsign->installEventFilter(&paints);
+        });
+    }
+    void TearDown() override {
+        core::SetWaitWindowWatcher(nullptr);
+        if (lab.conn) lab.conn->setStepRunner(nullptr);
+        SaveTest::TearDown();
+        db::setLockWaitSeconds(60);
+    }
+
+    QSet<QString> shown, waitedTexts;
+    QSet<const void*> watched;
+    PaintCount paints;
+};
+
+struct HeldWhileSaving {
+    const char* name;
+    QStringList statements;  // another session's, held while the save waits
+    QString waitsFor;        // what the window says
+};
+
+}  // namespace
+
+TEST_P(SaveWaits, AWaitShowsWhatItWaitsForAndAtTheBoundNothingIsStored) {
+    const bool server = GetParam() == LabBackend::MariaDb;
+    std::vector<HeldWhileSaving> holds;
+    if (server) {
+        holds = {
+            {"global read lock",
+             {"flush tables with read lock"},
+             "Waiting for the database, which another session has locked as a whole (a "
+             "backup)."},
+            {"labm locked", {"lock tables labm write"},
+             "Waiting for a table that another session has locked."},
+            // Another workstation's save under way: its transaction holds the save lock.
+            {"save lock held",
+             {"begin", "select id from Corvantis_savelock for update"},
+             "Waiting for another workstation's save, which holds the rows this one needs."},
+        };
+    } else {
+        holds = {{"file written",
+                  {"begin", "update ccounter set cvalue = cvalue where code = 'PAT'"},
+                  "Waiting for the database file, which another workstation or program is "
+                  "writing."}};
+    }
+    // The first save makes what a save makes once (the save lock's row), unheld.
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    int stored = 1;
+    for (const HeldWhileSaving& h : holds) {
+        SCOPED_TRACE(h.name);
+        shown.clear();
+        waitedTexts.clear();
+        paints.count = 0;
+        const db::ConnectionPtr other = lab.openDesk();
+        for (const QString& sql : h.statements) {
+            if (sql == QLatin1String("begin"))
+                other->beginTransaction();
+            else
+                other->execute(sql);
+        }
+        BookingEntry e = entry({"GLU"}, QStringLiteral("LB-00000%1").arg(stored + 1));
+        prompts.expectMessage(
+            "Another workstation or a backup held what this needed for longer than 2 seconds, so "
+            "it could not be saved. Nothing was saved; it is safe to save again.");
+        // A timer of another screen (a list's refresh) does not reach the database
+        // while the save waits.
+        int ticks = 0;
+        QTimer refresh;
+        QObject::connect(&refresh, &QTimer::timeout, [&] { ++ticks; });
+        refresh.start(50);
+        EXPECT_FALSE(save(e));
+        refresh.stop();
+        EXPECT_EQ(ticks, 0);
+        EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
+        EXPECT_EQ(e.frmstatus, "A");
+        EXPECT_TRUE(shown.contains(h.waitsFor)) << QStringList(shown.values()).join("\n").toStdString();
+        EXPECT_GE(paints.count, 2) << "the window did not repaint while the save waited";
+        // Each of these is a lock: the window says when the wait is given up.
+        EXPECT_TRUE(waitedTexts.contains(
+            "Waited 1 s so far. After 2 s it is given up, with nothing of it stored."))
+            << QStringList(waitedTexts.values()).join("\n").toStdString();
+
+        if (other->transactionLevel() > 0) other->rollback();
+        if (server) other->execute(QStringLiteral("unlock tables"));
+        EXPECT_EQ(lab.rows("labm"), stored);
+        EXPECT_EQ(lab.rows("payment"), stored);
+        // Free again: the same entry is saved, once.
+        ASSERT_TRUE(save(e)) << host.errors.join("\n").toStdString();
+        ++stored;
+        EXPECT_EQ(lab.rows("labm"), stored);
+        EXPECT_EQ(lab.rows("payment"), stored);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Databases, SaveWaits,
+                         testing::Values(LabBackend::LocalFile, LabBackend::MariaDb),
+                         testsupport::labBackendName);

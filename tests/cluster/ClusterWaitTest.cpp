@@ -1,0 +1,137 @@
+// A workstation of a cluster whose save meets a node that hangs, and one whose own node
+// is away from the cluster: the wait is shown while it lasts and ends in plain words,
+// and the question to connect again says that the server is not part of the cluster,
+// asked again only after a while of trying.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSet>
+#include <QThread>
+
+#include "app/core/DatabaseWait.h"
+#include "app/core/SaveAgain.h"
+#include "app/shell/DatabaseSelection.h"
+#include "booking/SaveFixture.h"
+#include "support/MariaDbCluster.h"
+
+using namespace booking;
+using namespace bookingtest;
+
+namespace {
+
+class ClusterWaits : public SaveTest {
+protected:
+    void SetUp() override {
+        REQUIRE_CLUSTER(cluster);
+        if (!lab.open(LabBackend::MariaDb, cluster.socket(1))) REQUIRE_MARIADB(*lab.maria);
+        addLibrary();
+        core::SetWaitWindowWatcher(
+            [this](core::DatabaseWaitWindow& w) { shown.insert(w.lblwaitfor->text()); });
+    }
+    void TearDown() override {
+        core::SetWaitWindowWatcher(nullptr);
+        if (admin.isOpen())
+            admin.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
+        for (int node = 1; node <= cluster.nodes(); ++node) cluster.freeze(node, false);
+        QString why;
+        EXPECT_TRUE(cluster.waitUntilAgreed(180, &why)) << why.toStdString();
+        SaveTest::TearDown();
+    }
+    QString shownText() const { return QStringList(shown.values()).join("\n"); }
+
+    testsupport::MariaDbCluster cluster;
+    db::Connection admin;  // on the node a test cuts off from the others
+    QSet<QString> shown;
+};
+
+// The user's side of the question to connect again, with when each came.
+class AwayPrompter : public testsupport::ScriptedPrompter {
+public:
+    QStringList questions;
+    QList<qint64> at;
+    QElapsedTimer since;
+    ui::Answer message(const QString& prompt, int, const QString&) override {
+        questions << prompt;
+        at << since.elapsed();
+        return questions.size() == 1 ? ui::Yes : ui::No;
+    }
+};
+
+}  // namespace
+
+// Node 3 stops answering while a workstation on node 1 saves: the save waits for the
+// cluster to go on without it, its window saying so, and is then stored or refused in
+// the words that say nothing was stored.
+TEST_P(ClusterWaits, ASaveCaughtByAHungNodeShowsTheWaitAndEndsInPlainWords) {
+    core::ShowDatabaseWaits(*lab.conn);
+    BookingEntry first = entry({"CBC"});
+    ASSERT_TRUE(save(first)) << host.errors.join("\n").toStdString();
+    QString why;
+    ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
+
+    ASSERT_TRUE(cluster.freeze(3));
+    BookingEntry e = entry({"GLU"}, "LB-0000002");
+    prompts.allowAnyMessage();
+    const bool saved = save(e);
+    EXPECT_TRUE(cluster.freeze(3, false));
+    EXPECT_TRUE(shown.contains("Waiting for the other servers of the database cluster: one of "
+                               "them does not answer."))
+        << shownText().toStdString();
+    if (saved) {
+        EXPECT_EQ(lab.rows("labm"), 2);
+    } else {
+        EXPECT_EQ(lab.rows("labm"), 1);
+        ASSERT_FALSE(prompts.asked().empty()) << host.errors.join("\n").toStdString();
+        const QString told = prompts.asked().back().text;
+        EXPECT_TRUE(told == core::SaveConflictText() || told == core::SaveWaitedText())
+            << told.toStdString();
+    }
+    EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
+}
+
+// Node 3 cut off from the others (it no longer takes work): its workstation is told
+// so in plain words, tries for a while with the wait shown, and is only then asked
+// again.
+TEST_P(ClusterWaits, ANodeAwayIsSaidInPlainWordsAndAskedAgainOnlyAfterAWhileOfTrying) {
+    lab.conn->execute("create table t (id int primary key)");
+    QString why;
+    ASSERT_TRUE(cluster.waitUntilAgreed(60, &why)) << why.toStdString();
+    db::Connection desk;
+    desk.openOdbc(cluster.connectionString(3, lab.maria->name()), db::Dialect::MySql);
+    desk.setLostConnectionHandler(shell::AskToReconnect);
+    core::ShowDatabaseWaits(desk);
+    EXPECT_EQ(desk.query("select count(*) from t").value(0).toInteger(), 0);
+
+    // Opened while the node takes work: a new connection to it is refused once it
+    // is away.
+    admin.openOdbc(cluster.connectionString(3, QString()), db::Dialect::MySql);
+    admin.execute("SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'");
+    const auto ready = [&] {
+        return admin.query("show status like 'wsrep_ready'").value(1).toText();
+    };
+    for (int i = 0; i < 300 && ready() != "OFF"; ++i) QThread::msleep(100);
+    ASSERT_EQ(ready(), "OFF");
+
+    AwayPrompter away;
+    away.since.start();
+    try {
+        desk.query("select count(*) from t");
+        ADD_FAILURE() << "the read went through on a node away";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), db::ErrorKind::ConnectionLost);
+    }
+    const QString question =
+        "The database server is not taking work: it is not part of the database cluster now "
+        "(it has left the cluster, or lost the other servers).\nThe address or proxy that the "
+        "administrator sets up for the workstations (README, \"Beyond one server\") leads to a "
+        "server that is.\nDo you want to connect again?";
+    ASSERT_EQ(away.questions.size(), 2) << away.questions.join("\n---\n").toStdString();
+    EXPECT_EQ(away.questions[0], question);
+    EXPECT_EQ(away.questions[1], question);
+    EXPECT_GE(away.at[1] - away.at[0], 9000) << "asked again without a while of trying";
+    EXPECT_TRUE(shown.contains("Connecting to the database server again."))
+        << shownText().toStdString();
+    EXPECT_FALSE(desk.isOpen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cluster, ClusterWaits, testing::Values(LabBackend::MariaDb),
+                         testsupport::labBackendName);
