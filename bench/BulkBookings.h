@@ -81,6 +81,7 @@ public:
                                         "NationMast",
                                         "COLLCENTRESETT",
                                         "Lab_Approval_Request",
+                                        "Lab_Approval_Selection_Details",
                                         "LabTestLibApprovals",
                                         "USERROLE",
                                         "LabTestCult"};

@@ -8,6 +8,7 @@
 
 #include "SaveFixture.h"
 #include "app/core/DatabaseWait.h"
+#include "support/MariaDb.h"
 
 using namespace booking;
 using namespace bookingtest;
@@ -64,18 +65,24 @@ TEST_P(SaveWaits, AWaitShowsWhatItWaitsForAndAtTheBoundNothingIsStored) {
     const bool server = GetParam() == LabBackend::MariaDb;
     std::vector<HeldWhileSaving> holds;
     if (server) {
-        holds = {
-            {"global read lock",
-             {"flush tables with read lock"},
-             "Waiting for the database, which another session has locked as a whole (a "
-             "backup)."},
-            {"labm locked", {"lock tables labm write"},
-             "Waiting for a table that another session has locked."},
-            // Another workstation's save under way: its transaction holds the save lock.
-            {"save lock held",
-             {"begin", "select id from Corvantis_savelock for update"},
-             "Waiting for another workstation's save, which holds the rows this one needs."},
-        };
+        // A global read lock stops every session of the server, the other tests'
+        // that scripts/test runs beside this one too: only on a server of its own.
+        if (testsupport::ServerOfItsOwn())
+            holds.push_back({"global read lock",
+                             {"flush tables with read lock"},
+                             "Waiting for the database, which another session has locked as a "
+                             "whole (a backup)."});
+        holds.insert(
+            holds.end(),
+            {
+                {"labm locked",
+                 {"lock tables labm write"},
+                 "Waiting for a table that another session has locked."},
+                // Another workstation's save under way: its transaction holds the save lock.
+                {"save lock held",
+                 {"begin", "select id from Corvantis_savelock for update"},
+                 "Waiting for another workstation's save, which holds the rows this one needs."},
+            });
     } else {
         holds = {{"file written",
                   {"begin", "update ccounter set cvalue = cvalue where code = 'PAT'"},
@@ -113,7 +120,8 @@ TEST_P(SaveWaits, AWaitShowsWhatItWaitsForAndAtTheBoundNothingIsStored) {
         EXPECT_EQ(ticks, 0);
         EXPECT_TRUE(host.errors.isEmpty()) << host.errors.join("\n").toStdString();
         EXPECT_EQ(e.frmstatus, "A");
-        EXPECT_TRUE(shown.contains(h.waitsFor)) << QStringList(shown.values()).join("\n").toStdString();
+        EXPECT_TRUE(shown.contains(h.waitsFor))
+            << QStringList(shown.values()).join("\n").toStdString();
         EXPECT_GE(paints.count, 2) << "the window did not repaint while the save waited";
         // Each of these is a lock: the window says when the wait is given up.
         EXPECT_TRUE(waitedTexts.contains(

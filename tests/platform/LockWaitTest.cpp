@@ -106,6 +106,11 @@ class HeldByAnother : public ::testing::TestWithParam<Held> {};
 // transaction going; the probe said what it waited for meanwhile.
 TEST_P(HeldByAnother, TheWaitEndsAtTheBoundAndTheProbeNamesIt) {
     const Held& h = GetParam();
+    // A global read lock stops every session of the server, the other tests' that
+    // scripts/test runs beside this one too: it is taken only on a server of its own.
+    if (h.what == WaitFor::Database && !testsupport::ServerOfItsOwn())
+        GTEST_SKIP() << "a global read lock needs a MariaDB server of its own "
+                        "(CORV_MARIADB_ALONE=1)";
     WaitBound bound(2);
     testsupport::MariaDbDatabase server;
     REQUIRE_MARIADB(server);
@@ -136,19 +141,20 @@ TEST_P(HeldByAnother, TheWaitEndsAtTheBoundAndTheProbeNamesIt) {
     EXPECT_EQ(runner->told.size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Locks, HeldByAnother,
-    ::testing::Values(
-        Held{"GlobalReadLock",
-             {"flush tables with read lock"},
-             "update held set n = n + 1 where id = 1",
-             WaitFor::Database},
-        Held{"TableLock", {"lock tables held write"}, "select n from held", WaitFor::Table},
-        Held{"RowLock",
-             {"begin", "update held set n = 5 where id = 1"},
-             "update held set n = n + 1 where id = 1",
-             WaitFor::Rows}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Locks, HeldByAnother,
+                         ::testing::Values(Held{"GlobalReadLock",
+                                                {"flush tables with read lock"},
+                                                "update held set n = n + 1 where id = 1",
+                                                WaitFor::Database},
+                                           Held{"TableLock",
+                                                {"lock tables held write"},
+                                                "select n from held",
+                                                WaitFor::Table},
+                                           Held{"RowLock",
+                                                {"begin", "update held set n = 5 where id = 1"},
+                                                "update held set n = n + 1 where id = 1",
+                                                WaitFor::Rows}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SessionWaits, TheLocalFileWaitsForAnotherWriterUntilTheBoundAndNamesTheFile) {
     WaitBound bound(1);

@@ -41,14 +41,21 @@ private:
     db::ConnectionPtr conn_;
 };
 
+// True when the tests have the MariaDB server to themselves (CORV_MARIADB_ALONE=1):
+// what stops every session of a server (a global read lock) is tried only then,
+// never beside the other tests that scripts/test runs at once.
+inline bool ServerOfItsOwn() {
+    return qEnvironmentVariable("CORV_MARIADB_ALONE") == QLatin1String("1");
+}
+
 }  // namespace testsupport
 
 // Skips the test (or fails it when the server is required) without a server.
-#define REQUIRE_MARIADB(db)                                                            \
-    do {                                                                               \
-        if (!(db).available()) {                                                       \
-            if (qEnvironmentVariable("CORV_REQUIRE_MARIADB") == QLatin1String("1"))    \
+#define REQUIRE_MARIADB(db)                                                                \
+    do {                                                                                   \
+        if (!(db).available()) {                                                           \
+            if (qEnvironmentVariable("CORV_REQUIRE_MARIADB") == QLatin1String("1"))        \
                 FAIL() << "MariaDB test server required: " << (db).reason().toStdString(); \
-            GTEST_SKIP() << "no MariaDB test server: " << (db).reason().toStdString(); \
-        }                                                                              \
+            GTEST_SKIP() << "no MariaDB test server: " << (db).reason().toStdString();     \
+        }                                                                                  \
     } while (0)
