@@ -82,9 +82,9 @@ bool MariaDbCluster::start(int node, QString* why) {
     QElapsedTimer t;
     t.start();
     QString state;
-    // The node's ports lie where the system also hands out ports to programs that
-    // connect out: while the node was away one may have taken its port for a moment,
-    // and the node ends at once, unable to listen. It is started again then.
+    const qint64 loggedFirst = log.size();
+    // A port of the node's own may still be held for a moment, and the node ends at
+    // once, unable to listen: it is started again then.
     while (t.elapsed() < 180000) {
         const qint64 logged = log.size();
         QProcess script;
@@ -108,7 +108,16 @@ bool MariaDbCluster::start(int node, QString* why) {
         }
         QThread::msleep(1000);
     }
-    if (why) *why = QStringLiteral("node %1 did not join the others (%2)").arg(node).arg(state);
+    if (why) {
+        *why = QStringLiteral("node %1 did not join the others (%2)").arg(node).arg(state);
+        // What the node wrote since it was started, for the run's log.
+        if (log.open(QIODevice::ReadOnly)) {
+            log.seek(loggedFirst);
+            const QList<QByteArray> lines = log.readAll().split('\n');
+            *why += QStringLiteral("; the end of its log:\n") +
+                    QString::fromLocal8Bit(lines.mid(qMax(0, lines.size() - 40)).join('\n'));
+        }
+    }
     return false;
 }
 
