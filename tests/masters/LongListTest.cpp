@@ -100,13 +100,14 @@ protected:
     }
     // The patients' list window in name order, as LookupOrPick opens it, shown but
     // not painted yet: its count starts only after the first paint.
-    std::unique_ptr<masters::lISTfORM> unpainted(const QString& where = {}) {
+    std::unique_ptr<masters::lISTfORM> unpainted(const QString& where = {},
+                                                 const QString& order = "name") {
         const QString select = "select code, name, rate from patient" + where;
         auto w = std::make_unique<masters::lISTfORM>();
-        w->listQuery = core::OpenListQuery(select, "name", "ASC", conn.get());
+        w->listQuery = core::OpenListQuery(select, order, "ASC", conn.get());
         w->sqlquery = select;
-        w->ordstr = "code`name";
-        w->corder = "name";
+        w->ordstr = "code`name`rate";
+        w->corder = order;
         w->show();
         return w;
     }
@@ -248,6 +249,56 @@ TEST_P(ListBeforeItsCount, ShortListsEndWhereTheirLastRowIs) {
         QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
         EXPECT_EQ(current(grid, 0), all.last()) << where;
         EXPECT_EQ(rowNumber(grid, all.size() - 1), QString::number(all.size())) << where;
+    }
+}
+
+TEST_P(ListBeforeItsCount, AnOrderWhoseValuesRepeatEndsInTheListsOwnOrder) {
+    // Six rows to each rate. A server orders them by the other columns, either way
+    // round; the local file orders them as it finds them, so its last rows wait for
+    // the count and are read as the list reads them.
+    const bool local = conn->isLocalFile();
+    const db::Recordset all = conn->query("select code, name, rate from patient order by rate" +
+                                          QString(local ? "" : ", code, name"));
+    auto w = unpainted({}, "rate");
+    auto* grid = w->findChild<QTableView*>("DataGrid1");
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->listQuery->countKnown(), local);
+    EXPECT_EQ(rowNumber(grid, grid->currentIndex().row()),
+              local ? QString::number(kRows) : QString());
+    for (int i = 0; i < 20; ++i) QTest::keyClick(grid, Qt::Key_PageUp);
+    const int fromEnd = grid->model()->rowCount() - 1 - grid->currentIndex().row();
+    EXPECT_GT(fromEnd, 200);
+    EXPECT_EQ(current(grid, 0), all.cell(kRows - 1 - fromEnd, 0).toText());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !w->findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
+    EXPECT_EQ(grid->currentIndex().row(), kRows - 1 - fromEnd);
+    EXPECT_EQ(current(grid, 0), all.cell(kRows - 1 - fromEnd, 0).toText());
+
+    // Values that repeat further up than the first rows read from the end: on the
+    // local file, scrolled up to them, the list waits for its count there.
+    const QString twice =
+        conn->query("select name from patient order by name desc limit 1 offset 150")
+            .cell(0, 0)
+            .toText();
+    conn->execute("insert into patient (code, name, rate) values ('X1', ?, 1), ('X2', ?, 1)",
+                  {twice, twice});
+    const QStringList names = [&] {
+        const db::Recordset r = conn->query("select name from patient order by name");
+        QStringList n;
+        for (int i = 0; i < r.recordCount(); ++i) n << r.cell(i, 0).toText();
+        return n;
+    }();
+    auto again = unpainted();
+    grid = again->findChild<QTableView*>("DataGrid1");
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(again->listQuery->countKnown());
+    for (int i = 0; i < 20; ++i) QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(again->listQuery->countKnown(), local);
+    const int back = grid->model()->rowCount() - 1 - grid->currentIndex().row();
+    EXPECT_GT(back, 200);
+    EXPECT_EQ(current(grid, 1), names[names.size() - 1 - back]);
+    if (local) {
+        EXPECT_EQ(rowNumber(grid, names.size() - 1 - back), QString::number(names.size() - back));
     }
 }
 
