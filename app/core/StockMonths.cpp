@@ -396,8 +396,23 @@ bool CheckStockMonth(db::Connection& c, int month, const QString& icode) {
     return true;
 }
 
-QString StockMonthOpeningsSql(const QString& headCondition) {
+QString StockMonthOpeningsSql(db::Connection& conn, int month, const QString& headCondition,
+                              const db::Params& conditionParams, db::Params& params) {
     const QString& t = table();
+    const QString condition =
+        headCondition.isEmpty() ? QString() : QStringLiteral(" and ") + headCondition;
+    if (conn.dialect() == db::Dialect::MySql) {
+        // A server finds every pair's last month at once from the key (a loose scan of
+        // (icode, tc, mon)), where a lookup from each head's end costs it a subquery
+        // run per head and column: twice the time of the whole.
+        params.push_back(month);
+        params.insert(params.end(), conditionParams.begin(), conditionParams.end());
+        return QStringLiteral("select c.icode, c.tc, c.balance, c.linecount from (select "
+                              "h.icode, h.tc, max(h.mon) as mon from ") +
+               t + QStringLiteral(" h where h.mon < ?") + condition +
+               QStringLiteral(" group by h.icode, h.tc) x join ") + t +
+               QStringLiteral(" c on c.icode = x.icode and c.tc = x.tc and c.mon = x.mon");
+    }
     // Each pair's last month before the one asked, found from its end.
     const auto last = [&t](const char* column) {
         return QStringLiteral("(select c.") + QLatin1String(column) + QStringLiteral(" from ") + t +
@@ -406,9 +421,11 @@ QString StockMonthOpeningsSql(const QString& headCondition) {
                    "c.mon desc") +
                kFirstRow + QStringLiteral(") as ") + QLatin1String(column);
     };
+    params.insert(params.end(), {month, month});
+    params.insert(params.end(), conditionParams.begin(), conditionParams.end());
     return QStringLiteral("select h.icode, h.tc, ") + last("balance") + QStringLiteral(", ") +
            last("linecount") + QStringLiteral(" from ") + t + QStringLiteral(" h where h.mon = 0") +
-           (headCondition.isEmpty() ? QString() : QStringLiteral(" and ") + headCondition);
+           condition;
 }
 
 }  // namespace core
