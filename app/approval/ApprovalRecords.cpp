@@ -66,18 +66,21 @@ QStringList OtherUsers(const QStringList& approvalUsers, db::Connection* connArg
 void SaveApprovalUsers(const QStringList& names, db::Connection* connArg) {
     db::Connection& conn = core::ConnOr(connArg);
     // One transaction: a failure part way must not leave the laboratory with
-    // fewer approvers than it had.
-    core::InTransaction(conn, [&] {
-        conn.execute(QStringLiteral("delete from Lab_Approval_SelectedUsers"));
-        for (const QString& name : names) {
-            db::Recordset rs = conn.query(
-                QStringLiteral("select Description from UserRole where username = ?"), {name});
-            const QString description = rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
-            core::WriteRow(QStringLiteral("Lab_Approval_SelectedUsers"),
-                           {{QStringLiteral("ApprovalUser"), name},
-                            {QStringLiteral("description"), description}},
-                           {}, {}, &conn);
-        }
+    // fewer approvers than it had; again whole where the server ended it.
+    core::SaveAgainOnConflict(conn, QStringLiteral("SaveApprovalUsers"), [&] {
+        core::InTransaction(conn, [&] {
+            conn.execute(QStringLiteral("delete from Lab_Approval_SelectedUsers"));
+            for (const QString& name : names) {
+                db::Recordset rs = conn.query(
+                    QStringLiteral("select Description from UserRole where username = ?"), {name});
+                const QString description =
+                    rs.eof() ? QString() : core::ToStr(rs.value(0)).trimmed();
+                core::WriteRow(QStringLiteral("Lab_Approval_SelectedUsers"),
+                               {{QStringLiteral("ApprovalUser"), name},
+                                {QStringLiteral("description"), description}},
+                               {}, {}, &conn);
+            }
+        });
     });
 }
 
@@ -281,28 +284,31 @@ void SaveHeadApprovers(const QString& dcode, const QString& head, bool allHeads,
                         {QStringLiteral("isalltl"), allHeads ? 1 : 0}},
                        {}, {}, &conn);
     };
-    core::InTransaction(conn, [&] {
-        if (allHeads) {
-            conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
-                         {dcode});
-            for (const QString& h : departmentHeads) {
-                if (h.trimmed().isEmpty()) continue;
+    core::SaveAgainOnConflict(conn, QStringLiteral("SaveHeadApprovers"), [&] {
+        core::InTransaction(conn, [&] {
+            if (allHeads) {
+                conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ?"),
+                             {dcode});
+                for (const QString& h : departmentHeads) {
+                    if (h.trimmed().isEmpty()) continue;
+                    for (const QString& user : users)
+                        if (!user.trimmed().isEmpty()) insert(h, user);
+                }
+            } else {
+                // The department's heads keep the approvers they had through an all-heads
+                // save, now as rows of their own heads: a head left with no approver
+                // would count every later booking of it as approved by nobody.
+                conn.execute(
+                    QStringLiteral("update LabTestLibApprovals set isalltl = 0 where dcode "
+                                   "= ? and isalltl = 1"),
+                    {dcode});
+                conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
+                                            "Testlibhead = ?"),
+                             {dcode, head});
                 for (const QString& user : users)
-                    if (!user.trimmed().isEmpty()) insert(h, user);
+                    if (!user.trimmed().isEmpty()) insert(head, user);
             }
-        } else {
-            // The department's heads keep the approvers they had through an all-heads
-            // save, now as rows of their own heads: a head left with no approver
-            // would count every later booking of it as approved by nobody.
-            conn.execute(QStringLiteral("update LabTestLibApprovals set isalltl = 0 where dcode "
-                                        "= ? and isalltl = 1"),
-                         {dcode});
-            conn.execute(QStringLiteral("delete from LabTestLibApprovals where dcode = ? and "
-                                        "Testlibhead = ?"),
-                         {dcode, head});
-            for (const QString& user : users)
-                if (!user.trimmed().isEmpty()) insert(head, user);
-        }
+        });
     });
 }
 

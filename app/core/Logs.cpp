@@ -10,6 +10,7 @@
 #include "AppState.h"
 #include "CommonFunctions.h"
 #include "Conversions.h"
+#include "LostCommit.h"
 #include "QueryError.h"
 #include "RowSave.h"
 #include "SaveAgain.h"
@@ -183,6 +184,11 @@ QString BarrierText(const QString& where, const base::Error& e) {
                                 : where);
     }
     LogError(where, false, 1, &e);
+    // A save refused after a wait or a conflict, or one whose lost commit was found
+    // undone or could not be looked up, says so in plain words: as they stand.
+    if (e.number() == kSaveConflict || e.number() == kNotStoredAfterLoss ||
+        e.number() == kStoredNotKnown)
+        return e.description();
     return QStringLiteral("%1 : %2").arg(e.number()).arg(e.description());
 }
 
