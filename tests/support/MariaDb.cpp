@@ -1,6 +1,10 @@
 #include "MariaDb.h"
 
+#include <signal.h>
+
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <atomic>
 
 namespace testsupport {
@@ -60,6 +64,15 @@ db::ConnectionPtr MariaDbDatabase::openAnother() const {
     auto c = std::make_shared<db::Connection>();
     c->openOdbc(connectionString(), db::Dialect::MySql);
     return c;
+}
+
+bool FreezeServer(bool frozen) {
+    if (!ServerOfItsOwn()) return false;
+    QFile file(QFileInfo(qEnvironmentVariable("CORV_MARIADB_SOCKET")).absolutePath() +
+               QStringLiteral("/pid"));
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const pid_t pid = pid_t(QString::fromLatin1(file.readAll()).trimmed().toLongLong());
+    return pid > 0 && ::kill(pid, frozen ? SIGSTOP : SIGCONT) == 0;
 }
 
 }  // namespace testsupport
