@@ -102,7 +102,7 @@ DatabaseWaitWindow::DatabaseWaitWindow(QWidget* parent) : QDialog(parent) {
     setMinimumWidth(480);
     resize(480, 120);
     waitingFor(db::WaitFor::Server);
-    waited(0);
+    waited(db::StepWait{});
 }
 
 void DatabaseWaitWindow::fitText() {
@@ -145,13 +145,6 @@ void DatabaseWaitWindow::waitingFor(db::WaitFor what) {
     wait_.what = what;
     waited(wait_);
     fitText();
-}
-
-void DatabaseWaitWindow::waited(int seconds) {
-    db::StepWait wait;
-    wait.waitedMs = seconds * 1000;
-    wait.what = what_;
-    waited(wait);
 }
 
 void DatabaseWaitWindow::waited(const db::StepWait& wait) {

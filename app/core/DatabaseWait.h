@@ -28,7 +28,6 @@ public:
     db::WaitFor what() const { return what_; }
     // What the step has met so far; the sign moves on.
     void waited(const db::StepWait& wait);
-    void waited(int seconds);
     // The words for what a step waits for, as lblwaitfor shows them.
     static QString textFor(db::WaitFor what);
     // The step has ended: the window may close.

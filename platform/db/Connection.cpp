@@ -292,6 +292,14 @@ const QString kTransactionLost = QStringLiteral(
 bool Connection::reconnectAfter(const DbError& lost, int owedLevels, bool transactionLost) {
     const bool mayAsk = lostHandler_ && !openString_.isEmpty();
     if (transactionLost) alreadyEnded_ = true;
+    // While the user is asked (a window whose events go on) and the connection is
+    // made again, a call that reaches this connection is refused: it would meet the
+    // lost connection's remains and ask again, a question over the question.
+    mending_ = true;
+    struct Mended {
+        bool& mending;
+        ~Mended() { mending = false; }
+    } mended{mending_};
     DbError last = lost;
     for (;;) {
         if (!mayAsk || !lostHandler_(last)) {
@@ -330,6 +338,9 @@ void Connection::reopen() {
     const Dialect dialect = dialect_;
     const WaitProbe connecting = WaitProbe::answering(WaitFor::Connecting);
     const std::optional<ServerSession> lost = backend_ ? backend_->session() : std::nullopt;
+    // The lost connection goes first: the server sees its end sooner, and nothing
+    // of it is left to be met.
+    backend_.reset();
     backend_ = onServer(
         [&] {
             const auto until =
@@ -454,9 +465,10 @@ QString Connection::defaultDatabase() const {
 }
 
 void Connection::requireOpen() const {
-    // The runner's window lets events through while a step waits; one that reaches
-    // this connection then is refused before it touches anything of the step's.
-    if (stepping_) throw stillStepping();
+    // The watcher's window lets events through while a step waits, and so does the
+    // question after a loss; one that reaches this connection then is refused before
+    // it touches anything of the step's or of the loss's.
+    if (stepping_ || mending_) throw stillStepping();
     if (backend_) return;
     if (lost_)
         throw DbError(ErrorKind::NotOpen,
@@ -472,7 +484,7 @@ void Connection::requireUsable() const {
 }
 
 int Connection::levelForPrepared() const {
-    if (stepping_) throw stillStepping();
+    if (stepping_ || mending_) throw stillStepping();
     if (endedLevels_ > 0) throw *refusal_;
     return backendLevel();
 }
@@ -668,7 +680,7 @@ void Connection::commit() {
 }
 
 void Connection::rollback() {
-    if (stepping_) throw stillStepping();
+    if (stepping_ || mending_) throw stillStepping();
     // What the lost connection held was undone by the server with it, and what the
     // server ended it undid itself.
     if (endedLevels_ > 0) {

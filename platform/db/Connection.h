@@ -393,6 +393,7 @@ private:
     StatementObserver observer_;
     std::shared_ptr<StepWatcher> watcher_;
     bool stepping_ = false;              // a watched step runs
+    bool mending_ = false;               // a lost connection is being asked about and made again
     bool lost_ = false;  // closed after a loss the user chose not to mend
     // Levels of a transaction a loss or the server ended, still to be ended by the
     // caller, and what every statement meets until then.
