@@ -53,6 +53,8 @@ inline bool ServerOfItsOwn() {
 // the tests' own (ServerOfItsOwn), whose pid file lies beside its socket; false where
 // it cannot.
 bool FreezeServer(bool frozen = true);
+// The same for any server's process, once every thread of it has stopped.
+bool FreezeProcess(qint64 pid, bool frozen);
 
 }  // namespace testsupport
 
