@@ -68,6 +68,16 @@
 //   110 ms (2.22), F3 43.4 / 99.1 ms (2.28), beside 4.5-6.1 ms for the last screen
 //   read plainly. The goal (1.2) is not met: the list has to show its last rows
 //   before it knows their numbers for that.
+//   Now it does: the last rows are read from the end (the list's order turned
+//   round, one block) and shown unnumbered until the count comes (medians of five
+//   interleaved repetitions of 7, load 12-15; the list, then the plain read of the
+//   last screen beside it, at each size): local List 5.02 / 5.52 / 5.25 ms (growth
+//   1.05; ratio 1.43 / 1.67 / 1.25), F3 4.41 / 3.64 / 3.73 ms (0.85; ratio 1.37 /
+//   1.23 / 1.18); MariaDB List 7.57 / 6.28 ms (0.83; ratio 2.15 / 1.71), F3 6.74 /
+//   6.50 ms (0.97; ratio 2.09 / 2.95, the plain read 3.23 / 2.21 ms). What is left
+//   beside the plain read: the list's read of a whole block from the end (128 rows,
+//   with its shape, in one statement) where the screen shows 17, and the view's
+//   taking in the rows in place of those from the top.
 // - Perform Test's month: 3.4-4.6 ms at 10,000 (ratio 1.33, 1.59, 1.46); 9.2-11.6
 //   ms at 1,000,000 (27,000 bookings a month), where the plain select sorts the
 //   month (16.6-20.7 ms): ratio 0.58, 0.44, 0.66. On MariaDB at 300,000: 5.6 / 6.3

@@ -371,9 +371,7 @@ int StockMonthBefore(int month) {
 }
 
 bool CheckStockMonth(db::Connection& c, int month, const QString& icode) {
-    if (!StockMonthsKept(c) || monthAgrees(c, month, icode) ||
-        monthDifferences(c, month, icode).empty())
-        return false;
+    if (monthAgrees(c, month, icode) || monthDifferences(c, month, icode).empty()) return false;
     std::vector<PairDifference> made;
     SaveAgainOnConflict(c, QStringLiteral("Making the carried stock of a month again"), [&] {
         SaveLock lock(c);

@@ -80,8 +80,9 @@ void RemakeStockMonths(db::Connection& conn);
 // sum of that month's lines, read through an index (bdate, or icode and bdate for
 // one item). A month that differs is made again by the difference, under the save
 // lock in a transaction of its own, with one line in the error log; true when it
-// was. `icode` narrows the check to one item's pairs ("" for every item). Nothing
-// where the carried stock is not kept.
+// was. `icode` narrows the check to one item's pairs ("" for every item). Only
+// where the caller found the carried stock kept (StockMonthsKept): a server asks
+// for the table with a statement of its own.
 bool CheckStockMonth(db::Connection& conn, int month, const QString& icode = {});
 
 // The month before a month number.

@@ -37,6 +37,12 @@ int BufferedRows::scan(int from, int to, int field,
     return -1;
 }
 
+std::shared_ptr<ListRows> QueryRows::fromEnd() {
+    std::shared_ptr<db::ListQuery> reversed = list_->fromEnd();
+    if (!reversed) return nullptr;
+    return std::make_shared<QueryRows>(std::move(reversed));
+}
+
 namespace {
 
 class PaintWatch : public QObject {

@@ -33,6 +33,11 @@ public:
     virtual bool countDone() { return countKnown(); }
     // The next rows read, for a view that grows as it is scrolled; false at the end.
     virtual bool readMore() { return false; }
+    // The same rows read from the end (its row 0 the last), for the last rows shown
+    // before the count numbers them; none where the list cannot be read so.
+    virtual std::shared_ptr<ListRows> fromEnd() { return nullptr; }
+    // Rows read from the end whose order may not be the list's turned round.
+    virtual bool orderUnsure() const { return false; }
     virtual base::Value cell(int row, int field) = 0;
     // Whether the list has the row, without counting it.
     virtual bool hasRow(int row) { return row >= 0 && row < rowCount(); }
@@ -85,6 +90,8 @@ public:
     void countAside() override { list_->countAside(); }
     bool countDone() override { return list_->countDone(); }
     bool readMore() override { return list_->readMore(); }
+    std::shared_ptr<ListRows> fromEnd() override;
+    bool orderUnsure() const override { return list_->tiesUnsure(); }
     bool hasRow(int row) override { return list_->rowExists(row); }
     base::Value cell(int row, int field) override { return list_->value(row, field); }
     int findPrefix(int field, const QString& text) override {

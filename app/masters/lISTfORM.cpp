@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -51,6 +52,18 @@ int defaultColumnTwips(std::int64_t size) {
     if (size > 40) return 4500;
     if (size < 4) return 400;
     return int(size) * 120;
+}
+
+// The view shows the rows it showed before `added` rows came in above them (or,
+// below 0, went).
+void keepRowsInView(QTableView* grid, int added) {
+    if (added == 0) return;
+    grid->doItemsLayout();  // the scroll range takes in the rows first
+    QScrollBar* bar = grid->verticalScrollBar();
+    const int unit = grid->verticalScrollMode() == QAbstractItemView::ScrollPerItem
+                         ? 1
+                         : grid->verticalHeader()->defaultSectionSize();
+    bar->setValue(bar->value() + added * unit);
 }
 
 }  // namespace
@@ -141,6 +154,7 @@ void lISTfORM::buildControls() {
 
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
     watchKeys(this);
+    connect(grid_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { growTheEnd(); });
     connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& current) {
                 if (syncing_ || !current.isValid()) return;
@@ -340,7 +354,7 @@ void lISTfORM::setCurrentRow(int row) {
 }
 
 db::Recordset lISTfORM::chosenRow() const {
-    return rows_ ? rows_->rowAsRecordset(currentRow()) : db::Recordset();
+    return rows_ ? model_->rowAsRecordset(currentRow()) : db::Recordset();
 }
 
 void lISTfORM::positionAtStartingText() {
@@ -380,17 +394,79 @@ void lISTfORM::refreshCount() {
     // The count shows once known; it is never waited for here.
     if (!rows_->countDone()) return;
     recCount_->setText(QStringLiteral("Total Entries: ") + QString::number(rows_->count()));
-    model_->rowsGrew();
+    if (model_->fromEnd())
+        numberTheEnd();
+    else
+        model_->rowsGrew();
 }
 
 void lISTfORM::goToLastRow() {
     try {
-        const int last = rows_->count() - 1;
-        refreshCount();
+        // The last rows need no count to show: read from the end, they are numbered
+        // when it comes.
+        if (!model_->fromEnd() && !rows_->countDone()) {
+            std::shared_ptr<ListRows> tail = rows_->fromEnd();
+            if (tail && tail->rowCount() > 0 && !tail->orderUnsure()) {
+                model_->showFromEnd(std::move(tail));
+                grid_->doItemsLayout();
+            }
+        }
+        if (model_->endWaitsForCount()) numberTheEndNow();
+        if (!model_->fromEnd()) {
+            rows_->count();
+            refreshCount();
+        }
+        const int last = model_->rowCount() - 1;
         if (last >= 0) setCurrentRow(last);
     } catch (const std::exception& e) {
         ui::msgBox(detail::DescriptionOf(e));
     }
+}
+
+void lISTfORM::goToFirstRow() {
+    try {
+        setListRow(0);
+    } catch (const std::exception& e) {
+        ui::msgBox(detail::DescriptionOf(e));
+    }
+}
+
+void lISTfORM::growTheEnd() {
+    if (!model_->fromEnd() || growing_) return;
+    // Read on once the view shows rows within a screen of the top of those read, so
+    // that the rows above are there before the user reaches them.
+    const int top = grid_->rowAt(0);
+    const int screen =
+        grid_->viewport()->height() / qMax(1, grid_->verticalHeader()->defaultSectionSize());
+    if (top < 0 || top > screen) return;
+    growing_ = true;
+    try {
+        keepRowsInView(grid_, model_->growAtTop());
+        current_ = grid_->currentIndex().row();
+        if (model_->endWaitsForCount()) numberTheEndNow();
+    } catch (const std::exception& e) {
+        ui::msgBox(detail::DescriptionOf(e));
+    }
+    growing_ = false;
+}
+
+void lISTfORM::numberTheEnd() {
+    const bool wasGrowing = growing_;
+    growing_ = true;
+    keepRowsInView(grid_, model_->numberTheEnd());
+    current_ = grid_->currentIndex().row();
+    growing_ = wasGrowing;
+}
+
+void lISTfORM::numberTheEndNow() {
+    if (!model_->fromEnd()) return;
+    rows_->count();
+    refreshCount();
+}
+
+void lISTfORM::setListRow(int row) {
+    if (model_->fromEnd()) model_->showFromTop();
+    setCurrentRow(row);
 }
 
 void lISTfORM::showTypedKey() {
@@ -409,7 +485,7 @@ void lISTfORM::typeSearchKey(QChar ch) {
         const int row = rows_->findPrefix(field, candidate);
         if (row >= 0) {
             prkey += ch;
-            setCurrentRow(row);
+            setListRow(row);
         }
     }
     showTypedKey();
@@ -421,6 +497,8 @@ void lISTfORM::findrecord(bool fromFirst) {
     seek_->setEnabled(false);
     next_->setEnabled(false);
     try {
+        // Next goes on from the current row's place in the whole list.
+        numberTheEndNow();
         const int field = qMax(0, list1_->currentRow());
         const int remembered = currentRow();
         const int type = rows_->field(field).type;
@@ -525,6 +603,13 @@ bool lISTfORM::eventFilter(QObject* watched, QEvent* event) {
     // The last row is the count's: rows not read yet lie before it.
     if (key->key() == Qt::Key_End && (key->modifiers() & Qt::ControlModifier) && focus == grid_) {
         goToLastRow();
+        return true;
+    }
+    // The view's first row is the top of the rows read from the end: the list's is
+    // above them.
+    if (key->key() == Qt::Key_Home && (key->modifiers() & Qt::ControlModifier) && focus == grid_ &&
+        model_->fromEnd()) {
+        goToFirstRow();
         return true;
     }
     if (const auto c = TypeAheadChar(key)) {

@@ -103,8 +103,22 @@ private:
     void restoreRememberedState();
     void rememberState();
     void refreshCount();
-    // Ctrl+End: the last row, once the list's count is known (waited for).
+    // Ctrl+End: the last row. Before the list's count is in, the last rows read
+    // from the end, numbered once it comes (numberTheEnd); where they cannot be read
+    // so, the count is waited for.
     void goToLastRow();
+    // Ctrl+Home: the first row.
+    void goToFirstRow();
+    // The rows shown from the end: read on towards the top as the view nears the
+    // top of those read; where only the count can place them, it is waited for.
+    void growTheEnd();
+    void numberTheEnd();
+    // Waits for the count where the rows shown from the end need their numbers
+    // (what works by the list's row numbers: Find).
+    void numberTheEndNow();
+    // A row of the whole list current, the rows from the top shown again where the
+    // last rows were shown from the end.
+    void setListRow(int row);
     void showTypedKey();
     void watchKeys(QWidget* w);
     void useRows();
@@ -112,10 +126,11 @@ private:
 
     bool loaded_ = false;
     bool syncing_ = false;
+    bool growing_ = false;
     OrderOffer orders_;
     RecordsetModel* model_ = nullptr;
     std::shared_ptr<ListRows> rows_;
-    int current_ = -1;  // the current row of a list read on demand
+    int current_ = -1;  // the current row of a list read on demand, as the view shows it
 
     QTableView* grid_ = nullptr;
     QLabel* label1_ = nullptr;

@@ -1,6 +1,7 @@
 #include "StockLedger.h"
 
 #include <QHash>
+#include <optional>
 
 #include "app/core/AppState.h"
 #include "app/core/Conversions.h"
@@ -201,32 +202,212 @@ QString summaryOf(const SummaryRequest& q, const QString& from, const QString& c
     return sql + QStringLiteral(" order by u.icode");
 }
 
-}  // namespace
+// How the lines of one part of the range count, each -1, 0 or 1: their quantity
+// into the opening, the period and the closing, their number into the lines up to
+// the to-date.
+struct Role {
+    int op = 0, per = 0, cl = 0, n = 0;
+};
 
-std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection* connArg) {
-    db::Connection& conn = core::ConnOr(connArg);
+// Where a summary's opening stands and which lines it reads.
+struct SummaryPlan {
+    bool carried = false;
+    int checked = 0;  // the carried month the opening stands on, checked first
+    int after = 0;    // the openings: each pair's last carried month before this one
+    // The lines read: from rangeFrom (with the carried stock only) up to rangeBefore;
+    // those before the cut are part 0, the others part 1.
+    base::DateTime rangeFrom, rangeBefore, cut;
+    Role first, second;
+};
+
+// With the carried stock no line of the years before the period is read. The
+// opening stands either on the months carried before the from-date's month plus
+// that month's lines before the from-date, or on the months carried up to that
+// month's end less its lines from the from-date on: whichever reads fewer lines
+// beside the period's (the second none where the period runs past the month). The
+// range is cut once: at the from-date where the opening adds the lines before it;
+// where it takes the lines from the from-date on, at the month's end or the
+// to-date, whichever comes first, the part after it past the period (the month's
+// lines after the to-date, taken from opening and closing) or inside it (the days
+// after the month's end).
+SummaryPlan planSummary(const SummaryRequest& q, bool carried) {
     const base::DateTime from = q.fromDate.datePart();
     const base::DateTime before = dayAfter(q.toDate);
-    const bool carried = core::StockMonthsKept(conn);
-    // With the carried stock no line of the years before the period is read. The
-    // opening stands either on the months carried before the from-date's month plus
-    // that month's lines before the from-date, or on the months carried up to that
-    // month's end less its lines from the from-date on: whichever reads fewer lines
-    // beside the period's (the second none where the period runs past the month).
     const base::DateTime opensAt = before < from ? before : from;
     const int month = core::StockMonthOf(opensAt);
     const base::DateTime monthStart = firstOfMonth(opensAt);
     const base::DateTime monthEnd = firstOfMonth(monthStart.addDays(31));
-    const bool fromMonthEnd = carried && !(before < from) &&
-                              monthEnd.serial() - before.serial() < from.serial() - monthStart.serial();
+    const bool fromMonthEnd =
+        carried && !(before < from) &&
+        monthEnd.serial() - before.serial() < from.serial() - monthStart.serial();
+    SummaryPlan p;
+    p.carried = carried;
+    p.checked = fromMonthEnd ? month : core::StockMonthBefore(month);
+    p.after = fromMonthEnd ? core::StockMonthOf(monthEnd) : month;
+    if (fromMonthEnd) {
+        const bool pastPeriod = before < monthEnd;
+        p.cut = pastPeriod ? before : monthEnd;
+        p.rangeFrom = from;
+        p.rangeBefore = pastPeriod ? monthEnd : before;
+        p.first = {-1, 1, 0, 0};
+        p.second = pastPeriod ? Role{-1, 0, -1, -1} : Role{0, 1, 1, 1};
+    } else {
+        p.cut = from;
+        if (carried) p.rangeFrom = monthStart;
+        p.rangeBefore = before;
+        p.first = {1, 0, 1, 1};
+        p.second = {0, 1, 1, 1};
+    }
+    return p;
+}
+
+// The bytes a text cell holds as the database returned it.
+QByteArray storedBytes(const db::Recordset& rs, int row, int field) {
+    const db::Recordset::Peek cell = rs.peek(row, field);
+    return cell.isUtf8() ? cell.utf8().toByteArray() : core::ToStr(cell.value()).toUtf8();
+}
+
+// The weight of a kind of line as stored, where its bytes settle it whatever the
+// database's comparison: a code of the weights exactly as listed, or printable
+// ASCII that no case or trailing blanks make one. Nothing where only the
+// database's comparison can tell ("r", "I ", letters outside ASCII).
+std::optional<int> settledWeight(const QByteArray& stored) {
+    const QString text = QString::fromUtf8(stored);
+    const int weight = core::StockMovementSign(text);
+    if (weight != 0) {
+        if (text == text.trimmed().toUpper()) return weight;
+        return std::nullopt;
+    }
+    for (const char c : stored)
+        if (c < 0x20 || c > 0x7e) return std::nullopt;
+    return 0;
+}
+
+// The weights of the few spellings of kinds a period's lines hold, each settled once.
+class KindWeights {
+public:
+    std::optional<int> of(const db::Recordset::Peek& kind) {
+        if (!kind.isUtf8() && kind.value().isNull()) return 0;
+        const QByteArray stored =
+            kind.isUtf8() ? QByteArray::fromRawData(kind.utf8().data(), kind.utf8().size())
+                          : core::ToStr(kind.value()).toUtf8();
+        for (const auto& [spelling, weight] : known_)
+            if (spelling == stored) return weight;
+        known_.push_back({QByteArray(stored.constData(), stored.size()), settledWeight(stored)});
+        return known_.back().second;
+    }
+
+private:
+    std::vector<std::pair<QByteArray, std::optional<int>>> known_;
+};
+
+// The summary summed here: the carried openings grouped by item in the database
+// (as it compares codes), and the period's lines added to their item as the date's
+// index returns them, in one pass. The database's own grouping of the lines sorts
+// every one of them first, which costs about as much as reading them. A line finds
+// its item by the stored bytes of its code, so this holds only where each item's
+// carried pairs spell its code alike and every line spells it so, and a line's
+// kind is weighed here only where its bytes settle its weight; elsewhere (codes or
+// kinds written in several spellings, lines of a pair the carried stock lacks)
+// nothing, and the database groups.
+std::optional<std::vector<SummaryRow>> summedHere(db::Connection& conn, const SummaryRequest& q,
+                                                  const SummaryPlan& p) {
+    db::Params params{p.after, p.after};
+    const QString heads =
+        summaryConditions(q, QStringLiteral("h.icode"), QStringLiteral("h.tc"), params)
+            .join(QStringLiteral(" and "));
+    db::Recordset items =
+        conn.query(QStringLiteral("select o.icode, (select max(name) from labitemmast where "
+                                  "labitemmast.code = o.icode), sum(o.balance), sum(o.linecount), "
+                                  "count(distinct hex(o.icode)) from (") +
+                       core::StockMonthOpeningsSql(heads) +
+                       QStringLiteral(") o group by o.icode order by o.icode"),
+                   params);
+    // Each item's quantities by part and weight (-1, 0, 1) and its lines by part.
+    struct Sums {
+        double opening = 0, carriedLines = 0;
+        double qty[2][3] = {};
+        double lines[2] = {};
+    };
+    std::vector<Sums> sums(size_t(items.recordCount()));
+    QHash<QByteArray, int> itemOfCode;
+    itemOfCode.reserve(items.recordCount());
+    for (int r = 0; r < items.recordCount(); ++r) {
+        if (core::ToDbl(items.cell(r, 4)) != 1) return std::nullopt;
+        itemOfCode.insert(storedBytes(items, r, 0), r);
+        sums[size_t(r)].opening = core::ToDbl(items.cell(r, 2));
+        sums[size_t(r)].carriedLines = core::ToDbl(items.cell(r, 3));
+    }
+    db::Params lineParams{p.cut, p.rangeFrom, p.rangeBefore};
+    db::Recordset lines = conn.query(
+        QStringLiteral("select labbilltr.icode, labbilltr.ri, case when labbilltr.bdate < ? then "
+                       "0 else 1 end, labbilltr.qty "
+                       "from labbilltr where labbilltr.bdate >= ? and labbilltr.bdate < ? "
+                       "and labbilltr.icode is not null") +
+            lineConditions(q, lineParams),
+        lineParams);
+    KindWeights weights;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        const db::Recordset::Peek code = lines.peek(r, 0);
+        const auto item = code.isUtf8() ? itemOfCode.constFind(QByteArray::fromRawData(
+                                              code.utf8().data(), code.utf8().size()))
+                                        : itemOfCode.constFind(core::ToStr(code.value()).toUtf8());
+        if (item == itemOfCode.constEnd()) return std::nullopt;
+        Sums& s = sums[size_t(*item)];
+        const int part = core::ToDbl(lines.peek(r, 2).value()) == 0 ? 0 : 1;
+        const std::optional<int> weight = weights.of(lines.peek(r, 1));
+        if (!weight) return std::nullopt;
+        s.lines[part] += 1;
+        const db::Recordset::Peek qty = lines.peek(r, 3);
+        // A line without a quantity counts, and moves nothing (as sum() leaves it out).
+        if (!qty.value().isNull()) s.qty[part][*weight + 1] += core::ToDbl(qty.value());
+    }
+    std::vector<SummaryRow> rows;
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const Sums& s = sums[size_t(r)];
+        SummaryRow row;
+        row.opening = row.closing = s.opening;
+        double counted = s.carriedLines;
+        for (int part = 0; part < 2; ++part) {
+            const Role& role = part == 0 ? p.first : p.second;
+            for (int weight = -1; weight <= 1; ++weight) {
+                const double moved = s.qty[part][weight + 1];
+                row.opening += role.op * weight * moved;
+                row.closing += role.cl * weight * moved;
+                if (weight > 0) row.received += role.per * moved;
+                if (weight < 0) row.issued += role.per * moved;
+            }
+            counted += role.n * s.lines[part];
+        }
+        if (!(counted > 0)) continue;
+        if (q.onlyAffected && !(row.received > 0 || row.issued > 0)) continue;
+        if (q.onlyNegative && !(row.closing < 0)) continue;
+        row.code = core::ToStr(items.cell(r, 0));
+        row.name = core::ToStr(items.cell(r, 1));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A role's factor on a column of the grouped lines ("g.q"), in SQL.
+QString factorSql(int factor, const char* column) {
+    if (factor == 0) return QStringLiteral("0");
+    return (factor < 0 ? QStringLiteral("-") : QString()) + QLatin1String(column);
+}
+
+}  // namespace
+
+std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection* connArg) {
+    db::Connection& conn = core::ConnOr(connArg);
+    const SummaryPlan p = planSummary(q, core::StockMonthsKept(conn));
     db::Params params;
     QString sql;
-    if (carried) {
+    if (p.carried) {
         // The month the opening stands on agrees with its lines first (lines an
         // earlier version wrote without it).
-        core::CheckStockMonth(conn, fromMonthEnd ? month : core::StockMonthBefore(month));
-        const int after = fromMonthEnd ? core::StockMonthOf(monthEnd) : month;
-        params = {after, after};
+        core::CheckStockMonth(conn, p.checked);
+        if (std::optional<std::vector<SummaryRow>> rows = summedHere(conn, q, p)) return *rows;
+        params = {p.after, p.after};
         sql = QStringLiteral(
                   "select o.icode, o.balance as op, 0 as rc, 0 as iss, o.balance as cl, "
                   "o.linecount as n from (") +
@@ -236,40 +417,19 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
               QStringLiteral(") o union all ");
     }
     // The lines summed by item, direction and part of the range first (a sort of
-    // small rows), then weighed: a few rows an item, not every line. The range is cut
-    // once: at the from-date where the opening adds the lines before it; where it
-    // takes the lines from the from-date on, at the month's end or the to-date,
-    // whichever comes first, the part after it past the period (the month's lines
-    // after the to-date, taken from opening and closing) or inside it (the days
-    // after the month's end).
-    QString cut, range;
-    // The opening, the period and the closing of each part (0, then 1) of each line,
-    // by its quantity, and the lines up to the to-date it counts to the carried ones.
-    struct Role {
-        const char *op, *per, *cl, *n;
-    };
-    Role first, second;
-    if (fromMonthEnd) {
-        const bool pastPeriod = before < monthEnd;
-        cut = QStringLiteral("case when labbilltr.bdate < ? then 0 else 1 end");
-        params.push_back(pastPeriod ? before : monthEnd);
+    // small rows), then weighed: a few rows an item, not every line.
+    params.push_back(p.cut);
+    QString range;
+    if (p.carried) {
         range = QStringLiteral("labbilltr.bdate >= ? and labbilltr.bdate < ?");
-        params.insert(params.end(), {from, pastPeriod ? monthEnd : before});
-        first = {"-g.q", "g.q", "0", "0"};
-        second = pastPeriod ? Role{"-g.q", "0", "-g.q", "-g.c"} : Role{"0", "g.q", "g.q", "g.c"};
+        params.insert(params.end(), {p.rangeFrom, p.rangeBefore});
     } else {
-        cut = QStringLiteral("case when labbilltr.bdate < ? then 0 else 1 end");
-        params.push_back(from);
-        range = carried ? QStringLiteral("labbilltr.bdate >= ? and labbilltr.bdate < ?")
-                        : QStringLiteral("labbilltr.bdate < ?");
-        if (carried) params.push_back(monthStart);
-        params.push_back(before);
-        first = {"g.q", "0", "g.q", "g.c"};
-        second = {"0", "g.q", "g.q", "g.c"};
+        range = QStringLiteral("labbilltr.bdate < ?");
+        params.push_back(p.rangeBefore);
     }
-    const auto part = [&first, &second](const char* Role::* of) {
-        return QStringLiteral("(case when g.part = 0 then ") + QLatin1String(first.*of) +
-               QStringLiteral(" else ") + QLatin1String(second.*of) + QStringLiteral(" end)");
+    const auto part = [&p](int Role::*of, const char* column) {
+        return QStringLiteral("(case when g.part = 0 then ") + factorSql(p.first.*of, column) +
+               QStringLiteral(" else ") + factorSql(p.second.*of, column) + QStringLiteral(" end)");
     };
     const QString ri = QStringLiteral("g.ri");
     const QString weight = core::StockMovementSignSql(ri);
@@ -278,19 +438,20 @@ std::vector<SummaryRow> ReadStockSummary(const SummaryRequest& q, db::Connection
     // one code meet again in the grouping by item, the kinds in the weights, both
     // compared as the columns compare.
     const QString exactly = conn.isLocalFile() ? QStringLiteral(" collate binary") : QString();
-    sql += QStringLiteral("select g.icode, ") + part(&Role::op) + QStringLiteral(" * ") + weight +
-           QStringLiteral(" as op, ") + part(&Role::per) + QStringLiteral(" * ") +
+    sql += QStringLiteral("select g.icode, ") + part(&Role::op, "g.q") + QStringLiteral(" * ") +
+           weight + QStringLiteral(" as op, ") + part(&Role::per, "g.q") + QStringLiteral(" * ") +
            core::StockMovementSignSql(ri, QStringLiteral("R")) + QStringLiteral(" as rc, ") +
-           part(&Role::per) + QStringLiteral(" * ") +
+           part(&Role::per, "g.q") + QStringLiteral(" * ") +
            core::StockMovementSignSql(ri, QStringLiteral("I")) + QStringLiteral(" as iss, ") +
-           part(&Role::cl) + QStringLiteral(" * ") + weight + QStringLiteral(" as cl, ") +
-           part(&Role::n) +
-           QStringLiteral(" as n from (select labbilltr.icode, labbilltr.ri, ") + cut +
-           QStringLiteral(" as part, sum(labbilltr.qty) as q, count(*) as c from labbilltr where ") +
+           part(&Role::cl, "g.q") + QStringLiteral(" * ") + weight + QStringLiteral(" as cl, ") +
+           part(&Role::n, "g.c") +
+           QStringLiteral(
+               " as n from (select labbilltr.icode, labbilltr.ri, case when "
+               "labbilltr.bdate < ? then 0 else 1 end as part, sum(labbilltr.qty) as "
+               "q, count(*) as c from labbilltr where ") +
            range + QStringLiteral(" and labbilltr.icode is not null");
-    sql += lineConditions(q, params) +
-           QStringLiteral(" group by labbilltr.icode") + exactly + QStringLiteral(", labbilltr.ri") +
-           exactly + QStringLiteral(", part) g");
+    sql += lineConditions(q, params) + QStringLiteral(" group by labbilltr.icode") + exactly +
+           QStringLiteral(", labbilltr.ri") + exactly + QStringLiteral(", part) g");
     sql = summaryOf(q, sql, QStringLiteral("sum(u.n) > 0"));
     std::vector<SummaryRow> rows;
     db::Recordset rs = conn.query(sql, params);

@@ -412,7 +412,15 @@ struct ListQuery::AsideCount {
 
 ListQuery::ListQuery(Connection& conn, const QString& select, const QString& order,
                      const QString& direction)
-    : conn_(conn), select_(select), order_(order.trimmed()), direction_(direction) {
+    : ListQuery(conn, select, order, direction, false) {}
+
+ListQuery::ListQuery(Connection& conn, const QString& select, const QString& order,
+                     const QString& direction, bool fromEnd)
+    : conn_(conn),
+      select_(select),
+      order_(order.trimmed()),
+      direction_(direction),
+      fromEnd_(fromEnd) {
     descending_ = direction.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
     statement_ = select + QStringLiteral(" order by ") + order + QLatin1Char(' ') + direction;
     if (conn_.isLocalFile()) {
@@ -481,6 +489,24 @@ ListQuery::ListQuery(Connection& conn, const QString& select, const QString& ord
 }
 
 ListQuery::~ListQuery() = default;
+
+std::unique_ptr<ListQuery> ListQuery::fromEnd() {
+    if (!keyed()) return nullptr;
+    return std::unique_ptr<ListQuery>(
+        new ListQuery(conn_, select_, order_,
+                      descending_ ? QStringLiteral("ASC") : QStringLiteral("DESC"), true));
+}
+
+// The other columns after the key (", corv_list.[a] DESC, ..."), in the list's own
+// order or (reverse) turned round; a list read from another's end has them turned
+// round already.
+QString ListQuery::ties(bool reverse) const {
+    QString sql;
+    for (const QString& t : tieBreak_)
+        sql += QStringLiteral(", corv_list.") + t +
+               (reverse != fromEnd_ ? QStringLiteral(" DESC") : QString());
+    return sql;
+}
 
 int ListQuery::fieldIndex(const QString& name) const {
     return FieldIndexIn(fields_, name);
@@ -731,11 +757,30 @@ void ListQuery::keep(int b, Block&& blk) {
     if (blk.rows > 0) reached_ = std::max(reached_, b * kBlock + blk.rows);
     blk.used = ++clock_;
     blocks_[b] = std::move(blk);
+    checkTies(b);
     if (blocks_.size() <= kMaxBlocks) return;
     auto oldest = blocks_.begin();
     for (auto it = blocks_.begin(); it != blocks_.end(); ++it)
         if (it->second.used < oldest->second.used) oldest = it;
     blocks_.erase(oldest);
+}
+
+// A list read from the end on the local file: the block just kept, and its edges
+// with the blocks beside it, hold no two neighbouring values that may be equal.
+void ListQuery::checkTies(int b) {
+    if (!fromEnd_ || !conn_.isLocalFile() || tiesUnsure_) return;
+    const size_t width = fields_.size(), key = size_t(keyField_);
+    std::vector<const Value*> keys;
+    for (int n : {b - 1, b, b + 1}) {
+        const auto it = blocks_.find(n);
+        if (it == blocks_.end()) continue;
+        for (int r = 0; r < it->second.rows; ++r)
+            keys.push_back(&it->second.cells[size_t(r) * width + key]);
+        // A gap between blocks: no neighbours across it.
+        if (it->second.rows < kBlock) break;
+    }
+    for (size_t i = 0; i + 1 < keys.size() && !tiesUnsure_; ++i)
+        tiesUnsure_ = !surelyDiffer(*keys[i], *keys[i + 1]);
 }
 
 ListQuery::Segment& ListQuery::segmentFor(int first, int last) {
@@ -834,23 +879,17 @@ QString ListQuery::keyedSql(const QString& condition, bool reverse) const {
         sql += QStringLiteral(" where ") + column + QLatin1Char(' ') + condition;
     sql += QStringLiteral(" order by ") + column +
            (descending_ != reverse ? QStringLiteral(" DESC") : QStringLiteral(" ASC"));
-    for (const QString& t : tieBreak_)
-        sql += QStringLiteral(", corv_list.") + t + (reverse ? QStringLiteral(" DESC") : QString());
-    return sql;
+    return sql + ties(reverse);
 }
 
 Cursor ListQuery::keyedCursor(const QString& op, const std::optional<Value>& key, bool reverse) {
     if (conn_.isLocalFile())
         return conn_.openCursor(keyedSql(key ? op + QStringLiteral(" ?") : QString(), reverse),
                                 key ? Params{*key} : Params{});
-    QStringList ties;
-    for (const QString& t : tieBreak_)
-        ties << QStringLiteral("corv_list.") + t + (reverse ? QStringLiteral(" DESC") : QString());
     KeysetCursor::Shape shape;
     shape.select = select_;
     shape.column = QStringLiteral("corv_list.") + keyColumn();
-    shape.ties =
-        ties.isEmpty() ? QString() : QStringLiteral(", ") + ties.join(QStringLiteral(", "));
+    shape.ties = ties(reverse);
     shape.desc = descending_ != reverse;
     shape.range = range_;
     return Cursor(std::make_unique<KeysetCursor>(conn_, std::move(shape), fields_, op, key));

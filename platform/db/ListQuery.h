@@ -36,6 +36,16 @@ public:
     ListQuery(Connection& conn, const QString& select, const QString& order,
               const QString& direction);
     ~ListQuery();
+    // The same rows read from the end: its row 0 is this list's last, its order this
+    // one's turned round (on a server the other columns break ties the other way
+    // too), so that the last rows show before the count has numbered them. None
+    // where the order is not one plain column of the list. It is never counted
+    // aside: its count is this list's.
+    std::unique_ptr<ListQuery> fromEnd();
+    // A list read from the end on the local file, which orders equal values as it
+    // finds them either way: whether two neighbouring rows read so far may hold
+    // equal values, so that their order may not be the list's turned round.
+    bool tiesUnsure() const { return tiesUnsure_; }
     ListQuery(const ListQuery&) = delete;
     ListQuery& operator=(const ListQuery&) = delete;
 
@@ -114,6 +124,11 @@ private:
 
     struct AsideCount;
 
+    ListQuery(Connection& conn, const QString& select, const QString& order,
+              const QString& direction, bool fromEnd);
+    QString ties(bool reverse) const;
+    void checkTies(int b);
+
     QString countSql() const;
     void takeCount(const Recordset& rs);
     const Block& block(int b);
@@ -151,6 +166,8 @@ private:
     std::vector<Field> fields_;
     int keyField_ = -1;
     QStringList tieBreak_;  // server databases: the other columns, quoted
+    bool fromEnd_ = false;  // read from another list's end: its ties turned round too
+    bool tiesUnsure_ = false;
     std::unordered_map<int, Block> blocks_;
     std::vector<Segment> segments_;
     std::vector<Anchor> anchors_;

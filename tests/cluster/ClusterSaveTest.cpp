@@ -242,7 +242,9 @@ protected:
                 ++refused;
                 if (!rows.isEmpty() ||
                     lab.number("select count(*) from patient where name = ?", {t.who}) > 0) {
-                    refusedButStored << t.who + ": " + rows.join(", ");
+                    // What the desk was shown tells where the outcome was lost.
+                    refusedButStored << t.who + ": " + rows.join(", ") + " (shown: " +
+                                            t.shown.join(" / ") + ")";
                     marks << t.who + "'";
                 }
                 if (t.shown.isEmpty()) refusedInSilence << t.who;

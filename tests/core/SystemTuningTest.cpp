@@ -217,3 +217,57 @@ TEST_F(SystemTuning, OpensWithEveryColumnInSightAndTheFirstValueCurrent) {
     // The longest code shows whole.
     EXPECT_GE(grid->columnWidth(0), grid->fontMetrics().horizontalAdvance("lbADDNEWTEST"));
 }
+
+// The whole catalogue in the window as it opens: a code found far down the list is
+// the one a double click on its value then edits, after Find and after Next alike,
+// and no other row takes the text.
+TEST_F(SystemTuning, ADoubleClickOnTheValueFoundEditsThatRowAlone) {
+    testsupport::ScriptedPrompter prompter;
+    core::DefineGeneralSettings();
+    core::DefineLabSettings();
+    core::LoadSettings();
+    core::systune w;
+    w.loadRows(true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QTableView* grid = w.grid();
+    ASSERT_GT(w.rowCount(), 40);
+    auto* text = w.findChild<QLineEdit*>(QStringLiteral("Text1"));
+    const auto before = [&] {
+        QStringList values;
+        for (int r = 0; r < w.rowCount(); ++r) values << cell(w, r, 2);
+        return values;
+    };
+    const int last = w.rowCount() - 1;
+    for (const int target : {last, last / 2, 1}) {
+        const QString code = cell(w, target, 0).trimmed();
+        text->setFocus();
+        text->selectAll();
+        QTest::keyClicks(text, code);
+        // Find, then Next until the code itself (a code may be found in another's caption).
+        QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("fnd")), Qt::LeftButton);
+        for (int guard = 0; w.currentRow() != target && guard < w.rowCount(); ++guard)
+            QTest::mouseClick(w.findChild<QPushButton*>(QStringLiteral("nxt")), Qt::LeftButton);
+        ASSERT_EQ(w.currentRow(), target) << code.toStdString();
+        QStringList expected = before();
+        expected[target] = QStringLiteral("7");
+        // Where the user sees it, with no scrolling of the test's own.
+        const QRect at = grid->visualRect(grid->model()->index(target, 2));
+        ASSERT_TRUE(grid->viewport()->rect().contains(at)) << code.toStdString();
+        // A double click as the window system delivers it: a click, then the
+        // second press as a double click, then its release.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at.center());
+        QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, at.center());
+        QApplication::processEvents();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : grid->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible()) editor = e;
+        ASSERT_NE(editor, nullptr) << code.toStdString();
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("7"));
+        QTest::mouseClick(text, Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(before(), expected) << code.toStdString();
+    }
+}

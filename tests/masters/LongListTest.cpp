@@ -98,6 +98,30 @@ protected:
     static QString current(QTableView* grid, int column) {
         return grid->model()->index(grid->currentIndex().row(), column).data().toString();
     }
+    // The patients' list window in name order, as LookupOrPick opens it, shown but
+    // not painted yet: its count starts only after the first paint.
+    std::unique_ptr<masters::lISTfORM> unpainted(const QString& where = {},
+                                                 const QString& order = "name") {
+        const QString select = "select code, name, rate from patient" + where;
+        auto w = std::make_unique<masters::lISTfORM>();
+        w->listQuery = core::OpenListQuery(select, order, "ASC", conn.get());
+        w->sqlquery = select;
+        w->ordstr = "code`name`rate";
+        w->corder = order;
+        w->show();
+        return w;
+    }
+    // The codes in list order (the names differ).
+    QStringList codes(const QString& where = {}) {
+        const db::Recordset all =
+            conn->query("select code from patient" + where + " order by name");
+        QStringList c;
+        for (int r = 0; r < all.recordCount(); ++r) c << all.cell(r, 0).toText();
+        return c;
+    }
+    static QString rowNumber(QTableView* grid, int row) {
+        return grid->model()->headerData(row, Qt::Vertical).toString();
+    }
     testsupport::TempProgramFolder folder;
     testsupport::MariaDbDatabase mariadb;
     db::ConnectionPtr conn, previous;
@@ -135,6 +159,147 @@ TEST_P(ListBeforeItsCount, TypingPagingAndTheLastRowNeverWaitOnTheWindowsOwnCoun
     EXPECT_EQ(LookupOrPick(r), "P02993");
     // The count was never made on the list's own connection.
     EXPECT_EQ(wholeCounts, 0);
+}
+
+TEST_P(ListBeforeItsCount, TheLastRowsShowAtOnceAndTakeTheirNumbersWhenTheCountComes) {
+    const QStringList all = codes();
+    auto w = unpainted();
+    auto* grid = w->findChild<QTableView*>("DataGrid1");
+    auto* model = grid->model();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(w->listQuery->countKnown());
+    EXPECT_EQ(current(grid, 1), "Farid 2999");
+    EXPECT_EQ(rowNumber(grid, grid->currentIndex().row()), "");
+    // Up from the end, past the rows first read from it.
+    for (int i = 0; i < 20; ++i) QTest::keyClick(grid, Qt::Key_PageUp);
+    const int fromEnd = model->rowCount() - 1 - grid->currentIndex().row();
+    EXPECT_GT(fromEnd, 200);
+    EXPECT_EQ(current(grid, 0), all[kRows - 1 - fromEnd]);
+    const QString top = model->index(grid->rowAt(0), 0).data().toString();
+    EXPECT_FALSE(w->listQuery->countKnown());
+    EXPECT_EQ(wholeCounts, 0);
+
+    // The count, made aside after the first paint, numbers them: the same row
+    // current, the same rows in view.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !w->findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
+    EXPECT_EQ(model->rowCount(), kRows);
+    EXPECT_EQ(grid->currentIndex().row(), kRows - 1 - fromEnd);
+    EXPECT_EQ(current(grid, 0), all[kRows - 1 - fromEnd]);
+    EXPECT_EQ(rowNumber(grid, kRows - 1 - fromEnd), QString::number(kRows - fromEnd));
+    EXPECT_EQ(model->index(grid->rowAt(0), 0).data().toString(), top);
+    EXPECT_EQ(core::ToStr(w->chosenRow().cell(0, 0)), all[kRows - 1 - fromEnd]);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(current(grid, 0), all[kRows - fromEnd]);
+    EXPECT_EQ(wholeCounts, 0);
+}
+
+TEST_P(ListBeforeItsCount, WhatTheListDoesItDoesFromTheLastRowsBeforeTheirCount) {
+    const QStringList all = codes();
+    struct Case {
+        const char* what;
+        std::function<void(QWidget*, QTableView*)> act;
+        int row;  // the row current after it, in the whole list
+        QString code;
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl+Home",
+         [](QWidget*, QTableView* g) { QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier); }, 0,
+         all[0]},
+        {"a typed start", [](QWidget*, QTableView* g) { QTest::keyClicks(g, "blake 00"); }, 500,
+         all[500]},
+        {"Find by name",
+         [](QWidget* w, QTableView*) {
+             w->findChild<QListWidget*>("List1")->setCurrentRow(1);
+             w->findChild<QLineEdit*>("Text1")->setText("Carl 2996");
+             w->findChild<QPushButton*>("seek")->click();
+         },
+         int(all.indexOf("P02996")), "P02996"},
+        {"another order",
+         [](QWidget* w, QTableView*) { w->findChild<QPushButton*>("Command0(1)")->click(); }, 0,
+         "P00000"},
+    };
+    for (const Case& c : cases) {
+        auto w = unpainted();
+        auto* grid = w->findChild<QTableView*>("DataGrid1");
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(current(grid, 1), "Farid 2999") << c.what;
+        c.act(w.get(), grid);
+        EXPECT_EQ(grid->currentIndex().row(), c.row) << c.what;
+        EXPECT_EQ(current(grid, 0), c.code) << c.what;
+        EXPECT_EQ(rowNumber(grid, c.row), QString::number(c.row + 1)) << c.what;
+        EXPECT_EQ(core::ToStr(w->chosenRow().cell(0, 0)), c.code) << c.what;
+    }
+}
+
+TEST_P(ListBeforeItsCount, ShortListsEndWhereTheirLastRowIs) {
+    // Shorter than a screen: counted by its first read. Longer than the first read
+    // from the end: scrolled up to its top, the rows read from the end are all there is.
+    for (const char* where : {" where code < 'P00010'", " where code < 'P00200'"}) {
+        const QStringList all = codes(where);
+        auto w = unpainted(where);
+        auto* grid = w->findChild<QTableView*>("DataGrid1");
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(current(grid, 0), all.last()) << where;
+        for (int i = 0; i < 20; ++i) QTest::keyClick(grid, Qt::Key_PageUp);
+        EXPECT_EQ(grid->currentIndex().row(), 0) << where;
+        EXPECT_EQ(current(grid, 0), all.first()) << where;
+        EXPECT_EQ(rowNumber(grid, 0), "1") << where;
+        EXPECT_EQ(grid->model()->rowCount(), all.size()) << where;
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(current(grid, 0), all.last()) << where;
+        EXPECT_EQ(rowNumber(grid, all.size() - 1), QString::number(all.size())) << where;
+    }
+}
+
+TEST_P(ListBeforeItsCount, AnOrderWhoseValuesRepeatEndsInTheListsOwnOrder) {
+    // Six rows to each rate. A server orders them by the other columns, either way
+    // round; the local file orders them as it finds them, so its last rows wait for
+    // the count and are read as the list reads them.
+    const bool local = conn->isLocalFile();
+    const db::Recordset all = conn->query("select code, name, rate from patient order by rate" +
+                                          QString(local ? "" : ", code, name"));
+    auto w = unpainted({}, "rate");
+    auto* grid = w->findChild<QTableView*>("DataGrid1");
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->listQuery->countKnown(), local);
+    EXPECT_EQ(rowNumber(grid, grid->currentIndex().row()),
+              local ? QString::number(kRows) : QString());
+    for (int i = 0; i < 20; ++i) QTest::keyClick(grid, Qt::Key_PageUp);
+    const int fromEnd = grid->model()->rowCount() - 1 - grid->currentIndex().row();
+    EXPECT_GT(fromEnd, 200);
+    EXPECT_EQ(current(grid, 0), all.cell(kRows - 1 - fromEnd, 0).toText());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return !w->findChild<QLabel*>("lblreccount")->text().isEmpty(); }, 5000));
+    EXPECT_EQ(grid->currentIndex().row(), kRows - 1 - fromEnd);
+    EXPECT_EQ(current(grid, 0), all.cell(kRows - 1 - fromEnd, 0).toText());
+
+    // Values that repeat further up than the first rows read from the end: on the
+    // local file, scrolled up to them, the list waits for its count there.
+    const QString twice =
+        conn->query("select name from patient order by name desc limit 1 offset 150")
+            .cell(0, 0)
+            .toText();
+    conn->execute("insert into patient (code, name, rate) values ('X1', ?, 1), ('X2', ?, 1)",
+                  {twice, twice});
+    const QStringList names = [&] {
+        const db::Recordset r = conn->query("select name from patient order by name");
+        QStringList n;
+        for (int i = 0; i < r.recordCount(); ++i) n << r.cell(i, 0).toText();
+        return n;
+    }();
+    auto again = unpainted();
+    grid = again->findChild<QTableView*>("DataGrid1");
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(again->listQuery->countKnown());
+    for (int i = 0; i < 20; ++i) QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(again->listQuery->countKnown(), local);
+    const int back = grid->model()->rowCount() - 1 - grid->currentIndex().row();
+    EXPECT_GT(back, 200);
+    EXPECT_EQ(current(grid, 1), names[names.size() - 1 - back]);
+    if (local) {
+        EXPECT_EQ(rowNumber(grid, names.size() - 1 - back), QString::number(names.size() - back));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ListBeforeItsCount, ::testing::Values(false, true),

@@ -200,6 +200,48 @@ TEST_P(ListQueryTest, ATypedStartNearTheTopIsCountedFromTheTopWhereverTheEndsPut
     conn->setStatementObserver({});
 }
 
+TEST_P(ListQueryTest, TheListReadFromItsEndIsTheListTurnedRoundWithoutItsCount) {
+    QStringList sent;
+    conn->setStatementObserver([&](const QString& sql, const db::Params&) { sent << sql; });
+    // Codes differ; names repeat and differ only by case or trailing blanks; a band
+    // is shared by thousands of rows.
+    for (const char* order : {"code", "name", "band"})
+        for (const char* direction : {" ASC ", "DESC"}) {
+            db::ListQuery list(*conn, kSelect, order, direction);
+            const db::Recordset all = whole(order, direction);
+            sent.clear();
+            std::unique_ptr<db::ListQuery> end = list.fromEnd();
+            ASSERT_TRUE(end) << order;
+            // The last rows, as far as read towards the top, until the order of those
+            // read is not sure to be the list's turned round (equal values on the
+            // local file, which orders them as it finds them).
+            for (int r = 0; r < 600 && !end->tiesUnsure(); ++r)
+                for (int f = 0; f < 4; ++f)
+                    ASSERT_EQ(end->value(r, f), all.cell(kRows - 1 - r, f))
+                        << order << direction << " row " << r << " from the end";
+            // A server breaks ties by the other columns; the local file's codes differ.
+            EXPECT_EQ(end->tiesUnsure(), conn->isLocalFile() && QLatin1String(order) != "code")
+                << order << direction;
+            EXPECT_FALSE(list.countKnown());
+            for (const QString& sql : sent)
+                EXPECT_FALSE(sql.startsWith("select count(*)") && !sql.contains(" where "))
+                    << "counted: " << sql.toStdString();
+        }
+    // Read from the end to its top, the list turned round knows its rows.
+    db::ListQuery some(*conn, kSelect + " where code < 'P00300'", "code", "DESC");
+    std::unique_ptr<db::ListQuery> end = some.fromEnd();
+    while (end->readMore()) {
+    }
+    EXPECT_TRUE(end->countKnown());
+    EXPECT_EQ(end->knownRows(), 300);
+    EXPECT_EQ(end->value(0, 0), Value("P00000"));
+    EXPECT_EQ(end->value(299, 0), Value("P00299"));
+    // An order the database works out has no end to read from.
+    db::ListQuery several(*conn, kSelect, "age, code", "ASC");
+    EXPECT_FALSE(several.fromEnd());
+    conn->setStatementObserver({});
+}
+
 TEST_P(ListQueryTest, AnOrderOfSeveralColumnsIsSearchedRowByRow) {
     db::ListQuery list(*conn, kSelect, "age, code", "ASC");
     const db::Recordset all = whole("age, code", "ASC");

@@ -62,7 +62,9 @@ struct Figures {
 
 class Postings {
 public:
-    explicit Postings(unsigned seed) : random_(seed) {}
+    // With oneSpelling, every item's code in one spelling only.
+    explicit Postings(unsigned seed, bool oneSpelling = false)
+        : random_(seed), oneSpelling_(oneSpelling) {}
 
     DateTime someDay() {
         // From November 2023 to January 2025, at any hour.
@@ -76,6 +78,7 @@ public:
         for (int i = 0; i < count; ++i) {
             stock::clsLabitem l;
             l.icode = QString::fromLatin1(kCodes[pick(6)]);
+            if (oneSpelling_) l.icode = l.icode.toUpper();
             l.qty = 0.25 * (1 + pick(40));
             l.rate = tc == "PU" ? 2.5 : 0;
             l.amt = l.rate * l.qty;
@@ -119,6 +122,7 @@ public:
 
 private:
     std::mt19937 random_;
+    bool oneSpelling_ = false;
     std::vector<std::pair<QString, QString>> bills_;
 };
 
@@ -239,6 +243,45 @@ TEST_P(CarriedStock, OpeningsAreTheSumsOfTheLinesAfterRandomPostings) {
     expectCarriedAsTheLines(seed);
 }
 
+TEST_P(CarriedStock, SummaryOfCodesInOneSpellingAndOfOddLinesBesideThem) {
+    // Every code in one spelling: the summary sums the lines as the index returns them.
+    lab.conn->execute("update labitemtest set icode = 'GLOVE' where icode = 'glove'");
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    Postings postings(seed, true);
+    for (int n = 0; n < 60; ++n) postings.step();
+    expectCarriedAsTheLines(seed);
+    // One line at a time as the console or an earlier version writes them, the carried
+    // stock made anew beside it: each counts as the database compares its code and kind.
+    struct Odd {
+        const char* icode;
+        const char* ri;
+        base::Value qty;
+    };
+    const Odd odd[] = {
+        {"glove", "R", 2},                   // another spelling of a carried code
+        {"TUBE ", "I", 1},                   // a trailing blank
+        {"SWAB", "r", 3},                    // a kind in lower case
+        {"VIAL", "I ", 1.5},                 // a kind with a trailing blank
+        {"SLIDE", "X", 4},                   // a kind that weighs nothing
+        {"SLIDE", nullptr, 1},               // no kind of movement
+        {"TUBE", "R", base::Value::null()},  // no quantity
+        {"GAUZE", "R", 5},                   // an item of no bill
+    };
+    for (const Odd& o : odd) {
+        SCOPED_TRACE(std::string(o.icode) + " " + (o.ri ? o.ri : "null"));
+        lab.conn->execute(
+            "insert into labbilltr (billno, tc, icode, qty, ri, bdate) values "
+            "('OLD', 'PU', ?, ?, ?, ?)",
+            {o.icode, o.qty, o.ri ? base::Value(o.ri) : base::Value::null(),
+             DateTime::fromParts(2024, 5, 25, 10, 0)});
+        core::RebuildStockMonths(*lab.conn);
+        expectCarriedAsTheLines(seed);
+        lab.conn->execute("delete from labbilltr where billno = 'OLD'");
+        core::RebuildStockMonths(*lab.conn);
+    }
+}
+
 TEST_P(CarriedStock, StartUpCarriesTheLinesOfAnEarlierVersion) {
     // Lines an earlier version wrote, with no carried stock beside them.
     Postings postings(7);
@@ -274,9 +317,10 @@ TEST_P(CarriedStock, ReadersMakeAgainAMonthAnEarlierVersionWroteLinesWithout) {
     // left as it was; among them an item the carried stock never had.
     const auto line = [this](const char* icode, const char* tc, const char* ri, double qty,
                              const DateTime& day) {
-        lab.conn->execute("insert into labbilltr (billno, tc, icode, qty, ri, bdate) values "
-                          "('OLD', ?, ?, ?, ?, ?)",
-                          {tc, icode, qty, ri, day});
+        lab.conn->execute(
+            "insert into labbilltr (billno, tc, icode, qty, ri, bdate) values "
+            "('OLD', ?, ?, ?, ?, ?)",
+            {tc, icode, qty, ri, day});
     };
     line("TUBE", "IS", "I", 4, DateTime::fromParts(2024, 4, 20, 9, 30));
     line("VIAL", "PU", "R", 7, DateTime::fromParts(2024, 4, 2));
